@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+/// Where everything that outlives a run is kept. Until a program chooses one it is a temporary folder, removed when
+/// the process-wide state resets, so tests never touch a player's files.
+std::filesystem::path DataFolder();
+/// Creates the folder if need be. Call it before anything reads the preferences.
+void SetDataFolder(const std::filesystem::path& folder);
+/// The game's folder under the user's XDG data folder.
+std::filesystem::path DefaultDataFolder();
+std::filesystem::path HomeFolder();
+
+enum class eFileAccess { Default, OwnerOnly };
+
+// The functions below may be called from any thread.
+
+/// The file's bytes; none when it is missing or cannot be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+/// Replaces the file in one step, so that a crash leaves the old contents or the new. Creates missing folders.
+[[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                                       eFileAccess access = eFileAccess::Default);
+/// `root / relative`, for a name that came from outside. None when it is empty, absolute or climbs with "..".
+std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& root, std::string_view relative);
+
+/// A new, empty folder that only its owner can enter, removed with everything in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder();
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace Engine

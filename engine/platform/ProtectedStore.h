@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Credentials, in a file that only the user can read. A change is on disk when its call returns true; a failure is
+/// logged, and the value still holds for this run.
+namespace Engine::ProtectedStore {
+
+std::optional<std::string> Get(std::string_view name);
+bool Set(std::string_view name, std::string_view secret);
+bool Delete(std::string_view name);
+
+}  // namespace Engine::ProtectedStore

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class ePlatform { Linux, Android, IOS, Browser, Editor };
+enum class eReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+/// The names that servers and analytics know these by.
+std::string_view PlatformName(ePlatform platform);
+std::string_view ReachabilityName(eReachability reachability);
+
+/// Filled in by the renderer once it has a context; empty in a run that draws nothing.
+struct GraphicsInfo {
+    std::string deviceName;
+    std::string vendor;
+    std::string version;  ///< Such as "OpenGL ES 3.2 Mesa 22.3.6".
+    int memoryMB = 0;
+};
+
+/// Facts about the machine, read on first use.
+struct SystemInfo {
+    SystemInfo();
+
+    /// Writable, so that a test can pose as another device.
+    static SystemInfo& Get();
+
+    ePlatform platform = ePlatform::Linux;
+    /// The game's server may run on this machine, so a desktop always counts as being on a local network.
+    eReachability reachability = eReachability::ReachableViaLocalAreaNetwork;
+    std::string operatingSystem;
+    std::string deviceName;
+    std::string deviceModel;
+    std::string deviceUniqueIdentifier;  ///< Stable for this app on this machine, and of no use to any other app.
+    std::string processorType;
+    int processorCount = 1;
+    int systemMemoryMB = 0;
+    GraphicsInfo graphics;
+};
+
+struct HeapUsage {
+    std::int64_t usedBytes = 0;
+    std::int64_t reservedBytes = 0;
+};
+
+HeapUsage MeasureHeap();
+/// Gives the heap's free pages back to the system.
+void TrimHeap();
+
+/// The IPv4 addresses of this machine's interfaces, as text.
+std::vector<std::string> LocalAddresses();
+
+}  // namespace Engine

@@ -1,0 +1,62 @@
+#include "engine/platform/Compression.h"
+
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <array>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+namespace Engine {
+namespace {
+
+constexpr int kDefaultMemoryLevel = 8;
+
+using StreamGuard = std::unique_ptr<z_stream, int (*)(z_stream*)>;
+
+int WindowBits(eCompression format) { return format == eCompression::Gzip ? MAX_WBITS + 16 : MAX_WBITS; }
+
+/// Feeds all of `input` through `step` until the stream ends.
+std::optional<std::string> Drain(z_stream& stream, int (*step)(z_stream*, int), int flush, std::string_view input,
+                                 size_t maxSize) {
+    if (input.size() > std::numeric_limits<uInt>::max()) return std::nullopt;
+    stream.next_in = reinterpret_cast<const Bytef*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+
+    std::string output;
+    std::array<char, 32768> chunk;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        stream.avail_out = chunk.size();
+        status = step(&stream, flush);
+        const size_t produced = chunk.size() - stream.avail_out;
+        if (produced > maxSize - output.size()) return std::nullopt;
+        output.append(chunk.data(), produced);
+    }
+    if (status != Z_STREAM_END) return std::nullopt;
+    return output;
+}
+
+}  // namespace
+
+std::string Deflate(eCompression format, std::string_view bytes) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, WindowBits(format), kDefaultMemoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("Cannot start compressing");
+    const StreamGuard guard(&stream, deflateEnd);
+    return Drain(stream, deflate, Z_FINISH, bytes, std::numeric_limits<size_t>::max()).value();
+}
+
+std::optional<std::string> Inflate(eCompression format, std::string_view compressed, size_t maxSize) {
+    z_stream stream{};
+    if (inflateInit2(&stream, WindowBits(format)) != Z_OK) return std::nullopt;
+    const StreamGuard guard(&stream, inflateEnd);
+    return Drain(stream, inflate, Z_NO_FLUSH, compressed, maxSize);
+}
+
+bool IsGzip(std::string_view bytes) { return bytes.starts_with("\x1F\x8B"); }
+
+}  // namespace Engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Deflate in its two wrappings. Bytes travel as strings. Safe on any thread.
+namespace Engine {
+
+enum class eCompression { Zlib, Gzip };
+
+/// Far above any game data or reply, and far below what would exhaust a phone.
+inline constexpr size_t kMaxInflatedSize = size_t{64} << 20;
+
+std::string Deflate(eCompression format, std::string_view bytes);
+/// None when the stream is corrupt, cut off, or holds more than `maxSize` bytes.
+std::optional<std::string> Inflate(eCompression format, std::string_view compressed, size_t maxSize = kMaxInflatedSize);
+/// Whether the bytes begin with the gzip signature.
+bool IsGzip(std::string_view bytes);
+
+}  // namespace Engine

@@ -1,0 +1,133 @@
+#include "engine/platform/Crypto.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+
+#include <charconv>
+#include <climits>
+#include <memory>
+#include <stdexcept>
+
+namespace Engine {
+namespace {
+
+constexpr size_t kAesKeySize = 32;
+constexpr size_t kAesBlockSize = 16;
+
+enum class eDirection { Decrypt = 0, Encrypt = 1 };
+
+/// Never null, which OpenSSL would take as "no key given" rather than as an empty one.
+const unsigned char* In(std::string_view bytes) {
+    return reinterpret_cast<const unsigned char*>(bytes.empty() ? "" : bytes.data());
+}
+
+unsigned char* Out(std::string& bytes) { return reinterpret_cast<unsigned char*>(bytes.data()); }
+
+int Length(std::string_view bytes) {
+    if (bytes.size() > INT_MAX / 2) throw std::length_error("Too much data for one cryptographic operation");
+    return static_cast<int>(bytes.size());
+}
+
+void Require(bool succeeded) {
+    if (!succeeded) throw std::runtime_error("The cryptography library failed");
+}
+
+const EVP_MD* Algorithm(eHash hash) {
+    switch (hash) {
+        case eHash::MD5: return EVP_md5();
+        case eHash::SHA1: return EVP_sha1();
+        case eHash::SHA256: return EVP_sha256();
+    }
+    throw std::invalid_argument("Unknown hash");
+}
+
+std::optional<std::string> RunAes(eDirection direction, std::string_view key, std::string_view iv,
+                                  std::string_view input) {
+    if (key.size() != kAesKeySize || iv.size() != kAesBlockSize)
+        throw std::invalid_argument("AES needs a key of 32 bytes and an IV of 16");
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> cipher(EVP_CIPHER_CTX_new(),
+                                                                                 EVP_CIPHER_CTX_free);
+    Require(cipher && EVP_CipherInit(cipher.get(), EVP_aes_256_cbc(), In(key), In(iv), static_cast<int>(direction)));
+
+    std::string output(input.size() + kAesBlockSize, '\0');
+    int bodySize = 0;
+    int tailSize = 0;
+    Require(EVP_CipherUpdate(cipher.get(), Out(output), &bodySize, In(input), Length(input)));
+    if (!EVP_CipherFinal_ex(cipher.get(), Out(output) + bodySize, &tailSize)) return std::nullopt;
+    output.resize(bodySize + tailSize);
+    return output;
+}
+
+}  // namespace
+
+std::string Hash(eHash hash, std::string_view data) {
+    std::string digest(EVP_MD_get_size(Algorithm(hash)), '\0');
+    Require(EVP_Digest(In(data), data.size(), Out(digest), nullptr, Algorithm(hash), nullptr));
+    return digest;
+}
+
+std::string Hmac(eHash hash, std::string_view key, std::string_view data) {
+    std::string digest(EVP_MD_get_size(Algorithm(hash)), '\0');
+    Require(HMAC(Algorithm(hash), In(key), Length(key), In(data), data.size(), Out(digest), nullptr));
+    return digest;
+}
+
+bool SecureEquals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CRYPTO_memcmp(In(a), In(b), a.size()) == 0;
+}
+
+std::string RandomBytes(size_t count) {
+    std::string bytes(count, '\0');
+    Require(RAND_bytes(Out(bytes), Length(bytes)) == 1);
+    return bytes;
+}
+
+std::string AesEncrypt(std::string_view key, std::string_view iv, std::string_view plain) {
+    return RunAes(eDirection::Encrypt, key, iv, plain).value();
+}
+
+std::optional<std::string> AesDecrypt(std::string_view key, std::string_view iv, std::string_view encrypted) {
+    return RunAes(eDirection::Decrypt, key, iv, encrypted);
+}
+
+std::string ToBase64(std::string_view bytes) {
+    std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
+    text.resize(EVP_EncodeBlock(Out(text), In(bytes), Length(bytes)));
+    return text;
+}
+
+std::optional<std::string> FromBase64(std::string_view text) {
+    std::string digits(text);
+    std::erase_if(digits, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+
+    // OpenSSL decodes padding as zero bytes wherever it stands, and ignores trailing dashes.
+    const size_t padding = digits.ends_with("==") ? 2 : digits.ends_with('=') ? 1 : 0;
+    if (digits.size() % 4 != 0 || digits.find('=') < digits.size() - padding) return std::nullopt;
+    std::string bytes(digits.size() / 4 * 3, '\0');
+    if (EVP_DecodeBlock(Out(bytes), In(digits), Length(digits)) != Length(bytes)) return std::nullopt;
+    bytes.resize(bytes.size() - padding);
+    return bytes;
+}
+
+std::string ToHex(std::string_view bytes) {
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    std::string text;
+    for (const unsigned char byte : bytes) text += {kDigits[byte >> 4], kDigits[byte & 0xF]};
+    return text;
+}
+
+std::optional<std::string> FromHex(std::string_view text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    std::string bytes;
+    for (; !text.empty(); text.remove_prefix(2)) {
+        unsigned char byte = 0;
+        const char* end = text.data() + 2;
+        if (std::from_chars(text.data(), end, byte, 16).ptr != end) return std::nullopt;
+        bytes += static_cast<char>(byte);
+    }
+    return bytes;
+}
+
+}  // namespace Engine

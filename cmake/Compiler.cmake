@@ -1,0 +1,41 @@
+# One set of flags for every file, the precompiled headers and the compiler cache.
+set(BRIM_FLAGS
+    -std=c++20 -pthread -ffp-contract=off -fdebug-compilation-dir=.
+    -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-unused-parameter
+    -DGLM_FORCE_CTOR_INIT= -DGLM_FORCE_LEFT_HANDED= -DGLM_ENABLE_EXPERIMENTAL=)
+add_compile_options(${BRIM_FLAGS})
+include_directories(${PROJECT_SOURCE_DIR})
+include_directories(SYSTEM ${THIRD_PARTY_INCLUDE_DIRS})
+add_link_options(-pthread -fuse-ld=mold -Wl,--as-needed)
+
+# These settings let one checkout use what another has compiled.
+find_program(CCACHE ccache REQUIRED)
+set(CMAKE_CXX_COMPILER_LAUNCHER env
+    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_PCH_EXTSUM=1 CCACHE_DEPEND=1 CCACHE_MAXSIZE=30G
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+
+# Precompiles cmake/<name>.h. target_precompile_headers would put this checkout's path into every cache key; here
+# ccache reads <name>.pch.sum, a hash of the preprocessed text, in place of the precompiled file.
+function(brim_precompile name)
+    separate_arguments(preset_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
+    file(RELATIVE_PATH header ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/cmake/${name}.h)
+    set(compile ${CMAKE_CXX_COMPILER} ${preset_flags} ${BRIM_FLAGS} -x c++-header ${header})
+    add_custom_command(
+        OUTPUT ${name}.pch ${name}.pch.sum
+        COMMAND ${compile} -fpch-instantiate-templates -MD -MF ${name}.pch.d -o ${name}.pch
+        COMMAND ${compile} -E -dD | sha256sum > ${name}.pch.sum
+        DEPFILE ${name}.pch.d
+        COMMENT "Precompiling ${name}.h"
+        VERBATIM)
+    add_custom_target(precompile-${name} DEPENDS ${name}.pch)
+endfunction()
+
+brim_precompile(Pch)
+brim_precompile(TestPch)
+
+function(brim_use_precompiled target name)
+    get_target_property(sources ${target} SOURCES)
+    set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${PROJECT_BINARY_DIR}/${name}.pch)
+    target_compile_options(${target} PRIVATE -include-pch ${name}.pch)
+    add_dependencies(${target} precompile-${name})
+endfunction()

@@ -1,0 +1,31 @@
+# Each folder of apps/ is a program, and so is each folder of tools/ that holds C++.
+brim_folders(folders apps)
+foreach(folder IN LISTS folders)
+    cmake_path(GET folder FILENAME name)
+    set(layer client)
+    if(name STREQUAL "brim-server")
+        set(layer localserver)
+    endif()
+    brim_executable(${name} ${folder} ${layer} Pch)
+    brim_needs_assets(${name} ${layer})
+endforeach()
+
+brim_folders(folders tools)
+foreach(folder IN LISTS folders)
+    cmake_path(GET folder FILENAME name)
+    brim_executable(${name} ${folder} model Pch)
+endforeach()
+
+if(TARGET brim-bench)
+    target_link_libraries(brim-bench PRIVATE benchmark)
+endif()
+
+# For programs that start the local server, which they find beside themselves.
+function(brim_needs_server target)
+    if(TARGET ${target} AND TARGET brim-server)
+        add_dependencies(${target} brim-server)
+    endif()
+endfunction()
+
+brim_needs_server(brim)
+brim_needs_server(brim-drive)

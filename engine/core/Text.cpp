@@ -175,6 +175,15 @@ std::string FirstCharacters(std::string_view text, size_t count) {
     return std::string(text.substr(0, offset));
 }
 
+std::string ToAscii(std::string_view text) {
+    std::string ascii;
+    for (size_t offset = 0; offset < text.size();) {
+        const char32_t codePoint = NextCodePoint(text, offset);
+        ascii += codePoint < 0x80 ? static_cast<char>(codePoint) : '?';
+    }
+    return ascii;
+}
+
 std::optional<int> ParseInt(std::string_view text) { return Parse<int>(text); }
 std::optional<int64_t> ParseInt64(std::string_view text) { return Parse<int64_t>(text); }
 std::optional<float> ParseFloat(std::string_view text) { return Parse<float>(text); }

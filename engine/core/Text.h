@@ -44,6 +44,8 @@ char32_t NextCodePoint(std::string_view text, size_t& offset);
 void AppendCodePoint(std::string& text, char32_t codePoint);
 size_t CountCharacters(std::string_view text);
 std::string FirstCharacters(std::string_view text, size_t count);
+/// With "?" in place of every character that ASCII lacks.
+std::string ToAscii(std::string_view text);
 
 /// The parsers allow surrounding blanks and a sign. Anything else, or a number out of range, gives none.
 std::optional<int> ParseInt(std::string_view text);

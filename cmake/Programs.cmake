@@ -1,4 +1,6 @@
 # Each folder of apps/ is a program, and so is each folder of tools/ that holds C++.
+add_custom_target(programs)
+
 brim_folders(folders apps)
 foreach(folder IN LISTS folders)
     cmake_path(GET folder FILENAME name)
@@ -8,6 +10,7 @@ foreach(folder IN LISTS folders)
     endif()
     brim_executable(${name} ${folder} ${layer} Pch)
     brim_needs_assets(${name} ${layer})
+    add_dependencies(programs ${name})
 endforeach()
 
 brim_folders(folders tools)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/ChildProcess.h"
+
+namespace Engine {
+
+/// What the client and the local server sign requests with unless the environment says otherwise. They guard nothing:
+/// that server is reachable from this machine only.
+inline constexpr const char* kLocalAppSecret = "brim-local-secret";
+inline constexpr const char* kLocalDevToken = "brim-local";
+
+/// The brim-server that lies beside this program, running for as long as this object lives.
+class LocalServerProcess {
+public:
+    struct Options {
+        std::filesystem::path dataDir;
+        int port = 0;  ///< 0 picks a free one.
+        bool testControls = false;
+    };
+
+    /// Returns once the server is listening, and throws if it does not get that far.
+    explicit LocalServerProcess(const Options& options);
+
+    /// Ends with "/".
+    const std::string& Url() const { return m_url; }
+    int Port() const;
+
+    /// Ends the server as a crash would.
+    void Kill() { m_process.Kill(); }
+
+private:
+    ChildProcess m_process;
+    std::string m_url;
+};
+
+}  // namespace Engine

@@ -1,0 +1,88 @@
+#include "localserver/store/Database.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace Brim::LocalServer {
+namespace {
+
+// A write-ahead log that is not flushed at each commit survives any death of the process, and a power cut costs only
+// the last moments.
+constexpr const char* kSetUp = R"(
+    PRAGMA busy_timeout = 5000;
+    PRAGMA synchronous = OFF;
+    PRAGMA journal_mode = WAL;
+    BEGIN IMMEDIATE;
+    CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, key_hash TEXT NOT NULL UNIQUE);
+    CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, account TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS documents (owner TEXT, name TEXT, json TEXT NOT NULL, PRIMARY KEY (owner, name));
+    CREATE TABLE IF NOT EXISTS answers (request_hash TEXT PRIMARY KEY, sealed TEXT NOT NULL);
+    COMMIT;
+    PRAGMA synchronous = NORMAL;
+)";
+
+int Bind(sqlite3_stmt* statement, int index, int64_t number) { return sqlite3_bind_int64(statement, index, number); }
+
+int Bind(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
+}
+
+Database::Row ReadRow(sqlite3_stmt* statement) {
+    Database::Row row;
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        row.emplace_back(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    }
+    return row;
+}
+
+}  // namespace
+
+Database::Transaction::Transaction(Database& database) : m_database(database) { database.Run("BEGIN IMMEDIATE"); }
+
+Database::Transaction::~Transaction() {
+    sqlite3* connection = m_database.m_connection.get();
+    if (!sqlite3_get_autocommit(connection)) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Database::Transaction::Commit() { m_database.Run("COMMIT"); }
+
+Database::Database(const std::filesystem::path& file) : m_connection(nullptr, sqlite3_close) {
+    std::filesystem::create_directories(file.parent_path());
+    sqlite3* connection = nullptr;
+    const int result = sqlite3_open(file.c_str(), &connection);
+    m_connection.reset(connection);
+    Check(result);
+    Check(sqlite3_exec(connection, kSetUp, nullptr, nullptr, nullptr));
+}
+
+std::vector<Database::Row> Database::Run(const char* sql, Arguments arguments) {
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v2(m_connection.get(), sql, -1, &statement, nullptr));
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> owner(statement, sqlite3_finalize);
+
+    int index = 0;
+    for (const auto& argument : arguments)
+        std::visit([&](auto value) { Check(Bind(statement, ++index, value)); }, argument);
+
+    std::vector<Row> rows;
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) rows.push_back(ReadRow(statement));
+    Check(result);
+    return rows;
+}
+
+std::optional<std::string> Database::Find(const char* sql, Arguments arguments) {
+    std::vector<Row> rows = Run(sql, arguments);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front().front());
+}
+
+void Database::Check(int result) const {
+    if (result == SQLITE_OK || result == SQLITE_DONE) return;
+    throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(m_connection.get()));
+}
+
+}  // namespace Brim::LocalServer

@@ -1,0 +1,190 @@
+#include "localserver/web/WebServer.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <deque>
+
+namespace Brim::LocalServer {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using asio::awaitable;
+using asio::use_awaitable;
+using asio::ip::tcp;
+using WireRequest = http::request<http::string_body>;
+
+constexpr size_t kMaxSocketMessageBytes = size_t{64} << 10;
+constexpr std::chrono::milliseconds kTickInterval{20};
+
+/// Makes an operation report into `error` instead of throwing.
+auto Into(beast::error_code& error) { return asio::redirect_error(use_awaitable, error); }
+
+HttpRequest FromWire(WireRequest& wire) {
+    HttpRequest request;
+    request.method = wire.method_string();
+    request.SetTarget(wire.target());
+    for (const auto& field : wire) request.headers.emplace_back(field.name_string(), field.value());
+    request.body = std::move(wire.body());
+    return request;
+}
+
+awaitable<void> Write(tcp::socket& socket, HttpResponse response, bool keepAlive) {
+    http::response<http::string_body> wire;
+    wire.result(static_cast<unsigned>(response.status));
+    wire.set(http::field::content_type, response.contentType);
+    for (const auto& [name, value] : response.headers) wire.set(name, value);
+    wire.body() = std::move(response.body);
+    wire.keep_alive(keepAlive);
+    wire.prepare_payload();
+    co_await http::async_write(socket, wire, use_awaitable);
+}
+
+/// Closing with input unread would reset the connection, and the peer would never see why it was refused.
+awaitable<void> RefuseUnreadable(tcp::socket& socket, beast::error_code reason) {
+    const int status = reason == http::error::body_limit ? TOO_LARGE : BAD_REQUEST;
+    co_await Write(socket, {status, reason.message(), "text/plain"}, false);
+    socket.shutdown(tcp::socket::shutdown_send);
+    std::array<char, 4096> discarded{};
+    for (beast::error_code end; !end;) co_await socket.async_read_some(asio::buffer(discarded), Into(end));
+}
+
+awaitable<HttpResponse> Ask(IWebSite& site, const HttpRequest& request) {
+    struct Pending {
+        asio::steady_timer wakeUp;
+        std::optional<HttpResponse> response;
+    };
+    asio::steady_timer never(co_await asio::this_coro::executor, asio::steady_timer::time_point::max());
+    const auto pending = std::make_shared<Pending>(Pending{std::move(never), std::nullopt});
+
+    site.OnRequest(request, [weak = std::weak_ptr(pending)](HttpResponse response) {
+        const auto waiting = weak.lock();
+        if (!waiting) return;
+        waiting->response = std::move(response);
+        waiting->wakeUp.cancel();
+    });
+    for (beast::error_code woken; !pending->response;) co_await pending->wakeUp.async_wait(Into(woken));
+    co_return std::move(*pending->response);
+}
+
+class Socket : public ISocket, public std::enable_shared_from_this<Socket> {
+public:
+    explicit Socket(tcp::socket socket) : m_stream(std::move(socket)) {}
+
+    void Send(std::string text) override { Enqueue(std::move(text)); }
+    void Close() override { Enqueue(std::nullopt); }
+
+    awaitable<void> Serve(IWebSite& site, const WireRequest& upgrade, const HttpRequest& request) {
+        m_stream.read_message_max(kMaxSocketMessageBytes);
+        co_await m_stream.async_accept(upgrade, use_awaitable);
+        site.OnSocketOpened(*this, request);
+        beast::error_code error;
+        for (beast::flat_buffer buffer; !error; buffer.clear()) {
+            co_await m_stream.async_read(buffer, Into(error));
+            if (!error && m_stream.got_text()) site.OnSocketText(*this, beast::buffers_to_string(buffer.data()));
+        }
+        site.OnSocketClosed(*this);
+    }
+
+private:
+    void Enqueue(std::optional<std::string> text) {
+        m_outbox.push_back(std::move(text));
+        if (m_outbox.size() == 1) asio::co_spawn(m_stream.get_executor(), Flush(shared_from_this()), asio::detached);
+    }
+
+    static awaitable<void> Flush(std::shared_ptr<Socket> self) {
+        for (; !self->m_outbox.empty(); self->m_outbox.pop_front()) {
+            if (const std::optional<std::string>& text = self->m_outbox.front())
+                co_await self->m_stream.async_write(asio::buffer(*text), use_awaitable);
+            else
+                co_await self->m_stream.async_close(websocket::close_code::normal, use_awaitable);
+        }
+    }
+
+    websocket::stream<tcp::socket> m_stream;
+    std::deque<std::optional<std::string>> m_outbox;  ///< An empty entry is the closing frame.
+};
+
+awaitable<void> ServeUpgrade(IWebSite& site, tcp::socket socket, const WireRequest& wire, const HttpRequest& request) {
+    if (const std::optional<HttpResponse> refusal = site.OnSocketRequest(request)) {
+        co_await Write(socket, *refusal, false);
+        co_return;
+    }
+    const auto webSocket = std::make_shared<Socket>(std::move(socket));
+    co_await webSocket->Serve(site, wire, request);
+}
+
+/// A connection that breaks throws, which ends it and nothing else.
+awaitable<void> ServeConnection(IWebSite& site, tcp::socket socket) {
+    socket.set_option(tcp::no_delay(true));
+    beast::flat_buffer buffer;
+    for (bool keepAlive = true; keepAlive;) {
+        http::request_parser<http::string_body> parser;
+        parser.body_limit(WebServer::kMaxBodyBytes);
+        beast::error_code error;
+        co_await http::async_read(socket, buffer, parser, Into(error));
+        if (error == http::error::end_of_stream) co_return;
+        if (error) co_return co_await RefuseUnreadable(socket, error);
+
+        WireRequest& wire = parser.get();
+        const HttpRequest request = FromWire(wire);
+        if (websocket::is_upgrade(wire)) co_return co_await ServeUpgrade(site, std::move(socket), wire, request);
+
+        HttpResponse response = co_await Ask(site, request);
+        if (response.status == NO_ANSWER) co_return;
+        keepAlive = wire.keep_alive();
+        co_await Write(socket, std::move(response), keepAlive);
+    }
+}
+
+awaitable<void> Accept(IWebSite& site, tcp::acceptor& acceptor) {
+    for (beast::error_code error;;) {
+        tcp::socket socket = co_await acceptor.async_accept(Into(error));
+        if (!error) asio::co_spawn(acceptor.get_executor(), ServeConnection(site, std::move(socket)), asio::detached);
+    }
+}
+
+awaitable<void> Tick(IWebSite& site) {
+    for (asio::steady_timer timer(co_await asio::this_coro::executor);; site.OnTick()) {
+        timer.expires_after(kTickInterval);
+        co_await timer.async_wait(use_awaitable);
+    }
+}
+
+}  // namespace
+
+struct WebServer::Listener {
+    explicit Listener(int port) : acceptor(io, {asio::ip::address_v4::loopback(), static_cast<uint16_t>(port)}) {}
+
+    asio::io_context io;
+    tcp::acceptor acceptor;
+    asio::signal_set endSignals{io, SIGINT, SIGTERM};
+};
+
+WebServer::WebServer(int port) : m_listener(std::make_unique<Listener>(port)) {}
+
+WebServer::~WebServer() = default;
+
+std::string WebServer::Authority() const {
+    const tcp::endpoint endpoint = m_listener->acceptor.local_endpoint();
+    return endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
+}
+
+void WebServer::Run(IWebSite& site) {
+    asio::io_context& io = m_listener->io;
+    m_listener->endSignals.async_wait([&io](beast::error_code, int) { io.stop(); });
+    asio::co_spawn(io, Accept(site, m_listener->acceptor), asio::detached);
+    asio::co_spawn(io, Tick(site), asio::detached);
+    io.run();
+}
+
+}  // namespace Brim::LocalServer

@@ -1,0 +1,40 @@
+#pragma once
+
+/// The engine's clocks, in seconds. They follow the machine's until UseVirtualClock is called.
+namespace Engine::Time {
+
+/// Game time, which the time scale stretches and stops. Inside a fixed step, these two are the step's.
+float Now();
+float DeltaTime();
+double PreciseNow();
+
+/// As of the start of the frame, whatever the time scale.
+float UnscaledNow();
+float UnscaledDeltaTime();
+
+/// Real time, which also moves within a frame unless the clock is virtual.
+double RealtimeSinceStartup();
+/// The device's clock, since 1970. Any thread may ask.
+double UtcNow();
+
+int FrameCount();
+
+float TimeScale();
+void SetTimeScale(float scale);
+float FixedDeltaTime();
+void SetFixedDeltaTime(float seconds);
+/// How far game time has run on since the last fixed step, from 0 to 1.
+float FixedStepFraction();
+
+/// Zeroes every clock and sets the device's to `utcNow`. From here on, time moves only by frames and by Skip.
+void UseVirtualClock(double utcNow);
+bool IsVirtual();
+/// Lets real time pass without a frame, as it does while the game is in the background.
+void Skip(double seconds);
+
+// The frame's own calls.
+void BeginFrame(double realDeltaTime);
+/// Enters the next fixed step if one is due; otherwise returns to frame time.
+bool NextFixedStep();
+
+}  // namespace Engine::Time

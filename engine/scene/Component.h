@@ -1,0 +1,117 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+template <class T>
+class Type;
+
+/// A piece of behaviour on a scene object, made by SceneObject::AddComponent or by an asset.
+/// The constructor only sets defaults: the component is not on its object yet.
+class Component : public Object {
+public:
+    Component();
+    Component(const Component&) = delete;
+    ~Component() override;
+
+    const Handle<SceneObject>& GetSceneObject() const { return m_object; }
+    const Handle<Transform>& GetTransform() const { return m_object->GetTransform(); }
+    /// The object's name.
+    const std::string& GetName() const { return m_object->Name(); }
+
+    bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    /// True from OnEnable until OnDisable.
+    bool IsActiveAndEnabled() const { return m_running; }
+    bool HasAwoken() const { return m_awoken; }
+
+    /// Takes effect at the end of the frame.
+    void Destroy() final;
+    void DestroyImmediate();
+
+    /// Runs the routine to its first wait. It ends when the object is deactivated, but not when this component is
+    /// disabled. On an inactive object it logs an error and starts nothing.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // The same searches as SceneObject's.
+    template <class T>
+    Handle<T> GetComponent() const {
+        return m_object->GetComponent<T>();
+    }
+    template <class T>
+    std::vector<Handle<T>> GetComponents() const {
+        return m_object->GetComponents<T>();
+    }
+    template <class T>
+    Handle<T> GetComponentInChildren(bool includeInactive = false) const {
+        return m_object->GetComponentInChildren<T>(includeInactive);
+    }
+    template <class T>
+    std::vector<Handle<T>> GetComponentsInChildren(bool includeInactive = false) const {
+        return m_object->GetComponentsInChildren<T>(includeInactive);
+    }
+    template <class T>
+    Handle<T> GetComponentInParent(bool includeInactive = false) const {
+        return m_object->GetComponentInParent<T>(includeInactive);
+    }
+
+    std::string DebugName() const override;
+
+protected:
+    /// Once, when the object first becomes active, even if the component is disabled. All the components that one
+    /// activation reaches wake before the first is enabled.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    /// Once, at the start of the first frame that finds the component enabled.
+    virtual void Start() {}
+    virtual void OnDisable() {}
+    /// Only for a component that has woken. The whole object is still there.
+    void OnDestroy() override {}
+
+    /// The object or one of its ancestors was given another parent.
+    virtual void OnTransformParentChanged() {}
+    /// A child was added, removed or moved among its siblings.
+    virtual void OnTransformChildrenChanged() {}
+
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class Transform;
+    friend class World;
+
+    enum eUpdate { Fixed, Normal, Late, UpdateCount };
+
+    // Each of these takes itself off the frame's list, so that only overrides cost anything.
+    virtual void FixedUpdate() { m_updates[Fixed].wanted = false; }
+    virtual void Update() { m_updates[Normal].wanted = false; }
+    virtual void LateUpdate() { m_updates[Late].wanted = false; }
+
+    void WakeIfDue();
+    void EnableOrDisableIfDue();
+    void NotifyDestroyed();
+
+    struct UpdateState {
+        bool wanted = true;
+        bool listed = false;
+    };
+
+    Handle<SceneObject> m_object;
+    std::vector<RoutineHandle> m_routines;
+    UpdateState m_updates[UpdateCount];
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_running = false;
+    bool m_started = false;
+    bool m_dying = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+/// An object's place in the hierarchy and in space. Every scene object has exactly one.
+class Transform : public Component {
+public:
+    static void Describe(Type<Transform>& type);
+
+    const Handle<Transform>& Parent() const { return m_parent; }
+    /// Makes this the last child of `parent`; with none, a top object of its scene.
+    void SetParent(const Handle<Transform>& parent, bool keepWorldPlacement = true);
+    Handle<Transform> Root();
+    /// True for the transform itself too.
+    bool IsChildOf(const Handle<Transform>& ancestor) const;
+
+    /// Walk a copy if the loop can change the hierarchy.
+    const std::vector<Handle<Transform>>& Children() const { return m_children; }
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    Handle<Transform> GetChild(int index) const { return m_children.at(index); }
+    /// A child by name, or a descendant by names joined with "/". Inactive ones count.
+    Handle<Transform> Find(std::string_view path) const;
+
+    int SiblingIndex() const;
+    /// An index out of range means the nearest end.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// Exchanges the places of two children of one parent, in constant time.
+    void SwapSiblingIndex(Transform& sibling);
+
+    const Vector3& LocalPosition() const { return m_localPosition; }
+    virtual void SetLocalPosition(Vector3 position);
+    const Quaternion& LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(Quaternion rotation);
+    Vector3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(Vector3 angles);
+    const Vector3& LocalScale() const { return m_localScale; }
+    void SetLocalScale(Vector3 scale);
+
+    Vector3 Position() const { return LocalToWorld()[3]; }
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 EulerAngles() const;
+    void SetEulerAngles(Vector3 angles);
+    /// The product of the local scales: exact unless a rotation lies between unequal ones.
+    Vector3 WorldScale() const;
+
+    Vector3 Right() const { return Rotation() * Axis::Right; }
+    Vector3 Up() const { return Rotation() * Axis::Up; }
+    Vector3 Forward() const { return Rotation() * Axis::Forward; }
+    void LookAt(Vector3 target, Vector3 up = Axis::Up);
+
+    const Matrix4& LocalToWorld() const;
+    /// Collapses an axis whose scale is zero, rather than giving infinities.
+    Matrix4 WorldToLocal() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return glm::conjugate(Rotation()) * world; }
+
+protected:
+    /// The transform was given another parent, or its first. Its local values are still the old ones.
+    virtual void OnParentSet() {}
+    /// The world matrix went out of date, through an ancestor too. Not called again until it has been read.
+    virtual void OnMoved() {}
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+
+    void Link(const Handle<Transform>& parent, const Handle<Scene>& scene);
+    void Unlink();
+    std::vector<Handle<Transform>>& Siblings() const;
+    void RenumberSiblings(int first) const;
+    void Invalidate();
+    void NotifyParentChanged() const;
+    void NotifyChildrenChanged() const;
+
+    Handle<Transform> m_parent;
+    std::vector<Handle<Transform>> m_children;
+    int m_siblingIndex = 0;
+    Vector3 m_localPosition{0};
+    Quaternion m_localRotation = NoRotation;
+    Vector3 m_localScale{1};
+    mutable Matrix4 m_localToWorld{1};
+    mutable bool m_matrixIsStale = true;
+};
+
+}  // namespace Engine

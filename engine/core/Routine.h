@@ -95,7 +95,7 @@ public:
     struct Call : Suspension {
         Routine callee;
 
-        void await_resume() const;
+        void await_resume() const { RethrowFrom(callee); }
     };
 
     std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -115,6 +115,8 @@ protected:
 private:
     friend class Routine;
     friend class RunningRoutine;
+
+    static void RethrowFrom(const Routine& finished);
 
     std::coroutine_handle<> m_frame;
     std::exception_ptr m_exception;

@@ -1,0 +1,92 @@
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Global.h"
+#include "engine/core/ScopeGuard.h"
+
+namespace Engine {
+namespace {
+
+const std::thread::id g_mainThread = std::this_thread::get_id();
+std::atomic<eLogLevel> g_printLevel = eLogLevel::Warning;
+std::atomic<bool> g_printing = true;
+Global<Event<LogMessage>> g_onMessage;
+bool g_delivering = false;
+
+std::mutex g_mutex;
+std::vector<LogMessage> g_fromOtherThreads;
+
+void Print(const LogMessage& message) {
+    if (!g_printing || message.level < g_printLevel) return;
+    constexpr const char* Labels[] = {"info", "warning", "error"};
+    const std::string context = message.context.empty() ? "" : " [" + message.context + "]";
+    std::fprintf(stderr, "%s: %s%s\n", Labels[static_cast<int>(message.level)], message.text.c_str(), context.c_str());
+}
+
+void Deliver(const LogMessage& message) {
+    // A listener that logs would otherwise hear itself for ever.
+    if (g_delivering) return;
+    const ScopedValue delivering(g_delivering, true);
+    g_onMessage->Raise(message);
+}
+
+void Write(eLogLevel level, std::string_view text, const Object* context, bool isException = false) {
+    LogMessage message{level, std::string(text), context ? context->DebugName() : "", isException};
+    Print(message);
+    if (std::this_thread::get_id() == g_mainThread) return Deliver(message);
+    const std::lock_guard lock(g_mutex);
+    constexpr std::size_t MaxWaiting = 1000;
+    if (g_fromOtherThreads.size() < MaxWaiting) g_fromOtherThreads.push_back(std::move(message));
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text, const Object* context) { Write(eLogLevel::Info, text, context); }
+
+void Log::Warning(std::string_view text, const Object* context) { Write(eLogLevel::Warning, text, context); }
+
+void Log::Error(std::string_view text, const Object* context) { Write(eLogLevel::Error, text, context); }
+
+void Log::CurrentException(const Object* context) {
+    try {
+        throw;
+    } catch (const std::exception& exception) {
+        Write(eLogLevel::Error, exception.what(), context, true);
+    } catch (...) {
+        Write(eLogLevel::Error, "Unknown exception", context, true);
+    }
+}
+
+Event<LogMessage>& Log::OnMessage() { return *g_onMessage; }
+
+void Log::SetPrintLevel(eLogLevel level) { g_printLevel = level; }
+
+void Log::SetPrinting(bool printing) { g_printing = printing; }
+
+void Log::DeliverFromOtherThreads() {
+    std::vector<LogMessage> messages;
+    {
+        const std::lock_guard lock(g_mutex);
+        messages.swap(g_fromOtherThreads);
+    }
+    for (const LogMessage& message : messages) Deliver(message);
+}
+
+bool Guarded(const Object* context, FunctionRef<void()> action) {
+    // The action may destroy the object that it is about.
+    const Handle<const Object> watched = context;
+    try {
+        action();
+        return true;
+    } catch (...) {
+        Log::CurrentException(watched.Get());
+        return false;
+    }
+}
+
+}  // namespace Engine

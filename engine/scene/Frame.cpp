@@ -1,0 +1,70 @@
+#include "engine/scene/Frame.h"
+
+#include <map>
+
+#include "engine/core/Global.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/World.h"
+
+namespace Engine {
+namespace {
+
+using SystemsByOrder = std::multimap<int, void (*)()>;
+
+Global<bool> g_drawing;
+
+SystemsByOrder& SystemsOf(ePhase phase) {
+    static std::map<ePhase, SystemsByOrder> systems;
+    return systems[phase];
+}
+
+void RunPhase(ePhase phase) {
+    for (const auto& [order, run] : SystemsOf(phase)) Guarded(nullptr, run);
+}
+
+}  // namespace
+
+FrameSystem::FrameSystem(ePhase phase, void (*run)(), int order) { SystemsOf(phase).emplace(order, run); }
+
+void Frame::Run(double deltaTime) {
+    World& world = World::Instance();
+    Time::BeginFrame(deltaTime);
+    Log::DeliverFromOtherThreads();
+    RunPhase(ePhase::Poll);
+    RunPhase(ePhase::Input);
+    world.RunSceneOperations();
+    world.StartComponents();
+    while (Time::NextFixedStep()) {
+        world.FixedUpdate();
+        Routines::StepFixedWaits();
+    }
+    world.Update();
+    Routines::StepFrameWaits();
+    RunPhase(ePhase::Animation);
+    world.LateUpdate();
+    RunPhase(ePhase::Effects);
+    RunPhase(ePhase::Layout);
+    if (IsDrawing()) RunPhase(ePhase::Draw);
+    Routines::StepEndOfFrameWaits();
+    world.DestroyDue();
+    RunPhase(ePhase::End);
+}
+
+void Frame::SetDrawing(bool drawing) { *g_drawing = drawing; }
+
+bool Frame::IsDrawing() { return *g_drawing; }
+
+void Frame::NotifyPause(bool paused) { World::Instance().NotifyPause(paused); }
+
+void Frame::NotifyFocus(bool focused) { World::Instance().NotifyFocus(focused); }
+
+void Frame::NotifyQuit() { World::Instance().NotifyQuit(); }
+
+void ResetEngine() {
+    World::Instance().DestroyEverything();
+    Routines::StopAll();
+    ResetGlobals();
+}
+
+}  // namespace Engine

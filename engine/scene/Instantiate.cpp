@@ -1,0 +1,108 @@
+#include "engine/scene/Instantiate.h"
+
+#include <unordered_map>
+
+#include "engine/core/ScopeGuard.h"
+#include "engine/core/Type.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+namespace {
+
+/// Copies a hierarchy among the templates, where nothing wakes before its fields are set.
+class Cloner {
+public:
+    Handle<SceneObject> Clone(const SceneObject& original) {
+        const Handle<SceneObject> copy = CopyStructure(original, nullptr);
+        ScopeGuard discard([&] { copy->DestroyImmediate(); });
+        for (const auto& [source, target] : m_components) CopyFields(*source, *target);
+        discard.Dismiss();
+        return copy;
+    }
+
+private:
+    static const TypeInfo& RegisteredType(const Object& object) {
+        const TypeInfo* type = TypeInfo::Of(object);
+        if (!type || !type->create) throw std::logic_error("Cannot copy the unregistered " + object.DebugName());
+        return *type;
+    }
+
+    Handle<SceneObject> CopyStructure(const SceneObject& original, const Handle<Transform>& parent) {
+        const Transform& transform = *original.GetTransform();
+        const Ref<Transform> transformCopy = RegisteredType(transform).create().As<Transform>();
+        const Handle<SceneObject> copy =
+            SceneObject::Create(original.Name(), transformCopy, parent, Scenes::Templates());
+        copy->tag = original.tag;
+        copy->SetLayer(original.Layer());
+        copy->SetActive(original.ActiveSelf());
+        m_copies.emplace(original.InstanceId(), copy);
+
+        for (const Ref<Component>& component : original.Components()) {
+            const Handle<Component> componentCopy = component == &transform
+                                                        ? Handle<Component>(transformCopy)
+                                                        : copy->AddComponent(RegisteredType(*component));
+            componentCopy->SetEnabled(component->IsEnabled());
+            m_copies.emplace(component->InstanceId(), componentCopy);
+            m_components.emplace_back(component, componentCopy);
+        }
+        for (const Handle<Transform>& child : transform.Children()) {
+            CopyStructure(*child->GetSceneObject(), transformCopy);
+        }
+        return copy;
+    }
+
+    void CopyFields(Component& source, Component& target) const {
+        Object* const from = &source;
+        Object* const to = &target;
+        for (const FieldInfo& field : RegisteredType(source).fields) field.set(to, Remapped(field.get(from)));
+        // Euler angles, as which a rotation is described, do not give it back exactly.
+        if (auto* transform = dynamic_cast<Transform*>(&target)) {
+            transform->SetLocalRotation(source.GetTransform()->LocalRotation());
+        }
+    }
+
+    Value Remapped(const Value& value) const {
+        if (value.Kind() == Value::eKind::Handle && !value.IsNull()) {
+            const auto copy = m_copies.find(value.AsHandle<Object>()->InstanceId());
+            return copy != m_copies.end() ? Value(copy->second) : value;
+        }
+        if (value.IsList()) {
+            List items;
+            for (const Value& item : value.AsList()) items.Add(Remapped(item));
+            return items;
+        }
+        if (value.IsDictionary()) {
+            Dictionary entries;
+            for (const auto& [key, entry] : value.AsDictionary()) entries.Set(key, Remapped(entry));
+            return entries;
+        }
+        return value;
+    }
+
+    std::unordered_map<std::uint64_t, Handle<Object>> m_copies;  ///< By the original's id.
+    std::vector<std::pair<Handle<Component>, Handle<Component>>> m_components;
+};
+
+}  // namespace
+
+Handle<SceneObject> Instantiate(const Handle<SceneObject>& original, const Handle<Transform>& parent,
+                                const std::optional<Placement>& placement) {
+    const Handle<SceneObject> copy = Cloner().Clone(*original);
+    copy->SetName(original->Name() + "(Clone)");
+
+    const bool active = copy->ActiveSelf();
+    copy->SetActive(false);
+    if (parent) {
+        copy->GetTransform()->SetParent(parent, false);
+    } else {
+        Scenes::Active()->Adopt(copy);
+    }
+    if (placement) {
+        copy->GetTransform()->SetPosition(placement->position);
+        copy->GetTransform()->SetRotation(placement->rotation);
+    }
+    copy->SetActive(active);
+    return copy;
+}
+
+}  // namespace Engine

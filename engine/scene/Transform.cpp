@@ -1,0 +1,196 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Type.h"
+#include "engine/scene/Scene.h"
+
+namespace Engine {
+namespace {
+
+Vector3 Reciprocal(Vector3 scale) {
+    const auto of = [](float factor) { return factor != 0 ? 1 / factor : 0; };
+    return {of(scale.x), of(scale.y), of(scale.z)};
+}
+
+}  // namespace
+
+ENGINE_REGISTER(Transform);
+
+void Transform::Describe(Type<Transform>& type) {
+    type.Property("position", &Transform::LocalPosition, &Transform::SetLocalPosition)
+        .Property("rotation", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles)
+        .Property("scale", &Transform::LocalScale, &Transform::SetLocalScale);
+}
+
+void Transform::SetParent(const Handle<Transform>& newParent, bool keepWorldPlacement) {
+    // The argument is often a reference into the hierarchy that is about to change.
+    const Handle<Transform> parent = newParent.Get();
+    if (parent == m_parent) return;
+    if (parent && parent->IsChildOf(this)) return Log::Error("An object cannot become its own descendant", this);
+
+    const Vector3 position = Position();
+    const Quaternion rotation = Rotation();
+    const Vector3 scale = WorldScale();
+    const Handle<Transform> oldParent = m_parent;
+    const Handle<Scene> scene = GetSceneObject()->GetScene();
+    Unlink();
+    Link(parent, scene);
+    OnParentSet();
+    if (keepWorldPlacement) {
+        SetPosition(position);
+        SetRotation(rotation);
+        SetLocalScale(parent ? scale * Reciprocal(parent->WorldScale()) : scale);
+    }
+
+    NotifyParentChanged();
+    if (oldParent) oldParent->NotifyChildrenChanged();
+    if (parent) parent->NotifyChildrenChanged();
+    if (!IsDestroyed()) GetSceneObject()->RefreshActivity();
+}
+
+void Transform::Link(const Handle<Transform>& parent, const Handle<Scene>& scene) {
+    m_parent = parent.Get();
+    GetSceneObject()->m_scene = parent ? nullptr : scene;
+    m_siblingIndex = static_cast<int>(Siblings().size());
+    Siblings().emplace_back(this);
+    Invalidate();
+}
+
+void Transform::Unlink() {
+    Siblings().erase(Siblings().begin() + m_siblingIndex);
+    RenumberSiblings(m_siblingIndex);
+    m_parent = nullptr;
+}
+
+std::vector<Handle<Transform>>& Transform::Siblings() const {
+    return m_parent ? m_parent->m_children : GetSceneObject()->m_scene->m_roots;
+}
+
+void Transform::RenumberSiblings(int first) const {
+    const std::vector<Handle<Transform>>& siblings = Siblings();
+    for (int i = first; i < std::ssize(siblings); ++i) (*siblings[i]).m_siblingIndex = i;
+}
+
+void Transform::NotifyParentChanged() const {
+    for (const Handle<Component>& component : GetComponentsInChildren<Component>()) {
+        if (!component || !component->m_awoken) continue;
+        Guarded(component.Get(), [&] { component->OnTransformParentChanged(); });
+    }
+}
+
+void Transform::NotifyChildrenChanged() const {
+    for (const Ref<Component>& component : std::vector(GetSceneObject()->Components())) {
+        if (component->m_awoken && !component->m_dying) {
+            Guarded(component.Get(), [&] { component->OnTransformChildrenChanged(); });
+        }
+    }
+}
+
+Handle<Transform> Transform::Root() { return m_parent ? m_parent->Root() : this; }
+
+bool Transform::IsChildOf(const Handle<Transform>& ancestor) const {
+    return ancestor == this || (m_parent && m_parent->IsChildOf(ancestor));
+}
+
+Handle<Transform> Transform::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    for (const Handle<Transform>& child : m_children) {
+        if (child->GetName() != path.substr(0, slash)) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Handle<Transform> found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+int Transform::SiblingIndex() const { return m_siblingIndex; }
+
+void Transform::SetSiblingIndex(int index) {
+    std::vector<Handle<Transform>>& siblings = Siblings();
+    const int from = m_siblingIndex;
+    const int to = Clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (from == to) return;
+    const auto first = siblings.begin() + std::min(from, to);
+    const auto last = siblings.begin() + std::max(from, to) + 1;
+    std::rotate(first, from < to ? first + 1 : last - 1, last);
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i) (*siblings[i]).m_siblingIndex = i;
+    if (m_parent) m_parent->NotifyChildrenChanged();
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
+
+void Transform::SwapSiblingIndex(Transform& sibling) {
+    if (&Siblings() != &sibling.Siblings()) throw std::invalid_argument("Only siblings can exchange places");
+    std::swap(Siblings()[m_siblingIndex], Siblings()[sibling.m_siblingIndex]);
+    std::swap(m_siblingIndex, sibling.m_siblingIndex);
+    if (m_parent) m_parent->NotifyChildrenChanged();
+}
+
+void Transform::Invalidate() {
+    // A stale matrix means that those of all descendants are stale too.
+    if (std::exchange(m_matrixIsStale, true)) return;
+    OnMoved();
+    for (const Handle<Transform>& child : m_children) (*child).Invalidate();
+}
+
+void Transform::SetLocalPosition(Vector3 position) {
+    if (std::exchange(m_localPosition, position) != position) Invalidate();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+    if (std::exchange(m_localRotation, rotation) != rotation) Invalidate();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    if (std::exchange(m_localScale, scale) != scale) Invalidate();
+}
+
+Vector3 Transform::LocalEulerAngles() const { return Engine::EulerAngles(m_localRotation); }
+
+void Transform::SetLocalEulerAngles(Vector3 angles) { SetLocalRotation(Euler(angles)); }
+
+void Transform::SetPosition(Vector3 position) {
+    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(position) : position);
+}
+
+Quaternion Transform::Rotation() const { return m_parent ? (*m_parent).Rotation() * m_localRotation : m_localRotation; }
+
+void Transform::SetRotation(Quaternion rotation) {
+    SetLocalRotation(glm::normalize(m_parent ? glm::conjugate(m_parent->Rotation()) * rotation : rotation));
+}
+
+Vector3 Transform::EulerAngles() const { return Engine::EulerAngles(Rotation()); }
+
+void Transform::SetEulerAngles(Vector3 angles) { SetRotation(Euler(angles)); }
+
+Vector3 Transform::WorldScale() const { return m_parent ? (*m_parent).WorldScale() * m_localScale : m_localScale; }
+
+void Transform::LookAt(Vector3 target, Vector3 up) {
+    const Vector3 direction = Normalized(target - Position());
+    if (direction != Vector3(0)) SetRotation(LookRotation(direction, up));
+}
+
+const Matrix4& Transform::LocalToWorld() const {
+    if (std::exchange(m_matrixIsStale, false)) {
+        const Matrix4 local = Compose(m_localPosition, m_localRotation, m_localScale);
+        m_localToWorld = m_parent ? (*m_parent).LocalToWorld() * local : local;
+    }
+    return m_localToWorld;
+}
+
+Matrix4 Transform::WorldToLocal() const {
+    const Matrix4 fromParent =
+        Compose(Vector3(0), NoRotation, Reciprocal(m_localScale)) *
+        Compose(glm::conjugate(m_localRotation) * -m_localPosition, glm::conjugate(m_localRotation), Vector3(1));
+    return m_parent ? fromParent * (*m_parent).WorldToLocal() : fromParent;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const { return LocalToWorld() * Vector4(local, 1); }
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Vector3 inParent = m_parent ? (*m_parent).InverseTransformPoint(world) : world;
+    return glm::conjugate(m_localRotation) * (inParent - m_localPosition) * Reciprocal(m_localScale);
+}
+
+}  // namespace Engine

@@ -10,7 +10,7 @@ struct BuildInfo {
     static BuildInfo& Get();
 
     std::string productName = "Brim";
-    std::string identifier = "games.orvane.brim";
+    std::string identifier = "games.orvane.brimclient";
     std::string version = "1.0.0";
 #ifdef NDEBUG
     bool isDebugBuild = false;

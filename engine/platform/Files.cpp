@@ -1,0 +1,125 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/core/Global.h"
+#include "engine/core/Log.h"
+#include "engine/net/FileDescriptor.h"
+
+namespace fs = std::filesystem;
+
+namespace Engine {
+namespace {
+
+struct DataFolderChoice {
+    fs::path chosen;
+    std::optional<TemporaryFolder> temporary;
+};
+
+Global<DataFolderChoice> g_dataFolder;
+
+bool WriteAll(const FileDescriptor& file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(file.Get(), bytes.data(), bytes.size());
+        if (written >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+fs::path PathFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+fs::path DataFolder() {
+    auto& choice = *g_dataFolder;
+    if (!choice.chosen.empty()) return choice.chosen;
+    if (!choice.temporary) choice.temporary.emplace();
+    return choice.temporary->Path();
+}
+
+void SetDataFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) Log::Error("Cannot create the data folder " + folder.string() + ": " + error.message());
+    g_dataFolder->chosen = fs::absolute(folder, error);
+}
+
+fs::path DefaultDataFolder() {
+    const fs::path dataHome = PathFromEnvironment("XDG_DATA_HOME");
+    return (dataHome.is_absolute() ? dataHome : HomeFolder() / ".local/share") / "brim";
+}
+
+fs::path HomeFolder() {
+    if (fs::path home = PathFromEnvironment("HOME"); !home.empty()) return home;
+    const passwd* user = getpwuid(getuid());
+    return user ? user->pw_dir : ".";
+}
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) return std::nullopt;
+
+    std::string contents;
+    std::array<char, 64 * 1024> block;
+    while (true) {
+        const ssize_t count = read(file.Get(), block.data(), block.size());
+        if (count == 0) return contents;
+        if (count > 0) {
+            contents.append(block.data(), static_cast<std::size_t>(count));
+        } else if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+}
+
+bool WriteFileAtomically(const fs::path& path, std::string_view contents, eFileAccess access) {
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+
+    // The draft is born owner-only, so a secret is never readable by others, even for a moment.
+    std::string draft = path.string() + ".XXXXXX";
+    const FileDescriptor file(mkostemp(draft.data(), O_CLOEXEC));
+    if (!file) return false;
+    if (access == eFileAccess::Default) fchmod(file.Get(), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+
+    const bool replaced =
+        WriteAll(file, contents) && fsync(file.Get()) == 0 && std::rename(draft.c_str(), path.c_str()) == 0;
+    if (!replaced) unlink(draft.c_str());
+    return replaced;
+}
+
+std::optional<fs::path> ResolveInside(const fs::path& root, std::string_view relative) {
+    if (relative.empty() || relative.find('\0') != std::string_view::npos) return std::nullopt;
+    const fs::path path(relative);
+    if (path.has_root_path() || std::find(path.begin(), path.end(), "..") != path.end()) return std::nullopt;
+    return root / path;
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string name = fs::temp_directory_path() / "brim-XXXXXX";
+    if (!mkdtemp(name.data())) throw std::system_error(errno, std::generic_category(), "Cannot create " + name);
+    m_path = name;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    fs::remove_all(m_path, ignored);
+}
+
+}  // namespace Engine

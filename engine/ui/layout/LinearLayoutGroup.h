@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/ui/layout/LayoutGroup.h"
+
+namespace Engine {
+
+/// A row or a column. Children get their minimum size, then grow together towards their preferred size, and share what
+/// is left by their flexible size.
+class LinearLayoutGroup : public LayoutGroup {
+public:
+    static void Describe(Type<LinearLayoutGroup>& type);
+
+    float Spacing() const { return m_spacing; }
+    void SetSpacing(float spacing) { SetProperty(m_spacing, spacing); }
+
+    /// Whether the group sizes its children; otherwise it only places them.
+    bool ChildControlWidth() const { return m_controlSize[0]; }
+    bool ChildControlHeight() const { return m_controlSize[1]; }
+    void SetChildControlWidth(bool control) { SetProperty(m_controlSize[0], control); }
+    void SetChildControlHeight(bool control) { SetProperty(m_controlSize[1], control); }
+
+    /// Whether every child counts as flexible.
+    bool ChildForceExpandWidth() const { return m_forceExpand[0]; }
+    bool ChildForceExpandHeight() const { return m_forceExpand[1]; }
+    void SetChildForceExpandWidth(bool expand) { SetProperty(m_forceExpand[0], expand); }
+    void SetChildForceExpandHeight(bool expand) { SetProperty(m_forceExpand[1], expand); }
+
+    /// Whether a child's scale counts towards the room that it takes.
+    bool ChildScaleWidth() const { return m_useScale[0]; }
+    bool ChildScaleHeight() const { return m_useScale[1]; }
+    void SetChildScaleWidth(bool useScale) { SetProperty(m_useScale[0], useScale); }
+    void SetChildScaleHeight(bool useScale) { SetProperty(m_useScale[1], useScale); }
+
+    void CalculateLayoutInputHorizontal() override;
+    void CalculateLayoutInputVertical() override;
+    void SetLayoutHorizontal() override;
+    void SetLayoutVertical() override;
+
+protected:
+    /// With `reversed`, the last child stands first.
+    explicit LinearLayoutGroup(int mainAxis, bool reversed = false) : m_mainAxis(mainAxis), m_reversed(reversed) {}
+
+    std::array<bool, 2> m_controlSize{true, true};
+    std::array<bool, 2> m_forceExpand{false, false};
+
+private:
+    LayoutSize ChildSize(const RectTransform& child, int axis) const;
+    float ChildScale(const RectTransform& child, int axis) const;
+    void Measure(int axis);
+    void Place(int axis);
+    void PlaceAlong(int axis);
+    void PlaceAcross(int axis);
+    void PlaceInCell(RectTransform& child, int axis, float position, float cellSize) const;
+
+    int m_mainAxis;
+    bool m_reversed;
+    float m_spacing = 0;
+    std::array<bool, 2> m_useScale{false, false};
+};
+
+class HorizontalLayoutGroup : public LinearLayoutGroup {
+public:
+    HorizontalLayoutGroup() : LinearLayoutGroup(0) {}
+};
+
+class VerticalLayoutGroup : public LinearLayoutGroup {
+public:
+    VerticalLayoutGroup() : LinearLayoutGroup(1) {}
+};
+
+}  // namespace Engine

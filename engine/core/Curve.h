@@ -12,6 +12,8 @@ struct Keyframe {
     float value = 0;
     float inTangent = 0;  ///< Slope. An infinite one makes a step.
     float outTangent = 0;
+    float inWeight = 0;  ///< The weights travel with stored curves, but do not shape them.
+    float outWeight = 0;
 
     bool operator==(const Keyframe&) const = default;
 };
@@ -28,6 +30,8 @@ struct Curve {
     float Evaluate(float time) const;
     /// Returns the key's index, or -1 when there is already a key at that time.
     int AddKey(const Keyframe& key);
+    /// The same, and smooths the tangents of the new key and its neighbours.
+    int AddSmoothKey(float time, float value);
     float EndTime() const { return keys.empty() ? 0 : keys.back().time; }
 
     bool operator==(const Curve&) const = default;

@@ -12,7 +12,8 @@ namespace Engine::Json {
 /// and then says why in `error`.
 std::optional<Value> Parse(std::string_view text, std::string* error = nullptr);
 
-/// Compact ASCII text, with keys in order of insertion. Enums are written by name, vectors and colours as lists.
+/// Compact ASCII text, with keys in order of insertion. Enums are written by name, vectors and colours as lists,
+/// and numbers that are not finite as null. Throws std::length_error for a tree nested too deeply to read back.
 std::string Write(const Value& value);
 
 }  // namespace Engine::Json

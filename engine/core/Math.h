@@ -101,10 +101,13 @@ float SmoothStep(float from, float to, float t);
 float Repeat(float value, float length);
 float PingPong(float value, float length);
 float MoveTowards(float current, float target, float maxDelta);
+Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistance);
 Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance);
 /// A critically damped spring; `velocity` carries over between calls.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime);
+/// Smooth noise from 0 to 1.
+float PerlinNoise(float x, float y);
 
 /// The shortest turn from one angle to another, in -180 to 180.
 float DeltaAngle(float from, float to);
@@ -117,11 +120,19 @@ inline float Length(Vector2 vector) { return glm::length(vector); }
 inline float Length(Vector3 vector) { return glm::length(vector); }
 inline float SqrLength(Vector2 vector) { return glm::dot(vector, vector); }
 inline float SqrLength(Vector3 vector) { return glm::dot(vector, vector); }
+inline float Distance(Vector2 a, Vector2 b) { return Length(a - b); }
+inline float Distance(Vector3 a, Vector3 b) { return Length(a - b); }
 Vector2 ClampLength(Vector2 vector, float maxLength);
 Vector3 ClampLength(Vector3 vector, float maxLength);
 float Angle(Vector2 from, Vector2 to);
 float Angle(Vector3 from, Vector3 to);
 float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
+/// Anticlockwise is positive.
+float SignedAngle(Vector2 from, Vector2 to);
+Vector3 Project(Vector3 vector, Vector3 onto);
+Vector3 ProjectOnPlane(Vector3 vector, Vector3 normal);
+/// Turns the direction and blends the length.
+Vector3 Slerp(Vector3 from, Vector3 to, float t);
 
 inline constexpr Quaternion NoRotation{1, 0, 0, 0};
 /// Turns about z, then x, then y.
@@ -133,6 +144,8 @@ Quaternion AngleAxis(float angle, Vector3 axis);
 Quaternion LookRotation(Vector3 forward, Vector3 up = Axis::Up);
 Quaternion FromToRotation(Vector3 from, Vector3 to);
 Quaternion Slerp(const Quaternion& from, const Quaternion& to, float t);
+Quaternion SlerpUnclamped(const Quaternion& from, const Quaternion& to, float t);
+Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxAngle);
 float Angle(const Quaternion& from, const Quaternion& to);
 
 Matrix4 Compose(Vector3 position, const Quaternion& rotation, Vector3 scale);

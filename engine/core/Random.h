@@ -30,6 +30,7 @@ public:
     float Range(float min, float max);
     Vector2 InsideUnitCircle();
     Vector3 InsideUnitSphere();
+    Vector3 OnUnitSphere();
 
 private:
     std::uint64_t m_state = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -68,6 +69,7 @@ public:
     void Set(std::string_view key, Value value) const;
     bool Remove(std::string_view key) const;
     void Clear() const;
+    void Reserve(int count) const;
     /// A new dictionary with the same entries; nested lists and dictionaries stay shared.
     Dictionary Copy() const;
 
@@ -211,6 +213,8 @@ public:
     int ToEnum(const EnumInfo& type) const;
     /// The components of a vector, rotation (x, y, z, w), colour or rectangle, or of a list of numbers; padded with 0.
     Vector4 ToVector4() const;
+    /// 2, 3 or 4 for a vector, rotation, colour or rectangle; otherwise 0.
+    int ComponentCount() const;
 
     /// The object, if this holds one of that class or interface; otherwise empty.
     template <class T>
@@ -243,6 +247,11 @@ private:
         int value;
     };
 
+    /// Calls `visit` with a pointer to the member of the union that is in use, if any.
+    template <class Visitor>
+    void VisitMember(Visitor visit) const;
+    /// Moves `other` into this null value, and leaves it null.
+    void Take(Value& other) noexcept;
     Object* HeldObject() const;
     [[noreturn]] void ThrowNot(std::string_view wanted) const;
 
@@ -259,6 +268,9 @@ private:
         Handle<Object> m_handle;
     };
 };
+
+/// How a failing test shows a value.
+void PrintTo(const Value& value, std::ostream* out);
 
 template <class T>
 T Value::To() const {

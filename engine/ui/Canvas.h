@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Enum.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class Camera;
+class DrawQueue;
+class Graphic;
+class RectTransform;
+class UiBatcher;
+struct View;
+
+/// A graphic under a screen point.
+struct GraphicHit {
+    Handle<Graphic> graphic;
+    Handle<Camera> camera;  ///< Empty on an overlay.
+    float distance = 0;     ///< From the camera.
+};
+
+/// Draws the graphics below its object, in hierarchy order. The outermost canvas decides how and where; one inside it
+/// can be switched off by itself, or take a sorting order of its own.
+class Canvas : public Component {
+public:
+    /// An overlay is drawn after all cameras, and its world space is the screen's pixels. A camera's canvas fills that
+    /// camera's picture, or its target texture; without a camera it is an overlay. A world canvas stands in the scene.
+    ENGINE_ENUM(eRenderMode, Overlay, Camera, World);
+
+    static constexpr float kReferenceHeight = 720;
+
+    static void Describe(Type<Canvas>& type);
+
+    /// Whatever a pointer at this place would hit on any canvas, front to back.
+    static std::vector<GraphicHit> Raycast(Vector2 screenPoint);
+    /// The graphics that are being shown on any canvas, back to front; masked and off-screen ones too.
+    static std::vector<Handle<Graphic>> ShownGraphics();
+    /// Sizes the outermost canvases to their screens. Every frame does this before its layout.
+    static void FitAllToScreen();
+
+    Canvas();
+    ~Canvas() override;
+
+    /// The outermost canvas at or above this one.
+    Handle<Canvas> RootCanvas() const;
+    /// The root's mode.
+    eRenderMode RenderMode() const;
+    /// The camera for converting screen points: empty on an overlay, and the main one for a world canvas without any.
+    Handle<Camera> EventCamera() const;
+    /// Pixels to one unit; 1 for a world canvas.
+    float ScaleFactor() const { return RootCanvas()->m_scaleFactor; }
+
+    eRenderMode renderMode = eRenderMode::Overlay;
+    Handle<Camera> worldCamera;
+    float planeDistance = 100;                 ///< From the camera, in that mode.
+    float referenceHeight = kReferenceHeight;  ///< The screen's height in units. Its width follows the screen's shape.
+    bool depthTest = true;                     ///< Whether nearer objects of the scene hide it.
+    int sortingOrder = 0;                      ///< Higher is in front.
+    bool overrideSorting = false;              ///< An inner canvas is sorted by itself, and escapes the masks above it.
+
+private:
+    friend class CanvasList;
+
+    void Awake() override;
+    void OnEnable() override { FitToScreen(); }
+    void OnTransformParentChanged() override { FitToScreen(); }
+
+    void FitToScreen();
+    bool IsSortedByItself() const;
+    bool IsShown() const;
+    bool IsDrawnIn(const View& view) const;
+    void Draw(const View& view);
+
+    float m_scaleFactor = 1;
+    std::unique_ptr<UiBatcher> m_batcher;
+};
+
+/// While enabled, lets pointers hit the graphics of its canvas, and of inner canvases that have none of their own.
+class GraphicRaycaster : public Component {
+public:
+    /// Front to back.
+    std::vector<GraphicHit> Raycast(Vector2 screenPoint) const;
+};
+
+}  // namespace Engine

@@ -111,6 +111,7 @@ bool CallHandler(Object& object, std::string_view handler, std::span<const Value
 }
 
 void Detail::Inherit(TypeInfo& derived, const TypeInfo& base) {
+    derived.base = &base;
     for (const FieldInfo& field : base.fields) AddField(derived, field);
     for (const HandlerInfo& handler : base.handlers) AddHandler(derived, handler);
     derived.requirements.insert(derived.requirements.end(), base.requirements.begin(), base.requirements.end());

@@ -89,6 +89,8 @@ public:
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const HandlerInfo* FindHandler(std::string_view handlerName) const;
+    /// Whether this is `other`, or takes over its description.
+    bool IsA(const TypeInfo& other) const { return this == &other || (base && base->IsA(other)); }
     /// The name without namespaces.
     std::string_view ShortName() const;
 
@@ -97,6 +99,7 @@ public:
     void WriteFields(void* instance, const Dictionary& values) const;
 
     std::string name;
+    const TypeInfo* base = nullptr;
     Ref<Object> (*create)() = nullptr;  ///< Null for records and abstract classes.
     bool (*isInstance)(const Object&) = nullptr;
     std::vector<FieldInfo> fields;

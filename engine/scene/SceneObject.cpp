@@ -9,6 +9,10 @@
 
 namespace Engine {
 
+ENGINE_REGISTER(SceneObject);
+
+void SceneObject::Describe(Type<SceneObject>& type) { type.Handler("SetActive", &SceneObject::SetActive); }
+
 SceneObject::SceneObject() = default;
 
 SceneObject::~SceneObject() = default;

@@ -17,11 +17,15 @@ class TypeInfo;
 class Value;
 
 template <class T>
+class Type;
+template <class T>
 const TypeInfo& TypeOf();
 
 /// A named node of a scene: a transform and any number of other components. Its scene owns it.
 class SceneObject final : public Object {
 public:
+    static void Describe(Type<SceneObject>& type);
+
     /// Makes an active object under `parent`, or at the top of the active scene.
     /// `Create<RectTransform>` makes one for the UI.
     template <class TransformType = Transform>

@@ -1,0 +1,196 @@
+#include "engine/assets/Assets.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/assets/AssetFolders.h"
+#include "engine/assets/ObjectAssets.h"
+#include "engine/core/Global.h"
+#include "engine/core/Log.h"
+#include "engine/core/ScopeGuard.h"
+#include "engine/platform/Files.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Detail::AssetKind;
+
+const std::vector<std::string>& TextExtensions() {
+    static const std::vector<std::string> extensions{".txt", ".json", ".bytes", ""};
+    return extensions;
+}
+
+std::vector<AssetKind>& Kinds() {
+    static std::vector<AssetKind> kinds;
+    return kinds;
+}
+
+struct Store {
+    using Key = std::pair<std::string, const AssetKind*>;
+
+    std::vector<fs::path> folders{SourceAssetFolder(), GeneratedAssetFolder()};
+    std::map<std::string, std::shared_ptr<const XmlNode>, std::less<>> xml;
+    std::map<Key, Ref<Object>> loaded;
+    std::set<Key> loading;
+};
+
+Global<Store> g_store;
+
+std::string Read(const fs::path& file) {
+    std::optional<std::string> bytes = ReadFile(file);
+    if (!bytes) throw AssetError(fmt::format("{}: cannot be read", file.string()));
+    return std::move(*bytes);
+}
+
+bool IsObjectKind(const AssetKind& kind) { return kind.rootElement == kAnyObjectElement; }
+
+bool Reads(const AssetKind& kind, const XmlNode& root) {
+    if (IsObjectKind(kind)) return std::ranges::find(Kinds(), root.name, &AssetKind::rootElement) == Kinds().end();
+    return kind.rootElement == root.name;
+}
+
+Ref<Object> RunLoader(const AssetKind& kind, const std::string& path) {
+    if (kind.fromPath) return kind.fromPath(path);
+    if (kind.fromXml) {
+        const auto root = Assets::LoadXml(path);
+        return root && Reads(kind, *root) ? kind.fromXml(*root) : nullptr;
+    }
+    const auto file = Assets::FindFile(path, kind.extensions);
+    if (!file) return nullptr;
+    Ref<Object> asset = kind.fromFile({path, file->extension(), Read(*file)});
+    if (!asset) throw AssetError(fmt::format("{}: is not a valid {}", path, TypeName(*kind.type)));
+    return asset;
+}
+
+Ref<Object> LoadAs(const AssetKind& kind, std::string_view path) {
+    const Store::Key key{path, &kind};
+    if (const auto found = g_store->loaded.find(key); found != g_store->loaded.end()) return found->second;
+    if (!g_store->loading.insert(key).second) throw AssetError(fmt::format("{}: refers to itself", path));
+    const ScopeGuard finished([&key] { g_store->loading.erase(key); });
+
+    try {
+        Ref<Object> asset = RunLoader(kind, key.first);
+        if (asset) g_store->loaded.emplace(key, asset);
+        return asset;
+    } catch (const AssetError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw AssetError(fmt::format("{}: {}", path, error.what()));
+    }
+}
+
+Ref<TextAsset> LoadTextAsset(const AssetFile& file) {
+    auto asset = Make<TextAsset>();
+    asset->name = fs::path(file.path).filename();
+    asset->text = file.bytes;
+    return asset;
+}
+
+const AssetLoader<TextAsset> g_textLoader(TextExtensions(), &LoadTextAsset);
+
+}  // namespace
+
+void Detail::AddAssetKind(AssetKind kind) { Kinds().push_back(std::move(kind)); }
+
+Ref<Object> Assets::Find(std::string_view path, AssetType type) {
+    // A type without a loader of its own may be a base class, or a component of an object asset.
+    const auto makesType = [type](const AssetKind& kind) { return *kind.type == *type.type; };
+    const bool hasLoader = std::ranges::any_of(Kinds(), makesType);
+    for (const AssetKind& kind : Kinds()) {
+        if (hasLoader && !makesType(kind)) continue;
+        Ref<Object> asset = LoadAs(kind, path);
+        if (asset && IsObjectKind(kind)) asset = FindPart(*asset, type);
+        if (asset && type.accepts(*asset)) return asset;
+    }
+    return nullptr;
+}
+
+Ref<Object> Assets::Load(std::string_view path, AssetType type) {
+    try {
+        return Find(path, type);
+    } catch (const AssetError& error) {
+        Log::Error(error.what());
+        return nullptr;
+    }
+}
+
+Ref<Object> Assets::Require(std::string_view path, AssetType type) {
+    Ref<Object> asset = Find(path, type);
+    if (!asset) throw AssetError(fmt::format("{}: there is no such {}", path, TypeName(*type.type)));
+    return asset;
+}
+
+std::optional<std::string> Assets::LoadText(std::string_view path) {
+    const auto file = FindFile(path, TextExtensions());
+    return file ? ReadFile(*file) : std::nullopt;
+}
+
+std::shared_ptr<const XmlNode> Assets::LoadXml(std::string_view path) {
+    if (const auto found = g_store->xml.find(path); found != g_store->xml.end()) return found->second;
+    const auto file = FindFile(path, {".xml"});
+    if (!file) return nullptr;
+    auto root = std::make_shared<const XmlNode>(ParseXml(Read(*file), fmt::format("{}.xml", path)));
+    g_store->xml.emplace(path, root);
+    return root;
+}
+
+std::optional<fs::path> Assets::FindFile(std::string_view path, const std::vector<std::string>& extensions) {
+    for (const fs::path& folder : g_store->folders) {
+        const auto stem = ResolveInside(folder, path);
+        if (!stem) break;
+        for (const std::string& extension : extensions) {
+            const fs::path file = stem->native() + extension;
+            if (std::error_code error; fs::is_regular_file(file, error)) return file;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Assets::Exists(std::string_view path) {
+    return FindFile(path, {".xml"}) || std::ranges::any_of(Kinds(), [path](const AssetKind& kind) {
+               return FindFile(path, kind.extensions).has_value();
+           });
+}
+
+std::vector<std::string> Assets::List(std::string_view folder) {
+    std::set<std::string> paths;
+    for (const fs::path& root : g_store->folders) {
+        const auto start = folder.empty() ? root : ResolveInside(root, folder);
+        if (std::error_code error; !start || !fs::is_directory(*start, error)) continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(*start)) {
+            if (entry.is_regular_file()) paths.insert(entry.path().lexically_relative(root).replace_extension());
+        }
+    }
+    return {paths.begin(), paths.end()};
+}
+
+void Assets::AddFolder(const fs::path& folder) { g_store->folders.insert(g_store->folders.begin(), folder); }
+
+void Assets::UnloadUnused() {
+    g_store->xml.clear();
+    // Letting go of a material can leave its textures unused in turn.
+    const auto isUnused = [](const auto& entry) {
+        return !IsObjectKind(*entry.first.second) && entry.second.Token()->owners == 1;
+    };
+    while (std::erase_if(g_store->loaded, isUnused) > 0) continue;
+}
+
+std::vector<std::string> Assets::CheckAll() {
+    std::vector<std::string> faults;
+    for (const std::string& path : List("")) {
+        for (const AssetKind& kind : Kinds()) {
+            try {
+                if (!kind.fromPath) LoadAs(kind, path);
+            } catch (const AssetError& error) {
+                if (std::ranges::find(faults, std::string_view(error.what())) == faults.end())
+                    faults.emplace_back(error.what());
+            }
+        }
+    }
+    return faults;
+}
+
+}  // namespace Engine

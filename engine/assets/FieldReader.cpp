@@ -1,0 +1,263 @@
+#include "engine/assets/FieldReader.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <map>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Theme.h"
+#include "engine/core/Text.h"
+
+namespace Engine {
+namespace {
+
+using eKind = FieldType::eKind;
+
+auto& Validators() {
+    static std::map<std::string, std::function<bool(const std::string&)>, std::less<>> validators;
+    return validators;
+}
+
+template <class T>
+T Expect(const std::optional<T>& parsed, const XmlAttribute& text, std::string_view what) {
+    if (!parsed) text.Fail(fmt::format("{}: '{}' is not {}", text.name, text.value, what));
+    return *parsed;
+}
+
+std::vector<XmlAttribute> Pieces(const XmlAttribute& text, std::string_view separators) {
+    std::vector<XmlAttribute> pieces;
+    for (const std::string& piece : SplitNonEmpty(Trim(text.value), separators))
+        pieces.push_back({text.name, Trim(piece), text.location});
+    return pieces;
+}
+
+std::vector<XmlAttribute> Words(const XmlAttribute& text) { return Pieces(text, " \t\n"); }
+
+float ParseNumber(const XmlAttribute& text) { return Expect(ParseFloat(text.value), text, "a number"); }
+
+Vector4 ParseVector(const XmlAttribute& text, int size) {
+    const std::vector<XmlAttribute> words = Words(text);
+    if (words.size() == 1) return Vector4(ParseNumber(words.front()));
+    if (std::ssize(words) != size) text.Fail(fmt::format("{}: '{}' is not {} numbers", text.name, text.value, size));
+    Vector4 vector(0);
+    for (int i = 0; i < size; ++i) vector[i] = ParseNumber(words[i]);
+    return vector;
+}
+
+Color ParseColor(const XmlAttribute& text) { return Expect(Theme::Get().FindColor(text.value), text, "a colour"); }
+
+Value ParseFlags(const XmlAttribute& text, const EnumInfo& type) {
+    int value = 0;
+    for (const std::string& name : Split(text.value, '|'))
+        value |= Expect(type.Parse(name, true), text, fmt::format("a value of {}", type.Name()));
+    return {type, value};
+}
+
+Value ParseAny(const std::string& text) {
+    if (const auto flag = ParseBool(text)) return *flag;
+    if (const auto integer = ParseInt(text)) return *integer;
+    if (const auto number = ParseFloat(text)) return *number;
+    return text;
+}
+
+Curve ParseCurve(const XmlAttribute& text) {
+    std::vector<Vector2> points;
+    std::map<size_t, Vector2> tangents;
+    for (const XmlAttribute& key : Pieces(text, ",")) {
+        const bool hasTangents = Words(key).size() > 2;
+        const Vector4 numbers = ParseVector(key, hasTangents ? 4 : 2);
+        if (!points.empty() && numbers.x <= points.back().x) text.Fail("the times of a curve must rise");
+        if (hasTangents) tangents[points.size()] = {numbers.z, numbers.w};
+        points.emplace_back(numbers);
+    }
+    Curve curve = Curve::Through(points);
+    for (const auto& [index, slopes] : tangents) {
+        curve.keys[index].inTangent = slopes.x;
+        curve.keys[index].outTangent = slopes.y;
+    }
+    return curve;
+}
+
+Gradient ParseGradient(const XmlAttribute& text) {
+    Gradient gradient;
+    for (const XmlAttribute& stop : Pieces(text, ",")) {
+        const size_t blank = std::min(stop.value.find(' '), stop.value.size());
+        const float time = ParseNumber({stop.name, stop.value.substr(0, blank), stop.location});
+        if (!gradient.stops.empty() && time < gradient.stops.back().time)
+            text.Fail("the times of a gradient must rise");
+        gradient.stops.push_back({time, ParseColor({stop.name, Trim(stop.value.substr(blank)), stop.location})});
+    }
+    return gradient;
+}
+
+/// An element that holds only a value, as its text or as its `value` attribute.
+XmlAttribute TextOf(const XmlNode& element) {
+    element.AllowOnly({"value"});
+    if (!element.children.empty()) element.children.front().Fail(fmt::format("<{}> holds no elements", element.name));
+    return {element.name, element.Get("value", element.text), element.location};
+}
+
+void CheckNames(const FieldInfo& field, const Value& value, const AssetLocation& location) {
+    if (field.names.empty()) return;
+    if (value.IsText()) NameValidator::Check(field.names, {field.name, value.AsText(), location});
+    if (value.IsList()) {
+        for (const Value& item : value.AsList()) CheckNames(field, item, location);
+    }
+}
+
+/// Gives a place to whatever else a setter or a conversion throws.
+void AtLocation(const AssetLocation& location, FunctionRef<void()> action) {
+    try {
+        action();
+    } catch (const AssetError&) {
+        throw;
+    } catch (const std::exception& error) {
+        location.Fail(error.what());
+    }
+}
+
+/// A record on one line: its fields in order, or one value for them all.
+Dictionary ParseWords(const FieldReader& reader, const XmlAttribute& text, const TypeInfo& record) {
+    const std::vector<XmlAttribute> words = Words(text);
+    if (words.size() != 1 && words.size() != record.fields.size())
+        text.Fail(fmt::format("{}: '{}' is not {} values", text.name, text.value, record.fields.size()));
+    Dictionary values;
+    for (size_t i = 0; i < record.fields.size(); ++i) {
+        const FieldInfo& field = record.fields[i];
+        values.Set(field.name, reader.Parse(words[i % words.size()], *field.type));
+        CheckNames(field, values.At(field.name), text.location);
+    }
+    return values;
+}
+
+}  // namespace
+
+void FieldReader::Read(const XmlNode& element, const TypeInfo& type, void* instance,
+                       std::initializer_list<std::string_view> skip) const {
+    AtLocation(element.location, [&] { type.WriteFields(instance, ParseFields(element, type, skip)); });
+}
+
+void FieldReader::Set(const XmlAttribute& attribute, const FieldInfo& field, void* instance) const {
+    const Value value = Parse(attribute, *field.type);
+    CheckNames(field, value, attribute.location);
+    AtLocation(attribute.location, [&] { field.set(instance, value); });
+}
+
+Dictionary FieldReader::ParseFields(const XmlNode& element, const TypeInfo& type,
+                                    std::initializer_list<std::string_view> skip) const {
+    Dictionary values;
+    const auto parse = [&](const auto& source) {
+        if (std::ranges::find(skip, source.name) != skip.end()) return;
+        const FieldInfo* field = FindField(type, source.name);
+        if (!field) source.Fail(fmt::format("{} has no field '{}'", type.ShortName(), source.name));
+        if (values.Has(field->name)) source.Fail(fmt::format("'{}' is given twice", source.name));
+        values.Set(field->name, Parse(source, *field->type));
+        CheckNames(*field, values.At(field->name), source.location);
+    };
+    if (!element.text.empty()) element.Fail(fmt::format("<{}> holds no text", element.name));
+    std::ranges::for_each(element.attributes, parse);
+    std::ranges::for_each(element.children, parse);
+    return values;
+}
+
+Ref<Object> FieldReader::Create(const XmlNode& element, const FieldType& type,
+                                std::initializer_list<std::string_view> skip) const {
+    const TypeInfo& named = RequireType(element.name, element.location);
+    const Ref<Object> object = named.create ? named.create() : nullptr;
+    if (!object || !type.accepts(*object))
+        element.Fail(fmt::format("{} cannot be used as a {}", element.name, TypeName(*type.target)));
+    Read(element, named, object.Get(), skip);
+    return object;
+}
+
+Value FieldReader::Parse(const XmlAttribute& text, const FieldType& type) const {
+    switch (type.kind) {
+        case eKind::Any: return ParseAny(text.value);
+        case eKind::Bool: return Expect(ParseBool(text.value), text, "true or false");
+        case eKind::Integer: return Expect(ParseInt64(text.value), text, "a whole number");
+        case eKind::Real: return Expect(ParseDouble(text.value), text, "a number");
+        case eKind::Text: return text.value;
+        case eKind::Enum: return ParseFlags(text, *type.enumeration);
+        case eKind::Vector2: return Vector2(ParseVector(text, 2));
+        case eKind::Vector3: return Vector3(ParseVector(text, 3));
+        case eKind::Vector4: return ParseVector(text, 4);
+        case eKind::Rect: return Value(ParseVector(text, 4)).To<Rect>();
+        case eKind::Quaternion: return Euler(ParseVector(text, 3));
+        case eKind::Color: return ParseColor(text);
+        case eKind::Curve: return Value::From(ParseCurve(text));
+        case eKind::Gradient: return Value::From(ParseGradient(text));
+        case eKind::Handle:
+        case eKind::Ref: return text.value.empty() ? Value() : ParseReference(text, type);
+        case eKind::Record: return ParseWords(*this, text, type.record());
+        case eKind::Event: return ParseCalls(text);
+        case eKind::List: {
+            List items;
+            for (const XmlAttribute& item : Pieces(text, ",")) items.Add(Parse(item, *type.element));
+            return items;
+        }
+        case eKind::Opaque: break;
+    }
+    text.Fail(fmt::format("'{}' cannot be set from an asset", text.name));
+}
+
+Value FieldReader::Parse(const XmlNode& element, const FieldType& type) const {
+    if (type.kind == eKind::Record && element.text.empty()) return ParseFields(element, type.record());
+    if (type.kind == eKind::List && !element.children.empty()) {
+        element.AllowOnly({});
+        List items;
+        for (const XmlNode& item : element.children) {
+            const bool isOwnedObject = type.element->kind == eKind::Ref && item.text.empty() && !item.Find("value");
+            items.Add(isOwnedObject ? Value(Create(item, *type.element, {})) : Parse(item, *type.element));
+        }
+        return items;
+    }
+    if (type.kind == eKind::Ref && element.children.size() == 1) {
+        element.AllowOnly({});
+        return Create(element.children.front(), type, {});
+    }
+    return Parse(TextOf(element), type);
+}
+
+Value FieldReader::ParseReference(const XmlAttribute& text, const FieldType& type) const {
+    Ref<Object> asset;
+    try {
+        asset = Assets::Find(text.value, {type.target, type.accepts});
+    } catch (const AssetError& error) {
+        text.Fail(error.what());
+    }
+    if (!asset) text.Fail(fmt::format("{}: there is no {} '{}'", text.name, TypeName(*type.target), text.value));
+    return asset;
+}
+
+Value FieldReader::ParseCalls(const XmlAttribute& text) const {
+    text.Fail(fmt::format("'{}' is an event, which only the components of an object can bind", text.name));
+}
+
+const FieldInfo* FieldReader::FindField(const TypeInfo& type, std::string_view name) {
+    if (const FieldInfo* exact = type.FindField(name)) return exact;
+    const auto found = std::ranges::find_if(type.fields, [name](const FieldInfo& field) {
+        const std::string_view bare = std::string_view(field.name).substr(field.name.starts_with("m_") ? 2 : 0);
+        return !name.empty() && EqualsIgnoreCase(bare.substr(0, 1), name.substr(0, 1)) &&
+               bare.substr(1) == name.substr(1);
+    });
+    return found == type.fields.end() ? nullptr : &*found;
+}
+
+const TypeInfo& FieldReader::RequireType(std::string_view name, const AssetLocation& location) {
+    const TypeInfo* type = nullptr;
+    AtLocation(location, [&] { type = TypeInfo::Find(Replace(name, ".", "::")); });
+    if (!type) location.Fail(fmt::format("unknown component or type '{}'", name));
+    return *type;
+}
+
+NameValidator::NameValidator(std::string what, std::function<bool(const std::string&)> exists) {
+    Validators().emplace(std::move(what), std::move(exists));
+}
+
+void NameValidator::Check(std::string_view what, const XmlAttribute& name) {
+    const auto validator = Validators().find(what);
+    if (validator != Validators().end() && !name.value.empty() && !validator->second(name.value))
+        name.Fail(fmt::format("unknown {} '{}'", what, name.value));
+}
+
+}  // namespace Engine

@@ -15,7 +15,10 @@ using Pixel = glm::u8vec4;
 
 /// Pixels in memory, in rows from the bottom up. Safe to use on any thread.
 struct Bitmap {
-    static constexpr int MaxSide = 16384;
+    static constexpr int MaxSide = 32767;
+
+    static bool IsValidSize(int width, int height);
+    static Bitmap Filled(int width, int height, Pixel pixel);
 
     /// Reads PNG, JPEG or SVG. Nothing for anything else, or for data that is damaged or cut short.
     static std::optional<Bitmap> Decode(std::string_view bytes);

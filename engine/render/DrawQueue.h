@@ -1,30 +1,42 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/render/Gpu.h"
+#include "engine/render/LayerMask.h"
 
 namespace Engine {
 
 class Camera;
 
+/// The light in a view. The default stands in where there is no Light.
+struct Lighting {
+    Vector3 toSun{-0.36f, 0.8f, -0.48f};
+    Vector3 sun{0.62f, 0.6f, 0.55f};
+    Vector3 sky{0.52f, 0.55f, 0.64f};     ///< Falls on what faces up.
+    Vector3 ground{0.32f, 0.34f, 0.38f};  ///< Falls on what faces down.
+    Vector3 rim{0.22f, 0.3f, 0.42f};
+};
+
 /// What is being drawn: one camera's picture, or the overlay that follows all cameras.
 struct View {
     /// Null for the overlay, whose matrices take screen pixels from the bottom left.
     Camera* camera = nullptr;
-    glm::mat4 viewProjection{1.0f};
-    glm::vec3 position{0.0f};
-    glm::vec3 right{1.0f, 0.0f, 0.0f};
-    glm::vec3 up{0.0f, 1.0f, 0.0f};
-    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    Matrix4 viewProjection{1.0f};
+    Vector3 position{0.0f};
+    Vector3 right{1.0f, 0.0f, 0.0f};
+    Vector3 up{0.0f, 1.0f, 0.0f};
+    Vector3 forward{0.0f, 0.0f, 1.0f};
     Gpu::PixelRect viewport;
-    std::uint32_t cullingMask = ~0u;
+    LayerMask cullingMask = AllLayers;
+    Lighting lighting;
 
-    bool Shows(int layer) const { return (cullingMask >> layer & 1u) != 0; }
-    float DepthOf(const glm::vec3& point) const { return glm::dot(point - position, forward); }
+    bool Shows(int layer) const { return HasLayer(cullingMask, layer); }
+    /// False only for a box that lies wholly out of sight.
+    bool Sees(const Bounds& bounds) const;
+    float DepthOf(const Vector3& point) const { return glm::dot(point - position, forward); }
 };
 
 /// The usual values of a material's queue. Lower queues are drawn first.

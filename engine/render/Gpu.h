@@ -1,6 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include <glm/glm.hpp>
+#include <optional>
+
+#include "engine/core/Enum.h"
 
 /// The lowest drawing layer. Everything here may be made without a GL context and reaches the
 /// GPU when it is first drawn.
@@ -31,8 +34,8 @@ private:
 
 /// Colour is blended as named; the target's alpha always accumulates coverage, so that what is
 /// drawn into a transparent texture comes out premultiplied.
-enum class eBlend { Opaque, Alpha, Premultiplied, Additive };
-enum class eCull { None, Back, Front };
+ENGINE_ENUM(eBlend, Opaque, Alpha, Premultiplied, Additive);
+ENGINE_ENUM(eCull, None, Back, Front);
 
 /// Pixels from the bottom left of the current target.
 struct PixelRect {
@@ -57,6 +60,8 @@ struct State {
 void SetState(const State& state);
 void SetScissor(const PixelRect& rect);
 void DisableScissor();
+/// Clears depth and stencil, and the colour when one is given.
+void Clear(const PixelRect& rect, const std::optional<glm::vec4>& color);
 
 /// Counted since the start of the last drawn frame.
 struct Statistics {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/DrawQueue.h"
+
+namespace Engine {
+class Material;
+class RenderTexture;
+class Texture;
+}  // namespace Engine
+
+/// Draws the frame. Before Start() and after Stop() the game runs headless: nothing here draws,
+/// and nothing fails.
+namespace Engine::Graphics {
+
+/// Call with an OpenGL ES 3 context current, and before that context is deleted.
+void Start();
+void Stop();
+bool IsStarted();
+
+/// Draws the enabled cameras, those with a target texture first and then by depth, and then the
+/// overlay.
+void DrawFrame();
+
+/// Draws one camera now, enabled or not.
+void Draw(Camera& camera);
+
+/// Raised for each view, for everything visible in it to add its draws.
+Event<const View&, DrawQueue&>& Collecting();
+
+/// Draws the frame afresh and reads it back, opaque. Black when headless.
+Bitmap CaptureScreen();
+
+/// Fills the target with transparent black.
+void Clear(RenderTexture& target);
+/// Copies the source over the whole target.
+void Blit(Texture& source, RenderTexture& target);
+/// Draws over the whole target with the material, which sees the source as its main texture.
+void Blit(Texture& source, RenderTexture& target, const Material& material);
+
+/// What the driver says of itself; empty when headless.
+struct DeviceInfo {
+    std::string name;
+    std::string vendor;
+    std::string version;
+    std::string extensions;  ///< Separated by spaces.
+    bool isSoftware = false;
+
+    bool HasExtension(std::string_view extension) const;
+};
+
+const DeviceInfo& Device();
+
+}  // namespace Engine::Graphics

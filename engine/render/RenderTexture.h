@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+/// A texture that cameras and Graphics::Blit draw into. It starts transparent black.
+class RenderTexture : public Texture {
+public:
+    /// Whether the device can draw into the format. Only RGBA32 without a GL context.
+    static bool Supports(eTextureFormat format);
+
+    /// A format that the device cannot draw into falls back to RGBA32.
+    RenderTexture(int width, int height, int depthBits = 24, eTextureFormat format = eTextureFormat::RGBA32);
+
+    bool IsPremultiplied() const override { return true; }
+    int DepthBits() const { return m_depthBits; }
+
+    /// What has been drawn so far; transparent black without a GL context.
+    Bitmap ReadPixels();
+    /// Frees the GPU's memory. The texture starts afresh if it is used again.
+    void Release();
+
+    /// Needs a GL context.
+    unsigned Framebuffer();
+
+private:
+    void OnDestroy() override { Release(); }
+    void Upload() override;
+
+    int m_depthBits;
+    Gpu::Name m_framebuffer;
+    Gpu::Name m_depthBuffer;
+};
+
+}  // namespace Engine

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Enum.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Gpu.h"
+#include "engine/render/TextureFormat.h"
+
+namespace Engine {
+
+/// A picture that can be drawn. Rows and texture coordinates start at the bottom left. Changes
+/// reach the GPU at the next draw, so a texture needs no GL context; it belongs to the main thread.
+class Texture : public Object {
+public:
+    ENGINE_ENUM(eFilter, Point, Bilinear, Trilinear);
+    ENGINE_ENUM(eWrap, Clamp, Repeat);
+
+    /// All zeros. Throws for an impossible size or a format that cannot be drawn.
+    Texture(int width, int height, eTextureFormat format = eTextureFormat::RGBA32, bool mipChain = true);
+
+    static Ref<Texture> FromBitmap(const Bitmap& bitmap, bool mipChain = true);
+    /// From the bytes of a PNG, JPEG or SVG file; empty when they are damaged.
+    static Ref<Texture> Decode(std::string_view bytes, bool mipChain = true);
+    /// From all levels, largest first; empty when there are too few bytes. Spare ones are dropped.
+    static Ref<Texture> FromRawData(int width, int height, eTextureFormat format, bool mipChain, std::string data);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    eTextureFormat Format() const { return m_format; }
+    int MipCount() const { return m_mipCount; }
+    /// Whether the colours are already multiplied by their alpha, as a render texture's are.
+    virtual bool IsPremultiplied() const { return false; }
+
+    bool IsReadable() const { return m_readable; }
+    /// Lets the copy in memory go once the GPU has it. Reading and writing throw from here on.
+    void MakeUnreadable() { m_readable = false; }
+
+    /// Whether Pixels() works: the texture is readable, and is Alpha8, RGB24 or RGBA32.
+    bool HasPixels() const;
+    Bitmap Pixels() const;
+    /// Takes the bitmap's size too, and becomes RGBA32.
+    void SetPixels(const Bitmap& bitmap);
+    /// Every level, largest first.
+    const std::string& RawData();
+    /// Replaces a rectangle of a texture that has pixels, with tightly packed rows in its own format.
+    void WriteRegion(const Gpu::PixelRect& region, std::span<const std::uint8_t> rows);
+
+    void SetFilter(eFilter filter) { m_sampling.filter = filter; }
+    void SetWrap(eWrap wrap) { m_sampling.wrap = wrap; }
+
+    /// Needs a GL context.
+    void Bind(int unit);
+
+    std::string DebugName() const override;
+
+    std::string name;
+
+protected:
+    struct NoPixels {};
+    Texture(int width, int height, eTextureFormat format, NoPixels);
+
+    void OnDestroy() override;
+    /// Fills the GL texture, which is bound.
+    virtual void Upload();
+
+    Gpu::Name m_texture;
+
+private:
+    struct Sampling {
+        eFilter filter = eFilter::Bilinear;
+        eWrap wrap = eWrap::Clamp;
+        int firstLevel = 0;
+        bool anisotropic = false;
+
+        bool operator==(const Sampling&) const = default;
+    };
+
+    void Require(bool possible) const;
+    void Allocate(int width, int height, eTextureFormat format, bool mipChain);
+    void RebuildMips();
+    void UploadChangedRows();
+    void ApplySampling();
+
+    int m_width = 0;
+    int m_height = 0;
+    eTextureFormat m_format = eTextureFormat::RGBA32;
+    int m_mipCount = 1;
+    std::string m_data;
+    bool m_readable = false;
+    bool m_mipsStale = false;
+    int m_firstChangedRow = 0;
+    int m_endChangedRow = 0;
+    Sampling m_sampling;
+    std::optional<Sampling> m_appliedSampling;
+};
+
+}  // namespace Engine

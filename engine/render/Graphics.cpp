@@ -1,0 +1,176 @@
+#include "engine/render/Graphics.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Global.h"
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenTarget.h"
+#include "engine/render/Shader.h"
+#include "engine/render/mesh/Primitives.h"
+
+namespace Engine::Graphics {
+namespace {
+
+struct State {
+    Event<const View&, DrawQueue&> collecting;
+    ScreenTarget screen;
+    Ref<RenderTexture> screenCopy;
+};
+
+Global<State> g_state;
+/// Belongs to the GL context, which outlives a reset of the game.
+DeviceInfo g_device;
+
+std::string GetString(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+Gpu::PixelRect WholeScreen() { return {0, 0, Screen::Width(), Screen::Height()}; }
+
+Gpu::PixelRect Whole(const Texture& texture) { return {0, 0, texture.Width(), texture.Height()}; }
+
+void SetViewport(const Gpu::PixelRect& rect) { glViewport(rect.x, rect.y, rect.width, rect.height); }
+
+void DrawView(const View& view) {
+    DrawQueue queue;
+    Collecting().Raise(view, queue);
+    SetViewport(view.viewport);
+    queue.Run();
+}
+
+/// Covers a rectangle of the bound framebuffer.
+void Cover(const Gpu::PixelRect& rect, Texture& source, Material material) {
+    material.SetMainTexture(&source);
+    material.depthTest = false;
+    material.depthWrite = false;
+    SetViewport(rect);
+    if (material.Use({.viewport = rect}, {.model = glm::scale(Matrix4(1), Vector3(2))}))
+        PrimitiveMesh(ePrimitive::Quad)->Draw();
+}
+
+void PostProcess() {
+    const Gpu::PixelRect screen = WholeScreen();
+    Ref<RenderTexture>& copy = g_state->screenCopy;
+    if (!copy || Whole(*copy) != screen) copy = Make<RenderTexture>(screen.width, screen.height, 0);
+
+    g_state->screen.Resolve();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy->Framebuffer());
+    glBlitFramebuffer(0, 0, screen.width, screen.height, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    g_state->screen.Bind();
+    Cover(screen, *copy, Material(Shader::Find("PostProcess")));
+}
+
+void ClearFor(const Camera& camera, const Gpu::PixelRect& rect) {
+    const auto [r, g, b, a] = camera.backgroundColor;
+    if (camera.clear == Camera::eClear::Color) Gpu::Clear(rect, Vector4(r * a, g * a, b * a, a));
+    if (camera.clear == Camera::eClear::Depth) Gpu::Clear(rect, std::nullopt);
+}
+
+std::vector<Handle<Camera>> CamerasInOrder() {
+    std::vector<Handle<Camera>> cameras = Camera::Enabled();
+    std::ranges::stable_sort(
+        cameras, {}, [](const Handle<Camera>& camera) { return std::pair(!camera->targetTexture, camera->depth); });
+    return cameras;
+}
+
+void DrawOverlay() {
+    const Vector2 size = Screen::Size();
+    // Deep enough for a screen-sized rectangle to turn over.
+    const float reach = 4 * size.x;
+    g_state->screen.Bind();
+    DrawView({.viewProjection = glm::orthoLH_NO(0.0f, size.x, 0.0f, size.y, -reach, reach), .viewport = WholeScreen()});
+}
+
+}  // namespace
+
+void Start() {
+    Gpu::BeginContext();
+    g_device = {GetString(GL_RENDERER), GetString(GL_VENDOR), GetString(GL_VERSION), GetString(GL_EXTENSIONS)};
+    g_device.isSoftware = g_device.name.starts_with("llvmpipe") || g_device.name.starts_with("softpipe");
+    SystemInfo::Get().graphics = {g_device.name, g_device.vendor, g_device.version};
+}
+
+void Stop() {
+    Gpu::EndContext();
+    g_device = {};
+}
+
+bool IsStarted() { return Gpu::HasContext(); }
+
+void DrawFrame() {
+    if (!IsStarted()) return;
+    Gpu::Stats() = {};
+    g_state->screen.Bind();
+    Gpu::Clear(WholeScreen(), Vector4(0, 0, 0, 1));
+    for (const Handle<Camera>& camera : CamerasInOrder())
+        if (camera) Guarded(camera.Get(), [&] { Draw(*camera); });
+    Guarded(nullptr, [] { DrawOverlay(); });
+    g_state->screen.Resolve();
+}
+
+void Draw(Camera& camera) {
+    if (!IsStarted() || (camera.targetTexture && camera.targetTexture->IsDestroyed())) return;
+    const View view = camera.GetView();
+    if (view.viewport.width <= 0 || view.viewport.height <= 0) return;
+
+    if (camera.targetTexture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, camera.targetTexture->Framebuffer());
+    } else {
+        g_state->screen.Bind();
+    }
+    ClearFor(camera, view.viewport);
+    DrawView(view);
+    if (camera.postProcessing && !camera.targetTexture && view.viewport == WholeScreen()) PostProcess();
+    ++Gpu::Stats().cameras;
+}
+
+Event<const View&, DrawQueue&>& Collecting() { return g_state->collecting; }
+
+Bitmap CaptureScreen() {
+    if (!IsStarted()) return Bitmap::Filled(Screen::Width(), Screen::Height(), {0, 0, 0, 255});
+    DrawFrame();
+    Bitmap picture = Gpu::ReadPixels(Screen::Width(), Screen::Height());
+    for (Pixel& pixel : picture.pixels) pixel.a = 255;
+    return picture;
+}
+
+void Clear(RenderTexture& target) {
+    if (!IsStarted()) return;
+    const Gpu::FramebufferScope scope;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
+    Gpu::Clear(Whole(target), Vector4(0));
+}
+
+void Blit(Texture& source, RenderTexture& target) {
+    if (!IsStarted()) return;
+    Material copy(Shader::Find("Copy"));
+    copy.blend = source.IsPremultiplied() ? Gpu::eBlend::Premultiplied : Gpu::eBlend::Alpha;
+    Clear(target);
+    Blit(source, target, copy);
+}
+
+void Blit(Texture& source, RenderTexture& target, const Material& material) {
+    if (!IsStarted()) return;
+    const Gpu::FramebufferScope scope;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
+    Cover(Whole(target), source, material);
+}
+
+bool DeviceInfo::HasExtension(std::string_view extension) const {
+    const std::vector<std::string> all = Split(extensions, ' ');
+    return std::ranges::find(all, extension) != all.end();
+}
+
+const DeviceInfo& Device() { return g_device; }
+
+}  // namespace Engine::Graphics

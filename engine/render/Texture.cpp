@@ -1,0 +1,231 @@
+#include "engine/render/Texture.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSettings.h"
+
+namespace Engine {
+namespace {
+
+constexpr float MaxAnisotropy = 4;
+
+int LevelSide(int side, int level) { return std::max(side >> level, 1); }
+
+/// Writes the next level of an image of one byte a channel, each pixel the mean of four.
+void Halve(const char* source, int width, int height, int channels, char* target) {
+    const auto at = [&](int x, int y, int channel) -> int {
+        const std::size_t pixel = static_cast<std::size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1);
+        return static_cast<std::uint8_t>(source[pixel * channels + channel]);
+    };
+    for (int y = 0; y < 2 * LevelSide(height, 1); y += 2)
+        for (int x = 0; x < 2 * LevelSide(width, 1); x += 2)
+            for (int c = 0; c < channels; ++c)
+                *target++ =
+                    static_cast<char>((at(x, y, c) + at(x + 1, y, c) + at(x, y + 1, c) + at(x + 1, y + 1, c) + 2) / 4);
+}
+
+/// GL has no alpha-only or alpha-first format, so those are stored as others and rearranged when sampled.
+void ApplySwizzle(eTextureFormat format) {
+    std::array<GLint, 4> sources{GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    if (format == eTextureFormat::Alpha8) sources = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    if (format == eTextureFormat::ARGB4444) sources = {GL_GREEN, GL_BLUE, GL_ALPHA, GL_RED};
+    for (int channel = 0; channel < 4; ++channel)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + channel, sources[channel]);
+}
+
+GLint MinFilter(Texture::eFilter filter, bool mipChain) {
+    if (filter == Texture::eFilter::Point) return mipChain ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+    if (!mipChain) return GL_LINEAR;
+    return filter == Texture::eFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, eTextureFormat format, bool mipChain) : m_readable(true) {
+    Allocate(width, height, format, mipChain);
+}
+
+Texture::Texture(int width, int height, eTextureFormat format, NoPixels)
+    : m_width(width), m_height(height), m_format(format) {}
+
+Ref<Texture> Texture::FromBitmap(const Bitmap& bitmap, bool mipChain) {
+    Ref<Texture> texture = Make<Texture>(bitmap.width, bitmap.height, eTextureFormat::RGBA32, mipChain);
+    texture->SetPixels(bitmap);
+    return texture;
+}
+
+Ref<Texture> Texture::Decode(std::string_view bytes, bool mipChain) {
+    const std::optional<Bitmap> bitmap = Bitmap::Decode(bytes);
+    return bitmap ? FromBitmap(*bitmap, mipChain) : nullptr;
+}
+
+Ref<Texture> Texture::FromRawData(int width, int height, eTextureFormat format, bool mipChain, std::string data) {
+    const std::optional<std::size_t> size = TextureDataSize(width, height, format, mipChain);
+    if (!size || data.size() < *size) return nullptr;
+
+    Ref<Texture> texture = Make<Texture>(width, height, format, mipChain);
+    data.resize(*size);
+    texture->m_data = std::move(data);
+    return texture;
+}
+
+bool Texture::HasPixels() const { return m_readable && TextureLayout::Of(m_format)->glType == GL_UNSIGNED_BYTE; }
+
+Bitmap Texture::Pixels() const {
+    Require(HasPixels());
+    const int channels = TextureLayout::Of(m_format)->blockBytes;
+    const int firstChannel = m_format == eTextureFormat::Alpha8 ? 3 : 0;
+
+    Bitmap bitmap = Bitmap::Filled(m_width, m_height, Pixel(255));
+    for (std::size_t i = 0; i < bitmap.pixels.size(); ++i)
+        std::memcpy(&bitmap.pixels[i][firstChannel], &m_data[i * channels], channels);
+    return bitmap;
+}
+
+void Texture::SetPixels(const Bitmap& bitmap) {
+    Require(m_readable);
+    if (bitmap.width != m_width || bitmap.height != m_height || m_format != eTextureFormat::RGBA32)
+        Allocate(bitmap.width, bitmap.height, eTextureFormat::RGBA32, m_mipCount > 1);
+    WriteRegion({0, 0, m_width, m_height},
+                {reinterpret_cast<const std::uint8_t*>(bitmap.pixels.data()), bitmap.pixels.size() * sizeof(Pixel)});
+}
+
+const std::string& Texture::RawData() {
+    Require(m_readable);
+    if (m_mipsStale) RebuildMips();
+    return m_data;
+}
+
+void Texture::WriteRegion(const Gpu::PixelRect& region, std::span<const std::uint8_t> rows) {
+    Require(HasPixels());
+    const auto [x, y, width, height] = region;
+    if (width <= 0 || height <= 0) return;
+
+    const std::size_t pixelSize = TextureLayout::Of(m_format)->blockBytes;
+    const std::size_t rowSize = width * pixelSize;
+    if (x < 0 || y < 0 || width > m_width - x || height > m_height - y || rows.size() < rowSize * height)
+        throw std::out_of_range("The region does not fit " + DebugName());
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&m_data[((y + row) * m_width + x) * pixelSize], &rows[row * rowSize], rowSize);
+
+    m_firstChangedRow = m_endChangedRow > 0 ? std::min(m_firstChangedRow, y) : y;
+    m_endChangedRow = std::max(m_endChangedRow, y + height);
+    m_mipsStale = m_mipCount > 1;
+}
+
+void Texture::Bind(int unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    const bool fresh = !m_texture;
+    if (fresh) m_texture = Gpu::Name(Gpu::Name::eKind::Texture);
+    glBindTexture(GL_TEXTURE_2D, *m_texture);
+
+    if (fresh) {
+        m_appliedSampling.reset();
+        Upload();
+    } else if (m_endChangedRow > 0) {
+        UploadChangedRows();
+    }
+    m_endChangedRow = 0;
+    if (!m_readable) std::string().swap(m_data);
+    ApplySampling();
+}
+
+std::string Texture::DebugName() const { return fmt::format("texture '{}'", name); }
+
+void Texture::OnDestroy() {
+    m_texture = {};
+    m_readable = false;
+    std::string().swap(m_data);
+}
+
+void Texture::Upload() {
+    if (m_data.empty()) return;
+    const TextureLayout& layout = *TextureLayout::Of(m_format);
+    const char* data = m_data.data();
+    for (int level = 0; level < (m_mipsStale ? 1 : m_mipCount); ++level) {
+        const int width = LevelSide(m_width, level), height = LevelSide(m_height, level);
+        const auto size = static_cast<GLsizei>(layout.LevelSize(width, height));
+        if (layout.IsCompressed()) {
+            glCompressedTexImage2D(GL_TEXTURE_2D, level, layout.glInternalFormat, width, height, 0, size, data);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(layout.glInternalFormat), width, height, 0,
+                         layout.glFormat, layout.glType, data);
+        }
+        data += size;
+    }
+    if (m_mipsStale) glGenerateMipmap(GL_TEXTURE_2D);
+    ApplySwizzle(m_format);
+    ++Gpu::Stats().textureUploads;
+    if (glGetError() != GL_NO_ERROR) Log::Warning("This device cannot draw a texture of this size and format", this);
+}
+
+void Texture::Require(bool possible) const {
+    if (!possible) throw std::logic_error(fmt::format("The pixels of {} cannot be read or written", DebugName()));
+}
+
+void Texture::Allocate(int width, int height, eTextureFormat format, bool mipChain) {
+    const std::optional<std::size_t> size = TextureDataSize(width, height, format, mipChain);
+    if (!size)
+        throw std::invalid_argument(
+            fmt::format("No texture can be {}x{} in format {}", width, height, static_cast<int>(format)));
+
+    m_width = width;
+    m_height = height;
+    m_format = format;
+    m_mipCount = mipChain ? FullMipCount(width, height) : 1;
+    m_data.assign(*size, '\0');
+    m_texture = {};
+}
+
+void Texture::RebuildMips() {
+    const TextureLayout& layout = *TextureLayout::Of(m_format);
+    char* source = m_data.data();
+    for (int level = 0; level + 1 < m_mipCount; ++level) {
+        const int width = LevelSide(m_width, level), height = LevelSide(m_height, level);
+        char* target = source + layout.LevelSize(width, height);
+        Halve(source, width, height, layout.blockBytes, target);
+        source = target;
+    }
+    m_mipsStale = false;
+}
+
+void Texture::UploadChangedRows() {
+    const TextureLayout& layout = *TextureLayout::Of(m_format);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_firstChangedRow, m_width, m_endChangedRow - m_firstChangedRow,
+                    layout.glFormat, layout.glType, &m_data[m_firstChangedRow * layout.LevelSize(m_width, 1)]);
+    if (m_mipCount > 1) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        m_appliedSampling.reset();
+    }
+    ++Gpu::Stats().textureUploads;
+}
+
+void Texture::ApplySampling() {
+    const RenderSettings& settings = RenderSettings::Get();
+    const bool mipChain = m_mipCount > 1;
+    m_sampling.firstLevel = std::clamp(settings.textureMipmapLimit, 0, m_mipCount - 1);
+    m_sampling.anisotropic = mipChain && settings.anisotropicFiltering != eAnisotropicFiltering::Disable;
+    if (m_appliedSampling == m_sampling) return;
+    m_appliedSampling = m_sampling;
+
+    const GLint wrap = m_sampling.wrap == eWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter(m_sampling.filter, mipChain));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MinFilter(m_sampling.filter, false));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, m_sampling.firstLevel);
+    const Graphics::DeviceInfo& device = Graphics::Device();
+    if (!device.isSoftware && device.HasExtension("GL_EXT_texture_filter_anisotropic"))
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, m_sampling.anisotropic ? MaxAnisotropy : 1);
+}
+
+}  // namespace Engine

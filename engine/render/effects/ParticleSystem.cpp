@@ -1,0 +1,243 @@
+#include "engine/render/effects/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Global.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Type.h"
+#include "engine/render/mesh/Mesh.h"
+#include "engine/scene/Frame.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+namespace {
+
+constexpr int PrewarmSteps = 30;
+
+Global<std::vector<Handle<ParticleSystem>>> g_enabled;
+
+void SimulateAll() {
+    for (const Handle<ParticleSystem>& system : *g_enabled) system->Simulate(Time::DeltaTime());
+}
+
+const FrameSystem g_simulation(ePhase::Effects, &SimulateAll);
+
+float Pick(Vector2 range) { return Random::Cosmetic().Range(range.x, range.y); }
+
+float LargestScale(const Matrix4& matrix) {
+    return std::max({Length(Vector3(matrix[0])), Length(Vector3(matrix[1])), Length(Vector3(matrix[2]))});
+}
+
+}  // namespace
+
+ENGINE_REGISTER(ParticleSystem);
+
+void ParticleSystem::Describe(Type<ParticleSystem>& type) {
+    type.Base<Renderer>()
+        .Field("playOnEnable", &ParticleSystem::playOnEnable)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("prewarm", &ParticleSystem::prewarm)
+        .Field("duration", &ParticleSystem::duration)
+        .Field("startDelay", &ParticleSystem::startDelay)
+        .Field("space", &ParticleSystem::space)
+        .Field("rate", &ParticleSystem::rate)
+        .Field("rateOverDistance", &ParticleSystem::rateOverDistance)
+        .Field("burst", &ParticleSystem::burst)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("shape", &ParticleSystem::shape)
+        .Field("radius", &ParticleSystem::radius)
+        .Field("coneAngle", &ParticleSystem::coneAngle)
+        .Field("boxSize", &ParticleSystem::boxSize)
+        .Field("lifetime", &ParticleSystem::lifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startRoll", &ParticleSystem::startRoll)
+        .Field("startYaw", &ParticleSystem::startYaw)
+        .Field("startColorMin", &ParticleSystem::startColorMin)
+        .Field("startColorMax", &ParticleSystem::startColorMax)
+        .Field("spin", &ParticleSystem::spin)
+        .Field("gravity", &ParticleSystem::gravity)
+        .Field("drag", &ParticleSystem::drag)
+        .Field("drift", &ParticleSystem::drift)
+        .Field("speedModifier", &ParticleSystem::speedModifier)
+        .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
+        .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
+        .Field("facing", &ParticleSystem::facing)
+        .Field("stretch", &ParticleSystem::stretch);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    for (const Handle<ParticleSystem>& system : Reached(withChildren))
+        if (!system->m_emitting && system->GetSceneObject()->ActiveInHierarchy()) system->Begin();
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    for (const Handle<ParticleSystem>& system : Reached(withChildren)) system->m_emitting = system->m_playing = false;
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    for (const Handle<ParticleSystem>& system : Reached(withChildren)) system->m_particles.clear();
+}
+
+void ParticleSystem::Simulate(float seconds) {
+    if (!m_particles.empty()) Move(seconds);
+    if (m_emitting) EmitFor(seconds);
+    if (!m_emitting && m_particles.empty()) m_playing = false;
+}
+
+void ParticleSystem::SetStartColor(const Color& min, const Color& max) {
+    startColorMin = min;
+    startColorMax = max;
+}
+
+Bounds ParticleSystem::WorldBounds() {
+    if (m_particles.empty()) return {GetTransform()->Position()};
+    Vector3 min = m_particles.front().position, max = min;
+    for (const Particle& particle : m_particles) {
+        min = glm::min(min, particle.position - SizeOf(particle));
+        max = glm::max(max, particle.position + SizeOf(particle));
+    }
+    return TransformBounds(SpaceToWorld(), Bounds::FromCorners(min, max));
+}
+
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    g_enabled->emplace_back(this);
+    if (playOnEnable) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
+    std::erase(*g_enabled, this);
+    Stop(false);
+    Clear(false);
+}
+
+Ref<Mesh> ParticleSystem::MeshFor(const View& view) {
+    if (m_particles.empty()) return nullptr;
+    const Matrix4 toWorld = SpaceToWorld();
+    const float scale = LargestScale(toWorld);
+    const Vector3 commonVelocity = DriftInSpace();
+
+    MeshData data;
+    for (const Particle& particle : m_particles) {
+        const float halfSize = SizeOf(particle) * scale / 2;
+        const float sine = std::sin(particle.roll * DegToRad), cosine = std::cos(particle.roll * DegToRad);
+        const Vector3 across = facing == eFacing::Up ? Axis::Right : view.right;
+        const Vector3 along = facing == eFacing::Up ? Axis::Forward : view.up;
+        Vector3 right = (across * cosine - along * sine) * halfSize;
+        Vector3 up = (across * sine + along * cosine) * halfSize;
+        if (facing == eFacing::Stretched) {
+            const Vector3 travel = toWorld * Vector4((particle.velocity + commonVelocity) * speedModifier * stretch, 0);
+            right = Normalized(glm::cross(travel, view.forward)) * halfSize;
+            up = Normalized(travel) * halfSize + travel / 2.0f;
+        }
+        const Color shade = particle.color * colorOverLifetime.Evaluate(particle.age / particle.lifetime);
+        data.AddRectangle(toWorld * Vector4(particle.position, 1), right, up, ToPixel(shade));
+    }
+    if (!m_mesh) m_mesh = Make<Mesh>();
+    m_mesh->SetData(std::move(data));
+    return m_mesh;
+}
+
+std::vector<Handle<ParticleSystem>> ParticleSystem::Reached(bool withChildren) {
+    return withChildren ? GetComponentsInChildren<ParticleSystem>(true) : std::vector<Handle<ParticleSystem>>{this};
+}
+
+void ParticleSystem::Begin() {
+    const bool warm = prewarm && looping;
+    m_emitting = m_playing = true;
+    m_time = warm ? 0 : -startDelay;
+    m_burstsDone = 0;
+    m_owed = 0;
+    m_lastPosition = GetTransform()->Position();
+    if (warm)
+        for (int step = 0; step < PrewarmSteps; ++step) Simulate(duration / PrewarmSteps);
+}
+
+void ParticleSystem::Move(float seconds) {
+    const Vector3 commonVelocity = DriftInSpace();
+    for (Particle& particle : m_particles) {
+        particle.age += seconds;
+        particle.velocity = (particle.velocity - Axis::Up * gravity * seconds) * std::max(1 - drag * seconds, 0.0f);
+        particle.position += (particle.velocity + commonVelocity) * speedModifier * seconds;
+        particle.roll += particle.spin * seconds;
+    }
+    std::erase_if(m_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+}
+
+void ParticleSystem::EmitFor(float seconds) {
+    const Vector3 position = GetTransform()->Position();
+    const Vector3 back = std::exchange(m_lastPosition, position) - position;
+    const float from = std::max(m_time, 0.0f);
+    m_time += seconds;
+    if (m_time < 0) return;
+
+    const int burstsDue = looping && duration > 0 ? FloorToInt(m_time / duration) + 1 : 1;
+    if (std::exchange(m_burstsDone, burstsDue) < burstsDue)
+        for (int i = 0; i < burst; ++i) EmitOne(Vector3(0));
+
+    // A steady stream is spread along the way that the object came, so that a fast one leaves no gaps.
+    const float until = looping ? m_time : std::min(m_time, duration);
+    m_owed += rate * (until - from) + rateOverDistance * Length(back);
+    const int count = std::min(FloorToInt(m_owed), maxParticles);
+    m_owed -= std::floor(m_owed);
+    for (int i = 0; i < count; ++i) EmitOne(back * (static_cast<float>(i) / static_cast<float>(count)));
+    m_emitting = looping || m_time < duration;
+}
+
+void ParticleSystem::EmitOne(Vector3 worldOffset) {
+    if (ParticleCount() >= maxParticles) return;
+    const Ray start = RandomStart();
+    Particle particle{.position = start.origin,
+                      .velocity = start.direction * Pick(startSpeed),
+                      .color = Lerp(startColorMin, startColorMax, Random::Cosmetic().NextFloat()),
+                      .size = Pick(startSize),
+                      .roll = Pick(startRoll) + (facing == eFacing::Up ? startYaw : 0),
+                      .spin = Pick(spin),
+                      .lifetime = std::max(Pick(lifetime), 1e-3f)};
+    if (space == eSpace::World) {
+        particle.position = GetTransform()->TransformPoint(particle.position) + worldOffset;
+        particle.velocity = GetTransform()->TransformDirection(particle.velocity);
+    }
+    m_particles.push_back(particle);
+}
+
+Ray ParticleSystem::RandomStart() const {
+    Random& random = Random::Cosmetic();
+    switch (shape) {
+        case eShape::Cone: {
+            const Vector2 spot = random.InsideUnitCircle();
+            const float tilt = coneAngle * DegToRad * Length(spot);
+            return {{spot * radius, 0}, {Normalized(spot) * std::sin(tilt), std::cos(tilt)}};
+        }
+        case eShape::Sphere: {
+            const Vector3 spot = random.InsideUnitSphere();
+            return {spot * radius, Normalized(spot)};
+        }
+        case eShape::Circle: {
+            const Vector2 way = Normalized(random.InsideUnitCircle());
+            return {Vector3(way.x, 0, way.y) * radius, {way.x, 0, way.y}};
+        }
+        case eShape::Box: break;
+    }
+    return {(Vector3{random.NextFloat(), random.NextFloat(), random.NextFloat()} - 0.5f) * boxSize, Axis::Forward};
+}
+
+Matrix4 ParticleSystem::SpaceToWorld() const {
+    return space == eSpace::Local ? GetTransform()->LocalToWorld() : Matrix4(1);
+}
+
+Vector3 ParticleSystem::DriftInSpace() const {
+    return space == eSpace::Local ? drift : GetTransform()->TransformDirection(drift);
+}
+
+float ParticleSystem::SizeOf(const Particle& particle) const {
+    if (sizeOverLifetime.keys.empty()) return particle.size;
+    return particle.size * sizeOverLifetime.Evaluate(particle.age / particle.lifetime);
+}
+
+}  // namespace Engine

@@ -1,0 +1,29 @@
+#include "framework/core/StringExtensions.h"
+
+#include <algorithm>
+
+#include "engine/core/Text.h"
+#include "engine/platform/Culture.h"
+
+namespace KW::StringExtensions {
+
+std::string Truncate(std::string_view value, int maxLength) {
+    return Engine::FirstCharacters(value, std::max(maxLength, 0));
+}
+
+std::string StripEmojis(std::string_view message) {
+    std::string kept;
+    for (size_t offset = 0; offset < message.size();) {
+        const char32_t character = Engine::NextCodePoint(message, offset);
+        if (character <= 0xFFFF) Engine::AppendCodePoint(kept, character);
+    }
+    return kept;
+}
+
+std::string ToTitleCase(std::string_view str) {
+    const Engine::Culture culture = Engine::Culture::Current();
+    const std::string first = Engine::FirstCharacters(str, 1);
+    return culture.ToUpper(first) + culture.ToLower(str.substr(first.size()));
+}
+
+}  // namespace KW::StringExtensions

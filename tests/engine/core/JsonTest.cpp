@@ -1,0 +1,55 @@
+#include "engine/core/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace Engine {
+namespace {
+
+TEST(Json, KeepsKeyOrderThroughText) {
+    const std::string text = R"({"z":[1,-2.5,true,null,{}],"a":{"m":"x","b":[]},"":9007199254740993})";
+    EXPECT_EQ(Json::Write(Json::Parse(text).value()), text);
+    EXPECT_EQ(Json::Write(Json::Parse(R"( {"a":1, "b":2, "a":3} )").value()), R"({"a":3,"b":2})");
+}
+
+TEST(Json, EscapesEverythingOutsidePrintableAscii) {
+    const Value text = std::string("\"\\/\b\f\n\r\t\x01\x7F") + "é🏈";
+    const std::string json = R"("\"\\/\b\f\n\r\t\u0001\u007f\u00e9\ud83c\udfc8")";
+    EXPECT_EQ(Json::Write(text), json);
+    EXPECT_EQ(Json::Parse(json), text);
+}
+
+TEST(Json, NumbersReadBackExactly) {
+    for (const double number : {1e-05, 1e21, 0.1 + 0.2, 1700000000.1234567, 5e-324, std::numeric_limits<double>::max()})
+        EXPECT_EQ(Json::Parse(Json::Write(List{number}))->AsList().At(0).ToDouble(), number);
+    for (const float number : {1e-05f, -3.4e38f, 1e19f, -1e-45f}) {
+        const std::string json = Json::Write(number);
+        EXPECT_EQ(json.find_first_of("eE"), std::string::npos) << json;
+        EXPECT_EQ(Json::Parse(json)->ToFloat(), number);
+    }
+    EXPECT_EQ(Json::Parse("7")->Kind(), Value::eKind::Long);
+    EXPECT_EQ(Json::Parse("7.0")->Kind(), Value::eKind::Double);
+    EXPECT_EQ(Json::Write(List{std::numeric_limits<float>::infinity(), Vector2(0.1f, 2)}), "[null,[0.1,2]]");
+}
+
+TEST(Json, RefusesMalformedAndBottomlessText) {
+    const std::string whole = R"({"a":[1.5e3,"\u00e9",true]})";
+    for (size_t size = 0; size < whole.size(); ++size) EXPECT_FALSE(Json::Parse(whole.substr(0, size))) << size;
+    for (const char* bad : {"{} x", "[1,]", "{'a':1}", "\"\xFF\""}) EXPECT_FALSE(Json::Parse(bad)) << bad;
+    EXPECT_FALSE(Json::Parse(std::string(100'000, '[') + std::string(100'000, ']')));
+
+    std::string error;
+    EXPECT_FALSE(Json::Parse("{\n\"a\":\n?}", &error));
+    EXPECT_TRUE(error.ends_with("line 3")) << error;
+}
+
+TEST(Json, RefusesToWriteATreeThatContainsItself) {
+    const Dictionary loop;
+    loop.Set("self", loop);
+    EXPECT_THROW(Json::Write(loop), std::length_error);
+    loop.Clear();
+}
+
+}  // namespace
+}  // namespace Engine

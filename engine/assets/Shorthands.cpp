@@ -62,7 +62,7 @@ void ExpandAttributeShorthands(ObjectDraft& object) {
     const std::vector<XmlAttribute> written = object.element.attributes;
     for (const XmlAttribute& attribute : written) {
         // Each attribute moves to the end in turn, so that what a shorthand sets keeps the shorthand's place.
-        object.element.Take(attribute.name);
+        if (!object.element.Take(attribute.name)) continue;
         const auto [first, last] = AttributeShorthands().equal_range(attribute.name);
         const bool expanded =
             std::any_of(first, last, [&](const auto& entry) { return entry.second(attribute, object); });

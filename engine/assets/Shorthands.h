@@ -40,7 +40,7 @@ struct ObjectDraft {
 ///
 /// It runs once the object has all its components and attributes. When it returns false, the attribute goes to any
 /// other shorthand of that name, and then to a field. Attributes that it sets on `object.element` take its place among
-/// the others, and are not expanded again.
+/// the others, and are not expanded again; nor are those that it takes off it.
 struct AttributeShorthand {
     AttributeShorthand(std::string attribute, std::function<bool(const XmlAttribute&, ObjectDraft&)> expand);
 };

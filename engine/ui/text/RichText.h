@@ -24,7 +24,7 @@ struct TextSpan {
     bool isIcon = false;  ///< The stretch is the name of an icon.
 };
 
-/// Splits a text at `<b>`, `<i>`, `<color=#RRGGBB[AA]>`, `<size=24>`, `<size=80%>`, their closing tags and
+/// Splits a text at `<b>`, `<i>`, `<color=#RRGGBB>`, `<color=gold>`, `<size=24>`, `<size=80%>`, their closing tags and
 /// `<icon=name>`. Anything else between angle brackets is ordinary text.
 std::vector<TextSpan> ParseRichText(std::string_view text, float fontSize);
 

@@ -1,0 +1,211 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/core/Global.h"
+#include "engine/core/Log.h"
+#include "engine/core/Type.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Frame.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/draw/CanvasWalk.h"
+#include "engine/ui/draw/UiAtlas.h"
+#include "engine/ui/draw/UiBatcher.h"
+
+namespace Engine {
+
+/// Every canvas that has woken, and their link to the renderer.
+class CanvasList : public Object {
+public:
+    CanvasList() { Graphics::Collecting().Add(this, &CanvasList::Collect); }
+
+    const std::vector<Handle<Canvas>>& All() {
+        std::erase(m_canvases, nullptr);
+        return m_canvases;
+    }
+    void Add(Canvas& canvas) { m_canvases.emplace_back(&canvas); }
+
+    /// Those that are shown and sorted by themselves.
+    std::vector<Handle<Canvas>> BackToFront() {
+        std::vector<Handle<Canvas>> shown = All();
+        std::erase_if(shown, [](const auto& canvas) { return !canvas->IsShown() || !canvas->IsSortedByItself(); });
+        std::ranges::stable_sort(shown, {}, [](const Handle<Canvas>& canvas) {
+            const Handle<Camera> camera = canvas->EventCamera();
+            const float distance =
+                camera ? Length(canvas->GetTransform()->Position() - camera->GetTransform()->Position()) : 0;
+            return std::tuple(!camera, camera ? camera->depth : 0, canvas->sortingOrder, -distance);
+        });
+        return shown;
+    }
+
+private:
+    void Collect(const View& view, DrawQueue& queue) {
+        for (const Handle<Canvas>& canvas : All()) {
+            if (!canvas->IsShown() || !canvas->IsSortedByItself() || !canvas->IsDrawnIn(view)) continue;
+            const float depth = view.camera ? view.DepthOf(canvas->GetTransform()->Position()) : 0;
+            queue.Add({RenderQueue::Transparent, canvas->sortingOrder, depth}, [canvas, view] { canvas->Draw(view); });
+        }
+    }
+
+    std::vector<Handle<Canvas>> m_canvases;
+};
+
+namespace {
+
+constexpr float kInvisibleAlpha = 0.5f / 255;
+constexpr float kEffectOverhang = 8;  ///< Room for outlines and shadows, when deciding what is out of sight.
+
+Global<CanvasList> g_canvases;
+
+const FrameSystem g_fitToScreen(ePhase::Layout, &Canvas::FitAllToScreen, -100);
+const FrameSystem g_trimAtlas(ePhase::End, [] { UiAtlas::Instance().DropAllIfFull(); });
+
+void AddToBatch(UiBatcher& batcher, Graphic& graphic, const Surroundings& around) {
+    const Color tint = graphic.Tint().WithAlpha(graphic.Tint().a * around.groups.alpha);
+    if (tint.a < kInvisibleAlpha) return;
+    const RectTransform& transform = graphic.GetRectTransform();
+    const Matrix4& toWorld = transform.LocalToWorld();
+    const float pixelScale = batcher.PixelScale(toWorld);
+    if (!(pixelScale > 0.001f)) return;
+    if (!batcher.CanShow(transform.GetRect(), graphic.Overhang() + kEffectOverhang, toWorld, around.masks)) return;
+    batcher.Add(graphic.Mesh(pixelScale), {toWorld, transform.GetRect().Min(), pixelScale, tint, around.masks});
+}
+
+/// Appends the hits back to front.
+void HitTest(const Canvas& canvas, Vector2 screenPoint, std::vector<GraphicHit>& hits) {
+    const Handle<Camera> camera = canvas.EventCamera();
+    const bool reachesScreen = camera ? !camera->targetTexture : canvas.RenderMode() == Canvas::eRenderMode::Overlay;
+    if (!reachesScreen) return;
+    WalkCanvas(canvas, [&](Graphic& graphic, const Surroundings& around) {
+        if (!graphic.raycastTarget || !around.hasRaycaster || !around.groups.blocksRaycasts) return;
+        const RectTransform& transform = graphic.GetRectTransform();
+        if (!transform.ContainsScreenPoint(screenPoint, camera)) return;
+        const Vector3 point = transform.ScreenPointToWorld(screenPoint, camera).value();
+        const auto hides = [&](const UiClip& mask) { return !mask.rect.Contains(mask.fromWorld * Vector4(point, 1)); };
+        if (std::ranges::any_of(around.masks, hides)) return;
+        hits.push_back({&graphic, camera, camera ? Length(point - camera->GetTransform()->Position()) : 0});
+    });
+}
+
+}  // namespace
+
+ENGINE_REGISTER(Canvas);
+ENGINE_REGISTER(GraphicRaycaster);
+
+void Canvas::Describe(Type<Canvas>& type) {
+    type.Field("renderMode", &Canvas::renderMode)
+        .Field("worldCamera", &Canvas::worldCamera)
+        .Field("planeDistance", &Canvas::planeDistance)
+        .Field("referenceHeight", &Canvas::referenceHeight)
+        .Field("depthTest", &Canvas::depthTest)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Requires<RectTransform>();
+}
+
+std::vector<GraphicHit> Canvas::Raycast(Vector2 screenPoint) {
+    std::vector<GraphicHit> hits;
+    for (const Handle<Canvas>& canvas : g_canvases->BackToFront()) HitTest(*canvas, screenPoint, hits);
+    std::ranges::reverse(hits);
+    return hits;
+}
+
+std::vector<Handle<Graphic>> Canvas::ShownGraphics() {
+    std::vector<Handle<Graphic>> shown;
+    for (const Handle<Canvas>& canvas : g_canvases->BackToFront()) {
+        WalkCanvas(*canvas, [&](Graphic& graphic, const Surroundings& around) {
+            if (graphic.Tint().a * around.groups.alpha >= kInvisibleAlpha) shown.emplace_back(&graphic);
+        });
+    }
+    return shown;
+}
+
+void Canvas::FitAllToScreen() {
+    for (const Handle<Canvas>& canvas : g_canvases->All()) canvas->FitToScreen();
+}
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() = default;
+
+void Canvas::Awake() {
+    g_canvases->Add(*this);
+    FitToScreen();
+}
+
+Handle<Canvas> Canvas::RootCanvas() const { return GetSceneObject()->GetComponentsInParent<Canvas>(true).back(); }
+
+Canvas::eRenderMode Canvas::RenderMode() const {
+    const Canvas& root = *RootCanvas();
+    return root.renderMode == eRenderMode::Camera && !root.worldCamera ? eRenderMode::Overlay : root.renderMode;
+}
+
+Handle<Camera> Canvas::EventCamera() const {
+    if (RenderMode() == eRenderMode::Overlay) return nullptr;
+    const Handle<Camera> camera = RootCanvas()->worldCamera;
+    return camera ? camera : Camera::Main();
+}
+
+void Canvas::FitToScreen() {
+    if (!GetSceneObject()->ActiveInHierarchy() || RootCanvas() != this) return;
+    const Handle<RectTransform> rect = GetTransform().As<RectTransform>();
+    const eRenderMode mode = RenderMode();
+    m_scaleFactor = 1;
+    if (!rect || mode == eRenderMode::World) return;
+
+    const Rect pixels = mode == eRenderMode::Camera ? worldCamera->PixelRect() : Rect::FromCorners({}, Screen::Size());
+    if (pixels.height <= 0) return;
+    m_scaleFactor = pixels.height / referenceHeight;
+    rect->SetAnchors(Vector2(0.5f), Vector2(0.5f));
+    rect->SetPivot(Vector2(0.5f));
+    rect->SetSizeDelta({pixels.width / m_scaleFactor, referenceHeight});
+
+    Vector3 centre(pixels.Center(), 0);
+    float worldHeight = pixels.height;
+    Quaternion rotation = NoRotation;
+    if (mode == eRenderMode::Camera) {
+        centre = worldCamera->ViewportToWorldPoint({0.5f, 0.5f, planeDistance});
+        worldHeight = worldCamera->VisibleHeightAt(planeDistance);
+        rotation = worldCamera->GetTransform()->Rotation();
+    }
+    const float parentScale = rect->Parent() ? rect->Parent()->WorldScale().y : 1;
+    rect->SetPosition(centre);
+    rect->SetRotation(rotation);
+    if (parentScale != 0) rect->SetLocalScale(Vector3(worldHeight / referenceHeight / parentScale));
+}
+
+bool Canvas::IsSortedByItself() const { return overrideSorting || RootCanvas() == this; }
+
+bool Canvas::IsShown() const {
+    return IsActiveAndEnabled() &&
+           std::ranges::all_of(GetSceneObject()->GetComponentsInParent<Canvas>(true), &Canvas::IsEnabled);
+}
+
+bool Canvas::IsDrawnIn(const View& view) const {
+    switch (RenderMode()) {
+        case eRenderMode::Overlay: return !view.camera;
+        case eRenderMode::Camera: return view.camera && RootCanvas()->worldCamera == view.camera;
+        case eRenderMode::World: return view.camera && view.Shows(GetSceneObject()->Layer());
+    }
+    return false;
+}
+
+void Canvas::Draw(const View& view) {
+    if (!m_batcher) m_batcher = std::make_unique<UiBatcher>();
+    m_batcher->Begin(view);
+    WalkCanvas(*this, [this](Graphic& graphic, const Surroundings& around) {
+        Guarded(&graphic, [&] { AddToBatch(*m_batcher, graphic, around); });
+    });
+    m_batcher->Draw(view.camera && depthTest);
+}
+
+std::vector<GraphicHit> GraphicRaycaster::Raycast(Vector2 screenPoint) const {
+    std::vector<GraphicHit> hits;
+    if (const Handle<Canvas> canvas = GetComponent<Canvas>()) HitTest(*canvas, screenPoint, hits);
+    std::ranges::reverse(hits);
+    return hits;
+}
+
+}  // namespace Engine

@@ -1,0 +1,82 @@
+#include "engine/ui/Sprite.h"
+
+#include <algorithm>
+
+#include "engine/assets/Assets.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/draw/UiAtlas.h"
+
+namespace Engine {
+namespace {
+
+constexpr float kMaxRasterSide = 4096;
+constexpr std::ptrdiff_t kMaxOwnTextures = 3;
+
+void Premultiply(Bitmap& bitmap) {
+    for (Pixel& pixel : bitmap.pixels) {
+        const auto scaled = [&](int channel) { return static_cast<std::uint8_t>((channel * pixel.a + 127) / 255); };
+        pixel = {scaled(pixel.r), scaled(pixel.g), scaled(pixel.b), pixel.a};
+    }
+}
+
+Ref<Sprite> LoadSprite(const AssetFile& file) {
+    Ref<Sprite> sprite =
+        file.extension == ".svg" ? Sprite::FromSvg(file.bytes) : Sprite::FromTexture(Texture::Decode(file.bytes));
+    if (sprite) sprite->name = file.path.substr(file.path.rfind('/') + 1);
+    return sprite;
+}
+
+const AssetLoader<Sprite> g_loader({".svg", ".png", ".jpg"}, &LoadSprite);
+
+}  // namespace
+
+Ref<Sprite> Sprite::FromTexture(Ref<Texture> texture) {
+    if (!texture) return {};
+    Ref<Sprite> sprite = Make<Sprite>();
+    sprite->name = texture->name;
+    sprite->m_size = Vector2(texture->Width(), texture->Height());
+    sprite->m_texture = std::move(texture);
+    return sprite;
+}
+
+Ref<Sprite> Sprite::FromSvg(std::string svg) {
+    const std::optional<Bitmap> bitmap = Bitmap::DecodeSvg(svg, 0, 0);
+    if (!bitmap) return {};
+    Ref<Sprite> sprite = Make<Sprite>();
+    sprite->m_size = Vector2(bitmap->width, bitmap->height);
+    sprite->m_svg = std::move(svg);
+    return sprite;
+}
+
+Ref<Texture> Sprite::GetTexture() {
+    if (!m_texture) m_texture = Texture::Decode(m_svg);
+    return m_texture;
+}
+
+TextureRegion Sprite::Region(float pixelScale) {
+    if (m_svg.empty()) return {m_texture, {0, 0, 1, 1}, m_texture->IsPremultiplied()};
+
+    const int generation = UiAtlas::Instance().Generation();
+    if (std::exchange(m_atlasGeneration, generation) != generation) m_rasters.clear();
+    const float scale = std::min(pixelScale, kMaxRasterSide / std::max(m_size.x, m_size.y));
+    const int height = std::max(RoundToInt(m_size.y * scale), 1);
+    const auto found = std::ranges::find(m_rasters, height, &Raster::height);
+    if (found != m_rasters.end()) return found->region;
+
+    // Meshes share the textures that they show, so dropping one here takes it from nobody.
+    if (std::ranges::count_if(m_rasters, &Raster::ownsTexture) >= kMaxOwnTextures)
+        m_rasters.erase(std::ranges::find_if(m_rasters, &Raster::ownsTexture));
+    m_rasters.push_back(Rasterise(height));
+    return m_rasters.back().region;
+}
+
+Sprite::Raster Sprite::Rasterise(int height) const {
+    Bitmap bitmap = Bitmap::DecodeSvg(m_svg, 0, height).value_or(Bitmap{1, 1, {Pixel(0)}});
+    Premultiply(bitmap);
+    if (std::max(bitmap.width, bitmap.height) <= UiAtlas::kMaxSide)
+        return {height, UiAtlas::Instance().Add(bitmap), false};
+    const Ref<Texture> texture = Texture::FromBitmap(bitmap, false);
+    return {height, {texture, {0, 0, 1, 1}, true}, true};
+}
+
+}  // namespace Engine

@@ -1,0 +1,210 @@
+#include "engine/ui/draw/UiBatcher.h"
+
+#include <algorithm>
+
+#include "engine/render/Texture.h"
+
+namespace Engine {
+namespace {
+
+/// Shading more pixels than this with a feature that they do not need costs more than another draw.
+constexpr float kPixelsWorthADraw = 100'000;
+constexpr float kFarInside = 1e4f;
+
+/// For points with z = 0, which is all of a mesh.
+glm::vec4 Apply(const Matrix4& matrix, Vector2 point) { return matrix[0] * point.x + matrix[1] * point.y + matrix[3]; }
+
+Pixel ToPixel(const Color& color) {
+    const auto byte = [](float channel) {
+        return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255 + 0.5f);
+    };
+    return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+}
+
+/// How the four corners of a quad lie against the box from `low` to `high`.
+enum class eOverlap { Outside, Partly, Inside };
+
+eOverlap Overlap(const std::array<Vector2, 4>& corners, Vector2 low, Vector2 high) {
+    const Vector2 min = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
+    const Vector2 max = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
+    if (max.x <= low.x || max.y <= low.y || min.x >= high.x || min.y >= high.y) return eOverlap::Outside;
+    return min.x >= low.x && min.y >= low.y && max.x <= high.x && max.y <= high.y ? eOverlap::Inside : eOverlap::Partly;
+}
+
+}  // namespace
+
+/// A clip as seen from one mesh.
+struct UiBatcher::LocalClip {
+    LocalClip(const UiClip& clip, const Matrix4& toWorld)
+        : fromMesh(clip.fromWorld * toWorld),
+          centre(clip.rect.Center()),
+          halfSize(clip.rect.Size() / 2.0f),
+          radius(std::min({clip.radius, halfSize.x, halfSize.y})) {}
+
+    Vector2 FromCentre(Vector2 point) const { return Vector2(Apply(fromMesh, point)) - centre; }
+
+    eOverlap OverlapOf(std::array<Vector2, 4> corners) const {
+        for (Vector2& corner : corners) corner = FromCentre(corner);
+        return Overlap(corners, -halfSize, halfSize);
+    }
+
+    void Cut(std::vector<UiVertex>& polygon) const {
+        for (const int axis : {0, 1}) {
+            for (const float side : {-1.0f, 1.0f})
+                ClipPolygon(polygon, [&](Vector2 point) { return halfSize[axis] + side * FromCentre(point)[axis]; });
+        }
+    }
+
+    Matrix4 fromMesh;
+    Vector2 centre;
+    Vector2 halfSize;
+    float radius;
+};
+
+UiBatcher::UiBatcher() : m_geometry(sizeof(UiGpuVertex), UiGpuVertex::Layout()) {}
+
+void UiBatcher::Begin(const View& view) {
+    m_view = view;
+    m_vertices.clear();
+    m_indices.clear();
+    m_batches.clear();
+}
+
+Vector2 UiBatcher::ToPixels(const glm::vec4& clipSpace) const {
+    return (Vector2(clipSpace) / clipSpace.w + 1.0f) * Vector2(m_view.viewport.width, m_view.viewport.height) / 2.0f;
+}
+
+float UiBatcher::PixelScale(const Matrix4& toWorld) const {
+    const glm::vec4 origin = m_view.viewProjection * toWorld[3];
+    if (origin.w <= 0) return 0;
+    const Vector2 pixelsPerClipUnit = Vector2(m_view.viewport.width, m_view.viewport.height) / (2 * origin.w);
+    const auto along = [&](int axis) {
+        const glm::vec4 step = m_view.viewProjection * toWorld[axis];
+        return glm::length((Vector2(step) - Vector2(origin) * (step.w / origin.w)) * pixelsPerClipUnit);
+    };
+    return std::max(along(0), along(1));
+}
+
+bool UiBatcher::CanShow(const Rect& rect, float margin, const Matrix4& toWorld, std::span<const UiClip> clips) const {
+    const Vector2 low = rect.Min() - margin;
+    const Vector2 high = rect.Max() + margin;
+    std::array<Vector2, 4> corners{low, {low.x, high.y}, high, {high.x, low.y}};
+    for (const UiClip& clip : clips) {
+        if (LocalClip(clip, toWorld).OverlapOf(corners) == eOverlap::Outside) return false;
+    }
+    const Matrix4 toClipSpace = m_view.viewProjection * toWorld;
+    for (Vector2& corner : corners) {
+        const glm::vec4 point = Apply(toClipSpace, corner);
+        if (point.w <= 0) return true;
+        corner = Vector2(point) / point.w;
+    }
+    return Overlap(corners, Vector2(-1), Vector2(1)) != eOverlap::Outside;
+}
+
+Matrix4 UiBatcher::SnappedToPixels(const Matrix4& toClipSpace, Vector2 anchor) const {
+    constexpr float kUpright = 1e-4f;
+    const glm::vec4& x = toClipSpace[0];
+    const glm::vec4& y = toClipSpace[1];
+    const bool isUpright = std::abs(x.y) + std::abs(x.w) + std::abs(y.x) + std::abs(y.w) < kUpright * std::abs(x.x);
+    if (!isUpright) return toClipSpace;
+
+    const glm::vec4 point = Apply(toClipSpace, anchor);
+    const Vector2 pixels = ToPixels(point);
+    // Just under a half, so that things centred on a pixel's middle all round the same way.
+    const Vector2 shift = glm::floor(pixels + 0.49f) - pixels;
+    Matrix4 snapped = toClipSpace;
+    snapped[3] += glm::vec4(shift * 2.0f * point.w / Vector2(m_view.viewport.width, m_view.viewport.height), 0, 0);
+    return snapped;
+}
+
+void UiBatcher::Add(const UiMesh& mesh, const Placement& placement) {
+    const Matrix4 toClipSpace = SnappedToPixels(m_view.viewProjection * placement.toWorld, placement.anchor);
+    std::vector<LocalClip> clips;
+    clips.reserve(placement.clips.size());
+    const LocalClip* mask = nullptr;
+    for (const UiClip& clip : placement.clips) {
+        clips.emplace_back(clip, placement.toWorld);
+        if (clip.radius > 0) mask = &clips.back();
+    }
+
+    std::vector<UiVertex> polygon;
+    for (const UiQuad& quad : mesh) {
+        const std::array corners{quad.corners[0].position, quad.corners[1].position, quad.corners[2].position,
+                                 quad.corners[3].position};
+        polygon.assign(quad.corners.begin(), quad.corners.end());
+        for (const LocalClip& clip : clips) {
+            if (&clip != mask && clip.OverlapOf(corners) != eOverlap::Inside) clip.Cut(polygon);
+        }
+        if (polygon.size() < 3) continue;
+
+        const Vector2 diagonal = (corners[2] - corners[0]) * placement.pixelScale;
+        const UiFeatures features{static_cast<bool>(quad.texture), quad.shape.softness > 0, mask != nullptr};
+        JoinBatch(quad, features, std::abs(diagonal.x * diagonal.y));
+        AddPolygon(polygon, quad.shape, features.texture, mask, toClipSpace, placement);
+    }
+}
+
+void UiBatcher::JoinBatch(const UiQuad& quad, UiFeatures features, float pixels) {
+    const auto accepts = [&](const Batch& batch) {
+        if (features.texture && batch.features.texture && batch.texture != quad.texture) return false;
+        const UiFeatures both = batch.features | features;
+        const float wasted = (both == features ? 0 : pixels) + (both == batch.features ? 0 : batch.pixels);
+        return wasted < kPixelsWorthADraw;
+    };
+    if (m_batches.empty() || !accepts(m_batches.back()))
+        m_batches.push_back({.firstIndex = static_cast<int>(m_indices.size())});
+
+    Batch& batch = m_batches.back();
+    batch.features = batch.features | features;
+    batch.pixels += pixels;
+    if (!features.texture) return;
+    batch.texture = quad.texture;
+    batch.premultiplied = quad.premultiplied;
+}
+
+void UiBatcher::AddPolygon(std::span<const UiVertex> polygon, const UiShape& shape, bool textured,
+                           const LocalClip* mask, const Matrix4& toClipSpace, const Placement& placement) {
+    const bool shaped = shape.softness > 0;
+    const float shapeScale = shaped ? 1 / shape.softness : 0;
+    const float maskScale = mask ? placement.pixelScale / glm::length(Vector2(mask->fromMesh[0])) : 0;
+    const Vector2 centre = shape.rect.Center();
+    const Vector2 halfSize = shaped ? shape.rect.Size() / 2.0f * shapeScale : Vector2(kFarInside);
+
+    UiGpuVertex vertex;
+    vertex.borderColor = ToPixel(shape.borderColor * placement.tint);
+    vertex.halfSizes = {halfSize, mask ? mask->halfSize * maskScale : Vector2(kFarInside)};
+    vertex.parameters = {std::min({shape.radius * shapeScale, halfSize.x, halfSize.y}),
+                         mask ? mask->radius * maskScale : 0,
+                         shape.borderWidth > 0 ? shape.borderWidth * shapeScale : -kFarInside, shape.inverted ? -1 : 1};
+
+    const auto first = static_cast<std::uint32_t>(m_vertices.size());
+    for (const UiVertex& corner : polygon) {
+        vertex.position = Apply(toClipSpace, corner.position);
+        vertex.color = ToPixel(corner.color * placement.tint);
+        vertex.uv = textured ? corner.uv : UiGpuVertex::kUntextured;
+        vertex.points = {(corner.position - centre) * shapeScale,
+                         mask ? mask->FromCentre(corner.position) * maskScale : Vector2(0)};
+        m_vertices.push_back(vertex);
+    }
+    for (std::uint32_t last = first + 2; last < m_vertices.size(); ++last)
+        m_indices.insert(m_indices.end(), {first, last - 1, last});
+}
+
+void UiBatcher::Draw(bool depthTest) {
+    if (m_batches.empty()) return;
+    m_geometry.Set(m_vertices, m_indices);
+    Gpu::SetState({.blend = Gpu::eBlend::Premultiplied, .depthTest = depthTest});
+    for (std::size_t i = 0; i < m_batches.size(); ++i) {
+        const Batch& batch = m_batches[i];
+        Gpu::Program& program = UiProgram(batch.features);
+        if (!program.Use()) continue;
+        if (batch.features.texture) {
+            program.SetTexture("u_texture", 0, batch.texture.Get());
+            program.Set("u_premultiplied", batch.premultiplied ? 1.0f : 0.0f);
+        }
+        const int end = i + 1 < m_batches.size() ? m_batches[i + 1].firstIndex : static_cast<int>(m_indices.size());
+        m_geometry.Draw(batch.firstIndex, end - batch.firstIndex);
+    }
+}
+
+}  // namespace Engine

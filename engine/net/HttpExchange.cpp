@@ -32,21 +32,6 @@ size_t AppendToString(char* bytes, size_t, size_t count, void* text) {
 
 }  // namespace
 
-void HttpHeaders::Set(std::string name, std::string value) {
-    auto found =
-        std::ranges::find_if(m_headers, [&](const Header& header) { return EqualsIgnoreCase(header.first, name); });
-    if (found != m_headers.end())
-        found->second = std::move(value);
-    else
-        m_headers.emplace_back(std::move(name), std::move(value));
-}
-
-std::optional<std::string> HttpHeaders::Find(std::string_view name) const {
-    for (const auto& [key, value] : m_headers)
-        if (EqualsIgnoreCase(key, name)) return value;
-    return std::nullopt;
-}
-
 /// The open connections, shared by all transfers.
 class HttpExchange::Transport {
 public:
@@ -122,7 +107,7 @@ private:
 
     void SetConnectionOptions() {
         Set(CURLOPT_PRIVATE, this);
-        Set(CURLOPT_URL, m_call.url.c_str());
+        Set(CURLOPT_URL, Replace(m_call.url, " ", "%20").c_str());
         Set(CURLOPT_PROTOCOLS_STR, "http,https");
         Set(CURLOPT_NOPROXY, HostsWithoutProxy().c_str());
         Set(CURLOPT_NOSIGNAL, 1L);

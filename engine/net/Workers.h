@@ -5,6 +5,9 @@
 #include <future>
 #include <memory>
 #include <type_traits>
+#include <utility>
+
+#include "engine/core/Routine.h"
 
 /// The process's pool of worker threads, for work that would stall a frame. A job touches no engine object: it takes
 /// values, and gives a value back through its future.
@@ -25,6 +28,13 @@ std::future<std::invoke_result_t<Job>> Run(Job job) {
 template <class Result>
 bool IsDone(const std::future<Result>& result) {
     return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+/// For a routine to co_await. It lasts a frame at least, so that the speed of a thread decides nothing.
+template <class Result>
+Wait Finish(const std::future<Result>& result) {
+    return WaitUntil(
+        [&result, isFirstTest = true]() mutable { return !std::exchange(isFirstTest, false) && IsDone(result); });
 }
 
 /// Blocks until no job is queued or running. A virtual clock is held with this.

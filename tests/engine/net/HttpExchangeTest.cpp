@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using eResult = HttpReply::eResult;
-using Testing::CannedHttpServer;
+using Tests::CannedHttpServer;
 
 TEST(HttpExchange, SendsHeadersInOrderAndTheBodyUnchanged) {
     CannedHttpServer server;

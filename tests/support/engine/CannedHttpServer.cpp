@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace Testing {
+namespace Tests {
 namespace {
 
 std::string UrlOfPort(int port) { return fmt::format("http://127.0.0.1:{}/", port); }
@@ -127,4 +127,4 @@ std::optional<std::string> CannedHttpServer::TakeAnswer(Request request) {
     return answer;
 }
 
-}  // namespace Testing
+}  // namespace Tests

@@ -10,7 +10,7 @@
 #include "engine/net/FileDescriptor.h"
 #include "engine/net/HttpExchange.h"
 
-namespace Testing {
+namespace Tests {
 
 /// A socket bound to a free port of the loopback interface.
 struct LoopbackSocket {
@@ -60,4 +60,4 @@ private:
     std::jthread m_thread;
 };
 
-}  // namespace Testing
+}  // namespace Tests

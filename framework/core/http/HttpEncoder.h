@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace KW::HttpEncoder {
+
+/// Percent-encodes every byte but letters, digits and "-_.~"; in a path, "/" and ":" stay too.
+std::string UrlEncode(std::string_view data, bool isPath = false);
+
+}  // namespace KW::HttpEncoder

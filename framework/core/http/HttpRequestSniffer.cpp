@@ -1,0 +1,49 @@
+#include "framework/core/http/HttpRequestSniffer.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Global.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "framework/core/Debug.h"
+
+namespace KW {
+namespace {
+
+Engine::Global<std::optional<Engine::Handle<HttpRequestSniffer>>> g_instance;
+
+std::filesystem::path LogFile() {
+    const std::filesystem::path desktop = Engine::HomeFolder() / "Desktop";
+    return (std::filesystem::is_directory(desktop) ? desktop : Engine::DataFolder()) / "packet_sniff.txt";
+}
+
+}  // namespace
+
+Engine::Handle<HttpRequestSniffer> HttpRequestSniffer::Instance() {
+    if (!g_instance->has_value()) {
+        const auto object = Engine::SceneObject::Create("HttpRequestSniffer");
+        Engine::Scenes::Persistent()->Adopt(object);
+        *g_instance = object->AddComponent<HttpRequestSniffer>();
+    }
+    return g_instance->value();
+}
+
+void HttpRequestSniffer::LogRequest(std::string_view method, std::string_view url,
+                                    const std::optional<std::string>& postData,
+                                    const std::optional<std::string>& recvData, int status) {
+    m_writer << "SEND: " << method << ' ' << url << '\n';
+    if (postData) m_writer << *postData << '\n';
+    if (recvData)
+        m_writer << Engine::Format("\nRECV: Status {0} ({1} bytes)", status, recvData->size()) << '\n' << *recvData;
+    else
+        m_writer << Engine::Format("\nRECV: Status {0}", status);
+    m_writer << "\n\n\n" << std::flush;
+}
+
+void HttpRequestSniffer::Awake() {
+    const std::filesystem::path file = LogFile();
+    if (Engine::WriteFileAtomically(file, "", Engine::eFileAccess::OwnerOnly)) m_writer.open(file);
+    if (!m_writer.is_open()) Debug::LogError("Cannot write " + file.string());
+}
+
+}  // namespace KW

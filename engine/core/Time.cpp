@@ -10,7 +10,7 @@ namespace Engine::Time {
 namespace {
 
 /// A longer frame slows the game down rather than making it jump.
-constexpr double MaxDeltaTime = 1.0 / 3;
+constexpr double DefaultMaxDeltaTime = 1.0 / 3;
 /// Keeps a fixed step that is due to within rounding from slipping to the next frame.
 constexpr double FixedStepTolerance = 1e-6;
 
@@ -34,6 +34,7 @@ struct Clocks {
     double fixedNow = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;
+    double maxDeltaTime = DefaultMaxDeltaTime;
     int frameCount = 0;
     bool inFixedStep = false;
 };
@@ -62,6 +63,8 @@ double UtcNow() { return IsVirtual() ? g_virtualUtc.load() : SecondsOf<std::chro
 int FrameCount() { return g_clocks->frameCount; }
 
 float TimeScale() { return g_clocks->timeScale; }
+
+void SetMaximumDeltaTime(float seconds) { g_clocks->maxDeltaTime = seconds; }
 
 void SetTimeScale(float scale) { g_clocks->timeScale = std::max(0.0f, scale); }
 
@@ -96,7 +99,7 @@ void BeginFrame(double realDeltaTime) {
     ++clocks.frameCount;
     clocks.unscaledDeltaTime = realDeltaTime;
     clocks.unscaledNow += realDeltaTime;
-    clocks.deltaTime = std::min(realDeltaTime, MaxDeltaTime) * clocks.timeScale;
+    clocks.deltaTime = std::min(realDeltaTime, clocks.maxDeltaTime) * clocks.timeScale;
     clocks.now += clocks.deltaTime;
 }
 

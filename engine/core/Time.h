@@ -23,6 +23,8 @@ float TimeScale();
 void SetTimeScale(float scale);
 float FixedDeltaTime();
 void SetFixedDeltaTime(float seconds);
+/// The most game time that one frame may cover, before the time scale. A third of a second at first.
+void SetMaximumDeltaTime(float seconds);
 /// How far game time has run on since the last fixed step, from 0 to 1.
 float FixedStepFraction();
 

@@ -14,10 +14,11 @@ constexpr const char* kSetUp = R"(
     PRAGMA synchronous = OFF;
     PRAGMA journal_mode = WAL;
     BEGIN IMMEDIATE;
-    CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY, key_hash TEXT NOT NULL UNIQUE);
-    CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, account TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY);
+    CREATE TABLE IF NOT EXISTS keys (hash TEXT PRIMARY KEY, player TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS tokens (hash TEXT PRIMARY KEY, player TEXT NOT NULL);
     CREATE TABLE IF NOT EXISTS documents (owner TEXT, name TEXT, json TEXT NOT NULL, PRIMARY KEY (owner, name));
-    CREATE TABLE IF NOT EXISTS answers (request_hash TEXT PRIMARY KEY, sealed TEXT NOT NULL);
+    CREATE TABLE IF NOT EXISTS answers (request TEXT PRIMARY KEY, sealed BLOB NOT NULL);
     COMMIT;
     PRAGMA synchronous = NORMAL;
 )";

@@ -1,0 +1,46 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "engine/core/Global.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/LocalServerProcess.h"
+#include "localserver/Server.h"
+
+namespace {
+
+std::string Setting(const char* variable, const char* unset) {
+    const char* value = std::getenv(variable);
+    return value && *value ? value : unset;
+}
+
+void Serve(int port, Brim::LocalServer::Settings settings) {
+    Brim::LocalServer::WebServer web(port);
+    settings.authority = web.Authority();
+    Brim::LocalServer::Server server(std::move(settings));
+    std::cout << server.Url() << std::endl;
+    web.Run(server);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 0;
+    bool verbose = false;
+    Brim::LocalServer::Settings settings;
+    settings.dataDir = Engine::DefaultDataFolder() / "server";
+    settings.appSecret = Setting("BRIM_APP_SECRET", Engine::kLocalAppSecret);
+    settings.devToken = Setting("BRIM_DEV_TOKEN", Engine::kLocalDevToken);
+
+    CLI::App options("Stands in for Brim's game server and outside services, on this machine only. Prints its URL.");
+    options.add_option("--port", port, "The port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
+    options.add_option("--data-dir", settings.dataDir, "Where accounts and analytics are kept");
+    options.add_flag("--test-controls", settings.testControls, "Lets tests steer the server");
+    options.add_flag("--verbose", verbose, "Says why requests are refused");
+    CLI11_PARSE(options, argc, argv);
+
+    if (verbose) Engine::Log::SetPrintLevel(Engine::eLogLevel::Info);
+    const bool served = Engine::Guarded(nullptr, [&] { Serve(port, settings); });
+    Engine::ResetGlobals();
+    return served ? EXIT_SUCCESS : EXIT_FAILURE;
+}

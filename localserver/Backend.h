@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "localserver/Clock.h"
+#include "localserver/GameData.h"
+#include "localserver/SocketHub.h"
+#include "localserver/store/AnswerLog.h"
+#include "localserver/store/Credentials.h"
+#include "localserver/store/Database.h"
+
+namespace Brim::LocalServer {
+
+struct Settings {
+    std::filesystem::path dataDir;
+    std::string authority;  ///< The address and port that the server listens on.
+    std::string appSecret;
+    std::string devToken;
+    bool testControls = false;
+};
+
+/// What the server tells clients about itself. Only the test controls change it.
+struct ServiceStatus {
+    bool maintenance = false;
+    bool needsUpdate = false;
+    Dictionary pingFields;                                              ///< Added to, or in place of, the usual ones.
+    std::vector<std::pair<std::string, Dictionary>> nextReplyCommands;  ///< For whoever asks next.
+};
+
+/// The parts of a running server, which all requests share.
+struct Backend {
+    explicit Backend(Settings given) : settings(std::move(given)) {}
+
+    const Settings settings;
+    const std::string url = "http://" + settings.authority + "/";
+    Clock clock;
+    Database database{settings.dataDir / "server.sqlite"};
+    Credentials credentials{database};
+    AnswerLog answers{database};
+    GameData gameData{url};
+    SocketHub sockets;
+    ServiceStatus status;
+};
+
+}  // namespace Brim::LocalServer

@@ -1,0 +1,119 @@
+#include "localserver/GameApi.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "engine/core/Json.h"
+#include "engine/platform/Crypto.h"
+#include "framework/core/encoding/Hmac.h"
+#include "localserver/Backend.h"
+#include "localserver/Feature.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr int kApiVersion = 1;
+constexpr std::string_view kApiPath = "api/";
+
+HttpResponse Ping(Backend& backend, const HttpRequest&) {
+    const ServiceStatus& status = backend.status;
+    const Dictionary reply{{"status", "OK"}, {"api", kApiVersion}, {"sts", backend.clock.Now()}};
+    if (status.needsUpdate) {
+        reply.Set("status", "NEEDS_UPDATE");
+        reply.Set("store_url", backend.url);
+    }
+    if (status.maintenance) reply.Set("status", "SERVER_DOWN");
+    for (const auto& [key, value] : status.pingFields) reply.Set(key, value);
+    return {OK, Engine::Json::Write(reply)};
+}
+
+/// What a retry has in common with its first attempt. The nonce starts again with every run of the client, and two runs
+/// can begin in the same second, so the times of submission count too.
+std::string IdentityOf(const Request& request) {
+    const List identity{request.Id(), request.Int("nonce"), request.Field<double>("session_ts")};
+    for (const char* key : {"player_id", "device_id", "secretkey", "submit_ts", "sys_submit_ts"})
+        identity.Add(request.Fields().Get(key));
+    return Engine::Json::Write(identity);
+}
+
+void Authenticate(Request& request) {
+    const auto playerId = request.Field<std::string>("player_id", "");
+    request.Server().credentials.Verify(playerId, request.Field<std::string>("authtoken", ""));
+    request.SetPlayer(playerId);
+}
+
+void SendGameData(Request& request) {
+    const auto update = request.Server().gameData.UpdateFor(request.Field<Dictionary>("data_versions", {}));
+    if (update) request.Command("setGameData", *update);
+}
+
+void SendTestCommands(Request& request) {
+    auto& commands = request.Server().status.nextReplyCommands;
+    for (const auto& [id, data] : commands) request.Command(id, data);
+    request.AfterCommit([&commands] { commands.clear(); });
+}
+
+std::string Transact(Backend& backend, const std::string& id, const Dictionary& fields, bool needsPlayer,
+                     const Feature::Handler& handler) {
+    Request request(backend, id, fields);
+    if (needsPlayer) Authenticate(request);
+    const std::string identity = IdentityOf(request);
+    if (const std::optional<std::string> firstAnswer = backend.answers.Find(identity)) return *firstAnswer;
+
+    SendGameData(request);
+    if (needsPlayer) request.CollectPushes();
+    request.Run(handler);
+    SendTestCommands(request);
+
+    std::string answer = request.Answer();
+    backend.answers.Add(identity, answer);
+    request.Commit();
+    return answer;
+}
+
+std::string Answer(Backend& backend, const std::string& id, const Dictionary& fields) {
+    const auto& endpoints = FeatureRegistry::Instance().endpoints;
+    const auto found = endpoints.find(id);
+    if (found == endpoints.end()) Reject("There is no handler \"" + id + "\"", NOT_FOUND);
+
+    const auto& [handler, needsPlayer] = found->second;
+    try {
+        return Transact(backend, id, fields, needsPlayer, handler);
+    } catch (const Declined& declined) {
+        return Transact(backend, id, fields, needsPlayer,
+                        [&](Request& request) { request.Reply({{"status", declined.what()}}); });
+    }
+}
+
+HttpResponse Call(Backend& backend, const HttpRequest& http) {
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    if (backend.status.maintenance) Reject("The server is down for maintenance", UNAVAILABLE);
+    CheckSignature(backend, http);
+
+    HttpResponse response{OK, Answer(backend, http.path.substr(kApiPath.size()), ParseObject(http.body))};
+    response.headers = {
+        {"KW-SetServerTime", fmt::format("{:.3f}", backend.clock.Now())},
+        {"KW-ExecuteTime", std::to_string(duration_cast<milliseconds>(steady_clock::now() - start).count())},
+    };
+    return response;
+}
+
+const Feature kGameApi = Feature("api")
+                             .Serve("POST", "ping", Ping)
+                             .Serve("POST", std::string(kApiPath), Call)
+                             .HandleForAnyone("test", [](Request& request) {
+                                 request.Reply({{"somedata", request.Fields().Get("somedata")}});
+                             });
+
+}  // namespace
+
+void CheckSignature(const Backend& backend, const HttpRequest& http) {
+    if (!Engine::SecureEquals(http.Header("x-kw-developer"), backend.settings.devToken))
+        Reject("The developer token is not valid", FORBIDDEN);
+    const std::string expected = KW::hmac::MD5(backend.settings.appSecret, http.body + http.Header("x-kw-nonce"));
+    if (!Engine::SecureEquals(http.Header("x-kw-sig"), expected)) Reject("The signature is not valid", FORBIDDEN);
+}
+
+}  // namespace Brim::LocalServer

@@ -1,0 +1,80 @@
+#include "localserver/GameData.h"
+
+#include "engine/assets/AssetFolders.h"
+#include "engine/core/Json.h"
+#include "engine/platform/Files.h"
+#include "framework/core/encoding/Encryption.h"
+#include "localserver/Feature.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr int kSegment = 0;
+
+Value ReadBuiltIn(const std::string& name) {
+    const std::filesystem::path path = Engine::GeneratedAssetFolder() / "Params" / (name + ".json");
+    const std::optional<Value> parsed = Engine::Json::Parse(Engine::ReadFile(path).value_or(""));
+    if (!parsed) throw std::runtime_error("Cannot read " + path.string());
+    return *parsed;
+}
+
+Dictionary Payload(const Dictionary& envelopes) { return {{"segment", kSegment}, {"data", envelopes}}; }
+
+}  // namespace
+
+GameData::GameData(const std::string& url) {
+    const Value versions = ReadBuiltIn("versions");
+    for (const auto& [id, version] : versions.AsDictionary())
+        m_entries[id].envelope = ReadBuiltIn(id).AsList().At(kSegment).AsDictionary();
+
+    for (const auto& [id, edit] : FeatureRegistry::Instance().gameDataEdits) {
+        if (!Has(id)) continue;
+        edit(Entry(id), url);
+        // The next run has another port. A version below the built-in one makes the client drop its cached copy then.
+        Pack(id, Entry(id), Version(id) - 1);
+    }
+    Announce();
+}
+
+Dictionary GameData::Entry(const std::string& id) const {
+    if (!Has(id)) throw std::out_of_range("There is no game data \"" + id + "\"");
+    const Packed& entry = m_entries.at(id);
+    if (!entry.unpacked) {
+        const std::string json = KW::Encryption::Decompress(entry.envelope.At("data").AsText());
+        entry.unpacked = Engine::Json::Parse(json).value().AsDictionary();
+    }
+    return *entry.unpacked;
+}
+
+Dictionary GameData::Everything() const {
+    const Dictionary envelopes;
+    for (const auto& [id, entry] : m_entries) envelopes.Set(id, entry.envelope);
+    return Payload(envelopes);
+}
+
+std::optional<Dictionary> GameData::UpdateFor(const Dictionary& clientVersions) const {
+    const Dictionary envelopes;
+    for (const auto& [id, version] : clientVersions)
+        if (Has(id) && version != Value(Version(id))) envelopes.Set(id, m_entries.at(id).envelope);
+    if (envelopes.IsEmpty()) return std::nullopt;
+    return Payload(envelopes);
+}
+
+void GameData::Override(const std::string& id, const Dictionary& data) {
+    // Two up, because an adjusted entry lies one below the built-in version that the client may hold.
+    Pack(id, data, Has(id) ? Version(id) + 2 : 1);
+    Announce();
+}
+
+void GameData::Pack(const std::string& id, const Dictionary& data, int version) {
+    const Dictionary inner{{"segment", kSegment}, {"cohort", ""}};
+    for (const auto& [key, value] : data) inner.Set(key, value);
+    const std::string packed = KW::Encryption::Compress(Engine::Json::Write(inner));
+    m_entries[id] = {{{"version", version}, {"format", 0}, {"data", packed}}, inner};
+}
+
+void GameData::Announce() const {
+    for (const auto& [feature, hook] : FeatureRegistry::Instance().gameDataHooks) hook(*this);
+}
+
+}  // namespace Brim::LocalServer

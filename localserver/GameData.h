@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "localserver/Values.h"
+
+namespace Brim::LocalServer {
+
+/// The game data that the server works from and hands out: the client's own built-in entries.
+class GameData {
+public:
+    /// Reads what the packer wrote, and lets the features fit it to the server's URL.
+    explicit GameData(const std::string& url);
+
+    bool Has(const std::string& id) const { return m_entries.contains(id); }
+    /// Throws for an unknown id.
+    Dictionary Entry(const std::string& id) const;
+    int Version(const std::string& id) const { return m_entries.at(id).envelope.At("version").ToInt(); }
+
+    /// The payload of "setGameData" with every entry.
+    Dictionary Everything() const;
+    /// The same with only those of a client's "data_versions" that are not ours; nothing when it is up to date.
+    std::optional<Dictionary> UpdateFor(const Dictionary& clientVersions) const;
+
+    /// Serves other data under a higher version, until the server ends.
+    void Override(const std::string& id, const Dictionary& data);
+
+private:
+    struct Packed {
+        Dictionary envelope;
+        mutable std::optional<Dictionary> unpacked;
+    };
+
+    void Pack(const std::string& id, const Dictionary& data, int version);
+    void Announce() const;
+
+    std::map<std::string, Packed> m_entries;
+};
+
+}  // namespace Brim::LocalServer

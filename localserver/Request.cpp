@@ -1,0 +1,101 @@
+#include "localserver/Request.h"
+
+#include <bit>
+
+#include "engine/core/Json.h"
+#include "localserver/Backend.h"
+#include "localserver/Feature.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr const char* kWaitingPushes = "waiting_pushes";
+constexpr int kMostWaitingPushes = 100;
+
+Dictionary MakeEntry(const std::string& id, const Dictionary& data) {
+    return {{"ID", id}, {"data", Engine::Json::Write(data)}};
+}
+
+}  // namespace
+
+Request::Request(Backend& backend, std::string id, Dictionary fields, SocketHub::Session* socket)
+    : m_backend(backend),
+      m_transaction(backend.database),
+      m_id(std::move(id)),
+      m_fields(std::move(fields)),
+      m_socket(socket),
+      m_now(backend.clock.Now()) {}
+
+Documents& Request::Player() {
+    if (m_playerId.empty()) Reject("Nobody is signed in", UNAUTHORISED);
+    return DocumentsOf(m_playerId);
+}
+
+Documents* Request::FindPlayer(const std::string& id) {
+    return m_backend.credentials.HasPlayer(id) ? &DocumentsOf(id) : nullptr;
+}
+
+Documents& Request::DocumentsOf(const std::string& owner) {
+    return m_documents.try_emplace(owner, m_backend.database, owner).first->second;
+}
+
+Dictionary Request::Params(const std::string& id) const { return m_backend.gameData.Entry(id); }
+
+Engine::Random& Request::Random() {
+    if (!m_random) {
+        const Dictionary streams = Shared().Document("random");
+        const int64_t count = streams.Get("count").ToLong() + 1;
+        streams.Set("count", count);
+        m_random.emplace(std::bit_cast<uint64_t>(m_now) ^ (static_cast<uint64_t>(count) << 32));
+    }
+    return *m_random;
+}
+
+void Request::Reply(const Dictionary& fields) {
+    for (const auto& [key, value] : fields) m_reply.Set(key, value);
+}
+
+void Request::Command(const std::string& id, const Dictionary& data) { m_commands.Add(MakeEntry(id, data)); }
+
+void Request::CommandAfterReply(const std::string& id, const Dictionary& data) {
+    m_laterCommands.Add(MakeEntry(id, data));
+}
+
+void Request::Push(const std::string& playerId, const std::string& id, const Dictionary& data) {
+    SocketHub& sockets = m_backend.sockets;
+    if (sockets.IsOnline(playerId)) {
+        const Dictionary action{{"action_id", id}, {"data", Engine::Json::Write(data)}};
+        AfterCommit([&sockets, playerId, action] { sockets.EmitToPlayer(playerId, "action", action); });
+    } else if (Documents* player = FindPlayer(playerId)) {
+        const List waiting = ListIn(player->Document(kWaitingPushes), "entries");
+        if (waiting.Count() == kMostWaitingPushes) waiting.Items().erase(waiting.Items().begin());
+        waiting.Add(MakeEntry(id, data));
+    }
+}
+
+void Request::CollectPushes() {
+    for (const Value& entry : ListIn(Player().Document(kWaitingPushes), "entries")) m_commands.Add(entry);
+    DropPushes();
+}
+
+void Request::DropPushes() { Player().Document(kWaitingPushes).Clear(); }
+
+void Request::Run(const std::function<void(Request&)>& handler) {
+    for (const auto& hook : FeatureRegistry::Instance().everyRequestHooks) hook.run(*this);
+    handler(*this);
+}
+
+std::string Request::Answer() const {
+    const List entries(m_commands.Items());
+    entries.Add(MakeEntry(m_id, m_reply));
+    for (const Value& entry : m_laterCommands) entries.Add(entry);
+    return Engine::Json::Write(entries);
+}
+
+void Request::Commit() {
+    for (auto& [owner, documents] : m_documents) documents.Save();
+    m_transaction.Commit();
+    for (const auto& effect : m_effects) effect();
+}
+
+}  // namespace Brim::LocalServer

@@ -1,0 +1,196 @@
+#include "localserver/TestControls.h"
+
+#include <limits>
+
+#include "engine/core/Json.h"
+#include "localserver/Backend.h"
+#include "localserver/Feature.h"
+#include "localserver/features/Accounts.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr std::string_view kControlPath = "test/";
+constexpr int kMostRecorded = 2000;
+
+bool Matches(const std::string& match, const std::string& path) {
+    return match.empty() ? path.starts_with("api/") : path == "api/" + match || path.starts_with(match);
+}
+
+Documents& NamedPlayer(Request& request) {
+    Documents* player = request.FindPlayer(request.Text("player_id"));
+    if (!player) Reject("There is no such player", NOT_FOUND);
+    return *player;
+}
+
+void MoveClock(Request& request) {
+    Clock& clock = request.Server().clock;
+    if (request.Fields().Has("frozen")) clock.SetFrozen(request.Field<bool>("frozen"));
+    clock.Set(request.Field("set", clock.Now()) + request.Field("advance", 0.0));
+    request.Reply({{"now", clock.Now()}});
+}
+
+void SetStatus(Request& request) {
+    ServiceStatus& status = request.Server().status;
+    status.maintenance = request.Field("maintenance", status.maintenance);
+    status.needsUpdate = request.Field("update", status.needsUpdate);
+    status.pingFields = request.Field("ping", status.pingFields);
+    if (request.Fields().Has("redirect")) status.pingFields.Set("redirect", request.Text("redirect"));
+}
+
+void PushCommand(Request& request) {
+    const auto data = request.Field<Dictionary>("data", {});
+    if (request.Fields().Has("player_id")) return request.Push(NamedPlayer(request).Id(), request.Text("id"), data);
+    request.Server().status.nextReplyCommands.emplace_back(request.Text("id"), data);
+}
+
+void SteerSockets(Request& request) {
+    const List online;
+    for (const SocketHub::Session& session : request.Server().sockets.Sessions()) {
+        if (session.playerId != request.Field("player_id", session.playerId)) continue;
+        online.Add(Dictionary{{"player_id", session.playerId},
+                              {"rooms", std::vector(session.rooms.begin(), session.rooms.end())}});
+        if (request.Fields().Has("send")) session.socket->Send(request.Text("send"));
+        if (request.Field("close", false)) session.socket->Close();
+    }
+    request.Reply({{"sockets", online}});
+}
+
+void MakeAccount(Request& request) { request.Reply(CreateAccount(request)); }
+
+void BanPlayer(Request& request) {
+    Ban(request, NamedPlayer(request), request.Field<std::string>("message", ""), request.Field("hours", 24.0));
+}
+
+void EditDocument(Request& request) {
+    Documents& owner = request.Fields().Has("player_id") ? NamedPlayer(request) : request.Shared();
+    const Dictionary document = owner.Document(request.Text("name"));
+    for (const auto& [key, value] : request.Field<Dictionary>("set", {})) document.Set(key, value);
+    request.Reply(document);
+}
+
+void OverrideGameData(Request& request) {
+    GameData& gameData = request.Server().gameData;
+    const std::string id = request.Text("id");
+    const Dictionary data = gameData.Has(id) ? gameData.Entry(id).Copy() : Dictionary();
+    for (const auto& [key, value] : request.Field<Dictionary>("set")) data.Set(key, value);
+    gameData.Override(id, data);
+
+    if (request.Field("push", false))
+        request.Server().status.nextReplyCommands.emplace_back("setGameData", *gameData.UpdateFor({{id, -1}}));
+    request.Reply({{"version", gameData.Version(id)}});
+}
+
+void ScriptHandler(Request& control) {
+    const auto reply = control.Field<Dictionary>("reply", {});
+    const auto commands = control.Field<Dictionary>("commands", {});
+    const auto decline = control.Field<std::string>("decline", "");
+    const auto handler = [=](Request& request) {
+        const Dictionary calls = request.Shared().Document("calls");
+        calls.Set(request.Id(), calls.Get(request.Id()).ToInt() + 1);
+        for (const auto& [id, data] : commands) request.Command(id, data.AsDictionary());
+        if (!decline.empty()) Decline(decline);
+        request.Reply(reply);
+    };
+    FeatureRegistry::Instance().endpoints[control.Text("id")] = {handler, control.Field("signed_in", false)};
+}
+
+}  // namespace
+
+bool TestControls::IsControl(const HttpRequest& http) {
+    return http.method == "POST" && http.path.starts_with(kControlPath);
+}
+
+HttpResponse TestControls::Control(const HttpRequest& http) {
+    const std::map<std::string, Feature::Handler> controls{
+        {"account", MakeAccount},
+        {"ban", BanPlayer},
+        {"clock", MoveClock},
+        {"delay", std::bind_front(&TestControls::Delay, this)},
+        {"document", EditDocument},
+        {"fail", std::bind_front(&TestControls::Fail, this)},
+        {"gamedata", OverrideGameData},
+        {"handler", ScriptHandler},
+        {"push", PushCommand},
+        {"release", std::bind_front(&TestControls::Release, this)},
+        {"requests", std::bind_front(&TestControls::ListRequests, this)},
+        {"sockets", SteerSockets},
+        {"status", SetStatus},
+    };
+    const auto control = controls.find(http.path.substr(kControlPath.size()));
+    if (control == controls.end()) Reject("There is no such control", NOT_FOUND);
+
+    Request request(m_backend, control->first, ParseObject(http.body));
+    request.Run(control->second);
+    request.Commit();
+    ReleaseDue();
+    return {OK, Engine::Json::Write(request.Reply())};
+}
+
+void TestControls::Intercept(const HttpRequest& http, const Answer& answer, IWebSite::Respond respond) {
+    if (IsControl(http)) return respond(answer(http));
+
+    Record(http);
+    const Mishap mishap = TakeMishap(http);
+    HttpResponse response = mishap.takesEffect ? answer(http) : HttpResponse();
+    if (mishap.failure) response = *mishap.failure;
+    if (mishap.delay <= 0) return respond(std::move(response));
+
+    // The time in it would be stale on arrival.
+    std::erase_if(response.headers, [](const auto& header) { return header.first == "KW-SetServerTime"; });
+    m_held.push_back({m_backend.clock.Now() + mishap.delay, std::move(response), std::move(respond)});
+}
+
+void TestControls::ReleaseDue() {
+    m_held.remove_if([now = m_backend.clock.Now()](const HeldAnswer& held) {
+        if (held.until <= now) held.respond(held.response);
+        return held.until <= now;
+    });
+}
+
+void TestControls::Record(const HttpRequest& http) {
+    const List headers;
+    for (const auto& [name, value] : http.headers) headers.Add(List{name, value});
+    if (m_recorded.Count() == kMostRecorded) m_recorded.Items().erase(m_recorded.Items().begin());
+    m_recorded.Add(Dictionary{{"method", http.method}, {"path", http.path}, {"headers", headers}, {"body", http.body}});
+}
+
+TestControls::Mishap TestControls::TakeMishap(const HttpRequest& http) {
+    const auto found = std::ranges::find_if(
+        m_mishaps, [&](const Mishap& mishap) { return mishap.count > 0 && Matches(mishap.match, http.path); });
+    if (found == m_mishaps.end()) return {};
+    --found->count;
+    return *found;
+}
+
+void TestControls::Fail(Request& request) {
+    m_mishaps.push_back({
+        .match = request.Field<std::string>("match", ""),
+        .count = request.Field("count", 1),
+        .failure = HttpResponse{request.Field<int>("status", SERVER_ERROR),
+                                request.Field<std::string>("body", R"({"error":"A test asked for this failure"})")},
+        .takesEffect = request.Field("takes_effect", false),
+    });
+}
+
+void TestControls::Delay(Request& request) {
+    m_mishaps.push_back({
+        .match = request.Field<std::string>("match", ""),
+        .count = request.Field("count", 1),
+        .failure = std::nullopt,
+        .delay = request.Field("seconds", std::numeric_limits<double>::infinity()),
+    });
+}
+
+void TestControls::Release(Request& request) {
+    request.Reply({{"released", m_held.size()}});
+    for (HeldAnswer& held : m_held) held.until = 0;
+    if (request.Field("forget", false)) m_mishaps.clear();
+}
+
+void TestControls::ListRequests(Request& request) {
+    request.Reply({{"requests", m_recorded}, {"held", m_held.size()}});
+    if (request.Field("clear", false)) m_recorded = List();
+}
+
+}  // namespace Brim::LocalServer

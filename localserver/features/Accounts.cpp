@@ -1,0 +1,95 @@
+#include "localserver/features/Accounts.h"
+
+#include "localserver/Backend.h"
+#include "localserver/Feature.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr double kSecondsPerHour = 3600;
+
+void SetUpNewFeatures(Request& request) {
+    const Dictionary setUp = request.Player().Document("features");
+    const Dictionary before = setUp.Copy();
+    for (const FeatureRegistry::Hook& hook : FeatureRegistry::Instance().newAccountHooks) {
+        if (before.Has(hook.feature)) continue;
+        hook.run(request);
+        setUp.Set(hook.feature, true);
+    }
+}
+
+/// Returns the payload of "setAuthToken".
+Dictionary SignIn(Request& request, const std::string& playerId) {
+    const Dictionary identity{{"player_id", playerId},
+                              {"authtoken", request.Server().credentials.IssueToken(playerId)}};
+    request.SetPlayer(playerId);
+    request.Command("setAuthToken", identity);
+
+    SetUpNewFeatures(request);
+    request.DropPushes();
+    request.Reply({{"status", "SUCCESS"}, {"segment", 0}});
+    request.Reply(request.Player().Document(kProfile));
+    for (const FeatureRegistry::Hook& hook : FeatureRegistry::Instance().loginHooks) hook.run(request);
+    return identity;
+}
+
+bool TurnAwayOldClient(Request& request) {
+    if (!request.Server().status.needsUpdate) return false;
+    request.Reply({{"status", "INVALID_CLIENT_VERSION"}, {"store_url", request.Server().url}});
+    return true;
+}
+
+bool TurnAwayBanned(Request& request, Documents& player) {
+    const Dictionary ban = player.Document("ban");
+    const double hoursLeft = (ban.Get("until").ToDouble() - request.Now()) / kSecondsPerHour;
+    if (hoursLeft <= 0) return false;
+    request.Reply({{"status", "BANNED"}, {"message", ban.Get("message")}, {"ban_time", hoursLeft}});
+    return true;
+}
+
+void Login(Request& request) {
+    if (TurnAwayOldClient(request)) return;
+    const std::optional<std::string> playerId = request.Server().credentials.PlayerWithKey(request.Text("secretkey"));
+    if (!playerId) Decline("ACCOUNT_NOT_FOUND");
+    if (!TurnAwayBanned(request, *request.FindPlayer(*playerId))) SignIn(request, *playerId);
+}
+
+void Register(Request& request) {
+    if (!TurnAwayOldClient(request)) CreateAccount(request);
+}
+
+void StartProfile(Request& request) {
+    request.Player().Replace(kProfile, {{"name", ""}, {"is_linked", false}, {"create_time", request.Now()}});
+}
+
+void Resume(Request& request) { request.Reply({{"name", request.Player().Document(kProfile).Get("name")}}); }
+
+/// The empty reply says it all: game data goes out with any request that lists its versions, and a device that is
+/// given no performance tier keeps its own.
+void Acknowledge(Request&) {}
+
+const Feature kAccounts = Feature("accounts")
+                              .OnNewAccount(StartProfile, FIRST)
+                              .HandleForAnyone("createAccount", Register)
+                              .HandleForAnyone("login", Login)
+                              .HandleForAnyone("getGameParams", Acknowledge)
+                              .Handle("getDevicePerformance", Acknowledge)
+                              .Handle("resumeGame", Resume);
+
+}  // namespace
+
+Dictionary CreateAccount(Request& request) {
+    const auto [id, secretKey] = request.Server().credentials.AddPlayer();
+    request.Command("setSecretKey", {{"secretkey", secretKey}});
+    const Dictionary identity = SignIn(request, id);
+    identity.Set("secretkey", secretKey);
+    return identity;
+}
+
+void Ban(Request& request, Documents& player, const std::string& message, double hours) {
+    player.Replace("ban", {{"message", message}, {"until", request.Now() + hours * kSecondsPerHour}});
+    request.Server().credentials.RevokeTokens(player.Id());
+    request.AfterCommit([&sockets = request.Server().sockets, id = player.Id()] { sockets.Disconnect(id); });
+}
+
+}  // namespace Brim::LocalServer

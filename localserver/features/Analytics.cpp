@@ -1,0 +1,40 @@
+// The two analytics collectors. Each appends what it is sent to a file in the data folder, one JSON object a line.
+
+#include <fstream>
+
+#include "engine/core/Json.h"
+#include "localserver/Backend.h"
+#include "localserver/Feature.h"
+#include "localserver/GameApi.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr const char* kLogPath = "analytics/log";
+constexpr uintmax_t kMostFileBytes = 16 << 20;  ///< A full file replaces the one before it.
+
+HttpResponse Collect(const std::filesystem::path& file, const HttpRequest& http) {
+    const std::string line = Engine::Json::Write(ParseObject(http.body));
+    if (exists(file) && file_size(file) > kMostFileBytes) rename(file, file.string() + ".old");
+    if (!(std::ofstream(file, std::ios::app) << line << std::endl)) throw std::runtime_error("Cannot store the event");
+    return {OK, "{}"};
+}
+
+HttpResponse CollectLog(Backend& backend, const HttpRequest& http) {
+    CheckSignature(backend, http);
+    return Collect(backend.settings.dataDir / "analytics-log.jsonl", http);
+}
+
+HttpResponse CollectEvents(Backend& backend, const HttpRequest& http) {
+    return Collect(backend.settings.dataDir / "analytics-events.jsonl", http);
+}
+
+void PointLogHere(Dictionary entry, const std::string& url) { entry.Set("es_client_log_url", url + kLogPath); }
+
+const Feature kAnalytics = Feature("analytics")
+                               .AdjustGameData("analytics", PointLogHere)
+                               .Serve("POST", kLogPath, CollectLog)
+                               .Serve("POST", "analytics/events", CollectEvents);
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -1,0 +1,39 @@
+#include "localserver/store/Documents.h"
+
+#include "engine/core/Json.h"
+#include "localserver/store/Database.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr const char* kEmpty = "{}";
+
+}  // namespace
+
+void Documents::Replace(const std::string& name, const Dictionary& data) {
+    OpenDocument& document = Open(name);
+    document = {document.stored, Value(data).DeepCopy().AsDictionary(), {}, {}};
+}
+
+void Documents::Save() {
+    for (auto& [name, document] : m_open) {
+        const std::string json = Engine::Json::Write(document.writeState ? document.writeState() : document.data);
+        if (json == document.stored) continue;
+        if (json == kEmpty) {
+            m_database.Run("DELETE FROM documents WHERE owner = ? AND name = ?", {m_owner, name});
+        } else {
+            m_database.Run("REPLACE INTO documents VALUES (?, ?, ?)", {m_owner, name, json});
+        }
+    }
+}
+
+Documents::OpenDocument& Documents::Open(const std::string& name) {
+    if (const auto found = m_open.find(name); found != m_open.end()) return found->second;
+
+    const std::string stored =
+        m_database.Find("SELECT json FROM documents WHERE owner = ? AND name = ?", {m_owner, name}).value_or(kEmpty);
+    const Dictionary data = Engine::Json::Parse(stored).value().AsDictionary();
+    return m_open[name] = {stored, data, {}, {}};
+}
+
+}  // namespace Brim::LocalServer

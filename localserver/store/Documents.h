@@ -1,0 +1,74 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "localserver/Values.h"
+
+namespace Brim::LocalServer {
+
+class Database;
+
+/// The named JSON documents of one owner, for the length of a request. Change them in place: whatever differs when the
+/// handler returns is stored.
+class Documents {
+public:
+    Documents(Database& database, std::string owner) : m_database(database), m_owner(std::move(owner)) {}
+    Documents(const Documents&) = delete;
+
+    /// A player's id; empty for the documents that all players share.
+    const std::string& Id() const { return m_owner; }
+
+    /// Empty until something is put in it. Clearing it deletes it.
+    Dictionary Document(const std::string& name) { return Open(name).data; }
+    void Replace(const std::string& name, const Dictionary& data);
+
+    /// A document as an object of a serialisable class: read on first use, and written back at the end. Within one
+    /// request, reach a document either this way or as a dictionary.
+    template <Serialisable T>
+    T& State(const std::string& name);
+
+    void Save();
+
+private:
+    struct OpenDocument {
+        std::string stored;
+        Dictionary data;
+        std::any state;
+        std::function<Dictionary()> writeState;
+    };
+
+    template <class T>
+    static auto MakeState();
+
+    OpenDocument& Open(const std::string& name);
+
+    Database& m_database;
+    std::string m_owner;
+    std::map<std::string, OpenDocument> m_open;
+};
+
+template <class T>
+auto Documents::MakeState() {
+    if constexpr (std::is_base_of_v<Engine::Object, T>) {
+        return Engine::Make<T>();
+    } else {
+        return std::make_shared<T>();
+    }
+}
+
+template <Serialisable T>
+T& Documents::State(const std::string& name) {
+    OpenDocument& document = Open(name);
+    if (!document.state.has_value()) {
+        const auto state = MakeState<T>();
+        ReadInto(*state, document.data);
+        document.state = state;
+        document.writeState = [state] { return ToDictionary(*state); };
+    }
+    return *std::any_cast<decltype(MakeState<T>())&>(document.state);
+}
+
+}  // namespace Brim::LocalServer

@@ -1,0 +1,160 @@
+#include <thread>
+
+#include "engine/core/Text.h"
+#include "framework/core/encoding/Encryption.h"
+#include "localserver/web/WebServer.h"
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class GameApi : public LocalServerTest {
+protected:
+    GameApi() { ScriptSpend(); }
+    void ScriptSpend() { m_server.Control("handler", {{"id", "spend"}, {"signed_in", true}}); }
+};
+
+Engine::HttpCall WithHeader(Engine::HttpCall call, const char* name, const char* value) {
+    call.headers.Set(name, value);
+    return call;
+}
+
+TEST_F(GameApi, RefusesBadRequestsWithAReasonAndChangesNothing) {
+    const Dictionary other = m_server.Control("account");
+    Engine::HttpCall tampered = Prepare("spend");
+    tampered.body->append(" ");
+
+    const std::tuple<Engine::HttpCall, int, const char*> cases[] = {
+        {tampered, 403, "signature"},
+        {WithHeader(Prepare("spend"), "x-kw-nonce", "8"), 403, "signature"},
+        {WithHeader(Prepare("spend"), "x-kw-developer", "guess"), 403, "developer"},
+        {Prepare("spend", {{"authtoken", "guess"}}), 401, "token"},
+        {Signed("api/spend", R"({"nonce":1,"session_ts":1})"), 401, "token"},
+        {Prepare("spend", {{"player_id", other.At("player_id")}}), 403, "another player"},
+        {Prepare("spend", {{"padding", std::string(WebServer::kMaxBodyBytes, 'x')}}), 413, "limit"},
+        {Signed("api/spend", R"({"nonce":)"), 400, "JSON object"},
+        {Signed("api/spend", "[1]"), 400, "JSON object"},
+        {Signed("api/spend", std::string(100000, '[')), 400, "JSON object"},
+        {Prepare("spend", {{"nonce", List()}}), 400, "nonce"},
+        {Prepare("spend", {{"data_versions", 3}}), 400, "data_versions"},
+        {Prepare("noSuchThing"), 404, "noSuchThing"},
+    };
+    for (const auto& [call, status, reason] : cases) {
+        const Engine::HttpReply reply = Fetch(call);
+        EXPECT_EQ(reply.status, status) << reason << reply.error;
+        EXPECT_THAT(reply.body, HasSubstr(reason));
+    }
+    EXPECT_EQ(Runs("spend"), 0);
+    Call("spend");
+    EXPECT_EQ(Runs("spend"), 1);
+}
+
+TEST_F(GameApi, DecliningUndoesTheChangesAndTheCommands) {
+    m_server.Control("handler",
+                     {{"id", "buy"}, {"commands", Dictionary{{"setCoins", Dictionary()}}}, {"decline", "TOO_POOR"}});
+    EXPECT_EQ(Engine::Json::Write(Call("buy")), R"({"buy":{"status":"TOO_POOR"}})");
+    EXPECT_EQ(Runs("buy"), 0);
+}
+
+TEST_F(GameApi, GivesARepeatedRequestItsFirstAnswerEvenAfterACrash) {
+    const Engine::HttpCall create = Prepare("createAccount", {{"nonce", 50}, {"send_count", 1}});
+    const std::string first = Fetch(create).body;
+    m_server.Kill();
+    m_server.Restart();
+
+    EXPECT_EQ(Fetch(Prepare("createAccount", {{"nonce", 50}, {"send_count", 2}})).body, first);
+    EXPECT_NE(Fetch(Prepare("createAccount", {{"nonce", 50}, {"session_ts", 1001.0}})).body, first);
+}
+
+TEST_F(GameApi, LosesNoAnsweredRequestWheneverItIsKilled) {
+    int answered = 0;
+    for (int round = 1; round <= 5; ++round) {
+        std::atomic<int> progress = 0;
+        std::jthread killer([&] {
+            while (progress < round * 3) std::this_thread::yield();
+            m_server.Kill();
+        });
+        Engine::HttpCall call;
+        while (Fetch(call = Prepare("spend")).status == 200) ++progress;
+        answered += progress.exchange(INT_MAX);
+        killer.join();
+
+        m_server.Restart();
+        ScriptSpend();
+        EXPECT_GE(Runs("spend"), answered);
+        // The request that was cut off may or may not have taken effect; its retry settles that.
+        EXPECT_EQ(Fetch(call).status, 200);
+        EXPECT_EQ(Runs("spend"), ++answered);
+    }
+}
+
+TEST_F(GameApi, LogsInWithTheSecretKeyWhichItNeverStores) {
+    const Dictionary created = Call("createAccount");
+    const Value key = created.At("setSecretKey").AsDictionary().At("secretkey");
+    const Value token = created.At("setAuthToken").AsDictionary().At("authtoken");
+
+    const Dictionary login = Call("login", {{"secretkey", key}});
+    EXPECT_EQ(login.At("login").AsDictionary().At("status"), Value("SUCCESS"));
+    EXPECT_EQ(login.At("setAuthToken").AsDictionary().At("player_id"),
+              created.At("setAuthToken").AsDictionary().At("player_id"));
+    EXPECT_EQ(OwnReply("login", {{"secretkey", "guess"}}).At("status"), Value("ACCOUNT_NOT_FOUND"));
+
+    for (const auto& file : std::filesystem::directory_iterator(m_server.DataDir()))
+        for (const Value& secret : {key, token})
+            EXPECT_FALSE(Engine::Contains(Engine::ReadFile(file).value_or(""), secret.AsText())) << file;
+}
+
+TEST_F(GameApi, BansUntilTheTimeIsServed) {
+    const Dictionary credentials{{"secretkey", m_player.At("secretkey")}};
+    m_server.Control("clock", {{"frozen", true}});
+    m_server.Control("ban", {{"player_id", m_player.At("player_id")}, {"hours", 2}, {"message", "Cheating"}});
+    EXPECT_EQ(Fetch(Prepare("spend")).status, 401);
+
+    m_server.Control("clock", {{"advance", 1800}});
+    const Dictionary banned = OwnReply("login", credentials);
+    EXPECT_EQ(banned.At("status"), Value("BANNED"));
+    EXPECT_NEAR(banned.At("ban_time").ToDouble(), 1.5, 1e-6);
+
+    m_server.Control("clock", {{"advance", 5401}});
+    EXPECT_EQ(OwnReply("login", credentials).At("status"), Value("SUCCESS"));
+}
+
+TEST_F(GameApi, SendsOnlyTheGameDataThatTheClientLacks) {
+    const Value current = m_server.Control("gamedata", {{"id", "kept"}, {"set", Dictionary()}}).At("version");
+    const Value stale = m_server.Control("gamedata", {{"id", "edited"}, {"set", Dictionary{{"a", 1}}}}).At("version");
+    m_server.Control("gamedata", {{"id", "edited"}, {"set", Dictionary{{"b", 2}}}});
+
+    const Dictionary versions{{"kept", current}, {"edited", stale}, {"unknown", -1}};
+    const Dictionary reply = Call("getGameParams", {{"data_versions", versions}});
+    ASSERT_THAT(KeysOf(reply), ElementsAre("setGameData", "getGameParams"));
+    const Dictionary envelopes = reply.At("setGameData").AsDictionary().At("data").AsDictionary();
+    ASSERT_THAT(KeysOf(envelopes), ElementsAre("edited"));
+    EXPECT_EQ(KW::Encryption::Decompress(envelopes.At("edited").AsDictionary().At("data").AsText()),
+              R"({"segment":0,"cohort":"","a":1,"b":2})");
+}
+
+TEST_F(GameApi, KeepsAPushForThePlayersNextReplyWhenNoSocketIsOpen) {
+    m_server.Control("push", {{"player_id", m_player.At("player_id")}, {"id", "newMail"}});
+    EXPECT_THAT(KeysOf(Call("spend", m_server.Control("account"))), ElementsAre("spend"));
+    EXPECT_THAT(KeysOf(Call("spend")), ElementsAre("newMail", "spend"));
+    EXPECT_THAT(KeysOf(Call("spend")), ElementsAre("spend"));
+}
+
+TEST_F(GameApi, HoldsADelayedAnswerUntilItsClockGetsThere) {
+    m_server.Control("clock", {{"frozen", true}});
+    m_server.Control("delay", {{"match", "spend"}, {"seconds", 30}});
+    Engine::HttpExchange exchange(Prepare("spend"));
+    while (Runs("spend") == 0) exchange.Poll();
+
+    m_server.Control("clock", {{"advance", 29}});
+    EXPECT_EQ(m_server.Control("requests").At("held"), Value(1));
+    m_server.Control("clock", {{"advance", 2}});
+    ASSERT_TRUE(Engine::HttpExchange::WaitForAll());
+    EXPECT_EQ(exchange.Reply().status, 200);
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -1,0 +1,42 @@
+#include "engine/core/Text.h"
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+using OutsideServices = LocalServerTest;
+
+TEST_F(OutsideServices, ServeContentButNothingOutsideItsFolder) {
+    ASSERT_TRUE(Engine::WriteFileAtomically(m_server.DataDir() / "Content/Art/a b.png", "pixels"));
+    EXPECT_EQ(Get("content/Art/a%20b.png").body, "pixels");
+    EXPECT_EQ(Get("content/Art/missing.png").status, 404);
+    EXPECT_EQ(Get("content/Art").status, 404);
+
+    for (const char* path : {"..%2Fserver.sqlite", "Art%2F%2e%2e%2F%2e%2e%2Fserver.sqlite", "%2Fetc/passwd", "..%00/x"})
+        EXPECT_EQ(Get(std::string("content/") + path).status, 403) << path;
+}
+
+TEST_F(OutsideServices, CollectOnlySignedLogEvents) {
+    Engine::HttpCall forged = Signed("analytics/log", R"({"table_name":"forged"})");
+    forged.headers.Set("x-kw-sig", "0");
+    EXPECT_EQ(Fetch(forged).status, 403);
+    EXPECT_EQ(Fetch(Signed("analytics/log", "{\n\"table_name\": \"boot\"}")).status, 200);
+    EXPECT_EQ(Engine::ReadFile(m_server.DataDir() / "analytics-log.jsonl"), "{\"table_name\":\"boot\"}\n");
+}
+
+TEST_F(OutsideServices, AnswerOnTheOneLoopbackAddressOnly) {
+    EXPECT_EQ(Get("reachability").status, 200);
+    // A server listening on every address would answer here too.
+    EXPECT_EQ(Fetch({.url = Engine::Replace(m_server.Url(), "127.0.0.1", "127.0.0.2") + "reachability"}).status, 0);
+}
+
+TEST(LocalServerProcess, HasNoTestControlsUnlessAsked) {
+    const Engine::TemporaryFolder folder;
+    const Engine::LocalServerProcess server({.dataDir = folder.Path()});
+    EXPECT_EQ(
+        Engine::HttpExchange::Fetch({.url = server.Url() + "test/account", .method = "POST", .body = "{}"}).status,
+        404);
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -1,0 +1,79 @@
+#include "localserver/Request.h"
+
+#include "engine/platform/Files.h"
+#include "localserver/Backend.h"
+#include "localserver/Feature.h"
+#include "localserver/features/Accounts.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+struct Wallet {
+    void Serialise(KW::DictSerialiser& serialiser) { serialiser.Serialise("coins", m_coins); }
+    int m_coins = 5;
+};
+
+Wallet& WalletOf(Request& request) { return request.Player().State<Wallet>("test_wallet"); }
+
+const Feature kLate =
+    Feature("test late").OnNewAccount([](Request& request) { WalletOf(request).m_coins *= 10; }, LAST);
+const Feature kEarly =
+    Feature("test early")
+        .OnNewAccount([](Request& request) { WalletOf(request).m_coins += 1; }, FIRST)
+        .OnLogin([](Request& request) { request.Command("setTestWallet", WalletOf(request)); })
+        .GuardChatRooms("test_club:", [](Request&, const std::string& room) { return room == "test_club:ours"; });
+
+class FeatureInterface : public testing::Test {
+protected:
+    /// Runs one request as the server would, and returns its answer.
+    std::string Run(const Feature::Handler& handler, const Dictionary& fields = {}) {
+        Request request(m_backend, "test", fields);
+        request.SetPlayer(m_account.Get("player_id").ToString());
+        request.Run(handler);
+        request.Commit();
+        return request.Answer();
+    }
+
+    void SetUp() override {
+        Run([&](Request& request) { m_account = CreateAccount(request); });
+    }
+
+    std::string LogIn() { return Run(FeatureRegistry::Instance().endpoints.at("login").handler, m_account); }
+
+    Engine::TemporaryFolder m_folder;
+    Backend m_backend{{.dataDir = m_folder.Path(), .authority = "127.0.0.1:1"}};
+    Dictionary m_account;
+};
+
+TEST_F(FeatureInterface, NewAccountHooksRunOnceInOrderAndForFeaturesThatCameLater) {
+    EXPECT_THAT(LogIn(), testing::HasSubstr(R"({\"coins\":60})"));
+
+    Run([](Request& request) { request.Player().Document("features").Remove("test late"); });
+    EXPECT_THAT(LogIn(), testing::HasSubstr(R"({\"coins\":600})"));
+}
+
+TEST_F(FeatureInterface, AThrowUndoesEverything) {
+    const auto spendAndFail = [](Request& request) {
+        WalletOf(request).m_coins = 0;
+        request.Server().credentials.RevokeTokens(request.Player().Id());
+        request.AfterCommit([] { ADD_FAILURE() << "An effect of a failed request ran"; });
+        request.Int("missing");
+    };
+    EXPECT_THROW(Run(spendAndFail), Rejected);
+
+    EXPECT_TRUE(m_backend.credentials.PlayerWithToken(m_account.At("authtoken").AsText()));
+    Run([](Request& request) { EXPECT_EQ(WalletOf(request).m_coins, 60); });
+}
+
+TEST_F(FeatureInterface, AGuardKeepsPlayersOutOfItsRooms) {
+    const auto say = [&](const char* room) {
+        const Dictionary message{
+            {"room_id", room}, {"player_id", m_account.At("player_id")}, {"message", "hi"}, {"n", 0}};
+        Run(FeatureRegistry::Instance().endpoints.at("emitChatMessage").handler, {{"data", message}});
+    };
+    EXPECT_NO_THROW(say("test_club:ours"));
+    EXPECT_THROW(say("test_club:theirs"), Rejected);
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -1,0 +1,85 @@
+#include "engine/core/Format.h"
+#include "tests/localserver/LocalServerTest.h"
+#include "tests/support/framework/RawSocket.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+
+class SocketServer : public LocalServerTest {
+protected:
+    std::string Address(const Value& playerId, const Value& token) {
+        const Value url = OwnReply("findSocketServerLogic").At("urls").AsList().At(0);
+        return Engine::Format("{0}&player_id={1}&authtoken={2}&lang=en", url, playerId, token);
+    }
+
+    std::unique_ptr<RawSocket> OpenIn(const char* room) {
+        auto socket = std::make_unique<RawSocket>(Address(m_player.At("player_id"), m_player.At("authtoken")));
+        EXPECT_EQ(socket->Next(), "opened");
+        EXPECT_EQ(socket->Next(), R"(["authenticated",{}])");
+        socket->Send(Frame("chat/join_room", {{"room_id", room}}));
+        EXPECT_THAT(socket->Next(), HasSubstr("chat/joined_room"));
+        return socket;
+    }
+
+    static std::string Frame(const char* event, const Dictionary& data) {
+        return Engine::Json::Write(List{event, data});
+    }
+    static Dictionary Message(const Dictionary& sender, const char* room, const char* text) {
+        return {{"room_id", room}, {"player_id", sender.At("player_id")}, {"message", text}, {"n", 0}};
+    }
+
+    Dictionary m_other = m_server.Control("account");
+};
+
+TEST_F(SocketServer, TurnsAwayABadTokenAndAnotherPlayersId) {
+    EXPECT_EQ(RawSocket(Address(m_player.At("player_id"), "guess")).Next(), "failed");
+    EXPECT_EQ(RawSocket(Address(m_other.At("player_id"), m_player.At("authtoken"))).Next(), "failed");
+}
+
+TEST_F(SocketServer, RefusesBadFramesAndCarriesOn) {
+    const auto socket = OpenIn("lobby");
+    for (const std::string& frame :
+         {std::string("not json"), std::string(R"(["chat/msg"])"), Frame("dance", {}),
+          Frame("chat/msg", {{"room_id", "lobby"}}), Frame("chat/msg", Message(m_other, "lobby", "forged"))}) {
+        socket->Send(frame);
+        EXPECT_THAT(socket->Next(), HasSubstr(R"(["refused")")) << frame;
+    }
+    EXPECT_EQ(Fetch(Prepare("emitChatMessage", {{"data", Message(m_other, "lobby", "forged")}})).status, 403);
+
+    socket->Send(Frame("chat/msg", Message(m_player, "elsewhere", "unheard")));
+    socket->Send(Frame("chat/msg", Message(m_player, "lobby", "genuine")));
+    EXPECT_THAT(socket->Next(), AllOf(HasSubstr("genuine"), HasSubstr(R"("seq":1})")));
+    socket->Close();
+    EXPECT_EQ(socket->Next(), "closed 1000");
+}
+
+TEST_F(SocketServer, PollingConfirmsAnOwnMessageOnlyOnce) {
+    Call("emitChatMessage", {{"data", Message(m_player, "lobby", "hello")}});
+    const auto poll = [&](const Dictionary& who) {
+        const Dictionary fields = who.Copy();
+        fields.Set("rooms", Dictionary{{"lobby", 0.0}});
+        return OwnReply("pollChatHistory", fields).At("history").AsDictionary().At("lobby").AsList().Count();
+    };
+    EXPECT_EQ(poll(m_player), 1);
+    EXPECT_EQ(poll(m_player), 0);
+    EXPECT_EQ(poll(m_other), 1);
+}
+
+TEST_F(SocketServer, ClosesTheSocketOfABannedPlayer) {
+    const auto socket = OpenIn("lobby");
+    m_server.Control("ban", {{"player_id", m_player.At("player_id")}});
+    EXPECT_EQ(socket->Next(), "closed 1000");
+}
+
+TEST_F(SocketServer, ItsDeathReachesTheClientAsAFailureAndThenAClose) {
+    const auto socket = OpenIn("lobby");
+    m_server.Kill();
+    EXPECT_EQ(socket->Next(), "failed");
+    EXPECT_EQ(socket->Next(), "closed 1000");
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

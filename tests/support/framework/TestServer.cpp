@@ -1,0 +1,24 @@
+#include "tests/support/framework/TestServer.h"
+
+#include "engine/core/Json.h"
+#include "engine/net/HttpExchange.h"
+
+TestServer::TestServer() { Restart(); }
+
+Engine::Dictionary TestServer::Control(const std::string& name, const Engine::Dictionary& arguments) const {
+    Engine::HttpCall call;
+    call.url = m_url + "test/" + name;
+    call.method = "POST";
+    call.body = Engine::Json::Write(arguments);
+    const Engine::HttpReply reply = Engine::HttpExchange::Fetch(call);
+    if (reply.status != 200) throw std::runtime_error("Test control " + name + " failed: " + reply.error + reply.body);
+    return Engine::Json::Parse(reply.body).value().AsDictionary();
+}
+
+void TestServer::Kill() { m_process->Kill(); }
+
+void TestServer::Restart() {
+    m_process.emplace(Engine::LocalServerProcess::Options{DataDir(), m_port, true});
+    m_url = m_process->Url();
+    m_port = m_process->Port();
+}

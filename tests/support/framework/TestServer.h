@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Value.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/LocalServerProcess.h"
+
+/// A brim-server of the test's own, with an empty data folder and the test controls (docs/local-server.md).
+class TestServer {
+public:
+    TestServer();
+
+    /// Ends with "/", and stays the same over restarts.
+    const std::string& Url() const { return m_url; }
+    const std::filesystem::path& DataDir() const { return m_folder.Path(); }
+
+    /// Works a test control and returns its answer. Throws when it is refused.
+    Engine::Dictionary Control(const std::string& name, const Engine::Dictionary& arguments = {}) const;
+
+    /// Ends the server as a crash would.
+    void Kill();
+    /// Starts it again, on the same port and data.
+    void Restart();
+
+private:
+    Engine::TemporaryFolder m_folder;
+    std::optional<Engine::LocalServerProcess> m_process;
+    std::string m_url;
+    int m_port = 0;
+};

@@ -142,7 +142,7 @@ std::optional<fs::path> Assets::FindFile(std::string_view path, const std::vecto
         const auto stem = ResolveInside(folder, path);
         if (!stem) break;
         for (const std::string& extension : extensions) {
-            const fs::path file = stem->native() + extension;
+            fs::path file = stem->native() + extension;
             if (std::error_code error; fs::is_regular_file(file, error)) return file;
         }
     }

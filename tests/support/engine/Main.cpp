@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "engine/scene/Frame.h"
+
 #if __has_feature(address_sanitizer)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -26,6 +28,7 @@ void MakeFinalLeakCheck() {
 
 class CleanSlate : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override {
+        Engine::ResetEngine();
         // A leak is reported again by every later check, so only the first test is blamed.
         if (m_leaked || !HasLeaks()) return;
         m_leaked = true;

@@ -1,0 +1,315 @@
+#include "engine/assets/Assets.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "engine/assets/FieldReader.h"
+#include "engine/assets/Shorthands.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+ENGINE_ENUM(eSide, Left = 1, Right = 2);
+
+struct Span {
+    static void Describe(Type<Span>& type) { type.Field("m_from", &Span::from).Field("m_to", &Span::to); }
+    bool operator==(const Span&) const = default;
+
+    int from = 0;
+    int to = 9;
+};
+
+struct Recipe : Object {
+    static void Describe(Type<Recipe>& type) { type.Field("eggs", &Recipe::eggs).Field("side", &Recipe::side); }
+
+    int eggs = 0;
+    Ref<Recipe> side;
+};
+ENGINE_REGISTER(Recipe);
+
+const XmlAssetLoader<Recipe> g_recipeLoader("Recipe",
+                                            [](const XmlNode& root) { return FieldReader().Create<Recipe>(root); });
+
+struct Probe : Component {
+    static void Describe(Type<Probe>& type) {
+        type.Field("m_text", &Probe::text)
+            .Field("m_count", &Probe::count)
+            .Field("m_side", &Probe::side)
+            .Field("m_offset", &Probe::offset)
+            .Field("m_color", &Probe::color)
+            .Field("m_curve", &Probe::curve)
+            .Field("m_spans", &Probe::spans)
+            .Field("m_fruits", &Probe::fruits)
+            .Names("fruit")
+            .Field("m_recipes", &Probe::recipes)
+            .Field("m_peer", &Probe::peer)
+            .Field("m_prefab", &Probe::prefab)
+            .Field("onPoke", &Probe::onPoke)
+            .Handler("Add", &Probe::Add);
+    }
+    void Add(int amount) { count += amount; }
+    void Awake() override { peerTextOnWaking = peer ? peer->text : ""; }
+
+    std::string text;
+    int count = 0;
+    eSide side = eSide::Left;
+    Vector3 offset;
+    Color color;
+    Curve curve;
+    std::vector<Span> spans;
+    std::vector<std::string> fruits;
+    std::vector<Ref<Recipe>> recipes;
+    Handle<Probe> peer;
+    Handle<SceneObject> prefab;
+    Event<int> onPoke;
+    std::string peerTextOnWaking;
+};
+ENGINE_REGISTER(Probe);
+
+struct FineProbe : Probe {};
+ENGINE_REGISTER(FineProbe);
+
+struct ProbeHolder : Component {
+    static void Describe(Type<ProbeHolder>& type) { type.Requires<Probe>().Field("m_bound", &ProbeHolder::bound); }
+
+    std::string bound;
+};
+ENGINE_REGISTER(ProbeHolder);
+
+const NameValidator g_fruits("fruit", [](const std::string& name) { return name == "fig" || name == "plum"; });
+
+const AttributeShorthand g_boundText("text", [](const XmlAttribute& text, ObjectDraft& object) {
+    if (!text.value.starts_with('@')) return false;
+    object.Add(XmlNode{"ProbeHolder", text.location}.Set("bound", text.value.substr(1)));
+    return true;
+});
+
+const ElementShorthand g_tally("Tally", [](const XmlNode& element, ObjectDraft& object) {
+    object.Merge(XmlNode{"Probe", element.location}.Set("count", std::to_string(element.attributes.size())));
+});
+
+class AssetsTest : public EngineTest {
+protected:
+    AssetsTest() {
+        WriteAsset("Theme.xml", R"(<Theme>
+            <Color name="go" value="#00FF00"/>
+            <Style name="plain" count="1" color="go"/>
+            <Style name="loud" style="plain" count="2" caption="Styled"/>
+        </Theme>)");
+        WriteAsset("Templates/Probes.xml", R"(<Templates>
+            <Template name="Tag" caption="" style="plain"><Object><Probe text="$caption"/></Object></Template>
+            <Template name="Box" title="Untitled" note="">
+                <Object>
+                    <Probe peer="Title"/>
+                    <Tag name="Title" caption="[$title]"/>
+                    <Tag name="Note" if="$note" caption="$note"/>
+                    <Object name="Body"><Slot/></Object>
+                    <Object name="Footer"><Slot name="footer"><Tag name="Blank"/></Slot></Object>
+                </Object>
+            </Template>
+            <Template name="Alert"><Box title="Alert"><Tag name="Icon"/></Box></Template>
+        </Templates>)");
+    }
+
+    static Handle<Probe> ProbeAt(const Handle<SceneObject>& root, std::string_view path) {
+        return root->GetTransform()->Find(path)->GetComponent<Probe>();
+    }
+};
+
+TEST_F(AssetsTest, SetsEveryKindOfField) {
+    WriteAsset("Food/Omelette.xml", R"(<Recipe eggs="3"/>)");
+    const auto object = InstantiateXml(R"(<Object position="1 2 3" layer="5" tag="Ball">
+        <Probe m_text="a &amp; b" Count="-4" side="Left|Right" offset="2" color="go/50" curve="0 0, 2 1"
+               fruits="fig, plum" enabled="false">
+            <spans><Span from="1"/><Span>3 4</Span></spans>
+            <recipes><Item>Food/Omelette</Item><Recipe eggs="1" side="Food/Omelette"/></recipes>
+        </Probe>
+        <Object name="Child" active="false"/>
+    </Object>)");
+
+    const Probe& probe = *object->GetComponent<Probe>();
+    EXPECT_EQ(probe.text, "a & b");
+    EXPECT_EQ(probe.count, -4);
+    EXPECT_EQ(static_cast<int>(probe.side), 3);
+    EXPECT_EQ(probe.offset, Vector3(2));
+    EXPECT_EQ(probe.color, (Color{0, 1, 0, 0.5f}));
+    EXPECT_FLOAT_EQ(probe.curve.Evaluate(0.5f), 0.25f);
+    EXPECT_THAT(probe.spans, ElementsAre(Span{1, 9}, Span{3, 4}));
+    EXPECT_THAT(probe.fruits, ElementsAre("fig", "plum"));
+    EXPECT_EQ(probe.recipes.at(0)->eggs, 3);
+    EXPECT_TRUE(probe.recipes.at(1)->side == probe.recipes.at(0));
+    EXPECT_FALSE(probe.IsEnabled());
+    EXPECT_EQ(object->GetTransform()->LocalPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(object->tag, "Ball");
+
+    const SceneObject& child = *object->GetTransform()->Find("Child")->GetSceneObject();
+    EXPECT_FALSE(child.ActiveSelf());
+    EXPECT_EQ(child.Layer(), 5);
+}
+
+TEST_F(AssetsTest, TemplatesTakeParametersAndContentAndBuildOnEachOther) {
+    const auto alert = InstantiateXml(R"(<Alert note="Careful">
+        <Tag name="Message"/>
+        <Tag name="Ok" slot="footer"/>
+        <Modify path="Title" count="7"/>
+    </Alert>)");
+    EXPECT_EQ(ProbeAt(alert, "Title")->text, "[Alert]");
+    EXPECT_EQ(ProbeAt(alert, "Title")->count, 7);
+    EXPECT_EQ(ProbeAt(alert, "Note")->text, "Careful");
+    EXPECT_EQ(ProbeAt(alert, "Body/Icon")->GetTransform()->SiblingIndex(), 0);
+    EXPECT_TRUE(ProbeAt(alert, "Body/Message"));
+    EXPECT_TRUE(ProbeAt(alert, "Footer/Ok"));
+    EXPECT_FALSE(alert->GetTransform()->Find("Footer/Blank"));
+
+    const auto box = InstantiateXml("<Box/>");
+    EXPECT_EQ(ProbeAt(box, "Title")->text, "[Untitled]");
+    EXPECT_FALSE(box->GetTransform()->Find("Note"));
+    EXPECT_TRUE(ProbeAt(box, "Footer/Blank"));
+}
+
+TEST_F(AssetsTest, OwnAttributesBeatStylesWhichBeatTheTemplates) {
+    for (const auto& [xml, count, text] : {std::tuple{"<Tag/>", 1, ""},
+                                           {R"(<Tag style="loud"/>)", 2, "Styled"},
+                                           {R"(<Tag Probe.count="3" caption="Own" style="loud"/>)", 3, "Own"}}) {
+        const auto probe = InstantiateXml(xml)->GetComponent<Probe>();
+        EXPECT_EQ(probe->count, count) << xml;
+        EXPECT_EQ(probe->text, text) << xml;
+        EXPECT_EQ(probe->color, (Color{0, 1, 0, 1})) << xml;
+    }
+}
+
+TEST_F(AssetsTest, ComponentsAreNotDoubledByTemplatesOrRequirements) {
+    const auto replaced =
+        InstantiateXml(R"(<Tag caption="Kept"><FineProbe side="Right"/></Tag>)")->GetComponents<Probe>();
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_TRUE(replaced[0].Is<FineProbe>());
+    EXPECT_EQ(replaced[0]->text, "Kept");
+    EXPECT_EQ(replaced[0]->side, eSide::Right);
+
+    EXPECT_EQ(InstantiateXml("<Object><ProbeHolder/><Probe/></Object>")->GetComponents<Probe>().size(), 1u);
+    EXPECT_EQ(InstantiateXml("<Object><Probe/><Probe/></Object>")->GetComponents<Probe>().size(), 2u);
+}
+
+TEST_F(AssetsTest, ReferencesFindTheNearestObjectOrElseAnAsset) {
+    WriteAsset("Parts/Row.xml", R"(<Tag caption="Row"/>)");
+    const auto root = InstantiateXml(R"(<Object>
+        <Probe peer="B/Title" prefab="Parts/Row"/>
+        <Box name="A" title="a"/>
+        <Box name="B" title="b"/>
+        <Instance of="Parts/Row" peer=".."/>
+    </Object>)");
+    EXPECT_TRUE(ProbeAt(root, "A")->peer == ProbeAt(root, "A/Title"));
+    EXPECT_TRUE(ProbeAt(root, "B")->peer == ProbeAt(root, "B/Title"));
+    const auto probe = root->GetComponent<Probe>();
+    EXPECT_EQ(probe->peerTextOnWaking, "[b]");
+    EXPECT_TRUE(ProbeAt(root, "Row")->peer == probe);
+    EXPECT_TRUE(probe->prefab == Assets::Load<SceneObject>("Parts/Row"));
+    EXPECT_FALSE(Assets::Load<Probe>("Parts/Row")->HasAwoken());
+}
+
+TEST_F(AssetsTest, EventsCallHandlersOfTheirOwnCopy) {
+    const auto first = InstantiateXml(R"xml(<Object>
+        <FineProbe/>
+        <Tag name="Button" onPoke="FineProbe.Add; Other:Probe.Add(10); Other:SetActive(false)"/>
+        <Tag name="Other"/>
+    </Object>)xml");
+    const auto second = Instantiate(first);
+
+    ProbeAt(second, "Button")->onPoke.Raise(5);
+    EXPECT_EQ(second->GetComponent<Probe>()->count, 5);
+    EXPECT_EQ(ProbeAt(second, "Other")->count, 11);
+    EXPECT_FALSE(ProbeAt(second, "Other")->IsActiveAndEnabled());
+    EXPECT_EQ(first->GetComponent<Probe>()->count, 0);
+}
+
+TEST_F(AssetsTest, ShorthandsAddComponentsOrLeaveTheAttributeToItsField) {
+    const auto bound = InstantiateXml(R"(<Object text="@score"><Probe/><Tally a="" b=""/></Object>)");
+    EXPECT_EQ(bound->GetComponent<ProbeHolder>()->bound, "score");
+    EXPECT_EQ(bound->GetComponent<Probe>()->text, "");
+    EXPECT_EQ(bound->GetComponent<Probe>()->count, 2);
+    EXPECT_EQ(InstantiateXml(R"(<Tag text="plain"/>)")->GetComponent<Probe>()->text, "plain");
+}
+
+TEST_F(AssetsTest, FaultsNameTheFileAndLineAndLeaveNothingBehind) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Porbe/>", "'Porbe'"},
+        {"<Recipe/>", "cannot be put on an object"},
+        {R"(<Probe cuont="1"/>)", "no field 'cuont'"},
+        {R"(<Tag cuont="1"/>)", "field 'cuont'"},
+        {R"(<Probe count="1.5"/>)", "not a whole number"},
+        {R"(<Probe count="99999999999"/>)", ""},
+        {R"(<Probe side="Up"/>)", "eSide"},
+        {R"(<Probe offset="1 2"/>)", "not 3 numbers"},
+        {R"(<Probe color="og"/>)", "not a colour"},
+        {R"(<Probe fruits="fig, egg"/>)", "unknown fruit 'egg'"},
+        {R"(<Probe recipes="Food/None"/>)", "'Food/None'"},
+        {R"(<Probe peer="Nobody"/>)", "'Nobody'"},
+        {R"(<Probe peer="Tag"/><Tag/><Tag/>)", "could mean"},
+        {R"(<Probe onPoke="Probe.Ad"/>)", "no handler 'Ad'"},
+        {R"(<Probe onPoke="ProbeHolder.Add"/>)", "found no ProbeHolder"},
+        {R"(<Probe prefab="Parts/Bad"/>)", "refers to itself"},
+        {R"(<Tag style="lewd"/>)", "unknown style 'lewd'"},
+        {R"(<Box><Tag slot="header"/></Box>)", "no slot 'header'"},
+        {R"(<Box><Modify path="Titel"/></Box>)", "'Titel'"},
+        {R"(<Template name="Loop"><Loop/></Template><Loop/>)", "contains itself"},
+        {R"(<Template name="Odd"><Tag caption="$x"/></Template><Odd/>)", "no parameter 'x'"},
+        {R"(<Probe count=1/>)", "attribute"},
+    };
+    for (const auto& [line, message] : cases) {
+        WriteAsset("Parts/Bad.xml", fmt::format("<Object>\n  <Object/>\n  {}\n</Object>", line));
+        Assets::UnloadUnused();
+        EXPECT_THAT([] { Assets::Require<SceneObject>("Parts/Bad"); },
+                    testing::ThrowsMessage<AssetError>(AllOf(StartsWith("Parts/Bad.xml:3"), HasSubstr(message))))
+            << line;
+    }
+    EXPECT_TRUE(Scenes::Templates()->Roots().empty());
+    EXPECT_FALSE(Assets::Load<SceneObject>("Parts/Bad"));
+    EXPECT_EQ(TakeErrors("Parts/Bad.xml:3"), 1);
+    EXPECT_THAT(Assets::CheckAll(), testing::Contains(StartsWith("Parts/Bad.xml:3")));
+}
+
+TEST_F(AssetsTest, FindsListsAndCachesAssetsByPath) {
+    WriteAsset("Notes/v1.2.json", "{}");
+    WriteAsset("Notes/Old/a.txt", "text");
+    EXPECT_THAT(Assets::List("Notes"), ElementsAre("Notes/Old/a", "Notes/v1.2"));
+    EXPECT_EQ(Assets::LoadText("Notes/v1.2"), "{}");
+    EXPECT_FALSE(Assets::LoadText("Notes/Old/../v1.2"));
+    EXPECT_FALSE(Assets::Load<TextAsset>("Notes/None"));
+    EXPECT_FALSE(Assets::Load<Recipe>("Notes/Old/a"));
+
+    const Ref<TextAsset> held = Assets::Load<TextAsset>("Notes/Old/a");
+    const Handle<TextAsset> unused = Assets::Load<TextAsset>("Notes/v1.2");
+    EXPECT_TRUE(unused);
+    Assets::UnloadUnused();
+    EXPECT_FALSE(unused);
+    EXPECT_TRUE(held == Assets::Load<TextAsset>("Notes/Old/a"));
+}
+
+TEST_F(AssetsTest, SceneFilesLoadBesideEachOther) {
+    WriteAsset("Scenes/Pitch.xml",
+               R"(<Scene><Tag name="Ball" peer="Goal"/><Tag name="Goal" caption="Posts"/></Scene>)");
+    WriteAsset("Scenes/Broken.xml", "<Scene>\n<Tag name='Stray'/><Tag cuont='1'/></Scene>");
+    Scenes::Create("Menu");
+    Scenes::Load("Broken");
+    const auto operation = Scenes::Load("Pitch");
+    ASSERT_TRUE(StepUntil([&] { return operation->IsDone(); }));
+
+    EXPECT_EQ(SceneObject::Find("Ball")->GetComponent<Probe>()->peerTextOnWaking, "Posts");
+    EXPECT_TRUE(Scenes::IsLoaded("Menu"));
+    EXPECT_FALSE(Scenes::IsLoaded("Broken"));
+    EXPECT_FALSE(SceneObject::Find("Stray"));
+    EXPECT_EQ(TakeErrors("Scenes/Broken.xml:2"), 1);
+}
+
+}  // namespace
+}  // namespace Tests

@@ -23,7 +23,7 @@ protected:
     ~EngineTest() override;
 
     /// Resets the engine as a new start of the program would. The data folder stays, and the device clock runs on.
-    void RestartEngine();
+    virtual void RestartEngine();
 
     virtual void StepFrame();
     void Step(int frames = 1);

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 
 /// The running program as the desktop sees it: in front or not, how fast it runs, and when it ends.
+/// Components hear the same news through their OnApplication methods.
 namespace Engine::Application {
 
 /// The game is paused, and runs no frames, while its window is minimised.

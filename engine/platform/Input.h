@@ -61,8 +61,5 @@ void TypeText(std::string text);
 /// Cancels every touch and lets go of every key, as when the window loses focus.
 void CancelAll();
 
-/// Takes in the events that have been fed. The frame calls this first of all.
-void BeginFrame();
-
 }  // namespace Input
 }  // namespace Engine

@@ -15,6 +15,7 @@
 #include "engine/render/ScreenTarget.h"
 #include "engine/render/Shader.h"
 #include "engine/render/mesh/Primitives.h"
+#include "engine/scene/Frame.h"
 
 namespace Engine::Graphics {
 namespace {
@@ -24,6 +25,8 @@ struct State {
     ScreenTarget screen;
     Ref<RenderTexture> screenCopy;
 };
+
+const FrameSystem g_drawSystem(ePhase::Draw, &DrawFrame);
 
 Global<State> g_state;
 /// Belongs to the GL context, which outlives a reset of the game.

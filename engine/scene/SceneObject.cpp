@@ -53,7 +53,10 @@ void SceneObject::SetLayer(int layer) { m_layer = Clamp(layer, 0, 31); }
 Handle<Scene> SceneObject::GetScene() const { return m_transform->Root()->GetSceneObject()->m_scene; }
 
 void SceneObject::SetActive(bool active) {
-    if (std::exchange(m_activeSelf, active) != active) RefreshActivity();
+    if (std::exchange(m_activeSelf, active) == active) return;
+    const Handle<Transform> parent = m_transform->Parent();
+    RefreshActivity();
+    if (parent) parent->NotifyChildrenChanged();
 }
 
 void SceneObject::RefreshActivity() {

@@ -9,10 +9,9 @@ namespace Engine {
 
 class RectTransform;
 class Text;
-class Toggle;
 
 /// One choice from a list that opens over everything else.
-class Dropdown : public Selectable, public IPointerClickHandler, public ICancelHandler {
+class Dropdown : public Selectable, public IPointerClickHandler {
 public:
     static void Describe(Type<Dropdown>& type);
 
@@ -31,7 +30,6 @@ public:
     void Hide();
 
     void OnPointerClick(PointerEventData& event) override;
-    void OnCancel(BaseEventData& event) override;
 
     Event<int> onValueChanged;
 
@@ -43,7 +41,7 @@ private:
     void ShowValue();
     Handle<SceneObject> MakeBlocker();
     void FillList(RectTransform& list);
-    void PlaceList(RectTransform& list);
+    void FitList(RectTransform& list);
     void Choose(int index);
 
     /// An inactive child, placed as the open list should be and as tall as it may get. It holds a scroll view whose

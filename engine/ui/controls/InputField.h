@@ -57,12 +57,15 @@ protected:
 
 private:
     void Apply(const KeyStroke& stroke);
+    void ApplyKey(const KeyStroke& stroke);
     void ApplyShortcut(const KeyStroke& stroke);
     void Insert(std::string_view text);
     void MoveCaretTo(const PointerEventData& event, bool select);
     void Show();
     void ShowCaret();
     void ScrollToCaret();
+    Rect CaretRectAt(int position) const;
+    Handle<Image> MakeMark(std::string name, Color color);
 
     /// Fills a masked parent, within which it is moved to keep the caret in view.
     Handle<Text> m_textComponent;
@@ -73,7 +76,7 @@ private:
     TextEditor m_editor;
     bool m_focused = false;
     float m_blinkStart = 0;
-    Vector2 m_scroll{0};
+    Vector2 m_scroll{0};  ///< How far the text has been moved.
     Handle<Image> m_caret;
     Handle<Image> m_selection;
 };

@@ -76,9 +76,12 @@ protected:
 
 private:
     bool Scrolls(int axis) const { return axis == 0 ? horizontal : vertical; }
+    /// In the view rectangle's space. Content smaller than the view is grown to its size, about the content's pivot.
     Rect ContentBounds() const;
+    /// How far the content would be past its end after this move.
     Vector2 Overshoot(Vector2 move = {}) const;
     void MoveContentTo(Vector2 position);
+    void MoveContentAlong(int axis, float distance);
     void SetNormalizedPositionAlong(int axis, float position);
     void Coast(float deltaTime);
     void UpdateScrollbar(int axis);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/ui/controls/Selectable.h"
 
 namespace Engine {
@@ -31,10 +29,9 @@ protected:
     void OnEnable() override;
 
 private:
+    int TrackAxis() const { return m_vertical ? 1 : 0; }
     float HandleSize() const;
     float HandleStart() const;
-    /// As a share of the track.
-    std::optional<float> PointerOnTrack(const PointerEventData& event) const;
     void ShowValue();
 
     Handle<RectTransform> m_handleRect;

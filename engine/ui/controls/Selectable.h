@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -38,7 +40,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void SetPressed(bool pressed);
+    void ShowPress(float amount);
     Routine EaseBack();
     void ShowState();
 
@@ -50,8 +52,9 @@ private:
     float m_pressedScale = 1;
 
     float m_pressAmount = 0;  ///< 1 while held, easing to 0 afterwards.
-    float m_shownScale = 1;   ///< The share of the transform's scale that is this component's doing.
-    Color m_shownTint = Color::White();
+    Vector3 m_restScale{1};
+    float m_shownScale = 1;  ///< As a share of the scale at rest.
+    std::optional<Color> m_shownTint;
     RoutineHandle m_easing;
 };
 

@@ -32,7 +32,6 @@ protected:
     void OnEnable() override;
 
 private:
-    float Constrain(float value) const;
     void Set(float value, bool notify);
     void ShowValue();
 

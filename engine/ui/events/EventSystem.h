@@ -40,6 +40,7 @@ private:
     Handle<BaseInputModule> m_module;
     Handle<SceneObject> m_selected;
     bool m_selecting = false;
+    bool m_processing = false;
 };
 
 }  // namespace Engine

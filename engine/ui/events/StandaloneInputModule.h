@@ -27,6 +27,8 @@ protected:
     void RemovePointerData(int pointerId);
 
 private:
+    /// Those whose release was missed, or cannot arrive since the focus has gone.
+    void CancelLostPointers();
     void ProcessDrag(PointerEventData& pointer);
     void ProcessWheel();
     bool SendMoveEventToSelectedObject();

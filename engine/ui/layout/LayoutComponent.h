@@ -14,6 +14,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnTransformParentChanged() override;
 
     void SetDirty();
 

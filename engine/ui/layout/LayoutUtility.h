@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Handle.h"
+#include "engine/scene/Component.h"
 
 namespace Engine {
 
@@ -27,6 +27,27 @@ float GetLayoutProperty(const RectTransform& rect, Property property, float defa
 LayoutSize SizeOf(const RectTransform& rect, int axis);
 
 bool IsIgnored(const RectTransform& rect);
+
+/// Visits the enabled components of an active object that implement an interface, whether or not OnEnable has reached
+/// them yet. Returns whether there were any. The visitor must not add or remove components.
+template <class Interface, class Visitor>
+bool ForEachActive(const Component& onObject, Visitor visit) {
+    const SceneObject& object = *onObject.GetSceneObject();
+    if (!object.ActiveInHierarchy()) return false;
+    bool any = false;
+    for (const Ref<Component>& component : object.Components()) {
+        auto* match = component.Get()->IsEnabled() ? dynamic_cast<Interface*>(component.Get()) : nullptr;
+        if (!match) continue;
+        visit(*match);
+        any = true;
+    }
+    return any;
+}
+
+template <class Interface>
+bool HasActive(const Component& onObject) {
+    return ForEachActive<Interface>(onObject, [](Interface&) {});
+}
 
 }  // namespace LayoutUtility
 }  // namespace Engine

@@ -1,0 +1,36 @@
+#include "engine/platform/Clipboard.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/core/Global.h"
+
+namespace Engine::Clipboard {
+namespace {
+
+struct PrivateClipboard {
+    std::string text;
+};
+
+Global<PrivateClipboard> g_private;
+
+bool HasDesktop() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+}  // namespace
+
+std::string Text() {
+    if (!HasDesktop()) return g_private->text;
+    const std::unique_ptr<char, void (*)(void*)> text(SDL_GetClipboardText(), SDL_free);
+    return text ? text.get() : "";
+}
+
+void SetText(const std::string& text) {
+    if (HasDesktop()) {
+        SDL_SetClipboardText(text.c_str());
+    } else {
+        g_private->text = text;
+    }
+}
+
+}  // namespace Engine::Clipboard

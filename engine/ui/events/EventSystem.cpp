@@ -1,0 +1,85 @@
+#include "engine/ui/events/EventSystem.h"
+
+#include "engine/core/Global.h"
+#include "engine/core/Log.h"
+#include "engine/core/ScopeGuard.h"
+#include "engine/core/Type.h"
+#include "engine/scene/Frame.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/events/BaseInputModule.h"
+#include "engine/ui/events/UiEvents.h"
+
+namespace Engine {
+namespace {
+
+Global<std::vector<Handle<EventSystem>>> g_enabledSystems;
+
+void ProcessCurrent() {
+    if (const Handle<EventSystem> system = EventSystem::Current())
+        Guarded(system.Get(), [&] { system->ProcessInput(); });
+}
+
+const FrameSystem g_eventSystem(ePhase::Input, &ProcessCurrent, 10);
+
+}  // namespace
+
+ENGINE_REGISTER(EventSystem);
+
+void EventSystem::Describe(Type<EventSystem>& type) {
+    type.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
+        .Field("sendNavigationEvents", &EventSystem::sendNavigationEvents);
+}
+
+Handle<EventSystem> EventSystem::Current() { return g_enabledSystems->empty() ? nullptr : g_enabledSystems->back(); }
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
+    std::vector<RaycastResult> results;
+    for (const GraphicHit& hit : Canvas::Raycast(screenPoint)) {
+        results.push_back({hit.graphic->GetSceneObject(), hit.camera, hit.distance});
+    }
+    return results;
+}
+
+RaycastResult EventSystem::Raycast(Vector2 screenPoint) {
+    const std::vector<RaycastResult> results = RaycastAll(screenPoint);
+    return results.empty() ? RaycastResult() : results.front();
+}
+
+void EventSystem::SetSelectedObject(const Handle<SceneObject>& object) {
+    // A handler that changes the selection in turn would have two objects believe that they hold it.
+    if (m_selecting || object == m_selected) return;
+    const ScopedValue selecting(m_selecting, true);
+    BaseEventData event;
+    UiEvents::Send(std::exchange(m_selected, object), &IDeselectHandler::OnDeselect, event);
+    UiEvents::Send(m_selected, &ISelectHandler::OnSelect, event);
+}
+
+void EventSystem::ProcessInput() {
+    const std::vector<Handle<BaseInputModule>> modules = GetComponents<BaseInputModule>();
+    const auto enabled = std::ranges::find_if(modules, [](const auto& module) { return module->IsActiveAndEnabled(); });
+    SwitchModule(enabled == modules.end() ? nullptr : *enabled);
+    if (!m_module) return;
+
+    const Handle<BaseInputModule> module = m_module;
+    {
+        const ScopedValue processing(m_processing, true);
+        module->Process();
+    }
+    if (!IsActiveAndEnabled()) SwitchModule(nullptr);
+}
+
+void EventSystem::OnEnable() { g_enabledSystems->emplace_back(this); }
+
+void EventSystem::OnDisable() {
+    std::erase(*g_enabledSystems, this);
+    // A handler may be what disabled the system, and the module is then still using its pointers.
+    if (!m_processing) SwitchModule(nullptr);
+}
+
+void EventSystem::SwitchModule(const Handle<BaseInputModule>& module) {
+    if (module == m_module) return;
+    if (const Handle<BaseInputModule> previous = std::exchange(m_module, module)) previous->DeactivateModule();
+}
+
+}  // namespace Engine

@@ -1,0 +1,97 @@
+#include "engine/ui/layout/LinearLayoutGroup.h"
+
+#include "engine/core/Type.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+ENGINE_REGISTER(HorizontalLayoutGroup);
+ENGINE_REGISTER(VerticalLayoutGroup);
+
+void LinearLayoutGroup::Describe(Type<LinearLayoutGroup>& type) {
+    using Group = LinearLayoutGroup;
+    type.Base<LayoutGroup>()
+        .Property("m_spacing", &Group::Spacing, &Group::SetSpacing)
+        .Property("m_childControlWidth", &Group::ChildControlWidth, &Group::SetChildControlWidth)
+        .Property("m_childControlHeight", &Group::ChildControlHeight, &Group::SetChildControlHeight)
+        .Property("m_childForceExpandWidth", &Group::ChildForceExpandWidth, &Group::SetChildForceExpandWidth)
+        .Property("m_childForceExpandHeight", &Group::ChildForceExpandHeight, &Group::SetChildForceExpandHeight)
+        .Property("m_childScaleWidth", &Group::ChildScaleWidth, &Group::SetChildScaleWidth)
+        .Property("m_childScaleHeight", &Group::ChildScaleHeight, &Group::SetChildScaleHeight);
+}
+
+void LinearLayoutGroup::CalculateLayoutInputHorizontal() {
+    LayoutGroup::CalculateLayoutInputHorizontal();
+    Measure(0);
+}
+
+void LinearLayoutGroup::CalculateLayoutInputVertical() { Measure(1); }
+
+void LinearLayoutGroup::SetLayoutHorizontal() { Place(0); }
+
+void LinearLayoutGroup::SetLayoutVertical() { Place(1); }
+
+LayoutSize LinearLayoutGroup::ChildSize(const RectTransform& child, int axis) const {
+    const float ownSize = child.SizeDelta()[axis];
+    LayoutSize size = m_controlSize[axis] ? LayoutUtility::SizeOf(child, axis) : LayoutSize{ownSize, ownSize, 0};
+    if (m_forceExpand[axis]) size.flexible = std::max(size.flexible, 1.0f);
+    return size;
+}
+
+float LinearLayoutGroup::ChildScale(const RectTransform& child, int axis) const {
+    return m_useScale[axis] ? child.LocalScale()[axis] : 1;
+}
+
+void LinearLayoutGroup::Measure(int axis) {
+    const auto combine = [along = axis == m_mainAxis](float& total, float size) {
+        total = along ? total + size : std::max(total, size);
+    };
+    LayoutSize total;
+    for (const Handle<RectTransform>& child : LayoutChildren()) {
+        const LayoutSize size = ChildSize(*child, axis);
+        const float scale = ChildScale(*child, axis);
+        combine(total.min, size.min * scale);
+        combine(total.preferred, size.preferred * scale);
+        combine(total.flexible, size.flexible * scale);
+    }
+
+    float extra = PaddingAlong(axis);
+    if (axis == m_mainAxis && !LayoutChildren().empty()) extra += m_spacing * (LayoutChildren().size() - 1);
+    SetTotalSize(axis, {total.min + extra, std::max(total.min, total.preferred) + extra, total.flexible});
+}
+
+void LinearLayoutGroup::Place(int axis) { axis == m_mainAxis ? PlaceAlong(axis) : PlaceAcross(axis); }
+
+void LinearLayoutGroup::PlaceAlong(int axis) {
+    const LayoutSize total = TotalSize(axis);
+    const float growth = total.min == total.preferred ? 0 : InverseLerp(total.min, total.preferred, OwnSize(axis));
+    const float surplus = OwnSize(axis) - total.preferred;
+    const float flexUnit = surplus > 0 && total.flexible > 0 ? surplus / total.flexible : 0;
+    const bool aligned = surplus > 0 && total.flexible == 0;
+    float position = aligned ? StartOffset(axis, total.preferred - PaddingAlong(axis)) : Padding()[axis];
+
+    const auto& children = LayoutChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RectTransform& child = *children[m_reversed ? children.size() - 1 - i : i];
+        const LayoutSize size = ChildSize(child, axis);
+        const float cellSize = Lerp(size.min, size.preferred, growth) + size.flexible * flexUnit;
+        PlaceInCell(child, axis, position, cellSize);
+        position += cellSize * ChildScale(child, axis) + m_spacing;
+    }
+}
+
+void LinearLayoutGroup::PlaceAcross(int axis) {
+    const float room = OwnSize(axis) - PaddingAlong(axis);
+    for (const Handle<RectTransform>& child : LayoutChildren()) {
+        const LayoutSize size = ChildSize(*child, axis);
+        const float cellSize = Clamp(room, size.min, size.flexible > 0 ? OwnSize(axis) : size.preferred);
+        PlaceInCell(*child, axis, StartOffset(axis, cellSize * ChildScale(*child, axis)), cellSize);
+    }
+}
+
+void LinearLayoutGroup::PlaceInCell(RectTransform& child, int axis, float position, float cellSize) const {
+    const float size = m_controlSize[axis] ? cellSize : child.SizeDelta()[axis];
+    SetChildAlongAxis(child, axis, position + (cellSize - size) * AlignmentAlong(axis), size, ChildScale(child, axis));
+}
+
+}  // namespace Engine

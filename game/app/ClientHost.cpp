@@ -1,0 +1,51 @@
+#include "game/app/ClientHost.h"
+
+#include "engine/assets/AssetFolders.h"
+#include "engine/assets/Assets.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/BuildInfo.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Frame.h"
+#include "engine/scene/Scene.h"
+
+namespace Brim {
+
+using namespace Engine;
+
+ClientHost::ClientHost(LaunchOptions options)
+    : m_options(std::move(options)),
+      m_window({BuildInfo::Get().productName, m_options.width, m_options.height, m_options.forTesting}) {
+    if (m_options.serverUrl.empty()) {
+        m_server.emplace(LocalServerProcess::Options{.dataDir = m_options.dataFolder / "server",
+                                                     .testControls = m_options.forTesting});
+        m_options.serverUrl = m_server->Url();
+    }
+    if (!m_options.serverUrl.ends_with('/')) m_options.serverUrl += '/';
+}
+
+ClientHost::~ClientHost() { StopGame(); }
+
+void ClientHost::StartGame() {
+    SetDataFolder(m_options.dataFolder);
+    MatchScreenTo(m_window);
+    Graphics::Start();
+    // TODO: give the server settings and the location services this server's URL.
+    FindFirstScene();
+    Scenes::Load(m_options.scene);
+}
+
+void ClientHost::StopGame() {
+    Application::NotifyQuitting();
+    ResetEngine();
+    Graphics::Stop();
+}
+
+void ClientHost::FindFirstScene() const {
+    const std::string path = "Scenes/" + m_options.scene;
+    if (!Assets::Exists(path)) Assets::AddFolder(TestAssetFolder());
+    if (!Assets::Exists(path)) throw std::runtime_error("There is no scene called " + m_options.scene + ".");
+}
+
+}  // namespace Brim

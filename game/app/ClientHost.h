@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/platform/LocalServerProcess.h"
+#include "engine/platform/Window.h"
+#include "game/app/LaunchOptions.h"
+
+namespace Brim {
+
+/// The length of a frame, in seconds, in the programs whose clock is virtual.
+inline constexpr double VirtualFrameTime = 1.0 / 30;
+
+/// What the client runs in: a window, a data folder and a server. They outlast a restart of the game.
+class ClientHost {
+public:
+    /// Throws when one of them cannot be had, with a line that is fit for the player.
+    explicit ClientHost(LaunchOptions options);
+    ~ClientHost();
+
+    /// Readies a fresh engine and asks for the first scene, which the frames then load. Throws when there is none.
+    void StartGame();
+    /// Tells the game that it is quitting, and resets the engine.
+    void StopGame();
+
+    Engine::Window& GetWindow() { return m_window; }
+    /// Ends with "/".
+    const std::string& ServerUrl() const { return m_options.serverUrl; }
+
+private:
+    void FindFirstScene() const;
+
+    LaunchOptions m_options;
+    Engine::Window m_window;
+    std::optional<Engine::LocalServerProcess> m_server;
+};
+
+}  // namespace Brim

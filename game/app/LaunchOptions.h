@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace Brim {
+
+/// How a program wants the client started.
+struct LaunchOptions {
+    /// Adds the options that every client program takes. They write into this record.
+    void AddTo(CLI::App& commandLine);
+
+    std::string serverUrl;  ///< Empty starts a local server.
+    std::filesystem::path dataFolder;
+    int width = 1280;
+    int height = 720;
+    std::string scene = "BootGame";
+    bool forTesting = false;  ///< Offscreen, and with the local server's test controls.
+};
+
+}  // namespace Brim

@@ -1,0 +1,169 @@
+#include "game/devtools/drive/DriveCommands.h"
+
+#include <fmt/format.h>
+
+#include <iostream>
+
+#include "engine/core/Json.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Graphics.h"
+#include "game/devtools/drive/Driver.h"
+#include "game/devtools/drive/ScreenReader.h"
+
+namespace Brim {
+
+using namespace Engine;
+
+namespace {
+
+constexpr int Finger = 0;
+constexpr int SettlingDraws = 2;
+/// How many seconds a command gives the screen to become what it needs.
+constexpr double Patience = 10;
+
+void Wait(Driver& driver, const ScriptLine& line) { driver.Wait(line.Numbers(1)[0]); }
+
+void Touch(Driver& driver, void (*change)(int, Vector2), Vector2 point) {
+    change(Finger, point);
+    driver.Step();
+}
+
+/// Waits until the target can be tapped and has stopped moving.
+Vector2 AwaitTapPoint(Driver& driver, const ScreenReader::Target& target) {
+    std::optional<Vector2> point;
+    const auto obstacle = [&]() -> std::string {
+        const ScreenReader::Reach reach = ScreenReader::FindTapPoint(target);
+        const std::optional<Vector2> previous = std::exchange(point, reach.point);
+        if (!point) return reach.obstacle;
+        return previous && Length(*point - *previous) < ScreenReader::StillDistance ? "" : "it keeps moving";
+    };
+    driver.WaitUntilClear(obstacle, Patience);
+    return *point;
+}
+
+Vector2 PointOf(Driver& driver, const ScriptLine& line) {
+    if (const auto numbers = line.AsNumbers(); numbers && numbers->size() == 2) return {numbers->at(0), numbers->at(1)};
+    return AwaitTapPoint(driver, {line.Text(), line.IsQuoted()});
+}
+
+void Tap(Driver& driver, const ScriptLine& line) {
+    const Vector2 point = PointOf(driver, line);
+    Touch(driver, Input::PressFinger, point);
+    Touch(driver, Input::ReleaseFinger, point);
+}
+
+void Drag(Driver& driver, const ScriptLine& line) {
+    const std::vector<float> numbers = line.Numbers(5);
+    const Vector2 from(numbers[0], numbers[1]);
+    const Vector2 to(numbers[2], numbers[3]);
+    const int frames = std::max(RoundToInt(numbers[4] / VirtualFrameTime), 1);
+    Touch(driver, Input::PressFinger, from);
+    for (int frame = 1; frame <= frames; ++frame) {
+        Touch(driver, Input::MoveFinger, Lerp(from, to, static_cast<float>(frame) / frames));
+    }
+    Touch(driver, Input::ReleaseFinger, to);
+}
+
+void Scroll(Driver& driver, const ScriptLine& line) {
+    const std::vector<float> numbers = line.Numbers(3);
+    Input::MoveMouse({numbers[0], numbers[1]});
+    Input::TurnWheel({0, -numbers[2]});
+    driver.Step();
+}
+
+void TypeText(Driver& driver, const ScriptLine& line) {
+    Input::TypeText(line.Text());
+    driver.Step();
+}
+
+void PressKeys(Driver& driver, const ScriptLine& line) {
+    std::vector<eKey> keys;
+    for (const std::string& name : Split(line.Text(), '+')) {
+        const std::optional<eKey> key = EqualsIgnoreCase(name, "Back")    ? eKey::Escape
+                                        : EqualsIgnoreCase(name, "Enter") ? eKey::Return
+                                                                          : ParseEnum<eKey>(name, true);
+        if (!key) throw StepFailure("there is no key called " + name);
+        keys.push_back(*key);
+    }
+    for (auto change : {Input::PressKey, Input::ReleaseKey}) {
+        std::ranges::for_each(keys, change);
+        driver.Step();
+    }
+}
+
+void ExpectText(Driver& driver, const ScriptLine& line) {
+    driver.WaitUntilClear([&] { return ScreenReader::Shows(line.Text()) ? "" : "no such text is on screen"; },
+                          Patience);
+}
+
+void ExpectNoText(Driver& driver, const ScriptLine& line) {
+    driver.WaitUntilClear([&] { return ScreenReader::Shows(line.Text()) ? "the text stays on screen" : ""; }, Patience);
+}
+
+void ExpectError(Driver& driver, const ScriptLine& line) { driver.Errors().Expect(line.Text()); }
+
+void Screenshot(Driver&, const ScriptLine& line) {
+    // A graphic whose scale has changed is only sharp again once it has been drawn at rest.
+    for (int draw = 0; draw < SettlingDraws; ++draw) Graphics::DrawFrame();
+    const std::filesystem::path file = std::filesystem::absolute(line.Text());
+    if (!WriteFileAtomically(file, Graphics::CaptureScreen().EncodePng())) throw StepFailure("cannot write the file");
+}
+
+void Dump(Driver&, const ScriptLine&) { std::cout << ScreenReader::Describe() << std::flush; }
+
+void ControlServer(Driver& driver, const ScriptLine& line) {
+    const std::optional<ScriptLine> control = ScriptLine::Parse(line.Text(), line.number);
+    const std::optional<Value> fields =
+        control ? Json::Parse(control->arguments.empty() ? "{}" : control->arguments) : std::nullopt;
+    if (!fields || !fields->IsDictionary()) throw StepFailure("give a control's name, and its fields as a JSON object");
+    std::cout << Json::Write(driver.Server().Control(control->command, fields->AsDictionary())) << std::endl;
+}
+
+void Restart(Driver& driver, const ScriptLine& line) {
+    driver.Restart(line.arguments.empty() ? 0 : line.Numbers(1)[0]);
+}
+
+struct Command {
+    std::string_view name;
+    std::string_view arguments;
+    std::string_view purpose;
+    void (*run)(Driver&, const ScriptLine&);
+};
+
+// TODO: add wait-screen with the screen manager, and autoplay with the match's bot.
+constexpr Command Commands[] = {
+    {"wait", "SECONDS", "Lets time pass", Wait},
+    {"tap", "OBJECT | \"TEXT\" | X Y", "Taps an object (its name, or Ancestor/Name), a label or a point", Tap},
+    {"drag", "X1 Y1 X2 Y2 SECONDS", "Drags a finger", Drag},
+    {"scroll", "X Y NOTCHES", "Turns the wheel over a point; positive goes down", Scroll},
+    {"type", "TEXT", "Types into the field that has the focus", TypeText},
+    {"key", "NAME", "Presses and releases a key: Escape, Return, Control+A...", PressKeys},
+    {"expect-text", "TEXT", "Waits for a visible text that contains this", ExpectText},
+    {"expect-no-text", "TEXT", "Waits until no visible text contains this", ExpectNoText},
+    {"expect-error", "TEXT", "Allows logged errors that contain this, and demands one by the end", ExpectError},
+    {"screenshot", "FILE", "Saves a PNG", Screenshot},
+    {"dump", "", "Prints the visible texts and the tappable objects, with their rectangles", Dump},
+    {"server", "CONTROL [JSON]", "Works a test control of the local server, and prints its answer", ControlServer},
+    {"restart", "[SECONDS]", "Quits the game, and starts it again that much later", Restart},
+};
+
+}  // namespace
+
+void RunDriveCommand(Driver& driver, const ScriptLine& line) {
+    const auto command = std::ranges::find(Commands, line.command, &Command::name);
+    if (command == std::end(Commands)) throw StepFailure("there is no such command");
+    command->run(driver, line);
+}
+
+std::string DescribeDriveCommands() {
+    std::string text = "Commands, one a line. Points are pixels from the bottom left.\n";
+    for (const Command& command : Commands) {
+        text += fmt::format("  {:<28}{}\n", fmt::format("{} {}", command.name, command.arguments), command.purpose);
+    }
+    return text +
+           "A line that starts with # is a comment; in a file, \"# options: ...\" gives the script's own options.";
+}
+
+}  // namespace Brim

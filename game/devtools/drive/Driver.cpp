@@ -1,0 +1,105 @@
+#include "game/devtools/drive/Driver.h"
+
+#include <iostream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "engine/net/Workers.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Frame.h"
+#include "game/devtools/drive/DriveCommands.h"
+
+namespace Brim {
+
+using namespace Engine;
+
+namespace {
+
+constexpr double FirstUtc = 1'800'000'000;
+/// Enough for the first scene to load and be laid out.
+constexpr int StartUpFrames = 2;
+
+/// A second run on the same data carries on from where the clock stopped, since timers must not see it go back.
+std::filesystem::path ClockFile(const DriveOptions& options) { return options.launch.dataFolder / "drive-clock"; }
+
+double SavedUtc(const DriveOptions& options) {
+    return ParseDouble(ReadFile(ClockFile(options)).value_or("")).value_or(FirstUtc);
+}
+
+bool Report(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) std::cerr << "brim-drive: " << problem << '\n';
+    return problems.empty();
+}
+
+}  // namespace
+
+Driver::Driver(const DriveOptions& options)
+    : m_options(options), m_host(options.launch), m_server(m_host.ServerUrl(), SavedUtc(options)) {}
+
+bool Driver::Run(std::istream& script) {
+    StartGame(m_server.HasControls() ? SavedUtc(m_options) : Time::UtcNow());
+
+    std::vector<std::string> failures;
+    int number = 0;
+    for (std::string text; failures.empty() && std::getline(script, text);) {
+        const std::optional<ScriptLine> line = ScriptLine::Parse(text, ++number);
+        if (!line) continue;
+        m_errors.SetStep(line->ToString());
+        try {
+            RunDriveCommand(*this, *line);
+        } catch (const std::exception& failure) {
+            failures.push_back(line->ToString() + ": " + failure.what());
+        }
+    }
+
+    m_errors.SetStep("shutdown");
+    StopGame();
+    const bool clean = Report(m_errors.Unexpected());
+    return Report(failures.empty() ? m_errors.Missing() : failures) && clean;
+}
+
+void Driver::Step() {
+    if (Application::IsQuitRequested()) throw StepFailure("the game has quit");
+    m_server.FollowClock(Time::UtcNow() + VirtualFrameTime);
+    Frame::Run(VirtualFrameTime);
+    Workers::WaitForAll();
+    m_server.AwaitAnswers();
+}
+
+void Driver::Wait(double seconds) {
+    for (int frames = std::max(RoundToInt(seconds / VirtualFrameTime), 1); frames > 0; --frames) Step();
+}
+
+void Driver::WaitUntilClear(FunctionRef<std::string()> obstacle, double seconds) {
+    for (int frames = RoundToInt(seconds / VirtualFrameTime);; --frames) {
+        const std::string problem = obstacle();
+        if (problem.empty()) return;
+        if (frames <= 0) throw StepFailure(problem);
+        Step();
+    }
+}
+
+void Driver::Restart(double secondsAway) {
+    const double utcNow = Time::UtcNow();
+    StopGame();
+    StartGame(utcNow + secondsAway);
+}
+
+void Driver::StartGame(double utcNow) {
+    Time::UseVirtualClock(utcNow);
+    // Each start has its own seed, or a restarted game would repeat the nonces and ids of the last one.
+    Random::SeedAll(m_options.seed + m_starts++);
+    m_errors.Listen();
+    m_host.StartGame();
+    for (int frame = 0; frame < StartUpFrames; ++frame) Step();
+}
+
+void Driver::StopGame() {
+    if (!WriteFileAtomically(ClockFile(m_options), NumberToString(Time::UtcNow()))) Log::Error("Cannot save the clock");
+    m_host.StopGame();
+}
+
+}  // namespace Brim

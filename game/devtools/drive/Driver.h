@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+
+#include "engine/core/FunctionRef.h"
+#include "game/app/ClientHost.h"
+#include "game/devtools/drive/ErrorWatch.h"
+#include "game/devtools/drive/ScriptLine.h"
+#include "game/devtools/drive/ServerRemote.h"
+
+namespace Brim {
+
+struct DriveOptions {
+    LaunchOptions launch;
+    std::uint64_t seed = 1;
+};
+
+/// Runs the real client from a script, on a virtual clock. Nothing is drawn until a screenshot asks.
+class Driver {
+public:
+    explicit Driver(const DriveOptions& options);
+
+    /// Runs each line as it arrives, and stops at one that fails. Reports problems on standard error, and returns
+    /// whether there were none.
+    bool Run(std::istream& script);
+
+    // What commands are made of. They report failure by throwing StepFailure.
+
+    /// One frame, after which the clock holds until requests and jobs are done.
+    void Step();
+    void Wait(double seconds);
+    /// Steps until `obstacle` returns empty text. When time runs out, fails with the last text that it returned.
+    void WaitUntilClear(Engine::FunctionRef<std::string()> obstacle, double seconds);
+    /// Quits the game and starts it again on the same data, this many seconds later.
+    void Restart(double secondsAway);
+
+    ErrorWatch& Errors() { return m_errors; }
+    ServerRemote& Server() { return m_server; }
+
+private:
+    void StartGame(double utcNow);
+    void StopGame();
+
+    DriveOptions m_options;
+    ErrorWatch m_errors;
+    ClientHost m_host;
+    ServerRemote m_server;
+    int m_starts = 0;
+};
+
+}  // namespace Brim

@@ -1,0 +1,151 @@
+#include "game/devtools/drive/ScreenReader.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/core/Text.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/UiEvents.h"
+
+namespace Brim::ScreenReader {
+
+using namespace Engine;
+
+namespace {
+
+constexpr float FaintestAlpha = 0.02f;
+
+/// Shares of a rectangle, tried in turn, for a target that is partly covered.
+constexpr Vector2 TapSpots[] = {{0.5f, 0.5f}, {0.2f, 0.5f},   {0.8f, 0.5f},  {0.5f, 0.2f},
+                                {0.5f, 0.8f}, {0.05f, 0.05f}, {0.95f, 0.95f}};
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    return Rect::FromCorners(glm::max(a.Min(), b.Min()), glm::min(a.Max(), b.Max()));
+}
+
+/// In pixels: what the screen's edges and the masks above it leave of an object.
+std::optional<Rect> VisibleRect(const SceneObject& object) {
+    const Handle<RectTransform> rect = object.GetComponent<RectTransform>();
+    const Handle<Canvas> canvas = object.GetComponentInParent<Canvas>();
+    if (!rect || !canvas || CanvasGroup::EffectOn(*rect).alpha < FaintestAlpha) return std::nullopt;
+
+    const Handle<Camera> camera = canvas->EventCamera();
+    Rect visible = Intersection(rect->ScreenRect(camera), Rect::FromCorners({}, Screen::Size()));
+    for (Handle<RectTransform> node = rect; node; node = node->ParentRect()) {
+        const Handle<RectMask> mask = node->GetComponent<RectMask>();
+        if (mask && mask->IsEnabled()) visible = Intersection(visible, node->ScreenRect(camera));
+        const Handle<Canvas> inner = node->GetComponent<Canvas>();
+        if (inner && inner->overrideSorting) break;
+    }
+    return visible.width > 0 && visible.height > 0 ? std::optional(visible) : std::nullopt;
+}
+
+std::vector<Handle<Text>> VisibleTexts() {
+    std::vector<Handle<Text>> texts;
+    for (const Handle<Graphic>& graphic : Canvas::ShownGraphics()) {
+        const Handle<Text> text = graphic.As<Text>();
+        if (!text || text->GetColor().a < FaintestAlpha || IsBlank(text->PlainText())) continue;
+        if (VisibleRect(*text->GetSceneObject())) texts.push_back(text);
+    }
+    return texts;
+}
+
+/// The object that a tap on this one would act on.
+Handle<SceneObject> TapHandlerOf(const Handle<SceneObject>& object) {
+    const Handle<SceneObject> pressed = UiEvents::FindHandler<IPointerDownHandler>(object);
+    const Handle<SceneObject> clicked = UiEvents::FindHandler<IPointerClickHandler>(object);
+    return pressed && (!clicked || pressed->GetTransform()->IsChildOf(clicked->GetTransform())) ? pressed : clicked;
+}
+
+/// Why a tap at this point would not reach the object; empty when it would.
+std::string ObstacleAt(Vector2 point, const Handle<SceneObject>& object) {
+    const Handle<SceneObject> hit = EventSystem::Raycast(point).object;
+    if (!hit) return "it takes no input";
+
+    const Handle<SceneObject> handler = TapHandlerOf(hit);
+    const bool inside = hit->GetTransform()->IsChildOf(object->GetTransform());
+    const bool isPartOfHandler = handler && handler == TapHandlerOf(object);
+    if (!inside && !isPartOfHandler) return "it is covered by " + hit->Path();
+    if (!handler) return "nothing there answers a tap";
+    const Handle<Selectable> control = handler->GetComponent<Selectable>();
+    return control && !control->AcceptsInput() ? "it is disabled" : "";
+}
+
+Reach ReachOf(const Handle<SceneObject>& object) {
+    const std::optional<Rect> rect = VisibleRect(*object);
+    if (!rect) return {.obstacle = "it is out of sight"};
+    if (!EventSystem::Current()) return {.obstacle = "input is switched off"};
+    for (Vector2 spot : TapSpots) {
+        const Vector2 point = rect->Min() + rect->Size() * spot;
+        if (ObstacleAt(point, object).empty()) return {point};
+    }
+    return {.obstacle = ObstacleAt(rect->Center(), object)};
+}
+
+bool HasName(const RectTransform& rect, std::vector<std::string> names) {
+    if (rect.GetName() != names.back()) return false;
+    names.pop_back();
+    for (Handle<Transform> node = rect.Parent(); node && !names.empty(); node = node->Parent()) {
+        if (node->GetName() == names.back()) names.pop_back();
+    }
+    return names.empty();
+}
+
+std::vector<Handle<SceneObject>> Candidates(const Target& target) {
+    std::vector<Handle<SceneObject>> found;
+    if (target.isLabel) {
+        for (const Handle<Text>& text : VisibleTexts()) {
+            if (EqualsIgnoreCase(Trim(text->PlainText()), target.name)) found.push_back(text->GetSceneObject());
+        }
+        return found;
+    }
+    const std::vector<std::string> names = Split(target.name, '/');
+    for (const Handle<RectTransform>& rect : SceneObject::FindAll<RectTransform>()) {
+        if (HasName(*rect, names)) found.push_back(rect->GetSceneObject());
+    }
+    return found;
+}
+
+std::string DescribeRect(const SceneObject& object) {
+    const Rect rect = VisibleRect(object).value();
+    return fmt::format("x={:.0f} y={:.0f} w={:.0f} h={:.0f}", rect.x, rect.y, rect.width, rect.height);
+}
+
+}  // namespace
+
+Reach FindTapPoint(const Target& target) {
+    Reach reach{.obstacle = target.isLabel ? "no such label is on screen" : "no active object has that name"};
+    for (const Handle<SceneObject>& candidate : Candidates(target)) {
+        reach = ReachOf(candidate);
+        if (reach.point) break;
+    }
+    return reach;
+}
+
+bool Shows(std::string_view text) {
+    return std::ranges::any_of(
+        VisibleTexts(), [text](const Handle<Text>& shown) { return ContainsIgnoreCase(shown->PlainText(), text); });
+}
+
+std::string Describe() {
+    std::string lines;
+    for (const Handle<Text>& text : VisibleTexts()) {
+        lines += fmt::format("text \"{}\" {}\n", Replace(text->PlainText(), "\n", "\\n"),
+                             DescribeRect(*text->GetSceneObject()));
+    }
+    for (const Handle<RectTransform>& rect : SceneObject::FindAll<RectTransform>()) {
+        const Handle<SceneObject> object = rect->GetSceneObject();
+        if (TapHandlerOf(object) != object || !ReachOf(object).point) continue;
+        lines += fmt::format("tap {} {}\n", object->Path(), DescribeRect(*object));
+    }
+    return lines;
+}
+
+}  // namespace Brim::ScreenReader

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+
+/// Looks at the interface as a player would: what can be read, and what a finger can reach.
+namespace Brim::ScreenReader {
+
+/// A tap point that moves less than this many pixels in a frame is at rest.
+inline constexpr float StillDistance = 0.5f;
+
+struct Target {
+    /// An object's name, after those of any of its ancestors ("Shop/Buy"); or the whole text of a label, in any case.
+    std::string name;
+    bool isLabel = false;
+};
+
+struct Reach {
+    std::optional<Engine::Vector2> point;
+    std::string obstacle;  ///< Why there is no point.
+};
+
+/// A point at which a tap reaches the first object of that description that is shown, uncovered and enabled.
+Reach FindTapPoint(const Target& target);
+
+/// Whether a visible text contains this, in any letter case.
+bool Shows(std::string_view text);
+
+/// One line for each visible text and each tappable object.
+std::string Describe();
+
+}  // namespace Brim::ScreenReader

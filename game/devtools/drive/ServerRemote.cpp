@@ -1,0 +1,56 @@
+#include "game/devtools/drive/ServerRemote.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/Json.h"
+#include "engine/net/HttpExchange.h"
+#include "game/devtools/drive/ScriptLine.h"
+
+namespace Brim {
+
+using namespace Engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto Patience = 60s;
+
+HttpReply Post(const std::string& url, const Dictionary& arguments) {
+    return HttpExchange::Fetch({.url = url, .method = "POST", .body = Json::Write(arguments), .timeLimit = Patience});
+}
+
+}  // namespace
+
+ServerRemote::ServerRemote(std::string url, double utcNow)
+    : m_url(std::move(url) + "test/"),
+      m_hasControls(Post(m_url + "clock", {{"set", utcNow}, {"frozen", true}}).status == 200),
+      m_serverTime(utcNow) {}
+
+Dictionary ServerRemote::Control(const std::string& name, const Dictionary& arguments) {
+    const HttpReply reply = Post(m_url + name, arguments);
+    const std::optional<Value> answer = Json::Parse(reply.body);
+    if (reply.status != 200 || !answer || !answer->IsDictionary()) {
+        throw StepFailure("the server refused its test control " + name + ": " + reply.error + reply.body);
+    }
+    m_mayDelay |= name == "delay";
+    return answer->AsDictionary();
+}
+
+void ServerRemote::FollowClock(double utcNow) {
+    // The game's rules count whole seconds, and a request in every frame would slow a journey down.
+    const bool isDue = std::floor(utcNow) != std::floor(m_serverTime) || (m_mayDelay && HttpExchange::InFlight() > 0);
+    if (!m_hasControls || !isDue) return;
+    Control("clock", {{"set", utcNow}, {"frozen", true}});
+    m_serverTime = utcNow;
+}
+
+void ServerRemote::AwaitAnswers() {
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (!HttpExchange::WaitForAll(1ms)) {
+        if (m_mayDelay && Control("requests", {}).Get("held").ToInt() >= HttpExchange::InFlight()) return;
+        if (std::chrono::steady_clock::now() > deadline) throw StepFailure("the server does not answer");
+    }
+}
+
+}  // namespace Brim

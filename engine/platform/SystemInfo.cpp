@@ -76,8 +76,6 @@ HeapUsage MeasureHeap() {
             .reservedBytes = static_cast<std::int64_t>(heap.arena + heap.hblkhd)};
 }
 
-void TrimHeap() { malloc_trim(0); }
-
 std::vector<std::string> LocalAddresses() {
     ifaddrs* first = nullptr;
     if (getifaddrs(&first) != 0) return {};

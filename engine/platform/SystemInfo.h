@@ -48,8 +48,6 @@ struct HeapUsage {
 };
 
 HeapUsage MeasureHeap();
-/// Gives the heap's free pages back to the system.
-void TrimHeap();
 
 /// The IPv4 addresses of this machine's interfaces, as text.
 std::vector<std::string> LocalAddresses();

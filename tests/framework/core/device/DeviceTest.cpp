@@ -1,0 +1,145 @@
+#include "framework/core/device/Device.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/platform/BuildInfo.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
+#include "framework/core/device/DeviceAndroid.h"
+#include "framework/core/device/DevicePermissionsController.h"
+#include "framework/core/device/DeviceUtils.h"
+#include "framework/core/device/MemoryManager.h"
+#include "tests/support/framework/FakeAndroid.h"
+#include "tests/support/framework/FrameworkTest.h"
+
+using namespace KW;
+using Engine::SystemInfo;
+using Tests::FakeAndroid;
+using enum eDevicePerformance;
+
+using DeviceTest = Tests::FrameworkTest;
+
+TEST_F(DeviceTest, TheDesktopHasALastingIdentityAndRealMemory) {
+    const std::string id = Device::Instance().GetDeviceID();
+    const std::string vendorId = Device::Instance().GetVendorID();
+    EXPECT_FALSE(id.empty());
+    EXPECT_GT(Device::Instance().GetTotalRAM(), 100 * 1024);
+    EXPECT_EQ(Device::Instance().GetDevicePerformance(), BEST);
+    RestartEngine();
+    EXPECT_EQ(Device::Instance().GetDeviceID(), id);
+    EXPECT_EQ(Device::Instance().GetAdvertisingID(), vendorId);
+}
+
+TEST_F(DeviceTest, UnloadsAssetsMoreOftenWithLessMemory) {
+    FakeAndroid::Install();
+    for (auto [megabytes, period] : {std::pair{2100, 1}, {2101, 5}, {5000, 5}, {5001, 10}}) {
+        SystemInfo::Get().systemMemoryMB = megabytes;
+        for (int loads = 0; loads <= 10; ++loads)
+            EXPECT_EQ(Device::Instance().ShouldUnloadUnusedAssets(loads), loads % period == 0) << megabytes;
+    }
+}
+
+TEST_F(DeviceTest, AndroidAnswersThroughTheBridge) {
+    FakeAndroid& phone = FakeAndroid::Install();
+    phone.answers.insert(
+        {{"getString", "DEFACE"}, {"versionCode", 57}, {"getDataNetworkType", 13}, {"checkSelfPermission", 0}});
+    SystemInfo::Get().operatingSystem = "Android OS 13 / API-33 (TQ3A)";
+    Engine::BuildInfo::Get().version = "2.10.0b";
+    DeviceBase& device = Device::Instance();
+
+    EXPECT_EQ(DeviceAndroid::GetAndroidID(), "None");
+    EXPECT_THAT(device.GetDeviceID(), testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_NE(device.GetDeviceID(), SystemInfo::Get().deviceUniqueIdentifier);
+    EXPECT_EQ(device.GetAdvertisingID(), device.GetDeviceID());
+    EXPECT_TRUE(device.IsLimitAdTrackingEnabled());
+    EXPECT_EQ(device.GetDeviceModel(), "");
+    EXPECT_EQ(device.GetOSVersion(), "13");
+    EXPECT_EQ(device.GetBuildNumber(), "2.10.0b (57)");
+    EXPECT_EQ(device.GetBuildVersion(), "2100.57");
+
+    EXPECT_EQ(device.GetConnectionTypeNice(), "Wifi");
+    SystemInfo::Get().reachability = Engine::eReachability::NotReachable;
+    EXPECT_EQ(device.GetConnectionTypeNice(), "4G");
+    phone.answers["checkSelfPermission"] = -1;
+    EXPECT_EQ(device.GetConnectionTypeNice(), "None");
+
+    for (auto [hertz, rounded] : {std::pair{0.0f, 60}, {59.94f, 60}, {144.0f, 150}}) {
+        phone.answers["getRefreshRate"] = hertz;
+        EXPECT_EQ(device.GetScreenRefreshRateRounded(), rounded);
+    }
+}
+
+TEST_F(DeviceTest, RatesGraphicsProcessors) {
+    const std::pair<const char*, eDevicePerformance> phones[] = {
+        {"Adreno (TM) 530", LOW},     {"Adreno (TM) 540", MED}, {"Adreno (TM) 618", LOW}, {"Adreno (TM) 640", HIGH},
+        {"Adreno (TM) 730", BEST},    {"Mali-G78 MP14", HIGH},  {"Mali-G78 MP20", BEST},  {"Mali-G72 MP18", HIGH},
+        {"Mali-G72 MP12", MED},       {"Mali-G52 MC6", LOW},    {"Mali-G57 MC4", MED},    {"Mali-G68", LOW},
+        {"Mali-G610 MC6", MED},       {"Mali-G710 MC10", BEST}, {"Mali-T880 MP12", LOW},  {"Samsung Xclipse 920", HIGH},
+        {"Samsung Xclipse 940", BEST}};
+    for (auto [name, tier] : phones) EXPECT_EQ(DeviceUtils::RateMobileGPU(name, "", 1024), tier) << name;
+
+    const std::pair<const char*, int> desktops[] = {{"NVIDIA GeForce RTX 3080 Ti", 27206},
+                                                    {"NVIDIA Quadro RTX 4000 Max-Q", 12211},
+                                                    {"NVIDIA Quadro P5000", 11507},
+                                                    {"NVIDIA NVS 310", 249},
+                                                    {"Intel(R) Iris(R) Xe", 2888},
+                                                    {"AMD Radeon Pro 5500M", 6751},
+                                                    {"llvmpipe", 0}};
+    for (auto [name, score] : desktops) EXPECT_EQ(DeviceUtils::GetGPUScore(name), score) << name;
+}
+
+TEST_F(DeviceTest, ReportsOnlyTheFirstKeptRatingOfAnInstallation) {
+    const auto rate = [&](const char* gpu, int megabytes) {
+        Engine::Preferences::Save();
+        RestartEngine();
+        FakeAndroid::Install();
+        SystemInfo::Get().graphics.deviceName = gpu;
+        SystemInfo::Get().systemMemoryMB = megabytes;
+        return Device::Instance().GetDevicePerformance();
+    };
+    EXPECT_EQ(rate("PowerVR Rogue GE8320", 4000), LOW);
+    EXPECT_EQ(rate("Adreno 740", 4000), BEST);
+    EXPECT_EQ(rate("Adreno 740", 1900), LOW);
+    const auto reports = TakeAnalytics("device_quality");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].At("device_performance").AsText(), "BEST");
+}
+
+TEST_F(DeviceTest, CapsTheResolutionByTier) {
+    FakeAndroid::Install();
+    Engine::Screen::SetSize(2560, 1600);
+    for (auto [gpu, cap] : {std::pair{"Adreno 505", 1152}, {"Adreno 640", 1728}, {"Adreno 740", 1920}}) {
+        SystemInfo::Get().graphics.deviceName = gpu;
+        EXPECT_EQ(DeviceAndroid().GetResolutionCap(), cap) << gpu;
+    }
+    Engine::Screen::SetSize(3200, 1440);
+    EXPECT_EQ(Device::Instance().GetSupportedResolutions(),
+              (std::vector<DeviceBase::ScreenRes>{{1440, 3200}, {1080, 2400}, {720, 1600}}));
+}
+
+TEST_F(DeviceTest, AsksForAPermissionAndHearsTheAnswerOnce) {
+    using enum DevicePermissionsController::ePermission;
+    FakeAndroid& phone = FakeAndroid::Install();
+    phone.answers["checkSelfPermission"] = -1;
+    const auto permissions = Spawn<DevicePermissionsController>("Permissions");
+    std::vector<bool> answers;
+    const Engine::Callback<bool> record(permissions, [&](bool granted) { answers.push_back(granted); });
+
+    permissions->RequestPermission(PHONE, true, record);
+    const auto& request = phone.lastArguments.at("requestPermission");
+    EXPECT_EQ(request.at(0).Text(), "android.permission.READ_PHONE_STATE");
+    EXPECT_EQ(request.at(1).Text(), "TEXT_AllowPermission\nTEXT_PermissionPhone");
+    for (const char* state : {"denied", "granted"})
+        Engine::SceneObject::Find(request.at(2).Text())->SendMessage("OnPermissionResult", Engine::Value(state));
+
+    phone.answers["SDK_INT"] = 21;
+    permissions->RequestPermission(LOCATION, false, record);
+    EXPECT_THAT(answers, testing::ElementsAre(false, true));
+}
+
+TEST_F(DeviceTest, ReportsTheHeap) {
+    Spawn<MemoryManager>();
+    EXPECT_THAT(MemoryManager::GetMemoryString(),
+                testing::ContainsRegex("System: [0-9,]+\\.[0-9]{2} / [0-9,]+\\.[0-9]{2}\n$"));
+    EXPECT_EQ(MemoryManager::Allocate(1000, false).size(), 2u);
+}

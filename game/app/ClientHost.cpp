@@ -9,6 +9,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
+#include "framework/core/location/LocationServices.h"
 
 namespace Brim {
 
@@ -31,7 +32,8 @@ void ClientHost::StartGame() {
     SetDataFolder(m_options.dataFolder);
     MatchScreenTo(m_window);
     Graphics::Start();
-    // TODO: give the server settings and the location services this server's URL.
+    KW::LocationServices::Get().UseHost(m_options.serverUrl);
+    // TODO: give the server settings this server's URL.
     FindFirstScene();
     Scenes::Load(m_options.scene);
 }

@@ -76,6 +76,7 @@ void MoveAndReplaceChildSceneObjects(const Handle<Transform>& destParent, std::s
 Handle<Engine::Camera> FindCameraForLayer(int layer);
 /// Stops the object's own particle system, if it has one, and with `recursive` those under it.
 void StopAllParticles(const Handle<SceneObject>& rootObject, bool recursive);
+// TODO: add FindAnimationStateInChildren, and the PenguinPickAnimation component, once objects can be animated.
 // These two change the descendants' materials, and not the object's own.
 void SwitchShader(const Handle<SceneObject>& objectToSwitch, std::string_view shaderName);
 void SetMaterialAlpha(const Handle<SceneObject>& objectToChange, float alpha);

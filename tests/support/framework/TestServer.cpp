@@ -15,7 +15,10 @@ Engine::Dictionary TestServer::Control(const std::string& name, const Engine::Di
     return Engine::Json::Parse(reply.body).value().AsDictionary();
 }
 
-void TestServer::Kill() { m_process->Kill(); }
+void TestServer::Kill() {
+    if (m_process) m_process->Kill();
+    m_process.reset();
+}
 
 void TestServer::Restart() {
     m_process.emplace(Engine::LocalServerProcess::Options{DataDir(), m_port, true});

@@ -19,6 +19,7 @@ public:
     /// Works a test control and returns its answer. Throws when it is refused.
     Engine::Dictionary Control(const std::string& name, const Engine::Dictionary& arguments = {}) const;
 
+    bool IsRunning() const { return m_process.has_value(); }
     /// Ends the server as a crash would.
     void Kill();
     /// Starts it again, on the same port and data.

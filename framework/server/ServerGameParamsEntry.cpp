@@ -1,0 +1,121 @@
+#include "framework/server/ServerGameParamsEntry.h"
+
+#include <algorithm>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Json.h"
+#include "engine/platform/Preferences.h"
+#include "framework/core/Debug.h"
+#include "framework/core/encoding/Encryption.h"
+#include "framework/core/encoding/SubstitutionCipher.h"
+#include "framework/server/ServerGameParams.h"
+
+namespace KW {
+
+namespace Preferences = Engine::Preferences;
+
+namespace {
+
+enum eFormat { Packed, PackedAndScrambled };
+
+std::vector<const Engine::TypeInfo& (*)()>& RegisteredTypes() {
+    static std::vector<const Engine::TypeInfo& (*)()> types;
+    return types;
+}
+
+Engine::Value ParseOrThrow(std::string_view json) {
+    std::string error;
+    std::optional<Engine::Value> parsed = Engine::Json::Parse(json, &error);
+    if (!parsed) throw std::runtime_error(error);
+    return std::move(*parsed);
+}
+
+std::string Decode(const std::string& data, int format) {
+    if (format == Packed) return Encryption::Decompress(data);
+    if (format == PackedAndScrambled) return Encryption::Decompress(SubstitutionCipher::Decrypt(data));
+    Debug::LogError("Unknown params encryption format: " + std::to_string(format));
+    return {};
+}
+
+/// A cache too damaged to tell its version counts as none, so that the built-in data takes its place.
+int VersionOf(const Engine::Value& envelope) {
+    try {
+        return envelope.AsDictionary().Get("version").ToInt();
+    } catch (const Engine::ConversionError&) {
+        return -1;
+    }
+}
+
+}  // namespace
+
+ParamsRegistration::ParamsRegistration(const Engine::TypeInfo& (*type)()) { RegisteredTypes().push_back(type); }
+
+std::vector<const Engine::TypeInfo*> ParamsRegistration::All() {
+    std::vector<const Engine::TypeInfo*> types;
+    for (const auto type : RegisteredTypes()) types.push_back(&type());
+    std::ranges::sort(types, {}, &Engine::TypeInfo::name);
+    return types;
+}
+
+Engine::Dictionary ServerGameParamsEntry::WriteGameData(int segment) {
+    const Engine::Dictionary data = WriteGameData();
+    data.Set("segment", segment);
+    data.Set("cohort", m_cohort);
+    return data;
+}
+
+void ServerGameParamsEntry::ReadFromCache(int segment, int resourceVersion) {
+    const Engine::Value cached = Engine::Json::Parse(Preferences::GetString(CacheKey())).value_or(Engine::Value());
+    const int cacheVersion = cached.IsNull() ? -1 : VersionOf(cached);
+
+    if (cacheVersion >= 1 && cacheVersion >= resourceVersion) {
+        ReadEncryptedGameData(cached, false);
+        if (m_version != -1) return;
+    }
+    if (resourceVersion >= 1) ReadBuiltIn(segment, true);
+}
+
+void ServerGameParamsEntry::ReadBuiltIn(int segment, bool saveToCache) {
+    const std::string id = GetGameDataId();
+    const std::optional<std::string> text = Engine::Assets::LoadText("Params/" + id);
+    if (!text) {
+        Debug::LogError("Missing params in resources " + id);
+        return;
+    }
+    try {
+        const Engine::List bySegment = ParseOrThrow(*text).AsList();
+        if (bySegment.IsEmpty()) throw std::runtime_error("There are no segments");
+        ReadEncryptedGameData(bySegment.At(segment % bySegment.Count()), saveToCache);
+    } catch (const std::exception& error) {
+        Debug::LogError("Error reading $" + id + " " + error.what());
+    }
+}
+
+void ServerGameParamsEntry::ReadEncryptedGameData(const Engine::Value& envelope, bool saveToCache) {
+    try {
+        if (saveToCache) Preferences::SetString(CacheKey(), Engine::Json::Write(envelope));
+        ReadEnvelope(envelope.AsDictionary());
+    } catch (const std::exception& error) {
+        Debug::LogError("Exception reading game data " + GetGameDataId() + " - " + error.what());
+        ClearCache();
+    }
+}
+
+void ServerGameParamsEntry::ClearCache() {
+    Preferences::DeleteKey(CacheKey());
+    m_version = -1;
+}
+
+void ServerGameParamsEntry::ReadEnvelope(const Engine::Dictionary& envelope) {
+    const std::string json = Decode(envelope.At("data").AsText(), envelope.Get("format").ToInt());
+    const Engine::Dictionary data = ParseOrThrow(json).AsDictionary();
+    ReadGameData(data);
+
+    m_segment = data.At("segment").ToInt();
+    m_version = envelope.At("version").ToInt();
+    const Engine::Value& cohort = data.At("cohort");
+    m_cohort = cohort.IsText() ? cohort.AsText() : std::string();
+    if (const auto owner = ServerGameParams::Instance()) owner->SetCohort(GetGameDataId(), m_cohort);
+}
+
+}  // namespace KW

@@ -1,0 +1,189 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/Json.h"
+#include "engine/platform/Preferences.h"
+#include "framework/core/encoding/Encryption.h"
+#include "framework/core/encoding/SubstitutionCipher.h"
+#include "framework/server/GenericServerTransactionLogic.h"
+#include "framework/server/LinearKeyValueGraph.h"
+#include "framework/server/ServerGameParams.h"
+#include "framework/server/ServerSettingParams.h"
+#include "tests/support/engine/TestAssets.h"
+#include "tests/support/framework/ConnectedTest.h"
+
+namespace KW {
+namespace {
+
+using namespace Engine;
+using Server::GenericServerTransactionLogic;
+
+class SampleParams : public GameParams<SampleParams> {
+public:
+    SampleParams() : GameParams("sample") {}
+    void Serialise(DictSerialiser& serialiser) override { serialiser.Serialise("text", text); }
+
+    std::string text = "default";
+};
+
+KW_REGISTER_PARAMS(SampleParams);
+
+constexpr const char* kCacheKey = "GameData:sample";
+
+Dictionary Envelope(int version, const std::string& text, const Value& cohort = {}) {
+    const Dictionary data{{"text", text}, {"segment", 0}, {"cohort", cohort}};
+    return {{"version", version}, {"data", Encryption::Compress(Json::Write(data))}};
+}
+
+void BuildIn(int version) {
+    Tests::WriteAsset("Params/versions.json", Json::Write(Dictionary{{"sample", Dictionary{{"v", version}}}}));
+    Tests::WriteAsset("Params/sample.json", Json::Write(List{Envelope(version, "even"), Envelope(version, "odd")}));
+}
+
+class GameData : public Tests::ConnectedTest {
+protected:
+    void Boot() {
+        Connect();
+        LoadGameData();
+    }
+    void PushSample(const Value& envelope) { Push("setGameData", {{"data", Dictionary{{"sample", envelope}}}}); }
+    /// Returns the versions that the request reported.
+    Dictionary AskForGameData() {
+        const auto logic = Make<GenericServerTransactionLogic>("getGameParams", GenericServerTransactionLogic::NONE);
+        ServerGameParams::Instance()->SerialiseDataVersions("data_versions", logic->GetDataWriter());
+        EXPECT_TRUE(Complete(logic));
+        return RequestsTo("api/getGameParams").back().fields.At("data_versions").AsDictionary();
+    }
+};
+
+TEST_F(GameData, PushedDataIsCachedAndReadAgainAfterARestart) {
+    const List timeouts{Dictionary{{"id", "slow"}, {"timeout", 30000}}, Dictionary{{"id", "slow"}, {"timeout", 1}}};
+    const Value version =
+        m_server.Control("gamedata", {{"id", "server_settings"}, {"set", Dictionary{{"handler_timeouts", timeouts}}}})
+            .At("version");
+    Boot();
+    EXPECT_EQ(ServerSettingParams::GetHanderTimeout("slow"), 10000);
+    AskForGameData();
+    EXPECT_EQ(ServerSettingParams::GetHanderTimeout("slow"), 30000);
+    Preferences::Save();
+
+    RestartEngine();
+    EXPECT_EQ(ServerSettingParams::GetHanderTimeout("slow"), 10000);
+    Boot();
+    EXPECT_EQ(ServerSettingParams::GetHanderTimeout("slow"), 30000);
+    EXPECT_EQ(ServerSettingParams::GetHanderTimeout("Slow"), 10000);
+    EXPECT_EQ(AskForGameData().At("server_settings"), version);
+
+    ServerGameParams::Instance()->Clear();
+    EXPECT_EQ(ServerSettingParams::GetHanderTimeout("slow"), 30000);
+    EXPECT_EQ(AskForGameData().At("server_settings"), Value(-1));
+}
+
+TEST_F(GameData, TheNewerOfCacheAndBuiltInWins) {
+    struct Case {
+        std::string cache;
+        int builtIn, segment;
+        std::string text;
+        int version, errors = 0;
+    };
+    const auto cached = [](int version) { return Json::Write(Envelope(version, "cached")); };
+    for (const Case& c : {Case{"", 5, 0, "even", 5},
+                          {"", 5, 3, "odd", 5},
+                          {"", 0, 0, "default", -1},
+                          {cached(7), 5, 0, "cached", 7},
+                          {cached(5), 5, 0, "cached", 5},
+                          {cached(5), 6, 0, "even", 6},
+                          {"{cut off", 5, 0, "even", 5},
+                          {R"({"version":9,"data":"damaged"})", 5, 0, "even", 5, 1}}) {
+        SCOPED_TRACE(c.cache);
+        RestartEngine();
+        BuildIn(c.builtIn);
+        Preferences::SetString(kCacheKey, c.cache);
+        Preferences::SetInt("GameDataSegment", c.segment);
+        Boot();
+
+        EXPECT_EQ(SampleParams::Instance()->text, c.text);
+        EXPECT_EQ(SampleParams::Instance()->GetGameDataVersion(), c.version);
+        EXPECT_EQ(DictReader(Preferences::GetString(kCacheKey)).Read("version", -1), c.version);
+        EXPECT_EQ(TakeErrors("Exception reading game data sample - "), c.errors);
+    }
+}
+
+TEST_F(GameData, APushRaisesItsEventsAroundTheKnownEntriesAndRecordsCohorts) {
+    Boot();
+    const auto owner = ServerGameParams::Instance();
+    std::vector<std::string> events;
+    owner->m_preReadEvent.Add(&m_owner, [&] { events.push_back("pre"); });
+    owner->m_paramsUpdatedEvent.Add(
+        &m_owner, [&](const Handle<ServerGameParamsEntry>& entry) { events.push_back(entry->GetGameDataId()); });
+    owner->m_postReadEvent.Add(&m_owner, [&] { events.push_back("post"); });
+    const Dictionary scrambled = Envelope(2, "secret", "b");
+    scrambled.Set("format", 1);
+    scrambled.Set("data", SubstitutionCipher::Encrypt(scrambled.At("data").AsText()));
+
+    const Dictionary data{{"server_settings", Envelope(1, "", "a2")}, {"unknown", 1}, {"sample", scrambled}};
+    Push("setGameData", {{"segment", 4}, {"data", data}});
+
+    EXPECT_THAT(events, testing::ElementsAre("pre", "server_settings", "sample", "post"));
+    EXPECT_EQ(Preferences::GetInt("GameDataSegment"), 4);
+    EXPECT_EQ(Json::Write(SampleParams::Instance()->WriteGameData(3)), R"({"text":"secret","segment":3,"cohort":"b"})");
+    Dictionary cohorts;
+    ServerGameParams::AddCohortParams(cohorts);
+    EXPECT_EQ(cohorts.At("cohorts_all"), Value("sample=b,server_settings=a2"));
+
+    PushSample(Envelope(3, "", ""));
+    ServerGameParams::AddCohortParams(cohorts = {});
+    EXPECT_EQ(Json::Write(cohorts), R"({"cohort_server_settings":"a2","cohorts_all":"server_settings=a2"})");
+}
+
+TEST_F(GameData, ABadEnvelopeClearsTheCacheAndTheVersion) {
+    Boot();
+    const Dictionary unknownFormat = Envelope(2, "new");
+    unknownFormat.Set("format", 2);
+    const Dictionary noCohort{{"version", 2}, {"data", Encryption::Compress(R"({"segment":0})")}};
+    for (const Value& envelope : {Value(unknownFormat), Value(noCohort), Value("text")}) {
+        PushSample(Envelope(1, "good"));
+        PushSample(envelope);
+        EXPECT_EQ(TakeErrors("Exception reading game data sample - "), 1);
+        EXPECT_FALSE(Preferences::HasKey(kCacheKey));
+        EXPECT_EQ(SampleParams::Instance()->GetGameDataVersion(), -1);
+        EXPECT_EQ(SampleParams::Instance()->text, "good");
+    }
+    EXPECT_EQ(TakeErrors("Unknown params encryption format: 2"), 1);
+}
+
+using OfflineGameData = Tests::FrameworkTest;
+
+TEST_F(OfflineGameData, BuiltInDataLoadsWithoutAFrameAndLeavesTheCacheAlone) {
+    BuildIn(5);
+    const std::string cache = Json::Write(Envelope(7, "cached"));
+    Preferences::SetString(kCacheKey, cache);
+
+    EXPECT_TRUE(ServerGameParams::LoadBuiltIn()->IsInitialised());
+    EXPECT_EQ(SampleParams::Instance()->text, "even");
+    Step(2);
+    EXPECT_EQ(SampleParams::Instance()->text, "even");
+    EXPECT_EQ(Preferences::GetString(kCacheKey), cache);
+}
+
+TEST_F(OfflineGameData, AnEntryThatTheAssetListsIsNotAddedAgain) {
+    Tests::InstantiateXml("<Object><ServerGameParams/><Object><SampleParams/></Object></Object>");
+    EXPECT_EQ(SceneObject::FindAll<SampleParams>().size(), 1u);
+    Tests::InstantiateXml("<Object><ServerGameParams/><SampleParams/><Object><SampleParams/></Object></Object>");
+    EXPECT_EQ(TakeErrors("Duplicate params for sample"), 1);
+}
+
+TEST_F(OfflineGameData, ALinearGraphMapsBothWays) {
+    DictReader reader(R"({"xp":[{},{"key":10,"val":100},{"key":20,"val":400}],"short":[{}]})");
+    LinearKeyValueGraph graph;
+    graph.Serialise("xp", reader);
+    for (const auto& [key, value] : {std::pair{5, 50}, {-5, -50}, {15, 250}, {25, 400}})
+        EXPECT_EQ(graph.Evaluate(key), value);
+    for (const auto& [value, key] : {std::pair{55, 5}, {-55, -5}, {399, 19}, {500, 20}})
+        EXPECT_EQ(graph.CalculateKey(value), key);
+
+    graph.Serialise("short", reader);
+    EXPECT_EQ(TakeAssertions("Not enough key frames short = 1"), 1);
+}
+
+}  // namespace
+}  // namespace KW

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Text.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/draw/UiAtlas.h"
 
@@ -17,6 +18,15 @@ void Premultiply(Bitmap& bitmap) {
         const auto scaled = [&](int channel) { return static_cast<std::uint8_t>((channel * pixel.a + 127) / 255); };
         pixel = {scaled(pixel.r), scaled(pixel.g), scaled(pixel.b), pixel.a};
     }
+}
+
+/// Most drawings state their size, which saves rasterising one that may never be shown.
+std::optional<Vector2> SizeOfSvg(std::string_view svg) {
+    const XmlNode root = ParseXml(svg, "SVG");
+    const Vector2 stated(ParseFloat(root.Get("width")).value_or(0), ParseFloat(root.Get("height")).value_or(0));
+    if (stated.x > 0 && stated.y > 0) return stated;
+    const std::optional<Bitmap> bitmap = Bitmap::DecodeSvg(svg, 0, 0);
+    return bitmap ? std::optional(Vector2(bitmap->width, bitmap->height)) : std::nullopt;
 }
 
 Ref<Sprite> LoadSprite(const AssetFile& file) {
@@ -40,10 +50,10 @@ Ref<Sprite> Sprite::FromTexture(Ref<Texture> texture) {
 }
 
 Ref<Sprite> Sprite::FromSvg(std::string svg) {
-    const std::optional<Bitmap> bitmap = Bitmap::DecodeSvg(svg, 0, 0);
-    if (!bitmap) return {};
+    const std::optional<Vector2> size = SizeOfSvg(svg);
+    if (!size) return {};
     Ref<Sprite> sprite = Make<Sprite>();
-    sprite->m_size = Vector2(bitmap->width, bitmap->height);
+    sprite->m_size = *size;
     sprite->m_svg = std::move(svg);
     return sprite;
 }

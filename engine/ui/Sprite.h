@@ -16,7 +16,7 @@ class Sprite : public Object {
 public:
     /// Empty for no texture.
     static Ref<Sprite> FromTexture(Ref<Texture> texture);
-    /// Empty when the drawing is damaged.
+    /// Throws for text that is not XML; empty when the drawing has no size.
     static Ref<Sprite> FromSvg(std::string svg);
 
     /// In UI units: a texture's pixels, or the size that a drawing declares.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Type.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutElement.h"
 
 namespace Engine {
 
@@ -17,7 +18,9 @@ void LinearLayoutGroup::Describe(Type<LinearLayoutGroup>& type) {
         .Property("m_childForceExpandWidth", &Group::ChildForceExpandWidth, &Group::SetChildForceExpandWidth)
         .Property("m_childForceExpandHeight", &Group::ChildForceExpandHeight, &Group::SetChildForceExpandHeight)
         .Property("m_childScaleWidth", &Group::ChildScaleWidth, &Group::SetChildScaleWidth)
-        .Property("m_childScaleHeight", &Group::ChildScaleHeight, &Group::SetChildScaleHeight);
+        .Property("m_childScaleHeight", &Group::ChildScaleHeight, &Group::SetChildScaleHeight)
+        .Property("m_childStretch", &Group::ChildStretch, &Group::SetChildStretch)
+        .Property("m_inheritFlexible", &Group::InheritFlexible, &Group::SetInheritFlexible);
 }
 
 void LinearLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -40,6 +43,12 @@ LayoutSize LinearLayoutGroup::ChildSize(const RectTransform& child, int axis) co
 
 float LinearLayoutGroup::ChildScale(const RectTransform& child, int axis) const {
     return m_useScale[axis] ? child.LocalScale()[axis] : 1;
+}
+
+bool LinearLayoutGroup::Stretches(const RectTransform& child, int axis) const {
+    if (!m_childStretch) return false;
+    const Handle<LayoutElement> element = child.GetComponent<LayoutElement>();
+    return !element || (axis == 0 ? element->FlexibleWidth() : element->FlexibleHeight()) != 0;
 }
 
 void LinearLayoutGroup::Measure(int axis) {
@@ -84,7 +93,8 @@ void LinearLayoutGroup::PlaceAcross(int axis) {
     const float room = OwnSize(axis) - PaddingAlong(axis);
     for (const Handle<RectTransform>& child : LayoutChildren()) {
         const LayoutSize size = ChildSize(*child, axis);
-        const float cellSize = Clamp(room, size.min, size.flexible > 0 ? OwnSize(axis) : size.preferred);
+        const bool grows = size.flexible > 0 || Stretches(*child, axis);
+        const float cellSize = Clamp(room, size.min, grows ? OwnSize(axis) : size.preferred);
         PlaceInCell(*child, axis, StartOffset(axis, cellSize * ChildScale(*child, axis)), cellSize);
     }
 }

@@ -31,6 +31,16 @@ public:
     void SetChildScaleWidth(bool useScale) { SetProperty(m_useScale[0], useScale); }
     void SetChildScaleHeight(bool useScale) { SetProperty(m_useScale[1], useScale); }
 
+    /// Whether children fill the group across its direction, except those whose layout element is not flexible there.
+    bool ChildStretch() const { return m_childStretch; }
+    void SetChildStretch(bool stretch) { SetProperty(m_childStretch, stretch); }
+    /// Whether flexible children make the group flexible in its own parent.
+    bool InheritFlexible() const { return m_inheritFlexible; }
+    void SetInheritFlexible(bool inherit) { SetProperty(m_inheritFlexible, inherit); }
+
+    float FlexibleWidth() const override { return m_inheritFlexible ? LayoutGroup::FlexibleWidth() : 0; }
+    float FlexibleHeight() const override { return m_inheritFlexible ? LayoutGroup::FlexibleHeight() : 0; }
+
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override;
@@ -46,6 +56,7 @@ protected:
 private:
     LayoutSize ChildSize(const RectTransform& child, int axis) const;
     float ChildScale(const RectTransform& child, int axis) const;
+    bool Stretches(const RectTransform& child, int axis) const;
     void Measure(int axis);
     void Place(int axis);
     void PlaceAlong(int axis);
@@ -55,6 +66,8 @@ private:
     int m_mainAxis;
     bool m_reversed;
     float m_spacing = 0;
+    bool m_childStretch = false;
+    bool m_inheritFlexible = true;
     std::array<bool, 2> m_useScale{false, false};
 };
 

@@ -45,6 +45,19 @@ std::string Read(const fs::path& file) {
     return std::move(*bytes);
 }
 
+auto& Importers() {
+    static std::map<std::string, std::function<XmlNode(const std::string&)>> byExtension;
+    return byExtension;
+}
+
+std::optional<XmlNode> ReadXml(std::string_view path) {
+    if (const auto file = Assets::FindFile(path, {".xml"})) return ParseXml(Read(*file), fmt::format("{}.xml", path));
+    for (const auto& [extension, import] : Importers()) {
+        if (Assets::FindFile(path, {extension})) return import(std::string(path));
+    }
+    return std::nullopt;
+}
+
 bool IsObjectKind(const AssetKind& kind) { return kind.rootElement == kAnyObjectElement; }
 
 bool Reads(const AssetKind& kind, const XmlNode& root) {
@@ -95,6 +108,10 @@ const AssetLoader<TextAsset> g_textLoader(TextExtensions(), &LoadTextAsset);
 
 void Detail::AddAssetKind(AssetKind kind) { Kinds().push_back(std::move(kind)); }
 
+XmlImporter::XmlImporter(std::string extension, std::function<XmlNode(const std::string&)> import) {
+    Importers().emplace(std::move(extension), std::move(import));
+}
+
 Ref<Object> Assets::Find(std::string_view path, AssetType type) {
     // A type without a loader of its own may be a base class, or a component of an object asset.
     const auto makesType = [type](const AssetKind& kind) { return *kind.type == *type.type; };
@@ -130,9 +147,9 @@ std::optional<std::string> Assets::LoadText(std::string_view path) {
 
 std::shared_ptr<const XmlNode> Assets::LoadXml(std::string_view path) {
     if (const auto found = g_store->xml.find(path); found != g_store->xml.end()) return found->second;
-    const auto file = FindFile(path, {".xml"});
-    if (!file) return nullptr;
-    auto root = std::make_shared<const XmlNode>(ParseXml(Read(*file), fmt::format("{}.xml", path)));
+    std::optional<XmlNode> read = ReadXml(path);
+    if (!read) return nullptr;
+    auto root = std::make_shared<const XmlNode>(std::move(*read));
     g_store->xml.emplace(path, root);
     return root;
 }

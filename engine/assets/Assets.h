@@ -112,6 +112,12 @@ struct XmlAssetLoader {
     }
 };
 
+/// Lets a file of another format stand wherever an XML asset can, as a model does for an object. The function is given
+/// the asset's path, and returns the root element.
+struct XmlImporter {
+    XmlImporter(std::string extension, std::function<XmlNode(const std::string&)> import);
+};
+
 /// For assets without a file of their own, such as a clip inside a model. The function is given the path, and returns
 /// an empty Ref for one that it does not know.
 template <class T>

@@ -3,14 +3,13 @@
 #include <fmt/format.h>
 #include <algorithm>
 
+#include "engine/assets/LayerNames.h"
 #include "engine/assets/ReferenceReader.h"
 #include "engine/core/ScopeGuard.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
 namespace {
-
-constexpr int kLayerCount = 32;
 
 bool IsTransform(const TypeInfo& type) { return type.IsA(TypeOf<Transform>()); }
 
@@ -124,9 +123,9 @@ private:
         } else if (attribute.name == "tag") {
             object.tag = attribute.value;
         } else if (attribute.name == "layer") {
-            const int layer = reader.As<int>(attribute);
-            if (layer < 0 || layer >= kLayerCount) attribute.Fail(fmt::format("there is no layer {}", layer));
-            object.SetLayer(layer);
+            const std::optional<int> layer = LayerNames::Find(attribute.value);
+            if (!layer) attribute.Fail(fmt::format("there is no layer {}", attribute.value));
+            object.SetLayer(*layer);
         } else {
             SetFieldOfObject(reader, object, attribute);
         }

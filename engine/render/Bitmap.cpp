@@ -118,7 +118,7 @@ std::optional<Bitmap> Bitmap::Decode(std::string_view bytes) {
         return IsSoundPng(bytes) ? ToBitmap(Own(IMG_LoadPNG_RW(stream.get()))) : std::nullopt;
     if (bytes.starts_with(JpegSignature))
         return IsSoundJpeg(bytes) ? ToBitmap(Own(IMG_LoadJPG_RW(stream.get()))) : std::nullopt;
-    return DecodeSvg(bytes, 0, 0);
+    return std::nullopt;
 }
 
 std::optional<Bitmap> Bitmap::DecodeSvg(std::string_view svg, int width, int height) {

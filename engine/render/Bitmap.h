@@ -20,9 +20,10 @@ struct Bitmap {
     static bool IsValidSize(int width, int height);
     static Bitmap Filled(int width, int height, Pixel pixel);
 
-    /// Reads PNG, JPEG or SVG. Nothing for anything else, or for data that is damaged or cut short.
+    /// Reads PNG or JPEG. Nothing for anything else, or for data that is damaged or cut short.
     static std::optional<Bitmap> Decode(std::string_view bytes);
     /// Draws an SVG to fit the given size, keeping its proportions. A side of 0 is left free.
+    /// For built-in art only: the reader is not hardened against hostile files.
     static std::optional<Bitmap> DecodeSvg(std::string_view svg, int width, int height);
 
     std::string EncodePng() const;

@@ -26,7 +26,8 @@ void Camera::Describe(Type<Camera>& type) {
         .Field("backgroundColor", &Camera::backgroundColor)
         .Property(
             "layers", [](Camera& camera) { return LayersOf(camera.cullingMask); },
-            [](Camera& camera, const std::vector<int>& layers) { camera.cullingMask = MaskOf(layers); })
+            [](Camera& camera, const std::vector<std::string>& names) { camera.cullingMask = MaskOf(names); })
+        .Names("object layer")
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("fieldOfView", &Camera::fieldOfView)

@@ -62,7 +62,7 @@ public:
     Rect viewport{0, 0, 1, 1};         ///< The share of the target that the picture fills.
     float depth = 0;                   ///< Higher is drawn later.
     Ref<RenderTexture> targetTexture;  ///< Empty for the screen.
-    /// Smooths edges and darkens the corners. Only for a camera that fills the screen.
+    /// Smooths edges and darkens the corners, of its canvases too. Only for a camera that fills the screen.
     bool postProcessing = false;
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -145,6 +146,17 @@ Bitmap CaptureScreen() {
     Bitmap picture = Gpu::ReadPixels(Screen::Width(), Screen::Height());
     for (Pixel& pixel : picture.pixels) pixel.a = 255;
     return picture;
+}
+
+void WarmUp(std::string_view materialFolder) {
+    if (!IsStarted()) return;
+    const Vector4 restingBone[] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    for (const std::string& path : Assets::List(materialFolder)) {
+        const Ref<Material> material = Assets::Load<Material>(path);
+        if (!material) continue;
+        material->Use({}, {});
+        if (material->State().blend == Gpu::eBlend::Opaque) material->Use({}, {.bones = restingBone});
+    }
 }
 
 void Clear(RenderTexture& target) {

@@ -35,9 +35,12 @@ Event<const View&, DrawQueue&>& Collecting();
 /// Draws the frame afresh and reads it back, opaque. Black when headless.
 Bitmap CaptureScreen();
 
+/// Compiles what the materials in an asset folder need, so that their first draw does not stall.
+void WarmUp(std::string_view materialFolder);
+
 /// Fills the target with transparent black.
 void Clear(RenderTexture& target);
-/// Copies the source over the whole target.
+/// Copies the source, which Make must have made, over the whole target.
 void Blit(Texture& source, RenderTexture& target);
 /// Draws over the whole target with the material, which sees the source as its main texture.
 void Blit(Texture& source, RenderTexture& target, const Material& material);

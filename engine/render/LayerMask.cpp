@@ -4,19 +4,20 @@
 
 namespace Engine {
 
-LayerMask MaskOf(const std::vector<int>& layers) {
+LayerMask MaskOf(const std::vector<std::string>& layers) {
     LayerMask mask = 0;
-    for (int layer : layers) {
-        if (!HasLayer(AllLayers, layer)) throw std::out_of_range("layers are numbered from 0 to 31");
-        mask |= 1u << layer;
+    for (const std::string& name : layers) {
+        const std::optional<int> layer = LayerNames::Find(name);
+        if (!layer) throw std::out_of_range("there is no layer '" + name + "'");
+        mask |= 1u << *layer;
     }
     return mask;
 }
 
-std::vector<int> LayersOf(LayerMask mask) {
-    std::vector<int> layers;
-    for (int layer = 0; layer < LayerCount; ++layer)
-        if (HasLayer(mask, layer)) layers.push_back(layer);
+std::vector<std::string> LayersOf(LayerMask mask) {
+    std::vector<std::string> layers;
+    for (int layer = 0; layer < LayerNames::LayerCount; ++layer)
+        if (HasLayer(mask, layer)) layers.push_back(LayerNames::NameOf(layer));
     return layers;
 }
 

@@ -26,7 +26,7 @@ public:
     Texture(int width, int height, eTextureFormat format = eTextureFormat::RGBA32, bool mipChain = true);
 
     static Ref<Texture> FromBitmap(const Bitmap& bitmap, bool mipChain = true);
-    /// From the bytes of a PNG, JPEG or SVG file; empty when they are damaged.
+    /// From the bytes of a PNG or JPEG file; empty when they are damaged.
     static Ref<Texture> Decode(std::string_view bytes, bool mipChain = true);
     /// From all levels, largest first; empty when there are too few bytes. Spare ones are dropped.
     static Ref<Texture> FromRawData(int width, int height, eTextureFormat format, bool mipChain, std::string data);

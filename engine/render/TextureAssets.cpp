@@ -9,8 +9,10 @@ namespace Engine {
 namespace {
 
 Ref<Texture> LoadPicture(const AssetFile& file) {
-    Ref<Texture> texture = Texture::Decode(file.bytes);
-    if (!texture) throw std::runtime_error("the picture is damaged");
+    const std::optional<Bitmap> bitmap =
+        file.extension == ".svg" ? Bitmap::DecodeSvg(file.bytes, 0, 0) : Bitmap::Decode(file.bytes);
+    if (!bitmap) throw std::runtime_error("the picture is damaged");
+    Ref<Texture> texture = Texture::FromBitmap(*bitmap);
     texture->name = file.path;
     return texture;
 }
@@ -41,7 +43,7 @@ Ref<Texture> LoadTexture(const XmlNode& element) {
     return texture;
 }
 
-Ref<RenderTexture> LoadRenderTexture(const XmlNode& element) {
+Ref<Texture> LoadRenderTexture(const XmlNode& element) {
     element.AllowOnly({"width", "height", "depthBits", "wrap"});
     const FieldReader reader;
     auto texture = Make<RenderTexture>(reader.As<int>(element.Require("width")),
@@ -52,7 +54,7 @@ Ref<RenderTexture> LoadRenderTexture(const XmlNode& element) {
 
 const AssetLoader<Texture> g_pictureLoader({".png", ".jpg", ".svg"}, &LoadPicture);
 const XmlAssetLoader<Texture> g_textureLoader("Texture", &LoadTexture);
-const XmlAssetLoader<RenderTexture> g_renderTextureLoader("RenderTexture", &LoadRenderTexture);
+const XmlAssetLoader<Texture> g_renderTextureLoader("RenderTexture", &LoadRenderTexture);
 
 }  // namespace
 }  // namespace Engine

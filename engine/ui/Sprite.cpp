@@ -59,7 +59,9 @@ Ref<Sprite> Sprite::FromSvg(std::string svg) {
 }
 
 Ref<Texture> Sprite::GetTexture() {
-    if (!m_texture) m_texture = Texture::Decode(m_svg);
+    if (!m_texture) {
+        if (const auto bitmap = Bitmap::DecodeSvg(m_svg, 0, 0)) m_texture = Texture::FromBitmap(*bitmap);
+    }
     return m_texture;
 }
 

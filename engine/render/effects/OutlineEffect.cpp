@@ -23,7 +23,8 @@ ENGINE_REGISTER(OutlineEffect);
 void OutlineEffect::Describe(Type<OutlineEffect>& type) {
     type.Property(
             "layers", [](OutlineEffect& effect) { return LayersOf(effect.layers); },
-            [](OutlineEffect& effect, const std::vector<int>& numbers) { effect.layers = MaskOf(numbers); })
+            [](OutlineEffect& effect, const std::vector<std::string>& names) { effect.layers = MaskOf(names); })
+        .Names("object layer")
         .Field("color", &OutlineEffect::color)
         .Field("width", &OutlineEffect::width);
 }

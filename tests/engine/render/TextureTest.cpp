@@ -1,0 +1,132 @@
+#include "engine/render/Texture.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "tests/support/engine/GraphicsTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Engine {
+namespace {
+
+using namespace std::string_literals;
+using Tests::IsPixel;
+using TextureDrawing = Tests::GraphicsTest;
+
+constexpr std::string_view RedOverBlueSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="2">
+    <rect width="4" height="1" fill="red"/><rect y="1" width="4" height="1" fill="blue"/></svg>)";
+
+Bitmap Ramp() {
+    Bitmap bitmap = Bitmap::Filled(32, 16, Pixel(0));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) bitmap.At(x, y) = Pixel(8 * x, 16 * y, 0, 255 - x);
+    return bitmap;
+}
+
+Bitmap Drawn(Texture& texture) {
+    RenderTexture target(texture.Width(), texture.Height(), 0);
+    Graphics::Blit(texture, target);
+    return target.ReadPixels();
+}
+
+TEST(Bitmap, SurvivesEncoding) {
+    EXPECT_EQ(Bitmap::Decode(Ramp().EncodePng()).value().pixels, Ramp().pixels);
+    EXPECT_THAT(Bitmap::Decode(Ramp().EncodeJpeg(100)).value().At(10, 3), IsPixel(80, 48, 0));
+}
+
+TEST(Bitmap, DrawsSvgAtTheSizeAskedWithRowsFromTheBottom) {
+    const Bitmap bitmap = Bitmap::DecodeSvg(RedOverBlueSvg, 64, 0).value();
+    EXPECT_EQ(bitmap.height, 32);
+    EXPECT_THAT(bitmap.At(30, 2), IsPixel(0, 0, 255));
+    EXPECT_THAT(bitmap.At(30, 29), IsPixel(255, 0, 0));
+}
+
+TEST(Bitmap, RefusesDamagedFiles) {
+    const std::string png = Ramp().EncodePng(), jpeg = Ramp().EncodeJpeg();
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"an error page", "<html>Not found</html>"},
+        {"cut PNG", png.substr(0, png.size() / 2)},
+        {"cut JPEG", jpeg.substr(0, jpeg.size() - 10)},
+        {"SVG in place of a photograph", std::string(RedOverBlueSvg)},
+        {"huge PNG", std::string(png).replace(16, 8, "\0\0\x70\0\0\0\x70\0"s)},
+    };
+    for (const auto& [what, bytes] : cases) EXPECT_FALSE(Bitmap::Decode(bytes)) << what;
+    EXPECT_FALSE(Bitmap::DecodeSvg(RedOverBlueSvg.substr(0, 90), 0, 0));
+}
+
+TEST(Texture, RawDataMustFitItsSizeAndFormat) {
+    using enum eTextureFormat;
+    const std::tuple<int, int, eTextureFormat, bool, std::size_t> cases[] = {
+        {3, 2, RGB24, false, 18},      {4, 2, RGBA32, true, 44},      {5, 5, ETC2_RGB, false, 32},
+        {8, 8, ETC2_RGBA8, true, 112}, {4, 4, PVRTC_RGB2, false, 32},
+    };
+    for (const auto& [width, height, format, mips, size] : cases) {
+        EXPECT_FALSE(Texture::FromRawData(width, height, format, mips, std::string(size - 1, 'x'))) << size;
+        EXPECT_EQ(Texture::FromRawData(width, height, format, mips, std::string(size + 5, 'x'))->RawData().size(),
+                  size);
+    }
+    EXPECT_FALSE(Texture::FromRawData(-4, 4, RGBA32, false, std::string(64, 'x')));
+    EXPECT_FALSE(Texture::FromRawData(4, 4, eTextureFormat{99}, false, std::string(64, 'x')));
+}
+
+TEST(Texture, RawDataHoldsMipmapsOfThePixels) {
+    const Ref<Texture> texture = Texture::FromBitmap({2, 1, {Pixel(10), Pixel(30)}});
+    EXPECT_EQ(texture->RawData().substr(8), std::string(4, 20));
+    texture->MakeUnreadable();
+    EXPECT_THROW(texture->Pixels(), std::logic_error);
+}
+
+TEST_F(TextureDrawing, DrawsRawFormats) {
+    const auto drawn = [](eTextureFormat format, const std::string& unit, int count) {
+        std::string data;
+        while (count-- > 0) data += unit;
+        const Ref<Texture> texture = Texture::FromRawData(4, 4, format, false, data);
+        texture->MakeUnreadable();
+        return Drawn(*texture).At(1, 1);
+    };
+    EXPECT_THAT(drawn(eTextureFormat::Alpha8, "\x80", 16), IsPixel(128, 128, 128, 128));
+    EXPECT_THAT(drawn(eTextureFormat::RGB565, "\xe0\x07", 16), IsPixel(0, 255, 0));
+    EXPECT_THAT(drawn(eTextureFormat::ARGB4444, "\x0f\xf0"s, 16), IsPixel(0, 0, 255));
+    EXPECT_THAT(drawn(eTextureFormat::ETC2_RGB, "\xff\0\0\0\0\0\0\0"s, 1), IsPixel(255, 2, 2));
+}
+
+TEST_F(TextureDrawing, ChangesAfterADrawAreShown) {
+    const Ref<Texture> texture = Texture::FromBitmap(Bitmap::Filled(4, 4, {255, 0, 0, 255}), false);
+    Drawn(*texture);
+    const std::uint8_t green[] = {0, 255, 0, 255};
+    texture->WriteRegion({1, 3, 1, 1}, green);
+    texture->WriteRegion({2, 1, 1, 1}, green);
+
+    const Bitmap picture = Drawn(*texture);
+    EXPECT_THAT(picture.At(1, 3), IsPixel(0, 255, 0));
+    EXPECT_THAT(picture.At(2, 1), IsPixel(0, 255, 0));
+    EXPECT_THAT(picture.At(1, 1), IsPixel(255, 0, 0));
+    EXPECT_THROW(texture->WriteRegion({4, 0, 1, 1}, green), std::out_of_range);
+}
+
+TEST_F(TextureDrawing, TheMipmapLimitDropsDetail) {
+    const Ref<Texture> texture = Texture::FromBitmap({2, 1, {{0, 0, 0, 255}, Pixel(255)}});
+    EXPECT_THAT(Drawn(*texture).At(0, 0), IsPixel(0, 0, 0));
+    RenderSettings::Get().textureMipmapLimit = 1;
+    EXPECT_THAT(Drawn(*texture).At(0, 0), IsPixel(128, 128, 128));
+}
+
+TEST_F(TextureDrawing, ABlitWithAMaterialLiesOverWhatIsThere) {
+    Tests::WriteAsset("Flag.svg", RedOverBlueSvg);
+    Tests::WriteAsset("BigFlag.xml", R"(<Texture source="Flag" width="16"/>)");
+    Tests::WriteAsset("Target.xml", R"(<RenderTexture width="16" height="8"/>)");
+    Tests::WriteAsset("Veil.xml", R"(<Material shader="Unlit" blend="Alpha" _Color="0 1 0 0.5"/>)");
+    const Ref<RenderTexture> target = Assets::Require<RenderTexture>("Target");
+
+    Graphics::Blit(*Assets::Require<Texture>("BigFlag"), *target);
+    Graphics::Blit(*Texture::FromBitmap(Bitmap::Filled(1, 1, Pixel(255))), *target, *Assets::Require<Material>("Veil"));
+    EXPECT_THAT(target->ReadPixels().At(8, 3), IsPixel(0, 128, 128));
+    target->Release();
+    EXPECT_THAT(target->ReadPixels().At(8, 3), IsPixel(0, 0, 0, 0));
+}
+
+}  // namespace
+}  // namespace Engine

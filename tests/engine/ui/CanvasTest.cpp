@@ -1,0 +1,169 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/draw/UiAtlas.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "tests/support/engine/GraphicsTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Tests::InstantiateXml;
+using Tests::IsPixel;
+
+std::vector<std::string> HitsAt(Vector2 point) {
+    std::vector<std::string> names;
+    for (const GraphicHit& hit : Canvas::Raycast(point)) names.push_back(hit.graphic->GetName());
+    return names;
+}
+
+using CanvasTest = Tests::EngineTest;
+
+TEST_F(CanvasTest, IsAlways720UnitsHigh) {
+    const auto canvas = InstantiateXml(R"(<Canvas><Box name="Corner" anchor="top-right" size="100"/></Canvas>)");
+    Screen::SetSize(1920, 1440);
+    Step();
+    EXPECT_EQ(canvas->GetComponent<RectTransform>()->GetRect().Size(), Vector2(960, 720));
+    EXPECT_EQ(canvas->GetTransform()->Find("Corner").As<RectTransform>()->ScreenRect({}), (Rect{1720, 1240, 200, 200}));
+}
+
+TEST_F(CanvasTest, HitsComeFrontToBackAndRespectMasksGroupsAndRaycasters) {
+    const auto upper = InstantiateXml(R"(<Canvas sortingOrder="1">
+        <Box name="Raised"><Engine.Canvas overrideSorting="true" sortingOrder="2"/><Image/></Box>
+        <Box anchor="left" width="100"><RectMask/><Box name="Masked" anchor="left" width="500"><Image/></Box></Box>
+        <Box><CanvasGroup blocksRaycasts="false"/><Box name="Ghost"><Image/></Box></Box>
+        <Box name="Flat" scale="0"><Image/></Box>
+        <Shape name="Decoration"/></Canvas>)");
+    InstantiateXml(R"(<Canvas name="Lower"><Image/></Canvas>)");
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Raised", "Masked", "Lower"));
+    EXPECT_THAT(HitsAt({150, 50}), ElementsAre("Raised", "Lower"));
+
+    upper->GetComponent<GraphicRaycaster>()->SetEnabled(false);
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Lower"));
+    upper->GetComponent<GraphicRaycaster>()->SetEnabled(true);
+    upper->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Lower"));
+}
+
+TEST_F(CanvasTest, AMisspeltIconIsAnError) {
+    InstantiateXml(R"(<Canvas><Row><Icon glyph="inventory_2"/><Icon glyph="trohpy"/></Row></Canvas>)");
+    for (const Handle<Graphic>& icon : Canvas::ShownGraphics()) icon.As<Text>()->Layout();
+    EXPECT_EQ(TakeErrors("trohpy"), 1);
+}
+
+class CanvasDrawingTest : public Tests::GraphicsTest {
+protected:
+    /// Draws over black. The content has the screen's bottom left 100 by 100 pixels.
+    Bitmap Draw(const std::string& content) {
+        if (m_canvas) m_canvas->DestroyImmediate();
+        m_canvas = InstantiateXml(R"(<Canvas><Shape color="black"/><Box anchor="bottom-left" size="100">)" + content +
+                                  "</Box></Canvas>");
+        return Capture();
+    }
+
+    Bitmap Capture() {
+        Step();
+        return Graphics::CaptureScreen();
+    }
+
+    Handle<SceneObject> m_canvas;
+};
+
+TEST_F(CanvasDrawingTest, ShapesCoverWhatTheyShould) {
+    Tests::WriteAsset("Frame.svg",
+                      R"(<svg width="30" height="30"><path d="M0 0H30V30H0ZM10 10V20H20V10Z" fill="#fff"/></svg>)");
+    Tests::WriteAsset("Top.svg", R"(<svg viewBox="0 0 20 10"><rect width="20" height="5" fill="#fff"/></svg>)");
+    const struct {
+        std::string content;
+        glm::ivec2 white, black;
+    } cases[] = {
+        {R"(<Shape radius="30"/>)", {0, 50}, {5, 5}},
+        {R"(<Shape color="clear" borderWidth="3"/>)", {2, 50}, {3, 50}},
+        {R"(<Shape radius="30" cutout="true"/>)", {1200, 700}, {50, 50}},
+        {R"(<Shape color="black" shadowColor="white" shadowOffset="5 0"/>)", {104, 50}, {99, 50}},
+        {R"(<Shape type="Filled" fillAmount="0.3"/>)", {29, 50}, {30, 50}},
+        {R"(<Shape type="Filled" fillAmount="0.3" fillMethod="Vertical" fillReversed="true"/>)", {50, 70}, {50, 69}},
+        {R"(<Shape type="Filled" fillAmount="0.6" fillMethod="Radial"/>)", {40, 10}, {10, 40}},
+        {R"(<Shape sprite="Frame" type="Filled" fillAmount="0.5"/>)", {49, 10}, {50, 10}},
+        {R"(<Shape sprite="Frame" type="Sliced" slices="10"/>)", {8, 50}, {18, 50}},
+        {R"(<Picture sprite="Top"/>)", {50, 73}, {50, 76}},
+        {R"(<Shape><GradientEffect gradient="0 white, 0.4 white, 0.6 black"/></Shape>)", {50, 65}, {50, 35}},
+        {R"(<Box><RectMask cornerRadius="30"/><Shape size="400"/></Box>)", {99, 50}, {95, 95}},
+        {R"(<Box rotation="0 0 45" size="40"><RectMask/><Shape size="400"/></Box>)", {74, 50}, {68, 68}},
+        {R"(<Label font="Display" fontSize="100" alignment="MiddleCenter" color="white" text="I"/>)",
+         {50, 82},
+         {50, 88}},
+    };
+    for (const auto& [content, white, black] : cases) {
+        const Bitmap picture = Draw(content);
+        EXPECT_THAT(picture.At(white.x, white.y), IsPixel(255, 255, 255)) << content;
+        EXPECT_THAT(picture.At(black.x, black.y), IsPixel(0, 0, 0)) << content;
+    }
+}
+
+TEST_F(CanvasDrawingTest, GroupsFadeTheInnerCanvasesBelowThem) {
+    const Bitmap picture = Draw(R"(<Box><CanvasGroup alpha="0.5"/>
+        <Shape><Engine.Canvas overrideSorting="true" sortingOrder="1"/><CanvasGroup alpha="0.5"/></Shape></Box>)");
+    EXPECT_THAT(picture.At(50, 50), IsPixel(64, 64, 64));
+}
+
+TEST_F(CanvasDrawingTest, ACameraCanvasFillsItsTextureAndAWorldCanvasStandsInTheScene) {
+    const Handle<Camera> camera = Spawn<Camera>();
+    const auto canvas = InstantiateXml(R"(<Canvas renderMode="Camera">
+        <Box name="Left" anchor="left" width="360"><Image color="#FF0000"/></Box></Canvas>)")
+                            ->GetComponent<Canvas>();
+    canvas->worldCamera = camera;
+    camera->targetTexture = Make<RenderTexture>(64, 64);
+    Step();
+    camera->Render();
+    const Bitmap texture = camera->targetTexture->ReadPixels();
+    EXPECT_THAT(texture.At(31, 63), IsPixel(255, 0, 0));
+    EXPECT_THAT(texture.At(32, 0), IsPixel(0, 0, 0));
+    EXPECT_THAT(HitsAt({10, 10}), IsEmpty());
+
+    camera->targetTexture = nullptr;
+    canvas->renderMode = Canvas::eRenderMode::World;
+    const Bitmap screen = Capture();
+    EXPECT_THAT(screen.At(290, 360), IsPixel(255, 0, 0));
+    EXPECT_THAT(screen.At(270, 360), IsPixel(0, 0, 0));
+    EXPECT_THAT(HitsAt({290, 360}), ElementsAre("Left"));
+    EXPECT_THAT(HitsAt({270, 360}), IsEmpty());
+}
+
+TEST_F(CanvasDrawingTest, OnlyWhatChangesIsRebuilt) {
+    Draw(R"(<Panel><Label text="Third down"/><Icon glyph="star"/><ProgressBar value="0.5"/></Panel>)");
+    const int layouts = LayoutRebuilder::RebuildCount();
+    const int meshes = Graphic::MeshesBuilt();
+    const Handle<Text> label = m_canvas->GetComponentInChildren<Text>();
+    label->SetText("Third down");
+    label->SetTint(Color::Black());
+    m_canvas->GetTransform()->GetChild(1)->SetLocalPosition({3, 4, 0});
+    Capture();
+    EXPECT_EQ(LayoutRebuilder::RebuildCount(), layouts);
+    EXPECT_EQ(Graphic::MeshesBuilt(), meshes);
+    EXPECT_LE(Gpu::Stats().drawCalls, 2);
+
+    label->SetColor(Color::White());
+    Capture();
+    EXPECT_EQ(Graphic::MeshesBuilt(), meshes + 1);
+}
+
+TEST_F(CanvasDrawingTest, TextIsDrawnAgainAfterTheAtlasOverflows) {
+    const Bitmap before = Draw(R"(<Label text="Touchdown"/>)");
+    const Bitmap filler{UiAtlas::kMaxSide, UiAtlas::kMaxSide,
+                        std::vector(UiAtlas::kMaxSide * UiAtlas::kMaxSide, Pixel(255))};
+    for (int i = 0; i < 40; ++i) UiAtlas::Instance().Add(filler);
+    const int meshes = Graphic::MeshesBuilt();
+    EXPECT_TRUE(Capture().pixels == before.pixels);
+    EXPECT_GT(Graphic::MeshesBuilt(), meshes);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -107,17 +107,17 @@ protected:
             <Style name="loud" style="plain" count="2" caption="Styled"/>
         </Theme>)");
         WriteAsset("Templates/Probes.xml", R"(<Templates>
-            <Template name="Tag" caption="" style="plain"><Object><Probe text="$caption"/></Object></Template>
-            <Template name="Box" title="Untitled" note="">
+            <Template name="ProbeTag" caption="" style="plain"><Object><Probe text="$caption"/></Object></Template>
+            <Template name="ProbeBox" title="Untitled" note="">
                 <Object>
                     <Probe peer="Title"/>
-                    <Tag name="Title" caption="[$title]"/>
-                    <Tag name="Note" if="$note" caption="$note"/>
+                    <ProbeTag name="Title" caption="[$title]"/>
+                    <ProbeTag name="Note" if="$note" caption="$note"/>
                     <Object name="Body"><Slot/></Object>
-                    <Object name="Footer"><Slot name="footer"><Tag name="Blank"/></Slot></Object>
+                    <Object name="Footer"><Slot name="footer"><ProbeTag name="Blank"/></Slot></Object>
                 </Object>
             </Template>
-            <Template name="Alert"><Box title="Alert"><Tag name="Icon"/></Box></Template>
+            <Template name="Alert"><ProbeBox title="Alert"><ProbeTag name="Icon"/></ProbeBox></Template>
         </Templates>)");
     }
 
@@ -159,8 +159,8 @@ TEST_F(AssetsTest, SetsEveryKindOfField) {
 
 TEST_F(AssetsTest, TemplatesTakeParametersAndContentAndBuildOnEachOther) {
     const auto alert = InstantiateXml(R"(<Alert note="Careful">
-        <Tag name="Message"/>
-        <Tag name="Ok" slot="footer"/>
+        <ProbeTag name="Message"/>
+        <ProbeTag name="Ok" slot="footer"/>
         <Modify path="Title" count="7"/>
     </Alert>)");
     EXPECT_EQ(ProbeAt(alert, "Title")->text, "[Alert]");
@@ -171,16 +171,16 @@ TEST_F(AssetsTest, TemplatesTakeParametersAndContentAndBuildOnEachOther) {
     EXPECT_TRUE(ProbeAt(alert, "Footer/Ok"));
     EXPECT_FALSE(alert->GetTransform()->Find("Footer/Blank"));
 
-    const auto box = InstantiateXml("<Box/>");
+    const auto box = InstantiateXml("<ProbeBox/>");
     EXPECT_EQ(ProbeAt(box, "Title")->text, "[Untitled]");
     EXPECT_FALSE(box->GetTransform()->Find("Note"));
     EXPECT_TRUE(ProbeAt(box, "Footer/Blank"));
 }
 
 TEST_F(AssetsTest, OwnAttributesBeatStylesWhichBeatTheTemplates) {
-    for (const auto& [xml, count, text] : {std::tuple{"<Tag/>", 1, ""},
-                                           {R"(<Tag style="loud"/>)", 2, "Styled"},
-                                           {R"(<Tag Probe.count="3" caption="Own" style="loud"/>)", 3, "Own"}}) {
+    for (const auto& [xml, count, text] : {std::tuple{"<ProbeTag/>", 1, ""},
+                                           {R"(<ProbeTag style="loud"/>)", 2, "Styled"},
+                                           {R"(<ProbeTag Probe.count="3" caption="Own" style="loud"/>)", 3, "Own"}}) {
         const auto probe = InstantiateXml(xml)->GetComponent<Probe>();
         EXPECT_EQ(probe->count, count) << xml;
         EXPECT_EQ(probe->text, text) << xml;
@@ -190,7 +190,7 @@ TEST_F(AssetsTest, OwnAttributesBeatStylesWhichBeatTheTemplates) {
 
 TEST_F(AssetsTest, ComponentsAreNotDoubledByTemplatesOrRequirements) {
     const auto replaced =
-        InstantiateXml(R"(<Tag caption="Kept"><FineProbe side="Right"/></Tag>)")->GetComponents<Probe>();
+        InstantiateXml(R"(<ProbeTag caption="Kept"><FineProbe side="Right"/></ProbeTag>)")->GetComponents<Probe>();
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_TRUE(replaced[0].Is<FineProbe>());
     EXPECT_EQ(replaced[0]->text, "Kept");
@@ -201,11 +201,11 @@ TEST_F(AssetsTest, ComponentsAreNotDoubledByTemplatesOrRequirements) {
 }
 
 TEST_F(AssetsTest, ReferencesFindTheNearestObjectOrElseAnAsset) {
-    WriteAsset("Parts/Row.xml", R"(<Tag caption="Row"/>)");
+    WriteAsset("Parts/Row.xml", R"(<ProbeTag caption="Row"/>)");
     const auto root = InstantiateXml(R"(<Object>
         <Probe peer="B/Title" prefab="Parts/Row"/>
-        <Box name="A" title="a"/>
-        <Box name="B" title="b"/>
+        <ProbeBox name="A" title="a"/>
+        <ProbeBox name="B" title="b"/>
         <Instance of="Parts/Row" peer=".."/>
     </Object>)");
     EXPECT_TRUE(ProbeAt(root, "A")->peer == ProbeAt(root, "A/Title"));
@@ -220,8 +220,8 @@ TEST_F(AssetsTest, ReferencesFindTheNearestObjectOrElseAnAsset) {
 TEST_F(AssetsTest, EventsCallHandlersOfTheirOwnCopy) {
     const auto first = InstantiateXml(R"xml(<Object>
         <FineProbe/>
-        <Tag name="Button" onPoke="FineProbe.Add; Other:Probe.Add(10); Other:SetActive(false)"/>
-        <Tag name="Other"/>
+        <ProbeTag name="Button" onPoke="FineProbe.Add; Other:Probe.Add(10); Other:SetActive(false)"/>
+        <ProbeTag name="Other"/>
     </Object>)xml");
     const auto second = Instantiate(first);
 
@@ -237,7 +237,7 @@ TEST_F(AssetsTest, ShorthandsAddComponentsOrLeaveTheAttributeToItsField) {
     EXPECT_EQ(bound->GetComponent<ProbeHolder>()->bound, "score");
     EXPECT_EQ(bound->GetComponent<Probe>()->text, "");
     EXPECT_EQ(bound->GetComponent<Probe>()->count, 2);
-    EXPECT_EQ(InstantiateXml(R"(<Tag text="plain"/>)")->GetComponent<Probe>()->text, "plain");
+    EXPECT_EQ(InstantiateXml(R"(<ProbeTag text="plain"/>)")->GetComponent<Probe>()->text, "plain");
 }
 
 TEST_F(AssetsTest, FaultsNameTheFileAndLineAndLeaveNothingBehind) {
@@ -245,7 +245,7 @@ TEST_F(AssetsTest, FaultsNameTheFileAndLineAndLeaveNothingBehind) {
         {"<Porbe/>", "'Porbe'"},
         {"<Recipe/>", "cannot be put on an object"},
         {R"(<Probe cuont="1"/>)", "no field 'cuont'"},
-        {R"(<Tag cuont="1"/>)", "field 'cuont'"},
+        {R"(<ProbeTag cuont="1"/>)", "field 'cuont'"},
         {R"(<Probe count="1.5"/>)", "not a whole number"},
         {R"(<Probe count="99999999999"/>)", ""},
         {R"(<Probe side="Up"/>)", "eSide"},
@@ -254,15 +254,15 @@ TEST_F(AssetsTest, FaultsNameTheFileAndLineAndLeaveNothingBehind) {
         {R"(<Probe fruits="fig, egg"/>)", "unknown fruit 'egg'"},
         {R"(<Probe recipes="Food/None"/>)", "'Food/None'"},
         {R"(<Probe peer="Nobody"/>)", "'Nobody'"},
-        {R"(<Probe peer="Tag"/><Tag/><Tag/>)", "could mean"},
+        {R"(<Probe peer="ProbeTag"/><ProbeTag/><ProbeTag/>)", "could mean"},
         {R"(<Probe onPoke="Probe.Ad"/>)", "no handler 'Ad'"},
         {R"(<Probe onPoke="ProbeHolder.Add"/>)", "found no ProbeHolder"},
         {R"(<Probe prefab="Parts/Bad"/>)", "refers to itself"},
-        {R"(<Tag style="lewd"/>)", "unknown style 'lewd'"},
-        {R"(<Box><Tag slot="header"/></Box>)", "no slot 'header'"},
-        {R"(<Box><Modify path="Titel"/></Box>)", "'Titel'"},
+        {R"(<ProbeTag style="lewd"/>)", "unknown style 'lewd'"},
+        {R"(<ProbeBox><ProbeTag slot="header"/></ProbeBox>)", "no slot 'header'"},
+        {R"(<ProbeBox><Modify path="Titel"/></ProbeBox>)", "'Titel'"},
         {R"(<Template name="Loop"><Loop/></Template><Loop/>)", "contains itself"},
-        {R"(<Template name="Odd"><Tag caption="$x"/></Template><Odd/>)", "no parameter 'x'"},
+        {R"(<Template name="Odd"><ProbeTag caption="$x"/></Template><Odd/>)", "no parameter 'x'"},
         {R"(<Probe count=1/>)", "attribute"},
     };
     for (const auto& [line, message] : cases) {
@@ -297,8 +297,8 @@ TEST_F(AssetsTest, FindsListsAndCachesAssetsByPath) {
 
 TEST_F(AssetsTest, SceneFilesLoadBesideEachOther) {
     WriteAsset("Scenes/Pitch.xml",
-               R"(<Scene><Tag name="Ball" peer="Goal"/><Tag name="Goal" caption="Posts"/></Scene>)");
-    WriteAsset("Scenes/Broken.xml", "<Scene>\n<Tag name='Stray'/><Tag cuont='1'/></Scene>");
+               R"(<Scene><ProbeTag name="Ball" peer="Goal"/><ProbeTag name="Goal" caption="Posts"/></Scene>)");
+    WriteAsset("Scenes/Broken.xml", "<Scene>\n<ProbeTag name='Stray'/><ProbeTag cuont='1'/></Scene>");
     Scenes::Create("Menu");
     Scenes::Load("Broken");
     const auto operation = Scenes::Load("Pitch");

@@ -54,11 +54,6 @@ Feature& Feature::OnEveryRequest(Handler hook, int order) {
     return *this;
 }
 
-Feature& Feature::OnGameDataLoaded(std::function<void(const GameData&)> hook) {
-    AddOnce(FeatureRegistry::Instance().gameDataHooks, m_name, std::move(hook));
-    return *this;
-}
-
 Feature& Feature::AdjustGameData(const std::string& id, std::function<void(Dictionary, const std::string&)> edit) {
     AddOnce(FeatureRegistry::Instance().gameDataEdits, id, std::move(edit));
     return *this;

@@ -9,8 +9,6 @@
 
 namespace Brim::LocalServer {
 
-class GameData;
-
 /// When a hook runs among those of all features: lower first, and equal ones by feature name. Any number will do.
 enum eOrder { FIRST = 0, CARDS = 100, LINEUPS = 200, NORMAL = 300, LAST = 1000 };
 
@@ -44,11 +42,9 @@ public:
     Feature& OnNewAccount(Handler hook, int order = NORMAL);
     /// Adds commands and fields to the reply of a log-in or an account's creation.
     Feature& OnLogin(Handler hook, int order = NORMAL);
-    /// Runs before every handler, as to bring the client's model classes in step with the server's clock.
+    /// Runs before every handler.
     Feature& OnEveryRequest(Handler hook, int order = NORMAL);
 
-    /// Runs at start-up and whenever a test overrides an entry.
-    Feature& OnGameDataLoaded(std::function<void(const GameData&)> hook);
     /// Edits the served copy of an entry, for addresses that only the running server knows. `url` ends with "/".
     Feature& AdjustGameData(const std::string& id, std::function<void(Dictionary entry, const std::string& url)> edit);
 
@@ -85,7 +81,6 @@ struct FeatureRegistry {
     std::vector<Hook> newAccountHooks;  ///< Hooks are kept in running order.
     std::vector<Hook> loginHooks;
     std::vector<Hook> everyRequestHooks;
-    std::map<std::string, std::function<void(const GameData&)>> gameDataHooks;
     std::map<std::string, std::function<void(Dictionary, const std::string&)>> gameDataEdits;
     std::map<std::string, std::function<bool(Request&, const std::string&)>> roomGuards;
     std::vector<Route> routes;

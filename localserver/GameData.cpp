@@ -18,8 +18,6 @@ Value ReadBuiltIn(const std::string& name) {
     return *parsed;
 }
 
-Dictionary Payload(const Dictionary& envelopes) { return {{"segment", kSegment}, {"data", envelopes}}; }
-
 }  // namespace
 
 GameData::GameData(const std::string& url) {
@@ -33,7 +31,6 @@ GameData::GameData(const std::string& url) {
         // The next run has another port. A version below the built-in one makes the client drop its cached copy then.
         Pack(id, Entry(id), Version(id) - 1);
     }
-    Announce();
 }
 
 Dictionary GameData::Entry(const std::string& id) const {
@@ -46,24 +43,17 @@ Dictionary GameData::Entry(const std::string& id) const {
     return *entry.unpacked;
 }
 
-Dictionary GameData::Everything() const {
-    const Dictionary envelopes;
-    for (const auto& [id, entry] : m_entries) envelopes.Set(id, entry.envelope);
-    return Payload(envelopes);
-}
-
 std::optional<Dictionary> GameData::UpdateFor(const Dictionary& clientVersions) const {
     const Dictionary envelopes;
     for (const auto& [id, version] : clientVersions)
         if (Has(id) && version != Value(Version(id))) envelopes.Set(id, m_entries.at(id).envelope);
     if (envelopes.IsEmpty()) return std::nullopt;
-    return Payload(envelopes);
+    return Dictionary{{"segment", kSegment}, {"data", envelopes}};
 }
 
 void GameData::Override(const std::string& id, const Dictionary& data) {
     // Two up, because an adjusted entry lies one below the built-in version that the client may hold.
     Pack(id, data, Has(id) ? Version(id) + 2 : 1);
-    Announce();
 }
 
 void GameData::Pack(const std::string& id, const Dictionary& data, int version) {
@@ -71,10 +61,6 @@ void GameData::Pack(const std::string& id, const Dictionary& data, int version) 
     for (const auto& [key, value] : data) inner.Set(key, value);
     const std::string packed = KW::Encryption::Compress(Engine::Json::Write(inner));
     m_entries[id] = {{{"version", version}, {"format", 0}, {"data", packed}}, inner};
-}
-
-void GameData::Announce() const {
-    for (const auto& [feature, hook] : FeatureRegistry::Instance().gameDataHooks) hook(*this);
 }
 
 }  // namespace Brim::LocalServer

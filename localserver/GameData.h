@@ -19,9 +19,7 @@ public:
     Dictionary Entry(const std::string& id) const;
     int Version(const std::string& id) const { return m_entries.at(id).envelope.At("version").ToInt(); }
 
-    /// The payload of "setGameData" with every entry.
-    Dictionary Everything() const;
-    /// The same with only those of a client's "data_versions" that are not ours; nothing when it is up to date.
+    /// The payload of "setGameData" for a client with these "data_versions"; nothing when it is up to date.
     std::optional<Dictionary> UpdateFor(const Dictionary& clientVersions) const;
 
     /// Serves other data under a higher version, until the server ends.
@@ -34,7 +32,6 @@ private:
     };
 
     void Pack(const std::string& id, const Dictionary& data, int version);
-    void Announce() const;
 
     std::map<std::string, Packed> m_entries;
 };

@@ -1,10 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/LocalServerProcess.h"
+#include "engine/scene/Frame.h"
 #include "localserver/Server.h"
 
 namespace {
@@ -15,6 +15,7 @@ std::string Setting(const char* variable, const char* unset) {
 }
 
 void Serve(int port, Brim::LocalServer::Settings settings) {
+    Engine::SetDataFolder(settings.dataDir);
     Brim::LocalServer::WebServer web(port);
     settings.authority = web.Authority();
     Brim::LocalServer::Server server(std::move(settings));
@@ -41,6 +42,6 @@ int main(int argc, char** argv) {
 
     if (verbose) Engine::Log::SetPrintLevel(Engine::eLogLevel::Info);
     const bool served = Engine::Guarded(nullptr, [&] { Serve(port, settings); });
-    Engine::ResetGlobals();
+    Engine::ResetEngine();
     return served ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,9 +1,11 @@
 #include "localserver/Request.h"
 
 #include "engine/platform/Files.h"
+#include "framework/core/SyncedTime.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
+#include "tests/support/engine/EngineTest.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -23,7 +25,7 @@ const Feature kEarly =
         .OnLogin([](Request& request) { request.Command("setTestWallet", WalletOf(request)); })
         .GuardChatRooms("test_club:", [](Request&, const std::string& room) { return room == "test_club:ours"; });
 
-class FeatureInterface : public testing::Test {
+class FeatureInterface : public Tests::EngineTest {
 protected:
     /// Runs one request as the server would, and returns its answer.
     std::string Run(const Feature::Handler& handler, const Dictionary& fields = {}) {
@@ -63,6 +65,15 @@ TEST_F(FeatureInterface, AThrowUndoesEverything) {
 
     EXPECT_TRUE(m_backend.credentials.PlayerWithToken(m_account.At("authtoken").AsText()));
     Run([](Request& request) { EXPECT_EQ(WalletOf(request).m_coins, 60); });
+}
+
+TEST_F(FeatureInterface, ModelClassesReadTheServersClock) {
+    m_backend.clock.SetFrozen(true);
+    m_backend.clock.Set(5000);
+    Run([](Request&) {
+        EXPECT_TRUE(KW::SyncedTime::IsSynced());
+        EXPECT_EQ(KW::SyncedTime::GetCurrentTimeInSeconds(), 5000);
+    });
 }
 
 TEST_F(FeatureInterface, AGuardKeepsPlayersOutOfItsRooms) {

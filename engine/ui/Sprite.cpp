@@ -20,6 +20,14 @@ void Premultiply(Bitmap& bitmap) {
     }
 }
 
+/// The rasteriser rounds sizes up, which can leave an empty line along the bottom or the right.
+Bitmap TopLeft(const Bitmap& source, int width, int height) {
+    Bitmap part{std::min(width, source.width), std::min(height, source.height), {}};
+    for (int y = source.height - part.height; y < source.height; ++y)
+        part.pixels.insert(part.pixels.end(), &source.At(0, y), &source.At(0, y) + part.width);
+    return part;
+}
+
 /// Most drawings state their size, which saves rasterising one that may never be shown.
 std::optional<Vector2> SizeOfSvg(std::string_view svg) {
     const XmlNode root = ParseXml(svg, "SVG");
@@ -84,6 +92,7 @@ TextureRegion Sprite::Region(float pixelScale) {
 
 Sprite::Raster Sprite::Rasterise(int height) const {
     Bitmap bitmap = Bitmap::DecodeSvg(m_svg, 0, height).value_or(Bitmap{1, 1, {Pixel(0)}});
+    bitmap = TopLeft(bitmap, std::max(RoundToInt(m_size.x * static_cast<float>(height) / m_size.y), 1), height);
     Premultiply(bitmap);
     if (std::max(bitmap.width, bitmap.height) <= UiAtlas::kMaxSide)
         return {height, UiAtlas::Instance().Add(bitmap), false};

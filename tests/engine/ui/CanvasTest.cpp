@@ -108,6 +108,13 @@ TEST_F(CanvasDrawingTest, ShapesCoverWhatTheyShould) {
     }
 }
 
+TEST_F(CanvasDrawingTest, ADrawingReachesItsEdgesAtAnySize) {
+    Tests::WriteAsset("Sheet.svg",
+                      R"(<svg width="720" height="720"><rect width="720" height="720" fill="#fff"/></svg>)");
+    const Bitmap picture = Draw(R"(<Shape sprite="Sheet" anchor="bottom-left" size="768"/>)");
+    EXPECT_THAT(picture.At(767, 0), IsPixel(255, 255, 255));
+}
+
 TEST_F(CanvasDrawingTest, GroupsFadeTheInnerCanvasesBelowThem) {
     const Bitmap picture = Draw(R"(<Box><CanvasGroup alpha="0.5"/>
         <Shape><Engine.Canvas overrideSorting="true" sortingOrder="1"/><CanvasGroup alpha="0.5"/></Shape></Box>)");

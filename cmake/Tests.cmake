@@ -39,7 +39,7 @@ foreach(top IN LISTS top_folders)
 endforeach()
 
 if(TARGET brim-drive)
-    add_dependencies(tests brim-drive)
+    add_dependencies(test-apps brim brim-drive)
     file(GLOB_RECURSE scripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/journeys/*.drive)
     foreach(script IN LISTS scripts)
         cmake_path(GET script STEM name)

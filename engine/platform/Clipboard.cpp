@@ -15,7 +15,10 @@ struct PrivateClipboard {
 
 Global<PrivateClipboard> g_private;
 
-bool HasDesktop() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool HasDesktop() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) != "offscreen";
+}
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-/// The desktop's clipboard; without a window, one that only this process sees.
+/// The desktop's clipboard; without a display, one that only this process sees.
 namespace Engine::Clipboard {
 
 std::string Text();

@@ -10,6 +10,7 @@
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 #include "framework/core/location/LocationServices.h"
+#include "framework/server/ServerSettings.h"
 
 namespace Brim {
 
@@ -33,7 +34,7 @@ void ClientHost::StartGame() {
     MatchScreenTo(m_window);
     Graphics::Start();
     KW::LocationServices::Get().UseHost(m_options.serverUrl);
-    // TODO: give the server settings this server's URL.
+    KW::Server::ServerSettings::OverrideHost(m_options.serverUrl);
     FindFirstScene();
     Scenes::Load(m_options.scene);
 }

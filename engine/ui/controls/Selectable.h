@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -54,7 +52,7 @@ private:
     float m_pressAmount = 0;  ///< 1 while held, easing to 0 afterwards.
     Vector3 m_restScale{1};
     float m_shownScale = 1;  ///< As a share of the scale at rest.
-    std::optional<Color> m_shownTint;
+    Color m_shownTint = Color::White();
     RoutineHandle m_easing;
 };
 

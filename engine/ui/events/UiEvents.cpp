@@ -8,7 +8,7 @@
 namespace Engine::UiEvents::Detail {
 
 bool Send(const Handle<SceneObject>& target, Test handles, FunctionRef<void(Object&)> call) {
-    if (!target) return false;
+    if (!target || !target->ActiveInHierarchy()) return false;
     bool handled = false;
     for (const Handle<Component>& component : target->GetComponents<Component>()) {
         if (!component || !component->IsActiveAndEnabled() || !handles(*component)) continue;

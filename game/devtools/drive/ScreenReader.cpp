@@ -57,6 +57,9 @@ std::vector<Handle<Text>> VisibleTexts() {
     return texts;
 }
 
+/// An icon's text is its name, which the player never reads.
+bool IsIcon(const Text& text) { return text.GetFont() == eFont::Icons; }
+
 /// The object that a tap on this one would act on.
 Handle<SceneObject> TapHandlerOf(const Handle<SceneObject>& object) {
     const Handle<SceneObject> pressed = UiEvents::FindHandler<IPointerDownHandler>(object);
@@ -130,14 +133,15 @@ Reach FindTapPoint(const Target& target) {
 }
 
 bool Shows(std::string_view text) {
-    return std::ranges::any_of(
-        VisibleTexts(), [text](const Handle<Text>& shown) { return ContainsIgnoreCase(shown->PlainText(), text); });
+    return std::ranges::any_of(VisibleTexts(), [text](const Handle<Text>& shown) {
+        return !IsIcon(*shown) && ContainsIgnoreCase(shown->PlainText(), text);
+    });
 }
 
 std::string Describe() {
     std::string lines;
     for (const Handle<Text>& text : VisibleTexts()) {
-        lines += fmt::format("text \"{}\" {}\n", Replace(text->PlainText(), "\n", "\\n"),
+        lines += fmt::format("{} \"{}\" {}\n", IsIcon(*text) ? "icon" : "text", Replace(text->PlainText(), "\n", "\\n"),
                              DescribeRect(*text->GetSceneObject()));
     }
     for (const Handle<RectTransform>& rect : SceneObject::FindAll<RectTransform>()) {

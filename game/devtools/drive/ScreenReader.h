@@ -12,7 +12,7 @@ namespace Brim::ScreenReader {
 inline constexpr float StillDistance = 0.5f;
 
 struct Target {
-    /// An object's name, after those of any of its ancestors ("Shop/Buy"); or the whole text of a label, in any case.
+    /// An object's name, after those of any of its ancestors ("Shop/Buy"); or a label's whole text or an icon's name.
     std::string name;
     bool isLabel = false;
 };

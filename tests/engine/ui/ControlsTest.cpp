@@ -1,0 +1,219 @@
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/controls/Toggle.h"
+#include "tests/support/engine/PointerTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Engine {
+namespace {
+
+class ControlsTest : public Tests::PointerTest {
+protected:
+    /// Puts a themed control in the bottom left corner, 300 wide.
+    template <class T>
+    Handle<T> Show(const std::string& xml, float height = 50) {
+        const Handle<SceneObject> object = Tests::InstantiateXml(xml, m_canvas);
+        const Handle<RectTransform> rect = object->GetComponent<RectTransform>();
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->SetOffsets({0, 0}, {300, height});
+        Step();
+        return object->GetComponent<T>();
+    }
+
+    template <class T>
+    void Record(Event<T>& event, std::vector<T>& values) {
+        event.Add(m_canvas, [&values](const T& value) { values.push_back(value); });
+    }
+
+    void Tap(const Handle<SceneObject>& object) { Tap(object->GetComponent<RectTransform>()->ScreenRect({}).Center()); }
+    using PointerTest::Tap;
+
+    void Keys(std::initializer_list<eKey> chord) {
+        for (eKey key : chord) Input::PressKey(key);
+        for (eKey key : chord) Input::ReleaseKey(key);
+        Step();
+    }
+
+    void TypeText(std::string text) {
+        Input::TypeText(std::move(text));
+        Step();
+    }
+};
+
+TEST_F(ControlsTest, ButtonShowsAPressAndIgnoresTapsWhileSwitchedOff) {
+    const Handle<Button> button = Show<Button>(R"(<Button text="Go"/>)");
+    int clicks = 0;
+    button->onClick.Add(m_canvas, [&] { ++clicks; });
+    Press({150, 25});
+    EXPECT_LT(button->GetTransform()->LocalScale().x, 1);
+    Release({150, 25});
+    StepSeconds(0.3);
+    EXPECT_EQ(button->GetTransform()->LocalScale().x, 1);
+    EXPECT_EQ(button->TargetGraphic()->Tint(), Color::White());
+
+    button->SetInteractable(false);
+    Tap({150, 25});
+    button->SetInteractable(true);
+    m_canvas->GetSceneObject()->AddComponent<CanvasGroup>()->interactable = false;
+    Tap({150, 25});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, ToggleGroupKeepsExactlyOneOn) {
+    const auto tabs =
+        Show<ToggleGroup>(R"(<Tabs><Tab text="A"/><Tab text="B"/></Tabs>)")->GetComponentsInChildren<Toggle>();
+    std::vector<bool> first, second;
+    Record(tabs[0]->onValueChanged, first);
+    Record(tabs[1]->onValueChanged, second);
+    EXPECT_TRUE(tabs[0]->IsOn());
+
+    Tap(tabs[1]->GetSceneObject());
+    Tap(tabs[1]->GetSceneObject());
+    EXPECT_TRUE(tabs[1]->IsOn());
+    tabs[0]->SetIsOnWithoutNotify(true);
+    EXPECT_FALSE(tabs[1]->IsOn());
+    EXPECT_EQ(first, std::vector{false});
+    EXPECT_EQ(second, (std::vector{true, true}));
+}
+
+TEST_F(ControlsTest, SliderFollowsTheFingerWithinItsRange) {
+    const Handle<Slider> slider = Show<Slider>(R"(<Slider value="7" minValue="2" maxValue="10" wholeNumbers="true"/>)");
+    EXPECT_EQ(slider->GetValue(), 7);
+    std::vector<float> values;
+    Record(slider->onValueChanged, values);
+    Press({152, 25});
+    Move({153, 25});
+    Move({900, 400});
+    Release({900, 400});
+    slider->SetValueWithoutNotify(-1);
+    EXPECT_EQ(values, (std::vector<float>{6, 10}));
+    EXPECT_EQ(slider->GetValue(), 2);
+}
+
+TEST_F(ControlsTest, DropdownOpensOnScreenAndClosesOnAChoiceOrBack) {
+    const Handle<Dropdown> dropdown = Show<Dropdown>(R"(<Dropdown options="Rookie, Veteran, Legend"/>)");
+    std::vector<int> values;
+    Record(dropdown->onValueChanged, values);
+    Tap({150, 25});
+    Tap(SceneObject::Find("Option2"));
+    EXPECT_EQ(dropdown->GetComponentInChildren<Text>()->GetText(), "Legend");
+    EXPECT_FALSE(SceneObject::Find("DropdownList"));
+
+    Tap({150, 25});
+    ASSERT_TRUE(SceneObject::Find("DropdownList"));
+    Keys({eKey::Escape});
+    EXPECT_FALSE(SceneObject::Find("DropdownList"));
+    EXPECT_FALSE(Input::WasKeyPressed(eKey::Escape));
+    EXPECT_EQ(values, std::vector{2});
+}
+
+TEST_F(ControlsTest, InputFieldEditsByCharacterWithinItsRules) {
+    const Handle<InputField> field = Show<InputField>(R"(<InputField characterLimit="8"/>)");
+    field->onValidateInput = [](const std::string&, int, char32_t typed) { return typed == U'!' ? 0 : typed; };
+    std::vector<std::string> submitted;
+    Record(field->onSubmit, submitted);
+    TypeText("unheard");
+    Tap({150, 25});
+    TypeText("Zoë! rules");
+    EXPECT_EQ(field->GetText(), "Zoë rule");
+
+    Keys({eKey::Control, eKey::Backspace});
+    Keys({eKey::Left});
+    Keys({eKey::Shift, eKey::Left});
+    Keys({eKey::Control, eKey::X});
+    Keys({eKey::Home});
+    Keys({eKey::Control, eKey::V});
+    Keys({eKey::Return});
+    TypeText("unheard");
+    EXPECT_EQ(submitted, std::vector<std::string>{"ëZo "});
+    EXPECT_EQ(field->GetText(), "ëZo ");
+}
+
+TEST_F(ControlsTest, PasswordIsNeitherShownNorCopiedAndEscapeOnlyLeavesTheField) {
+    const Handle<InputField> field = Show<InputField>(R"(<InputField contentType="Password"/>)");
+    Tap({150, 25});
+    TypeText("pw");
+    Keys({eKey::Control, eKey::A});
+    Keys({eKey::Control, eKey::C});
+    EXPECT_EQ(Clipboard::Text(), "");
+    EXPECT_EQ(field->GetComponentInChildren<Text>()->GetText(), "••");
+
+    Keys({eKey::Escape});
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(Input::WasKeyPressed(eKey::Escape));
+    Keys({eKey::Escape});
+    EXPECT_TRUE(Input::WasKeyPressed(eKey::Escape));
+}
+
+TEST_F(ControlsTest, InputFieldKeepsTheCaretOfALongTextInView) {
+    const Handle<InputField> field = Show<InputField>("<InputField/>");
+    Tap({150, 25});
+    TypeText(std::string(80, 'w'));
+    for (auto [key, x] : {std::pair{eKey::End, 283}, {eKey::Home, 17}}) {
+        Keys({key});
+        EXPECT_NEAR(SceneObject::Find("Caret")->GetTransform()->Position().x, x, 3);
+    }
+}
+
+class ScrollViewTest : public ControlsTest {
+protected:
+    float Scrolled() const { return m_scroll->content->AnchoredPosition().y; }
+
+    void DragBy(float step, int frames) {
+        Press({150, 100});
+        for (int frame = 1; frame <= frames; ++frame) Move({150, 100 + step * frame});
+    }
+
+    Handle<ScrollView> m_scroll = Show<ScrollView>(R"(<ScrollList><Box height="2200"/></ScrollList>)", 200);
+};
+
+TEST_F(ScrollViewTest, CoastsAfterAFlickAndThenFallsSilent) {
+    DragBy(20, 5);
+    Release({150, 200});
+    const float released = Scrolled();
+    StepSeconds(5);
+    EXPECT_GT(Scrolled(), released + 100);
+
+    std::vector<Vector2> changes;
+    Record(m_scroll->onValueChanged, changes);
+    Step(5);
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(ScrollViewTest, ResistsAPullPastItsEndAndSpringsBack) {
+    DragBy(-20, 5);
+    EXPECT_LT(Scrolled(), -20);
+    EXPECT_GT(Scrolled(), -60);
+    Release({150, 0});
+    StepSeconds(2);
+    EXPECT_NEAR(Scrolled(), 0, 0.05);
+}
+
+TEST_F(ScrollViewTest, WheelScrollbarAndCodeAgreeOnThePosition) {
+    Input::MoveMouse({150, 100});
+    for (auto [notches, scrolled] : {std::pair{-2, 120}, {5, 0}}) {
+        Input::TurnWheel({0, notches});
+        Step();
+        EXPECT_NEAR(Scrolled(), scrolled, 0.05);
+    }
+
+    m_scroll->SetVerticalNormalizedPosition(0.25f);
+    Step();
+    EXPECT_NEAR(Scrolled(), 1500, 0.05);
+
+    const Vector2 handle = SceneObject::Find("Handle")->GetComponent<RectTransform>()->ScreenRect({}).Center();
+    Press(handle);
+    EXPECT_NEAR(Scrolled(), 1500, 0.5);
+    Move({handle.x, -50});
+    EXPECT_NEAR(Scrolled(), 2000, 0.05);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,113 @@
+#include "engine/ui/layout/AspectRatioFitter.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/layout/LinearLayoutGroup.h"
+#include "tests/support/engine/PointerTest.h"
+
+namespace Engine {
+namespace {
+
+class LayoutTest : public Tests::PointerTest {
+protected:
+    template <class T>
+    static Handle<T> Add(const Handle<RectTransform>& rect) {
+        return rect->GetSceneObject()->AddComponent<T>();
+    }
+
+    Handle<RectTransform> AddCell(const Handle<RectTransform>& parent, LayoutSize width, float height = 10) {
+        const Handle<RectTransform> cell = AddArea("Cell", {}, parent);
+        const Handle<LayoutElement> element = Add<LayoutElement>(cell);
+        element->SetMinWidth(width.min);
+        element->SetPreferredWidth(width.preferred);
+        element->SetFlexibleWidth(width.flexible);
+        element->SetPreferredHeight(height);
+        return cell;
+    }
+
+    static std::array<int, 4> PlaceOf(const Handle<RectTransform>& rect) {
+        const Rect area = rect->ScreenRect({});
+        return {RoundToInt(area.x), RoundToInt(area.y), RoundToInt(area.width), RoundToInt(area.height)};
+    }
+};
+
+TEST_F(LayoutTest, RowGrowsChildrenFromMinimumToPreferredThenByFlexibility) {
+    const Handle<RectTransform> row = AddArea("Row", {0, 0, 100, 50});
+    const auto group = Add<HorizontalLayoutGroup>(row);
+    group->SetSpacing(10);
+    group->SetPadding({5, 2, 15, 0});
+    const Handle<RectTransform> first = AddCell(row, {20, 60, 1});
+    const Handle<RectTransform> second = AddCell(row, {40, 100, 3});
+
+    for (auto [width, firstWidth, secondWidth] :
+         {std::tuple{50, 20, 40}, {140, 40, 70}, {190, 60, 100}, {230, 70, 130}}) {
+        row->SetOffsets({0, 0}, {width, 50});
+        Step();
+        EXPECT_EQ(PlaceOf(first), (std::array{5, 38, firstWidth, 10})) << width;
+        EXPECT_EQ(PlaceOf(second), (std::array{15 + firstWidth, 38, secondWidth, 10})) << width;
+    }
+}
+
+TEST_F(LayoutTest, NestedGroupsFollowTheirChildrenAndThenRest) {
+    const Handle<RectTransform> column = AddArea("Column", {0, 0, 200, 0});
+    column->SetPivot({0.5f, 0});
+    Add<VerticalLayoutGroup>(column)->SetChildAlignment(eTextAnchor::UpperCenter);
+    Add<ContentSizeFitter>(column)->SetVerticalFit(ContentSizeFitter::eFitMode::PreferredSize);
+    const Handle<RectTransform> row = AddArea("Row", {}, column);
+    Add<HorizontalLayoutGroup>(row);
+    const Handle<RectTransform> tall = AddCell(row, {0, 40}, 70);
+    const Handle<RectTransform> low = AddCell(row, {0, 60}, 30);
+    const Handle<RectTransform> last = AddCell(column, {0, 20}, 5);
+    Step();
+    EXPECT_EQ(column->GetRect().height, 75);
+    EXPECT_EQ(PlaceOf(low), (std::array{90, 45, 60, 30}));
+
+    const int rebuilds = LayoutRebuilder::RebuildCount();
+    Step(3);
+    EXPECT_EQ(LayoutRebuilder::RebuildCount(), rebuilds);
+
+    tall->GetSceneObject()->SetActive(false);
+    last->GetComponent<LayoutElement>()->SetIgnoreLayout(true);
+    LayoutRebuilder::ForceRebuildImmediate(*column);
+    EXPECT_EQ(PlaceOf(low), (std::array{70, 0, 60, 30}));
+}
+
+TEST_F(LayoutTest, GridWrapsToItsWidthAndNoticesBarePlaceholders) {
+    const Handle<RectTransform> grid = AddArea("Grid", {0, 0, 250, 0});
+    grid->SetPivot({0.5f, 0});
+    const auto group = Add<GridLayoutGroup>(grid);
+    group->SetCellSize({100, 50});
+    group->SetSpacing({10, 20});
+    Add<ContentSizeFitter>(grid)->SetVerticalFit(ContentSizeFitter::eFitMode::PreferredSize);
+    for (int i = 0; i < 5; ++i) SceneObject::Create<RectTransform>("Cell", grid);
+    const Handle<RectTransform> fourth = grid->GetChild(3).As<RectTransform>();
+    Step();
+    EXPECT_EQ(PlaceOf(fourth), (std::array{110, 70, 100, 50}));
+
+    grid->GetChild(0)->GetSceneObject()->SetActive(false);
+    Step();
+    EXPECT_EQ(PlaceOf(fourth), (std::array{0, 0, 100, 50}));
+
+    group->SetConstraint(GridLayoutGroup::eConstraint::FixedRowCount);
+    group->SetConstraintCount(1);
+    Step();
+    EXPECT_EQ(PlaceOf(fourth), (std::array{220, 0, 100, 50}));
+}
+
+TEST_F(LayoutTest, AspectFitterFollowsItsParent) {
+    const Handle<RectTransform> frame = AddArea("Frame", {0, 0, 300, 100});
+    const Handle<RectTransform> picture = AddArea("Picture", {}, frame);
+    const auto fitter = Add<AspectRatioFitter>(picture);
+    fitter->SetAspectRatio(2);
+    fitter->SetAspectMode(AspectRatioFitter::eAspectMode::FitInParent);
+    Step();
+    EXPECT_EQ(PlaceOf(picture), (std::array{50, 0, 200, 100}));
+
+    frame->SetOffsets({0, 0}, {100, 100});
+    Step();
+    EXPECT_EQ(PlaceOf(picture), (std::array{0, 25, 100, 50}));
+}
+
+}  // namespace
+}  // namespace Engine

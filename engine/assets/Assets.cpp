@@ -166,6 +166,11 @@ std::optional<fs::path> Assets::FindFile(std::string_view path, const std::vecto
     return std::nullopt;
 }
 
+Ref<Object> Assets::ReadInline(const XmlNode& element) {
+    const auto kind = std::ranges::find(Kinds(), element.name, &AssetKind::rootElement);
+    return kind != Kinds().end() ? kind->fromXml(element) : nullptr;
+}
+
 bool Assets::Exists(std::string_view path) {
     return FindFile(path, {".xml"}) || std::ranges::any_of(Kinds(), [path](const AssetKind& kind) {
                return FindFile(path, kind.extensions).has_value();

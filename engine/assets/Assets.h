@@ -57,6 +57,9 @@ Ref<T> Require(std::string_view path) {
     return Require(path, AssetType::Of<T>()).template As<T>();
 }
 
+/// Reads an element as the asset that a file with that root would be. Empty when no loader knows the element.
+Ref<Object> ReadInline(const XmlNode& element);
+
 /// What a TextAsset would hold, without keeping it in memory.
 std::optional<std::string> LoadText(std::string_view path);
 /// The parsed .xml file; null when there is none.

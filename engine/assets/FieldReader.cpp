@@ -162,6 +162,7 @@ Dictionary FieldReader::ParseFields(const XmlNode& element, const TypeInfo& type
 
 Ref<Object> FieldReader::Create(const XmlNode& element, const FieldType& type,
                                 std::initializer_list<std::string_view> skip) const {
+    if (const Ref<Object> asset = Assets::ReadInline(element); asset && type.accepts(*asset)) return asset;
     const TypeInfo& named = RequireType(element.name, element.location);
     const Ref<Object> object = named.create ? named.create() : nullptr;
     if (!object || !type.accepts(*object))

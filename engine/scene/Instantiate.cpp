@@ -4,6 +4,7 @@
 
 #include "engine/core/ScopeGuard.h"
 #include "engine/core/Type.h"
+#include "engine/scene/OwnedPart.h"
 #include "engine/scene/Scene.h"
 
 namespace Engine {
@@ -51,13 +52,11 @@ private:
         return copy;
     }
 
-    void CopyFields(Component& source, Component& target) const {
-        Object* const from = &source;
-        Object* const to = &target;
-        for (const FieldInfo& field : RegisteredType(source).fields) field.set(to, Remapped(field.get(from)));
+    void CopyFields(Object& source, Object& target) const {
+        for (const FieldInfo& field : RegisteredType(source).fields) field.set(&target, Remapped(field.get(&source)));
         // Euler angles, as which a rotation is described, do not give it back exactly.
         if (auto* transform = dynamic_cast<Transform*>(&target)) {
-            transform->SetLocalRotation(source.GetTransform()->LocalRotation());
+            transform->SetLocalRotation(static_cast<Transform&>(source).LocalRotation());
         }
     }
 
@@ -65,6 +64,11 @@ private:
         if (value.Kind() == Value::eKind::Handle && !value.IsNull()) {
             const auto copy = m_copies.find(value.AsHandle<Object>()->InstanceId());
             return copy != m_copies.end() ? Value(copy->second) : value;
+        }
+        if (const Ref<OwnedPart> part = value.AsRef<OwnedPart>(); part && value.Kind() == Value::eKind::Ref) {
+            const Ref<Object> copy = RegisteredType(*part).create();
+            CopyFields(*part, *copy);
+            return copy;
         }
         if (value.IsList()) {
             List items;

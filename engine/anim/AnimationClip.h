@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Value.h"
+#include "engine/render/mesh/Model.h"
+
+namespace Engine {
+
+class SceneObject;
+class TypeInfo;
+struct FieldInfo;
+struct XmlNode;
+
+/// Keys for one described field of one component.
+struct FieldTrack {
+    ENGINE_ENUM(eEase, Linear, Smooth, In, Out, Step);
+
+    /// Whether the field is made of real numbers, and so can lie between two keys.
+    bool IsContinuous() const;
+    Value Sample(float time) const;
+
+    std::string path;
+    const TypeInfo* component = nullptr;  ///< Null for the object's own active flag.
+    const FieldInfo* field = nullptr;
+    eEase ease = eEase::Linear;
+    std::vector<float> times;
+    std::vector<Value> values;
+};
+
+/// How far a clip carries its object, in the object's own space.
+struct RootMotion {
+    Vector3 offset{0};
+    float yaw = 0;
+};
+
+/// Bones and fields over time, with events. docs/assets.md gives the format.
+/// Times passed to it are not wrapped yet: a looping clip goes round, and any other holds its ends.
+class AnimationClip final : public Object {
+public:
+    struct ClipEvent {
+        float time = 0;
+        std::string handler;
+        Value argument;
+    };
+
+    /// `defaultModel` is where the clip's take comes from when it names no model and has no tracks of its own.
+    explicit AnimationClip(const XmlNode& element, const std::string& defaultModel = {});
+
+    float Wrap(float time) const;
+    static Vector4 Sample(const ModelTrack& track, float wrappedTime);
+    RootMotion MotionBetween(float from, float to) const;
+    /// Sends the events from `from` up to, but not including, `to` to the object's components.
+    void SendEventsBetween(float from, float to, const SceneObject& object) const;
+
+    std::string name;
+    float length = 0;
+    bool loop = false;
+    std::vector<ModelTrack> poseTracks;
+    std::vector<FieldTrack> fieldTracks;
+    std::vector<ClipEvent> events;
+
+private:
+    void ReadTake(const XmlNode& element, const std::string& modelPath);
+    RootMotion RootAt(float time) const;
+
+    std::vector<ModelTrack> m_rootTracks;
+};
+
+}  // namespace Engine

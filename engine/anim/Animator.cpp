@@ -1,0 +1,211 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animated.h"
+#include "engine/assets/FieldReader.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+namespace {
+
+const FrameSystem g_system(ePhase::Animation, &Animated<Animator>::AdvanceAll, AnimatorOrder);
+
+void AddMotion(RootMotion& total, const RootMotion& motion, float weight) {
+    total.offset += motion.offset * weight;
+    total.yaw += motion.yaw * weight;
+}
+
+}  // namespace
+
+ENGINE_REGISTER(Animator);
+
+void Animator::Describe(Type<Animator>& type) {
+    type.Property("controller", &Animator::Controller, &Animator::SetController)
+        .Field("speed", &Animator::speed)
+        .Field("unscaledTime", &Animator::unscaledTime)
+        .Field("applyRootMotion", &Animator::applyRootMotion)
+        .Handler("SetTrigger", &Animator::SetTrigger)
+        .Handler("Play", &Animator::Play);
+}
+
+void Animator::Awake() { Animated<Animator>::Add(*this); }
+
+void Animator::SetController(const Ref<AnimatorController>& controller) {
+    Rebind();
+    m_controller = controller;
+    m_layers.clear();
+    if (!controller) return;
+    for (const AnimatorController::Layer& layer : controller->layers) {
+        LayerState& running = m_layers.emplace_back(LayerState{.weight = layer.weight});
+        for (const AnimatorController::State& state : layer.states) {
+            std::vector<Ref<StateBehaviour>>& behaviours = running.behaviours.emplace_back();
+            for (const XmlNode& node : state.behaviours) behaviours.push_back(FieldReader().Create<StateBehaviour>(node));
+        }
+    }
+    Rebind();
+}
+
+void Animator::Rebind() {
+    for (int layer = 0; layer < std::ssize(m_layers); ++layer) {
+        if (std::exchange(m_layers[layer].isEntered, false)) Notify(layer, &StateBehaviour::OnStateExit);
+        m_layers[layer].playing = {Playing()};
+    }
+    m_parameters.clear();
+    m_overrides.clear();
+    m_overrideMotion = {};
+    if (!m_controller) return;
+    for (const AnimatorController::Parameter& parameter : m_controller->parameters) {
+        m_parameters.push_back(parameter.initial);
+    }
+}
+
+std::optional<int> Animator::RequireParameter(std::string_view name) const {
+    const std::optional<int> parameter = m_controller ? (*m_controller).FindParameter(name) : std::nullopt;
+    if (!parameter) Log::Error("The animator has no parameter " + std::string(name), this);
+    return parameter;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (const std::optional<int> parameter = RequireParameter(name)) m_parameters[*parameter] = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const std::optional<int> parameter = RequireParameter(name);
+    return parameter ? m_parameters[*parameter] : 0;
+}
+
+void Animator::Play(const std::string& state, float fadeSeconds, float normalizedTime) {
+    for (int layer = 0; layer < std::ssize(m_layers); ++layer) {
+        const auto& states = m_controller->layers[layer].states;
+        const auto found = std::ranges::find(states, state, &AnimatorController::State::name);
+        if (found == states.end()) continue;
+        return Enter(layer, static_cast<int>(found - states.begin()), fadeSeconds, normalizedTime);
+    }
+    Log::Error("The animator has no state " + state, this);
+}
+
+AnimatorStateInfo Animator::CurrentState(int layer) const {
+    const Playing& current = m_layers.at(layer).playing.back();
+    return {(*m_controller).layers[layer].states[current.state].name, layer, current.time, current.length};
+}
+
+void Animator::Advance() { Evaluate(speed * (unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime())); }
+
+void Animator::Evaluate(float seconds) {
+    for (int layer = 0; layer < std::ssize(m_layers); ++layer) {
+        if (!m_layers[layer].isEntered) Enter(layer, 0, 0, 0);
+        TakeTransition(layer);
+        Notify(layer, &StateBehaviour::OnStateUpdate);
+    }
+
+    if (!m_pose) m_pose.emplace(GetTransform(), Pose::eRelease::Restore);
+    RootMotion motion;
+    std::vector<EventSpan> events;
+    for (int layer = 0; layer < std::ssize(m_layers); ++layer) AdvanceLayer(layer, seconds, motion, events);
+    ApplyOverrides(motion);
+    if (applyRootMotion) Move(motion);
+    m_pose->Apply();
+    for (const EventSpan& span : events) span.clip->SendEventsBetween(span.from, span.to, *GetSceneObject());
+}
+
+void Animator::TakeTransition(int layer) {
+    const Playing& current = m_layers.at(layer).playing.back();
+    const auto holds = [this](const AnimatorController::Condition& condition) { return condition.Holds(m_parameters); };
+    const Ref<AnimatorController> controller = m_controller;
+    for (const AnimatorController::Transition& transition : controller->layers[layer].states[current.state].transitions) {
+        if (transition.exitTime && current.time < *transition.exitTime) continue;
+        if (!std::ranges::all_of(transition.conditions, holds)) continue;
+        for (const AnimatorController::Condition& condition : transition.conditions) {
+            const bool isTrigger = controller->parameters[condition.parameter].type == eParameterType::Trigger;
+            if (isTrigger) m_parameters[condition.parameter] = 0;
+        }
+        return Enter(layer, transition.to, transition.duration, transition.offset);
+    }
+}
+
+void Animator::Enter(int layer, int state, float fadeSeconds, float normalizedTime) {
+    if (std::exchange(m_layers[layer].isEntered, false)) Notify(layer, &StateBehaviour::OnStateExit);
+    LayerState& running = m_layers.at(layer);
+    const std::optional<int> offset = m_controller->layers[layer].states.at(state).offsetParameter;
+    const bool fades = fadeSeconds > 0;
+    if (!fades) running.playing.clear();
+    running.playing.push_back(
+        {.state = state, .time = normalizedTime + (offset ? m_parameters[*offset] : 0), .weight = fades ? 0.0f : 1.0f});
+    running.fadeLeft = fadeSeconds;
+    running.isEntered = true;
+    Notify(layer, &StateBehaviour::OnStateEnter);
+}
+
+void Animator::Notify(int layer, void (StateBehaviour::*callback)(Animator&, const AnimatorStateInfo&)) {
+    const AnimatorStateInfo info = CurrentState(layer);
+    const LayerState& running = m_layers[layer];
+    for (const Ref<StateBehaviour>& behaviour : std::vector(running.behaviours[running.playing.back().state])) {
+        Guarded(this, [&] { ((*behaviour).*callback)(*this, info); });
+    }
+}
+
+void Animator::Fade(LayerState& layer, float seconds) {
+    if (layer.playing.size() == 1) return;
+    const float kept = seconds < layer.fadeLeft ? 1 - seconds / layer.fadeLeft : 0;
+    layer.fadeLeft -= seconds;
+    for (Playing& playing : layer.playing) playing.weight *= kept;
+    layer.playing.back().weight += 1 - kept;
+    if (kept == 0) layer.playing = {layer.playing.back()};
+}
+
+void Animator::AdvanceLayer(int layer, float seconds, RootMotion& motion, std::vector<EventSpan>& events) {
+    const AnimatorController::Layer& definition = (*m_controller).layers[layer];
+    LayerState& running = m_layers[layer];
+    Fade(running, seconds);
+    m_samples.clear();
+    for (Playing& playing : running.playing) {
+        const AnimatorController::State& state = definition.states[playing.state];
+        m_clips.clear();
+        state.motion.Collect(m_parameters, 1, m_clips);
+
+        // The clips of a blend share one normalised time, so that their steps stay together.
+        playing.length = 0;
+        for (const auto& [clip, weight, clipSpeed] : m_clips) playing.length += weight * clip->length / clipSpeed;
+        const float stateSeconds = seconds * (state.speedParameter ? m_parameters[*state.speedParameter] : 1);
+        const float before = playing.time;
+        playing.time += playing.length > 0 ? stateSeconds / playing.length : 1;
+
+        const auto strongest = std::ranges::max_element(m_clips, {}, &AnimatorController::WeightedClip::weight);
+        for (const auto& [clip, weight, clipSpeed] : m_clips) {
+            const float from = before * clip->length;
+            const float to = playing.time * clip->length;
+            m_samples.push_back({clip, to, weight * playing.weight});
+            if (layer == 0) AddMotion(motion, clip->MotionBetween(from, to), weight * playing.weight);
+            if (clip == strongest->clip && !clip->events.empty()) events.push_back({clip, from, to});
+        }
+    }
+    m_pose->AddLayer(m_samples, running.weight, definition.mask);
+}
+
+void Animator::Override(const ClipSample& sample, float previousTime) {
+    if (!IsActiveAndEnabled()) return;
+    m_overrides.push_back(sample);
+    AddMotion(m_overrideMotion, sample.clip->MotionBetween(previousTime, sample.time), sample.weight);
+    sample.clip->SendEventsBetween(previousTime, sample.time, *GetSceneObject());
+}
+
+void Animator::ApplyOverrides(RootMotion& motion) {
+    float overridden = 0;
+    for (const ClipSample& sample : m_overrides) overridden += sample.weight;
+    AddMotion(m_overrideMotion, motion, 1 - Clamp01(overridden));
+    motion = std::exchange(m_overrideMotion, {});
+    m_pose->AddLayer(m_overrides);
+    m_overrides.clear();
+}
+
+void Animator::Move(const RootMotion& motion) const {
+    Transform& transform = *GetTransform();
+    if (motion.offset != Vector3(0)) {
+        transform.SetLocalPosition(transform.LocalPosition() +
+                                   transform.LocalRotation() * (motion.offset * transform.LocalScale()));
+    }
+    if (motion.yaw != 0) transform.SetLocalRotation(transform.LocalRotation() * AngleAxis(motion.yaw, Axis::Up));
+}
+
+}  // namespace Engine

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Pose.h"
+#include "engine/anim/StateBehaviour.h"
+
+namespace Engine {
+
+/// Runs a controller over the objects below it. It runs whether or not anything is drawn, since root motion and the
+/// places of bones feed the game. Disabling it returns it to its first states and parameters.
+class Animator final : public Component {
+public:
+    static void Describe(Type<Animator>& type);
+
+    const Ref<AnimatorController>& Controller() const { return m_controller; }
+    void SetController(const Ref<AnimatorController>& controller);
+
+    // An unknown name is logged as an error, and reads as zero.
+    void SetFloat(std::string_view name, float value);
+    void SetInteger(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
+    void SetBool(std::string_view name, bool value) { SetFloat(name, value); }
+    /// It stays set until a transition uses it.
+    void SetTrigger(const std::string& name) { SetFloat(name, 1); }
+    void ResetTrigger(std::string_view name) { SetFloat(name, 0); }
+    float GetFloat(std::string_view name) const;
+    int GetInteger(std::string_view name) const { return ToInt(GetFloat(name)); }
+    bool GetBool(std::string_view name) const { return GetFloat(name) != 0; }
+
+    /// Goes to the state, in the first layer that has it, at once or over `fadeSeconds`.
+    void Play(const std::string& state, float fadeSeconds = 0, float normalizedTime = 0);
+    /// During a transition, its destination.
+    AnimatorStateInfo CurrentState(int layer = 0) const;
+    bool IsInTransition(int layer = 0) const { return m_layers.at(layer).playing.size() > 1; }
+    void SetLayerWeight(int layer, float weight) { m_layers.at(layer).weight = weight; }
+
+    /// Returns to the first states and parameters.
+    void Rebind();
+    /// Moves on by this much time and poses the objects, at once.
+    void Evaluate(float seconds);
+    void Advance();
+
+    /// Lays a clip over the controller's pose, and over its root motion, for the next evaluation only.
+    void Override(const ClipSample& sample, float previousTime);
+
+    float speed = 1;
+    bool unscaledTime = false;
+    /// Whether the first layer's root motion moves and turns this object.
+    bool applyRootMotion = true;
+
+private:
+    struct Playing {
+        int state = 0;
+        float time = 0;  ///< Normalised.
+        float length = 0;
+        float weight = 1;
+    };
+
+    struct LayerState {
+        std::vector<Playing> playing;  ///< The current state last, after those that are fading out.
+        std::vector<std::vector<Ref<StateBehaviour>>> behaviours;  ///< By state.
+        float fadeLeft = 0;
+        float weight = 1;
+        bool isEntered = false;
+    };
+
+    struct EventSpan {
+        Ref<const AnimationClip> clip;
+        float from, to;
+    };
+
+    void Awake() override;
+    void OnDisable() override { Rebind(); }
+
+    std::optional<int> RequireParameter(std::string_view name) const;
+    void TakeTransition(int layer);
+    void Enter(int layer, int state, float fadeSeconds, float normalizedTime);
+    void Notify(int layer, void (StateBehaviour::*callback)(Animator&, const AnimatorStateInfo&));
+    static void Fade(LayerState& layer, float seconds);
+    void AdvanceLayer(int layer, float seconds, RootMotion& motion, std::vector<EventSpan>& events);
+    void ApplyOverrides(RootMotion& motion);
+    void Move(const RootMotion& motion) const;
+
+    Ref<AnimatorController> m_controller;
+    std::vector<float> m_parameters;
+    std::vector<LayerState> m_layers;
+    std::optional<Pose> m_pose;
+    std::vector<ClipSample> m_overrides;
+    RootMotion m_overrideMotion;
+
+    // Kept between frames only for their memory.
+    std::vector<AnimatorController::WeightedClip> m_clips;
+    std::vector<ClipSample> m_samples;
+};
+
+}  // namespace Engine

@@ -1,0 +1,210 @@
+#include "engine/anim/AnimatorController.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/anim/StateBehaviour.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/FieldReader.h"
+#include "engine/core/Text.h"
+
+namespace Engine {
+namespace {
+
+using Layer = AnimatorController::Layer;
+using State = AnimatorController::State;
+using Texts = std::vector<std::string>;
+
+const XmlAssetLoader<AnimatorController> g_loader("AnimatorController", &Make<AnimatorController, const XmlNode&>);
+
+int RequireState(const Layer& layer, const std::string& name, const AssetLocation& location) {
+    const auto state = std::ranges::find(layer.states, name, &State::name);
+    if (state == layer.states.end()) location.Fail("unknown state '" + name + "'");
+    return static_cast<int>(state - layer.states.begin());
+}
+
+}  // namespace
+
+void AnimatorController::Motion::Collect(std::span<const float> parameters, float weight,
+                                         std::vector<WeightedClip>& clips) const {
+    if (clip) clips.push_back({clip.Get(), weight, speed});
+    if (blended.empty()) return;
+    const Vector2 point(parameters[*x], y ? parameters[*y] : 0);
+    float total = 0;
+    for (const Motion& motion : blended) total += Influence(motion, point);
+    for (const Motion& motion : blended) {
+        const float influence = Influence(motion, point);
+        if (influence > 0) motion.Collect(parameters, weight * influence / total, clips);
+    }
+}
+
+/// 1 at the candidate's place, falling in a straight line to 0 at each neighbour's.
+float AnimatorController::Motion::Influence(const Motion& candidate, Vector2 point) const {
+    float influence = 1;
+    for (const Motion& other : blended) {
+        const Vector2 towards = other.place - candidate.place;
+        if (towards == Vector2(0)) continue;
+        influence = std::min(influence, 1 - glm::dot(point - candidate.place, towards) / SqrLength(towards));
+    }
+    return std::max(influence, 0.0f);
+}
+
+bool AnimatorController::Condition::Holds(std::span<const float> parameters) const {
+    const float value = parameters[parameter];
+    switch (test) {
+        case eTest::Above: return value > threshold;
+        case eTest::Below: return value < threshold;
+        case eTest::Equal: return value == threshold;
+        case eTest::NotEqual: break;
+    }
+    return value != threshold;
+}
+
+AnimatorController::AnimatorController(const XmlNode& element) {
+    element.AllowOnly({"model"});
+    for (const XmlNode& child : element.children) {
+        if (child.name == "Parameter") {
+            ReadParameter(child);
+        } else if (child.name == "Clip") {
+            m_clips.push_back(Make<AnimationClip>(child, element.Get("model")));
+        } else if (child.name == "Layer") {
+            layers.push_back(ReadLayer(child));
+        } else {
+            child.Fail("a controller holds <Parameter>, <Clip> and <Layer>, not <" + child.name + ">");
+        }
+    }
+    if (layers.empty()) element.Fail("a controller needs a layer");
+}
+
+std::optional<int> AnimatorController::FindParameter(std::string_view name) const {
+    const auto parameter = std::ranges::find(parameters, name, &Parameter::name);
+    return parameter != parameters.end() ? std::optional<int>(parameter - parameters.begin()) : std::nullopt;
+}
+
+void AnimatorController::ReadParameter(const XmlNode& element) {
+    element.AllowOnly({"name", "type", "value"});
+    const FieldReader reader;
+    const std::string& name = element.Require("name").value;
+    if (FindParameter(name)) element.Fail("there is already a parameter '" + name + "'");
+    parameters.push_back(
+        {name, reader.Get(element, "type", eParameterType::Float), reader.Get<Value>(element, "value").ToFloat()});
+}
+
+Layer AnimatorController::ReadLayer(const XmlNode& element) const {
+    element.AllowOnly({"name", "weight", "mask"});
+    Layer layer{FieldReader().Get(element, "weight", 1.0f), FieldReader().Get<Texts>(element, "mask")};
+    for (const XmlNode& child : element.children) {
+        if (child.name == "State") layer.states.push_back({child.Require("name").value});
+    }
+    if (layer.states.empty()) element.Fail("a layer needs a state");
+    for (const XmlNode& child : element.children) {
+        if (child.name != "State") ReadSharedTransition(child, layer);
+    }
+    auto state = layer.states.begin();
+    for (const XmlNode& child : element.children) {
+        if (child.name == "State") ReadState(child, layer, *state++);
+    }
+    return layer;
+}
+
+void AnimatorController::ReadSharedTransition(const XmlNode& element, Layer& layer) const {
+    if (element.name != "Transition") element.Fail("a layer holds <State> and <Transition>, not <" + element.name + ">");
+    XmlNode own = element;
+    const std::optional<XmlAttribute> from = own.Take("from");
+    const Transition transition = ReadTransition(own, layer);
+    if (from) {
+        for (const std::string& name : FieldReader().As<Texts>(*from)) {
+            layer.states[RequireState(layer, name, from->location)].transitions.push_back(transition);
+        }
+        return;
+    }
+    // A trigger may restart the state that it leads to; anything else would do so every frame.
+    const bool hasTrigger = std::ranges::any_of(transition.conditions, [this](const Condition& condition) {
+        return parameters[condition.parameter].type == eParameterType::Trigger;
+    });
+    for (int state = 0; state < std::ssize(layer.states); ++state) {
+        if (hasTrigger || state != transition.to) layer.states[state].transitions.push_back(transition);
+    }
+}
+
+void AnimatorController::ReadState(const XmlNode& element, const Layer& layer, State& state) const {
+    element.AllowOnly({"name", "clip", "speed", "speedParameter", "offsetParameter"});
+    if (const XmlAttribute* clip = element.Find("clip")) state.motion.clip = RequireClip(*clip);
+    state.motion.speed = FieldReader().Get(element, "speed", 1.0f);
+    state.speedParameter = OptionalParameter(element, "speedParameter");
+    state.offsetParameter = OptionalParameter(element, "offsetParameter");
+    for (const XmlNode& child : element.children) {
+        if (child.name == "Blend") {
+            state.motion = ReadMotion(child);
+        } else if (child.name == "Transition") {
+            state.transitions.push_back(ReadTransition(child, layer));
+        } else {
+            FieldReader().Create<StateBehaviour>(child);
+            state.behaviours.push_back(child);
+        }
+    }
+}
+
+AnimatorController::Motion AnimatorController::ReadMotion(const XmlNode& element) const {
+    const FieldReader reader;
+    Motion motion;
+    const std::string place = element.Get("at", "0");
+    motion.place = reader.As<Vector2>({"at", Contains(place, " ") ? place : place + " 0", element.location});
+    if (element.name != "Blend") {
+        element.AllowOnly({"at", "clip", "speed"});
+        motion.clip = RequireClip(element.Require("clip"));
+        motion.speed = reader.Get(element, "speed", 1.0f);
+        return motion;
+    }
+    element.AllowOnly({"at", "x", "y"});
+    motion.x = RequireParameter(element.Require("x"));
+    motion.y = OptionalParameter(element, "y");
+    for (const XmlNode& child : element.children) motion.blended.push_back(ReadMotion(child));
+    return motion;
+}
+
+AnimatorController::Transition AnimatorController::ReadTransition(const XmlNode& element, const Layer& layer) const {
+    element.AllowOnly({"to", "when", "duration", "exitTime", "offset"});
+    const FieldReader reader;
+    Transition transition{.to = RequireState(layer, element.Require("to").value, element.location),
+                          .duration = reader.Get(element, "duration", 0.0f),
+                          .exitTime = reader.Get<std::optional<float>>(element, "exitTime"),
+                          .offset = reader.Get(element, "offset", 0.0f)};
+    for (const std::string& condition : reader.Get<Texts>(element, "when")) {
+        transition.conditions.push_back(ReadCondition({"when", condition, element.location}));
+    }
+    if (transition.conditions.empty() && !transition.exitTime) transition.exitTime = 1;
+    return transition;
+}
+
+AnimatorController::Condition AnimatorController::ReadCondition(const XmlAttribute& text) const {
+    using enum Condition::eTest;
+    static const std::map<std::string, Condition::eTest> Tests{
+        {"above", Above}, {"below", Below}, {"is", Equal}, {"isnt", NotEqual}};
+    const Texts words = SplitNonEmpty(text.value, " \n");
+    const auto word = [&](std::size_t index) { return XmlAttribute{text.name, words[index], text.location}; };
+    if (words.size() == 1) return {RequireParameter(word(0)), NotEqual, 0};
+    if (words.size() == 2 && words[0] == "not") return {RequireParameter(word(1)), Equal, 0};
+    if (words.size() != 3 || !Tests.contains(words[1])) text.Fail("'" + text.value + "' is not a condition");
+    return {RequireParameter(word(0)), Tests.at(words[1]), FieldReader().As<float>(word(2))};
+}
+
+int AnimatorController::RequireParameter(const XmlAttribute& name) const {
+    const std::optional<int> parameter = FindParameter(name.value);
+    if (!parameter) name.Fail("unknown parameter '" + name.value + "'");
+    return *parameter;
+}
+
+std::optional<int> AnimatorController::OptionalParameter(const XmlNode& element, std::string_view attribute) const {
+    const XmlAttribute* name = element.Find(attribute);
+    return name ? std::optional(RequireParameter(*name)) : std::nullopt;
+}
+
+Ref<AnimationClip> AnimatorController::RequireClip(const XmlAttribute& name) const {
+    for (const Ref<AnimationClip>& clip : m_clips) {
+        if (clip->name == name.value) return clip;
+    }
+    return FieldReader().As<Ref<AnimationClip>>(name);
+}
+
+}  // namespace Engine

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/assets/Xml.h"
+
+namespace Engine {
+
+ENGINE_ENUM(eParameterType, Float, Int, Bool, Trigger);
+
+/// The states of an Animator and the rules for moving between them. docs/assets.md gives the format.
+/// Parameters of every type are held as floats, and referred to by their index.
+class AnimatorController final : public Object {
+public:
+    struct Parameter {
+        std::string name;
+        eParameterType type = eParameterType::Float;
+        float initial = 0;
+    };
+
+    struct WeightedClip {
+        const AnimationClip* clip = nullptr;
+        float weight = 0;
+        float speed = 1;
+    };
+
+    /// A clip, or a blend of motions by where one or two parameters lie among their places.
+    struct Motion {
+        void Collect(std::span<const float> parameters, float weight, std::vector<WeightedClip>& clips) const;
+
+        Ref<AnimationClip> clip;
+        float speed = 1;
+        Vector2 place{0};
+        std::optional<int> x, y;
+        std::vector<Motion> blended;
+
+    private:
+        float Influence(const Motion& candidate, Vector2 point) const;
+    };
+
+    struct Condition {
+        enum class eTest { Above, Below, Equal, NotEqual };
+
+        bool Holds(std::span<const float> parameters) const;
+
+        int parameter = 0;
+        eTest test = eTest::NotEqual;
+        float threshold = 0;
+    };
+
+    struct Transition {
+        int to = 0;
+        std::vector<Condition> conditions;
+        float duration = 0;             ///< Seconds.
+        std::optional<float> exitTime;  ///< The share of the source state that must have played.
+        float offset = 0;               ///< The share of the destination that is skipped.
+    };
+
+    struct State {
+        std::string name;
+        Motion motion;
+        std::optional<int> speedParameter, offsetParameter;
+        std::vector<Transition> transitions;  ///< In order of priority: the layer's, then its own.
+        std::vector<XmlNode> behaviours;
+    };
+
+    struct Layer {
+        float weight = 1;
+        std::vector<std::string> mask;
+        std::vector<State> states;  ///< The first is the start.
+    };
+
+    explicit AnimatorController(const XmlNode& element);
+
+    std::optional<int> FindParameter(std::string_view name) const;
+
+    std::vector<Parameter> parameters;
+    std::vector<Layer> layers;
+
+private:
+    void ReadParameter(const XmlNode& element);
+    Layer ReadLayer(const XmlNode& element) const;
+    void ReadState(const XmlNode& element, const Layer& layer, State& state) const;
+    void ReadSharedTransition(const XmlNode& element, Layer& layer) const;
+    Motion ReadMotion(const XmlNode& element) const;
+    Transition ReadTransition(const XmlNode& element, const Layer& layer) const;
+    Condition ReadCondition(const XmlAttribute& text) const;
+    int RequireParameter(const XmlAttribute& name) const;
+    std::optional<int> OptionalParameter(const XmlNode& element, std::string_view attribute) const;
+    Ref<AnimationClip> RequireClip(const XmlAttribute& name) const;
+
+    std::vector<Ref<AnimationClip>> m_clips;
+};
+
+}  // namespace Engine

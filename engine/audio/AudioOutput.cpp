@@ -1,0 +1,147 @@
+#include "engine/audio/AudioOutput.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <AL/efx.h>
+
+#include <algorithm>
+
+#include "engine/core/Global.h"
+
+namespace Engine {
+namespace {
+
+class Device {
+public:
+    Device(ALCdevice* device, const ALCint* attributes) : m_device(device) {
+        m_context = alcCreateContext(device, attributes);
+        if (alcMakeContextCurrent(m_context) && m_context) alGenFilters(1, &m_filter);
+    }
+    Device(const Device&) = delete;
+    ~Device() {
+        if (m_context) {
+            for (const Upload& upload : m_uploads) alDeleteBuffers(1, &upload.buffer);
+            alDeleteFilters(1, &m_filter);
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(m_context);
+        }
+        alcCloseDevice(m_device);
+    }
+
+    bool IsUsable() const { return m_context != nullptr; }
+
+    ALuint BufferOf(const Ref<AudioClip>& clip) {
+        DropUploadsOfFreedClips();
+        const auto uploaded = std::ranges::find(m_uploads, Handle(clip), &Upload::clip);
+        if (uploaded != m_uploads.end()) return uploaded->buffer;
+        ALuint buffer = 0;
+        alGenBuffers(1, &buffer);
+        const auto bytes = static_cast<ALsizei>(clip->Samples().size() * sizeof(std::int16_t));
+        alBufferData(buffer, clip->Channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, clip->Samples().data(),
+                     bytes, clip->SampleRate());
+        m_uploads.push_back({clip, buffer});
+        return buffer;
+    }
+
+    /// A source copies the filter that it is given, so one serves them all.
+    ALuint LowPassFilter(float cutOff) {
+        // The library's filter is a shelf, set by its gain at a fixed frequency: take that of a two-pole low-pass.
+        constexpr float ShelfFrequency = 5000;
+        const float ratio = std::min(cutOff / ShelfFrequency, 1.0f);
+        alFilteri(m_filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+        alFilterf(m_filter, AL_LOWPASS_GAINHF, ratio * ratio);
+        return m_filter;
+    }
+
+    void Render(std::vector<float>& samples) {
+        alcRenderSamplesSOFT(m_device, samples.data(), static_cast<ALCsizei>(samples.size()));
+    }
+
+private:
+    struct Upload {
+        Handle<AudioClip> clip;
+        ALuint buffer;
+    };
+
+    void DropUploadsOfFreedClips() {
+        std::erase_if(m_uploads, [](const Upload& upload) {
+            if (!upload.clip) alDeleteBuffers(1, &upload.buffer);
+            return !upload.clip;
+        });
+    }
+
+    ALCdevice* m_device;
+    ALCcontext* m_context = nullptr;
+    ALuint m_filter = 0;
+    std::vector<Upload> m_uploads;
+};
+
+class Voice final : public AudioVoice {
+public:
+    Voice(std::shared_ptr<Device> device, Ref<AudioClip> clip, ALuint source)
+        : m_device(std::move(device)), m_clip(std::move(clip)), m_source(source) {
+        alSourcei(m_source, AL_BUFFER, static_cast<ALint>(m_device->BufferOf(m_clip)));
+    }
+    Voice(const Voice&) = delete;
+    ~Voice() override { alDeleteSources(1, &m_source); }
+
+    void Apply(const VoiceSettings& settings) override {
+        constexpr float LowestPitch = 0.01f;
+        alSourcef(m_source, AL_GAIN, settings.gain);
+        alSourcef(m_source, AL_PITCH, std::max(settings.pitch, LowestPitch));
+        alSourcei(m_source, AL_LOOPING, settings.loop);
+        alSourcei(m_source, AL_DIRECT_FILTER, static_cast<ALint>(m_device->LowPassFilter(settings.lowPass)));
+    }
+
+private:
+    std::shared_ptr<Device> m_device;
+    Ref<AudioClip> m_clip;
+    ALuint m_source;
+};
+
+Global<std::shared_ptr<Device>> g_device;
+
+bool Use(ALCdevice* opened, const ALCint* attributes) {
+    if (!opened) return false;
+    auto device = std::make_shared<Device>(opened, attributes);
+    if (device->IsUsable()) *g_device = std::move(device);
+    return *g_device != nullptr;
+}
+
+}  // namespace
+
+bool AudioOutput::Open() { return *g_device || Use(alcOpenDevice(nullptr), nullptr); }
+
+bool AudioOutput::OpenLoopback() {
+    constexpr ALCint Format[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_MONO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 LoopbackSampleRate,
+                                 0};
+    return !*g_device && Use(alcLoopbackOpenDeviceSOFT(nullptr), Format);
+}
+
+std::vector<float> AudioOutput::Render(int samples) {
+    std::vector<float> mix(samples);
+    if (*g_device) (*g_device)->Render(mix);
+    return mix;
+}
+
+std::unique_ptr<AudioVoice> AudioOutput::Play(const Ref<AudioClip>& clip, float fromSeconds,
+                                              const VoiceSettings& settings) {
+    if (!*g_device) return nullptr;
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (!alIsSource(source)) return nullptr;
+    auto voice = std::make_unique<Voice>(*g_device, clip, source);
+    voice->Apply(settings);
+    alSourcef(source, AL_SEC_OFFSET, fromSeconds);
+    alSourcePlay(source);
+    return voice;
+}
+
+}  // namespace Engine

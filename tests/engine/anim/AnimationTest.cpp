@@ -1,0 +1,137 @@
+#include "engine/anim/ClipPlayer.h"
+#include "engine/anim/TimelineTracks.h"
+#include "engine/core/Type.h"
+#include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+
+struct Dial : Component {
+    static void Describe(Type<Dial>& type) { type.Field("level", &Dial::level).Handler("Chime", &Dial::Chime); }
+    void Chime(const std::string& note) { heard += note; }
+
+    float level = 0;
+    std::string heard;
+};
+
+struct Announce : StateBehaviour {
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo& state) override {
+        animator.GetComponent<Dial>()->Chime("+" + std::string(state.name));
+    }
+    void OnStateExit(Animator& animator, const AnimatorStateInfo&) override { animator.GetComponent<Dial>()->Chime("-"); }
+};
+
+ENGINE_REGISTER(Dial);
+ENGINE_REGISTER(Announce);
+
+constexpr const char* Rig = R"(
+<Object>
+  <Dial/>
+  <Animator><controller><AnimatorController>
+    <Parameter name="speed"/><Parameter name="ring" type="Trigger"/><Parameter name="raised" type="Bool"/>
+    <Clip name="Low" length="1"><Track field="Dial.level"><Key time="0" value="10"/></Track></Clip>
+    <Clip name="High" length="1"><Track field="Dial.level"><Key time="0" value="20"/></Track></Clip>
+    <Clip name="Ring" length="1">
+      <Track field="Dial.level"><Key time="0" value="110"/></Track>
+      <Event time="0" handler="Chime" argument="ding"/>
+    </Clip>
+    <Clip name="Raise">
+      <Track field="Dial.level"><Key time="0" value="-1"/></Track>
+      <Track path="Arm" field="Dial.level"><Key time="0" value="7"/></Track>
+    </Clip>
+    <Layer>
+      <Transition to="Ring" when="ring, speed below 5" duration="0.2"/>
+      <State name="Move"><Blend x="speed"><Motion clip="Low" at="0"/><Motion clip="High" at="8"/></Blend></State>
+      <State name="Ring" clip="Ring"><Announce/><Transition to="Move"/></State>
+    </Layer>
+    <Layer mask="Arm">
+      <State name="Down"><Transition to="Up" when="raised"/></State>
+      <State name="Up" clip="Raise"><Transition to="Down" when="not raised"/></State>
+    </Layer>
+  </AnimatorController></controller></Animator>
+  <TimelineDirector wrap="Hold"><tracks>
+    <AnimationTrack animator="."><clips><AnimationTimelineClip duration="2" blendIn="1"><clip>
+      <Clip name="Soar"><Track field="Dial.level"><Key time="0" value="50"/></Track></Clip>
+    </clip></AnimationTimelineClip></clips></AnimationTrack>
+    <TimelineTrack><clips>
+      <CallClip start="0.11" duration="0.001" onStart="Dial.Chime(brief) "/>
+      <ControlClip start="1" duration="1" object="Flare"/>
+    </clips></TimelineTrack>
+  </tracks></TimelineDirector>
+  <Object name="Arm"><Dial level="3"/></Object>
+  <Object name="Flare" active="false"/>
+</Object>)";
+
+struct AnimationTest : EngineTest {
+    Handle<SceneObject> rig = InstantiateXml(Rig);
+    Handle<Animator> animator = rig->GetComponent<Animator>();
+    Handle<Dial> dial = rig->GetComponent<Dial>();
+};
+
+TEST_F(AnimationTest, ABlendFollowsItsParameterAndClampsAtItsEnds) {
+    for (const auto [speed, level] : {std::pair{-3.0f, 10.0f}, {2, 12.5f}, {30, 20}}) {
+        animator->SetFloat("speed", speed);
+        Step();
+        EXPECT_FLOAT_EQ(dial->level, level) << speed;
+    }
+}
+
+TEST_F(AnimationTest, ATriggerWaitsForItsOtherConditionsThenFadesAndReturns) {
+    animator->SetFloat("speed", 6);
+    animator->SetTrigger("ring");
+    Step(3);
+    EXPECT_EQ(animator->CurrentState().name, "Move");
+
+    animator->SetFloat("speed", 0);
+    StepSeconds(0.1);
+    EXPECT_TRUE(animator->IsInTransition());
+    EXPECT_NEAR(dial->level, 60, 0.1f);
+    StepSeconds(3);
+    EXPECT_EQ(dial->heard, "+Ringding-");
+    EXPECT_EQ(dial->level, 10);
+}
+
+TEST_F(AnimationTest, AMaskedLayerMovesOnlyItsSubtreeAndThenLetsGo) {
+    const Handle<Dial> arm = rig->GetTransform()->Find("Arm")->GetComponent<Dial>();
+    animator->SetBool("raised", true);
+    Step();
+    EXPECT_EQ(std::pair(dial->level, arm->level), std::pair(10.0f, 7.0f));
+    animator->SetBool("raised", false);
+    Step();
+    EXPECT_EQ(arm->level, 3);
+}
+
+TEST_F(AnimationTest, ATimelineBlendsOverTheAnimatorAndHoldsItsEnd) {
+    const Handle<TimelineDirector> director = rig->GetComponent<TimelineDirector>();
+    const Handle<SceneObject> flare = rig->GetTransform()->Find("Flare")->GetSceneObject();
+    director->Play();
+    StepSeconds(0.5);
+    EXPECT_NEAR(dial->level, 30, 0.1f);
+    EXPECT_EQ(dial->heard, "brief");
+
+    StepSeconds(3);
+    EXPECT_FALSE(director->IsPlaying());
+    EXPECT_EQ(dial->level, 50);
+    EXPECT_TRUE(flare->ActiveSelf());
+    director->Stop();
+    Step();
+    EXPECT_EQ(dial->level, 10);
+    EXPECT_FALSE(flare->ActiveSelf());
+}
+
+TEST_F(AnimationTest, ALoopingClipSendsItsEventEveryLap) {
+    const Handle<Dial> looping = InstantiateXml(R"(<Object><Dial/><ClipPlayer playOnEnable="true"><clips>
+        <Clip name="Tick" loop="true">
+          <Track field="Dial.level"><Key time="0" value="0"/><Key time="1" value="10"/></Track>
+          <Event time="0.25" handler="Chime" argument="t"/>
+        </Clip></clips></ClipPlayer></Object>)")->GetComponent<Dial>();
+    StepSeconds(2.5);
+    EXPECT_EQ(looping->heard, "ttt");
+    EXPECT_NEAR(looping->level, 5, 0.01f);
+}
+
+}  // namespace
+}  // namespace Tests

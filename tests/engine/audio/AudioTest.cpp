@@ -1,0 +1,84 @@
+#include <cmath>
+
+#include "engine/assets/Xml.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "tests/support/engine/EngineTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+
+constexpr int Rate = AudioOutput::LoopbackSampleRate;
+
+/// One second long.
+Ref<AudioClip> Tone(float hertz) {
+    std::vector<std::int16_t> samples(Rate);
+    for (int i = 0; i < Rate; ++i) samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * Pi * hertz * i / Rate));
+    return Make<AudioClip>("tone", samples, 1, Rate);
+}
+
+struct AudioTest : EngineTest {
+    AudioTest() {
+        source->SetClip(Tone(8000));
+        source->outputGroup = Make<AudioMixerGroup>(mixer, *mixer->FindGroup("Crowd"));
+    }
+
+    float Loudness() {
+        Step();
+        AudioOutput::Render(Rate / 10);  // Lets a change of level settle.
+        float energy = 0;
+        for (const float sample : AudioOutput::Render(Rate / 10)) energy += sample * sample;
+        return std::sqrt(energy);
+    }
+
+    Ref<AudioMixer> mixer = Make<AudioMixer>(ParseXml(R"(<AudioMixer>
+        <Group name="SFX" exposedVolume="SFXVolume"><Group name="Crowd" volume="-2"/></Group>
+        <Snapshot name="Quiet"><Set group="Crowd" volume="-12"/><Set group="SFX" volume="-50"/></Snapshot>
+        <Snapshot name="Muffled"><Set group="Crowd" lowPass="800"/></Snapshot>
+    </AudioMixer>)",
+                                                      "Mixer.xml"));
+    Handle<AudioSource> source = Spawn<AudioSource>();
+};
+
+TEST_F(AudioTest, PlaybackFollowsTheUnscaledClockWithoutADevice) {
+    Time::SetTimeScale(0);
+    source->pitch = 2;
+    source->loop = true;
+    source->Play();
+    StepSeconds(0.6);
+    EXPECT_NEAR(source->PlaybackTime(), 0.2f, 0.01f);
+    source->loop = false;
+    StepSeconds(0.5);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioTest, ASnapshotBlendsInButLeavesAnExposedVolumeAlone) {
+    mixer->SetFloat("SFXVolume", -1);
+    EXPECT_FALSE(mixer->TransitionToSnapshot("Loud", 1));
+    mixer->TransitionToSnapshot("Quiet", 1);
+    StepSeconds(0.5);
+    EXPECT_NEAR(source->outputGroup->Output().decibels, -8, 0.01f);
+    StepSeconds(1);
+    EXPECT_EQ(source->outputGroup->Output().decibels, -13);
+}
+
+TEST_F(AudioTest, TheDeviceHearsVolumeLowPassAndStop) {
+    ASSERT_TRUE(AudioOutput::OpenLoopback());
+    source->loop = true;
+    source->Play();
+    const float full = Loudness();
+    ASSERT_GT(full, 1);
+
+    mixer->SetFloat("SFXVolume", -6.02f);
+    EXPECT_NEAR(Loudness() / full, 0.5f, 0.02f);
+    mixer->TransitionToSnapshot("Muffled", 0);
+    EXPECT_LT(Loudness() / full, 0.1f);
+    source->GetSceneObject()->SetActive(false);
+    EXPECT_LT(Loudness() / full, 0.001f);
+}
+
+}  // namespace
+}  // namespace Tests

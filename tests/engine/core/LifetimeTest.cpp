@@ -1,0 +1,101 @@
+#include "engine/core/Enum.h"
+#include "engine/core/Event.h"
+#include "tests/support/engine/EngineTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+
+struct IGreeter {
+    virtual ~IGreeter() = default;
+    virtual int Greet() = 0;
+};
+
+struct Listener : Object, IGreeter {
+    int Greet() override { return ++calls; }
+    void OnDestroy() override { sawItselfOnDestroy = static_cast<bool>(Handle(this)); }
+    void Drop(Ref<Listener>& lastRef) {
+        lastRef = nullptr;
+        ++calls;
+    }
+
+    int calls = 0;
+    bool sawItselfOnDestroy = false;
+};
+
+using Lifetime = EngineTest;
+
+TEST_F(Lifetime, HandlesEndWithTheObjectWhileRefsStayReadable) {
+    const Ref<Listener> ref = Make<Listener>();
+    const Handle<IGreeter> greeter = ref;
+    EXPECT_EQ(greeter->Greet(), 1);
+    EXPECT_TRUE(greeter.As<Listener>() == ref);
+
+    ref->Destroy();
+    EXPECT_TRUE(ref->sawItselfOnDestroy);
+    EXPECT_FALSE(greeter);
+    EXPECT_THROW(greeter->Greet(), NullReference);
+    EXPECT_THROW(Ref<Listener>()->Greet(), NullReference);
+}
+
+TEST_F(Lifetime, AnObjectOutlivesTheCallThatDropsItsLastRef) {
+    Ref<Listener> direct = Make<Listener>();
+    Ref<Listener> called = Make<Listener>();
+    const std::vector<Handle<Listener>> handles{direct, called};
+    const Callback<Ref<Listener>&> callback(called, &Listener::Drop);
+
+    direct->Drop(direct);
+    EXPECT_TRUE(callback(called));
+    EXPECT_FALSE(handles[0] || handles[1]);
+    EXPECT_FALSE(callback(called)) << "its owner has gone";
+}
+
+TEST_F(Lifetime, ARaiseCallsOnlyThoseWhoWereAndStillAreSubscribed) {
+    Event<> event;
+    Object first;
+    Listener removed, added, kept;
+    Ref<Listener> destroyed = Make<Listener>();
+    event.Add(&first, [&] {
+        event.Remove(&removed, &Listener::Greet);
+        event.Add(&added, &Listener::Greet);
+        destroyed->Destroy();
+        throw std::runtime_error("first failed");
+    });
+    event.Add(&removed, &Listener::Greet);
+    event.Add(destroyed, &Listener::Greet);
+    event.Add(&kept, &Listener::Greet);
+    event.Add(&kept, &Listener::Greet);
+
+    event.Raise();
+    EXPECT_EQ(TakeErrors("first failed"), 1);
+    EXPECT_EQ(removed.calls + added.calls + destroyed->calls, 0);
+    EXPECT_EQ(kept.calls, 1);
+}
+
+TEST_F(Lifetime, AListenerMayDestroyTheEvent) {
+    auto event = std::make_unique<Event<int>>();
+    Listener listener;
+    event->Add(&listener, [&, text = std::string(100, 'x')] {
+        event.reset();
+        EXPECT_EQ(text.back(), 'x');
+    });
+    event->Add(&listener, &Listener::Greet);
+    event->Raise(1);
+    EXPECT_EQ(listener.calls, 0);
+}
+
+ENGINE_ENUM(eFlags, None = -1, Zero, A = 1 << 2, B = 0x10, Both = A | B, Next);
+
+TEST(NamedEnum, NamesFollowTheDeclaredValues) {
+    EXPECT_EQ(EnumValues<eFlags>(),
+              (std::vector{eFlags::None, eFlags::Zero, eFlags::A, eFlags::B, eFlags::Both, eFlags::Next}));
+    EXPECT_EQ(EnumName(eFlags::Both), "Both");
+    EXPECT_EQ(EnumName(static_cast<eFlags>(7)), "7");
+    EXPECT_EQ(ParseEnum<eFlags>(" 16 "), eFlags::B);
+    EXPECT_EQ(ParseEnum<eFlags>("next"), std::nullopt);
+    EXPECT_EQ(ParseEnum<eFlags>("next", true), eFlags::Next);
+}
+
+}  // namespace
+}  // namespace Tests

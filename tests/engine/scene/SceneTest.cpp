@@ -1,0 +1,156 @@
+#include "engine/core/Time.h"
+#include "engine/core/Type.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/engine/EngineTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+
+std::string g_trace;
+
+struct Tracer : Component {
+    void Note(std::string_view what) { g_trace += GetName() + "." + std::string(what) + " "; }
+    void Awake() override { Note("awake"); }
+    void OnEnable() override { Note("enable"); }
+    void Start() override { Note("start"); }
+    void FixedUpdate() override { Note("fixed"); }
+    void Update() override { Note("update"); }
+    void LateUpdate() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+struct Saboteur : Component {
+    void Update() override {
+        if (destroysItself) GetSceneObject()->DestroyImmediate();
+        throw std::runtime_error(std::to_string(destroysItself) + " sabotage");
+    }
+
+    bool destroysItself = false;
+};
+
+struct Linker : Component {
+    struct Link {
+        static void Describe(Type<Link>& type) { type.Field("target", &Link::target); }
+
+        Handle<Transform> target;
+    };
+
+    static void Describe(Type<Linker>& type) {
+        type.Field("links", &Linker::links).Field("fired", &Linker::fired).Handler("Add", &Linker::Add);
+    }
+    void Awake() override { linksWhenWoken = links.size(); }
+    void Add(int amount) { total += amount; }
+
+    std::vector<Link> links;
+    Event<int> fired;
+    std::size_t linksWhenWoken = 0;
+    int total = 0;
+};
+
+ENGINE_REGISTER(Linker);
+
+struct SceneTest : EngineTest {
+    SceneTest() { g_trace.clear(); }
+    static std::string TakeTrace() { return std::exchange(g_trace, {}); }
+};
+
+TEST_F(SceneTest, AComponentsLifeFollowsTheFrame) {
+    Time::SetFixedDeltaTime(FrameTime);
+    const Handle<SceneObject> parent = SceneObject::Create("a");
+    parent->SetActive(false);
+    parent->AddComponent<Tracer>();
+    const Handle<Tracer> child = Spawn<Tracer>("b", parent->GetTransform());
+    Step();
+    EXPECT_EQ(TakeTrace(), "");
+
+    parent->SetActive(true);
+    EXPECT_EQ(TakeTrace(), "a.awake b.awake a.enable b.enable ");
+    child->SetEnabled(false);
+    Step();
+    EXPECT_EQ(TakeTrace(), "b.disable a.start a.fixed a.update a.late ");
+
+    child->SetEnabled(true);
+    parent->Destroy();
+    EXPECT_TRUE(child);
+    Step();
+    EXPECT_TRUE(TakeTrace().ends_with("a.late b.late a.disable b.disable a.destroy b.destroy "));
+    EXPECT_FALSE(child);
+}
+
+TEST_F(SceneTest, AThrowOrASelfDestructionDoesNotStopTheFrame) {
+    Spawn<Saboteur>()->destroysItself = true;
+    Spawn<Saboteur>();
+    Step(2);
+    EXPECT_EQ(TakeErrors("1 sabotage"), 1);
+    EXPECT_EQ(TakeErrors("0 sabotage"), 2);
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPlacement) {
+    const Handle<Transform> parent = SceneObject::Create("parent")->GetTransform();
+    parent->SetLocalPosition({1, 0, 0});
+    parent->SetLocalEulerAngles({0, 90, 0});
+    parent->SetLocalScale(Vector3(2));
+    const Handle<Transform> child = SceneObject::Create("child")->GetTransform();
+    child->SetPosition({5, 0, 0});
+
+    child->SetParent(parent);
+    EXPECT_LT(Length(child->LocalPosition() - Vector3(0, 0, 2)), 1e-5f);
+    EXPECT_LT(Length(child->Forward() - Axis::Forward), 1e-5f);
+    parent->SetLocalPosition({0, 3, 0});
+    EXPECT_LT(Length(child->Position() - Vector3(4, 3, 0)), 1e-5f);
+    EXPECT_LT(Length(Vector3(child->WorldToLocal() * Vector4(4, 3, 1, 1)) - Axis::Forward), 1e-5f);
+
+    parent->SetParent(child);
+    EXPECT_EQ(TakeErrors("its own descendant"), 1);
+}
+
+TEST_F(SceneTest, SiblingsKeepTheirOrder) {
+    const Handle<Transform> parent = SceneObject::Create("parent")->GetTransform();
+    for (const char* name : {"a", "b", "c", "d"}) SceneObject::Create(name, parent);
+    parent->Find("a")->SetSiblingIndex(2);
+    parent->Find("d")->SetAsFirstSibling();
+    parent->Find("b")->SwapSiblingIndex(*parent->Find("a"));
+    SceneObject::Find("parent/c")->DestroyImmediate();
+
+    std::string order;
+    for (const auto& child : parent->Children()) order += child->GetName() + std::to_string(child->SiblingIndex());
+    EXPECT_EQ(order, "d0a1b2");
+}
+
+TEST_F(SceneTest, ACopyRefersToItsOwnParts) {
+    const Handle<Transform> outsider = SceneObject::Create("outsider")->GetTransform();
+    const Handle<Linker> original = Spawn<Linker>("list");
+    original->links = {{SceneObject::Create("row", original->GetTransform())->GetTransform()}, {outsider}};
+    const List calls{Dictionary{{"target", original}, {"handler", "Add"}}};
+    TypeOf<Linker>().FindField("fired")->set(static_cast<Object*>(original.Get()), calls);
+
+    const Handle<Linker> copy = Instantiate(original);
+    EXPECT_EQ(copy->GetName(), "list(Clone)");
+    EXPECT_EQ(copy->linksWhenWoken, 2u);
+    EXPECT_TRUE(copy->links.at(0).target == copy->GetTransform()->Find("row"));
+    EXPECT_TRUE(copy->links.at(1).target == outsider);
+    copy->fired.Raise(5);
+    EXPECT_EQ(copy->total, 5);
+    EXPECT_EQ(original->total, 0);
+}
+
+TEST_F(SceneTest, UnloadingTakesAFrameAndSparesPersistentObjects) {
+    Scenes::Create("Level");
+    const Handle<Tracer> local = Spawn<Tracer>();
+    const Handle<Tracer> kept = Spawn<Tracer>();
+    Scenes::Persistent()->Adopt(kept->GetSceneObject());
+
+    const Ref<SceneOperation> unload = Scenes::Unload("Level");
+    EXPECT_FALSE(unload->IsDone());
+    Step();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_FALSE(local);
+    EXPECT_TRUE(kept->IsActiveAndEnabled());
+}
+
+}  // namespace
+}  // namespace Tests

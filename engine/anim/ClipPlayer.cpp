@@ -47,11 +47,13 @@ bool ClipPlayer::Sample(std::string_view name, float seconds) {
     return static_cast<bool>(clip);
 }
 
-void ClipPlayer::Advance() {
+void ClipPlayer::Advance() { Skip(speed * (unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime())); }
+
+void ClipPlayer::Skip(float seconds) {
     const Ref<AnimationClip> clip = m_playing;
     if (!clip) return;
     const float before = m_time;
-    const float now = m_time += speed * (unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    const float now = m_time += seconds;
     if (!clip->loop && now > clip->length) Stop();
     Show(*clip, now);
     clip->SendEventsBetween(before, now, *GetSceneObject());

@@ -22,6 +22,8 @@ public:
     /// Poses the objects at once, without events. Returns false when there is no such clip.
     bool Sample(std::string_view name, float seconds);
 
+    /// Moves the playing clip on, whatever the clock and the speed.
+    void Skip(float seconds);
     void Advance();
 
     std::vector<Ref<AnimationClip>> clips;

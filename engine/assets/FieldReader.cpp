@@ -162,7 +162,6 @@ Dictionary FieldReader::ParseFields(const XmlNode& element, const TypeInfo& type
 
 Ref<Object> FieldReader::Create(const XmlNode& element, const FieldType& type,
                                 std::initializer_list<std::string_view> skip) const {
-    if (const Ref<Object> asset = Assets::ReadInline(element); asset && type.accepts(*asset)) return asset;
     const TypeInfo& named = RequireType(element.name, element.location);
     const Ref<Object> object = named.create ? named.create() : nullptr;
     if (!object || !type.accepts(*object))
@@ -208,15 +207,20 @@ Value FieldReader::Parse(const XmlNode& element, const FieldType& type) const {
         List items;
         for (const XmlNode& item : element.children) {
             const bool isOwnedObject = type.element->kind == eKind::Ref && item.text.empty() && !item.Find("value");
-            items.Add(isOwnedObject ? Value(Create(item, *type.element, {})) : Parse(item, *type.element));
+            items.Add(isOwnedObject ? ParseInline(item, *type.element) : Parse(item, *type.element));
         }
         return items;
     }
     if (type.kind == eKind::Ref && element.children.size() == 1) {
         element.AllowOnly({});
-        return Create(element.children.front(), type, {});
+        return ParseInline(element.children.front(), type);
     }
     return Parse(TextOf(element), type);
+}
+
+Value FieldReader::ParseInline(const XmlNode& element, const FieldType& type) const {
+    const Ref<Object> asset = Assets::ReadInline(element);
+    return asset && type.accepts(*asset) ? asset : Create(element, type, {});
 }
 
 Value FieldReader::ParseReference(const XmlAttribute& text, const FieldType& type) const {

@@ -65,6 +65,8 @@ protected:
 private:
     Ref<Object> Create(const XmlNode& element, const FieldType& type,
                        std::initializer_list<std::string_view> skip) const;
+    /// An asset or a described object, written out inside the field that holds it.
+    Value ParseInline(const XmlNode& element, const FieldType& type) const;
     Dictionary ParseFields(const XmlNode& element, const TypeInfo& type,
                            std::initializer_list<std::string_view> skip = {}) const;
 };

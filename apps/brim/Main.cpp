@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "engine/audio/AudioOutput.h"
+#include "engine/platform/Culture.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/MainLoop.h"
 #include "game/app/ClientHost.h"
@@ -12,6 +14,8 @@ int main(int argc, char** argv) try {
     CLI11_PARSE(commandLine, argc, argv);
 
     Brim::ClientHost host(options);
+    Engine::Culture::SetCurrent(Engine::Culture::OfSystem());
+    Engine::AudioOutput::Open();
     host.StartGame();
     Engine::RunMainLoop(host.GetWindow());
 } catch (const std::exception& error) {

@@ -58,6 +58,9 @@ Window::Video::Video(bool offscreen) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Without a driver GLX ends the process with a page of X errors, whereas EGL fails in a way that can be reported.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    setenv("EGL_LOG_LEVEL", "fatal", false);
     // SDL turns SIGINT and SIGTERM into a close request, which nobody reads without a real window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, offscreen ? "1" : "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("The display cannot be opened");

@@ -8,7 +8,6 @@
 #include "framework/core/DictSerialiser.h"
 #include "framework/core/encoding/Hmac.h"
 #include "framework/core/http/HttpRequest.h"
-#include "framework/core/location/LocationServices.h"
 
 namespace KW::Server {
 
@@ -86,7 +85,6 @@ void ServerSettings::Awake() {
     if (!m_host.empty() && !m_host.ends_with('/')) m_host += '/';
 
     const bool isLocal = m_server == eServer::LOCAL;
-    if (isLocal) LocationServices::Get().UseHost(m_host);
     ChooseCredential(m_appSecret, "BRIM_APP_SECRET", isLocal ? Engine::kLocalAppSecret : "");
     ChooseCredential(m_devToken, "BRIM_DEV_TOKEN", isLocal ? Engine::kLocalDevToken : "");
 }

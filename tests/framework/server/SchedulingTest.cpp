@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/Time.h"
+#include "engine/graph/StateMachine.h"
+#include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/LocalScheduler.h"
 #include "framework/server/ServerController.h"
+#include "tests/support/engine/TestAssets.h"
 #include "tests/support/framework/ConnectedTest.h"
 
 namespace KW::Server {
@@ -91,6 +94,28 @@ TEST_F(Scheduling, LocalJobsStartOneAFrameAndOnlyWhileTheClockIsSynced) {
     Step(5);
     EXPECT_THAT(jobs.started, ElementsAre("b1", "a2"));
     EXPECT_THAT(orphans.started, IsEmpty());
+}
+
+TEST_F(Scheduling, AGraphWaitsForOrderedRequestsOnly) {
+    const auto startGraph = [] {
+        return Tests::InstantiateXml(R"(<Object><Graph>
+            <State name="Wait"><WaitForTransactions finishEvent="IDLE"/><On event="IDLE" to="Done"/></State>
+            <State name="Done"/>
+        </Graph></Object>)")->GetComponent<StateMachine>();
+    };
+    m_server.Control("delay", {{"count", 2}});
+    Make<GenericServerTransactionLogic>("due", TransactionLogic::NONE)->Submit();
+    const auto unhindered = startGraph();
+    Step();
+    EXPECT_EQ(unhindered->ActiveStateName(), "Done");
+
+    Make<GenericServerTransactionLogic>("due", TransactionLogic::ORDER_DEPENDENT)->Submit();
+    const auto held = startGraph();
+    Step(5);
+    EXPECT_EQ(held->ActiveStateName(), "Wait");
+    m_server.Control("release");
+    Step(5);
+    EXPECT_EQ(held->ActiveStateName(), "Done");
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include "engine/assets/AssetFolders.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildInfo.h"
+#include "engine/platform/Culture.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +18,16 @@
 namespace Brim {
 
 using namespace Engine;
+
+namespace {
+
+bool PretendToOpen(const std::string& url) {
+    // The query stays out of the log: it may carry a token.
+    Log::Info("Would open " + url.substr(0, url.find_first_of("?#")));
+    return true;
+}
+
+}  // namespace
 
 ClientHost::ClientHost(LaunchOptions options)
     : m_options(std::move(options)),
@@ -31,6 +44,11 @@ ClientHost::~ClientHost() { StopGame(); }
 
 void ClientHost::StartGame() {
     SetDataFolder(m_options.dataFolder);
+    if (m_options.forTesting) {
+        SetUrlHandler(PretendToOpen);
+    } else {
+        Culture::SetCurrent(Culture::OfSystem());
+    }
     MatchScreenTo(m_window);
     Graphics::Start();
     KW::LocationServices::Get().UseHost(m_options.serverUrl);

@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 
 namespace Engine {
+class AnimationClip;
 class Camera;
 class RectTransform;
 }  // namespace Engine
@@ -76,7 +77,9 @@ void MoveAndReplaceChildSceneObjects(const Handle<Transform>& destParent, std::s
 Handle<Engine::Camera> FindCameraForLayer(int layer);
 /// Stops the object's own particle system, if it has one, and with `recursive` those under it.
 void StopAllParticles(const Handle<SceneObject>& rootObject, bool recursive);
-// TODO: add FindAnimationStateInChildren, and the PenguinPickAnimation component, once objects can be animated.
+/// The first clip of that name among the clip players of the object and its active descendants.
+Engine::Ref<Engine::AnimationClip> FindAnimationStateInChildren(const Handle<SceneObject>& rootObject,
+                                                                std::string_view animationName);
 // These two change the descendants' materials, and not the object's own.
 void SwitchShader(const Handle<SceneObject>& objectToSwitch, std::string_view shaderName);
 void SetMaterialAlpha(const Handle<SceneObject>& objectToChange, float alpha);

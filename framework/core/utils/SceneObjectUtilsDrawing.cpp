@@ -1,5 +1,6 @@
-// The scene utilities that know about renderers, cameras and UI rectangles.
+// The scene utilities that know about renderers, cameras, clips and UI rectangles.
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -46,6 +47,14 @@ Handle<Engine::Camera> FindCameraForLayer(int layer) {
 
 void StopAllParticles(const Handle<SceneObject>& rootObject, bool recursive) {
     if (const auto particles = rootObject->GetComponent<Engine::ParticleSystem>()) particles->Stop(recursive);
+}
+
+Engine::Ref<Engine::AnimationClip> FindAnimationStateInChildren(const Handle<SceneObject>& rootObject,
+                                                                std::string_view animationName) {
+    for (const auto& player : rootObject->GetComponentsInChildren<Engine::ClipPlayer>()) {
+        if (auto clip = player->FindClip(animationName)) return clip;
+    }
+    return {};
 }
 
 void SwitchShader(const Handle<SceneObject>& objectToSwitch, std::string_view shaderName) {

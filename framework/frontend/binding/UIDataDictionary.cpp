@@ -1,0 +1,125 @@
+#include "framework/frontend/binding/UIDataDictionary.h"
+
+#include "engine/core/Type.h"
+#include "framework/core/Debug.h"
+#include "framework/frontend/binding/UIDataDictionaryListener.h"
+
+using namespace Engine;
+
+namespace KW::Frontend {
+
+ENGINE_REGISTER(UIDataDictionary);
+
+void UIDataDictionary::InitialValue::Describe(Type<InitialValue>& type) {
+    type.Field("m_name", &InitialValue::m_name).Field("m_value", &InitialValue::m_value);
+}
+
+void UIDataDictionary::Describe(Type<UIDataDictionary>& type) {
+    type.Field("m_variableNames", &UIDataDictionary::m_variableNames)
+        .Property("m_initialValues", &UIDataDictionary::InitialValues, &UIDataDictionary::SetInitialValues);
+}
+
+void UIDataDictionary::SetVariable(std::string_view id, Value val, bool updateListeners) {
+    m_dictionary.Set(id, std::move(val));
+    if (!updateListeners) return;
+    try {
+        for (const auto& listener : std::vector(m_listeners)) {
+            if (!listener || !listener->ShouldUpdate(id)) continue;
+            std::erase(m_pushDataNextUpdate, listener);
+            PushOwnVariable(*listener);
+        }
+    } catch (const std::exception& exception) {
+        Debug::LogException(exception, this);
+        Debug::LogErrorFormat("Exception when setting {0} on dd {1}: {2}", id, GetSceneObject()->Path(),
+                              exception.what());
+    }
+}
+
+void UIDataDictionary::SetVariables(const Dictionary& collection, bool updateVariables) {
+    SetVariables("", collection, updateVariables);
+}
+
+void UIDataDictionary::SetVariables(std::string_view variablePrefix, const Dictionary& collection,
+                                    bool updateVariables) {
+    for (const auto& [key, value] : collection.Copy()) {
+        if (Declares(key)) SetVariable(std::string(variablePrefix) + key, value, updateVariables);
+    }
+}
+
+void UIDataDictionary::UpdateVariables() {
+    m_pushDataNextUpdate.clear();
+    for (const auto& listener : std::vector(m_listeners)) {
+        if (listener && HasValueFor(*listener)) PushOwnVariable(*listener);
+    }
+}
+
+void UIDataDictionary::UpdateVariable(std::string_view variableName) {
+    if (!HasData(variableName)) return;
+    for (const auto& listener : std::vector(m_listeners)) {
+        if (listener && listener->ShouldUpdate(variableName)) PushOwnVariable(*listener);
+    }
+}
+
+Value UIDataDictionary::GetVariable(std::string_view id, const Value& defaultVal) const {
+    const Value* value = m_dictionary.Find(id);
+    return value ? *value : defaultVal;
+}
+
+int UIDataDictionary::GetInt(std::string_view id, int defaultVal) const { return GetVariable(id, defaultVal).ToInt(); }
+
+float UIDataDictionary::GetFloat(std::string_view id, float defaultVal) const {
+    return GetVariable(id, defaultVal).ToFloat();
+}
+
+double UIDataDictionary::GetDouble(std::string_view id, double defaultVal) const {
+    return GetVariable(id, defaultVal).ToDouble();
+}
+
+bool UIDataDictionary::GetBool(std::string_view id, bool defaultVal) const {
+    return GetVariable(id, defaultVal).ToBool();
+}
+
+std::string UIDataDictionary::GetString(std::string_view id, std::string_view defaultVal) const {
+    return GetVariable(id, defaultVal).ToString();
+}
+
+bool UIDataDictionary::Declares(std::string_view id) const {
+    return std::ranges::find(m_variableNames, id) != m_variableNames.end();
+}
+
+void UIDataDictionary::LinkListener(const Handle<UIDataDictionaryListener>& listener) {
+    if (std::ranges::find(m_listeners, listener) != m_listeners.end()) return;
+    m_listeners.push_back(listener);
+    if (HasValueFor(*listener)) m_pushDataNextUpdate.push_back(listener);
+}
+
+void UIDataDictionary::UnlinkListener(const Handle<UIDataDictionaryListener>& listener) {
+    std::erase(m_listeners, listener);
+    std::erase(m_pushDataNextUpdate, listener);
+}
+
+void UIDataDictionary::Update() {
+    // A push can link further listeners, which are served in the same frame.
+    while (!m_pushDataNextUpdate.empty()) {
+        const Handle<UIDataDictionaryListener> listener = m_pushDataNextUpdate.front();
+        m_pushDataNextUpdate.erase(m_pushDataNextUpdate.begin());
+        PushOwnVariable(*listener);
+    }
+}
+
+void UIDataDictionary::SetInitialValues(std::vector<InitialValue> values) {
+    m_initialValues = std::move(values);
+    for (const InitialValue& initial : m_initialValues) m_dictionary.Set(initial.m_name, initial.m_value);
+}
+
+bool UIDataDictionary::HasValueFor(const UIDataDictionaryListener& listener) const {
+    return HasData(listener.m_variableName) && listener.ShouldUpdate(listener.m_variableName);
+}
+
+void UIDataDictionary::PushOwnVariable(UIDataDictionaryListener& listener) const {
+    listener.Init();
+    // A copy, since the listener may set variables itself.
+    listener.OnVariableUpdated(Value(m_dictionary.At(listener.m_variableName)));
+}
+
+}  // namespace KW::Frontend

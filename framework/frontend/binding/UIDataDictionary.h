@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Value.h"
+#include "engine/scene/Component.h"
+
+namespace KW::Frontend {
+
+class UIDataDictionaryListener;
+
+/// The named values that a screen, widget or list item shows. Code sets them, and the binders at or below its object
+/// show them. An asset adds one with `<Variables>`.
+class UIDataDictionary : public Engine::Component {
+public:
+    static void Describe(Engine::Type<UIDataDictionary>& type);
+
+    /// Takes any name, declared or not. A listener's throw is logged, and ends this call's pushes.
+    /// Wrap a record in Value::From.
+    void SetVariable(std::string_view id, Engine::Value val, bool updateListeners = true);
+    /// These two set only the entries whose key is a declared name.
+    void SetVariables(const Engine::Dictionary& collection, bool updateVariables = true);
+    void SetVariables(std::string_view variablePrefix, const Engine::Dictionary& collection,
+                      bool updateVariables = true);
+
+    /// Pushes every value, or one, to its listeners again.
+    void UpdateVariables();
+    void UpdateVariable(std::string_view variableName);
+
+    // The default is for a name that was never set. A value that cannot be converted throws.
+    Engine::Value GetVariable(std::string_view id, const Engine::Value& defaultVal = {}) const;
+    int GetInt(std::string_view id, int defaultVal = 0) const;
+    float GetFloat(std::string_view id, float defaultVal = 0) const;
+    double GetDouble(std::string_view id, double defaultVal = 0) const;
+    bool GetBool(std::string_view id, bool defaultVal = false) const;
+    std::string GetString(std::string_view id, std::string_view defaultVal = {}) const;
+
+    /// Whether the name has been set, even to null.
+    bool HasData(std::string_view id) const { return m_dictionary.Has(id); }
+    bool ContainsVariableId(std::string_view id) const { return HasData(id); }
+    bool Declares(std::string_view id) const;
+
+    /// A value that is already there reaches the listener at this component's next Update. Linking twice does nothing.
+    void LinkListener(const Engine::Handle<UIDataDictionaryListener>& listener);
+    void UnlinkListener(const Engine::Handle<UIDataDictionaryListener>& listener);
+
+    std::vector<std::string> m_variableNames;
+
+private:
+    /// What a variable holds until code sets it.
+    struct InitialValue {
+        static void Describe(Engine::Type<InitialValue>& type);
+
+        std::string m_name;
+        Engine::Value m_value;
+    };
+
+    void Update() override;
+
+    const std::vector<InitialValue>& InitialValues() const { return m_initialValues; }
+    void SetInitialValues(std::vector<InitialValue> values);
+    bool HasValueFor(const UIDataDictionaryListener& listener) const;
+    void PushOwnVariable(UIDataDictionaryListener& listener) const;
+
+    std::vector<InitialValue> m_initialValues;
+    Engine::Dictionary m_dictionary;
+    std::vector<Engine::Handle<UIDataDictionaryListener>> m_listeners;
+    std::vector<Engine::Handle<UIDataDictionaryListener>> m_pushDataNextUpdate;
+};
+
+}  // namespace KW::Frontend

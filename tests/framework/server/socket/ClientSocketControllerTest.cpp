@@ -35,6 +35,7 @@ protected:
         Socket()->Connect(false);
         ASSERT_TRUE(StepUntil([] { return Socket()->State() == eSocket::CONNECTED; }));
         ASSERT_TRUE(Await([] { return Socket()->IsAuthenticated; }));
+        Step();
     }
 
     void AnswerDiscoveryWith(const Dictionary& reply) {

@@ -59,7 +59,6 @@ public:
 
     void SendBiStats() const;
     /// Raised by SendBiStats with an analytics event's name and fields.
-    // TODO: have analytics send this to the log collector alone, while its "log_socket_stats" switch is on.
     static Engine::Event<std::string, Engine::Dictionary>& OnBiStats();
 
     bool IsMaintainConnection = false;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Enum.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+
+namespace Brim {
+
+ENGINE_ENUM(eGameState, Boot, Frontend, InGame);
+
+/// A real-money product, as the platform's store describes it.
+struct ProductDefinition {
+    std::string ProductId;
+    std::string Name;
+    std::string LocalisedPrice;
+    std::string RealCurrency;
+    double RealPrice = 0;
+    bool IsAvailable = false;
+};
+
+/// What the model asks of real-money purchases.
+class IProductStore {
+public:
+    /// Has the store look up the shop's products.
+    virtual void ConfigureIaps() = 0;
+    virtual std::optional<ProductDefinition> GetProductDefinition(const std::string& productId) const = 0;
+
+protected:
+    ~IProductStore() = default;
+};
+
+/// The model's one way up to the client, which keeps this state current and listens to these events. On the server and
+/// in tools nobody does, and the model works all the same.
+struct ClientLink {
+    ENGINE_ENUM(ePurchaseWaitResult, Success, NotAvailable, Failed);
+
+    static ClientLink& Get();
+
+    static bool IsInFrontend() { return Get().gameState == eGameState::Frontend; }
+    /// `co_await` this before a refresh that must not happen during a match.
+    static Engine::Wait WaitForFrontend() { return Engine::WaitUntil(IsInFrontend); }
+
+    // Set by the client.
+    eGameState gameState = eGameState::Boot;
+    Engine::Handle<IProductStore> store;  ///< Empty until purchases have started.
+    /// Raised by the client between unloading one level and loading the next.
+    Engine::Event<> preloadingNewLevel;
+
+    // Raised by the model, for milestones and funnels.
+    Engine::Event<int> playerLevelReached;
+    /// The team's id and its power.
+    Engine::Event<std::string, int> teamLineupChanged;
+    /// How the purchase of a marketplace card ended, and the card's id.
+    Engine::Event<ePurchaseWaitResult, std::string> marketplacePurchaseEnded;
+};
+
+}  // namespace Brim

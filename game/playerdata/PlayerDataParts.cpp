@@ -1,0 +1,103 @@
+// The order in which the parts of the player's state are made, and are told of a log-in.
+
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/profile/PlayerPermissions.h"
+#include "game/playerdata/progress/PlayerTutorial.h"
+
+namespace Brim {
+
+template <class Part, class... Args>
+void PlayerData::Create(Engine::Ref<Part>& part, Args&&... args) {
+    part = Engine::Make<Part>(std::forward<Args>(args)...);
+    m_parts.push_back(part);
+}
+
+void PlayerData::CreateParts() {
+    // TODO: Create(m_resources);
+
+    // TODO: Create(m_mailbox);
+
+    // TODO: Create(m_teamData);
+
+    // TODO: Create(m_eventData);
+
+    // TODO: Create(m_campaignData);
+
+    // TODO: Create(m_tieredLeagueData);
+
+    // TODO: Create(m_clanData);
+
+    // TODO: Create(m_clanLeagueData);
+
+    // TODO: Create(m_packsData);
+
+    // TODO: Create(m_exchangeStoreData);
+
+    // TODO: Create(m_charterLeagueData);
+
+    Create(m_tutorial);
+
+    // TODO: Create(m_accountStats);
+
+    Create(m_permissions);
+
+    // TODO: Create(m_rewardCalender);
+
+    // TODO: Create(m_seasonalProgramData);
+
+    // TODO: Create(m_secondaryProgramData);
+
+    // TODO: Create(m_blueprints, "Blueprint");
+
+    // TODO: Create(m_marketplaceData);
+
+    // TODO: Create(m_blockchainNotificationData);
+
+    // TODO: Create(m_playerProfileCache);
+
+    // TODO: Create(m_requestedPackCache);
+
+    // TODO: Create(m_messageOfTheDayData);
+
+    // TODO: Create(m_avatars);
+
+    // TODO: Create(m_craftingData);
+
+    // TODO: Create(m_synergyData);
+
+    // TODO: Create(m_xpRoadData);
+
+    // TODO: Create(m_quickMatchData);
+
+    // TODO: Create(m_chainedOfferData);
+
+    // TODO: Create(m_tradeWireData);
+
+    // TODO: Create(m_trainingData);
+
+    // TODO: Create(m_stadiumsModeData);
+
+    // TODO: Create(m_upgradeCache);
+
+    // TODO: Create(m_ftueTaskData);
+}
+
+void PlayerData::LogInParts() {
+    // TODO: m_clanData->Login(PlayerId());
+
+    // TODO: m_campaignData->Login();
+
+    // TODO: let m_teamData raise its events, then have it find new players.
+
+    // TODO: m_tieredLeagueData->_Login();
+
+    // TODO: m_messageOfTheDayData->Login();
+
+    // TODO: m_marketplaceData->Login();
+
+    // TODO: m_synergyData->Login();
+
+    // TODO: m_stadiumsModeData->UpdateParams();
+}
+
+}  // namespace Brim

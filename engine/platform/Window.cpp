@@ -6,6 +6,9 @@
 
 #if __has_feature(address_sanitizer)
 #include <sanitizer/lsan_interface.h>
+
+// The software renderer loses memory of its own, which is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libLLVM\n"; }
 #endif
 
 namespace Engine {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <tsl/ordered_map.h>
+
+#include "framework/server/ServerGameParamsEntry.h"
+
+namespace Brim {
+
+/// Card definitions as a table with one column for each key of a card. Every row goes to the definition library.
+class BrimPlayerDatabaseParams : public KW::ServerGameParamsEntry {
+public:
+    static void Describe(Engine::Type<BrimPlayerDatabaseParams>& type);
+
+    std::string GetGameDataId() const override { return m_paramsId; }
+    void ReadGameData(const Engine::Dictionary& data) override;
+    /// The table cannot be written: this logs an error.
+    Engine::Dictionary WriteGameData() override;
+
+    /// The rows by their first value. A row that comes again is merged into the earlier one.
+    const tsl::ordered_map<std::string, Engine::Dictionary>& Definitions() const { return m_definitions; }
+
+private:
+    std::string m_paramsId = "playerdb_";
+    std::vector<std::string> m_variableNames;
+    tsl::ordered_map<std::string, Engine::Dictionary> m_definitions;
+};
+
+}  // namespace Brim

@@ -11,11 +11,15 @@
 #include "engine/render/Gl.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextureMemory.h"
 
 namespace Engine {
 namespace {
 
 constexpr float MaxAnisotropy = 4;
+
+// Not a Global: a texture may outlive a reset, and takes its share back when it goes.
+std::int64_t g_memoryInUse = 0;
 
 int LevelSide(int side, int level) { return std::max(side >> level, 1); }
 
@@ -48,6 +52,13 @@ GLint MinFilter(Texture::eFilter filter, bool mipChain) {
 }
 
 }  // namespace
+
+std::int64_t MemorySize(const Texture& texture) {
+    return static_cast<std::int64_t>(
+        TextureDataSize(texture.Width(), texture.Height(), texture.Format(), texture.MipCount() > 1).value_or(0));
+}
+
+std::int64_t TextureMemoryInUse() { return g_memoryInUse; }
 
 Texture::Texture(int width, int height, eTextureFormat format, bool mipChain) : m_readable(true) {
     Allocate(width, height, format, mipChain);
@@ -141,6 +152,7 @@ void Texture::Bind(int unit) {
 std::string Texture::DebugName() const { return fmt::format("texture '{}'", name); }
 
 void Texture::OnDestroy() {
+    g_memoryInUse -= MemorySize(*this);
     m_texture = {};
     m_readable = false;
     std::string().swap(m_data);
@@ -177,6 +189,7 @@ void Texture::Allocate(int width, int height, eTextureFormat format, bool mipCha
         throw std::invalid_argument(
             fmt::format("No texture can be {}x{} in format {}", width, height, static_cast<int>(format)));
 
+    g_memoryInUse += static_cast<std::int64_t>(*size) - MemorySize(*this);
     m_width = width;
     m_height = height;
     m_format = format;

@@ -15,6 +15,7 @@
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/device/Device.h"
 #include "framework/core/http/HttpRequest.h"
+#include "framework/presentation/localisation/LocalizationInit.h"
 #include "framework/server/NTP.h"
 #include "framework/server/ServerSettings.h"
 #include "framework/server/ServerTime.h"
@@ -244,8 +245,8 @@ Engine::Ref<HttpRequest> ServerController::CreatePing() const {
     const Engine::Dictionary body;
     AddServerData(body);
     body.Set("gv", ServerSettings::GameVersion());
-    // TODO: send the code of the language in use once there is localisation.
-    body.Set("lang", nullptr);
+    const auto localization = Frontend::LocalizationInit::Instance();
+    body.Set("lang", localization ? Engine::Value(localization->Lang()) : nullptr);
     body.Set("platform", Engine::PlatformName(Engine::SystemInfo::Get().platform));
     body.Set("device_id", Device::Instance().GetDeviceID());
     body.Set("sysclock", Engine::Time::RealtimeSinceStartup());

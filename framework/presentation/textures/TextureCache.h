@@ -45,6 +45,8 @@ public:
     static std::optional<std::filesystem::path> PathOf(std::string_view name, std::string_view extension);
     static std::optional<std::filesystem::path> Find(std::string_view name);
     static void Remove(std::string_view name);
+    /// Replaces the file in one step, and dates it by the device's clock. Any thread may call it.
+    static bool Save(const std::filesystem::path& file, std::string_view data);
 
     /// Deletes the files that are too old or whose version has changed, and remembers the versions.
     static void Expire(const std::vector<FolderExpiry>& folderExpiry, float defaultExpiryInDays,

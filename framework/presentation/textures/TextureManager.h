@@ -48,7 +48,8 @@ public:
         eLoadState m_loadState = eLoadState::UNLOADED;
         Engine::Ref<Engine::Texture> m_texture;
         std::string m_textureName;
-        int m_realMemSize = 0;  ///< Bytes; measured in debug builds only.
+        bool m_isBuiltIn = false;        ///< Whether the loaded texture is a shared asset.
+        std::int64_t m_realMemSize = 0;  ///< Bytes; measured in debug builds only.
         int m_estMemSize = 0;
         std::string m_cdnId;
         std::string m_locationUri;  ///< An asset's path, a file or a URL.
@@ -66,6 +67,8 @@ public:
     static Engine::Event<std::string>& TextureUnloaded();
     /// The path of the built-in asset of that name; empty when there is none.
     static std::string FindBuiltIn(const std::string& textureName);
+    /// Whether an asset may name it: it is built in, or among those for the content server, in "Content/Textures/".
+    static bool IsKnownName(const std::string& textureName);
 
     /// Expires cached files and starts the searches that waited. `callback` hears whether every critical texture was
     /// found, unless there are none. May be repeated.
@@ -117,17 +120,19 @@ public:
 
 private:
     using Entry = Engine::Ref<TextureCatalogEntry>;
+    using Catalog = tsl::ordered_map<std::string, Entry>;
     using TextureRef = Engine::Ref<Engine::Texture>;
 
     void Awake() override;
     void Start() override;
 
+    Entry FindEntry(const std::string& textureName) const;
     void AddRef(ManagedTexture& tex);
     void ReleaseRef(ManagedTexture& tex);
 
     void StartSearch(const Entry& def);
     Engine::Routine FindTexture(Entry def);
-    bool FindLocally(TextureCatalogEntry& def);
+    void FindLocally(TextureCatalogEntry& def);
     bool IsBlocked(const std::string& textureName);
     Engine::Routine FindOnServer(Entry def);
     Engine::Routine CacheDownload(Entry def, std::string url, std::string data);
@@ -139,12 +144,13 @@ private:
     Engine::Routine LoadFromResources(Entry def);
     Engine::Routine LoadFromCache(Entry def);
     Engine::Routine LoadFromWeb(Entry def);
+    void FinishLoading(TextureCatalogEntry& def, TextureRef texture);
     void SetTexture(TextureCatalogEntry& def, TextureRef texture);
     void SetCachedTexture(TextureCatalogEntry& def, const std::filesystem::path& file, TextureRef texture);
 
     float m_defaultExpiryInDays = 7;
     std::vector<FolderExpiry> m_folderExpiry;  ///< The first that matches holds.
-    tsl::ordered_map<std::string, Entry> m_catalog;
+    Catalog m_catalog;
     Engine::Dictionary m_blockedTextures;  ///< When each block ends, in seconds since 1970.
     CdnMap m_cdnMap;
     std::map<std::string, std::vector<Engine::Handle<ManagedTexture>>> m_referencedTextures;

@@ -1,8 +1,13 @@
 // The order in which the parts of the player's state are made, and are told of a log-in.
 
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/profile/PlayerAvatars.h"
+#include "game/playerdata/profile/PlayerMessageOfTheDayData.h"
 #include "game/playerdata/profile/PlayerPermissions.h"
+#include "game/playerdata/profile/PlayerProfileCache.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
+#include "game/playerdata/progress/PlayerXPRoadData.h"
+#include "game/playerdata/resources/PlayerResources.h"
 
 namespace Brim {
 
@@ -13,7 +18,7 @@ void PlayerData::Create(Engine::Ref<Part>& part, Args&&... args) {
 }
 
 void PlayerData::CreateParts() {
-    // TODO: Create(m_resources);
+    Create(m_resources);
 
     // TODO: Create(m_mailbox);
 
@@ -53,19 +58,19 @@ void PlayerData::CreateParts() {
 
     // TODO: Create(m_blockchainNotificationData);
 
-    // TODO: Create(m_playerProfileCache);
+    Create(m_playerProfileCache);
 
     // TODO: Create(m_requestedPackCache);
 
-    // TODO: Create(m_messageOfTheDayData);
+    Create(m_messageOfTheDayData);
 
-    // TODO: Create(m_avatars);
+    Create(m_avatars);
 
     // TODO: Create(m_craftingData);
 
     // TODO: Create(m_synergyData);
 
-    // TODO: Create(m_xpRoadData);
+    Create(m_xpRoadData);
 
     // TODO: Create(m_quickMatchData);
 
@@ -91,7 +96,7 @@ void PlayerData::LogInParts() {
 
     // TODO: m_tieredLeagueData->_Login();
 
-    // TODO: m_messageOfTheDayData->Login();
+    m_messageOfTheDayData->Login();
 
     // TODO: m_marketplaceData->Login();
 

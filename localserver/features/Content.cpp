@@ -22,7 +22,12 @@ HttpResponse SendFile(Backend& backend, const HttpRequest& http) {
     Reject("There is no such file", NOT_FOUND);
 }
 
-const Feature kContent = Feature("content").Serve("GET", std::string(kContentPath), SendFile);
+void PointTexturesHere(Dictionary entry, const std::string& url) {
+    entry.Set("configs", List{Dictionary{{"end", "LOCAL"}, {"endpoint", url + std::string(kContentPath)}}});
+}
+
+const Feature kContent =
+    Feature("content").AdjustGameData("textures", PointTexturesHere).Serve("GET", std::string(kContentPath), SendFile);
 
 }  // namespace
 }  // namespace Brim::LocalServer

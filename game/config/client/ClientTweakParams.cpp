@@ -3,6 +3,7 @@
 #include "engine/platform/SystemInfo.h"
 #include "framework/core/Debug.h"
 #include "framework/core/device/Device.h"
+#include "framework/frontend/flow/FrontendTweaks.h"
 
 namespace Brim {
 
@@ -10,7 +11,11 @@ KW_REGISTER_PARAMS(ClientTweakParams);
 
 void ClientTweakParams::ReadGameData(const Engine::Dictionary& data) {
     GameParams::ReadGameData(data);
-    // TODO: hand the multitouch switch, the links and the flow's reboot fix to the front end.
+
+    auto& frontend = KW::Frontend::FrontendTweaks::Get();
+    frontend.rebootRemovesBottomChildren = m_rebootFlowRemoveChildrenFixEnabled;
+    frontend.urls = {m_urls.m_dictionary.begin(), m_urls.m_dictionary.end()};
+    // TODO: hand the multitouch switch to the input module.
 }
 
 void ClientTweakParams::Serialise(KW::DictSerialiser& s) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/server/ServerGameParamsEntry.h"
+#include "game/config/rewards/RewardsDefinition.h"
+
+namespace Brim {
+
+/// The road of rewards for experience. This client switches it off, whatever the data says.
+class XPRewardRoadParams : public KW::GameParams<XPRewardRoadParams> {
+public:
+    struct RoadNode {
+        void Serialise(KW::DictSerialiser& s);
+
+        int m_xp = 0;  ///< From the node before.
+        bool m_isMilestone = false;
+        RewardsDefinition m_rewards;
+        int m_index = 0;
+        int m_totalXP = 0;  ///< From the start of the road.
+    };
+
+    XPRewardRoadParams() : GameParams("xp_reward_road") {}
+
+    void ReadGameData(const Engine::Dictionary& data) override;
+    /// Throws.
+    Engine::Dictionary WriteGameData() override;
+
+    bool m_enabled = false;
+    int m_onboardedIndex = 0;  ///< How many nodes belong to the onboarding.
+    int m_onboardedLevel = 0;
+    std::vector<RoadNode> m_road;
+    int m_maximumTutorialLevel = -1;
+    std::vector<std::string> m_invalidTutorialScreens;
+    int m_finishTs = 0;  ///< 0 for a road without an end.
+
+private:
+    void Serialise(KW::DictSerialiser& s) override;
+};
+
+}  // namespace Brim

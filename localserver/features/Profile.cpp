@@ -1,0 +1,125 @@
+// What a player shows to others and has chosen for themselves: name, avatar and settings.
+
+#include "engine/core/Text.h"
+#include "framework/core/values/BitField.h"
+#include "game/config/client/AvatarParams.h"
+#include "localserver/Feature.h"
+#include "localserver/features/Accounts.h"
+#include "localserver/features/Rewards.h"
+#include "localserver/features/Wallet.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr const char* kSettings = "settings";
+constexpr const char* kAvatars = "avatars";  ///< The names of the unlocked ones, as keys.
+constexpr const char* kNames = "names";      ///< Shared: player ids by name in lower case.
+constexpr size_t kShortestName = 3;
+constexpr size_t kLongestName = 16;
+constexpr int kAlternativeNames = 3;
+constexpr double kNewPlayerSeconds = 7 * 24 * 3600;
+
+bool IsPermitted(const std::string& name) {
+    // Names are shown in rich text, and a text key would be translated.
+    const auto isForbidden = [](unsigned char c) { return c < ' ' || c == '<' || c == '>'; };
+    const size_t length = Engine::CountCharacters(name);
+    return length >= kShortestName && length <= kLongestName && name == Engine::Trim(name) &&
+           std::ranges::none_of(name, isForbidden) && !name.starts_with("TEXT_");
+}
+
+bool IsAvailable(Request& request, const std::string& name) {
+    const std::string owner = request.Shared().Document(kNames).Get(Engine::ToLower(name)).ToString();
+    return owner.empty() || owner == request.Player().Id();
+}
+
+List AlternativesTo(Request& request, const std::string& name) {
+    List alternatives;
+    for (int number = 1; alternatives.Count() < kAlternativeNames; ++number) {
+        const std::string suffix = std::to_string(number);
+        const std::string candidate = Engine::FirstCharacters(name, kLongestName - suffix.size()) + suffix;
+        if (IsAvailable(request, candidate)) alternatives.Add(candidate);
+    }
+    return alternatives;
+}
+
+void SetName(Request& request) {
+    const std::string name = request.Text("name");
+    request.Reply({{"name", name}, {"status", "SUCCESS"}, {"alternatives", List()}});
+    if (!IsPermitted(name)) return request.Reply({{"status", "NOT_PERMITTED"}});
+    if (!IsAvailable(request, name))
+        return request.Reply({{"status", "NOT_AVAILABLE"}, {"alternatives", AlternativesTo(request, name)}});
+
+    const Dictionary profile = request.Player().Document(kProfile);
+    const Dictionary names = request.Shared().Document(kNames);
+    names.Remove(Engine::ToLower(profile.Get("name").ToString()));
+    names.Set(Engine::ToLower(name), request.Player().Id());
+    profile.Set("name", name);
+}
+
+void SendAvatars(Request& request) {
+    const Dictionary unlocked = request.Player().Document(kAvatars);
+    KW::BitField bits;
+    int bit = 0;
+    for (const std::string& name : AvatarParams::Instance()->UnlockableAvatarNames())
+        bits.Set(bit++, unlocked.Has(name));
+    request.Command("setUnlockedAvatars", {{"unlocked_avatars", bits.Write()}});
+}
+
+void GiveAvatar(Request& request, const RewardItem& item) {
+    request.Player().Document(kAvatars).Set(item.m_id, true);
+    SendAvatars(request);
+}
+
+void SetAvatar(Request& request) {
+    const std::string avatar = request.Text("avatar");
+    const bool isFree = std::ranges::count(AvatarParams::Instance()->CoreAvatarNames(), avatar) > 0;
+    if (!isFree && !request.Player().Document(kAvatars).Has(avatar)) Reject("The player does not own that avatar");
+    request.Player().Document(kProfile).Set("avatar", avatar);
+}
+
+void SetSettings(Request& request) {
+    request.Player().Document(kSettings).Set("invites_allowed", request.Field<bool>("invites_allowed"));
+}
+
+void GetGamerCard(Request& request) {
+    Documents* player = request.FindPlayer(request.Text("profile_id"));
+    if (!player) Decline("NOT_FOUND");
+    // TODO: add the player's clan, and what the viewer may do there, once there are clans.
+    const Dictionary profile = player->Document(kProfile);
+    request.Reply({{"player_id", player->Id()},
+                   {"name", profile.Get("name")},
+                   {"avatar", profile.Get("avatar")},
+                   {"level", PlayerLevel(*player)}});
+}
+
+void ReportPlayer(Request& request) {
+    const Dictionary reports = DictionaryIn(request.Shared().Document("reports"), request.Text("reported_player_id"));
+    reports.Set(request.Player().Id(),
+                Dictionary{{"type", request.Text("report_type")}, {"reason", request.Text("reason")}});
+}
+
+void PickFirstAvatar(Request& request) {
+    request.Player().Document(kProfile).Set("avatar", AvatarParams::Instance()->CoreAvatarNames().at(0));
+}
+
+void SendProfile(Request& request) {
+    const double age = request.Now() - request.Player().Document(kProfile).At("create_time").ToDouble();
+    request.Command("setPlayerIsNew", {{"is_new", age < kNewPlayerSeconds}});
+    request.Command("setPlayerSettings", request.Player().Document(kSettings));
+    request.Command("setPlayerPermissions", request.Player().Document("permissions"));
+    SendAvatars(request);
+}
+
+const RewardGranter kAvatarRewards(RewardItem::eType::avatar, GiveAvatar);
+
+const Feature kPlayerProfile = Feature("profile")
+                                   .OnNewAccount(PickFirstAvatar)
+                                   .OnLogin(SendProfile, FIRST)
+                                   .Handle("setPlayerName", SetName)
+                                   .Handle("setPlayerAvatar", SetAvatar)
+                                   .Handle("setPlayerSettings", SetSettings)
+                                   .Handle("getGamerCard", GetGamerCard)
+                                   .Handle("reportPlayer", ReportPlayer);
+
+}  // namespace
+}  // namespace Brim::LocalServer

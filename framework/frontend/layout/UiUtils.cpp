@@ -1,0 +1,47 @@
+#include "framework/frontend/layout/UiUtils.h"
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "framework/frontend/screens/FELayer.h"
+#include "framework/presentation/localisation/Localization.h"
+
+namespace KW::Frontend::UiUtils {
+
+using namespace Engine;
+
+void ForceRebuildLayoutImmediate(const Handle<RectTransform>& target) {
+    if (target) LayoutRebuilder::ForceRebuildImmediate(*target);
+}
+
+void ManualProcessContentSizeFitter(ContentSizeFitter& fitter) {
+    fitter.SetLayoutVertical();
+    fitter.SetLayoutHorizontal();
+}
+
+Rect RectInSpaceOf(const RectTransform& rect, const RectTransform& space) {
+    const std::array<Vector3, 4> corners = rect.WorldCorners();
+    const Vector2 first = space.InverseTransformPoint(corners[0]);
+    const Vector2 second = space.InverseTransformPoint(corners[2]);
+    return Rect::FromCorners(glm::min(first, second), glm::max(first, second));
+}
+
+Vector3 GetUIElementWorldPosition(const Transform& element) {
+    const Handle<RectTransform> layer = element.GetComponentInParent<FELayer>(true)->GetComponent<RectTransform>();
+    return layer->ScreenPointToWorld(element.Position(), nullptr).value_or(Vector3(0));
+}
+
+std::string NewestKey(std::string_view id) {
+    constexpr int LastVersion = 9;
+    std::string key(id);
+    for (int version = 2; version <= LastVersion; ++version) {
+        std::string next = Format("{0}_V{1}", id, version);
+        if (!Localization::Exists(next)) break;
+        key = std::move(next);
+    }
+    return key;
+}
+
+std::string LocaliseGet(std::string_view id) { return Localization::Get(NewestKey(id)); }
+
+}  // namespace KW::Frontend::UiUtils

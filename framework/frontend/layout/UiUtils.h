@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Format.h"
+#include "engine/ui/layout/LayoutUtility.h"
+
+namespace Engine {
+class ContentSizeFitter;
+}
+
+/// For those who need a finished layout now, rather than at the end of the frame.
+namespace KW::Frontend::UiUtils {
+
+using Engine::LayoutUtility::GetLayoutProperty;
+
+void ForceRebuildLayoutImmediate(const Engine::Handle<Engine::RectTransform>& target);
+/// Applies the fitter's rule to its rectangle, whether or not the fitter is enabled.
+void ManualProcessContentSizeFitter(Engine::ContentSizeFitter& fitter);
+
+/// The box around a rectangle, in another's own space.
+Engine::Rect RectInSpaceOf(const Engine::RectTransform& rect, const Engine::RectTransform& space);
+/// Where the element lies on the rectangle of the layer that it is in.
+Engine::Vector3 GetUIElementWorldPosition(const Engine::Transform& element);
+
+/// The newest version of a text key: the key itself, or the last of "_V2" to "_V9" that follow it without a gap.
+std::string NewestKey(std::string_view id);
+std::string LocaliseGet(std::string_view id);
+template <class... Args>
+std::string LocaliseFormat(std::string_view id, const Args&... parameters) {
+    return Engine::Format(LocaliseGet(id), parameters...);
+}
+
+}  // namespace KW::Frontend::UiUtils

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <deque>
+
+#include "framework/frontend/lists/UIBasePopulator.h"
+
+namespace KW::Frontend {
+
+/// A populator whose items are copies of one template or, without one, the children that it already has.
+class UIGridPopulator : public UIBasePopulator {
+public:
+    static void Describe(Engine::Type<UIGridPopulator>& type);
+
+    /// Makes copies of the template until there are this many.
+    void SetNumItems(int num);
+    void Clear();
+
+protected:
+    void Awake() override;
+    /// The pool is the object's own children, and so cannot grow.
+    virtual void OnChildrenAdopted();
+
+private:
+    void PrePopulate() override;
+    Engine::Handle<Engine::SceneObject> PopulateItem(int index, const Engine::Value& data) override;
+    void DepopulateItem(const Engine::Handle<Engine::SceneObject>& item) override { m_availablePool.push_back(item); }
+
+    Engine::Handle<Engine::SceneObject> m_itemPrefab;
+    int m_maxItems = 20;  ///< How many are made on waking, unless the list recycles.
+    bool m_dynamicSize = true;
+    std::vector<Engine::Handle<Engine::SceneObject>> m_items;
+    std::deque<Engine::Handle<Engine::SceneObject>> m_availablePool;
+};
+
+/// The populator of the markers that point at things outside the screen.
+class OffscreenIndicatorPopulator final : public UIGridPopulator {
+    void OnChildrenAdopted() override {}
+};
+
+/// Hands an item's data, a dictionary, to the variables of its object, so that binders alone can show it.
+class SimpleUIGridPopulatorItem final : public Engine::Component, public IGridPopulatorItem {
+public:
+    void OnInitItem(int index, const Engine::Value& data) override;
+};
+
+}  // namespace KW::Frontend

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/FunctionRef.h"
+#include "engine/core/Value.h"
+#include "game/playerdata/marketplace/MarketplaceConfig.h"
+
+namespace Brim {
+
+class BrimItem;
+class TrainPlayerWidgetData;
+
+/// One box of a card filter. The player edits its pending state; confirming makes that the selected state, which
+/// filters.
+class FilterOption : public Engine::Object {
+public:
+    /// The two subset states say whether a search preset lists the option.
+    ENGINE_ENUM(eSelectionType, Available, Disabled, ConfigSubsetEnabled, ConfigSubsetDisabled, AlwaysActive);
+
+    using Predicate = std::function<bool(const BrimItem&)>;
+
+    FilterOption() = default;
+    FilterOption(eFilterType groupType, std::string value, std::string name, Predicate predicate, bool isExclusive);
+    /// Named "TEXT_FilterOption_" and the value.
+    FilterOption(eFilterType groupType, const std::string& value, Predicate predicate, bool isExclusive);
+
+    void Serialise(KW::DictSerialiser& s);
+    /// An option without a predicate matches nothing.
+    bool TestOption(const BrimItem& item) const { return m_predicate && m_predicate(item); }
+    /// Sets both the pending and the selected state.
+    void Select(bool selected) { IsPendingSelected = IsSelected = selected; }
+
+    /// Leaves the option out of the text that names the active filters.
+    void IgnoreName() { m_ignoreName = true; }
+    bool ShouldIgnoreName() const { return m_ignoreName; }
+
+    eFilterType GroupType = eFilterType::Position;
+    std::string Value;            ///< As a marketplace search sends it.
+    std::string Name;             ///< A text key, or plain text.
+    bool IsExclusive = false;     ///< A radio button.
+    bool IgnoreSelected = false;  ///< Filters when selected, but is never listed as selected.
+    bool IsPendingSelected = false;
+    bool IsSelected = false;
+    eSelectionType SelectionType = eSelectionType::Available;
+
+private:
+    bool m_ignoreName = false;
+    Predicate m_predicate;
+};
+
+/// Options of one kind, of which a card must match any one that is selected.
+class FilterGroup : public Engine::Object {
+public:
+    using Options = std::vector<Engine::Ref<FilterOption>>;
+
+    /// A group that is not blueprint-safe refuses blueprints whenever one of its options is in force.
+    explicit FilterGroup(eFilterType filterType, bool isBlueprintSafe = true, bool multiSelectionAvailable = true);
+    FilterGroup(eFilterType filterType, Engine::Value subGroupIdentifier, std::string uiHeader,
+                bool isBlueprintSafe = true, bool multiSelectionAvailable = true);
+
+    bool Test(const BrimItem& item) const;
+
+    virtual bool ShouldScrollOnOpen() const { return true; }
+    /// Goes back to the default selection. Returns whether the cards may need filtering again.
+    virtual bool ClearSelected();
+    virtual void SavePref() {}
+
+    // These take in the sub-groups.
+    void SavePendingFilters();
+    void ClearPendingFilters();
+    void MarkSubsets(const MarketplaceConfig::GroupConfig& configGroup);
+    Options AllOptions() const;
+    Options GetSelected() const;
+    Options GetPendingSelected() const;
+    bool HasSelectedOption() const { return !GetSelected().empty(); }
+    bool HasPendingSelectedOption() const { return !GetPendingSelected().empty(); }
+    bool CheckForDisabled() const;
+    /// Localised.
+    std::vector<std::string> GetSelectedNames() const;
+
+    bool IsExclusive() const;
+    void IgnoreName() { m_ignoreName = true; }
+    void IgnoreSelected() { m_ignoreSelected = true; }
+    bool ShouldIgnoreAsApplied() const { return m_ignoreSelected; }
+    void AlwaysSelect() { m_alwaysSelected = true; }
+    bool ShouldAlwaysSelect() const { return m_alwaysSelected; }
+
+    bool MultiSelectionAvailable;  ///< Whether the player may switch every option off.
+    bool IsHidden = false;         ///< Filters, but is not offered.
+    std::vector<Engine::Ref<FilterGroup>> m_subGroups;
+    Options m_filterOptions;
+    eFilterType m_filterType;
+    std::string m_uiHeader;
+    Engine::Value m_subGroupIdentifier;
+
+protected:
+    /// Selects the option at this index alone, if any, and clears the sub-groups. Returns ClearSelected's answer.
+    bool ResetTo(int index);
+
+private:
+    bool m_isBlueprintSafe;
+    bool m_alwaysSelected = false;
+    bool m_ignoreName = false;
+    bool m_ignoreSelected = false;
+};
+
+/// A radio button that also says which cards training may pick by itself.
+class AutoSelectFilterOption : public FilterOption {
+public:
+    using AutoSelectPredicate = std::function<bool(const TrainPlayerWidgetData&)>;
+
+    AutoSelectFilterOption(eFilterType groupType, const std::string& value, Predicate predicate,
+                           AutoSelectPredicate autoSelectPredicate);
+    AutoSelectFilterOption(eFilterType groupType, std::string value, std::string name, Predicate predicate,
+                           AutoSelectPredicate autoSelectPredicate);
+
+    bool TestAutoSelect(const TrainPlayerWidgetData& item) const { return m_autoSelectPredicate(item); }
+
+private:
+    AutoSelectPredicate m_autoSelectPredicate;
+};
+
+/// A group of training settings, whose choice is remembered on the device.
+class AutoSelectFilterGroup : public FilterGroup {
+public:
+    AutoSelectFilterGroup(eFilterType filterType, std::string prefsKey, bool isBlueprintSafe,
+                          bool multiSelectionAvailable);
+    AutoSelectFilterGroup(eFilterType filterType, std::string prefsKey, Engine::Value subGroupIdentifier,
+                          std::string uiHeader, bool isBlueprintSafe, bool multiSelectionAvailable);
+
+    bool ShouldScrollOnOpen() const override { return false; }
+    /// Goes back to the remembered choice.
+    bool ClearSelected() override;
+    void SavePref() override;
+    /// With options but no choice among them, nothing is picked.
+    bool TestAutoSelect(const TrainPlayerWidgetData& item) const;
+
+private:
+    std::string PrefsKey() const { return "train_player_global_settings::" + m_prefsKey; }
+    int SelectedIndex() const;
+
+    std::string m_prefsKey;
+};
+
+}  // namespace Brim

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Enum.h"
+#include "engine/core/Handle.h"
+
+namespace Brim {
+
+class BrimItem;
+
+/// Orders cards and marketplace listings, and lists the orders that a screen offers.
+class InventorySorter : public Engine::Object {
+public:
+    /// LastNameDescending runs from A to Z. Whatever the direction, ties go by power, then rarity, then name.
+    ENGINE_ENUM(eSortFunction, PowerDescending, PowerAscending, RarityDescending, RarityAscending, LevelDescending,
+                LevelAscending, CatchDescending, CatchAscending, SpeedDescending, SpeedAscending, InsaneCatchDescending,
+                InsaneCatchAscending, AccelerationDescending, AccelerationAscending, JumpDescending, JumpAscending,
+                BCPowerMoveDescending, BCPowerMoveAscending, BCSkillMoveDescending, BCSkillMoveAscending,
+                QuicknessDescending, QuicknessAscending, EnduranceDescending, EnduranceAscending, PresenceDescending,
+                PresenceAscending, StrengthDescending, StrengthAscending, RunBlockDescending, RunBlockAscending,
+                PassBlockDescending, PassBlockAscending, ThrowPowerDescending, ThrowPowerAscending, LastNameDescending,
+                LastNameAscending, PriceDescending, PriceAscending, NUM);
+
+    template <class Card>
+    static void SortPlayersBy(eSortFunction function, std::vector<Engine::Ref<Card>>& visibleItems) {
+        std::vector<const BrimItem*> cards;
+        for (const Engine::Ref<Card>& card : visibleItems) cards.push_back(&*card);
+        Reorder(visibleItems, Order(function, cards));
+    }
+
+    /// What a quick sale would fetch, in credits: 0 until the offer has arrived, which asking sets in motion, and -1
+    /// for a card that cannot have one.
+    static int GetPlayerPrice(const BrimItem& item);
+    /// Whether the sort is by a rating, which the cards then show.
+    static bool ShowingSortLabelOnItems(eSortFunction current);
+
+    /// `includeInventoryOnly` leaves the price sorts out.
+    void CreateOptionsList(bool includeInventoryOnly);
+    /// The names of sort functions, in the order to show them.
+    const std::vector<std::string>& CurrentSortOptions() const { return m_currentSortOptions; }
+
+private:
+    /// The indices of the cards, in sorted order.
+    static std::vector<int> Order(eSortFunction function, const std::vector<const BrimItem*>& cards);
+    static int SortScore(const std::string& option);
+
+    template <class T>
+    static void Reorder(std::vector<T>& list, const std::vector<int>& order) {
+        std::vector<T> sorted;
+        for (int index : order) sorted.push_back(std::move(list[index]));
+        list = std::move(sorted);
+    }
+
+    std::vector<std::string> m_currentSortOptions;
+};
+
+}  // namespace Brim

@@ -23,6 +23,4 @@ private:
     void OnEnable() override;
 };
 
-// TODO: add SetStateByPerformance, which picks a state by tier, once the front end has its simple state machine.
-
 }  // namespace KW

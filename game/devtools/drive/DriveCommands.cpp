@@ -9,6 +9,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Graphics.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "game/devtools/drive/Driver.h"
 #include "game/devtools/drive/ScreenReader.h"
 
@@ -22,8 +23,20 @@ constexpr int Finger = 0;
 constexpr int SettlingDraws = 2;
 /// How many seconds a command gives the screen to become what it needs.
 constexpr double Patience = 10;
+/// Longer, since a screen may come only after loading or a sequence.
+constexpr double ScreenPatience = 60;
 
 void Wait(Driver& driver, const ScriptLine& line) { driver.Wait(line.Numbers(1)[0]); }
+
+void WaitScreen(Driver& driver, const ScriptLine& line) {
+    const auto obstacle = [&]() -> std::string {
+        const auto screens = KW::Frontend::FEScreenManager::Instance();
+        if (!screens) return "there is no screen manager";
+        if (!screens->IsAtScreen(line.Text())) return "it is not on top\n" + screens->DebugStateSummary();
+        return screens->IsTransitioning() ? "a transition does not end" : "";
+    };
+    driver.WaitUntilClear(obstacle, ScreenPatience);
+}
 
 void Touch(Driver& driver, void (*change)(int, Vector2), Vector2 point) {
     change(Finger, point);
@@ -132,9 +145,10 @@ struct Command {
     void (*run)(Driver&, const ScriptLine&);
 };
 
-// TODO: add wait-screen with the screen manager, and autoplay with the match's bot.
+// TODO: add autoplay with the match's bot.
 constexpr Command Commands[] = {
     {"wait", "SECONDS", "Lets time pass", Wait},
+    {"wait-screen", "NAME", "Waits until this screen is on top, and nothing is in transition", WaitScreen},
     {"tap", "OBJECT | \"TEXT\" | X Y", "Taps an object (its name, or Ancestor/Name), a label or a point", Tap},
     {"drag", "X1 Y1 X2 Y2 SECONDS", "Drags a finger", Drag},
     {"scroll", "X Y NOTCHES", "Turns the wheel over a point; positive goes down", Scroll},

@@ -80,11 +80,6 @@ ObjectDraft* FindDescendant(ObjectDraft& root, std::string_view name) {
     return nullptr;
 }
 
-void ExpandShorthandsBelow(ObjectDraft& object) {
-    ExpandAttributeShorthands(object);
-    for (ObjectDraft& child : object.children) ExpandShorthandsBelow(child);
-}
-
 /// Expands the elements of one file, which may have templates of its own.
 class FileExpander {
 public:
@@ -224,13 +219,13 @@ private:
 
 ObjectDraft ExpandObjectFile(const XmlNode& root) {
     ObjectDraft object = FileExpander(root, 0).Root();
-    ExpandShorthandsBelow(object);
+    FinishDraft(object);
     return object;
 }
 
 std::vector<ObjectDraft> ExpandSceneFile(const XmlNode& root) {
     std::vector<ObjectDraft> objects = FileExpander(root, 0).ChildrenOfRoot();
-    for (ObjectDraft& object : objects) ExpandShorthandsBelow(object);
+    for (ObjectDraft& object : objects) FinishDraft(object);
     return objects;
 }
 

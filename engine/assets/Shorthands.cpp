@@ -19,8 +19,26 @@ auto& ElementShorthands() {
     return shorthands;
 }
 
+auto& DraftPasses() {
+    static std::vector<std::function<void(ObjectDraft&)>> passes;
+    return passes;
+}
+
 auto IsA(const TypeInfo& type) {
     return [&type](const ComponentDraft& component) { return component.type->IsA(type); };
+}
+
+void ExpandAttributeShorthands(ObjectDraft& object) {
+    const std::vector<XmlAttribute> written = object.element.attributes;
+    for (const XmlAttribute& attribute : written) {
+        // Each attribute moves to the end in turn, so that what a shorthand sets keeps the shorthand's place.
+        if (!object.element.Take(attribute.name)) continue;
+        const auto [first, last] = AttributeShorthands().equal_range(attribute.name);
+        const bool expanded =
+            std::any_of(first, last, [&](const auto& entry) { return entry.second(attribute, object); });
+        if (!expanded) object.element.Set(attribute);
+    }
+    for (ObjectDraft& child : object.children) ExpandAttributeShorthands(child);
 }
 
 }  // namespace
@@ -58,16 +76,11 @@ bool ExpandElementShorthand(const XmlNode& element, ObjectDraft& object) {
     return true;
 }
 
-void ExpandAttributeShorthands(ObjectDraft& object) {
-    const std::vector<XmlAttribute> written = object.element.attributes;
-    for (const XmlAttribute& attribute : written) {
-        // Each attribute moves to the end in turn, so that what a shorthand sets keeps the shorthand's place.
-        if (!object.element.Take(attribute.name)) continue;
-        const auto [first, last] = AttributeShorthands().equal_range(attribute.name);
-        const bool expanded =
-            std::any_of(first, last, [&](const auto& entry) { return entry.second(attribute, object); });
-        if (!expanded) object.element.Set(attribute);
-    }
+DraftPass::DraftPass(std::function<void(ObjectDraft&)> run) { DraftPasses().push_back(std::move(run)); }
+
+void FinishDraft(ObjectDraft& root) {
+    ExpandAttributeShorthands(root);
+    for (const auto& pass : DraftPasses()) pass(root);
 }
 
 }  // namespace Engine

@@ -50,8 +50,14 @@ struct ElementShorthand {
     ElementShorthand(std::string element, std::function<void(const XmlNode&, ObjectDraft&)> expand);
 };
 
+/// Looks over, or changes, each top object of an asset once all its shorthands are expanded.
+struct DraftPass {
+    explicit DraftPass(std::function<void(ObjectDraft& root)> run);
+};
+
 /// Returns false when the element is not a shorthand.
 bool ExpandElementShorthand(const XmlNode& element, ObjectDraft& object);
-void ExpandAttributeShorthands(ObjectDraft& object);
+/// Expands the attribute shorthands of the object and its descendants, and then runs the passes.
+void FinishDraft(ObjectDraft& root);
 
 }  // namespace Engine

@@ -11,6 +11,7 @@ class UIGridPopulator : public UIBasePopulator {
 public:
     static void Describe(Engine::Type<UIGridPopulator>& type);
 
+    const Engine::Handle<Engine::SceneObject>& ItemPrefab() const { return m_itemPrefab; }
     /// Makes copies of the template until there are this many.
     void SetNumItems(int num);
     void Clear();

@@ -1,0 +1,107 @@
+#include "engine/graph/StateMachine.h"
+#include "framework/frontend/binding/UIDataDictionaryListener.h"
+#include "tests/framework/frontend/BindingTest.h"
+
+using namespace Engine;
+using namespace KW::Frontend;
+
+namespace Tests {
+namespace {
+
+struct Recorder : UIDataDictionaryListener {
+    Recorder() { m_variableName = "v"; }
+    void OnVariableUpdated(const Value& val) override {
+        if (fails) throw std::runtime_error("broken");
+        seen.push_back(val);
+    }
+
+    std::vector<Value> seen;
+    bool fails = false;
+};
+
+class DataDictionaryTest : public BindingTest {
+protected:
+    DataDictionaryTest() { Load(""); }
+    Handle<Recorder> Listen() { return Spawn<Recorder>("Listener", m_root->GetTransform()); }
+};
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST_F(DataDictionaryTest, LateListenerGetsOnePushAFrameLaterUnlessASetComesFirst) {
+    Set("v", 1);
+    const auto waiting = Listen();
+    Listen()->DestroyImmediate();
+    EXPECT_THAT(waiting->seen, IsEmpty());
+    Step(2);
+    EXPECT_THAT(waiting->seen, ElementsAre(1));
+
+    const auto overtaken = Listen();
+    Set("v", 2);
+    Step();
+    EXPECT_THAT(overtaken->seen, ElementsAre(2));
+}
+
+TEST_F(DataDictionaryTest, BulkSetsTakeDeclaredNamesAndSilentOnesWaitForARefresh) {
+    m_dd->m_variableNames = {"v"};
+    const auto listener = Listen();
+    m_dd->SetVariables({{"v", 3}, {"other", 4}}, false);
+    m_dd->SetVariables("away_", {{"v", nullptr}});
+    EXPECT_FALSE(m_dd->HasData("other"));
+    EXPECT_EQ(m_dd->GetInt("away_v", 7), 0);
+    EXPECT_THAT(listener->seen, IsEmpty());
+    m_dd->UpdateVariables();
+    EXPECT_THAT(listener->seen, ElementsAre(3));
+}
+
+TEST_F(DataDictionaryTest, FailingListenerEndsThatSetButTheValueStays) {
+    Listen()->fails = true;
+    const auto later = Listen();
+    Set("v", 1);
+    EXPECT_EQ(TakeErrors("Exception when setting v on dd"), 1);
+    EXPECT_EQ(TakeErrors("broken"), 1);
+    EXPECT_THAT(later->seen, IsEmpty());
+    EXPECT_EQ(m_dd->GetInt("v"), 1);
+}
+
+TEST_F(DataDictionaryTest, ListenerWithoutADictionaryIsReported) {
+    Spawn<Recorder>();
+    EXPECT_EQ(TakeAssertions("No linked DataDictionary in scene "), 1);
+}
+
+TEST_F(DataDictionaryTest, RecordUnpacksIntoTheDictionaryThatHoldsIt) {
+    Load(
+        R"(<Variables card="" title=""/><Label text="{title}"/><DD_SetDataDictionaryFromIDictionary variableName="card"/>)");
+    Set("card", Dictionary{{"title", "Rookie"}, {"other", 1}});
+    EXPECT_EQ(Shown(), "Rookie");
+    EXPECT_FALSE(m_dd->HasData("other"));
+}
+
+TEST_F(DataDictionaryTest, ChildDictionariesAreFilledInTheOrderOfTheirNames) {
+    Load(R"(<DD_PopulateChildDataDictionaries variableName="rows"/><Box name="Item2"><UIDataDictionary/></Box>
+            <Box name="Item10"><UIDataDictionary/></Box><Box name="Item1"><UIDataDictionary/></Box>)");
+    Set("rows", List{Dictionary{{"n", 1}}, Dictionary{{"n", 2}}});
+    for (const auto& [name, n] : {std::pair{"Item1", 1}, {"Item10", 2}, {"Item2", 0}})
+        EXPECT_EQ(Find(name)->GetComponent<UIDataDictionary>()->GetInt("n"), n) << name;
+    Set("rows", 5);
+    EXPECT_EQ(TakeErrors("Variable is not a ICollection - rows"), 1);
+}
+
+TEST_F(DataDictionaryTest, GraphIsToldOfAValueCountsToItAndAnswers) {
+    Load(R"(<DD_SetFsmVariable variableName="goal" eventName="GO"/>
+            <Graph><Variable name="goal" kind="Int"/><Variable name="reached" kind="Int"/>
+              <State name="Idle"><On event="GO" to="Count"/></State>
+              <State name="Count" sequence="true">
+                <IntTicker dictionaryVariable="v" targetNumber="{goal}" time="5" minIncrementPerSecond="100"/>
+                <GetDataDictionaryVariable dictionaryVariable="v" fsmVariableName="reached"/>
+                <SetDataDictionaryVariable dictionaryVariable="answer" fsmVariableName="reached"/>
+              </State></Graph>)");
+    const auto listener = Listen();
+    Set("goal", 9);
+    Step(6);
+    EXPECT_THAT(listener->seen, ElementsAre(0, 3, 7, 9));
+    EXPECT_EQ(m_dd->GetInt("answer"), 9);
+}
+
+}  // namespace
+}  // namespace Tests

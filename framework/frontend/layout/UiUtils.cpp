@@ -19,6 +19,15 @@ void ManualProcessContentSizeFitter(ContentSizeFitter& fitter) {
     fitter.SetLayoutHorizontal();
 }
 
+std::vector<Handle<RectTransform>> ActiveChildren(const Transform& parent) {
+    std::vector<Handle<RectTransform>> active;
+    for (const Handle<Transform>& child : parent.Children()) {
+        if (child.Is<RectTransform>() && child->GetSceneObject()->ActiveSelf())
+            active.push_back(child.As<RectTransform>());
+    }
+    return active;
+}
+
 Rect RectInSpaceOf(const RectTransform& rect, const RectTransform& space) {
     const std::array<Vector3, 4> corners = rect.WorldCorners();
     const Vector2 first = space.InverseTransformPoint(corners[0]);

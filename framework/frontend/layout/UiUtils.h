@@ -19,6 +19,8 @@ void ForceRebuildLayoutImmediate(const Engine::Handle<Engine::RectTransform>& ta
 /// Applies the fitter's rule to its rectangle, whether or not the fitter is enabled.
 void ManualProcessContentSizeFitter(Engine::ContentSizeFitter& fitter);
 
+/// The child rectangles that are switched on, whether or not their ancestors are.
+std::vector<Engine::Handle<Engine::RectTransform>> ActiveChildren(const Engine::Transform& parent);
 /// The box around a rectangle, in another's own space.
 Engine::Rect RectInSpaceOf(const Engine::RectTransform& rect, const Engine::RectTransform& space);
 /// Where the element lies on the rectangle of the layer that it is in.

@@ -73,6 +73,14 @@ T ByDistance(const std::vector<T>& list, Engine::Vector3 from, float sign, Filte
 
 }  // namespace Detail
 
+/// The first element whose `member` equals `value`; null when there is none.
+template <class T, class Member, class Key>
+const T* FindBy(const std::vector<T>& list, Member member, const Key& value) {
+    for (const T& element : list)
+        if (std::invoke(member, element) == value) return &element;
+    return nullptr;
+}
+
 template <class T>
 T Last(const std::vector<T>& list) {
     return list.at(list.size() - 1);

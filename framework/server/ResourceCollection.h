@@ -62,6 +62,12 @@ public:
         return std::ranges::any_of(m_items, [](const Item& item) { return item.m_amount > 0; });
     }
 
+    /// Appends the types that the list lacks.
+    void AddTypesTo(std::vector<T>& types) const {
+        for (const Item& item : m_items)
+            if (std::ranges::count(types, item.m_resourceType) == 0) types.push_back(item.m_resourceType);
+    }
+
     bool operator==(const ResourceCollection&) const = default;
 
     std::vector<Item> m_items;

@@ -51,6 +51,8 @@ struct ClientLink {
 
     // Raised by the model, for milestones and funnels.
     Engine::Event<int> playerLevelReached;
+    /// The player's tier, each time the tiered league is read.
+    Engine::Event<int> leagueTierRead;
     /// The team's id and its power.
     Engine::Event<std::string, int> teamLineupChanged;
     /// How the purchase of a marketplace card ended, and the card's id.

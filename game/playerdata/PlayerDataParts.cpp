@@ -1,6 +1,13 @@
 // The order in which the parts of the player's state are made, and are told of a log-in.
 
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/events/PlayerEventsData.h"
+#include "game/playerdata/modes/PlayerCampaignData.h"
+#include "game/playerdata/modes/PlayerCharterLeagueData.h"
+#include "game/playerdata/modes/PlayerClanLeagueData.h"
+#include "game/playerdata/modes/PlayerQuickMatchData.h"
+#include "game/playerdata/modes/PlayerStadiumsModeData.h"
+#include "game/playerdata/modes/PlayerTieredLeagueData.h"
 #include "game/playerdata/profile/PlayerAvatars.h"
 #include "game/playerdata/profile/PlayerMessageOfTheDayData.h"
 #include "game/playerdata/profile/PlayerPermissions.h"
@@ -24,21 +31,21 @@ void PlayerData::CreateParts() {
 
     // TODO: Create(m_teamData);
 
-    // TODO: Create(m_eventData);
+    Create(m_eventData);
 
-    // TODO: Create(m_campaignData);
+    Create(m_campaignData);
 
-    // TODO: Create(m_tieredLeagueData);
+    Create(m_tieredLeagueData);
 
     // TODO: Create(m_clanData);
 
-    // TODO: Create(m_clanLeagueData);
+    Create(m_clanLeagueData);
 
     // TODO: Create(m_packsData);
 
     // TODO: Create(m_exchangeStoreData);
 
-    // TODO: Create(m_charterLeagueData);
+    Create(m_charterLeagueData);
 
     Create(m_tutorial);
 
@@ -72,7 +79,7 @@ void PlayerData::CreateParts() {
 
     Create(m_xpRoadData);
 
-    // TODO: Create(m_quickMatchData);
+    Create(m_quickMatchData);
 
     // TODO: Create(m_chainedOfferData);
 
@@ -80,7 +87,7 @@ void PlayerData::CreateParts() {
 
     // TODO: Create(m_trainingData);
 
-    // TODO: Create(m_stadiumsModeData);
+    Create(m_stadiumsModeData);
 
     // TODO: Create(m_upgradeCache);
 
@@ -90,11 +97,11 @@ void PlayerData::CreateParts() {
 void PlayerData::LogInParts() {
     // TODO: m_clanData->Login(PlayerId());
 
-    // TODO: m_campaignData->Login();
+    m_campaignData->Login();
 
     // TODO: let m_teamData raise its events, then have it find new players.
 
-    // TODO: m_tieredLeagueData->_Login();
+    m_tieredLeagueData->_Login();
 
     m_messageOfTheDayData->Login();
 
@@ -102,7 +109,7 @@ void PlayerData::LogInParts() {
 
     // TODO: m_synergyData->Login();
 
-    // TODO: m_stadiumsModeData->UpdateParams();
+    m_stadiumsModeData->UpdateParams();
 }
 
 }  // namespace Brim

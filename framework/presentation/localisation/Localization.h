@@ -21,6 +21,11 @@ Engine::Dictionary Table();
 std::string Get(std::string_view key);
 /// For the key exactly as given.
 bool Exists(std::string_view key);
+/// "key_variant" where that text exists, or else the key itself.
+inline std::string VariantKey(const std::string& key, const std::string& variant) {
+    const std::string variantKey = key + "_" + variant;
+    return Exists(variantKey) ? variantKey : key;
+}
 /// The key that a text skin puts in this one's place just now, or else the key itself.
 std::string GetSkinningKey(std::string_view key);
 

@@ -58,7 +58,7 @@ public:
         return GetResource(item.m_resourceType) >= item.m_amount;
     }
     bool CanAfford(const Collection& cost) const {
-        return std::ranges::all_of(cost.m_items, [this](const auto& item) { return CanAfford(item); });
+        return std::ranges::all_of(cost.m_items, [this](const auto& item) { return this->CanAfford(item); });
     }
     /// How many times the cost can be paid: without limit when it is empty, and never when an amount is 0.
     int GetQuantityAffordable(const Collection& cost) const {

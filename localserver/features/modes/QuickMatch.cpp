@@ -1,0 +1,89 @@
+#include "localserver/features/modes/QuickMatch.h"
+
+#include "localserver/Feature.h"
+#include "localserver/features/Rewards.h"
+#include "localserver/features/Wallet.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+/// The rows of the map's grid through which the path winds, node after node.
+constexpr std::array kPathRows = {0, 1, 0, -1};
+
+void SendMap(Request& request) {
+    QuickMatch map(request);
+    map.ReplaceExpiredMap();
+    map.Send();
+}
+
+void CollectReward(Request& request) {
+    QuickMatch map(request);
+    const auto chest = KW::DictReader(map.RequestedNode("reward")).Read<RewardsDefinition>("rewards");
+    RewardsDefinition granted = Grant(request, chest);
+    map.CompleteReadyNode();
+    request.Reply({{"rewards", ToDictionary(granted)}});
+}
+
+void BuySection(Request& request) {
+    QuickMatch map(request);
+    const auto cost = KW::DictReader(map.RequestedNode("section")).Read<ResourceCollection>("cost");
+    Wallet(request).Spend(cost, "quick_match_section");
+    map.CompleteReadyNode();
+}
+
+const Feature kQuickMatch = Feature("quick match")
+                                .OnLogin(SendMap)
+                                .Handle("refreshQuickMatch", SendMap)
+                                .Handle("collectQuickMatchReward", CollectReward)
+                                .Handle("buyQuickMatchCost", BuySection);
+
+}  // namespace
+
+QuickMatch::QuickMatch(Request& request)
+    : m_request(request), m_params(request.Params("quickmatch")), m_state(request.Player().Document("quick_match")) {}
+
+Dictionary QuickMatch::RequestedNode(const std::string& type) const {
+    const int index = m_request.Int("node_index");
+    if (m_request.Text("map_id") != MapId() || index != ReadyNodeIndex() || IsFinished())
+        Reject("That node of the map is not ready");
+    if (Node(index).At("type").AsText() != type) Reject("That node of the map is no " + type);
+    return Node(index);
+}
+
+void QuickMatch::CompleteReadyNode() {
+    m_state.Set("completed", ReadyNodeIndex() + 1);
+    if (IsFinished()) m_state.Set("expire_ts", m_request.Now() + m_params.At("seconds_between_maps").ToDouble());
+    Send();
+}
+
+void QuickMatch::ReplaceExpiredMap() {
+    if (!IsFinished() || m_request.Now() < m_state.Get("expire_ts").ToDouble()) return;
+    m_state.Set("maps_finished", m_state.Get("maps_finished").ToInt() + 1);
+    m_state.Remove("completed");
+    m_state.Remove("expire_ts");
+}
+
+void QuickMatch::Send() const {
+    const List nodes;
+    for (int index = 0; index < Nodes().Count(); ++index) nodes.Add(ServedNode(index));
+    m_request.Command("setQuickMatchData", {{"bucket_id", m_params.At("bucket_id")},
+                                            {"expire_ts", m_state.Get("expire_ts").ToDouble()},
+                                            {"map", Dictionary{{"id", MapId()}, {"nodes", nodes}}}});
+}
+
+Dictionary QuickMatch::Map() const {
+    const List maps = m_params.At("maps").AsList();
+    return maps.At(std::min(m_state.Get("maps_finished").ToInt(), maps.Count() - 1)).AsDictionary();
+}
+
+Dictionary QuickMatch::ServedNode(int index) const {
+    const Dictionary node = Node(index).Copy();
+    node.Set("index", index);
+    node.Set("state", index < ReadyNodeIndex() ? "complete" : index == ReadyNodeIndex() ? "ready" : "inactive");
+    node.Set("prev", index > 0 ? List{index - 1} : List());
+    node.Set("next", index + 1 < Nodes().Count() ? List{index + 1} : List());
+    node.Set("pos", List{index, kPathRows[index % kPathRows.size()]});
+    return node;
+}
+
+}  // namespace Brim::LocalServer

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "localserver/Request.h"
+
+namespace Brim::LocalServer {
+
+/// Where the player who asks stands on the maps of the "quickmatch" entry. A map is one path: the nodes behind the
+/// player are complete, and the next is ready. A finished map gives way to the following one, and the last repeats.
+///
+///     QuickMatch map(request);
+///     const Dictionary match = map.RequestedNode("match");  // With "team_id" and "power".
+///     if (won) map.CompleteReadyNode();
+class QuickMatch {
+public:
+    explicit QuickMatch(Request& request);
+
+    std::string MapId() const { return Map().At("id").AsText(); }
+    /// The number of nodes once the map is finished.
+    int ReadyNodeIndex() const { return m_state.Get("completed").ToInt(); }
+    /// The game data of a node, which is not to be changed.
+    Dictionary Node(int index) const { return Nodes().At(index).AsDictionary(); }
+    /// The node that "map_id" and "node_index" name. Rejects the request unless it is ready and of this type.
+    Dictionary RequestedNode(const std::string& type) const;
+
+    /// Moves the player on, and sends the map.
+    void CompleteReadyNode();
+    /// Starts the next map if this one is finished and has expired.
+    void ReplaceExpiredMap();
+    /// Adds "setQuickMatchData" to the reply.
+    void Send() const;
+
+private:
+    Dictionary Map() const;
+    List Nodes() const { return Map().At("nodes").AsList(); }
+    bool IsFinished() const { return ReadyNodeIndex() >= Nodes().Count(); }
+    Dictionary ServedNode(int index) const;
+
+    Request& m_request;
+    Dictionary m_params;
+    Dictionary m_state;  ///< "maps_finished", "completed" and "expire_ts"; each is 0 when absent.
+};
+
+}  // namespace Brim::LocalServer

@@ -1,0 +1,111 @@
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "framework/frontend/lists/UIBasePopulator.h"
+#include "tests/framework/frontend/BindingTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+using KW::Frontend::UIBasePopulator;
+
+List Rows(int count) {
+    List rows;
+    for (int i = 0; i < count; ++i) rows.Add(Dictionary{{"n", i}});
+    return rows;
+}
+
+constexpr const char* Row = R"(<Row height="100"><Variables n=""/><Label text="{n}"/></Row>)";
+
+struct PopulatorTest : BindingTest {
+    /// The active labels, from the top of the screen down.
+    std::string Labels() const {
+        auto labels = m_root->GetComponentsInChildren<Text>();
+        std::ranges::stable_sort(labels, {}, [](const auto& label) { return -label->GetTransform()->Position().y; });
+        std::string shown;
+        for (const Handle<Text>& label : labels) shown += label->PlainText() + " ";
+        return shown;
+    }
+    void LoadScrollList() {
+        Load(std::string(R"(<Box height="250" anchor="top"><ScrollList spacing="0" items="{rows}">)") + Row +
+             "</ScrollList></Box>");
+        Step();
+    }
+    void ScrollTo(float y) {
+        First<ScrollView>()->content->SetAnchoredPosition({0, y});
+        Step();
+    }
+};
+
+TEST_F(PopulatorTest, AFullListGrowsShrinksAndWaitsUntilItIsActive) {
+    Load(std::string(R"(<Column name="List" items="{rows}">)") + Row + "</Column>");
+    Set("rows", Rows(25));
+    Set("rows", Rows(3));
+    EXPECT_EQ(Labels(), "0 1 2 ");
+    EXPECT_EQ(First<UIBasePopulator>()->GetItemCount(), 25);
+
+    Find("List")->SetActive(false);
+    First<UIBasePopulator>()->Populate(Rows(5));
+    First<UIBasePopulator>()->Populate(Rows(1));
+    Find("List")->SetActive(true);
+    EXPECT_EQ(Labels(), "0 ");
+    Set("rows", Rows(0));
+    EXPECT_EQ(Labels(), "");
+}
+
+TEST_F(PopulatorTest, ARecycledListHandsItsFewItemsFromPlaceToPlace) {
+    LoadScrollList();
+    Set("rows", Rows(1000));
+    EXPECT_EQ(Labels(), "0 1 2 ");
+    EXPECT_EQ(First<ScrollView>()->content->GetRect().height, 100'000);
+
+    std::string events;
+    const auto note = [&](const char* sign) {
+        return [&events, sign](const Handle<Transform>&, const Value& data) {
+            events += sign + data.AsDictionary().At("n").ToString();
+        };
+    };
+    First<UIBasePopulator>()->OnBecameInvisibleEvent.Add(m_root, note("-"));
+    First<UIBasePopulator>()->OnBecameVisibleEvent.Add(m_root, note("+"));
+    ScrollTo(110);
+    EXPECT_EQ(events, "-0+3");
+    ScrollTo(50'010);
+    EXPECT_EQ(Labels(), "500 501 502 ");
+    EXPECT_EQ(m_root->GetComponentsInChildren<Text>(true).size(), 4u) << "three items and their template";
+
+    Set("rows", Rows(2));
+    StepSeconds(2);
+    EXPECT_EQ(Labels(), "0 1 ");
+}
+
+TEST_F(PopulatorTest, ARecycledListFollowsTheWindowsWidth) {
+    LoadScrollList();
+    Set("rows", Rows(10));
+    Screen::SetSize(960, 720);
+    Step(3);
+    EXPECT_EQ(First<UIBasePopulator>()->GetItem(1)->GetComponent<RectTransform>()->GetRect().width, 960);
+}
+
+TEST_F(PopulatorTest, EachTypeHasItsOwnTemplateAndAnUnknownOneLeavesNoStaleItem) {
+    Load(R"(<Column items="{rows}">
+              <Label name="plain" text="{n}"><Variables n=""/></Label>
+              <Label name="title" text="#{n}"><Variables n=""/></Label>
+            </Column>)");
+    Set("rows", Rows(3));
+    Set("rows",
+        List{Dictionary{{"item_type", "title"}, {"n", 7}}, Dictionary{{"item_type", "odd"}}, Dictionary{{"n", 9}}});
+    EXPECT_EQ(Labels(), "#7 9 ");
+}
+
+TEST_F(PopulatorTest, ChildrenSetByHandAreAllThatARecycledListCanShow) {
+    Load(
+        R"(<ScrollList><Modify path="Viewport/Content"><OffscreenIndicatorPopulator recycleScroll="ScrollList"/></Modify>
+              <Label text="a" height="50"/><Label text="b" height="50"/></ScrollList>)");
+    Step();
+    First<UIBasePopulator>()->Populate(Rows(5));
+    EXPECT_EQ(m_root->GetComponentsInChildren<Text>().size(), 2u);
+}
+
+}  // namespace
+}  // namespace Tests

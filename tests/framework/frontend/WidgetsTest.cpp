@@ -1,0 +1,100 @@
+#include "engine/platform/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/LayoutUtility.h"
+#include "framework/frontend/layout/UiUtils.h"
+#include "framework/frontend/scrolling/ScrollPages.h"
+#include "framework/frontend/scrolling/ScrollSnapRect.h"
+#include "tests/framework/frontend/BindingTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+using namespace KW::Frontend;
+
+struct WidgetsTest : BindingTest {
+    void LoadPager(const std::string& component) {
+        Load("<Object><EventSystem/><StandaloneInputModule/></Object><Box><Image/>" + component + R"(
+            <ScrollView content="Pages" horizontal="true" vertical="false" movementType="Unrestricted"/>
+            <Box name="Pages" size="1280 720" anchor="center">
+              <Box size="1280 720" anchor="center"/>
+              <Box size="1280 720" anchor="center" at="1280 0"/>
+              <Box size="1280 720" anchor="center" at="2560 0"/>
+            </Box></Box>)");
+        Step(2);
+    }
+    void DragLeft(float pixels, int frames) {
+        Input::PressFinger(0, {1200, 300});
+        for (int i = 0; i <= frames; ++i) {
+            Step();
+            Input::MoveFinger(0, {1200 - pixels * static_cast<float>(i) / static_cast<float>(frames), 300});
+        }
+        Input::ReleaseFinger(0, {1200 - pixels, 300});
+        StepSeconds(4);
+    }
+    float ContentX() const { return m_root->GetComponentInChildren<ScrollView>()->content->AnchoredPosition().x; }
+};
+
+TEST_F(WidgetsTest, ACarouselFlipsOnAQuickSwipeAndOtherwiseSettlesOnTheNearestPage) {
+    LoadPager("<ScrollSnapRect/>");
+    const auto carousel = m_root->GetComponentInChildren<ScrollSnapRect>();
+    const std::tuple<float, int, int> drags[] = {{300, 20, 0}, {300, 4, 1}, {900, 20, 2}, {300, 4, 2}};
+    for (const auto& [pixels, frames, page] : drags) {
+        DragLeft(pixels, frames);
+        EXPECT_EQ(carousel->GetCurrentPage(), page);
+        EXPECT_EQ(ContentX(), 1280.0f * static_cast<float>(1 - page));
+    }
+}
+
+TEST_F(WidgetsTest, APagerGlidesOnInTheDirectionOfTheDrag) {
+    LoadPager("<ScrollPages/>");
+    DragLeft(300, 6);
+    EXPECT_NEAR(ContentX(), -1280, 0.01f);
+    EXPECT_EQ(m_root->GetComponentInChildren<ScrollPages>()->GetClosestPage(), 1);
+}
+
+TEST_F(WidgetsTest, ATypewriterShowsWholeCharactersAndKeepsItsTagClosed) {
+    Load(R"(<Label text="é&lt;color=#FF0000>b&lt;/color>c"><TypewriterTextReveal letterInterval="0.1"/></Label>)");
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 30; ++frame, Step()) {
+        if (shown.empty() || shown.back() != First<Text>()->GetText()) shown.push_back(First<Text>()->GetText());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "é<color=#FF0000></color>", "é<color=#FF0000>b</color>",
+                                               "é<color=#FF0000>b</color>c"}));
+}
+
+TEST_F(WidgetsTest, AClampCountsOnlyWhatIsSeen) {
+    Load(R"(<Label><ClampTextLength maxLength="5"/></Label>)");
+    for (const auto& [text, clamped] : {std::pair{"<b>Hello world</b>", "<b>Hello</b>..."},
+                                        {"Héllo world", "Héllo..."},
+                                        {"<b>Hello</b>", "<b>Hello</b>"},
+                                        {"a < b + c", "a < b..."}}) {
+        First<Text>()->SetText(text);
+        Step();
+        EXPECT_EQ(First<Text>()->GetText(), clamped);
+    }
+}
+
+TEST_F(WidgetsTest, LayoutElementsReportTheirWidths) {
+    const std::pair<const char*, float> cases[] = {
+        {R"(<ChildSizeLayoutElement padding="5"/><Object><RectTransform anchoredPosition="70 0"/></Object>)", 130},
+        {R"(<MaxChildSizeLayoutElement/><Box><LayoutElement preferredWidth="80"/></Box><Box><LayoutElement minWidth="60"/></Box>)",
+         80},
+        {R"(<LayoutElement preferredWidth="350"/><LimitLayoutElementSize maxWidth="200"/>)", 200},
+        {R"(<LayoutElement preferredWidth="350"/><LimitLayoutElementSize/>)", 350},
+    };
+    for (const auto& [content, width] : cases) {
+        Load(std::string("<Box>") + content + "</Box>");
+        UiUtils::ForceRebuildLayoutImmediate(First<RectTransform>());
+        EXPECT_EQ(LayoutUtility::SizeOf(*First<RectTransform>(), 0).preferred, width) << content;
+    }
+}
+
+TEST_F(WidgetsTest, TheNewestVersionOfAKeyIsTheLastWithoutAGap) {
+    Localization::Set("en", Dictionary{{"K", "one"}, {"K_V2", "two"}, {"K_V4", "four"}}, true);
+    EXPECT_EQ(UiUtils::LocaliseGet("K"), "two");
+}
+
+}  // namespace
+}  // namespace Tests

@@ -94,6 +94,18 @@ T PopFront(std::vector<T>& list) {
     return Detail::TakeAt(list, 0);
 }
 
+/// The first element that passes the test, or else T's default: an empty Ref, for a list of those.
+template <class T, class Predicate>
+T FirstOrDefault(const std::vector<T>& list, Predicate predicate) {
+    const auto found = std::ranges::find_if(list, predicate);
+    return found == list.end() ? T() : *found;
+}
+/// The same by the value of a member: `FirstOrDefault(packs, id, &Pack::m_id)`.
+template <class T, class Key, class Member>
+T FirstOrDefault(const std::vector<T>& list, const Key& key, Member member) {
+    return FirstOrDefault(list, [&](const T& element) { return std::invoke(member, element) == key; });
+}
+
 template <class T>
 T GetRandomElement(const std::vector<T>& list, float random = Detail::Draw()) {
     return list.at(Detail::RandomIndex(list.size(), random));

@@ -1,6 +1,7 @@
 #include "game/playerdata/ClientLink.h"
 
 #include "engine/core/Global.h"
+#include "engine/core/Value.h"
 
 namespace Brim {
 namespace {
@@ -10,5 +11,16 @@ Engine::Global<ClientLink> g_link;
 }  // namespace
 
 ClientLink& ClientLink::Get() { return *g_link; }
+
+std::optional<ProductDefinition> ClientLink::FindProduct(const std::string& productId) {
+    return Get().store ? Get().store->GetProductDefinition(productId) : std::nullopt;
+}
+
+Engine::Dictionary ClientLink::AttributionParams() {
+    const Engine::Dictionary params;
+    // TODO: the attribution layer is to fill this callback.
+    Get().fillAttributionParams(params);
+    return params;
+}
 
 }  // namespace Brim

@@ -2,12 +2,20 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Enum.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 
+namespace Engine {
+class Dictionary;
+}
+
 namespace Brim {
+
+class MarketplaceItemData;
+class PackData;
 
 ENGINE_ENUM(eGameState, Boot, Frontend, InGame);
 
@@ -42,10 +50,17 @@ struct ClientLink {
     static bool IsInFrontend() { return Get().gameState == eGameState::Frontend; }
     /// `co_await` this before a refresh that must not happen during a match.
     static Engine::Wait WaitForFrontend() { return Engine::WaitUntil(IsInFrontend); }
+    /// None when there is no store, or it does not know the product.
+    static std::optional<ProductDefinition> FindProduct(const std::string& productId);
+    /// The facts about the device and the install that go with a purchase.
+    static Engine::Dictionary AttributionParams();
 
     // Set by the client.
     eGameState gameState = eGameState::Boot;
     Engine::Handle<IProductStore> store;  ///< Empty until purchases have started.
+    Engine::Callback<Engine::Dictionary> fillAttributionParams;
+    /// Rewrites a power pass's content lines as the rewards that it unlocks.
+    Engine::Callback<Engine::Handle<PackData>> replacePowerPassItems;
     /// Raised by the client between unloading one level and loading the next.
     Engine::Event<> preloadingNewLevel;
 
@@ -57,6 +72,7 @@ struct ClientLink {
     Engine::Event<std::string, int> teamLineupChanged;
     /// How the purchase of a marketplace card ended, and the card's id.
     Engine::Event<ePurchaseWaitResult, std::string> marketplacePurchaseEnded;
+    Engine::Event<std::vector<Engine::Ref<MarketplaceItemData>>> marketplaceSearchAnswered;
 };
 
 }  // namespace Brim

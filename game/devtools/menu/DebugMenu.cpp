@@ -1,0 +1,202 @@
+#include "game/devtools/menu/DebugMenu.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/core/Type.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/core/device/DeviceSettings.h"
+#include "framework/server/ServerSettings.h"
+#include "framework/server/analytics/CoreAnalytics.h"
+#include "game/devtools/menu/ImGuiOverlay.h"
+
+namespace KW::Shared {
+
+using namespace Engine;
+
+namespace {
+
+constexpr int BlockerSortingOrder = 1'000'000;
+constexpr float DpiOfOneUnit = 96;
+constexpr float MaxGuiScale = 3;
+constexpr float HeadingsWidth = 120;
+constexpr float NumberFieldWidth = 80;
+
+float GuiScale() { return std::min(DeviceSettings::GetScreenDPI() / DpiOfOneUnit, MaxGuiScale); }
+
+bool IsDeveloperEnvironment() {
+    using Settings = Server::ServerSettings;
+    return Settings::Instance() && (Settings::ServerLocation() == Settings::eServer::LOCAL ||
+                                    Settings::ServerLocation() == Settings::eServer::DEVELOPMENT);
+}
+
+void RemoveFirst(std::vector<DebugMenu::DrawFunction>& functions, const DebugMenu::DrawFunction& func) {
+    const auto found = std::ranges::find_if(
+        functions, [&](const auto& other) { return other.Owner() == func.Owner() && other.Method() == func.Method(); });
+    if (found != functions.end()) functions.erase(found);
+}
+
+/// Takes a copy, since a page may register or remove pages.
+void DrawAll(const std::string& id, std::vector<DebugMenu::DrawFunction> functions) {
+    for (int index = 0; const DebugMenu::DrawFunction& draw : functions) {
+        ImGui::PushID((id + std::to_string(index++)).c_str());
+        if (Guarded(draw.Owner().Get(), [&] { draw(); })) {
+            ImGui::PopID();
+        } else {
+            ImGui::ErrorCheckEndWindowRecover(nullptr);
+        }
+    }
+}
+
+/// Returns the text once the user has changed it, and otherwise nothing.
+std::string EditNumber(const std::string& shown, const std::string& label) {
+    std::array<char, 64> text{};
+    shown.copy(text.data(), text.size() - 1);
+    ImGui::SetNextItemWidth(NumberFieldWidth);
+    return ImGui::InputText(label.c_str(), text.data(), text.size()) ? text.data() : "";
+}
+
+/// Keeps to the current line while the button fits on it.
+bool OptionButton(const std::string& text, bool chosen) {
+    ImGui::SameLine();
+    const float width = ImGui::CalcTextSize(text.c_str()).x + 2 * ImGui::GetStyle().FramePadding.x;
+    if (width > ImGui::GetContentRegionAvail().x) ImGui::NewLine();
+    ImGui::PushStyleColor(ImGuiCol_Text, chosen ? ImVec4(0, 1, 0, 1) : ImVec4(1, 1, 1, 1));
+    const bool pressed = ImGui::Button(text.c_str());
+    ImGui::PopStyleColor();
+    return pressed;
+}
+
+}  // namespace
+
+ENGINE_REGISTER(DebugMenu);
+
+DebugMenu::DebugMenu() = default;
+DebugMenu::~DebugMenu() = default;
+
+bool DebugMenu::IsShowing() { return Instance() && !Instance()->m_hidden; }
+
+void DebugMenu::Open() {
+    if (!std::exchange(m_hidden, false)) return;
+    m_blockingCanvas = SceneObject::Create<RectTransform>("BlockingCanvas", GetTransform());
+    m_blockingCanvas->AddComponent<Canvas>()->sortingOrder = BlockerSortingOrder;
+    m_blockingCanvas->AddComponent<GraphicRaycaster>();
+    const Handle<SceneObject> blocker = SceneObject::Create<RectTransform>("Blocker", m_blockingCanvas->GetTransform());
+    blocker->GetComponent<RectTransform>()->Stretch();
+    blocker->AddComponent<Image>()->SetColor(Color::Clear());
+    CoreAnalytics::Log("debug_menu_open", {}, CoreAnalytics::ELASTICSEARCH);
+}
+
+void DebugMenu::Close() {
+    m_hidden = true;
+    if (m_blockingCanvas) m_blockingCanvas->Destroy();
+}
+
+void DebugMenu::Register(const std::string& id, DrawFunction func) {
+    if (!GetSection(id)) m_sections.insert(std::ranges::lower_bound(m_sections, id, {}, &Section::m_id), {.m_id = id});
+    GetSection(id)->m_func.push_back(std::move(func));
+}
+
+void DebugMenu::Unregister(const std::string& id, const DrawFunction& func) {
+    if (Section* section = GetSection(id)) RemoveFirst(section->m_func, func);
+    std::erase_if(m_sections, [](const Section& section) { return section.m_func.empty(); });
+}
+
+DebugMenu::Section* DebugMenu::GetSection(const std::string& id) {
+    const auto found = std::ranges::find(m_sections, id, &Section::m_id);
+    return found != m_sections.end() ? &*found : nullptr;
+}
+
+void DebugMenu::UnregisterOverlay(const DrawFunction& func) { RemoveFirst(m_overlays, func); }
+
+Rect DebugMenu::GenerateSafeRectWithMargin() {
+    const Rect safe = Screen::SafeArea();
+    const Vector2 topLeft(safe.x, Screen::Size().y - safe.Max().y);
+    return Rect::FromCorners((topLeft + MARGIN) / GuiScale(), (topLeft + safe.Size() - MARGIN) / GuiScale());
+}
+
+int DebugMenu::IntField(int current, const std::string& label) {
+    return ParseInt(EditNumber(std::to_string(current), label)).value_or(current);
+}
+
+float DebugMenu::FloatField(float current, const std::string& label) {
+    return ParseFloat(EditNumber(NumberToString(current), label)).value_or(current);
+}
+
+int DebugMenu::ListField(int current, const std::string& label, const std::vector<std::string>& options) {
+    ImGui::PushID(label.c_str());
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(label.c_str());
+    int chosen = current;
+    for (int index = 0; index < ssize(options); ++index) {
+        if (OptionButton(options[index], index == current)) chosen = index;
+    }
+    ImGui::PopID();
+    return chosen;
+}
+
+int DebugMenu::EnumValueField(int current, const std::string& label, const EnumInfo& values) {
+    std::vector<std::string> names;
+    int index = -1;
+    for (const EnumInfo::Entry& entry : values.Entries()) {
+        if (entry.value == current) index = static_cast<int>(names.size());
+        names.push_back(entry.name);
+    }
+    index = ListField(index, label, names);
+    return index >= 0 ? values.Entries()[index].value : current;
+}
+
+void DebugMenu::Update() {
+    if (Input::WasKeyPressed(eKey::BackQuote) && IsDeveloperEnvironment()) m_hidden ? Open() : Close();
+
+    if (m_hidden && m_overlays.empty()) {
+        m_gui = nullptr;
+        return;
+    }
+    if (!m_gui) m_gui = Make<ImGuiOverlay>(BlockerSortingOrder + 1, GuiScale());
+    m_gui->RunFrame(GuiScale(), [this] {
+        if (!m_hidden) DrawWindow();
+        DrawAll("Overlays", m_overlays);
+    });
+}
+
+void DebugMenu::DrawWindow() {
+    const Rect area = GenerateSafeRectWithMargin();
+    ImGui::SetNextWindowPos({area.x, area.y});
+    ImGui::SetNextWindowSize({area.width, area.height});
+    bool open = true;
+    ImGui::Begin("Debug", &open,
+                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus);
+    DrawHeadings();
+    ImGui::SameLine();
+    DrawContents();
+    ImGui::End();
+    if (!open) Close();
+}
+
+void DebugMenu::DrawHeadings() {
+    ImGui::BeginChild("Headings", {HeadingsWidth, 0}, true);
+    for (Section& section : m_sections) ImGui::Selectable(section.m_id.c_str(), &section.m_expanded);
+    ImGui::EndChild();
+}
+
+void DebugMenu::DrawContents() const {
+    ImGui::BeginChild("Contents");
+    for (const Section& section : std::vector(m_sections)) {
+        if (!section.m_expanded) continue;
+        ImGui::TextDisabled("%s", section.m_id.c_str());
+        DrawAll(section.m_id, section.m_func);
+        ImGui::Separator();
+    }
+    ImGui::EndChild();
+}
+
+}  // namespace KW::Shared

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Callback.h"
+#include "engine/core/Enum.h"
+#include "engine/core/Math.h"
+#include "framework/core/SingletonComponent.h"
+
+namespace KW::Shared {
+
+class ImGuiOverlay;
+
+/// The developers' overlay, which the back-quote key opens in local and development environments. Components add
+/// pages when they start, as methods that call Dear ImGui, and take them away when they are destroyed.
+class DebugMenu final : public SingletonComponent<DebugMenu> {
+public:
+    using DrawFunction = Engine::Callback<>;
+
+    struct Section {
+        std::string m_id;  ///< Also its heading.
+        bool m_expanded = false;
+        std::vector<DrawFunction> m_func;
+    };
+
+    static constexpr float MARGIN = 10;  ///< Screen pixels.
+
+    DebugMenu();
+    ~DebugMenu() override;
+
+    /// False when there is no menu.
+    static bool IsShowing();
+    /// While it is open, no touch reaches the game's interface.
+    void Open();
+    void Close();
+
+    void Register(const std::string& id, DrawFunction func);
+    /// Removes one registration of that method of that object, and with the last one the section.
+    void Unregister(const std::string& id, const DrawFunction& func);
+    /// Null when there is none. It lasts until the next registration or removal.
+    Section* GetSection(const std::string& id);
+    /// An overlay is drawn every frame, even while the menu is closed, and makes its own windows.
+    void RegisterOverlay(DrawFunction func) { m_overlays.push_back(std::move(func)); }
+    void UnregisterOverlay(const DrawFunction& func);
+
+    /// Where pages may draw, in the overlay's units from the top left.
+    static Engine::Rect GenerateSafeRectWithMargin();
+
+    // Each draws a row, and returns the value as the user left it. Labels must differ within a page.
+    static int IntField(int current, const std::string& label);
+    static float FloatField(float current, const std::string& label);
+    static int ListField(int current, const std::string& label, const std::vector<std::string>& options);
+    template <Engine::NamedEnum T>
+    static T EnumField(T current, const std::string& label) {
+        return static_cast<T>(EnumValueField(static_cast<int>(current), label, Engine::EnumInfoOf<T>()));
+    }
+
+private:
+    static int EnumValueField(int current, const std::string& label, const Engine::EnumInfo& values);
+
+    void Update() override;
+    void DrawWindow();
+    void DrawHeadings();
+    void DrawContents() const;
+
+    std::vector<Section> m_sections;  ///< By id.
+    std::vector<DrawFunction> m_overlays;
+    bool m_hidden = true;
+    Engine::Handle<Engine::SceneObject> m_blockingCanvas;
+    Engine::Ref<ImGuiOverlay> m_gui;  ///< Made when first needed.
+};
+
+}  // namespace KW::Shared

@@ -1,0 +1,84 @@
+#include "engine/platform/Input.h"
+#include "engine/ui/controls/Toggle.h"
+#include "framework/frontend/SimpleStateMachine.h"
+#include "framework/frontend/input/Buttons.h"
+#include "tests/support/engine/TestAssets.h"
+#include "tests/support/framework/FrontendTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+using namespace KW::Frontend;
+
+class FrontendInput : public FrontendTest {
+protected:
+    void Show(const std::string& content) {
+        AddScreen("A", "<Screen>" + content + "</Screen>");
+        StartFrontend("<State name='Idle'><PushScreen screenName='A'/></State>");
+    }
+    static bool IsOn(std::string_view toggle) { return SceneObject::Find(toggle)->GetComponent<Toggle>()->IsOn(); }
+};
+
+TEST_F(FrontendInput, ASecondFingerWorksOnlyOnMarkedObjects) {
+    Show("<Toggle name='Plain'/><Toggle name='Marked'><UIEnableMultitouchEvents/></Toggle>");
+    Input::PressFinger(0, {5, 5});
+    Step();
+    for (const char* name : {"Plain", "Marked"}) {
+        Input::PressFinger(1, PointOn(name));
+        Input::ReleaseFinger(1, PointOn(name));
+        Step(3);
+    }
+    EXPECT_FALSE(IsOn("Plain"));
+    EXPECT_TRUE(IsOn("Marked"));
+}
+
+TEST_F(FrontendInput, AClickIsForwarded) {
+    Show("<Toggle name='Far'/><Shape name='Near' size='80' raycastTarget='true'><UIForwardPressEvents target='Far' "
+         "pointerClick='true'/></Shape>");
+    TapObject("Near");
+    EXPECT_TRUE(IsOn("Far"));
+}
+
+TEST_F(FrontendInput, AHoldButtonDrainsWhenLetGoAndTriggersOnce) {
+    Show("<Shape name='Hold' size='80' raycastTarget='true'><HoldButton/></Shape>");
+    int triggers = 0;
+    const auto button = SceneObject::Find("Hold")->GetComponent<HoldButton>();
+    button->m_onTrigger.Add(button, [&] { ++triggers; });
+    for (auto [seconds, expected] : {std::pair{1.5, 0}, {1.5, 0}, {2.5, 1}, {2.5, 1}}) {
+        Input::PressFinger(0, PointOn("Hold"));
+        StepSeconds(seconds);
+        Input::ReleaseFinger(0, PointOn("Hold"));
+        StepSeconds(0.6);
+        EXPECT_EQ(triggers, expected);
+    }
+}
+
+TEST_F(FrontendInput, TheCrosshairClicksWhatIsInTheMiddleWhereverTheFingerIs) {
+    InstantiateXml(R"(<Object><EventSystem/><Camera/><CrosshairInputModule uiCamera='.'/>
+        <Canvas><Toggle name='Middle' size='200 60'/></Canvas></Object>)");
+    Step(2);
+    QueueTap({5, 5});
+    Step(3);
+    EXPECT_TRUE(IsOn("Middle"));
+}
+
+using SimpleStates = FrameworkTest;
+
+TEST_F(SimpleStates, OnlyTheChildOfTheCurrentNameIsActive) {
+    const auto machine = InstantiateXml(R"(<Object><SimpleStateMachine state='B'/>
+        <Object name='A'/><Object name='B' active='false'/></Object>)")
+                             ->GetComponent<SimpleStateMachine>();
+    const auto shown = [] {
+        return std::string(SceneObject::Find("A") ? "A" : "") + (SceneObject::Find("B") ? "B" : "");
+    };
+    EXPECT_EQ(shown(), "B");
+    machine->SetState("A");
+    Step(2);
+    EXPECT_EQ(shown(), "A");
+    machine->SetState("C");
+    EXPECT_EQ(shown(), "");
+}
+
+}  // namespace
+}  // namespace Tests

@@ -1,0 +1,301 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/Type.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/frontend/screens/FEScreenProxy.h"
+#include "framework/frontend/screens/SingletonFEScreen.h"
+#include "framework/frontend/screens/UISafeArea.h"
+#include "tests/support/engine/TestAssets.h"
+#include "tests/support/framework/ConnectedTest.h"
+#include "tests/support/framework/FrontendTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+using namespace KW::Frontend;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+Global<std::vector<std::string>> g_calls;
+
+std::vector<std::string> TakeCalls() { return std::exchange(*g_calls, {}); }
+
+class Witness : public SingletonFEScreen<Witness>,
+                public IScreenActivatedHandler,
+                public ITransitionInFinishHandler,
+                public ITransitionOutStartHandler,
+                public IScreenDisabledHandler,
+                public IFocusHandler,
+                public IUnfocusHandler,
+                public IBackButtonHandler {
+public:
+    static void Describe(Type<Witness>& type) {
+        type.Field("throws", &Witness::throws)
+            .Field("takesBack", &Witness::takesBack)
+            .Field("pushes", &Witness::pushes);
+    }
+
+    void OnScreenActivated() override { Note("activated"); }
+    void OnTransitionInFinish() override { Note("in"); }
+    void OnTransitionOutStart() override {
+        Note("leaving");
+        if (!pushes.empty()) FEScreenManager::Instance()->PushScreen(pushes);
+    }
+    void OnScreenDisabled() override { Note("gone"); }
+    void OnFocus(bool isInitial) override { Note(isInitial ? "first focus" : "focus"); }
+    void OnUnfocus() override { Note("unfocus"); }
+    bool OnBackButton() override {
+        Note("back");
+        return takesBack;
+    }
+
+    bool throws = false;
+    bool takesBack = false;
+    std::string pushes;
+
+private:
+    void Note(const std::string& call) const {
+        g_calls->push_back(GetName() + " " + call);
+        if (throws) throw std::runtime_error("faulty handler");
+    }
+};
+ENGINE_REGISTER(Witness);
+
+class ScreenStacks : public FrontendTest {
+protected:
+    static void AddLayers(std::initializer_list<std::string> names) {
+        for (const std::string& name : names) InstantiateXml("<Canvas><FECanvasLayer/></Canvas>")->SetName(name);
+    }
+    static int DepthOf(const std::string& layer) { return Screens().GetComponentOnLayer<Canvas>(layer)->sortingOrder; }
+    static bool TakesInput(const std::string& layer) {
+        return Screens().GetComponentOnLayer<GraphicRaycaster>(layer)->IsEnabled();
+    }
+    void Show(const std::vector<std::string>& screens) {
+        Screens().SetScreenStack(screens);
+        SettleScreens();
+    }
+};
+
+TEST_F(ScreenStacks, AScreenIsToldOfEachStepOfItsLife) {
+    AddScreen("Shop/A", "<Screen><Witness/></Screen>");
+    AddScreen("Cover", "<Dialog/>");
+    AddScreen("Toast", "<BareScreen sharesFocus='true'/>");
+    StartFrontend();
+
+    Show({"A"});
+    EXPECT_THAT(TakeCalls(), ElementsAre("A activated", "A first focus", "A in"));
+    Show({"A", "Toast"});
+    EXPECT_THAT(TakeCalls(), IsEmpty());
+    EXPECT_TRUE(TakesInput("ALayer"));
+    Show({"A", "Cover", "Toast"});
+    EXPECT_FALSE(TakesInput("ALayer"));
+    EXPECT_TRUE(TakesInput("CoverLayer"));
+    Show({"A"});
+    Show({});
+    EXPECT_THAT(TakeCalls(), ElementsAre("A unfocus", "A focus", "A unfocus", "A leaving", "A gone"));
+}
+
+TEST_F(ScreenStacks, ANewScreenAndInputWaitForTheOldScreenToLeave) {
+    AddScreen("A", "<Screen/>");
+    AddScreen("B", "<Screen><Witness/></Screen>");
+    StartFrontend();
+    Show({"A"});
+
+    Screens().SetScreenStack({"B"});
+    EXPECT_FALSE(TakesInput("ALayer"));
+    Step(4);
+    ASSERT_TRUE(Screens().IsTransitioningOut());
+    EXPECT_THAT(TakeCalls(), IsEmpty());
+    ASSERT_TRUE(StepUntil([] { return !g_calls->empty(); }));
+    EXPECT_FALSE(SceneObject::Find("ALayer"));
+    EXPECT_FALSE(TakesInput("BLayer"));
+    SettleScreens();
+    EXPECT_TRUE(TakesInput("BLayer"));
+}
+
+TEST_F(ScreenStacks, ALayerThatLeavesKeepsItsPlaceInTheDrawOrder) {
+    AddScreen("X", "<Object layers='bg, main'><FEScreen/></Object>");
+    AddScreen("Y", "<Object layers='main, hud'><FEScreen/></Object>");
+    AddScreen("Z", "<Object layers='popup, missing'><FEScreen/></Object>");
+    CreateFrontend("<State name='Idle'/>");
+    AddLayers({"popup", "hud", "main", "bg"});
+    Step();
+    Show({"X", "Y"});
+    Show({"X", "Z"});
+
+    EXPECT_THAT((std::array{DepthOf("bg"), DepthOf("main"), DepthOf("hud"), DepthOf("popup")}),
+                ElementsAre(0, 1, 2, 3));
+    EXPECT_FALSE(Screens().IsLayerVisible("hud"));
+    EXPECT_FALSE(Screens().IsLayerActive("main"));
+    EXPECT_EQ(TakeErrors("Layer not found. layer=missing"), 1);
+}
+
+TEST_F(ScreenStacks, OnlyTheTopOfNeighbouringDynamicStacksShows) {
+    for (const char* name : {"A", "B", "C"}) AddScreen(name, "<BareScreen/>");
+    StartFrontend();
+    Screens().CreateDynamicStack("one", "main");
+    Screens().CreateDynamicStack("two", "one");
+    Screens().PushScreen("A");
+    Screens().PushScreen("B", "one");
+    Screens().PushScreen("C", "two");
+    SettleScreens();
+    EXPECT_THAT(Screens().DebugStateSummary(),
+                testing::StartsWith("ScreenStack : A, C\nDirtyScreenStack : main : A\n"));
+
+    Screens().RemoveDynamicStack("two");
+    Screens().HideScreenStack();
+    SettleScreens();
+    EXPECT_THAT(Screens().DebugStateSummary(), testing::StartsWith("ScreenStack : B\n"));
+    Screens().RestoreScreenStack();
+    EXPECT_TRUE(Screens().IsScreenOnDirtyStack("A"));
+}
+
+TEST_F(ScreenStacks, MistakesAreLoggedByNameAndChangeNothing) {
+    AddScreen("A", "<BareScreen/>");
+    StartFrontend();
+    Show({"A"});
+    Screens().PushScreen("Nowhere");
+    Screens().PushScreen("A");
+    Screens().PushScreen("A", "attic");
+    Screens().RemoveScreen("B");
+    for (const char* error : {"Screen not found. screen=Nowhere", "Screen A added to stack twice",
+                              "Unable to find stack attic", "Couldn't find screen to remove B"}) {
+        EXPECT_EQ(TakeErrors(error), 1) << error;
+    }
+    EXPECT_FALSE(Screens().IsTransitioning());
+    EXPECT_THROW(
+        InstantiateXml("<Object><Graph><State name='S'><PushScreen screenName='Nowhere'/></State></Graph></Object>"),
+        std::exception);
+}
+
+TEST_F(ScreenStacks, AThrowingHandlerDoesNotStrandATransition) {
+    AddScreen("A", "<Screen><Witness throws='true'/><Box><Witness throws='true'/></Box></Screen>");
+    AddScreen("B", "<Screen/>");
+    StartFrontend();
+    Show({"A"});
+    EXPECT_TRUE(TakesInput("ALayer"));
+    Show({"B"});
+    EXPECT_TRUE(TakesInput("BLayer"));
+    EXPECT_GT(TakeErrors("faulty handler"), 0);
+    SceneObject::Find("A")->DestroyImmediate();
+    TakeErrors("faulty handler");
+}
+
+TEST_F(ScreenStacks, AnEditMadeDuringACompositionIsReportedButNotLost) {
+    AddScreen("A", "<BareScreen><Witness pushes='B'/></BareScreen>");
+    AddScreen("B", "<BareScreen/>");
+    StartFrontend();
+    Show({"A"});
+    Show({});
+    EXPECT_EQ(TakeAssertions("in the middle of updating"), 1);
+    EXPECT_EQ(TopScreen(), "B");
+}
+
+TEST_F(ScreenStacks, ALayerGetsFocusEachTimeItIsShown) {
+    AddScreen("A", "<Screen><Box name='Part'><Witness/></Box></Screen>");
+    StartFrontend();
+    for (int showing = 0; showing < 2; ++showing) {
+        Show({"A"});
+        EXPECT_THAT(TakeCalls(), testing::Contains("Part first focus"));
+        Show({});
+    }
+}
+
+TEST_F(ScreenStacks, BackGoesToTheScreenThenItsLayersButNotDuringATransition) {
+    AddScreen("A", R"(<Screen><Witness/>
+        <Box name='First'><Witness takesBack='true'/></Box><Box name='Second'><Witness/></Box></Screen>)");
+    StartFrontend();
+    Screens().PushScreen("A");
+    PressBack();
+    EXPECT_THAT(TakeCalls(), testing::Not(testing::Contains("A back")));
+    PressBack();
+    EXPECT_THAT(TakeCalls(), ElementsAre("A back", "First back"));
+}
+
+TEST_F(ScreenStacks, AGraphCanDriveALayersTransition) {
+    AddScreen("A", R"(<BareScreen><Box><FEFsmEventLayerTransition fsms='.'/><Graph>
+        <State name='OUT'><On event='ON_TRANSITION_IN' to='Moving'/></State>
+        <State name='Moving'><Delay seconds='1'/><On event='FINISHED' to='IN'/></State>
+        <State name='IN'><On event='ON_TRANSITION_OUT' to='OUT'/></State></Graph></Box></BareScreen>)");
+    StartFrontend();
+    Screens().PushScreen("A");
+    StepSeconds(0.9);
+    EXPECT_TRUE(Screens().IsTransitioning("A"));
+    StepSeconds(0.4);
+    EXPECT_FALSE(Screens().IsTransitioning());
+}
+
+TEST_F(ScreenStacks, ProxiesThatDependOnEachOtherLoadOnce) {
+    WriteAsset("Elsewhere/A.xml", "<BareScreen/>");
+    WriteAsset("Elsewhere/B.xml", "<BareScreen/>");
+    StartFrontend();
+    InstantiateXml(R"(<Object>
+        <Object name='A'><FEScreenProxy resourcePath='Elsewhere' dependencies='B'/></Object>
+        <Object name='B'><FEScreenProxy resourcePath='Elsewhere' dependencies='A'/></Object>
+        <Object name='C'><FEScreenProxy/></Object></Object>)");
+    Step();
+
+    const Handle<FEScreen> screen = Screens().FindScreen("A");
+    EXPECT_TRUE(Screens().FindLayer("BLayer"));
+    Step();
+    EXPECT_EQ(Screens().FindScreen("A"), screen);
+    EXPECT_FALSE(SceneObject::Find("AProxy"));
+    EXPECT_FALSE(Screens().FindScreen("C"));
+    EXPECT_EQ(TakeErrors("Frontend/Screens/C"), 1);
+}
+
+TEST_F(ScreenStacks, AScreenThatReturnedToItsProxyIsLoadedAfresh) {
+    AddScreen("Shop/Witness", "<BareScreen><Witness/><FEScreenReturnToProxy/></BareScreen>");
+    StartFrontend();
+    const Handle<Witness> first = Witness::Instance();
+    first->GetComponent<FEScreenReturnToProxy>()->OnTransitionAwayFromScreenFinished();
+    Step();
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(Witness::Instance());
+    Show({"Witness"});
+    EXPECT_TRUE(TakesInput("WitnessLayer"));
+}
+
+using ServerDrivenScreens = WithFrontend<ConnectedTest>;
+
+TEST_F(ServerDrivenScreens, CommandsReachOnlyWhatIsInTheStateTheyName) {
+    AddScreen("A", "<BareScreen><Witness/></BareScreen>");
+    AddScreen("Cover", "<BareScreen/>");
+    Connect();
+    StartFrontend(R"(<State name='Home'><SetScreenStack screenStack='A, Cover'/><On event='GO' to='Away'/></State>
+                     <State name='Away'/>)");
+    TakeCalls();
+
+    Push("triggerScreenFocus", {{"screen_name", "A"}});
+    Push("sendFlowEvent", {{"flow_event", "GO"}, {"state_name", "Elsewhere"}});
+    EXPECT_THAT(TakeCalls(), IsEmpty());
+    EXPECT_TRUE(Flow().IsAtState("Home"));
+
+    Push("triggerScreenFocus", {{"screen_name", "A"}, {"check_has_focus", false}});
+    Push("triggerScreenActivated", {{"screen_name", "A"}});
+    Push("sendFlowEvent", {{"flow_event", "GO"}, {"state_name", "Home"}});
+    EXPECT_THAT(TakeCalls(), ElementsAre("A focus", "A activated"));
+    EXPECT_TRUE(Flow().IsAtState("Away"));
+}
+
+using SafeArea = FrameworkTest;
+
+TEST_F(SafeArea, ContainersFollowItAndElementsShrinkToFit) {
+    Screen::SetSize(1080, 2340);
+    Screen::SetSafeInsets(0, 0, 0, 140);
+    const auto container = InstantiateXml("<Box><UISafeArea/></Box>")->GetComponent<RectTransform>();
+    const auto element = InstantiateXml("<Box size='500 2000'><ScaleForUISafeArea/></Box>")->GetTransform();
+    Step();
+    EXPECT_FLOAT_EQ(container->AnchorMax().y, 2200.0f / 2340);
+    EXPECT_FLOAT_EQ(element->LocalScale().x, 0.93f);
+
+    UISafeArea::Fake().top = true;
+    Step();
+    EXPECT_FLOAT_EQ(container->AnchorMax().y, 2200 * 0.94f / 2340);
+}
+
+}  // namespace
+}  // namespace Tests

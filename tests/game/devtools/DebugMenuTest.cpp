@@ -1,0 +1,97 @@
+#include "game/devtools/menu/DebugMenu.h"
+
+#include <imgui.h>
+
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/controls/Toggle.h"
+#include "framework/server/ServerSettings.h"
+#include "tests/support/framework/FrontendTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+using KW::Server::ServerSettings;
+using KW::Shared::DebugMenu;
+
+struct Page : Object {
+    void Draw() {
+        ++draws;
+        speed = DebugMenu::FloatField(speed, "Speed");
+        const float scale = Screen::Size().x / ImGui::GetIO().DisplaySize.x;
+        const ImVec2 corner = ImGui::GetItemRectMin();
+        speedField = {(corner.x + 5) * scale, Screen::Size().y - (corner.y + 5) * scale};
+    }
+    void Throw() {
+        ImGui::BeginGroup();
+        throw std::runtime_error("faulty page");
+    }
+
+    int draws = 0;
+    float speed = 1;
+    Vector2 speedField{0};
+};
+
+class DebugMenuTest : public FrontendTest {
+protected:
+    void Press(eKey key) {
+        Input::PressKey(key);
+        Input::ReleaseKey(key);
+        Step(3);
+    }
+
+    Handle<DebugMenu> m_menu = Spawn<DebugMenu>();
+    Page m_page;
+};
+
+TEST_F(DebugMenuTest, TheKeyOpensItOnlyForDevelopersAndItThenBlocksTheGame) {
+    AddScreen("A", "<Screen><Toggle name='Switch'/></Screen>");
+    StartFrontend("<State name='Idle'><PushScreen screenName='A'/></State>");
+    const Handle<ServerSettings> settings = Spawn<ServerSettings>();
+    Press(eKey::BackQuote);
+    EXPECT_FALSE(DebugMenu::IsShowing());
+
+    settings->m_server = ServerSettings::eServer::LOCAL;
+    for (const bool open : {true, false}) {
+        Press(eKey::BackQuote);
+        EXPECT_EQ(DebugMenu::IsShowing(), open);
+        TapObject("Switch");
+        EXPECT_EQ(SceneObject::FindFirst<Toggle>()->IsOn(), !open);
+    }
+}
+
+TEST_F(DebugMenuTest, ASectionLastsAsLongAsItsPagesAndSurvivesAFaultyOne) {
+    m_menu->Register("Game", {&m_page, &Page::Throw});
+    for (int copy = 0; copy < 2; ++copy) m_menu->Register("Game", {&m_page, &Page::Draw});
+    m_menu->GetSection("Game")->m_expanded = true;
+    m_menu->Open();
+    Step();
+    EXPECT_EQ(m_page.draws, 2);
+    EXPECT_EQ(TakeErrors("faulty page"), 1);
+
+    m_menu->Unregister("Game", {&m_page, &Page::Throw});
+    m_menu->Unregister("Game", {&m_page, &Page::Draw});
+    Step();
+    EXPECT_EQ(m_page.draws, 3);
+    m_menu->Unregister("Game", {&m_page, &Page::Draw});
+    EXPECT_FALSE(m_menu->GetSection("Game"));
+}
+
+TEST_F(DebugMenuTest, ANumberFieldTakesOnlyNumbers) {
+    m_menu->Register("Game", {&m_page, &Page::Draw});
+    m_menu->GetSection("Game")->m_expanded = true;
+    m_menu->Open();
+    Step(2);
+    QueueTap(m_page.speedField);
+    Step(3);
+    Press(eKey::End);
+    for (const char* typed : {".5", "x"}) {
+        Input::TypeText(typed);
+        Step(2);
+        EXPECT_EQ(m_page.speed, 1.5f) << typed;
+    }
+}
+
+}  // namespace
+}  // namespace Tests

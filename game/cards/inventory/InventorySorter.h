@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 namespace Brim {
 
 class BrimItem;
+class MarketplaceItemData;
 
 /// Orders cards and marketplace listings, and lists the orders that a screen offers.
 class InventorySorter : public Engine::Object {
@@ -31,6 +31,10 @@ public:
         Reorder(visibleItems, Order(function, cards));
     }
 
+    static void SortListingsBy(eSortFunction function, std::vector<Engine::Ref<MarketplaceItemData>>& listings);
+
+    /// As a number. Base cards count as common, whatever is printed on them.
+    static int EffectiveRarity(const BrimItem& card);
     /// What a quick sale would fetch, in credits: 0 until the offer has arrived, which asking sets in motion, and -1
     /// for a card that cannot have one.
     static int GetPlayerPrice(const BrimItem& item);

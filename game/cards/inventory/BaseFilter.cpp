@@ -1,0 +1,245 @@
+#include "game/cards/inventory/BaseFilter.h"
+
+#include <algorithm>
+
+#include "engine/core/Text.h"
+#include "engine/platform/Culture.h"
+#include "framework/core/Assert.h"
+#include "framework/core/Debug.h"
+#include "framework/core/ListExtensions.h"
+#include "framework/presentation/localisation/Localization.h"
+#include "game/cards/filters/OperatorTest.h"
+#include "game/cards/items/BrimBlueprintItem.h"
+#include "game/cards/items/BrimPlayerItem.h"
+
+namespace Brim {
+namespace {
+
+namespace Localization = KW::Frontend::Localization;
+using Engine::Make;
+using Engine::Ref;
+using eSelectionType = FilterOption::eSelectionType;
+
+std::string RangeName(eFilterType type, const std::string& value) {
+    constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {
+        {">=", "GreaterEqual"}, {"<=", "LessEqual"}, {">", "Greater"}, {"<", "Equal"}};
+    const std::string key = Engine::Format("TEXT_FilterOption_{0}_", type);
+    for (const auto& [op, suffix] : kSuffixes)
+        if (Engine::Contains(value, op))
+            return Localization::Format(key + std::string(suffix), Engine::Replace(value, op, ""));
+    return Localization::Format(key, value);
+}
+
+Ref<FilterOption> MakePresetOption(eFilterType type, const std::string& value) {
+    if (type != eFilterType::EventTag)
+        return Make<FilterOption>(type, value, RangeName(type, value), BaseFilter::GetRangePredicate(value, type),
+                                  false);
+    const auto hasTag = [value](const BrimItem& card) { return std::ranges::count(card.m_eventTags, value) > 0; };
+    return Make<FilterOption>(type, value, "", hasTag, false);
+}
+
+Ref<FilterOption> FindOption(const FilterGroup::Options& options, std::string_view value) {
+    const auto found = std::ranges::find_if(options, [value](const auto& option) { return option->Value == value; });
+    return found != options.end() ? *found : nullptr;
+}
+
+bool HasSerial(const BrimItem& card) {
+    return card.ItemType() == BrimItem::eItemType::le || card.ItemType() == BrimItem::eItemType::blueprint;
+}
+
+/// Whether `a` is the better copy to keep.
+bool SortUnique(const Ref<BrimItem>& a, const Ref<BrimItem>& b) {
+    if (a->m_level != b->m_level) return a->m_level > b->m_level;
+    return HasSerial(*a) && HasSerial(*b) && a->SerialNumber() < b->SerialNumber();
+}
+
+}  // namespace
+
+void BaseFilter::Init(std::optional<MarketplaceConfig> config) {
+    Setup(std::move(config));
+    AddFilters();
+    InitMarketplaceConfigData();
+}
+
+void BaseFilter::Setup(std::optional<MarketplaceConfig> config) {
+    m_currentSearchedName.clear();
+    m_allFilterGroups.clear();
+    m_marketplaceConfig = std::move(config);
+}
+
+void BaseFilter::InitMarketplaceConfigData() {
+    if (!m_marketplaceConfig) return;
+    for (const MarketplaceConfig::GroupConfig& configGroup : m_marketplaceConfig->ActiveGroups()) {
+        AddPresetOptions(configGroup);
+        const Ref<FilterGroup> group = FindGroup(configGroup.GroupType());
+        if (!group) continue;
+        group->MarkSubsets(configGroup);
+        KW::ListExtensions::SortAscending(group->m_filterOptions,
+                                          [](const auto& option) { return static_cast<int>(option->SelectionType); });
+    }
+    std::erase_if(m_allFilterGroups,
+                  [this](const auto& group) { return m_marketplaceConfig->IsGroupHidden(group->m_filterType); });
+}
+
+void BaseFilter::AddPresetOptions(const MarketplaceConfig::GroupConfig& configGroup) {
+    const eFilterType type = configGroup.GroupType();
+    const bool isRange = type == eFilterType::LevelRange || type == eFilterType::PowerRange;
+    if (!isRange && type != eFilterType::EventTag) return;
+
+    Ref<FilterGroup> group = FindGroup(type);
+    if (!group) {
+        group = m_allFilterGroups.emplace_back(Make<FilterGroup>(type, !isRange));
+        group->IsHidden = true;
+    }
+    for (const std::string& value : configGroup.Values())
+        group->m_filterOptions.push_back(MakePresetOption(type, value));
+}
+
+FilterOption::Predicate BaseFilter::GetRangePredicate(std::string_view value, eFilterType filterType) {
+    if (filterType != eFilterType::LevelRange && filterType != eFilterType::PowerRange) {
+        KW::Debug::LogErrorFormat("Unexpected path for {0}", filterType);
+        return {};
+    }
+    const size_t firstDigit = std::min(value.find_first_of("0123456789"), value.size());
+    const std::optional<OperatorTest> test = OperatorTest::Find(value.substr(0, firstDigit));
+    const std::optional<int> bound = Engine::ParseInt(value.substr(firstDigit));
+    if (!test || !bound) return {};
+
+    const auto property = filterType == eFilterType::LevelRange ? &BrimItem::m_level : &BrimItem::TotalPower;
+    return [=](const BrimItem& card) { return (*test)(card.*property, *bound); };
+}
+
+Ref<FilterGroup> BaseFilter::FindGroup(eFilterType type) const {
+    for (const auto& group : m_allFilterGroups)
+        if (group->m_filterType == type) return group;
+    return nullptr;
+}
+
+bool BaseFilter::TestFilters(const BrimItem& item) const {
+    return std::ranges::all_of(m_allFilterGroups, [&](const auto& group) { return group->Test(item); });
+}
+
+template <class T>
+BaseFilter::Cards<T> BaseFilter::Apply(const Cards<T>& items, std::string_view searchedName) const {
+    const Engine::Culture culture = Engine::Culture::Current();
+    const std::string search = culture.ToLower(searchedName);
+    Cards<T> passing;
+    for (const Ref<T>& item : items)
+        if (TestFilters(*item) && (search.empty() || Engine::Contains(culture.ToLower(item->m_name), search)))
+            passing.push_back(item);
+    return passing;
+}
+
+BaseFilter::Cards<BrimItem> BaseFilter::ApplyFilters(const Cards<BrimItem>& items, bool ignoreNameFilter) const {
+    return Apply(items, ignoreNameFilter ? "" : m_currentSearchedName);
+}
+
+BaseFilter::Cards<BrimPlayerItem> BaseFilter::ApplyFilters(const Cards<BrimPlayerItem>& items) const {
+    return Apply(items, m_currentSearchedName);
+}
+
+BaseFilter::Cards<BrimBlueprintItem> BaseFilter::ApplyFilters(const Cards<BrimBlueprintItem>& items) const {
+    return Apply(items, "");
+}
+
+void BaseFilter::SelectFilterOption(FilterOption& filterOption, bool state) {
+    const Ref<FilterGroup> group = FindGroup(filterOption.GroupType);
+    const Ref<FilterOption> own = group ? FindOption(group->AllOptions(), filterOption.Value) : nullptr;
+    if (own) own->IsPendingSelected = filterOption.IsPendingSelected = state;
+}
+
+void BaseFilter::SavePendingFilters() {
+    for (const auto& group : m_allFilterGroups) group->SavePendingFilters();
+}
+
+void BaseFilter::ClearPendingChanges() {
+    for (const auto& group : m_allFilterGroups) group->ClearPendingFilters();
+}
+
+bool BaseFilter::ClearSelectedFilters() {
+    bool changed = false;
+    for (const auto& group : m_allFilterGroups) changed |= group->ClearSelected();
+    return changed;
+}
+
+void BaseFilter::RemoveUnsupportedCategoryFilter(bool isInventory, std::string_view value) {
+    const Ref<FilterGroup> group = FindGroup(eFilterType::Category);
+    const Ref<FilterOption> option = group ? FindOption(group->m_filterOptions, value) : nullptr;
+    if (!option) return;
+
+    if (isInventory) {
+        if (option->SelectionType == eSelectionType::Disabled) option->SelectionType = eSelectionType::Available;
+    } else {
+        if (option->SelectionType == eSelectionType::Available) option->SelectionType = eSelectionType::Disabled;
+        option->Select(false);
+    }
+}
+
+BaseFilter::Groups BaseFilter::GetVisibleFilterGroups() const {
+    Groups groups = m_allFilterGroups;
+    std::erase_if(groups, [](const auto& group) { return group->IsHidden; });
+    return groups;
+}
+
+Ref<FilterGroup> BaseFilter::GetGroup(const FilterOption& option) const {
+    const auto holdsOption = [&](const Ref<FilterGroup>& group) {
+        return std::ranges::any_of(group->m_filterOptions, [&](const auto& own) { return own.Get() == &option; });
+    };
+    for (const auto& group : m_allFilterGroups) {
+        if (holdsOption(group)) return group;
+        for (const auto& subGroup : group->m_subGroups)
+            if (holdsOption(subGroup)) return subGroup;
+    }
+    return nullptr;
+}
+
+int BaseFilter::GetFirstSelectedFilterGroupIndexOrDefault() const {
+    for (int i = 0; i < FilterGroupCount(); ++i)
+        if (m_allFilterGroups[i]->HasSelectedOption() && m_allFilterGroups[i]->ShouldScrollOnOpen()) return i;
+    return 0;
+}
+
+FilterGroup::Options BaseFilter::GetSelectedFilters() const {
+    FilterGroup::Options options;
+    for (const auto& group : m_allFilterGroups)
+        if (!group->ShouldIgnoreAsApplied()) std::ranges::copy(group->GetSelected(), std::back_inserter(options));
+    return options;
+}
+
+bool BaseFilter::IsOptionSelected() const {
+    return std::ranges::any_of(m_allFilterGroups, [](const auto& group) { return group->HasSelectedOption(); });
+}
+
+bool BaseFilter::AreAnyOptionsDisabledByConfig() const {
+    return std::ranges::any_of(m_allFilterGroups, [](const auto& group) { return group->CheckForDisabled(); });
+}
+
+std::string BaseFilter::GetActiveFilterStringFull(bool fillEmptyString) const {
+    std::vector<std::string> names;
+    for (const auto& group : m_allFilterGroups) std::ranges::copy(group->GetSelectedNames(), std::back_inserter(names));
+    if (!names.empty()) return Engine::Join(names, ", ");
+    if (AreAnyOptionsDisabledByConfig()) return Localization::Get("TEXT_FilterOptionsDisabled");
+    return fillEmptyString ? Localization::Get("TEXT_None") : "";
+}
+
+std::string BaseFilter::GetActiveFiltersStringShort(int maxLength) const {
+    constexpr int kEllipsisLength = 3;
+    KW::Assert::Test(maxLength >= kEllipsisLength, "Max Length of filter string should not be any less than 3");
+    const size_t limit = std::max(maxLength, kEllipsisLength);
+    const std::string text = GetActiveFilterStringFull(true);
+    return Engine::CountCharacters(text) < limit ? text
+                                                 : Engine::FirstCharacters(text, limit - kEllipsisLength) + "...";
+}
+
+bool BaseFilter::IsUnique(const BrimItem& item, const Cards<BrimItem>& inventory) {
+    Ref<BrimItem> keeper;
+    int copies = 0;
+    for (const Ref<BrimItem>& card : inventory) {
+        if (card->m_defId != item.m_defId) continue;
+        ++copies;
+        if (!keeper || SortUnique(card, keeper)) keeper = card;
+    }
+    return copies == 1 || keeper.Get() == &item;
+}
+
+}  // namespace Brim

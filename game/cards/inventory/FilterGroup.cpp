@@ -1,0 +1,188 @@
+#include "game/cards/inventory/FilterGroup.h"
+
+#include <algorithm>
+
+#include "framework/core/PerPlayerPrefs.h"
+#include "framework/presentation/localisation/Localization.h"
+#include "game/cards/items/BrimItem.h"
+#include "game/config/client/ClientTweakParams.h"
+
+namespace Brim {
+namespace {
+
+using eSelectionType = FilterOption::eSelectionType;
+
+/// What some of a group's options make of a card.
+struct Verdict {
+    void Add(const FilterOption& option, const BrimItem& item) {
+        hasOptions = true;
+        matches = matches || option.TestOption(item);
+    }
+
+    bool hasOptions = false;
+    bool matches = false;
+};
+
+}  // namespace
+
+FilterOption::FilterOption(eFilterType groupType, std::string value, std::string name, Predicate predicate,
+                           bool isExclusive)
+    : GroupType(groupType),
+      Value(std::move(value)),
+      Name(std::move(name)),
+      IsExclusive(isExclusive),
+      m_predicate(std::move(predicate)) {}
+
+FilterOption::FilterOption(eFilterType groupType, const std::string& value, Predicate predicate, bool isExclusive)
+    : FilterOption(groupType, value, "TEXT_FilterOption_" + value, std::move(predicate), isExclusive) {}
+
+void FilterOption::Serialise(KW::DictSerialiser& s) {
+    s.Serialise("type", GroupType);
+    s.Serialise("value", Value);
+}
+
+FilterGroup::FilterGroup(eFilterType filterType, bool isBlueprintSafe, bool multiSelectionAvailable)
+    : FilterGroup(filterType, nullptr, Engine::EnumName(filterType), isBlueprintSafe, multiSelectionAvailable) {}
+
+FilterGroup::FilterGroup(eFilterType filterType, Engine::Value subGroupIdentifier, std::string uiHeader,
+                         bool isBlueprintSafe, bool multiSelectionAvailable)
+    : MultiSelectionAvailable(multiSelectionAvailable),
+      m_filterType(filterType),
+      m_uiHeader(std::move(uiHeader)),
+      m_subGroupIdentifier(std::move(subGroupIdentifier)),
+      m_isBlueprintSafe(isBlueprintSafe) {}
+
+bool FilterGroup::Test(const BrimItem& item) const {
+    Verdict selected, listed, unlisted;
+    const auto consult = [&](const FilterGroup& group) {
+        for (const auto& ref : group.m_filterOptions) {
+            const FilterOption& option = *ref;
+            if (option.IsSelected || option.SelectionType == eSelectionType::AlwaysActive) {
+                selected.Add(option, item);
+            } else if (option.SelectionType == eSelectionType::ConfigSubsetEnabled) {
+                listed.Add(option, item);
+            } else if (option.SelectionType == eSelectionType::ConfigSubsetDisabled) {
+                unlisted.Add(option, item);
+            }
+        }
+    };
+    consult(*this);
+    for (const auto& subGroup : m_subGroups) consult(*subGroup);
+
+    const Verdict& inForce = selected.hasOptions ? selected : listed;
+    // A preset that lists only values without an option of their own asks for whatever the options leave over.
+    if (!inForce.hasOptions) return !unlisted.matches;
+    return inForce.matches && (m_isBlueprintSafe || item.ItemType() != BrimItem::eItemType::blueprint);
+}
+
+bool FilterGroup::ClearSelected() {
+    const int count = static_cast<int>(m_filterOptions.size());
+    return ResetTo(ClientTweakParams::Instance()->m_filteringDefaultTweaks.GetDefault(count, m_filterType));
+}
+
+bool FilterGroup::ResetTo(int index) {
+    bool changed = false;
+    for (int i = 0; const auto& option : m_filterOptions) {
+        const bool isDefault = i++ == index;
+        changed |= option->IsSelected || option->IsPendingSelected || (index >= 0 && !isDefault);
+        option->Select(isDefault);
+    }
+    for (const auto& subGroup : m_subGroups) changed |= subGroup->ClearSelected();
+    return changed;
+}
+
+FilterGroup::Options FilterGroup::AllOptions() const {
+    Options options = m_filterOptions;
+    for (const auto& subGroup : m_subGroups) std::ranges::copy(subGroup->AllOptions(), std::back_inserter(options));
+    return options;
+}
+
+void FilterGroup::SavePendingFilters() {
+    for (const auto& option : AllOptions()) option->Select(option->IsPendingSelected);
+}
+
+void FilterGroup::ClearPendingFilters() {
+    for (const auto& option : AllOptions()) option->Select(option->IsSelected);
+}
+
+void FilterGroup::MarkSubsets(const MarketplaceConfig::GroupConfig& configGroup) {
+    for (const auto& option : AllOptions()) {
+        const bool isListed = configGroup.HasValue(option->Value);
+        option->SelectionType = isListed ? eSelectionType::ConfigSubsetEnabled : eSelectionType::ConfigSubsetDisabled;
+        option->Select(configGroup.IsDefaultSelection(option->Value));
+    }
+}
+
+FilterGroup::Options FilterGroup::GetSelected() const {
+    Options options = AllOptions();
+    std::erase_if(options, [](const auto& option) { return !option->IsSelected || option->IgnoreSelected; });
+    return options;
+}
+
+FilterGroup::Options FilterGroup::GetPendingSelected() const {
+    Options options = AllOptions();
+    std::erase_if(options, [](const auto& option) { return !option->IsPendingSelected; });
+    return options;
+}
+
+bool FilterGroup::CheckForDisabled() const {
+    return std::ranges::any_of(
+        AllOptions(), [](const auto& option) { return option->SelectionType == eSelectionType::ConfigSubsetDisabled; });
+}
+
+std::vector<std::string> FilterGroup::GetSelectedNames() const {
+    if (m_ignoreName) return {};
+    std::vector<std::string> names;
+    for (const auto& option : GetSelected())
+        if (!option->ShouldIgnoreName()) names.push_back(KW::Frontend::Localization::Get(option->Name));
+    return names;
+}
+
+bool FilterGroup::IsExclusive() const {
+    return std::ranges::any_of(m_filterOptions, [](const auto& option) { return option->IsExclusive; });
+}
+
+AutoSelectFilterOption::AutoSelectFilterOption(eFilterType groupType, const std::string& value, Predicate predicate,
+                                               AutoSelectPredicate autoSelectPredicate)
+    : FilterOption(groupType, value, std::move(predicate), true),
+      m_autoSelectPredicate(std::move(autoSelectPredicate)) {}
+
+AutoSelectFilterOption::AutoSelectFilterOption(eFilterType groupType, std::string value, std::string name,
+                                               Predicate predicate, AutoSelectPredicate autoSelectPredicate)
+    : FilterOption(groupType, std::move(value), std::move(name), std::move(predicate), true),
+      m_autoSelectPredicate(std::move(autoSelectPredicate)) {}
+
+AutoSelectFilterGroup::AutoSelectFilterGroup(eFilterType filterType, std::string prefsKey, bool isBlueprintSafe,
+                                             bool multiSelectionAvailable)
+    : FilterGroup(filterType, isBlueprintSafe, multiSelectionAvailable), m_prefsKey(std::move(prefsKey)) {}
+
+AutoSelectFilterGroup::AutoSelectFilterGroup(eFilterType filterType, std::string prefsKey,
+                                             Engine::Value subGroupIdentifier, std::string uiHeader,
+                                             bool isBlueprintSafe, bool multiSelectionAvailable)
+    : FilterGroup(filterType, std::move(subGroupIdentifier), std::move(uiHeader), isBlueprintSafe,
+                  multiSelectionAvailable),
+      m_prefsKey(std::move(prefsKey)) {}
+
+bool AutoSelectFilterGroup::ClearSelected() {
+    const int index = KW::PerPlayerPrefs::GetInt(PrefsKey());
+    return ResetTo(index) || (index < 0 && !m_filterOptions.empty());
+}
+
+void AutoSelectFilterGroup::SavePref() { KW::PerPlayerPrefs::SetInt(PrefsKey(), SelectedIndex()); }
+
+int AutoSelectFilterGroup::SelectedIndex() const {
+    const auto selected = std::ranges::find_if(m_filterOptions, [](const auto& option) { return option->IsSelected; });
+    return selected != m_filterOptions.end() ? static_cast<int>(selected - m_filterOptions.begin()) : -1;
+}
+
+bool AutoSelectFilterGroup::TestAutoSelect(const TrainPlayerWidgetData& item) const {
+    for (const Engine::Ref<FilterGroup>& subGroup : m_subGroups)
+        if (const auto group = subGroup.As<AutoSelectFilterGroup>(); group && !group->TestAutoSelect(item))
+            return false;
+    if (m_filterOptions.empty()) return true;
+
+    const int index = SelectedIndex();
+    return index >= 0 && m_filterOptions[index].As<AutoSelectFilterOption>()->TestAutoSelect(item);
+}
+
+}  // namespace Brim

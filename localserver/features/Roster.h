@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
+#include "game/cards/lineups/TeamLineup.h"
+#include "localserver/Request.h"
+
+namespace Brim::LocalServer {
+
+// Any player's cards and lineups.
+
+/// After changing one of these cards, call UpdateCards.
+const ItemInventory<BrimPlayerItem>& RosterOf(Documents& player);
+/// A copy, with every position empty if the player has no such lineup. It has no rules: those are the caller's to
+/// check.
+Engine::Ref<TeamLineup> LineupOf(Documents& player, const std::string& teamId = "default");
+/// Does not read the roster, so it is cheap. 0 without such a lineup.
+int TeamPower(Documents& player, const std::string& teamId = "default");
+
+// Changes for the player who asks. Each keeps synergy and lineup powers current, and tells the client.
+
+/// Rejects the request unless the player owns the card.
+Engine::Ref<BrimPlayerItem> OwnedCard(Request& request, const std::string& id);
+/// Makes a new card, or blueprint, of each definition.
+std::vector<Engine::Ref<BrimItem>> AddCards(Request& request, const std::vector<std::string>& defIds, int level = 0);
+void UpdateCards(Request& request, const TeamLineup::Cards& cards);
+/// They leave their lineups too.
+void RemoveCards(Request& request, const std::vector<std::string>& ids);
+/// Takes a lineup as the client writes it. Rejects one with a card that is not the player's, is out of position, or
+/// has the definition of another.
+Engine::Ref<TeamLineup> SaveLineup(Request& request, const Dictionary& lineup);
+
+}  // namespace Brim::LocalServer

@@ -1,0 +1,127 @@
+#include "game/cards/inventory/InventorySorter.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/platform/Culture.h"
+#include "framework/core/ListExtensions.h"
+#include "game/config/cards/CardEditionParams.h"
+#include "game/config/cards/UpgradePlayerParams.h"
+#include "game/config/shop/MarketplaceParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/marketplace/MarketplaceItemData.h"
+#include "game/playerdata/marketplace/PlayerMarketplaceData.h"
+
+namespace Brim {
+namespace {
+
+using eSortFunction = InventorySorter::eSortFunction;
+using enum eSortFunction;
+using eRating = BrimItem::eRating;
+
+/// One for each pair of functions, from CatchDescending on.
+constexpr eRating kSortedRatings[] = {
+    eRating::catch_rating,         eRating::speed_rating,      eRating::insane_catch_rating,
+    eRating::acceleration_rating,  eRating::jump_rating,       eRating::bc_power_move_rating,
+    eRating::bc_skill_move_rating, eRating::quickness_rating,  eRating::endurance_rating,
+    eRating::presence_rating,      eRating::strength_rating,   eRating::run_block_rating,
+    eRating::pass_block_rating,    eRating::throw_power_rating};
+
+// The functions come in pairs, the descending one first.
+int PairOf(eSortFunction function) { return static_cast<int>(function) / 2; }
+bool IsAscending(eSortFunction function) { return static_cast<int>(function) % 2 == 1; }
+bool IsByPrice(eSortFunction function) { return PairOf(function) == PairOf(PriceAscending); }
+
+int LevelOf(const BrimItem& card) { return card.m_isBlueprint ? 0 : card.m_level; }
+
+int RatingOf(const BrimItem& card, eRating rating) {
+    BrimItem::Ratings ratings = card.m_ratings;
+    UpgradePlayerParams::Instance()->CalculateLevelStats(card, LevelOf(card), ratings, true);
+    return ratings[static_cast<int>(rating)];
+}
+
+/// What the function sorts by; the same for every card in a sort by name.
+int KeyOf(eSortFunction function, const BrimItem& card) {
+    if (InventorySorter::ShowingSortLabelOnItems(function))
+        return RatingOf(card, kSortedRatings[PairOf(function) - PairOf(CatchDescending)]);
+    if (IsByPrice(function)) return InventorySorter::GetPlayerPrice(card);
+    if (PairOf(function) == PairOf(PowerAscending)) return card.TotalPower;
+    if (PairOf(function) == PairOf(RarityAscending)) return InventorySorter::EffectiveRarity(card);
+    return PairOf(function) == PairOf(LevelAscending) ? LevelOf(card) : 0;
+}
+
+/// Negative when `a` comes first from A to Z.
+int NameComparison(const Engine::Culture& culture, const BrimItem& a, const BrimItem& b) {
+    for (const auto text : {&BrimItem::m_secondName, &BrimItem::m_firstName, &BrimItem::m_defId})
+        if (const int order = a.*text == b.*text ? 0 : culture.Compare(a.*text, b.*text)) return order;
+    return 0;
+}
+
+int BackupComparison(const Engine::Culture& culture, const BrimItem& a, const BrimItem& b) {
+    if (a.TotalPower != b.TotalPower) return a.TotalPower > b.TotalPower ? -1 : 1;
+    if (const int order = InventorySorter::EffectiveRarity(b) - InventorySorter::EffectiveRarity(a)) return order;
+    return NameComparison(culture, a, b);
+}
+
+int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
+    const auto& cost = listing->m_cost.m_items;
+    return cost.empty() ? 0 : cost.front().m_amount;
+}
+
+}  // namespace
+
+std::vector<int> InventorySorter::Order(eSortFunction function, const std::vector<const BrimItem*>& cards) {
+    const std::vector<int> keys =
+        KW::ListExtensions::ConvertList(cards, [&](const BrimItem* card) { return KeyOf(function, *card); });
+    const Engine::Culture culture = Engine::Culture::Current();
+    const bool ascending = IsAscending(function);
+    const bool byName = PairOf(function) == PairOf(LastNameAscending);
+
+    std::vector<int> order(cards.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, [&](int a, int b) {
+        if (keys[a] != keys[b]) return (keys[a] < keys[b]) == ascending;
+        if (const int names = byName ? NameComparison(culture, *cards[a], *cards[b]) : 0)
+            return (names > 0) == ascending;
+        return BackupComparison(culture, *cards[a], *cards[b]) < 0;
+    });
+    return order;
+}
+
+void InventorySorter::SortListingsBy(eSortFunction function, std::vector<Engine::Ref<MarketplaceItemData>>& listings) {
+    if (function == PriceAscending) return KW::ListExtensions::SortAscending(listings, PriceOf);
+    if (function == PriceDescending) return KW::ListExtensions::SortDescending(listings, PriceOf);
+
+    std::vector<const BrimItem*> cards;
+    for (const auto& listing : listings) cards.push_back(&*listing->m_item);
+    Reorder(listings, Order(function, cards));
+}
+
+int InventorySorter::EffectiveRarity(const BrimItem& card) {
+    return card.m_playerEdition == CardEditionParams::DefaultEdition ? 0 : static_cast<int>(card.m_rarity);
+}
+
+int InventorySorter::GetPlayerPrice(const BrimItem& item) {
+    const Engine::Ref<MarketplaceOffer> offer = PlayerData::GetMarketplaceData()->GetMarketplaceOffer(item);
+    return offer ? offer->Cost().GetResourceAmount(eResourceType::credits) : -1;
+}
+
+bool InventorySorter::ShowingSortLabelOnItems(eSortFunction current) {
+    return CatchDescending <= current && current <= ThrowPowerAscending;
+}
+
+void InventorySorter::CreateOptionsList(bool includeInventoryOnly) {
+    m_currentSortOptions.clear();
+    for (eSortFunction function : Engine::EnumValues<eSortFunction>())
+        if (function != eSortFunction::NUM && !(includeInventoryOnly && IsByPrice(function)))
+            m_currentSortOptions.push_back(Engine::EnumName(function));
+    KW::ListExtensions::SortAscending(m_currentSortOptions, SortScore);
+}
+
+int InventorySorter::SortScore(const std::string& option) {
+    // Those that the game data does not place all score the same, and so keep their order.
+    const std::vector<std::string>& preferred = MarketplaceParams::Instance()->m_sortFilterOrder;
+    return static_cast<int>(std::ranges::find(preferred, option) - preferred.begin());
+}
+
+}  // namespace Brim

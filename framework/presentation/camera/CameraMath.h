@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace KW::CameraManager::CameraMath {
+
+/// The part of `initial` to cover in this step, so that 99% of it is covered after `dampTime` seconds.
+float Damp(float initial, float dampTime, float deltaTime);
+float DecayConstant(float time, float residual);
+float Decay(float initial, float decayConstant, float deltaTime);
+
+/// The normal is of unit length.
+Engine::Vector3 ProjectOntoPlane(Engine::Vector3 vector, Engine::Vector3 planeNormal);
+/// Degrees; 0 when either vector is too short to have a direction.
+float SignedAngle(Engine::Vector3 from, Engine::Vector3 to, Engine::Vector3 refNormal);
+/// The turn that aims the camera along a direction, in degrees: x downwards and y to the right.
+Engine::Vector2 GetCameraRotationToTarget(const Engine::Quaternion& orient, Engine::Vector3 lookAtDir,
+                                          Engine::Vector3 worldUp);
+/// Makes such a turn: about the world's up and the camera's own right, so it adds no roll.
+Engine::Quaternion ApplyCameraRotation(const Engine::Quaternion& orient, Engine::Vector2 rot, Engine::Vector3 worldUp);
+
+}  // namespace KW::CameraManager::CameraMath

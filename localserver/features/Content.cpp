@@ -23,7 +23,8 @@ HttpResponse SendFile(Backend& backend, const HttpRequest& http) {
 }
 
 void PointTexturesHere(Dictionary entry, const std::string& url) {
-    entry.Set("configs", List{Dictionary{{"end", "LOCAL"}, {"endpoint", url + std::string(kContentPath)}}});
+    entry.Set("configs",
+              List{Dictionary{{"end", "LOCAL"}, {"endpoint", url + std::string(kContentPath) + "Textures/"}}});
 }
 
 const Feature kContent =

@@ -284,7 +284,11 @@ void ServerTransactionController::ApplyReply(const Response& response) {
         const std::string& id = entry.Get("ID").AsText();
         const std::string data = entry.Get("data").IsNull() ? std::string() : entry.Get("data").AsText();
         const bool isConsumed = id == handlerId && logic->Respond(data);
-        if (!isConsumed) ProcessClientCommand(id, data, logic);
+        try {
+            if (!isConsumed) ProcessClientCommand(id, data, logic);
+        } catch (const std::exception& error) {
+            throw std::runtime_error(id + ": " + error.what());
+        }
     }
     logic->SendCallback();
 }

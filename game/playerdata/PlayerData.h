@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,8 +151,8 @@ public:
     // Cards and blueprints that are being fused, or were since the root was made.
     void TrackMergingItems(const BrimItem& playerItem, const BrimItem& blueprintItem);
     void TrackMergedItems(const BrimItem& playerItem, const BrimItem& blueprintItem);
-    bool IsMerging(const std::string& guid) const;
-    bool WasMerged(const std::string& guid) const;
+    bool IsMerging(const std::string& guid) const { return m_mergingItems.contains(guid); }
+    bool WasMerged(const std::string& guid) const { return m_mergedItems.contains(guid); }
 
 private:
     void Awake() override;
@@ -171,8 +172,8 @@ private:
     bool m_invitesAllowed = true;
     bool m_isNewPlayer = false;
     std::string m_dob;
-    std::vector<std::string> m_mergingItems;
-    std::vector<std::string> m_mergedItems;
+    std::set<std::string> m_mergingItems;
+    std::set<std::string> m_mergedItems;
 
     std::vector<Engine::Ref<Engine::Object>> m_parts;  ///< In order of creation, which is also that of destruction.
     Engine::Ref<PlayerResources> m_resources;

@@ -3,6 +3,9 @@
 #include "framework/core/PerPlayerPrefs.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/modes/PlayerCharterLeagueData.h"
+#include "game/playerdata/modes/PlayerQuickMatchData.h"
+#include "game/playerdata/modes/PlayerStadiumsModeData.h"
 
 namespace Brim {
 namespace {
@@ -20,7 +23,7 @@ bool PlayerData::IsFeatureUnlocked(const FeatureUnlockCriteria& criteria, bool r
     if (hasLesson && m_tutorial->IsLessonDone(criteria.m_lesson)) return true;
     if (hasLesson && requireTutorialComplete) return false;
     if (criteria.m_level >= 0 && m_level >= criteria.m_level) return true;
-    // TODO: unlock when the stadium trophies reach the criteria's.
+    if (criteria.m_trophies >= 0 && m_stadiumsModeData->TotalTrophies() >= criteria.m_trophies) return true;
     return criteria.m_level == -1 && criteria.m_trophies == -1 && !hasLesson;
 }
 
@@ -31,9 +34,14 @@ bool PlayerData::IsFeatureUnlocked(eUnlockableFeature feature, bool requireTutor
     return criteria && IsFeatureUnlocked(*criteria, requireTutorialComplete, trophyCount);
 }
 
-bool PlayerData::IsUnlockedByShortcut(eUnlockableFeature feature, bool /*requireTutorialComplete*/) const {
-    // TODO: a held crate unlocks crates, and a charter league or a clan unlocks clans.
-    return feature == eUnlockableFeature::Training && m_tutorial->IsLessonDone(eLesson::UpgradePlayer);
+bool PlayerData::IsUnlockedByShortcut(eUnlockableFeature feature, bool requireTutorialComplete) const {
+    switch (feature) {
+        case eUnlockableFeature::Crates: return !requireTutorialComplete && m_stadiumsModeData->HasCrate();
+        case eUnlockableFeature::Training: return m_tutorial->IsLessonDone(eLesson::UpgradePlayer);
+        // TODO: being in a clan unlocks clans too.
+        case eUnlockableFeature::Clan: return !m_charterLeagueData->OwnedRarityIds().empty();
+        default: return false;
+    }
 }
 
 bool PlayerData::IsFeatureUnlocked(eUnlockableFeature feature, int& trophyCount) const {
@@ -59,8 +67,12 @@ bool PlayerData::HasCompletedSeason2Ftue() const { return m_tutorial->IsLessonDo
 bool PlayerData::IsPlayerOnboarded() const {
     const OnboardingTweaks& tweaks = ClientTweakParams::Instance()->m_onboardingTweaks;
     if (!tweaks.m_enabled) return true;
-    // TODO: a player whose quick-match map or bucket is one of the onboarding maps is not onboarded.
-    return m_level >= tweaks.m_onboardedLevel;
+    if (m_level < tweaks.m_onboardedLevel) return false;
+    const auto isOnboarding = [&](const std::string& id) {
+        return std::ranges::count(tweaks.m_completedSagaMaps, id) > 0;
+    };
+    const auto& map = m_quickMatchData->Map();
+    return !(map && isOnboarding(map->Id())) && !isOnboarding(m_quickMatchData->BucketId());
 }
 
 bool PlayerData::HasSeenFeatureUnlocked(eUnlockableFeature feature) {

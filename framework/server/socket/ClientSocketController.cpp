@@ -225,8 +225,12 @@ void ClientSocketController::OnAction(const WebSocketEvent& ev) {
     if (!transactions->HasHandler(id)) return;
 
     const Engine::Value& payload = action.At("data");
-    transactions->ProcessClientCommand(id, payload.IsText() ? payload.AsText() : "", nullptr);
-    ++m_numActions;
+    try {
+        transactions->ProcessClientCommand(id, payload.IsText() ? payload.AsText() : "", nullptr);
+        ++m_numActions;
+    } catch (const std::exception& error) {
+        Debug::LogError("Caught error in socket triggered action " + id + ": " + error.what());
+    }
 }
 
 void ClientSocketController::Register(const Engine::Handle<ISocketHandler>& handler) {

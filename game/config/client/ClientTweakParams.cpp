@@ -4,6 +4,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/device/Device.h"
 #include "framework/frontend/flow/FrontendTweaks.h"
+#include "framework/frontend/input/FEInputModule.h"
 
 namespace Brim {
 
@@ -15,7 +16,8 @@ void ClientTweakParams::ReadGameData(const Engine::Dictionary& data) {
     auto& frontend = KW::Frontend::FrontendTweaks::Get();
     frontend.rebootRemovesBottomChildren = m_rebootFlowRemoveChildrenFixEnabled;
     frontend.urls = {m_urls.m_dictionary.begin(), m_urls.m_dictionary.end()};
-    // TODO: hand the multitouch switch to the input module.
+    if (const auto input = Engine::SceneObject::FindFirst<KW::Frontend::FEInputModule>())
+        input->m_enableMultitouchControl = m_enableMultitouchControl;
 }
 
 void ClientTweakParams::Serialise(KW::DictSerialiser& s) {

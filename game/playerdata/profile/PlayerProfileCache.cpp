@@ -4,6 +4,8 @@
 #include "framework/core/SyncedTime.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/modes/PlayerCharterLeagueData.h"
 
 namespace Brim {
 namespace {
@@ -68,8 +70,7 @@ void PlayerProfileCache::FetchPlayer(const std::string& playerId) {
     const auto logic =
         Engine::Make<GenericServerTransactionLogic>("getGamerCard", GenericServerTransactionLogic::ORDER_DEPENDENT);
     logic->AddData("profile_id", playerId);
-    // TODO: list the player's charter leagues.
-    logic->AddData("owned_guilds", Engine::List());
+    logic->AddData("owned_guilds", PlayerData::GetCharterLeagueData()->OwnedRarityIds());
     logic->Submit({this, [this, logic, playerId] {
                        m_dataCache[playerId] =
                            Engine::Make<PlayerProfileData>(logic->GetResult().value_or(Engine::Dictionary()));

@@ -1,3 +1,9 @@
+#include "engine/core/Json.h"
+#include "framework/server/ServerTransactionController.h"
+#include "framework/server/TestTransaction.h"
+#include "game/config/client/ClientTweakParams.h"
+#include "game/playerdata/profile/PlayerProfileCache.h"
+#include "game/playerdata/resources/PlayerResources.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Tests {
@@ -5,7 +11,43 @@ namespace {
 
 using namespace Brim;
 
-using PlayerRoot = ModelTest;
+using namespace Engine;
+using KW::Server::ServerTransactionController;
+
+class PlayerRoot : public ModelTest {
+protected:
+    /// Logs in again, and returns the commands of the reply with their data.
+    Dictionary LogInCommands() {
+        std::string reply;
+        *ServerTransactionController::g_logMethod = {&m_owner, [&](const std::string&, const std::string& text) {
+                                                         if (text.find("setAuthToken") != std::string::npos)
+                                                             reply = text;
+                                                     }};
+        LogInAgain();
+        *ServerTransactionController::g_logMethod = nullptr;
+
+        const Dictionary commands;
+        for (const Dictionary& entry : Json::Parse(reply).value().To<std::vector<Dictionary>>())
+            commands.Set(entry.At("ID").AsText(), Json::Parse(entry.At("data").AsText()).value());
+        commands.Remove("login");
+        commands.Remove("setAuthToken");
+        return commands;
+    }
+};
+
+/// A copy of the tree in which every value at that depth is replaced.
+Value Spoil(const Value& tree, int depth, const Value& junk) {
+    if (depth == 0) return junk;
+    if (tree.IsList()) {
+        const List spoilt;
+        for (const Value& item : tree.AsList()) spoilt.Add(Spoil(item, depth - 1, junk));
+        return spoilt;
+    }
+    if (!tree.IsDictionary()) return tree;
+    const Dictionary spoilt;
+    for (const auto& [key, value] : tree.AsDictionary()) spoilt.Set(key, Spoil(value, depth - 1, junk));
+    return spoilt;
+}
 
 TEST_F(PlayerRoot, TakesTheAccountFactsFromTheLogInReply) {
     EXPECT_FALSE(Player()->IsPlayerNameSet());
@@ -19,6 +61,105 @@ TEST_F(PlayerRoot, TakesTheAccountFactsFromTheLogInReply) {
     EXPECT_TRUE(Player()->IsLinked());
     EXPECT_EQ(Player()->DOB(), "1990");
     EXPECT_LT(Player()->GetTimeSinceInstall(), 5);
+}
+
+TEST_F(PlayerRoot, HandlesEveryCommandOfTheLogInReplyUntilItIsDestroyed) {
+    const Dictionary commands = LogInCommands();
+    ASSERT_TRUE(commands.Has("setPlayerResources"));
+    const auto controller = ServerTransactionController::Instance();
+    for (const auto& [id, data] : commands) EXPECT_TRUE(controller->HasHandler(id)) << id;
+
+    const auto wallet = PlayerData::GetResources();
+    Player()->GetSceneObject()->Destroy();
+    Step();
+    EXPECT_FALSE(Player());
+    EXPECT_FALSE(wallet);
+    for (const auto& [id, data] : commands) {
+        // The library of card definitions outlives any player.
+        if (!id.starts_with("addBrimPlayerDefinition")) EXPECT_FALSE(controller->HasHandler(id)) << id;
+    }
+}
+
+TEST_F(PlayerRoot, CanBeRecreatedWithRequestsInFlight) {
+    const std::string id = Player()->PlayerId();
+    m_server.Control("delay", {{"count", 100}, {"seconds", 2}});
+    PlayerData::GetPlayerProfileCache()->FetchPlayer(id);
+    PlayerData::GetPlayerProfileCache()->FetchPlayer(id);
+    Step(2);
+    ASSERT_TRUE(ServerTransactionController::Instance()->IsBusy());
+
+    RecreatePlayerData();
+    m_server.Control("release", {{"forget", true}});
+    Settle();
+    EXPECT_FALSE(PlayerData::GetPlayerProfileCache()->HasPlayer(id));
+    EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::cash), 0);
+    LogInAgain();
+    EXPECT_GT(PlayerData::GetResources()->GetResource(eResourceType::cash), 0);
+}
+
+TEST_F(PlayerRoot, LogsAMalformedCommandWithItsIdAndCarriesOn) {
+    Push("setPlayerLevel", {{"level", "high"}});
+    EXPECT_EQ(TakeErrors("setPlayerLevel"), 1);
+    Push("setPlayerLevel", {{"level", 12}});
+    EXPECT_EQ(Player()->Level(), 12);
+}
+
+TEST_F(PlayerRoot, SurvivesJunkInEveryCommandOfTheLogInReply) {
+    for (const auto& [id, data] : LogInCommands()) {
+        for (int depth = 0; depth <= 4; ++depth) {
+            for (const Value& junk : List{Value(), "junk", -1, INT_MAX, 1e300, List(), Dictionary()}) {
+                try {
+                    Command(id, Json::Write(Spoil(data, depth, junk)));
+                } catch (const std::exception&) {
+                    // A throw is logged by the controller. It is a crash or a hang that would fail this test.
+                }
+            }
+        }
+        Command(id, Json::Write(data));
+    }
+    LogInAgain();
+    TakeErrors("");
+    TakeAssertions("");
+    TakeFailedTransactions();
+    EXPECT_GT(PlayerData::GetResources()->GetResource(eResourceType::cash), 0);
+}
+
+TEST_F(PlayerRoot, UnlocksFeaturesByLessonLevelOrTrophies) {
+    using enum PlayerTutorial::eLesson;
+    Command("setPlayerTutorial", R"({"tutorial_bits": [64]})");
+    Command("setPlayerLevel", R"({"level": 5})");
+    struct Case {
+        FeatureUnlockCriteria criteria;
+        bool isUnlocked;
+        bool isUnlockedWhenWaiting;
+    };
+    const Case cases[] = {
+        {{-1, -1, None}, true, true},    {{5, -1, None}, true, true},     {{6, -1, None}, false, false},
+        {{9, 9, ThrowBall}, true, true}, {{1, -1, Kicking}, true, false}, {{-1, -1, Kicking}, false, false},
+        {{-1, 9, None}, false, false},
+    };
+    for (const Case& c : cases) {
+        int trophies = 0;
+        EXPECT_EQ(Player()->IsFeatureUnlocked(c.criteria, false, trophies), c.isUnlocked) << &c - cases;
+        EXPECT_EQ(Player()->IsFeatureUnlocked(c.criteria, true, trophies), c.isUnlockedWhenWaiting) << &c - cases;
+        EXPECT_EQ(trophies, c.criteria.m_trophies);
+    }
+
+    SetGameData("tweaks", R"({"unlocks": {"training": {"level": 50}}})");
+    EXPECT_FALSE(Player()->IsFeatureUnlocked(eUnlockableFeature::Training));
+    PlayerData::GetTutorial()->SetTutorialDone(UpgradePlayer, true);
+    EXPECT_TRUE(Player()->IsFeatureUnlocked(eUnlockableFeature::Training));
+}
+
+TEST_F(PlayerRoot, RemembersTheTermsAndTheControlsAcrossAReboot) {
+    EXPECT_TRUE(PlayerData::ShouldShowTermsOfService());
+    EXPECT_TRUE(PlayerData::AreThrowControlsInverted());
+    PlayerData::TermsOfServiceConfirmed();
+    PlayerData::ToggleInvertedControls();
+    SetGameData("tweaks", R"({"termsOfServiceVersion": 2})");
+    LogInAgain();
+    EXPECT_FALSE(PlayerData::ShouldShowTermsOfService());
+    EXPECT_FALSE(PlayerData::AreThrowControlsInverted());
 }
 
 }  // namespace

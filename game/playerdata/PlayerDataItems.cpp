@@ -1,0 +1,53 @@
+// What the player owns, across the parts that hold it.
+
+#include "game/cards/items/BrimBlueprintItem.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
+#include "game/config/rewards/RewardsDefinition.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/events/PlayerEventsData.h"
+#include "game/playerdata/modes/PlayerCharterLeagueData.h"
+#include "game/playerdata/resources/PlayerResources.h"
+#include "game/playerdata/team/PlayerTeamData.h"
+
+namespace Brim {
+
+Engine::Handle<ItemInventory<BrimPlayerItem>> PlayerData::GetRoster() { return GetTeamData()->Roster(); }
+
+Engine::Ref<LeagueData> PlayerData::GetLeagueData(const std::string& id) { return GetEventsData()->GetLeagueData(id); }
+
+bool PlayerData::_TryReward(const RewardsDefinition& reward) {
+    bool isAllApplied = true;
+    for (const RewardsDefinition::Item& item : reward.m_items) {
+        // TODO: award program points to the seasonal program.
+        if (item.m_type == RewardsDefinition::Item::eType::resource)
+            m_resources->_RewardResource(item.m_resourceType, item.m_num, true);
+        else
+            isAllApplied = false;
+    }
+    return isAllApplied;
+}
+
+bool PlayerData::HasNFT() const {
+    const auto isOnChain = [](const auto& card) {
+        return card->ItemType() == BrimItem::eItemType::le || card->ItemType() == BrimItem::eItemType::blueprint;
+    };
+    return !m_charterLeagueData->OwnedRarityIds().empty() || std::ranges::any_of(GetRoster()->Items(), isOnChain);
+}
+
+bool PlayerData::IsOwnedItem(const std::string& itemId) {
+    return GetBlueprints()->FindItem(itemId) || GetRoster()->FindItem(itemId);
+}
+
+void PlayerData::TrackMergingItems(const BrimItem& playerItem, const BrimItem& blueprintItem) {
+    m_mergingItems.insert({playerItem.ID(), blueprintItem.ID()});
+}
+
+void PlayerData::TrackMergedItems(const BrimItem& playerItem, const BrimItem& blueprintItem) {
+    for (const std::string& id : {playerItem.ID(), blueprintItem.ID()}) {
+        m_mergedItems.insert(id);
+        m_mergingItems.erase(id);
+    }
+}
+
+}  // namespace Brim

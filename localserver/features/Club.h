@@ -1,0 +1,11 @@
+#pragma once
+
+#include "game/cards/league/BrimStructure.h"
+#include "localserver/store/Documents.h"
+
+namespace Brim::LocalServer {
+
+/// The club that the player supports, and plays the campaign as.
+BrimStructure::eTeam ClubOf(Documents& player);
+
+}  // namespace Brim::LocalServer

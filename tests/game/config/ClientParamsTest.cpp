@@ -1,0 +1,104 @@
+#include "engine/assets/Assets.h"
+#include "framework/core/device/Device.h"
+#include "framework/frontend/flow/FrontendTweaks.h"
+#include "framework/presentation/textures/TextureManager.h"
+#include "framework/server/ServerGameParams.h"
+#include "game/config/client/AvatarParams.h"
+#include "game/config/client/ClientTweakParams.h"
+#include "game/config/client/TextureParams.h"
+#include "game/config/client/TutorialParams.h"
+#include "game/config/client/XPRewardRoadParams.h"
+#include "tests/support/model/ModelTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using testing::ElementsAre;
+
+using BuiltInGameData = GameDataTest;
+using ClientParams = GameDataTest;
+
+TEST_F(BuiltInGameData, EveryEntryLoadsAndEveryFileHasAnEntry) {
+    KW::DictWriter held;
+    KW::ServerGameParams::Instance()->SerialiseDataVersions("versions", held);
+    const Engine::Dictionary versions = held.GetValue("versions").AsDictionary();
+    ASSERT_FALSE(versions.IsEmpty());
+    for (const auto& [id, version] : versions) EXPECT_GE(version.ToInt(), 0) << id << " has no built-in data";
+    for (const auto& [id, version] : KW::DictReader(*Engine::Assets::LoadText("Params/versions")).GetHashtable())
+        EXPECT_TRUE(versions.Has(id)) << "Nothing reads " << id;
+}
+
+TEST_F(BuiltInGameData, EveryAvatarHasAPicture) {
+    const auto avatars = AvatarParams::Instance();
+    for (const auto& names : {avatars->CoreAvatarNames(), avatars->UnlockableAvatarNames()}) {
+        EXPECT_FALSE(names.empty());
+        for (const std::string& name : names)
+            EXPECT_NE(KW::Frontend::TextureManager::FindBuiltIn("Avatars/" + name), "") << name;
+    }
+}
+
+TEST_F(ClientParams, TweaksReachTheDeviceAndTheFrontEnd) {
+    SetGameData("tweaks", R"({"low_cdn_ram_android": 99999999, "low_cdn_ram_ios": 0, "urls": {"help": "brim:help"},
+        "reboot_flow_remove_children_fix": false})");
+    EXPECT_TRUE(KW::Device::Instance().ShouldUseHalfResCdn());
+    EXPECT_EQ(KW::Frontend::FrontendTweaks::Get().urls.at("help"), "brim:help");
+    EXPECT_FALSE(KW::Frontend::FrontendTweaks::Get().rebootRemovesBottomChildren);
+}
+
+TEST_F(ClientParams, TweakLookupsFallBack) {
+    SetGameData("tweaks", R"({"offer_sequence_limits": [{"limit": 5}, {"location": "POST_UPGRADE", "limit": 2}],
+        "color_coding_tweaks": {"colours": [[1,0,0,1], [0,1,0,1], [0,0,1,1]], "min_deltas_required": [10, 0, -10, -15]},
+        "filtering_default_tweaks": {"defaults": [{"filter_type": "Rarity", "default": 5}]}})");
+    const auto tweaks = ClientTweakParams::Instance();
+    EXPECT_EQ(tweaks->GetOfferSequenceLimit(eOfferLocation::POST_UPGRADE), 2);
+    EXPECT_EQ(tweaks->GetOfferSequenceLimit(eOfferLocation::POST_QUICK_MATCH), 1);
+
+    const ColourCodingParams& coding = tweaks->m_colourCodingParams;
+    for (const auto [delta, index] : {std::pair{10, 0}, {5, 1}, {-12, 2}, {-20, 2}})
+        EXPECT_EQ(coding.GetCorrespondingColor(delta), coding.m_colours.at(index)) << delta;
+
+    EXPECT_EQ(tweaks->m_filteringDefaultTweaks.GetDefault(6, eFilterType::Rarity), 5);
+    EXPECT_EQ(tweaks->m_filteringDefaultTweaks.GetDefault(3, eFilterType::Rarity), 0);
+    EXPECT_EQ(tweaks->m_filteringDefaultTweaks.GetDefault(3, eFilterType::Team), -1);
+
+    EXPECT_EQ(tweaks->GetFeatureUnlockCriteria(eUnlockableFeature{8}), nullptr);
+    EXPECT_EQ(TakeErrors("Unknown unlockable feature: 8"), 1);
+}
+
+TEST_F(ClientParams, LevelLimitsAndTheXPRoadStayOff) {
+    SetGameData("tweaks", R"({"connect_cta_minimum_level": 4, "onboarding_tweaks": {"level": 4}})");
+    SetGameData("tutorial",
+                R"({"min_level_to_enable_sprint_tutorial": 7, "level_tweaks": {"reward_node_tutorial_max_level": 5}})");
+    SetGameData("xp_reward_road", R"({"enabled": true, "road": [{"xp": 100}, {"xp": 150}, {"xp": 250}]})");
+    EXPECT_EQ(ClientTweakParams::Instance()->m_connectCtaMinimumLevel, 0);
+    EXPECT_EQ(ClientTweakParams::Instance()->m_onboardingTweaks.m_onboardedLevel, 0);
+    EXPECT_EQ(TutorialParams::Instance()->m_minLevelToEnableSprintTutorial, 0);
+    EXPECT_EQ(TutorialParams::Instance()->m_levelTweaks.m_rewardNodeTutorialMaxLevel, 0);
+    EXPECT_FALSE(XPRewardRoadParams::Instance()->m_enabled);
+    EXPECT_EQ(XPRewardRoadParams::Instance()->m_road.at(2).m_totalXP, 500);
+}
+
+TEST_F(ClientParams, LessonsAreReadByName) {
+    using enum PlayerTutorial::eLesson;
+    SetGameData("tutorial", R"({"game_hub_screen_tutorial_priority_order": ["SynergyIntroduction", "GuildsUnlock"]})");
+    EXPECT_THAT(TutorialParams::Instance()->m_gameHubScreenTutorialPriorityOrder,
+                ElementsAre(SynergyIntroduction, GuildsUnlock));
+    EXPECT_ANY_THROW(SetGameData("tutorial", R"({"game_hub_screen_tutorial_priority_order": ["guildsunlock"]})"));
+}
+
+TEST_F(ClientParams, TexturesStartTheManagerOnlyForTheirOwnEnvironment) {
+    SetGameData("textures",
+                R"({"configs": [{"end": "QA"}], "versions": [{"p": "ab"}, {"p": "abcdef"}, {"p": "abcd"}]})");
+    EXPECT_EQ(TextureParams::Instance()->m_cdnTextureVersions.at(1).m_path, "abcd");
+    const auto textures = Spawn<KW::Frontend::TextureManager>();
+    textures->Load("Avatars/ball_1", "", false, {});
+    Step(5);
+    EXPECT_FALSE(textures->IsLoaded("Avatars/ball_1"));
+
+    SetGameData("textures", R"({"configs": [{"end": "LOCAL"}]})");
+    EXPECT_TRUE(StepUntil([&] { return textures->IsLoaded("Avatars/ball_1"); }));
+}
+
+}  // namespace
+}  // namespace Tests

@@ -1,0 +1,50 @@
+#include "localserver/features/Wallet.h"
+
+#include "game/config/cards/LevelingParams.h"
+#include "localserver/Backend.h"
+#include "localserver/features/Accounts.h"
+#include "localserver/features/Rewards.h"
+#include "tests/support/model/ModelTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+using enum eResourceType;
+using testing::HasSubstr;
+using eType = RewardItem::eType;
+
+/// A new account, in the middle of a request.
+class ServerWallet : public Tests::GameDataTest {
+protected:
+    ServerWallet() { m_request.Run(CreateAccount); }
+
+    Engine::TemporaryFolder m_folder;
+    Backend m_backend{{.dataDir = m_folder.Path(), .authority = "127.0.0.1:1"}};
+    Request m_request{m_backend, "deal", {}};
+};
+
+TEST_F(ServerWallet, SpendsOnlyWhatIsThere) {
+    Wallet wallet(m_request);
+    const int balance = wallet.Balance(gems);
+    const ResourceCollection twice{{{gems, balance}, {gems, 1}}};
+    EXPECT_FALSE(wallet.CanAfford(twice));
+    EXPECT_THROW(wallet.Spend(gems, balance + 1), Declined);
+    EXPECT_THROW(wallet.Spend(gems, -1), Rejected);
+    wallet.Spend(gems, balance - 7, "hat");
+    EXPECT_THAT(m_request.Answer(), HasSubstr(R"({\"gems\":7,\"update\":true})"));
+}
+
+TEST_F(ServerWallet, GrantsABundleAndLevelsThePlayerUp) {
+    LevelingParams::Instance()->m_xpThresholds = {10, 40, 60};
+    const RewardsDefinition bundle{.m_items = {{.m_type = eType::resource, .m_resourceType = cash, .m_num = INT_MAX},
+                                               {.m_type = eType::xp, .m_num = 40},
+                                               {.m_type = eType::avatar, .m_id = "gold_2"},
+                                               {.m_type = eType::invalid}}};
+    EXPECT_EQ(Grant(m_request, bundle).m_items.size(), 3);
+    EXPECT_EQ(Wallet(m_request).Balance(cash), 2'000'000'000);
+    EXPECT_EQ(PlayerLevel(m_request.Player()), 2);
+    EXPECT_THAT(m_request.Answer(), HasSubstr(R"({\"unlocked_avatars\":[64]})"));
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -80,7 +80,9 @@ void ServerGameParams::SetGameDataSegment(const std::string& json) { ReadSegment
 void ServerGameParams::Awake() {
     *g_instance = this;
     AddRegisteredEntries();
-    for (const auto& entry : GetComponentsInChildren<ServerGameParamsEntry>()) {
+    auto entries = GetComponentsInChildren<ServerGameParamsEntry>();
+    std::ranges::stable_partition(entries, [](const auto& entry) { return !entry->IsReadLast(); });
+    for (const auto& entry : entries) {
         if (!entry->IsEnabled()) continue;
         const std::string id = entry->GetGameDataId();
         if (m_entries.contains(id)) Debug::LogError("Duplicate params for " + id);

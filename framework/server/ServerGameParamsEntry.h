@@ -24,6 +24,8 @@ public:
     virtual Engine::Dictionary WriteGameData() = 0;
     /// Whether the owner takes the entry on. This has nothing to do with the component's own switch, which it hides.
     virtual bool IsEnabled() const { return true; }
+    /// For an entry that uses the values of others while it is being read.
+    virtual bool IsReadLast() const { return false; }
 
     /// The entry's keys with "segment" and "cohort": what an envelope holds.
     Engine::Dictionary WriteGameData(int segment);

@@ -1,5 +1,7 @@
 // The order in which the parts of the player's state are made, and are told of a log-in.
 
+#include "game/cards/items/BrimBlueprintItem.h"
+#include "game/cards/items/ItemInventory.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/modes/PlayerCampaignData.h"
@@ -59,7 +61,7 @@ void PlayerData::CreateParts() {
 
     // TODO: Create(m_secondaryProgramData);
 
-    // TODO: Create(m_blueprints, "Blueprint");
+    Create(m_blueprints, "Blueprint");
 
     // TODO: Create(m_marketplaceData);
 

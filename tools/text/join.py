@@ -11,9 +11,9 @@ from pathlib import Path
 SEPARATOR = " = "
 
 
-def read_table(folder, errors):
+def read_table(folders, errors):
     texts, places = {}, {}
-    for file in sorted(folder.rglob("*.txt")):
+    for file in sorted(file for folder in folders for file in folder.rglob("*.txt")):
         for number, line in enumerate(file.read_text(encoding="utf-8-sig").split("\n"), start=1):
             line, place = line.strip(), f"{file}:{number}"
             if not line or line.startswith("#"):
@@ -32,11 +32,12 @@ def read_table(folder, errors):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("output", type=Path)
-    parser.add_argument("source", type=Path)
+    parser.add_argument("sources", type=Path, nargs="+")
     arguments = parser.parse_args()
 
     errors = []
-    tables = {folder.name: read_table(folder, errors) for folder in arguments.source.iterdir() if folder.is_dir()}
+    languages = {folder.name for source in arguments.sources for folder in source.iterdir() if folder.is_dir()}
+    tables = {name: read_table([source / name for source in arguments.sources], errors) for name in sorted(languages)}
     if errors:
         sys.exit("\n".join(errors))
 

@@ -12,6 +12,8 @@ public:
     static void Describe(Engine::Type<BrimPlayerDatabaseParams>& type);
 
     std::string GetGameDataId() const override { return m_paramsId; }
+    /// Reading a card takes the tweaks, the upgrade tables and the morphs.
+    bool IsReadLast() const override { return true; }
     void ReadGameData(const Engine::Dictionary& data) override;
     /// The table cannot be written: this logs an error.
     Engine::Dictionary WriteGameData() override;
@@ -20,6 +22,8 @@ public:
     const tsl::ordered_map<std::string, Engine::Dictionary>& Definitions() const { return m_definitions; }
 
 private:
+    void Awake() override;
+
     std::string m_paramsId = "playerdb_";
     std::vector<std::string> m_variableNames;
     tsl::ordered_map<std::string, Engine::Dictionary> m_definitions;

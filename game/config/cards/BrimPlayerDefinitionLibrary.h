@@ -16,8 +16,7 @@ namespace Brim {
 
 class BrimItem;
 
-/// Every card that exists, by definition id. It lives beside the game-data entries, in the "GameParams" asset; the
-/// player database fills it, and the server may add to it.
+/// Every card that exists, by definition id. The player database makes and fills it, and the server may add to it.
 class BrimPlayerDefinitionLibrary : public KW::SingletonComponent<BrimPlayerDefinitionLibrary> {
 public:
     /// A BrimPlayerItem or a BrimBlueprintItem; empty for an unknown id.

@@ -51,7 +51,7 @@ public:
     public:
         static bool CanSubstituteWildcardTokens(eResourceType resourceType);
 
-        /// Writing works the number of levels out from the tiers.
+        /// Writing works the number of levels out from the tiers. Reading throws for tiers without levels.
         void Serialise(KW::DictSerialiser& serialiser);
 
         /// Whether the next level ends a tier.
@@ -141,10 +141,15 @@ public:
     bool m_allowUpgradingLockedNFTs = true;
 
 private:
+    struct Growth {
+        StatParams::LevelWeights weights;
+        float percentage = 0;
+    };
+
     const StatParams* FindStatParams(const BrimItem& item) const;
     const PowerCalculation* FindPowerCalculation(eRole role) const;
-    /// Null when even the table of last resort has none.
-    const StatParams::LevelWeights* FindLevelWeights(const BrimItem& item, int level, float& percentage) const;
+    /// A role that its table lacks grows like a common quarterback; failing that, not at all.
+    Growth GrowthAt(const BrimItem& item, int level) const;
     int CalculateBoostPower(const BrimItem& item) const;
 };
 

@@ -4,7 +4,7 @@
 
 #include "game/config/rewards/RewardsDefinition.h"
 
-namespace KW {
+namespace KW::Frontend {
 class UIDataDictionary;
 }
 
@@ -25,9 +25,9 @@ struct RankedRewardsDefinition {
         bool IsReachedBy(int rank, int score) const;
 
         /// Sets "type", "rank", "score" and, for a tier of ranks, "rank_string".
-        void WriteRequirementsToDataDictionary(KW::UIDataDictionary& dd) const;
+        void WriteRequirementsToDataDictionary(KW::Frontend::UIDataDictionary& dd) const;
         /// Those and "rewards".
-        void WriteToDataDictionary(KW::UIDataDictionary& dd) const;
+        void WriteToDataDictionary(KW::Frontend::UIDataDictionary& dd) const;
 
         int Index = 0;
         eType m_type = eType::RANK_THRESHOLD;

@@ -1,0 +1,83 @@
+#include "game/cards/items/ItemInventory.h"
+
+#include "engine/core/ScopeGuard.h"
+#include "framework/server/ServerTransactionController.h"
+#include "game/cards/items/BrimBlueprintItem.h"
+#include "game/cards/items/BrimPlayerItem.h"
+
+namespace Brim {
+
+template <class T>
+ItemInventory<T>::ItemInventory(std::string itemName) : m_itemName(std::move(itemName)) {}
+
+template <class T>
+void ItemInventory<T>::OnCreated() {
+    using Controller = KW::Server::ServerTransactionController;
+    Controller::RegisterClientCommand("set" + m_itemName + "Items", {this, &ItemInventory::SetItems});
+    Controller::RegisterClientCommand("set" + m_itemName + "Item", {this, &ItemInventory::SetItem});
+    Controller::RegisterClientCommand("delete" + m_itemName + "Items", {this, &ItemInventory::DeleteItems});
+    Controller::RegisterClientCommand("clearAll" + m_itemName + "Items", {this, &ItemInventory::ClearAllItems});
+    Controller::RegisterTransactionFailedHandler({this, &ItemInventory::ClearAllItems});
+}
+
+template <class T>
+Engine::Ref<T> ItemInventory<T>::FindItem(const std::string& id) const {
+    if (id.empty()) return nullptr;
+    const auto found = m_itemsDictionary.find(id);
+    return found == m_itemsDictionary.end() ? nullptr : found->second;
+}
+
+template <class T>
+bool ItemInventory<T>::TryGetItem(const std::string& id, Engine::Ref<T>& item) const {
+    item = FindItem(id);
+    return item != nullptr;
+}
+
+template <class T>
+void ItemInventory<T>::SerialiseItem(KW::DictReader& reader) {
+    const auto id = reader.Read<std::string>("id");
+    const auto held = m_itemsDictionary.find(id);
+    const Engine::Ref<T> item = held == m_itemsDictionary.end() ? Engine::Make<T>() : held->second;
+    item->Serialise(reader);
+    if (m_itemsDictionary.emplace(id, item).second) m_items.push_back(item);
+    ItemUpdatedEvents.Raise(item);
+}
+
+template <class T>
+void ItemInventory<T>::SetItems(const std::string& json) {
+    // The items before a malformed one have changed all the same.
+    const Engine::ScopeGuard announce([this] { UpdatedEvents.Raise(); });
+    KW::DictReader(json).IterateArray("items", [this](int, KW::DictReader* item) {
+        if (item) SerialiseItem(*item);
+    });
+}
+
+template <class T>
+void ItemInventory<T>::SetItem(const std::string& json) {
+    KW::DictReader reader(json);
+    SerialiseItem(reader);
+    UpdatedEvents.Raise();
+}
+
+template <class T>
+void ItemInventory<T>::DeleteItems(const std::string& json) {
+    for (const std::string& id : KW::DictReader(json).Read<std::vector<std::string>>("ids")) {
+        const auto removed = m_itemsDictionary.extract(id);
+        if (!removed) continue;
+        std::erase(m_items, removed.mapped());
+        ItemUpdatedEvents.Raise(removed.mapped());
+    }
+    UpdatedEvents.Raise();
+}
+
+template <class T>
+void ItemInventory<T>::ClearAllItems() {
+    m_items.clear();
+    m_itemsDictionary.clear();
+    UpdatedEvents.Raise();
+}
+
+template class ItemInventory<BrimPlayerItem>;
+template class ItemInventory<BrimBlueprintItem>;
+
+}  // namespace Brim

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/FunctionRef.h"
+#include "game/cards/items/BrimItem.h"
+#include "localserver/Values.h"
+
+namespace Engine {
+class Random;
+}
+
+// Cards as the client reads them. Storing them, and telling the client, is the caller's business.
+namespace Brim::LocalServer {
+
+/// Rejects the request for an unknown id.
+Engine::Ref<BrimItem> FindDefinition(const std::string& defId);
+/// Any one definition that passes the filter, shadow players and draft picks aside. Rejects the request if none does.
+Engine::Ref<BrimItem> PickDefinition(Engine::Random& random, Engine::FunctionRef<bool(const BrimItem&)> filter);
+
+/// A player card or a blueprint with all the keys of its definition, and the power of its level. `id` names this one
+/// copy. A level beyond the card's last is lowered to that.
+Dictionary MakeCard(const std::string& defId, const std::string& id, int level = 0);
+/// Changes the level of a player card made here, and its power with it.
+void SetCardLevel(const Dictionary& card, int level);
+
+/// A club's starters and their progression, as BrimTeamDefinition reads them.
+Dictionary ClubDefinition(BrimStructure::eTeam club);
+
+}  // namespace Brim::LocalServer

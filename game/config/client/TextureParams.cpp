@@ -7,16 +7,6 @@ namespace Brim {
 using KW::Frontend::TextureManager;
 using KW::Server::ServerSettings;
 
-namespace {
-
-/// An endpoint without a scheme is a path on the game server: the local one has no fixed address.
-std::string AbsoluteUrl(const std::string& endpoint) {
-    const bool isRelative = !endpoint.empty() && endpoint.find("://") == std::string::npos;
-    return isRelative && ServerSettings::Instance() ? ServerSettings::GetServerURL() + endpoint : endpoint;
-}
-
-}  // namespace
-
 KW_REGISTER_PARAMS(TextureParams);
 
 void TextureParams::CdnConfig::Serialise(KW::DictSerialiser& s) {
@@ -54,7 +44,7 @@ Engine::Routine TextureParams::InitTextureManager() {
     if (!config) co_return;
 
     const TextureManager::CdnMap servers{
-        {"default", AbsoluteUrl(config->m_endpoint)},
+        {"default", config->m_endpoint},
         {"charter_league", config->m_charterLeagueEndpoint.value_or(m_charterLeagueCdn)}};
     TextureManager::Instance()->Init(servers, m_criticalTextures, m_cdnTextureVersions, {}, m_textureLoadTimeout);
 }

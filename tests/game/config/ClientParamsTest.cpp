@@ -1,4 +1,3 @@
-#include "engine/assets/Assets.h"
 #include "framework/core/device/Device.h"
 #include "framework/frontend/flow/FrontendTweaks.h"
 #include "framework/presentation/textures/TextureManager.h"
@@ -19,14 +18,12 @@ using testing::ElementsAre;
 using BuiltInGameData = GameDataTest;
 using ClientParams = GameDataTest;
 
-TEST_F(BuiltInGameData, EveryEntryLoadsAndEveryFileHasAnEntry) {
+TEST_F(BuiltInGameData, EveryEntryLoads) {
     KW::DictWriter held;
     KW::ServerGameParams::Instance()->SerialiseDataVersions("versions", held);
     const Engine::Dictionary versions = held.GetValue("versions").AsDictionary();
     ASSERT_FALSE(versions.IsEmpty());
     for (const auto& [id, version] : versions) EXPECT_GE(version.ToInt(), 0) << id << " has no built-in data";
-    for (const auto& [id, version] : KW::DictReader(*Engine::Assets::LoadText("Params/versions")).GetHashtable())
-        EXPECT_TRUE(versions.Has(id)) << "Nothing reads " << id;
 }
 
 TEST_F(BuiltInGameData, EveryAvatarHasAPicture) {

@@ -17,6 +17,8 @@
 #include "game/playerdata/progress/PlayerTutorial.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/playerdata/team/PlayerTeamData.h"
+#include "game/playerdata/team/SynergyData.h"
 
 namespace Brim {
 
@@ -31,7 +33,7 @@ void PlayerData::CreateParts() {
 
     // TODO: Create(m_mailbox);
 
-    // TODO: Create(m_teamData);
+    Create(m_teamData);
 
     Create(m_eventData);
 
@@ -77,7 +79,7 @@ void PlayerData::CreateParts() {
 
     // TODO: Create(m_craftingData);
 
-    // TODO: Create(m_synergyData);
+    Create(m_synergyData);
 
     Create(m_xpRoadData);
 
@@ -101,7 +103,7 @@ void PlayerData::LogInParts() {
 
     m_campaignData->Login();
 
-    // TODO: let m_teamData raise its events, then have it find new players.
+    m_teamData->Login();
 
     m_tieredLeagueData->_Login();
 
@@ -109,7 +111,7 @@ void PlayerData::LogInParts() {
 
     // TODO: m_marketplaceData->Login();
 
-    // TODO: m_synergyData->Login();
+    m_synergyData->Login();
 
     m_stadiumsModeData->UpdateParams();
 }

@@ -35,13 +35,13 @@ COLUMNS = {
     "team": NO_CLUB.id, "position": "", "number": 0, "body_type": REGULAR, "skin_tone": 2, "card": "rarity",
     "card_variant": "", "time_filter": "", "card_description": "", "rarity": "common", "player_edition": 1, "season": 1,
     "min_power": 0, "max_power": 0, "is_nat": False, "le_def_id": "", "is_blueprint": False, "blueprint_target": "",
-    "blueprint_base_ids": [],
+    "blueprint_base_ids": [], "synergy_id": "",
 } | {f"{rating}_rating": 0 for rating in RATINGS}
 
 BASE = {"card_variant": "Base", "time_filter": "Preseason"}
-ALL_STARS = {"card": "allstar", "player_edition": 2, "season": 2, "card_variant": "All-Star",
+ALL_STARS = {"card": "allstar", "synergy_id": "star", "player_edition": 2, "season": 2, "card_variant": "All-Star",
              "time_filter": "Midseason", "card_description": "TEXT_Lore_AllStars"}
-PRIME_TIME = {"card": "prime", "player_edition": 3, "season": 3, "card_variant": "Prime Time",
+PRIME_TIME = {"card": "prime", "synergy_id": "prime", "player_edition": 3, "season": 3, "card_variant": "Prime Time",
               "time_filter": "Playoffs", "card_description": "TEXT_Lore_PrimeTime"}
 
 

@@ -12,6 +12,7 @@ ItemInventory<T>::ItemInventory(std::string itemName) : m_itemName(std::move(ite
 
 template <class T>
 void ItemInventory<T>::OnCreated() {
+    if (m_itemName.empty()) return;
     using Controller = KW::Server::ServerTransactionController;
     Controller::RegisterClientCommand("set" + m_itemName + "Items", {this, &ItemInventory::SetItems});
     Controller::RegisterClientCommand("set" + m_itemName + "Item", {this, &ItemInventory::SetItem});

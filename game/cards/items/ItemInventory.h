@@ -19,6 +19,8 @@ namespace Brim {
 template <class T>
 class ItemInventory : public Engine::Object {
 public:
+    /// Without a name it answers no commands: for the server, which has no connection to listen to.
+    ItemInventory() = default;
     explicit ItemInventory(std::string itemName);
 
     /// Empty when there is none.

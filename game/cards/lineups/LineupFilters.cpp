@@ -16,7 +16,7 @@ namespace {
 
 /// Null when no section of the saga map sets a lineup.
 const TeamLineupRestrictions* ActiveRestrictions() {
-    // TODO: answer with the restrictions of the saga map's active team section, once the seasonal program has its map.
+    // TODO: once the seasonal program has its saga map, use the restrictions of its GetActiveTeamSectionNode().
     return nullptr;
 }
 

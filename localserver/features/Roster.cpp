@@ -1,0 +1,234 @@
+#include "localserver/features/Roster.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Json.h"
+#include "game/cards/items/BrimItemFactory.h"
+#include "game/cards/synergy/SynergyCalculator.h"
+#include "game/playerdata/team/PlayerTeamData.h"
+#include "localserver/Feature.h"
+#include "localserver/cards/CardMaker.h"
+#include "localserver/features/Rewards.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+using Engine::Make;
+using Engine::Ref;
+using Cards = TeamLineup::Cards;
+
+/// A new account has a common card for every position, and these to swap in or train with.
+constexpr eRole kSpareRoles[] = {eRole::rb, eRole::wr, eRole::te, eRole::ol, eRole::de, eRole::lb, eRole::cb};
+/// It also has a rare card, which cannot be traded, of each of these.
+constexpr eRole kRareRoles[] = {eRole::qb, eRole::wr};
+
+List Written(const Cards& cards) {
+    const List items;
+    for (const auto& card : cards) {
+        // On top of what the card was read from, which has keys that only filters and the match look at.
+        KW::DictWriter writer(card->Data.Copy());
+        card->Serialise(writer);
+        items.Add(writer.GetHashtable());
+    }
+    return items;
+}
+
+struct StoredRoster {
+    void Serialise(KW::DictSerialiser& s) {
+        s.Serialise("cards_made", cardsMade);
+        List items = Written(inventory->Items());
+        s.Serialise("items", items);
+        if (s.IsReading())
+            for (const Value& item : items) Add(item.AsDictionary());
+    }
+
+    void Add(const Dictionary& card) {
+        KW::DictReader reader(card);
+        inventory->SerialiseItem(reader);
+    }
+
+    Ref<ItemInventory<BrimPlayerItem>> inventory = Make<ItemInventory<BrimPlayerItem>>();
+    int cardsMade = 0;
+};
+
+StoredRoster& Stored(Documents& player) { return player.State<StoredRoster>("roster"); }
+/// By team id.
+Dictionary Lineups(Documents& player) { return player.Document("lineups"); }
+List Blueprints(Documents& player) { return ListIn(player.Document("blueprints"), "items"); }
+
+Ref<TeamLineup> ReadLineup(Documents& player, const Dictionary& data) {
+    const auto lineup = Make<TeamLineup>();
+    ReadInto(*lineup, data);
+    lineup->m_playerId = player.Id();
+    lineup->UseRoster(Stored(player).inventory);
+    lineup->Filter = nullptr;
+    lineup->RemoveNulledPositions();
+    lineup->RecalculateTeamPower();
+    return lineup;
+}
+
+/// Returns whether that changed anything.
+bool StoreLineup(Documents& player, const TeamLineup& lineup) {
+    const Value written = ToDictionary(*lineup.Clone());
+    const bool changed = written != Lineups(player).Get(lineup.m_teamId);
+    Lineups(player).Set(lineup.m_teamId, written);
+    return changed;
+}
+
+/// Brings every power up to date. Returns the lineups that this changed.
+List Recalculate(Documents& player) {
+    const Cards& cards = RosterOf(player).Items();
+    SynergyCalculator().Calculate(cards);
+    SynergyCalculator::ApplyPowers(cards);
+
+    const List changed;
+    for (const auto& [teamId, stored] : Lineups(player).Copy())
+        if (StoreLineup(player, *LineupOf(player, teamId))) changed.Add(Lineups(player).At(teamId));
+    return changed;
+}
+
+Ref<BrimItem> GiveCard(Documents& player, const std::string& defId, int level) {
+    StoredRoster& roster = Stored(player);
+    const std::string id = player.Id() + "-" + std::to_string(++roster.cardsMade);
+    const Dictionary card = MakeCard(defId, id, level);
+    if (KW::DictReader reader(card); reader.Read("is_blueprint", false)) {
+        Blueprints(player).Add(card);
+        return BrimItemFactory::SerialiseItem(reader);
+    }
+    roster.Add(card);
+    return roster.inventory->FindItem(id);
+}
+
+void GiveStarter(Request& request, eRole role, BrimItem::eRarity rarity) {
+    const bool isCommon = rarity == BrimItem::eRarity::common;
+    const auto itemType = isCommon ? BrimItem::eItemType::base_card : BrimItem::eItemType::nat;
+    const Cards& owned = RosterOf(request.Player()).Items();
+    const auto definition = PickDefinition(request.Random(), [&](const BrimItem& card) {
+        return card.Role == role && card.m_rarity == rarity && card.ItemType() == itemType &&
+               std::ranges::none_of(owned, [&](const auto& other) { return other->m_defId == card.m_defId; });
+    });
+    GiveCard(request.Player(), definition->m_defId, 0);
+}
+
+void MakeStarterSquad(Request& request) {
+    for (const std::string& id : BrimTeamDefinition::ALL_POSITIONS)
+        GiveStarter(request, Engine::ParseEnum<eRole>(id.substr(0, id.find('_'))).value(), BrimItem::eRarity::common);
+    for (eRole role : kSpareRoles) GiveStarter(request, role, BrimItem::eRarity::common);
+    for (eRole role : kRareRoles) GiveStarter(request, role, BrimItem::eRarity::rare);
+
+    const Ref<TeamLineup> lineup = LineupOf(request.Player());
+    lineup->PopulateBestTeam();
+    StoreLineup(request.Player(), *lineup);
+}
+
+void SendRoster(Request& request) {
+    Documents& player = request.Player();
+    Recalculate(player);
+    request.Command("clearAllBrimPlayerItems");
+    request.Command("setBrimPlayerItems", {{"items", Written(RosterOf(player).Items())}});
+    request.Command("clearAllBlueprintItems");
+    request.Command("setBlueprintItems", {{"items", Blueprints(player)}});
+
+    const List lineups;
+    for (const auto& [teamId, lineup] : Lineups(player)) lineups.Add(lineup);
+    request.Command("setAllTeamLineups", {{"clear", true}, {"lineups", lineups}});
+}
+
+void RejectUnlessSound(const TeamLineup& lineup) {
+    std::set<std::string> positionIds;
+    std::set<std::string> defIds;
+    for (const TeamLineup::Position& position : lineup.m_positions) {
+        const TeamLineup::Card card = lineup.GetPlayerInPosition(&position);
+        const std::string id = position.PositionId();
+        const bool isPosition =
+            std::ranges::count(BrimTeamDefinition::ALL_POSITIONS, id) > 0 && positionIds.insert(id).second;
+        if (!isPosition || !card || card->Role != position.Role || !defIds.insert(card->m_defId).second)
+            Reject("That card cannot play at " + id);
+    }
+}
+
+void SetTeamLineup(Request& request) { SaveLineup(request, request.Field<Dictionary>("lineup")); }
+
+/// The powers that the client reports are only a prompt: the server works out its own.
+void SynergyUpdated(Request& request) { Recalculate(request.Player()); }
+
+void GiveRewardCards(Request& request, const RewardItem& item) {
+    AddCards(request, std::vector(std::max(item.m_num, 1), item.m_id));
+}
+
+const RewardGranter kCardRewards(RewardItem::eType::player, GiveRewardCards);
+
+const Feature kRoster = Feature("roster")
+                            .OnNewAccount(MakeStarterSquad, LINEUPS)
+                            .OnLogin(SendRoster, LINEUPS)
+                            .Handle("setTeamLineup", SetTeamLineup)
+                            .Handle("synergyUpdated", SynergyUpdated);
+
+}  // namespace
+
+const ItemInventory<BrimPlayerItem>& RosterOf(Documents& player) { return *Stored(player).inventory; }
+
+Ref<TeamLineup> LineupOf(Documents& player, const std::string& teamId) {
+    const Value stored = Lineups(player).Get(teamId);
+    return ReadLineup(player, stored.IsNull() ? Dictionary{{"team_id", teamId}} : stored.AsDictionary());
+}
+
+int TeamPower(Documents& player, const std::string& teamId) {
+    return KW::DictReader(Lineups(player).Get(teamId)).Read<int>("team_power");
+}
+
+Ref<BrimPlayerItem> OwnedCard(Request& request, const std::string& id) {
+    const Ref<BrimPlayerItem> card = RosterOf(request.Player()).FindItem(id);
+    if (!card) Reject("The player has no card " + id);
+    return card;
+}
+
+std::vector<Ref<BrimItem>> AddCards(Request& request, const std::vector<std::string>& defIds, int level) {
+    std::vector<Ref<BrimItem>> added;
+    Cards players;
+    for (const std::string& defId : defIds) {
+        const Ref<BrimItem>& card = added.emplace_back(GiveCard(request.Player(), defId, level));
+        if (card->m_isBlueprint) {
+            request.Command("setBlueprintItem", card->Data);
+        } else {
+            players.push_back(card.As<BrimPlayerItem>());
+        }
+    }
+    UpdateCards(request, players);
+    return added;
+}
+
+void UpdateCards(Request& request, const Cards& cards) {
+    const List changedLineups = Recalculate(request.Player());
+    if (!cards.empty()) request.Command("setBrimPlayerItems", {{"items", Written(cards)}});
+    for (const Value& lineup : changedLineups) request.Command("updateTeamLineup", lineup.AsDictionary());
+    request.Command("updateSynergy");
+}
+
+void RemoveCards(Request& request, const std::vector<std::string>& ids) {
+    const Dictionary removed{{"ids", ids}};
+    Stored(request.Player()).inventory->DeleteItems(Engine::Json::Write(removed));
+    request.Command("deleteBrimPlayerItems", removed);
+    UpdateCards(request, {});
+}
+
+Ref<TeamLineup> SaveLineup(Request& request, const Dictionary& lineup) {
+    Documents& player = request.Player();
+    TeamLineup sent;
+    sent.UseRoster(Stored(player).inventory);
+    try {
+        ReadInto(sent, lineup);
+    } catch (const Engine::ConversionError& error) {
+        Reject(error.what());
+    }
+    if (!sent.Filter && sent.m_teamId != PlayerTeamData::DEFAULT_TEAM_ID) Reject("There is no team " + sent.m_teamId);
+    RejectUnlessSound(sent);
+
+    const Ref<TeamLineup> saved = ReadLineup(player, lineup);
+    StoreLineup(player, *saved);
+    request.Command("setTeamLineup", Lineups(player).At(saved->m_teamId).AsDictionary());
+    return saved;
+}
+
+}  // namespace Brim::LocalServer

@@ -36,6 +36,8 @@ void WaitScreen(Driver& driver, const ScriptLine& line) {
         return screens->IsTransitioning() ? "a transition does not end" : "";
     };
     driver.WaitUntilClear(obstacle, ScreenPatience);
+    // Input comes back in the frame after the last transition ends.
+    driver.Step();
 }
 
 void Touch(Driver& driver, void (*change)(int, Vector2), Vector2 point) {

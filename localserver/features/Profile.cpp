@@ -6,6 +6,7 @@
 #include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Rewards.h"
+#include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
 
 namespace Brim::LocalServer {
@@ -89,7 +90,8 @@ void GetGamerCard(Request& request) {
     request.Reply({{"player_id", player->Id()},
                    {"name", profile.Get("name")},
                    {"avatar", profile.Get("avatar")},
-                   {"level", PlayerLevel(*player)}});
+                   {"level", PlayerLevel(*player)},
+                   {"team_power", TeamPower(*player)}});
 }
 
 void ReportPlayer(Request& request) {

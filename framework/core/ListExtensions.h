@@ -100,10 +100,11 @@ T FirstOrDefault(const std::vector<T>& list, Predicate predicate) {
     const auto found = std::ranges::find_if(list, predicate);
     return found == list.end() ? T() : *found;
 }
-/// The same by the value of a member: `FirstOrDefault(packs, id, &Pack::m_id)`.
-template <class T, class Key, class Member>
-T FirstOrDefault(const std::vector<T>& list, const Key& key, Member member) {
-    return FirstOrDefault(list, [&](const T& element) { return std::invoke(member, element) == key; });
+/// The same by the value of a member: `FirstOrDefault(packs, &Pack::m_id, id)`.
+template <class T, class Member, class Key>
+T FirstOrDefault(const std::vector<T>& list, Member member, const Key& value) {
+    const T* found = FindBy(list, member, value);
+    return found ? *found : T();
 }
 
 template <class T>

@@ -4,12 +4,17 @@
 #include "game/cards/items/ItemInventory.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
+#include "game/playerdata/marketplace/BlockchainNotificationData.h"
+#include "game/playerdata/marketplace/PlayerMarketplaceData.h"
+#include "game/playerdata/marketplace/TradeWireData.h"
 #include "game/playerdata/modes/PlayerCampaignData.h"
 #include "game/playerdata/modes/PlayerCharterLeagueData.h"
 #include "game/playerdata/modes/PlayerClanLeagueData.h"
 #include "game/playerdata/modes/PlayerQuickMatchData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
+#include "game/playerdata/packs/PlayerPacksData.h"
+#include "game/playerdata/packs/RequestedPackCache.h"
 #include "game/playerdata/profile/PlayerAvatars.h"
 #include "game/playerdata/profile/PlayerMessageOfTheDayData.h"
 #include "game/playerdata/profile/PlayerPermissions.h"
@@ -17,6 +22,8 @@
 #include "game/playerdata/progress/PlayerTutorial.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/playerdata/shop/PlayerChainedOfferData.h"
+#include "game/playerdata/shop/PlayerExchangeStoreData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/playerdata/team/SynergyData.h"
 
@@ -45,9 +52,9 @@ void PlayerData::CreateParts() {
 
     Create(m_clanLeagueData);
 
-    // TODO: Create(m_packsData);
+    Create(m_packsData);
 
-    // TODO: Create(m_exchangeStoreData);
+    Create(m_exchangeStoreData);
 
     Create(m_charterLeagueData);
 
@@ -65,13 +72,13 @@ void PlayerData::CreateParts() {
 
     Create(m_blueprints, "Blueprint");
 
-    // TODO: Create(m_marketplaceData);
+    Create(m_marketplaceData);
 
-    // TODO: Create(m_blockchainNotificationData);
+    Create(m_blockchainNotificationData);
 
     Create(m_playerProfileCache);
 
-    // TODO: Create(m_requestedPackCache);
+    Create(m_requestedPackCache);
 
     Create(m_messageOfTheDayData);
 
@@ -85,9 +92,9 @@ void PlayerData::CreateParts() {
 
     Create(m_quickMatchData);
 
-    // TODO: Create(m_chainedOfferData);
+    Create(m_chainedOfferData);
 
-    // TODO: Create(m_tradeWireData);
+    Create(m_tradeWireData);
 
     // TODO: Create(m_trainingData);
 
@@ -109,7 +116,7 @@ void PlayerData::LogInParts() {
 
     m_messageOfTheDayData->Login();
 
-    // TODO: m_marketplaceData->Login();
+    m_marketplaceData->Login();
 
     m_synergyData->Login();
 

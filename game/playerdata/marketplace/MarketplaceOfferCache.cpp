@@ -1,0 +1,129 @@
+#include "game/playerdata/marketplace/MarketplaceOfferCache.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "framework/core/SyncedTime.h"
+#include "game/cards/items/BrimItem.h"
+#include "game/config/shop/MarketplaceParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/marketplace/MarketplaceRequests.h"
+
+namespace Brim {
+namespace {
+
+using eState = MarketplaceOffer::eState;
+
+/// Whether to ask for the offer again. One whose answer has gone stale starts updating.
+bool PrepareUpdate(MarketplaceOffer& offer) {
+    const MarketplaceParams& params = *MarketplaceParams::Instance();
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+
+    if (const float debounce = params.m_quickSellRequestThrottleDebounceSeconds; debounce > 0) {
+        if (offer.NextEligibleRequestTs <= 0) offer.NextEligibleRequestTs = offer.Ts + debounce;
+        if (now < offer.NextEligibleRequestTs) return false;
+    }
+    if (offer.State == eState::OfferAcceptedAndPending || offer.State == eState::Sold) return false;
+    if (offer.State == eState::HasOffer || offer.State == eState::NoOffer) {
+        if (offer.Ts > now - params.m_quickSellOfferExpireSeconds) return false;
+        offer.SetUpdating();
+        offer.NextEligibleRequestTs = 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::GetOffer(const BrimItem& item) {
+    return item.ID().empty() ? nullptr : QueueItemOffer(item.ID());
+}
+
+Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::QueueItemOffer(const std::string& itemId) {
+    Engine::Ref<MarketplaceOffer> offer = Find(itemId);
+    if (offer && !PrepareUpdate(*offer)) return offer;
+    if (!offer) offer = m_marketplaceOffers[itemId] = Engine::Make<MarketplaceOffer>(itemId);
+
+    if (std::ranges::count(m_pendingItems, itemId) == 0) m_pendingItems.push_back(itemId);
+    m_lastRequestTime = Engine::Time::RealtimeSinceStartup();
+    if (!m_sendQueuedItemsCoroutine.IsRunning())
+        m_sendQueuedItemsCoroutine = PlayerData::Instance()->StartRoutine(SendQueuedItems());
+    return offer;
+}
+
+void MarketplaceOfferCache::PreFetchOffers(const std::vector<Engine::Ref<BrimItem>>& items) {
+    for (const auto& item : items) QueueItemOffer(item->ID());
+}
+
+void MarketplaceOfferCache::CancelOffer(const BrimItem& item) { std::erase(m_pendingItems, item.ID()); }
+
+Engine::Routine MarketplaceOfferCache::SendQueuedItems() {
+    const Engine::Handle<MarketplaceParams> params = MarketplaceParams::Instance();
+    while (!m_pendingItems.empty()) {
+        const double deadline = Engine::Time::RealtimeSinceStartup() + params->m_quickSellThrottleMaxWait;
+        while (!IsBatchDue(deadline)) co_await Engine::NextFrame();
+        if (m_pendingItems.empty()) break;
+
+        const auto request =
+            Engine::Make<GetMarketplaceQuickSellOffersLogic>(TakeBatch(params->m_quickSellMaxRequests));
+        request->Submit({this, [this, request] { GetOffersCallback(*request); }});
+        while (!request->IsFinished()) co_await Engine::NextFrame();
+        co_await Engine::WaitSeconds(params->m_quickSellThrottleSeconds);
+    }
+}
+
+bool MarketplaceOfferCache::IsBatchDue(double deadline) const {
+    const MarketplaceParams& params = *MarketplaceParams::Instance();
+    const double quietTime = m_lastRequestTime + params.m_quickSellRequestThrottleDebounceSeconds;
+    return Engine::Time::RealtimeSinceStartup() >= std::min(quietTime, deadline) ||
+           std::ssize(m_pendingItems) >= params.m_quickSellMaxDebounceQueueSize;
+}
+
+std::vector<std::string> MarketplaceOfferCache::TakeBatch(int size) {
+    // The cards that were queued last are the ones on screen.
+    std::vector<std::string> batch;
+    do {
+        batch.push_back(std::move(m_pendingItems.back()));
+        m_pendingItems.pop_back();
+    } while (!m_pendingItems.empty() && std::ssize(batch) < size);
+    return batch;
+}
+
+void MarketplaceOfferCache::GetOffersCallback(GetMarketplaceQuickSellOffersLogic& request) {
+    std::vector<MarketplaceOfferData> quotes;
+    if (request.HasSucceded()) request.ResultData.Serialise("offers", quotes);
+
+    for (const std::string& itemId : request.ItemIds) {
+        const auto quote = std::ranges::find(quotes, itemId, &MarketplaceOfferData::m_itemId);
+        if (const auto offer = Find(itemId))
+            offer->OnResult(quote == quotes.end() ? std::nullopt : std::optional(*quote));
+    }
+}
+
+void MarketplaceOfferCache::UpdateOffer(KW::DictReader& reader) {
+    const Engine::Ref<MarketplaceOffer> offer = Find(reader.Read<std::string>("player_item_id"));
+    if (!offer) return;
+
+    MarketplaceOfferData quote = offer->OfferData().value_or(MarketplaceOfferData());
+    quote.Serialise(reader);
+    offer->OnResult(quote);
+}
+
+void MarketplaceOfferCache::RefreshPrices() {
+    for (const auto& [itemId, offer] : m_marketplaceOffers) {
+        if (offer->State == eState::HasOffer) offer->RefreshPrice();
+    }
+}
+
+void MarketplaceOfferCache::Clear() {
+    m_sendQueuedItemsCoroutine.Stop();
+    m_pendingItems.clear();
+    m_marketplaceOffers.clear();
+    m_lastRequestTime = 0;
+}
+
+Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::Find(const std::string& itemId) const {
+    const auto found = m_marketplaceOffers.find(itemId);
+    return found == m_marketplaceOffers.end() ? nullptr : found->second;
+}
+
+}  // namespace Brim

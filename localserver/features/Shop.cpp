@@ -1,0 +1,60 @@
+// The exchange store, whose offers are the "exchange_offers" of the "shop" entry, and the chained offers, each of which
+// runs for its "repeat_days" and starts again at the next log-in.
+
+#include <cmath>
+
+#include "engine/core/Format.h"
+#include "localserver/Feature.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr double kSecondsPerDay = 24 * 60 * 60;
+
+/// The store is open for good, and is shown a window that is long enough to outlast any session.
+constexpr double kStoreWindowSeconds = 28 * kSecondsPerDay;
+
+void SendExchangeStore(Request& request) {
+    const double finishTs = request.Now() + kStoreWindowSeconds;
+    const List availability;
+    availability.Add(Dictionary{{"type", "active"}, {"finish_ts", finishTs}});
+
+    const List offers;
+    for (const auto& [id, definition] : request.Params("shop").At("exchange_offers").AsDictionary()) {
+        const Dictionary offer = definition.AsDictionary().Copy();
+        offer.Set("id", id);
+        offer.Set("finish_ts", finishTs);
+        offer.Set("availability", availability);
+        offers.Add(offer);
+    }
+    request.Command("setExchangeStore", {{"offers", offers}});
+}
+
+/// The run of the chain that is under way. A new one starts from the first node.
+Dictionary CurrentRun(Request& request, const std::string& chainId, const Dictionary& chain) {
+    const Dictionary run = DictionaryIn(request.Player().Document("chained_offers"), chainId);
+    if (request.Now() < run.Get("finish_ts").ToDouble()) return run;
+
+    // The client shows a run only after its start, and its clock may be a little behind.
+    const double startTs = std::floor(request.Now()) - 60;
+    run.Set("id", chainId);
+    run.Set("schedule_id", Engine::Format("{0}_{1}", chainId, static_cast<std::int64_t>(startTs)));
+    run.Set("start_ts", startTs);
+    run.Set("finish_ts", startTs + chain.At("repeat_days").ToDouble() * kSecondsPerDay);
+    run.Set("current_index", 0);
+    run.Set("gamehub_priority", chain.Get("gamehub_priority").ToInt());
+    return run;
+}
+
+void SendChainedOffers(Request& request) {
+    const List runs;
+    for (const auto& [id, chain] : request.Params("chained_offers").At("offers").AsDictionary())
+        runs.Add(CurrentRun(request, id, chain.AsDictionary()));
+    request.Command("setPlayerChainedOfferData", {{"active_offers", runs}});
+}
+
+// TODO: sell shop items, exchange offers, chain nodes and real-money products, once there are screens for it.
+const Feature kShop = Feature("shop").OnLogin(SendExchangeStore).OnLogin(SendChainedOffers);
+
+}  // namespace
+}  // namespace Brim::LocalServer

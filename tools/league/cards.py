@@ -7,6 +7,7 @@
     draft_pick_RARITY      a pick, to be exchanged for a player
 """
 
+import ctypes
 import math
 import random
 from pathlib import Path
@@ -45,8 +46,14 @@ PRIME_TIME = {"card": "prime", "synergy_id": "prime", "player_edition": 3, "seas
               "time_filter": "Playoffs", "card_description": "TEXT_Lore_PrimeTime"}
 
 
+def single(value):
+    return ctypes.c_float(value).value
+
+
 def max_power(power, rarity, minted=False):
-    return math.floor(round(power * (1 + gain(rarity, minted)), 3) + 0.5)
+    """In single precision and cut to three decimals, or a half would round otherwise than in the game."""
+    upgraded = single(power * single(1 + single(gain(rarity, minted))))
+    return math.floor(math.floor(single(upgraded * 1000)) / 1000 + 0.5)
 
 
 def draw_ratings(rng, role, power):

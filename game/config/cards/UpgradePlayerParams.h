@@ -35,7 +35,7 @@ public:
 
         void Serialise(KW::DictSerialiser& serialiser);
 
-        /// For the tool that writes the game data: weights that reach 1 at the last level.
+        /// For authoring game data: weights that reach 1 at the last level.
         void GenerateWeightData(int numLevels, const UpgradeParams& upgradeParams);
         /// The same for a limited edition whose first levels keep step with those of its NAT card.
         void GenerateWeightData_S3LE(int numLELevels, const UpgradeParams& leParams, const UpgradeParams& natParams);

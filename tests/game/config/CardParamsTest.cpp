@@ -1,0 +1,160 @@
+#include "game/config/cards/CardParams.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Format.h"
+#include "game/cards/items/BrimBlueprintItem.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/config/cards/BrimPlayerDefinitionLibrary.h"
+#include "game/config/cards/CardEditionParams.h"
+#include "game/config/cards/TeamParams.h"
+#include "tests/support/model/ModelTest.h"
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+using enum BrimItem::eRarity;
+using enum eResourceType;
+using CardData = Tests::GameDataTest;
+
+template <class T>
+Ref<T> Read(std::string_view json) {
+    return KW::DictSerialiser::GenericRead<Ref<T>>(KW::DictReader(json).GetHashtable());
+}
+
+TEST_F(CardData, EveryBuiltInCardIsCoherent) {
+    const auto library = BrimPlayerDefinitionLibrary::Instance();
+    const auto upgrades = UpgradePlayerParams::Instance();
+    const auto cards = library->GetDefinitions([](const BrimItem& card) { return BrimStructure::IsClub(card.m_team); });
+    EXPECT_GT(cards.size(), 1500u);
+
+    for (const Ref<BrimItem>& card : cards) {
+        SCOPED_TRACE(card->m_defId);
+        const auto table = upgrades->GetUpgradeParams(*card);
+        ASSERT_TRUE(table);
+        EXPECT_TRUE(CardParams::Instance()->GetCardDefinition(card->m_card, table->m_numStars));
+        EXPECT_EQ(CardEditionParams::Instance()->GetDefinition(card->m_playerEdition)->m_season, card->m_season);
+        EXPECT_NEAR(upgrades->CalculatePower(card->Role, card->m_baseRatings), card->m_minPower, 1);
+        EXPECT_EQ(upgrades->CalculatePower(*card, card->MaxLevel()).Total(), card->MaxPower());
+        EXPECT_EQ(library->HasDefinition(card->m_defIdForMintableLE), card->m_isNAT && card->m_season == 3);
+        if (const auto blueprint = card.As<BrimBlueprintItem>()) {
+            EXPECT_TRUE(library->HasDefinition(blueprint->m_targetId));
+            EXPECT_EQ(library->GetDefinitions(blueprint->m_baseIds).at(0)->MaxLevel(),
+                      upgrades->GetBlueprintFuseLevel());
+        }
+    }
+}
+
+TEST_F(CardData, EveryClubHasItsKitsAndCrest) {
+    ASSERT_EQ(std::ssize(TeamParams::Instance()->m_teams), BrimStructure::kNumClubs);
+    for (const BrimStructure::Team& club : BrimStructure::Teams()) {
+        const auto team = static_cast<BrimStructure::eTeam>(club.TeamId);
+        EXPECT_EQ(TeamParams::Instance()->m_teams[club.TeamId].m_team, team);
+        for (const char* path : {"Textures/TeamLogos_Sm/{0}", "Materials/Kits/{0}_home", "Materials/Kits/{0}_away"})
+            EXPECT_TRUE(Assets::FindFile(Format(path, team), {".svg", ".xml"})) << Format(path, team);
+    }
+}
+
+TEST_F(CardData, VisitorsChangeKitWhenColoursClash) {
+    using enum BrimStructure::eTeam;
+    SetGameData("teams", R"({"teams": [{"team": "anvils", "home_col": [1, 0, 0, 1]},
+        {"team": "hive", "away_col": [0.8, 0, 0, 0]}, {"team": "harts", "away_col": [0.5, 0, 0, 1]}]})");
+    EXPECT_EQ(TeamParams::Instance()->GetKitType(anvils, hive, true), TeamParams::eKitType::home);
+    EXPECT_EQ(TeamParams::Instance()->GetKitType(anvils, hive, false), TeamParams::eKitType::alt);
+    EXPECT_EQ(TeamParams::Instance()->GetKitType(anvils, harts, false), TeamParams::eKitType::away);
+}
+
+TEST_F(CardData, LaterRowsUpdateADefinitionInPlace) {
+    const auto library = BrimPlayerDefinitionLibrary::Instance();
+    const auto card = library->GetDefinition("anvils_qb_0");
+    SetGameData("playerdb_", R"({"variables": ["def_id", "number"], "definitions": [["anvils_qb_0", 99, "extra"]]})");
+    EXPECT_EQ(card->m_number, 99);
+    EXPECT_TRUE(card->Data.Has("rarity"));
+
+    library->AddBrimPlayerDefinitions(
+        R"({"items": [{"def_id": "anvils_qb_0", "is_blueprint": true}, {"def_id": "new", "position": "k"}]})");
+    EXPECT_THAT(library->GetDefinitions({"anvils_qb_0", "none"}), testing::ElementsAre(card, nullptr));
+    EXPECT_TRUE(library->HasDefinition("new"));
+}
+
+TEST_F(CardData, LayoutsInheritInOrderAndSurviveACycle) {
+    SetGameData("cards", R"({"definitions": [{"id": "g", "values": {"a": "1", "b": "2"}},
+        {"id": "p", "inherits": ["g"], "values": {"b": "3"}}, {"id": "c_1", "inherits": ["g", "p"]},
+        {"id": "loop_1", "inherits": ["loop_1", "missing", "g"]}]})");
+    EXPECT_EQ(TakeErrors("inherits from itself"), 1);
+    EXPECT_EQ(TakeAssertions("Failed to find inherited card=missing"), 1);
+    EXPECT_EQ(Value(CardParams::Instance()->GetCardDefinition("c", 1)->Values),
+              Value(Dictionary{{"a", "1"}, {"b", "3"}}));
+    EXPECT_EQ(CardParams::Instance()->GetCardDefinition("loop", 1)->Values.Count(), 2);
+}
+
+TEST_F(CardData, ACardTakesTheFirstMorphThatFits) {
+    SetGameData("cards", R"({"morphs": [{"edition": 2},
+        {"enabled": true, "edition": 2, "use_time_filter": true, "time_filter": "other"},
+        {"enabled": true, "edition": 2, "stat_changes": [{"stat": "all", "delta": 2},
+            {"stat": "speed_rating", "delta": 5}, {"stat": "NUM", "delta": 9}]}]})");
+    const auto card = Read<BrimPlayerItem>(R"({"position": "qb", "player_edition": 2, "has_boost": true})");
+    EXPECT_EQ(card->m_boostBonus[0], 5);
+    EXPECT_EQ(card->m_boostBonus[25], 2);
+    EXPECT_EQ(TakeErrors("Failed to parse stat NUM"), 1);
+}
+
+TEST_F(CardData, UpgradesCostMoreWithEachLevelAndTier) {
+    const auto table = Read<UpgradePlayerParams::UpgradeParams>(R"({"num_levels": 40, "base_cost": {"cash": 100},
+        "increment_cost": {"cash": 10}, "tier_costs": [{"gems": 1}, {"gems": 2}]})");
+    const std::pair<int, std::vector<ResourceCollection::Item>> cases[] = {
+        {4, {{cash, 140}, {training_qb, 17}}}, {8, {{gems, 1}}}, {18, {{gems, 2}}}, {28, {{gems, 2}}}, {39, {}}};
+    ResourceCollection cost;
+    bool isTier = false;
+    for (const auto& [level, items] : cases) {
+        table->GetUpgradeCost(eRole::qb, level, cost, isTier);
+        EXPECT_EQ(cost.m_items, items) << level;
+        EXPECT_EQ(isTier, cost.HasResource(gems)) << level;
+    }
+    table->m_tierCosts.clear();
+    table->GetUpgradeCostToLevel(eRole::qb, 7, 10, cost);
+    EXPECT_EQ(cost.GetResourceAmount(cash), 170 + 190);
+}
+
+TEST_F(CardData, LevelsRaiseRatingsPowerAndResaleValue) {
+    SetGameData("upgradeplayer", R"({"upgrade_params": [{"upgrade_percent": 0.5, "num_levels_per_tier": 5,
+        "stats": {"qb": {"position": "qb", "weights": [{}, {"stats": [0.5], "power": 1}]}, "k": {"position": "k"}}}]})");
+    const auto params = UpgradePlayerParams::Instance();
+    const auto card = Read<BrimPlayerItem>(R"({"position": "qb", "speed_rating": 80, "min_power": 60, "level": 3})");
+    BrimItem::Ratings stats;
+    EXPECT_EQ(params->CalculateLevelStats(*card, 7, stats, true).Total(), 90);
+    EXPECT_EQ(stats[0], 100);
+
+    ResourceCollection value;
+    params->GetQuickSellValue(*card, value);
+    EXPECT_EQ(value.GetResourceAmount(training_qb), 14);
+
+    card->Role = eRole::k;
+    EXPECT_EQ(params->CalculatePower(*card, 1).Total(), 60);
+    card->Role = eRole::wr;
+    EXPECT_EQ(params->CalculatePower(*card, 1).Total(), 90);
+    EXPECT_EQ(TakeErrors("Failed to find stat params for common wr"), 1);
+}
+
+TEST_F(CardData, TablesAreChosenByEditionOrSeason) {
+    SetGameData("upgradeplayer", R"({"upgrade_params": [{"num_levels": 1}, {"player_edition": 2, "num_levels": 2}],
+        "upgrade_params_s3": [{"num_levels": 3}]})");
+    const auto params = UpgradePlayerParams::Instance();
+    EXPECT_EQ(params->GetUpgradeParams(common, 7, 1, true)->m_numLevels, 1);
+    EXPECT_EQ(params->GetUpgradeParams(common, 2, 1, true)->m_numLevels, 2);
+    EXPECT_EQ(params->GetUpgradeParams(common, 2, 3, false)->m_numLevels, 3);
+    EXPECT_FALSE(params->GetUpgradeParams(common, 2, 3, true));
+}
+
+TEST(UpgradeWeights, ReachOneAtTheLastLevel) {
+    UpgradePlayerParams::UpgradeParams table;
+    table.m_numLevelsPerTier = 5;
+    UpgradePlayerParams::StatParams stats{eRole::qb, {0, 1}, {2}};
+    stats.GenerateWeightData(5, table);
+    EXPECT_FLOAT_EQ(stats.m_weights[1].m_stats[0], 0.25f);
+    EXPECT_FLOAT_EQ(stats.m_weights[3].m_power, 0.8f);
+    EXPECT_THAT(std::span(stats.m_weights[4].m_stats).first(4), testing::ElementsAre(1, 1, 1, 0));
+}
+
+}  // namespace
+}  // namespace Brim

@@ -1,3 +1,4 @@
+#include "engine/assets/Shorthands.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,6 +14,9 @@
 
 namespace Engine {
 namespace {
+
+// The templates' buttons ask for a sound, which is the framework's to play.
+const AttributeShorthand g_silentClick("clickSound", [](const XmlAttribute&, ObjectDraft&) { return true; });
 
 class ControlsTest : public Tests::PointerTest {
 protected:

@@ -1,0 +1,128 @@
+#include "engine/assets/Assets.h"
+#include "engine/graph/StateMachine.h"
+#include "framework/presentation/audio/AudioMixerManager.h"
+#include "framework/presentation/audio/MusicManager.h"
+#include "framework/presentation/audio/SoundManager2D.h"
+#include "tests/support/engine/TestAssets.h"
+#include "tests/support/framework/FrameworkTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+using namespace KW::Audio;
+
+struct SoundTest : FrameworkTest {
+    SoundTest() {
+        WriteAsset("Audio/Sounds/Test.xml", R"(<SoundGroup><sounds>
+            <Sound id="Pair" clips="Audio/Clips/Confirm, Audio/Clips/Reward"/>
+            <Sound id="Bed" clips="Music/Floodlights" debounceTime="0.5"/>
+        </sounds></SoundGroup>)");
+        sounds =
+            InstantiateXml(R"(<Object><SoundManager2D sourceCount="2"/></Object>)")->GetComponent<SoundManager2D>();
+        StepSeconds(1);
+    }
+
+    Handle<SoundManager2D> sounds;
+};
+
+TEST_F(SoundTest, AlternatesClipsAndRefusesWhatIsTooSoonOrUnknown) {
+    for (const char* clip : {"Confirm", "Reward", "Confirm"})
+        EXPECT_EQ(sounds->PlaySound("Pair")->Clip()->Name(), clip);
+    EXPECT_FALSE(sounds->PlaySound("Pair", false, false, true));
+    for (const bool accepted : {true, false, true}) {
+        EXPECT_EQ(static_cast<bool>(sounds->PlaySound("Bed")), accepted);
+        StepSeconds(0.3);
+    }
+    EXPECT_FALSE(sounds->PlaySound("Nope"));
+    EXPECT_EQ(TakeErrors("Sound not found Nope"), 1);
+    EXPECT_THROW(InstantiateXml(R"(<Object><PlaySoundOnClick soundId="Nope"/></Object>)"), AssetError);
+}
+
+TEST_F(SoundTest, SparesLoopsWhenItTakesASourceOverAndAFadeThenLeavesTheNewSoundAlone) {
+    const Handle<SceneObject> loop =
+        InstantiateXml(R"(<Object><PlaySoundOnEnable soundId="Bed" loop="true"/></Object>)");
+    StepSeconds(1);
+    const Handle<AudioSource> faded = sounds->PlaySound("Bed");
+    sounds->StartRoutine(sounds->FadeSoundOut("", 0.2f, faded));
+    Step(2);
+    EXPECT_TRUE(sounds->PlaySound("Pair") == faded);
+    StepSeconds(0.3);
+    EXPECT_TRUE(sounds->IsPlaying("Pair") && sounds->IsPlaying("Bed"));
+    EXPECT_EQ(faded->Volume(), 1);
+    loop->SetActive(false);
+    EXPECT_FALSE(sounds->IsPlaying("Bed"));
+}
+
+TEST_F(SoundTest, AGraphWaitsForAFade) {
+    const auto machine = InstantiateXml(R"(<Object><AudioSource/><Graph>
+        <State name="Fade"><FadeAudioSourceVolume source="." volume="0.25" time="1"/><On event="FINISHED" to="Done"/></State>
+        <State name="Done"/></Graph></Object>)")
+                             ->GetComponent<StateMachine>();
+    StepSeconds(0.9);
+    EXPECT_EQ(machine->ActiveStateName(), "Fade");
+    StepSeconds(0.3);
+    EXPECT_EQ(machine->ActiveStateName(), "Done");
+    EXPECT_EQ(machine->GetComponent<AudioSource>()->Volume(), 0.25f);
+}
+
+struct MusicTest : FrameworkTest {
+    MusicTest() {
+        const std::string halfSecond = *ReadFile(*Assets::FindFile("Audio/Clips/Confirm", {".wav"}));
+        for (const char* track : {"Music/A.wav", "Music/B.wav", "Music/C.wav"}) WriteAsset(track, halfSecond);
+    }
+
+    Handle<MusicManager> music = InstantiateXml(R"(<Object><AudioSource/><AudioSource/><MusicManager>
+        <albums>
+          <Album id="Loop" tracks="Floodlights" volume="0.5"/>
+          <Album id="Short" tracks="A, B, C"/>
+        </albums>
+        <transitions><Transition id="default" out="0 1, 2 0" in="0 0, 2 1"/></transitions>
+    </MusicManager></Object>)")
+                                     ->GetComponent<MusicManager>();
+};
+
+TEST_F(MusicTest, APassPlaysEveryTrackOnceWithThePreloadedOneFirst) {
+    music->PreloadSpecificTrack("Short", "B");
+    music->PlayMusic("Short");
+    std::vector<std::string> heard{music->GetTrackName()};
+    while (heard.size() < 3) {
+        ASSERT_TRUE(StepUntil([&] { return music->GetTrackName() != heard.back(); }, 2));
+        heard.push_back(music->GetTrackName());
+    }
+    EXPECT_EQ(heard.front(), "B");
+    EXPECT_THAT(heard, testing::UnorderedElementsAre("A", "B", "C"));
+}
+
+TEST_F(MusicTest, AnInterruptedCrossfadeDoesNotLeaveTheOldMusicPlaying) {
+    music->PlayMusic("Loop");
+    const Handle<AudioSource> old = music->MusicSource();
+    music->TransitionMusic("Short", "unknown", true);
+    StepSeconds(1);
+    EXPECT_NEAR(old->Volume(), 0.25f, 0.01f);
+    EXPECT_NEAR(music->MusicSource()->Volume(), 0.5f, 0.01f);
+
+    music->StopMusic("");
+    StepSeconds(2.1);
+    EXPECT_FALSE(old->IsPlaying() || music->MusicSource()->IsPlaying());
+    EXPECT_EQ(music->GetAlbumName(), "");
+}
+
+using AudioManagersTest = FrameworkTest;
+
+TEST_F(AudioManagersTest, TheVolumesReachTheMixerAndOutlastTheManager) {
+    const char* managers = R"(<Object><Instance of="Audio/AudioManagers"/></Object>)";
+    const Handle<SceneObject> first = InstantiateXml(managers);
+    AudioMixerManager::Instance()->SetSFXVolume(0.5f);
+    first->DestroyImmediate();
+    const Ref<AudioMixer> mixer = Assets::Require<AudioMixer>("Audio/Mixer");
+    mixer->SetFloat("SFXVolume", 0);
+
+    EXPECT_EQ(InstantiateXml(managers)->GetComponentInChildren<MusicManager>()->GetComponents<AudioSource>().size(),
+              2u);
+    EXPECT_NEAR(*mixer->GetFloat("SFXVolume"), -6.02f, 0.01f);
+    EXPECT_EQ(*mixer->GetFloat("MusicVolume"), 0);
+}
+
+}  // namespace
+}  // namespace Tests

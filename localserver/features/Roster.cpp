@@ -153,6 +153,12 @@ void SetTeamLineup(Request& request) { SaveLineup(request, request.Field<Diction
 /// The powers that the client reports are only a prompt: the server works out its own.
 void SynergyUpdated(Request& request) { Recalculate(request.Player()); }
 
+void SetLocked(Request& request, bool locked) {
+    const Ref<BrimPlayerItem> card = OwnedCard(request, request.Text("item_id"));
+    card->m_lockedByPlayer = locked;
+    UpdateCards(request, {card});
+}
+
 void GiveRewardCards(Request& request, const RewardItem& item) {
     AddCards(request, std::vector(std::max(item.m_num, 1), item.m_id));
 }
@@ -163,6 +169,8 @@ const Feature kRoster = Feature("roster")
                             .OnNewAccount(MakeStarterSquad, LINEUPS)
                             .OnLogin(SendRoster, LINEUPS)
                             .Handle("setTeamLineup", SetTeamLineup)
+                            .Handle("lockItem", [](Request& request) { SetLocked(request, true); })
+                            .Handle("unlockItem", [](Request& request) { SetLocked(request, false); })
                             .Handle("synergyUpdated", SynergyUpdated);
 
 }  // namespace

@@ -72,6 +72,11 @@ struct ClientLink {
     Engine::Event<std::string, int> teamLineupChanged;
     /// How the purchase of a marketplace card ended, and the card's id.
     Engine::Event<ePurchaseWaitResult, std::string> marketplacePurchaseEnded;
+    /// A screen has prepared the match setup.
+    Engine::Event<> matchJoining;
+
+    /// A key and a number to report at the next log-in, should the game crash.
+    Engine::Event<std::string, int> crashDataChanged;
     Engine::Event<std::vector<Engine::Ref<MarketplaceItemData>>> marketplaceSearchAnswered;
 };
 

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "framework/frontend/app/GameManagerBase.h"
+#include "game/playerdata/ClientLink.h"
+
+namespace Brim {
+
+class CreateAccountLogic;
+
+/// The game's part of booting, signing in, loading the front end or a match, and coming back from the background.
+/// It fills the description of the next match, InGameModeSetup::Current(), from the server's commands.
+class GameManager final : public KW::Frontend::GameManagerBase<GameManager, eGameState> {
+public:
+    GameManager() : GameManagerBase(true) {}
+
+    /// These two are about the stadium that was loaded last.
+    bool IsStadiumScene(std::string_view sceneName) const;
+    bool AllStadiumScenesLoaded() const;
+
+    /// Starts the first compulsory lesson that is not done, or else sends "ON_LOGGED_IN".
+    void ResumeTutorial();
+
+    /// For developer boots, which skip Boot: registers only the commands that describe a match.
+    void DebugSetup();
+    void SimulateReboot() { RebootPlayer(); }
+
+    /// Whether the last run ended in the foreground.
+    bool WasCrashDetected() const { return m_wasCrashDetected; }
+    /// The JSON text that the server wants back after a crash, or empty text.
+    static std::string GetCrashData();
+    /// Does nothing while there is no such text.
+    static void UpdateCrashData(const std::string& key, const Engine::Value& value);
+
+private:
+    void Awake() override;
+    void Start() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    void CreatePlayerData() override;
+    Engine::Ref<KW::Server::LoginLogic> GetLoginLogic() override;
+    void DoCreateAccountLogic(Engine::Callback<bool> callback) override;
+    Engine::Routine LoadState(eGameState gameState) override;
+    void OnLoadComplete() override;
+    void PreBoot() override;
+    Engine::Routine HandleTransactionFailed(std::string transactionId) override;
+    void ClearGameState() override;
+    void PlayerLoggedIn() override;
+    void PreLoadLevel() override;
+
+    void SubmitCreateAccount(const Engine::Callback<bool>& callback, int attempt);
+    void OnCreateAccountAnswered(const CreateAccountLogic& logic, const Engine::Callback<bool>& callback, int attempt);
+
+    void SetInGameMode(const std::string& json);
+    void SetInGameTeams(const std::string& json);
+    void AddLocalisations(const std::string& json);
+    void SetCrashData(const std::string& json);
+    void ClearCrashData(const std::string& json);
+
+    Engine::Routine LoadFrontend();
+    Engine::Routine LoadMatch();
+    Engine::Routine LoadStadium();
+    Engine::Routine LoadScene(std::string scene);
+    void LogManagementLoadTimes();
+    void LogSceneLoadTime(const std::string& scene) const;
+
+    void LogPause(std::string_view type) const;
+    void UpdateCrashState(bool exiting);
+    void BeginPause();
+    bool ShouldRefreshAfterPause(float pauseSeconds) const;
+    void RefreshAfterPause(float pauseSeconds);
+    void OnResumed();
+
+    std::vector<std::string> m_stadiumSceneNames;  ///< The main scene first.
+    bool m_logManagementLoadTimes = true;
+
+    bool m_wasCrashDetected = false;
+    bool m_isPaused = false;      ///< As the crash markers have it.
+    double m_pauseStartTime = 0;  ///< Real time.
+    Engine::Ref<KW::Server::TransactionLogic> m_resumeLogic;
+};
+
+}  // namespace Brim

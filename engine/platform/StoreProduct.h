@@ -31,6 +31,7 @@ struct StoreProduct {
     std::optional<Metadata> metadata;
     std::string receipt;  ///< JSON, whose "Payload" is JSON text that holds the signed "json" and its "signature".
     std::string transactionId;
+    bool availableToPurchase = false;
 };
 
 }  // namespace Engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Value.h"
+#include "framework/core/SingletonComponent.h"
+
+namespace KW {
+
+/// Turns logged errors into "error" events: each distinct message once a run, and at most one every five seconds.
+class EngineErrorTracker : public SingletonComponent<EngineErrorTracker> {
+public:
+    /// Reports an error that is not in the log.
+    static void LogError(const std::string& message);
+
+private:
+    void Start() override;
+    void Update() override;
+    void HandleLog(const Engine::LogMessage& message);
+    bool IsWanted(const std::string& message);
+
+    std::unordered_set<std::size_t> m_loggedHashes;
+    std::deque<Engine::Dictionary> m_logQueue;
+    double m_nextLogTime = 0;
+};
+
+}  // namespace KW

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/core/SingletonComponent.h"
+#include "game/app/services/NotificationsBase.h"
+
+namespace Brim {
+
+/// Keeps the local notifications that the server asks for, and schedules them once the player has allowed that.
+class NotificationManager : public KW::SingletonComponent<NotificationManager> {
+public:
+    /// Asks the player, once a run. The answer comes later, so this is always false.
+    bool RequestPermission();
+    bool PermissionGranted() const;
+    /// On this device, in any run.
+    bool PermissionEverRequested() const { return m_permissionEverRequested; }
+    /// The permission prompt is showing.
+    bool IsBusy() const { return m_isBusy; }
+
+private:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+    Engine::Routine RegisterCommands();
+    void AddNotification(const std::string& json);
+    void ClearNotifications(const std::string& prefix);
+    void OnPermissionAnswered(bool granted);
+    void SendPermissionsLog(bool granted);
+
+    Engine::Handle<NotificationsBase> m_notifications;
+    std::vector<NotificationsBase::Notification> m_queue;
+    bool m_dirty = false;
+    bool m_permissionEverRequested = false;
+    bool m_permissionRequested = false;
+    bool m_permissionLogSent = false;
+    bool m_isBusy = false;
+};
+
+}  // namespace Brim

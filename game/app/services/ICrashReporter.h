@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Enum.h"
+#include "framework/core/Service.h"
+
+namespace Brim {
+
+/// Reports crashes, hangs, logged errors and failed requests, each with the latest of KW::Breadcrumbs.
+class ICrashReporter : public KW::Service<ICrashReporter> {
+public:
+    struct Report {
+        ENGINE_ENUM(eKind, crash, hang, exception, error, failed_request);
+
+        eKind kind = eKind::error;
+        std::string message;
+        std::string stack;
+        std::string environment;
+    };
+
+    struct Options {
+        std::string environment;
+        bool attachStackTrace = false;
+        double hangTimeout = 5;  ///< Seconds.
+        std::size_t maxBreadcrumbs = 100;
+        std::size_t maxQueuedReports = 30;
+        std::vector<std::pair<int, int>> failedRequestStatuses;  ///< Ranges, with both ends.
+        /// Gives the report to send, or none.
+        std::function<std::optional<Report>(Report)> beforeSend;
+    };
+
+    virtual void Init(Options options) = 0;
+    virtual void SetUser(const std::string& userId) = 0;
+    virtual void SetTag(const std::string& key, const std::string& value) = 0;
+    virtual void SetHangReporting(bool enabled) = 0;
+    virtual bool CrashedLastRun() const = 0;
+
+protected:
+    ~ICrashReporter() = default;
+};
+
+}  // namespace Brim

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "game/match/strategy/BlockingLine.h"
 #include "game/match/strategy/CoverAssignment.h"

@@ -14,6 +14,10 @@
 #include "game/match/rules/TeamCallout.h"
 #include "game/matchsetup/InGameState.h"
 
+namespace KW::Server {
+class GenericServerTransactionLogic;
+}
+
 namespace Brim {
 
 class AsyncOpponent;
@@ -210,7 +214,7 @@ public:
     /// Asks the rules script, which goes on with the simulation or leaves it.
     void ProcessNewSimulationState(ePlayState state, int scrimmage);
     void DefenceTestResult(ePlayState state, const std::string& commentary, const Engine::Ref<PlayerStats>& player,
-                           int scrimmage, float timeSpent, int yards);
+                           int scrimmage, int timeSpent, int yards);
 
     // The rules script. Before the match has started these do nothing.
     void ProcessScript(eScriptEvent event);
@@ -315,10 +319,10 @@ private:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
-    Engine::Routine HandOverCameras();
+    Engine::Routine RetireFieldCamera();
     void ApplyUiChoice(eUiChoice choice);
     void UpdateSimulation();
+    bool CanSkipSimulationState() const;
     void SkipSimulationState();
     void DebugForceEnd();
 
@@ -337,6 +341,7 @@ private:
     void Snap();
     void PlayStarted();
     void ListEligibleReceivers();
+    /// In yards.
     Engine::Vector3 ChooseKickOffTarget() const;
     Engine::Routine KickRoutine(Engine::Vector3 groundPos, float delay);
 
@@ -344,27 +349,32 @@ private:
     void BallReleased();
     void SetCatchPositions(bool isKickOff);
     void UpdateBall();
-    void JudgeGoalKick();
+    void UpdateGoalKick();
+    void UpdateCatch();
     void UpdateLooseBall();
     void PlayerCaughtBall(Engine::Handle<Player> catcher);
     void PlayerFumbleCatch(const Player& catcher);
     void PlayerSwatCatch(Engine::Vector3 swatDirection);
+    void DeflectBall(Engine::Vector3 direction);
     void ClearBallHolder();
     void LogBallHolderClear() const;
     /// Logs an error when there is no holder.
     bool ExpectBallHolder(const char* operation) const;
 
     void UpdatePlayers();
+    void BreakLostGrabs();
     void SteerBallHolder(Player& holder);
     void SteerQuarterback(Player& holder);
-    void UpdateDanger(const Player& defender);
+    void SteerRunner(Player& holder);
+    void UpdateContacts();
+    void UpdateDanger(const Player& defender, const Player& holder);
     void BlockDive(Player& holder, float range);
     void UpdateDiveTackles(Player& holder, float range);
     void EndExhaustedGrabs();
 
     bool IsResultDue() const;
     void SubmitResults();
-    void ResultsLogicCallback(const Engine::Value& result);
+    void ResultsLogicCallback(const KW::Server::GenericServerTransactionLogic& request);
 
     Engine::Handle<Engine::Transform> m_friendlyPlayerParent;
     Engine::Handle<Engine::Transform> m_opponentPlayerParent;

@@ -34,6 +34,7 @@ private:
     void OnPlayStateChanged(ePlayState lastState, ePlayState newState);
     void OnStartCatch(const Engine::Handle<Player>& catcher, bool isFumble);
     void OnStartAim();
+    void OnRunnerDive();
     void ArmAimSlowMo();
     void WatchRunner(Engine::Handle<Player> runner);
 

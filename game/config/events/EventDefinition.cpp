@@ -98,6 +98,8 @@ void EventParams::EventDefinition::Serialise(KW::DictSerialiser& serialiser) {
     serialiser.Serialise("programs", m_programs);
     serialiser.Serialise("leadup_type", m_leadupType);
     serialiser.Serialise("ftue_priority", m_ftuePriority);
+    serialiser.Serialise("gameplay_mods",
+                         [this](KW::DictSerialiser& mods) { mods.Serialise("matches", m_gameplayMods); });
     SerialisePreset(serialiser, "roster_filter_mp_config", m_rosterFilterMarketplaceConfig);
     if (serialiser.IsReading() && serialiser.HasKey("fuel")) m_fuel = EventFuel::CreateDefinition("fuel", serialiser);
     if (serialiser.IsWriting() && m_fuel) serialiser.Serialise("fuel", m_fuel);
@@ -121,6 +123,24 @@ std::string EventParams::EventDefinition::GetFormattedName(bool stripTags, int m
 std::string EventParams::EventDefinition::GetDifficultyName() const {
     const std::string prefix = "TEXT_EventDifficulty_";
     return Localization::Get(prefix + (Localization::Exists(prefix + m_id) ? m_id : std::to_string(m_difficulty)));
+}
+
+const GameplayMods* EventParams::EventDefinition::GetNextGameplayMod(int matchesPlayed) const {
+    return HasGameplayMods() ? &m_gameplayMods[static_cast<size_t>(matchesPlayed) % m_gameplayMods.size()] : nullptr;
+}
+
+std::optional<std::string> EventParams::EventDefinition::BuildGameplayModString(std::string_view keyPrefix,
+                                                                                int matchesPlayed) const {
+    const GameplayMods* mods = GetNextGameplayMod(matchesPlayed);
+    return mods ? mods->BuildGameplayModString(keyPrefix, m_id, matchesPlayed) : std::nullopt;
+}
+
+std::optional<std::string> EventParams::EventDefinition::GetGameplayModsOverviewString(int matchesPlayed) const {
+    return BuildGameplayModString("TEXT_EventGameplayModsOverview", matchesPlayed);
+}
+
+std::optional<std::string> EventParams::EventDefinition::GetGameplayModsFullString(int matchesPlayed) const {
+    return BuildGameplayModString("TEXT_EventGameplayModsFullDesc", matchesPlayed);
 }
 
 void EventParams::LeagueDefinition::MatchRewards::Serialise(KW::DictSerialiser& serialiser) {

@@ -4,6 +4,7 @@
 #include "game/config/events/EventFuel.h"
 #include "game/config/events/EventParams.h"
 #include "game/config/rewards/RankedRewardsDefinition.h"
+#include "game/matchsetup/GameplayMods.h"
 #include "game/playerdata/marketplace/MarketplaceConfig.h"
 
 namespace Brim {
@@ -65,6 +66,7 @@ struct EventParams::EventDefinition {
     bool HasProfileRequirements() const { return !m_profileRequirement.m_tag.empty(); }
     bool HasRosterFilter() const { return !m_rosterFilter.empty(); }
     bool HasRosterBonuses() const { return !m_rosterBonuses.empty(); }
+    bool HasGameplayMods() const { return !m_gameplayMods.empty(); }
     bool BelongsToProgram(std::string_view programId) const;
 
     /// A text key.
@@ -73,7 +75,12 @@ struct EventParams::EventDefinition {
     std::string GetFormattedName(bool stripTags, int maxTitleLength = -1) const;
     std::string GetDifficultyName() const;
 
-    // TODO: the gameplay mods, one for each match in turn, and their texts.
+    /// The matches take the mods in turn. Null when there are none.
+    const GameplayMods* GetNextGameplayMod(int matchesPlayed) const;
+    /// Texts about the next match's mods; none without mods, or without a text for them.
+    std::optional<std::string> BuildGameplayModString(std::string_view keyPrefix, int matchesPlayed) const;
+    std::optional<std::string> GetGameplayModsOverviewString(int matchesPlayed) const;
+    std::optional<std::string> GetGameplayModsFullString(int matchesPlayed) const;
 
     std::string m_id;
     int m_difficulty = 0;  ///< Negative for an event without difficulties.
@@ -90,6 +97,7 @@ struct EventParams::EventDefinition {
     std::string m_rosterFilter;  ///< The JSON text of a RosterFilter.
     MarketplaceConfig m_rosterFilterMarketplaceConfig;
     std::vector<RosterWinBonus> m_rosterBonuses;
+    std::vector<GameplayMods> m_gameplayMods;
     float m_leadDays = 0;
     float m_durationDays = 0;
     std::vector<std::string> m_programs;

@@ -39,7 +39,7 @@ bool EventParams::InfoSection::IsValid(const EventData& eventData) const {
         case eType::RosterFilter: return event.HasRosterFilter();
         case eType::ProfileRequirement: return event.HasProfileRequirements();
         case eType::RosterBonus: return event.HasRosterBonuses();
-        case eType::GameplayMods: return false;  // TODO: whether the event has gameplay mods.
+        case eType::GameplayMods: return event.HasGameplayMods();
         default: return true;
     }
 }

@@ -13,6 +13,7 @@ public:
     Logic CreateBuyCostNodeLogic(const SectionNode& node) const override;
     Logic CreateSetupMatchNodeLogic(const MatchNode& node) const override;
     int GetLineupPower() const override;
+    eGameMode GameMode() const override { return eGameMode::QUICKMATCH; }
 };
 
 /// The player's quick-match map, which it asks the server to replace when it expires.

@@ -34,14 +34,17 @@ void SagaMapData::SectionNode::Serialise(KW::DictSerialiser& serialiser) {
     serialiser.Serialise("restrictions", m_lineupRestrictions);
 }
 
-void SagaMapData::Scenario::Serialise(KW::DictSerialiser& serialiser) { serialiser.Serialise("id", m_id); }
+void SagaMapData::Scenario::Serialise(KW::DictSerialiser& serialiser) {
+    serialiser.Serialise("id", m_id);
+    serialiser.Serialise("gameplay_mods", m_gameplayMods);
+}
 
 void SagaMapData::MatchNode::Serialise(KW::DictSerialiser& serialiser) {
     Node::Serialise(serialiser);
     serialiser.Serialise("team_id", m_opponentTeam);
     serialiser.Serialise("skin", m_skin);
     serialiser.Serialise("power", m_power);
-    serialiser.Serialise("scenario", m_scenario);
+    if (serialiser.HasKey("scenario")) serialiser.Serialise("scenario", m_scenario);
 }
 
 void SagaMapData::RewardNode::Serialise(KW::DictSerialiser& serialiser) {

@@ -4,6 +4,8 @@
 #include "game/cards/league/BrimStructure.h"
 #include "game/cards/lineups/TeamLineupRestrictions.h"
 #include "game/config/rewards/RewardsDefinition.h"
+#include "game/matchsetup/GameplayMods.h"
+#include "game/matchsetup/MatchEnums.h"
 
 namespace KW::Server {
 class GenericServerTransactionLogic;
@@ -51,7 +53,7 @@ public:
         void Serialise(KW::DictSerialiser& serialiser);
 
         std::string m_id;
-        // TODO: the gameplay mods.
+        GameplayMods m_gameplayMods;
     };
 
     struct MatchNode : Node {
@@ -88,7 +90,7 @@ public:
     virtual Logic CreateBuyCostNodeLogic(const SectionNode& node) const = 0;
     virtual Logic CreateSetupMatchNodeLogic(const MatchNode& node) const = 0;
     virtual int GetLineupPower() const = 0;
-    // TODO: the game mode.
+    virtual eGameMode GameMode() const = 0;
 
     const std::string& Id() const { return m_id; }
     const std::vector<Engine::Ref<Node>>& Nodes() const { return m_nodes; }

@@ -121,5 +121,13 @@ TEST_F(ModeParams, AnEventsNameIsCutToLeaveRoomForItsDifficulty) {
     EXPECT_EQ(event.GetFormattedName(false, 3), "Gridiron <b>Cup</b>");
 }
 
+TEST_F(ModeParams, AnEventsMatchesTakeItsModsInTurn) {
+    EventParams::EventDefinition event;
+    EXPECT_FALSE(event.GetGameplayModsFullString(7));
+
+    event.m_gameplayMods.resize(3);
+    EXPECT_EQ(event.GetNextGameplayMod(7), &event.m_gameplayMods[1]);
+}
+
 }  // namespace
 }  // namespace Tests

@@ -46,7 +46,8 @@ public:
     float KickAccuracy() const { return (*this)[eStat::KickAccuracy]; }
     float ThrowDist() const { return (*this)[eStat::ThrowDistance]; }
 
-    /// How far the pass may stray, in metres. `lerpToLongPass` runs from 0 for a short pass to 1 at full range.
+    /// The angle, in degrees, within which the pass may stray. `lerpToLongPass` runs from 0 for a short pass to 1 at
+    /// full range.
     float GetThrowSpread(Engine::Vector3 throwVector, float& lerpToLongPass) const;
     float GetThrowSpeed(Engine::Vector3 throwVector) const;
 

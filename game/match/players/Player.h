@@ -199,7 +199,7 @@ public:
     float LookingForCatchAngle() const;
     bool ShouldReceiveHandoff(const PlayerHandle& ballCarrier) const;
 
-    // How others see him (PlayerPursuit.cpp).
+    // How others see him.
     /// Where `viewer` thinks that he will be in `timeDelta` seconds, which a fresh fake-out can make wrong.
     Vector3 GetExpectedPos(const PlayerHandle& viewer, Vector3& velocity, float timeDelta, float maxFakeOutTime);
     Vector3 GetExpectedPos(const PlayerHandle& viewer, float timeDelta = 0, float maxFakeOutTime = NO_LIMIT);
@@ -207,7 +207,7 @@ public:
     Vector3 PredictPos(float dt, bool capToRoute) const;
     Vector3 GetPassCoverPosition(const PlayerHandle& viewer, float lookAheadTime);
 
-    // Pursuit.
+    // Pursuit (PlayerPursuit.cpp).
     /// Where he would meet a target as fast as himself, who runs along `targetDir` through `targetRunFrom`.
     Vector3 GetInterceptPoint(Vector3 target, Vector3 targetDir, Vector3 targetRunFrom) const;
     Vector3 GetInterceptPoint(Vector3 target, Vector3 targetDir) const;
@@ -349,10 +349,18 @@ public:
     PlayerHandle KnockedDownSource;
 
 private:
+    enum class eCelebration { RunningIn, Due, Playing };
+
     struct FakeOutRoll {
         PlayerHandle viewer;
         float strength = 0;
     };
+
+    /// The longest that a player who stands on his spot goes without thinking.
+    static constexpr float SETTLED_THINK_TIME = 0.5f;
+    /// The longest that a fake-out misleads someone who is going for the tackle.
+    static constexpr float MAX_PURSUIT_FAKEOUT_TIME = 1;
+    static constexpr float LONG_AGO = -100;
 
     static const GameplayConfiguration& Config();
 
@@ -372,13 +380,12 @@ private:
 
     void ClearPlanState(ePlan newState);
     bool IsReadyToCatch() const;
-    void StepPlan();
-    float LookSide() const;
+    /// Returns the side to which he turns his head.
+    float StepPlan();
     void StepFollowRoute();
     Vector3 RouteLookDirection() const;
     void PassRoutePoint(Vector3 arrivalVelocity);
-    void StepHeadForDir();
-    void StepHeadForPos();
+    float StepHeadForDir();
     void StepTouchdownCelebration();
     void RunWatching(Vector3 target);
     void ThinkOnReaching(Vector3 pos);
@@ -388,33 +395,39 @@ private:
     void RunTowardsTarget(Vector3 target);
     void MoveToPosition(Vector3 pos, float speed);
     void TurnToFace(Vector3 dir);
+    void FaceAtOnce(Vector3 dir);
     float TargetSpeed() const;
     float CarrierSpeed(float freshSpeed) const;
     Vector3 NextVelocity(Vector3 dir, float targetSpeed, float acceleration, float boostAcceleration) const;
     void CheckStrafeTransition();
     float DistanceAfter(float seconds) const;
 
+    void ResetContact();
     bool TestForPassRush(const PlayerHandle& grabber);
     void StepBlock();
     void StepBlockRoute();
     Vector3 RouteBlockPoint(Vector3 runner, const Player& defender) const;
     void StepPushAwayFrom();
+    bool TripsOver(const Player& protectee) const;
     void StepHoldPosition();
 
     static float TackleSpeedMultiplier();
     bool MayDiveAt(const Player& target) const;
     std::optional<Vector3> PredictTacklePoint(const Player& target, Vector3 seenPos, Vector3 seenVelocity);
-    std::optional<Vector3> LeadTacklePoint(const Player& target, Vector3 seenPos, Vector3 seenVelocity) const;
+    std::optional<Vector3> LeadTacklePoint(Vector3 seenPos, Vector3 seenVelocity) const;
     bool CanBeTackledFrom(Vector3 pos) const;
-    void FaceForDive(Vector3 dir);
+    bool FallsBackwards(Vector3 dir) const;
     void UpdateDive();
 
+    Vector3 BallPosition() const;
     void UpdateJump();
     void StepCatch();
     void HurryToCatch();
 
     float FakeOutStrength(const PlayerHandle& viewer);
     float FakeOutProgress(float strength, float maxFakeOutTime) const;
+    Vector3 ExpectedHeading(const Player& runner) const;
+    Vector3 KeptBeyondLine(Vector3 pos, float margin) const;
     void StepSackQuarterback();
     void StepInterceptPlayer();
     void StepInterceptGrab();
@@ -427,8 +440,11 @@ private:
     void AimAtMan();
     void AimAtReceiver(Player& receiver);
     void UpdateCoverSpeed(const PlayerHandle& receiver);
+    /// The sign tells to which side of the line of a pass his route is taking him.
+    float RouteSide(Vector3 passer, Vector3 passLine) const;
     void StepGuardZone();
 
+    void ResetMoves();
     void DrainStamina();
     bool SpendBoost();
 
@@ -453,6 +469,7 @@ private:
     bool m_forceCatch = false;
     bool m_stopOnGainBall = false;
     bool m_endzoneWalk = false;
+    eCelebration m_celebration = eCelebration::RunningIn;
 
     bool m_isRunnerPhase = false;
     float m_speedScale = 1;  ///< Drawn for each play.
@@ -478,7 +495,7 @@ private:
     float m_coverSpeedScale = 1;
 
     std::vector<FakeOutRoll> m_fakeOutRolls;
-    float m_fakeOutStartTime = -100;
+    float m_fakeOutStartTime = LONG_AGO;
     Vector3 m_fakeOutStartPos{0};
     Vector3 m_fakeOutVelocity{0};
     float m_fakeOutAngle = 0;
@@ -489,7 +506,7 @@ private:
     float m_maxJukeTime = 0;
     bool m_isJuke = false;
     Vector3 m_jukeDirection{0};
-    float m_jukeStartTime = -100;
+    float m_jukeStartTime = LONG_AGO;
     float m_jukeTimer = JUKE_TIME;
 };
 

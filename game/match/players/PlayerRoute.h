@@ -46,6 +46,7 @@ private:
     /// The index wraps, either way.
     Vector3 Point(int index) const;
     void Extend(Vector3 playDirection);
+    Vector3 Walk(Vector3 from, int towards, float distance) const;
 
     std::vector<Vector3> m_points;
     std::vector<Vector3> m_visualPoints;

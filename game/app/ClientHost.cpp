@@ -3,6 +3,7 @@
 #include "engine/assets/AssetFolders.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AppLinks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildInfo.h"
 #include "engine/platform/Culture.h"
@@ -53,6 +54,7 @@ void ClientHost::StartGame() {
     Graphics::Start();
     KW::LocationServices::Get().UseHost(m_options.serverUrl);
     KW::Server::ServerSettings::OverrideHost(m_options.serverUrl);
+    AppLinks::SetLaunchUrl(m_options.link);
     FindFirstScene();
     Scenes::Load(m_options.scene);
 }

@@ -19,6 +19,7 @@ struct LaunchOptions {
     int width = 1280;
     int height = 720;
     std::string scene = "BootGame";
+    std::string link;         ///< The one that opens the app, if any.
     bool forTesting = false;  ///< Offscreen, and with the local server's test controls.
 };
 

@@ -18,7 +18,6 @@ std::optional<ProductDefinition> ClientLink::FindProduct(const std::string& prod
 
 Engine::Dictionary ClientLink::AttributionParams() {
     const Engine::Dictionary params;
-    // TODO: the attribution layer is to fill this callback.
     Get().fillAttributionParams(params);
     return params;
 }

@@ -53,7 +53,7 @@ void SendChainedOffers(Request& request) {
     request.Command("setPlayerChainedOfferData", {{"active_offers", runs}});
 }
 
-// TODO: sell shop items, exchange offers, chain nodes and real-money products, once there are screens for it.
+// TODO: sell shop items, exchange offers and chain nodes for resources, once there are screens for it.
 const Feature kShop = Feature("shop").OnLogin(SendExchangeStore).OnLogin(SendChainedOffers);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "framework/core/http/HttpEncoder.h"
 
+#include "engine/platform/Crypto.h"
+
 #include <fmt/format.h>
 
 namespace KW::HttpEncoder {
@@ -14,6 +16,20 @@ std::string UrlEncode(std::string_view data, bool isPath) {
             encoded += fmt::format("%{:02X}", static_cast<unsigned char>(byte));
     }
     return encoded;
+}
+
+std::string UrlDecode(std::string_view text) {
+    std::string decoded;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::string escaped = text[i] == '%' ? Engine::FromHex(text.substr(i + 1, 2)).value_or("") : "";
+        if (escaped.empty()) {
+            decoded += text[i] == '+' ? ' ' : text[i];
+        } else {
+            decoded += escaped;
+            i += 2;
+        }
+    }
+    return decoded;
 }
 
 }  // namespace KW::HttpEncoder

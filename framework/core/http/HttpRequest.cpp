@@ -10,6 +10,7 @@
 namespace KW {
 
 Engine::Global<Engine::Callback<std::string, std::string>> HttpRequest::g_logMethod;
+Engine::Global<Engine::Callback<std::string, int>> HttpRequest::g_onFailed;
 
 namespace {
 
@@ -55,6 +56,7 @@ Engine::Routine HttpRequest::Exchange() {
     m_recvTS = Engine::Time::UtcNow();
     TestLog("HttpRequest processed");
     m_isDone = true;
+    if (HasError()) (*g_onFailed)(Url(), m_status);
 }
 
 std::optional<std::vector<std::string>> HttpRequest::GetResponseHeaders(std::string_view key) const {

@@ -51,6 +51,8 @@ public:
     /// Whether g_logMethod hears of this request's steps, each with the URL.
     bool EnableTestLogging = false;
     static Engine::Global<Engine::Callback<std::string, std::string>> g_logMethod;
+    /// Hears the URL and the status of every exchange that ends with an error.
+    static Engine::Global<Engine::Callback<std::string, int>> g_onFailed;
 
 private:
     void ReadReply(const Engine::HttpReply& reply);

@@ -92,6 +92,10 @@ Parameters DecodeQueryParameters(std::string_view query) {
     return parameters;
 }
 
+std::string GetQueryValue(std::string_view url, const std::string& key) {
+    return HttpEncoder::UrlDecode(DecodeQueryParameters(url.substr(0, url.find('#')))[key]);
+}
+
 std::string GetJsonBytes(std::string_view text) {
     std::string bytes;
     for (size_t offset = 0; offset < text.size();) {

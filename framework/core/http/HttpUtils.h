@@ -31,6 +31,9 @@ std::string MakeURL(std::string_view host, const Parameters& parameters, bool se
 /// Takes a query or a whole URL. Values are not percent-decoded, and those of a repeated key are joined with ",".
 Parameters DecodeQueryParameters(std::string_view query);
 
+/// One parameter of a URL, decoded; empty when it is absent.
+std::string GetQueryValue(std::string_view url, const std::string& key);
+
 /// The text with "?" for each character that is not ASCII.
 std::string GetJsonBytes(std::string_view text);
 bool CheckStringIsAscii(std::string_view text);

@@ -10,6 +10,7 @@
 #include "framework/server/ServerController.h"
 #include "framework/server/ServerGameParams.h"
 #include "framework/server/analytics/AnalyticsParams.h"
+#include "framework/server/analytics/AnalyticsUtils.h"
 #include "framework/server/socket/ClientSocketController.h"
 
 namespace KW {
@@ -74,15 +75,11 @@ void AddAbsent(const Dictionary& table, const Dictionary& extras) {
         if (!table.Has(key)) table.Set(key, value);
 }
 
-Dictionary VersionParams() {
-    return {{"changelist", CoreAnalytics::Changelist()}, {"client_version", Engine::BuildInfo::Get().version}};
-}
-
 Dictionary CollectorTable(const std::string& eventId, const Dictionary& eventDict, const Dictionary& cohorts) {
     const Engine::SystemInfo& system = Engine::SystemInfo::Get();
     const bool sharesQa = ServerLocation() != CoreAnalytics::Environment();
     const Dictionary table = eventDict.Copy();
-    AddAbsent(table, VersionParams());
+    AddAbsent(table, AnalyticsUtils::GetVersionParams());
     AddAbsent(table,
               {{"env", Engine::ToLower(sharesQa ? Engine::EnumName(ServerLocation()) : CoreAnalytics::ServerId())},
                {"platform", Engine::PlatformName(system.platform)},
@@ -123,10 +120,9 @@ void CoreAnalytics::Awake() {
         const auto params = AnalyticsParams::Instance();
         if (params && params->m_logSocketStats) Log(id, fields, ELASTICSEARCH);
     });
-    // TODO: have the app start the event stream, with its platform, device and attribution contexts.
 }
 
-void CoreAnalytics::OnApplicationQuit() { Log("boot_end", VersionParams()); }
+void CoreAnalytics::OnApplicationQuit() { Log("boot_end", AnalyticsUtils::GetVersionParams()); }
 
 void CoreAnalytics::StartTracking(const Engine::Handle<IEventStream>& tracker) {
     m_tracker = tracker;
@@ -134,7 +130,7 @@ void CoreAnalytics::StartTracking(const Engine::Handle<IEventStream>& tracker) {
     for (const char* id : {"boot_end", "device"}) RegisterSchema(id, FrameworkSchema(id, "1-0-0"), true);
     for (const char* id : {"experiment_cohorts", "team"}) RegisterSchema(id, GameSchema(id, "1-0-0"), true);
     RegisterSchema("singular", FrameworkSchema("singular", "1-0-1"), true);
-    Log("boot_start", VersionParams());
+    Log("boot_start", AnalyticsUtils::GetVersionParams());
 }
 
 void CoreAnalytics::SetUserID(const std::string& userId) {

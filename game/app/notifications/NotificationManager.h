@@ -27,6 +27,7 @@ private:
 
     Engine::Routine RegisterCommands();
     void AddNotification(const std::string& json);
+    void OnClearNotifications(const std::string& json);
     void ClearNotifications(const std::string& prefix);
     void OnPermissionAnswered(bool granted);
     void SendPermissionsLog(bool granted);

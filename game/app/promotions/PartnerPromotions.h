@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Value.h"
 #include "framework/core/SingletonComponent.h"
 

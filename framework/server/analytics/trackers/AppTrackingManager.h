@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Callback.h"
 #include "framework/core/SingletonComponent.h"
 
 namespace KW {

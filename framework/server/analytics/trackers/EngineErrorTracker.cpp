@@ -1,0 +1,54 @@
+#include "framework/server/analytics/trackers/EngineErrorTracker.h"
+
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "engine/core/Type.h"
+#include "engine/platform/StackTrace.h"
+#include "framework/server/Secrets.h"
+#include "framework/server/analytics/AnalyticsUtils.h"
+#include "framework/server/analytics/CoreAnalytics.h"
+
+namespace KW {
+namespace {
+
+constexpr size_t kLongestText = 1023;
+constexpr double kSecondsBetweenEvents = 5;
+
+}  // namespace
+
+ENGINE_REGISTER(EngineErrorTracker);
+
+void EngineErrorTracker::LogError(const std::string& message) {
+    if (const auto tracker = Instance()) tracker->HandleLog({.level = Engine::eLogLevel::Error, .text = message});
+}
+
+void EngineErrorTracker::Start() {
+    Engine::Log::OnMessage().Add(this, &EngineErrorTracker::HandleLog);
+    CoreAnalytics::RegisterSchema("error", CoreAnalytics::FrameworkSchema("error", "1-0-2"), true);
+}
+
+void EngineErrorTracker::Update() {
+    if (m_logQueue.empty() || Engine::Time::RealtimeSinceStartup() < m_nextLogTime) return;
+    m_nextLogTime = Engine::Time::RealtimeSinceStartup() + kSecondsBetweenEvents;
+    const Engine::Dictionary params = m_logQueue.front();
+    m_logQueue.pop_front();
+    CoreAnalytics::Log("error", params);
+}
+
+void EngineErrorTracker::HandleLog(const Engine::LogMessage& message) {
+    if (message.level != Engine::eLogLevel::Error || !IsWanted(message.text)) return;
+    m_logQueue.push_back(
+        {{"changelist", CoreAnalytics::Changelist()},
+         {"error_message", Engine::FirstCharacters(Server::WithoutSecrets(message.text), kLongestText)},
+         {"stack", Engine::FirstCharacters(Engine::StackTrace(), kLongestText)},
+         {"log_type", message.isException ? "Exception" : "Error"},
+         {"source", "engine"},
+         {"reachability", AnalyticsUtils::GetReachability()}});
+}
+
+bool EngineErrorTracker::IsWanted(const std::string& message) {
+    if (Engine::Contains(message, "Inflate Error") || Engine::Contains(message, "ECONNRESET")) return false;
+    return m_loggedHashes.insert(std::hash<std::string>()(message)).second;
+}
+
+}  // namespace KW

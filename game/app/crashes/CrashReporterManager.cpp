@@ -1,0 +1,62 @@
+#include "game/app/crashes/CrashReporterManager.h"
+
+#include "engine/core/Text.h"
+#include "engine/core/Type.h"
+#include "framework/core/device/Device.h"
+#include "game/app/WaitForPlayer.h"
+
+namespace Brim {
+
+using Report = ICrashReporter::Report;
+
+namespace CrashReporterOptionConfiguration {
+
+std::string GetEnvironment() { return "production"; }
+
+void Configure(ICrashReporter::Options& options) {
+    options.environment = GetEnvironment();
+    options.beforeSend = BeforeSend;
+}
+
+std::optional<Report> BeforeSend(Report report) {
+    if (report.kind == Report::eKind::exception && Engine::ContainsIgnoreCase(report.message, "http") &&
+        Engine::Contains(report.message, "502"))
+        return std::nullopt;
+    report.environment = GetEnvironment();
+    return report;
+}
+
+}  // namespace CrashReporterOptionConfiguration
+
+ENGINE_REGISTER(CrashReporterManager);
+
+bool CrashReporterManager::CrashedLastRun() { return Instance() && Instance()->m_crashedLastRun; }
+
+void CrashReporterManager::SetANRReportingEnabled(bool enable) {
+    if (const auto reporter = ICrashReporter::Instance()) reporter->SetHangReporting(enable);
+}
+
+void CrashReporterManager::Awake() {
+    ICrashReporter::Options options{.attachStackTrace = true,
+                                    .hangTimeout = 10,
+                                    .maxBreadcrumbs = 150,
+                                    .maxQueuedReports = 30,
+                                    .failedRequestStatuses = {{500, 501}, {503, 599}}};
+    CrashReporterOptionConfiguration::Configure(options);
+    ICrashReporter::Instance()->Init(options);
+    SingletonComponent::Awake();
+}
+
+void CrashReporterManager::Start() {
+    SetANRReportingEnabled(false);
+    m_crashedLastRun = ICrashReporter::Instance()->CrashedLastRun();
+    StartRoutine(IdentifyPlayer());
+}
+
+Engine::Routine CrashReporterManager::IdentifyPlayer() {
+    co_await WaitForPlayer();
+    ICrashReporter::Instance()->SetUser(PlayerData::Instance()->PlayerId());
+    ICrashReporter::Instance()->SetTag("build_number", KW::Device::Instance().GetBuildVersion());
+}
+
+}  // namespace Brim

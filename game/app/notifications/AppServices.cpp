@@ -1,0 +1,54 @@
+#include "engine/core/Type.h"
+#include "engine/scene/Component.h"
+#include "framework/core/Breadcrumbs.h"
+#include "framework/core/Debug.h"
+#include "framework/core/DictSerialiser.h"
+#include "framework/server/ServerWaits.h"
+#include "game/app/services/IEngagement.h"
+#include "game/app/services/IPushMessaging.h"
+
+namespace Brim {
+
+/// Tells the engagement service who the server says that the player is.
+class EngagementManager final : public Engine::Component {
+private:
+    void Start() override {
+        StartRoutine(KW::Server::RegisterCommandWhenReady("setBrazeUserIds", {this, &EngagementManager::SetUserIds}));
+    }
+
+    void SetUserIds(const std::string& json) {
+        KW::DictReader reader(json);
+        const auto engagement = IEngagement::Instance();
+        if (const auto userId = reader.Read<std::string>("user_id"); !userId.empty()) engagement->ChangeUser(userId);
+        for (const auto& [label, alias] : reader.GetHashtable("aliases")) engagement->AddAlias(alias.ToString(), label);
+    }
+};
+
+/// Starts push messaging. The game itself does not act on a push.
+class PushMessagingManager final : public Engine::Component {
+private:
+    void Awake() override {
+        IPushMessaging::Instance()->CheckAndFixDependencies({this, &PushMessagingManager::OnDependenciesChecked});
+    }
+
+    void OnDependenciesChecked(IPushMessaging::eDependencyStatus status) {
+        if (status != IPushMessaging::eDependencyStatus::Available)
+            return KW::Debug::LogErrorCat("Push messaging cannot start: ", status);
+        IPushMessaging::Instance()->MessageReceived().Add(this,
+                                                          [] { KW::Breadcrumbs::Add({"Push received", "push"}); });
+    }
+};
+
+/// Accepts the server's choice of an icon, which this platform cannot change.
+class AppIconManager final : public Engine::Component {
+private:
+    void Start() override {
+        StartRoutine(KW::Server::RegisterCommandWhenReady("setAppIcon", {this, [] {}}));
+    }
+};
+
+ENGINE_REGISTER(EngagementManager);
+ENGINE_REGISTER(PushMessagingManager);
+ENGINE_REGISTER(AppIconManager);
+
+}  // namespace Brim

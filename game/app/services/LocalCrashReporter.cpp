@@ -1,0 +1,165 @@
+#include "engine/core/Json.h"
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "engine/core/Type.h"
+#include "engine/platform/BuildInfo.h"
+#include "engine/platform/CrashWatch.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/StackTrace.h"
+#include "engine/scene/Component.h"
+#include "framework/core/Breadcrumbs.h"
+#include "framework/core/DictSerialiser.h"
+#include "framework/core/JsonLines.h"
+#include "framework/core/http/HttpRequest.h"
+#include "framework/server/Secrets.h"
+#include "game/app/services/ICrashReporter.h"
+
+namespace Brim {
+namespace {
+
+using Engine::Dictionary;
+using KW::Server::WithoutSecrets;
+using eKind = ICrashReporter::Report::eKind;
+
+std::filesystem::path FileNamed(const char* name) { return Engine::DataFolder() / "crashes" / name; }
+std::filesystem::path ReportsFile() { return FileNamed("reports.jsonl"); }
+std::filesystem::path BreadcrumbsFile() { return FileNamed("breadcrumbs.jsonl"); }
+std::filesystem::path ScopeFile() { return FileNamed("scope.json"); }
+std::filesystem::path NoteFile(eKind kind) { return FileNamed(kind == eKind::crash ? "crash.txt" : "hang.txt"); }
+
+template <class T>
+std::vector<T> Newest(const std::vector<T>& records, size_t count) {
+    return {records.end() - std::min(records.size(), count), records.end()};
+}
+
+}  // namespace
+
+/// The desktop's crash reporter, which keeps its reports in the data folder. The breadcrumbs and the user are always on
+/// disk too: a crash only leaves a note, and the next start makes the report.
+class LocalCrashReporter final : public Engine::Component, public ICrashReporter {
+public:
+    void Init(Options options) override {
+        m_options = std::move(options);
+        ReportLastRun();
+        StartThisRun();
+    }
+
+    void SetUser(const std::string& userId) override { SetTag("user_id", userId); }
+
+    void SetTag(const std::string& key, const std::string& value) override {
+        m_scope.Set(key, value);
+        KW::JsonLines::Write(ScopeFile(), {m_scope});
+    }
+
+    void SetHangReporting(bool enabled) override {
+        m_reportsHangs = enabled;
+        if (m_hangWatch) m_hangWatch->SetEnabled(enabled);
+    }
+
+    bool CrashedLastRun() const override { return m_crashedLastRun; }
+
+private:
+    void Awake() override { Provide(); }
+
+    void Update() override {
+        if (m_hangWatch && m_hangWatch->Beat()) ReportNote(eKind::hang);
+    }
+
+    void OnApplicationPause(bool paused) override {
+        if (m_hangWatch) m_hangWatch->SetEnabled(m_reportsHangs && !paused);
+    }
+
+    void OnDestroy() override {
+        m_hangWatch.reset();
+        m_crashWatch.reset();
+    }
+
+    void ReportLastRun() {
+        m_scope = KW::DictReader(Engine::ReadFile(ScopeFile()).value_or("")).GetHashtable();
+        m_breadcrumbs = KW::JsonLines::Read(BreadcrumbsFile());
+        ReportNote(eKind::hang);
+        m_crashedLastRun = ReportNote(eKind::crash);
+    }
+
+    void StartThisRun() {
+        m_scope = {};
+        SetTag("release", Engine::BuildInfo::Get().version);
+        m_breadcrumbs.clear();
+        KW::JsonLines::Write(BreadcrumbsFile(), {});
+
+        m_crashWatch.emplace(NoteFile(eKind::crash));
+        // On a virtual clock, whoever runs the frames may take any time between two.
+        if (!Engine::Time::IsVirtual()) m_hangWatch.emplace(NoteFile(eKind::hang), m_options.hangTimeout);
+        KW::Breadcrumbs::OnAdded().Add(this, &LocalCrashReporter::AddBreadcrumb);
+        Engine::Log::OnMessage().Add(this, &LocalCrashReporter::OnLogMessage);
+        *KW::HttpRequest::g_onFailed = {this, &LocalCrashReporter::OnRequestFailed};
+    }
+
+    /// A note is a line that says what happened, and then the stack. False when there is none.
+    bool ReportNote(eKind kind) {
+        const std::optional<std::string> note = Engine::ReadFile(NoteFile(kind));
+        if (!note) return false;
+        std::error_code ignored;
+        remove(NoteFile(kind), ignored);
+        const std::string message = note->substr(0, note->find('\n'));
+        Capture({.kind = kind, .message = message, .stack = Engine::Trim(note->substr(message.size()))});
+        return true;
+    }
+
+    void AddBreadcrumb(const KW::Breadcrumbs::Breadcrumb& breadcrumb) {
+        constexpr const char* kLevelNames[] = {"info", "warning", "error"};
+        m_breadcrumbs.push_back({{"ts", Engine::Time::UtcNow()},
+                                 {"category", breadcrumb.category},
+                                 {"level", kLevelNames[static_cast<int>(breadcrumb.level)]},
+                                 {"message", WithoutSecrets(breadcrumb.message)}});
+        if (m_breadcrumbs.size() < 2 * m_options.maxBreadcrumbs)
+            return KW::JsonLines::Append(BreadcrumbsFile(), m_breadcrumbs.back());
+        m_breadcrumbs = Newest(m_breadcrumbs, m_options.maxBreadcrumbs);
+        KW::JsonLines::Write(BreadcrumbsFile(), m_breadcrumbs);
+    }
+
+    void OnLogMessage(const Engine::LogMessage& message) {
+        // An error that comes back every frame is worth one report.
+        if (message.level != Engine::eLogLevel::Error || std::exchange(m_lastError, message.text) == message.text)
+            return;
+        Capture({.kind = message.isException ? eKind::exception : eKind::error,
+                 .message = message.text,
+                 .stack = m_options.attachStackTrace ? Engine::StackTrace() : ""});
+    }
+
+    void OnRequestFailed(const std::string& url, int status) {
+        const auto holdsStatus = [&](const auto& range) { return range.first <= status && status <= range.second; };
+        if (std::ranges::none_of(m_options.failedRequestStatuses, holdsStatus)) return;
+        // The query stays out: it may carry a token.
+        Capture({.kind = eKind::failed_request,
+                 .message = fmt::format("HTTP status {} from {}", status, url.substr(0, url.find_first_of("?#")))});
+    }
+
+    void Capture(Report captured) {
+        captured.environment = m_options.environment;
+        const std::optional<Report> report = m_options.beforeSend ? m_options.beforeSend(captured) : captured;
+        if (!report) return;
+        std::vector<Dictionary> reports = KW::JsonLines::Read(ReportsFile());
+        reports.push_back({{"kind", report->kind},
+                           {"ts", Engine::Time::UtcNow()},
+                           {"environment", report->environment},
+                           {"message", WithoutSecrets(report->message)},
+                           {"stack", report->stack},
+                           {"tags", m_scope},
+                           {"breadcrumbs", Newest(m_breadcrumbs, m_options.maxBreadcrumbs)}});
+        KW::JsonLines::Write(ReportsFile(), Newest(reports, m_options.maxQueuedReports));
+    }
+
+    Options m_options;
+    Dictionary m_scope;
+    std::vector<Dictionary> m_breadcrumbs;
+    std::string m_lastError;
+    bool m_crashedLastRun = false;
+    bool m_reportsHangs = false;
+    std::optional<Engine::CrashWatch> m_crashWatch;
+    std::optional<Engine::HangWatch> m_hangWatch;
+};
+
+ENGINE_REGISTER(LocalCrashReporter);
+
+}  // namespace Brim

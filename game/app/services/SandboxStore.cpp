@@ -1,0 +1,124 @@
+#include "engine/core/Json.h"
+#include "engine/core/Type.h"
+#include "engine/scene/Component.h"
+#include "framework/core/DictSerialiser.h"
+#include "framework/core/device/Device.h"
+#include "framework/core/http/HttpRequest.h"
+#include "framework/server/ServerController.h"
+#include "framework/server/ServerSettings.h"
+#include "game/app/services/IStore.h"
+
+namespace Brim {
+
+using Engine::Dictionary;
+using Engine::StoreProduct;
+
+/// The desktop's store, which takes no money. The local server plays its far side, and keeps each receipt for this
+/// device until it is confirmed.
+class SandboxStore final : public Engine::Component, public IStore {
+public:
+    void Initialize(const Engine::Handle<IStoreListener>& listener, const std::vector<std::string>& ids) override {
+        m_listener = listener;
+        if (!std::exchange(m_isInitializing, true)) StartRoutine(DoInitialize(ids));
+    }
+
+    void FetchAdditionalProducts(const std::vector<std::string>& ids, const Engine::Callback<>& fetched) override {
+        StartRoutine(Fetch(ids, fetched));
+    }
+
+    const std::vector<StoreProduct>& Products() const override { return m_products; }
+
+    void InitiatePurchase(const StoreProduct& product, const std::string& developerPayload) override {
+        StartRoutine(Purchase(product, developerPayload));
+    }
+
+    void ConfirmPendingPurchase(const StoreProduct& product) override {
+        // If this is lost, the purchase is handed over once more, and the game server knows it.
+        NewRequest("confirm", {{"transaction_id", product.transactionId}})->Send();
+    }
+
+private:
+    using eReason = PurchaseFailureDescription::eReason;
+
+    void Awake() override { Provide(); }
+
+    static Engine::Ref<KW::HttpRequest> NewRequest(const std::string& path, const Dictionary& fields) {
+        fields.Set("account", KW::Device::Instance().GetDeviceID());
+        return Engine::Make<KW::HttpRequest>(KW::Server::ServerSettings::GetServerURL() + "store/" + path,
+                                             Engine::Json::Write(fields));
+    }
+
+    static StoreProduct ReadProduct(KW::DictReader record) {
+        const auto id = record.Read<std::string>("id");
+        StoreProduct product{.definition = {{.id = id, .storeSpecificId = id}},
+                             .receipt = record.Read<std::string>("receipt"),
+                             .transactionId = record.Read<std::string>("transaction_id"),
+                             .availableToPurchase = record.HasKey("price")};
+        if (product.availableToPurchase) {
+            const auto price = record.Read<double>("price");
+            product.metadata = {.localizedTitle = record.Read<std::string>("title"),
+                                .localizedDescription = record.Read<std::string>("description"),
+                                .localizedPriceString = fmt::format("${:.2f}", price),
+                                .localizedPrice = price,
+                                .isoCurrencyCode = "USD"};
+        }
+        return product;
+    }
+
+    static std::vector<StoreProduct> ReadProducts(const KW::HttpRequest& reply, std::string_view key) {
+        std::vector<StoreProduct> products;
+        for (const Engine::Value& record : KW::DictReader(reply.Text()).Read<Engine::List>(key))
+            products.push_back(ReadProduct(KW::DictReader(record)));
+        return products;
+    }
+
+    void AddProducts(const KW::HttpRequest& reply) {
+        for (const StoreProduct& product : ReadProducts(reply, "products")) {
+            std::erase_if(m_products, [&](const auto& old) { return old.definition->id == product.definition->id; });
+            m_products.push_back(product);
+        }
+    }
+
+    Engine::Routine DoInitialize(std::vector<std::string> ids) {
+        using KW::Server::ServerController;
+        while (!ServerController::Instance() || !ServerController::Instance()->IsConnected())
+            co_await Engine::NextFrame();
+        const auto request = NewRequest("products", {{"ids", ids}});
+        co_await request->Exchange();
+        m_isInitializing = false;
+        if (request->HasError()) co_return m_listener->OnInitializeFailed("PurchasingUnavailable", request->Error());
+
+        AddProducts(*request);
+        m_listener->OnInitialized();
+        for (const StoreProduct& purchase : ReadProducts(*request, "pending")) m_listener->ProcessPurchase(purchase);
+    }
+
+    Engine::Routine Fetch(std::vector<std::string> ids, Engine::Callback<> fetched) {
+        const auto request = NewRequest("products", {{"ids", ids}});
+        co_await request->Exchange();
+        if (request->HasError()) co_return;
+        AddProducts(*request);
+        fetched();
+    }
+
+    Engine::Routine Purchase(StoreProduct product, std::string developerPayload) {
+        const std::string id = product.definition.value().id;
+        const auto request = NewRequest("buy", {{"id", id}, {"payload", developerPayload}});
+        co_await request->Exchange();
+        KW::DictReader reply(request->Text());
+        if (reply.HasKey("receipt")) {
+            m_listener->ProcessPurchase(ReadProduct(reply));
+        } else {
+            m_listener->OnPurchaseFailed(product,
+                                         {id, reply.Read("failure", eReason::PurchasingUnavailable), request->Error()});
+        }
+    }
+
+    Engine::Handle<IStoreListener> m_listener;
+    std::vector<StoreProduct> m_products;
+    bool m_isInitializing = false;
+};
+
+ENGINE_REGISTER(SandboxStore);
+
+}  // namespace Brim

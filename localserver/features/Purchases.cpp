@@ -1,0 +1,140 @@
+// Real-money purchases, from both sides: a store that takes no money and signs receipts, and the game server that
+// checks them.
+
+#include "engine/core/Json.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Crypto.h"
+#include "localserver/Backend.h"
+#include "localserver/Feature.h"
+#include "localserver/features/Rewards.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+struct Product {
+    double price = 0;  ///< Dollars.
+    RewardsDefinition rewards;
+};
+
+/// A real-money item of the shop, or a pack that names the product.
+std::optional<Product> FindProduct(const Request& request, const std::string& id) {
+    for (const auto& [key, value] : request.Params("shop").At("items").AsDictionary()) {
+        KW::DictReader item(value);
+        if (item.GetValue("product_id") == id && item.GetValue("purchase_type") == "iap")
+            return Product{item.Read<double>("ref_price"), item.Read<RewardsDefinition>("rewards")};
+    }
+    for (const auto& [defId, value] : request.Params("packs").At("catalogue").AsDictionary()) {
+        KW::DictReader pack(value);
+        if (pack.GetValue("iap_product_id") != id) continue;
+        const RewardItem item{.m_type = RewardItem::eType::pack, .m_num = 1, .m_id = defId};
+        return Product{pack.Read<double>("ref_price"), {.m_items = {item}}};
+    }
+    return std::nullopt;
+}
+
+/// With a key that is made at the first sale and never leaves the server.
+std::string Sign(Request& request, const std::string& purchaseData) {
+    const Dictionary store = request.Shared().Document("store");
+    if (!store.Has("key")) store.Set("key", Engine::ToHex(Engine::RandomBytes(32)));
+    return Engine::ToBase64(Engine::Hmac(Engine::eHash::SHA256, store.At("key").AsText(), purchaseData));
+}
+
+// The store.
+
+/// The unconfirmed purchases of the store's customer, by product.
+Dictionary PendingPurchases(Request& request) { return request.Shared().Document("store:" + request.Text("account")); }
+
+/// "gems_small" is sold as "Gems Small".
+std::string TitleOf(const std::string& id) {
+    std::vector<std::string> words = Engine::SplitNonEmpty(id, "_");
+    for (std::string& word : words) word.replace(0, 1, Engine::ToUpper(word.substr(0, 1)));
+    return Engine::Join(words, " ");
+}
+
+/// One without a price is not for sale.
+Dictionary Listing(const Request& request, const std::string& id) {
+    const std::optional<Product> product = FindProduct(request, id);
+    if (!product) return {{"id", id}};
+    return {{"id", id}, {"title", TitleOf(id)}, {"description", "A test purchase"}, {"price", product->price}};
+}
+
+Dictionary ListProducts(Request& request) {
+    const List products;
+    for (const std::string& id : request.Field<std::vector<std::string>>("ids")) products.Add(Listing(request, id));
+    const List pending;
+    for (const auto& [id, purchase] : PendingPurchases(request)) pending.Add(purchase);
+    return {{"products", products}, {"pending", pending}};
+}
+
+Dictionary Sell(Request& request) {
+    const std::string id = request.Text("id");
+    if (!FindProduct(request, id)) return {{"failure", "ProductUnavailable"}};
+    if (PendingPurchases(request).Has(id)) return {{"failure", "ExistingPurchasePending"}};
+
+    const std::string orderId = Engine::ToHex(Engine::RandomBytes(12));
+    const std::string data = Engine::Json::Write(Dictionary{
+        {"order_id", orderId}, {"product_id", id}, {"ts", request.Now()}, {"payload", request.Text("payload")}});
+    const std::string payload = Engine::Json::Write(Dictionary{{"json", data}, {"signature", Sign(request, data)}});
+    const Dictionary purchase = Listing(request, id);
+    purchase.Set("transaction_id", orderId);
+    purchase.Set("receipt", Engine::Json::Write(Dictionary{{"Store", "Sandbox"}, {"Payload", payload}}));
+    PendingPurchases(request).Set(id, purchase);
+    return purchase;
+}
+
+Dictionary Confirm(Request& request) {
+    const Dictionary pending = PendingPurchases(request);
+    for (const auto& [id, purchase] : pending.Copy())
+        if (purchase.AsDictionary().At("transaction_id") == request.Text("transaction_id")) pending.Remove(id);
+    return {};
+}
+
+Feature::Page StorePage(Dictionary (*answer)(Request&)) {
+    return [answer](Backend& backend, const HttpRequest& http) {
+        Request request(backend, http.path, ParseObject(http.body));
+        const std::string body = Engine::Json::Write(answer(request));
+        request.Commit();
+        return HttpResponse{OK, body};
+    };
+}
+
+// The game server.
+
+void StartPurchase(Request& request) {
+    if (request.Params("shop").Get("enable_iaps") == false || !FindProduct(request, request.Text("product_id")))
+        return request.Reply({{"result", "FAIL"}, {"error_message", "TEXT_StoreInactive"}});
+    request.Reply({{"result", "SUCCESS"}});
+}
+
+/// Only what the store has signed is believed, and an order pays out once, whoever brings its receipt.
+void VerifyPurchase(Request& request) {
+    const std::string data = request.Text("purchase_data");
+    if (!Engine::SecureEquals(request.Text("signature"), Sign(request, data)))
+        return request.Reply({{"result", "VERIFY_FAILED"}});
+
+    const Dictionary receipt = ParseObject(data);
+    const Dictionary order = request.Shared().Document("order:" + receipt.At("order_id").AsText());
+    if (!order.IsEmpty()) return request.Reply({{"result", "ALREADY_PURCHASED"}});
+    const std::optional<Product> product = FindProduct(request, receipt.At("product_id").AsText());
+    if (!product) return request.Reply({{"result", "MISSING_REWARDS"}});
+
+    order.Set("player_id", request.Player().Id());
+    order.Set("product_id", receipt.At("product_id"));
+    RewardsDefinition granted = Grant(request, product->rewards);
+    request.Reply({{"result", "VERIFY_SUCCESS"}, {"reward_data", ToDictionary(granted)}});
+}
+
+/// Starting a purchase reserves nothing, so there is nothing to undo.
+void CancelPurchase(Request&) {}
+
+// TODO: sell the season pass, count a pack's purchases against its limit, and advance a chained offer.
+const Feature kPurchases = Feature("purchases")
+                               .Serve("POST", "store/products", StorePage(ListProducts))
+                               .Serve("POST", "store/buy", StorePage(Sell))
+                               .Serve("POST", "store/confirm", StorePage(Confirm))
+                               .Handle("startPurchase", StartPurchase)
+                               .Handle("verifyPurchase", VerifyPurchase)
+                               .Handle("cancelPurchase", CancelPurchase);
+
+}  // namespace
+}  // namespace Brim::LocalServer

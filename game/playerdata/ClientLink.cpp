@@ -12,6 +12,12 @@ Engine::Global<ClientLink> g_link;
 
 ClientLink& ClientLink::Get() { return *g_link; }
 
+bool ClientLink::IsLessonActive() {
+    bool active = false;
+    Get().askIsLessonActive(active);
+    return active;
+}
+
 std::optional<ProductDefinition> ClientLink::FindProduct(const std::string& productId) {
     return Get().store ? Get().store->GetProductDefinition(productId) : std::nullopt;
 }

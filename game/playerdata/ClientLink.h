@@ -50,12 +50,14 @@ struct ClientLink {
     static bool IsInFrontend() { return Get().gameState == eGameState::Frontend; }
     /// `co_await` this before a refresh that must not happen during a match.
     static Engine::Wait WaitForFrontend() { return Engine::WaitUntil(IsInFrontend); }
+    static bool IsLessonActive();
     /// None when there is no store, or it does not know the product.
     static std::optional<ProductDefinition> FindProduct(const std::string& productId);
     /// The facts about the device and the install that go with a purchase.
     static Engine::Dictionary AttributionParams();
 
     // Set by the client.
+    Engine::Callback<bool&> askIsLessonActive;
     eGameState gameState = eGameState::Boot;
     Engine::Handle<IProductStore> store;  ///< Empty until purchases have started.
     Engine::Callback<Engine::Dictionary> fillAttributionParams;
@@ -63,6 +65,9 @@ struct ClientLink {
     Engine::Callback<Engine::Handle<PackData>> replacePowerPassItems;
     /// Raised by the client between unloading one level and loading the next.
     Engine::Event<> preloadingNewLevel;
+
+    /// Raised by the model for a message dialog: its text, and that of its button.
+    Engine::Event<std::string, std::string> messageRequested;
 
     // Raised by the model, for milestones and funnels.
     Engine::Event<int> playerLevelReached;

@@ -3,6 +3,7 @@
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/marketplace/BlockchainNotificationData.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
@@ -26,6 +27,8 @@
 #include "game/playerdata/shop/PlayerExchangeStoreData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/playerdata/team/SynergyData.h"
+#include "game/playerdata/training/PlayerTrainingData.h"
+#include "game/playerdata/training/TrainPlayerUpgradeCache.h"
 
 namespace Brim {
 
@@ -84,7 +87,7 @@ void PlayerData::CreateParts() {
 
     Create(m_avatars);
 
-    // TODO: Create(m_craftingData);
+    Create(m_craftingData);
 
     Create(m_synergyData);
 
@@ -96,11 +99,11 @@ void PlayerData::CreateParts() {
 
     Create(m_tradeWireData);
 
-    // TODO: Create(m_trainingData);
+    Create(m_trainingData);
 
     Create(m_stadiumsModeData);
 
-    // TODO: Create(m_upgradeCache);
+    Create(m_upgradeCache);
 
     // TODO: Create(m_ftueTaskData);
 }

@@ -8,6 +8,7 @@ from pathlib import Path
 import cards
 import crests
 import kits
+import training
 import upgrades
 from clubs import CLUBS, NO_CLUB
 
@@ -22,6 +23,7 @@ def club_texts():
 def files():
     yield "GameData/playerdb_.json", json.dumps(cards.database())
     yield "GameData/upgradeplayer.json", json.dumps(upgrades.game_data())
+    yield "GameData/training.json", json.dumps(training.economy())
     yield "GameData/teams.json", json.dumps(kits.game_data())
     yield "Text/en/clubs.txt", "".join(club_texts())
     for club in [*CLUBS, NO_CLUB]:

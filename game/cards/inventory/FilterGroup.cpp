@@ -75,9 +75,11 @@ bool FilterGroup::Test(const BrimItem& item) const {
     return inForce.matches && (m_isBlueprintSafe || item.ItemType() != BrimItem::eItemType::blueprint);
 }
 
-bool FilterGroup::ClearSelected() {
+bool FilterGroup::ClearSelected() { return ResetTo(DefaultIndex()); }
+
+int FilterGroup::DefaultIndex() const {
     const int count = static_cast<int>(m_filterOptions.size());
-    return ResetTo(ClientTweakParams::Instance()->m_filteringDefaultTweaks.GetDefault(count, m_filterType));
+    return ClientTweakParams::Instance()->m_filteringDefaultTweaks.GetDefault(count, m_filterType);
 }
 
 bool FilterGroup::ResetTo(int index) {
@@ -152,11 +154,11 @@ AutoSelectFilterOption::AutoSelectFilterOption(eFilterType groupType, std::strin
     : FilterOption(groupType, std::move(value), std::move(name), std::move(predicate), true),
       m_autoSelectPredicate(std::move(autoSelectPredicate)) {}
 
-AutoSelectFilterGroup::AutoSelectFilterGroup(eFilterType filterType, std::string prefsKey, bool isBlueprintSafe,
+RememberedFilterGroup::RememberedFilterGroup(eFilterType filterType, std::string prefsKey, bool isBlueprintSafe,
                                              bool multiSelectionAvailable)
     : FilterGroup(filterType, isBlueprintSafe, multiSelectionAvailable), m_prefsKey(std::move(prefsKey)) {}
 
-AutoSelectFilterGroup::AutoSelectFilterGroup(eFilterType filterType, std::string prefsKey,
+RememberedFilterGroup::RememberedFilterGroup(eFilterType filterType, std::string prefsKey,
                                              Engine::Value subGroupIdentifier, std::string uiHeader,
                                              bool isBlueprintSafe, bool multiSelectionAvailable)
     : FilterGroup(filterType, std::move(subGroupIdentifier), std::move(uiHeader), isBlueprintSafe,
@@ -164,13 +166,17 @@ AutoSelectFilterGroup::AutoSelectFilterGroup(eFilterType filterType, std::string
       m_prefsKey(std::move(prefsKey)) {}
 
 bool AutoSelectFilterGroup::ClearSelected() {
-    const int index = KW::PerPlayerPrefs::GetInt(PrefsKey());
+    const int index = RememberedIndex(0);
     return ResetTo(index) || (index < 0 && !m_filterOptions.empty());
 }
 
-void AutoSelectFilterGroup::SavePref() { KW::PerPlayerPrefs::SetInt(PrefsKey(), SelectedIndex()); }
+void RememberedFilterGroup::SavePref() { KW::PerPlayerPrefs::SetInt(PrefsKey(), SelectedIndex()); }
 
-int AutoSelectFilterGroup::SelectedIndex() const {
+int RememberedFilterGroup::RememberedIndex(int fallback) const {
+    return KW::PerPlayerPrefs::GetInt(PrefsKey(), fallback);
+}
+
+int RememberedFilterGroup::SelectedIndex() const {
     const auto selected = std::ranges::find_if(m_filterOptions, [](const auto& option) { return option->IsSelected; });
     return selected != m_filterOptions.end() ? static_cast<int>(selected - m_filterOptions.begin()) : -1;
 }

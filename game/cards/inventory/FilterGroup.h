@@ -99,6 +99,8 @@ public:
 protected:
     /// Selects the option at this index alone, if any, and clears the sub-groups. Returns ClearSelected's answer.
     bool ResetTo(int index);
+    /// The option that the tweaks preselect; -1 for none.
+    int DefaultIndex() const;
 
 private:
     bool m_isBlueprintSafe;
@@ -124,25 +126,34 @@ private:
 };
 
 /// A group of training settings, whose choice is remembered on the device.
-class AutoSelectFilterGroup : public FilterGroup {
+class RememberedFilterGroup : public FilterGroup {
 public:
-    AutoSelectFilterGroup(eFilterType filterType, std::string prefsKey, bool isBlueprintSafe,
+    RememberedFilterGroup(eFilterType filterType, std::string prefsKey, bool isBlueprintSafe,
                           bool multiSelectionAvailable);
-    AutoSelectFilterGroup(eFilterType filterType, std::string prefsKey, Engine::Value subGroupIdentifier,
+    RememberedFilterGroup(eFilterType filterType, std::string prefsKey, Engine::Value subGroupIdentifier,
                           std::string uiHeader, bool isBlueprintSafe, bool multiSelectionAvailable);
 
     bool ShouldScrollOnOpen() const override { return false; }
-    /// Goes back to the remembered choice.
-    bool ClearSelected() override;
     void SavePref() override;
-    /// With options but no choice among them, nothing is picked.
-    bool TestAutoSelect(const TrainPlayerWidgetData& item) const;
+
+protected:
+    int RememberedIndex(int fallback) const;
+    int SelectedIndex() const;
 
 private:
     std::string PrefsKey() const { return "train_player_global_settings::" + m_prefsKey; }
-    int SelectedIndex() const;
 
     std::string m_prefsKey;
+};
+
+class AutoSelectFilterGroup : public RememberedFilterGroup {
+public:
+    using RememberedFilterGroup::RememberedFilterGroup;
+
+    /// Goes back to the remembered choice.
+    bool ClearSelected() override;
+    /// With options but no choice among them, nothing is picked.
+    bool TestAutoSelect(const TrainPlayerWidgetData& item) const;
 };
 
 }  // namespace Brim

@@ -6,7 +6,10 @@
 #include "framework/core/Debug.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/config/cards/CardEditionParams.h"
+#include "game/config/cards/UpgradePlayerParams.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/training/TrainPlayerUpgradeCache.h"
 
 namespace Brim {
 
@@ -127,9 +130,21 @@ void BrimItem::SetLockedByPlayer(bool locked, const Engine::Callback<>& callback
     const auto request = Engine::Make<Request>(locked ? "lockItem" : "unlockItem", Request::ORDER_DEPENDENT);
     request->AddData("item_id", m_id);
     request->Submit(Request::TransactionFinishedFunc::Unowned([callback] {
-        // TODO: expire the training upgrade cache.
+        if (PlayerData::Instance()) PlayerData::GetUpgradeCache()->Expire();
         callback();
     }));
+}
+
+Engine::Ref<BrimItem> BrimItem::CloneAtLevel(int level) const {
+    const Engine::Ref<BrimItem> copy = Clone();
+    copy->m_level = level;
+    if (Role == eRole::None) return copy;
+    const auto power = UpgradePlayerParams::Instance()->CalculateLevelStats(*copy, level, copy->m_ratings, true);
+    copy->m_upgradedPower = power.upgraded;
+    copy->m_synergyPower = power.synergy;
+    copy->m_morphPower = power.boost;
+    copy->UpdateTotalPower();
+    return copy;
 }
 
 void BrimItem::UpdateRating(int index) {

@@ -38,6 +38,8 @@ public:
     virtual std::string GetHeadshotId() const;
     /// A card of the same class that can be changed without changing this one.
     virtual Engine::Ref<BrimItem> Clone() const;
+    /// A copy with the ratings and power of that level.
+    Engine::Ref<BrimItem> CloneAtLevel(int level) const;
 
     eItemType ItemType() const;
     /// Another card of the same athlete.

@@ -1,0 +1,175 @@
+#include "game/playerdata/ClientLink.h"
+#include "game/playerdata/crafting/CraftingRequests.h"
+#include "game/playerdata/crafting/PlayerCraftingData.h"
+#include "game/playerdata/resources/PlayerResources.h"
+#include "game/playerdata/training/PlayerTrainingData.h"
+#include "game/playerdata/training/TrainPlayerInventoryBuilder.h"
+#include "game/playerdata/training/TrainPlayerSettingsFilter.h"
+#include "game/playerdata/training/TrainPlayerUpgradeCache.h"
+#include "tests/support/model/RosterTest.h"
+
+namespace Brim {
+namespace {
+
+using Engine::Dictionary;
+using Engine::Ref;
+namespace Builder = TrainPlayerInventoryBuilder;
+
+struct Training : Tests::RosterTest {
+    Training() {
+        SetGameData("training", R"({
+            "resource_to_cxp": [{"type": "training_wild", "xp": 0.5}, {"type": "training_qb", "xp": 1}],
+            "resource_to_rxp": [{"type": "rank_up_token", "xp": 2}],
+            "levelup_cost_cxp": [{"rarity": "common", "costs": [999, 10, 20, 30, 40, 50]}],
+            "base_cxp_values": [{"rarity": "common", "nat_xp": 7, "le_xp": 100}],
+            "bonus_cxp_per_rank": [{"rarity": "common", "costs": [1000]}],
+            "rankup_cost_rxp": [{"rarity": "common", "costs": [60]}],
+            "dupe_rxp_values": [{"rarity": "common", "same_rarity": 25}]})");
+        SetBalances({{"training_wild", 0}, {"training_qb", 0}, {"rank_up_token", 0}, {"cash", 100}});
+    }
+
+    static Ref<BrimPlayerItem> AddNat(const std::string& id, int power, const std::string& person = "other",
+                                      int level = 0) {
+        const Ref<BrimPlayerItem> card = AddCard(id, "QB", power);
+        card->m_isNAT = true;
+        card->m_personId = person;
+        card->m_level = level;
+        return card;
+    }
+    static std::string Keys(const Builder::Entries& entries) {
+        std::string keys;
+        for (const auto& entry : entries) keys += entry->Key() + " ";
+        return keys;
+    }
+};
+
+TEST_F(Training, PointsRoundAsAskedAndAFedCardGivesBackWhatWentIntoIt) {
+    const TrainingParams& params = *TrainingParams::Instance();
+    EXPECT_EQ(params.ConvertToCXP(eResourceType::training_wild, 3), 1);
+    EXPECT_EQ(params.ConvertXPToResourceCount(eResourceType::rank_up_token, 7, eTrainingType::RankUp, true), 3);
+    EXPECT_EQ(params.ConvertXPToResourceCount(eResourceType::rank_up_token, 7, eTrainingType::RankUp, false), 4);
+    EXPECT_EQ(params.ConvertXPToResourceCount(eResourceType::cash, 7, eTrainingType::RankUp, false), 0);
+    for (const auto& [level, cxp] : {std::pair{0, 7}, {3, 67}, {4, 1107}, {20, 1157}}) {
+        EXPECT_EQ(params.ConvertToCXP(*AddNat("fed", 70, "other", level)), cxp) << level;
+    }
+}
+
+TEST_F(Training, IngredientsComeWeakestFirstWithLineupCardsLast) {
+    SetBalances({{"training_qb", 5}, {"rank_up_token", 5}});
+    const auto trained = AddNat("trained", 80, "star");
+    const Builder::Pool pool{{AddNat("starter", 60, "star"), AddNat("strong", 75, "star"), AddNat("weak", 70)}};
+    Command("setTeamLineup", R"({"team_id": "default", "qb_0": "starter"})");
+    for (const auto& card : pool.cards)
+        card->TotalPower = card->m_id == "starter" ? 60 : card->m_id == "weak" ? 70 : 75;
+    TrainPlayerSettingsFilter filter;
+
+    EXPECT_EQ(Keys(Builder::BuildLightCXPInventoryCapped(trained, pool, filter, 3)), "training_qb starter weak ");
+    EXPECT_EQ(Keys(Builder::BuildCXPInventory(trained, pool, filter)), "training_qb weak strong starter ");
+    EXPECT_EQ(Keys(Builder::StreamRXPInventory(trained, pool, filter)), "strong rank_up_token starter ");
+    EXPECT_EQ(Keys(Builder::BuildRXPInventory(trained, pool, filter)), "rank_up_token strong starter ");
+}
+
+TEST_F(Training, AffordabilityFollowsBalancesAndSparesLineupCards) {
+    TrainPlayerUpgradeCache& cache = *PlayerData::GetUpgradeCache();
+    const auto rookie = AddNat("rookie", 70);
+    const auto veteran = AddNat("veteran", 70, "star", 3);
+    AddNat("twin", 70, "star");
+    std::array<int, 2> details{};
+    int missing = 0;
+
+    EXPECT_TRUE(cache.CanAffordCXPUpgrade(rookie, details));
+    EXPECT_EQ(details, (std::array{10, 67 + 7}));
+    EXPECT_TRUE(cache.CanAffordUpgradeToLevel(rookie, 1));
+    EXPECT_FALSE(cache.CanAffordUpgradeToLevel(rookie, 2)) << "the first step used both cards up";
+    EXPECT_FALSE(cache.CanAffordRXPUpgrade(veteran, missing));
+    EXPECT_EQ(missing, 35);
+
+    SetBalances({{"rank_up_token", 18}});
+    EXPECT_TRUE(cache.CanAfford(veteran, eTrainingType::RankUp));
+    Command("setTeamLineup", R"({"team_id": "default", "qb_0": "twin"})");
+    EXPECT_FALSE(cache.CanAfford(veteran, eTrainingType::RankUp));
+}
+
+TEST_F(Training, ARefusedTrainingIsShownAfterItsLocalEffect) {
+    PlayerTrainingData& training = *PlayerData::GetTrainingData();
+    ASSERT_EQ(training.GetFreeSlotCount(), 1);
+    m_server.Control("handler", {{"id", "startTraining"}, {"reply", Dictionary{{"status", "Busy"}}}});
+    std::string shown;
+    ClientLink::Get().messageRequested.Add(Player(),
+                                           [&](const std::string& text, const std::string&) { shown = text; });
+    ResourceCollection cost;
+    cost.SetResource(eResourceType::cash, 30);
+
+    training.TrainPlayer(0, AddNat("rookie", 70), 1, {{"fed"}}, cost, 10, eTrainingType::LevelUp);
+    EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::cash), 70);
+    EXPECT_EQ(training.PlayersInTraining(), std::vector<std::string>{"rookie"});
+    EXPECT_EQ(training.GetFreeSlotCount(), 0);
+    Settle();
+    EXPECT_EQ(shown, "TEXT_TrainingError_Busy");
+
+    Command("deleteBrimPlayerItems", R"({"ids": ["rookie"]})");
+    EXPECT_TRUE(training.PlayersInTraining().empty());
+    EXPECT_TRUE(training.AllSlotsAvailable());
+}
+
+TEST_F(Training, TheSynergySettingIsRemembered) {
+    TrainPlayerSettingsFilter filter;
+    filter.Init();
+    filter.m_allFilterGroups.back()->m_filterOptions.at(0)->Select(true);
+    filter.SavePlayerPrefs();
+    filter.Init();
+    filter.ShouldIncludeCollectionFilter(true);
+    EXPECT_EQ(filter.m_allFilterGroups.back()->GetSelected().at(0)->Value, "Hide");
+    EXPECT_EQ(filter.m_allFilterGroups.end()[-3]->m_filterType, eFilterType::Collection);
+}
+
+struct Crafting : Training {
+    static constexpr const char* kRecipe = R"({"id": "forge", "start_ts": 0, "finish_ts": 4e9, "ingredients": [
+        {"id": "x", "type": "player_sql", "sql": "{\"AND\": []}"},
+        {"id": "y", "type": "player_sql", "sql": "{\"AND\": []}"},
+        {"id": "fee", "type": "resource", "resource_type": "cash", "num": 100}]})";
+
+    PlayerCraftingData& crafting = *PlayerData::GetCraftingData();
+};
+
+TEST_F(Crafting, NoCardServesTwoIngredients) {
+    Command("setCraftingEvent", kRecipe);
+    const Ref<CraftingEvent> recipe = crafting.GetEventData("forge");
+    AddCard("a", "QB", 70);
+    EXPECT_EQ(recipe->GetAvailableIngredientCount(), 2);
+    AddCard("b", "QB", 70);
+    EXPECT_EQ(recipe->GetAvailableIngredientCount(), 3);
+
+    EXPECT_TRUE(crafting.HasUnseenActiveEvents("", true));
+    recipe->SetSeen();
+    Command("setAllCraftingEvents", std::string(R"({"events": [)") + kRecipe + "]}");
+    EXPECT_TRUE(crafting.GetEventData("forge") == recipe);
+    EXPECT_FALSE(recipe->IsNew);
+}
+
+TEST_F(Crafting, ChosenCardsAreTidiedAndSentByIngredient) {
+    Command("setCraftingEvent", kRecipe);
+    AddCard("owned", "QB", 70);
+    Command("setCraftingProgress", R"({"craft_id": "forge", "spent_items": {"spent": {"id": "spent"}}, "ingredients": {
+        "x": {"id": "x", "item_ids": ["sold", "owned", "spent"]}, "old": {"id": "old", "item_ids": ["owned"]}}})");
+    const Ref<CraftingProgress> progress = crafting.GetProgressData("forge");
+    progress->SanitiseIngredients(*crafting.GetEventData("forge"));
+
+    m_server.Control("handler", {{"id", "startCrafting"}, {"reply", Dictionary{{"status", "Success"}}}});
+    ASSERT_TRUE(Complete(Engine::Make<StartCraftingLogic>("forge", progress->Ingredients)));
+    EXPECT_EQ(progress->State, CraftingProgress::eState::InProgress);
+    EXPECT_THAT(RequestsTo("api/startCrafting").at(0).body,
+                testing::HasSubstr(R"("ingredients":{"x":{"id":"x","item_ids":["owned","spent"]}})"));
+}
+
+TEST_F(Crafting, AsksForTheEventsOnlyOnceTheyAreOld) {
+    crafting.CheckForUpdate();
+    SetGameData("tweaks", R"({"crafting_update_minutes": 0.01})");
+    StepSeconds(1);
+    crafting.CheckForUpdate();
+    Settle();
+    EXPECT_EQ(RequestsTo("api/getCraftingData").size(), 1u);
+}
+
+}  // namespace
+}  // namespace Brim

@@ -39,6 +39,12 @@ public:
     eConnectivityState GetState() const { return m_state; }
     bool IsConnected() const { return m_state == eConnectivityState::CONNECTED; }
     void SetState(eConnectivityState newState, const Engine::Dictionary& response = {});
+    /// Whether the state is one in which the player can only wait for the server.
+    static bool IsUnreachable(eConnectivityState state) {
+        return state == eConnectivityState::FAILED_TO_CONNECT_TO_SERVER ||
+               state == eConnectivityState::NO_INTERNET_CONNECTION ||
+               state == eConnectivityState::SCHEDULED_MAINTENANCE;
+    }
     /// Starts a new test, unless the state is TESTING or tests are switched off.
     void TestConnection();
     void SetConnectionTestsEnabled(bool testsEnabled) { m_connectionTestsEnabled = testsEnabled; }

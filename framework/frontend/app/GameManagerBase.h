@@ -120,7 +120,6 @@ private:
     eLoginState m_loginState = eLoginState::None;
     T2 m_gameState{};
     bool m_isLoading = false;
-    bool m_hasBooted = false;
     bool m_autoCreateAccount;
     int m_createAccountThrottleTime = 0;         ///< Seconds.
     double m_lastTransactionFailedTime = -1000;  ///< Real time of the last log-in after a restart.

@@ -1,0 +1,98 @@
+// Loading the front end and the match.
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/render/Graphics.h"
+#include "framework/core/device/Device.h"
+#include "framework/core/device/DeviceSettings.h"
+#include "framework/server/analytics/CoreAnalytics.h"
+#include "framework/server/socket/ClientSocketController.h"
+#include "game/app/GameManager.h"
+#include "game/config/client/ClientTweakParams.h"
+#include "game/config/match/StadiumParams.h"
+#include "game/matchsetup/InGameModeSetup.h"
+
+namespace Brim {
+
+using namespace Engine;
+
+namespace {
+
+bool IsShortOfMemory() { return KW::Device::Instance().IsLowMemoryDevice(); }
+
+std::vector<std::string> ScenesOf(const InGameModeSetup::StadiumSetup& stadium) {
+    const std::string& smallStadium = ClientTweakParams::Instance()->m_lowMemoryStadiumSceneAndroid;
+    std::vector<std::string> scenes{IsShortOfMemory() && !smallStadium.empty() ? smallStadium : stadium.m_scene};
+    for (int group = 0; group < std::ssize(stadium.m_modularIndices); ++group) {
+        std::string piece = StadiumParams::Instance()->GetModularScene(group, stadium.m_modularIndices[group]);
+        if (!piece.empty()) scenes.push_back(std::move(piece));
+    }
+    return scenes;
+}
+
+}  // namespace
+
+bool GameManager::IsStadiumScene(std::string_view sceneName) const {
+    return std::ranges::count(m_stadiumSceneNames, sceneName) > 0;
+}
+
+bool GameManager::AllStadiumScenesLoaded() const { return std::ranges::all_of(m_stadiumSceneNames, Scenes::IsLoaded); }
+
+void GameManager::PreLoadLevel() {
+    ClientLink::Get().gameState = GameState();
+    // TODO: end the live session, unless a match is what loads.
+}
+
+Routine GameManager::LoadState(eGameState gameState) {
+    if (gameState == eGameState::Frontend) return LoadFrontend();
+    return gameState == eGameState::InGame ? LoadMatch() : Routine();
+}
+
+void GameManager::OnLoadComplete() {
+    // TODO: tell the analytics, which time the boot by it.
+}
+
+Routine GameManager::LoadFrontend() {
+    // TODO: free the last match's kit textures.
+    co_await LoadScene("Frontend");
+    KW::DeviceSettings::Instance()->ApplyTargetFramerate(true);
+}
+
+Routine GameManager::LoadMatch() {
+    // TODO: leave the clan's chat rooms.
+    KW::Server::ClientSocketController::Instance()->Disconnect();
+    if (!IsShortOfMemory()) Graphics::WarmUp("Materials");
+    co_await LoadScene("GameCommon");
+    co_await LoadStadium();
+    KW::DeviceSettings::Instance()->ApplyTargetFramerate(false);
+}
+
+Routine GameManager::LoadStadium() {
+    m_stadiumSceneNames = ScenesOf(InGameModeSetup::Current().m_stadiumSetup);
+    for (const std::string& scene : m_stadiumSceneNames) co_await LoadScene(scene);
+    Scenes::SetActive(Scenes::Find(m_stadiumSceneNames.front()));
+}
+
+Routine GameManager::LoadScene(std::string scene) {
+    const double start = Time::RealtimeSinceStartup();
+    m_levelLoadOp = Scenes::Load(scene);
+    co_await m_levelLoadOp->Completion();
+    m_levelLoadOp = nullptr;
+    const auto seconds = static_cast<float>(Time::RealtimeSinceStartup() - start);
+    if (m_sceneLoadTimes.emplace(scene, seconds).second) LogSceneLoadTime(scene);
+}
+
+void GameManager::LogManagementLoadTimes() {
+    if (!std::exchange(m_logManagementLoadTimes, false)) return;
+    for (const std::string& scene : m_managementScenes) {
+        if (m_sceneLoadTimes.contains(scene)) LogSceneLoadTime(scene);
+    }
+}
+
+void GameManager::LogSceneLoadTime(const std::string& scene) const {
+    KW::CoreAnalytics::Log("scene_loaded", {{"scene", scene}, {"load_time", m_sceneLoadTimes.at(scene)}},
+                           KW::CoreAnalytics::ELASTICSEARCH);
+}
+
+}  // namespace Brim

@@ -1,0 +1,77 @@
+// The flow actions that lead into the front end and the match.
+
+#include "engine/core/Type.h"
+#include "engine/graph/GraphAction.h"
+#include "engine/graph/GraphVariables.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "game/app/GameManager.h"
+#include "game/matchsetup/InGameModeSetup.h"
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+
+/// Loads a level, after any that is loading already, and finishes when it is in.
+class LoadGameState final : public GraphAction {
+public:
+    static void Describe(Type<LoadGameState>& type) { type.Field("m_state", &LoadGameState::m_state); }
+
+private:
+    void OnEnter() override {
+        m_startLoad = true;
+        TryStartLoad();
+    }
+
+    void OnUpdate() override {
+        TryStartLoad();
+        if (!GameManager::Instance()->IsLoading()) Finish();
+    }
+
+    void TryStartLoad() {
+        if (!m_startLoad || GameManager::Instance()->IsLoading()) return;
+        // TODO: switch the crash reporter's hang reports off until the load ends, or the state is left.
+        GameManager::Instance()->LoadGameState(m_state);
+        m_startLoad = false;
+    }
+
+    eGameState m_state = eGameState::Boot;
+    bool m_startLoad = false;
+};
+ENGINE_REGISTER(LoadGameState);
+
+/// Writes the event that leads back to the mode of the match just played, and forgets that match.
+class SetFrontendEntryEvent final : public GraphAction {
+public:
+    static void Describe(Type<SetFrontendEntryEvent>& type) {
+        type.Field("m_event", &SetFrontendEntryEvent::m_event).Names("variable");
+    }
+
+private:
+    void OnEnter() override {
+        const eGameMode mode = InGameModeSetup::Current().Mode;
+        InGameModeSetup::Current().Clear();
+        Variables().Set(m_event, mode == eGameMode::NONE ? "ON_ENTER" : "ON_ENTER_" + EnumName(mode));
+        Finish();
+    }
+
+    std::string m_event;
+};
+ENGINE_REGISTER(SetFrontendEntryEvent);
+
+/// Pops every silo and sends "ON_GAME": the way from any feature into the match that it has set up.
+class ClearAllDynamicFSMs final : public GraphAction {
+    void OnEnter() override {
+        KW::Frontend::FEFlowController::Instance()->PopAllDynamicFlowFsm();
+        Finish();
+    }
+};
+ENGINE_REGISTER(ClearAllDynamicFSMs);
+
+class ResumeTutorialAfterPromoMessage final : public GraphAction {
+    void OnEnter() override { GameManager::Instance()->ResumeTutorial(); }
+};
+ENGINE_REGISTER(ResumeTutorialAfterPromoMessage);
+
+}  // namespace
+}  // namespace Brim

@@ -1,0 +1,36 @@
+// The flow actions that close or reset something on the way from one screen to another.
+
+#include "engine/core/Type.h"
+#include "engine/graph/GraphAction.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
+
+// TODO: ResetModeSelectScreen, with that screen.
+// TODO: ResetCampaignScreenTab and RecreateCampaignStateDataOnFrontendReturn, with the campaign's screen.
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+using namespace KW::Frontend;
+
+class CloseBusyDialog final : public GraphAction {
+    void OnEnter() override {
+        BusyDialog::Close();
+        Finish();
+    }
+};
+ENGINE_REGISTER(CloseBusyDialog);
+
+class CloseShopModal final : public GraphAction {
+    void OnEnter() override {
+        const auto screens = FEScreenManager::Instance();
+        if (screens->IsAtScreen("PackInfoScreen")) screens->GetCurrentScreen()->SendFlowEvent("ON_BACK");
+        Finish();
+    }
+};
+ENGINE_REGISTER(CloseShopModal);
+
+}  // namespace
+}  // namespace Brim

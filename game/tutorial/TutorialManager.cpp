@@ -1,0 +1,114 @@
+#include "game/tutorial/TutorialManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Type.h"
+#include "framework/core/Debug.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/server/analytics/CoreAnalytics.h"
+#include "game/config/client/ClientTweakParams.h"
+#include "game/config/client/TutorialParams.h"
+#include "game/playerdata/PlayerData.h"
+
+namespace Brim {
+
+using namespace Engine;
+using eLesson = TutorialManager::eLesson;
+
+namespace {
+
+bool IsTutorialEnabled() { return ClientTweakParams::Instance() && ClientTweakParams::Instance()->m_tutorialEnabled; }
+
+bool IsOverlayUp() {
+    const std::string overlay = "TutorialOverlay";
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    return screens && (screens->IsTransitioning(overlay) || screens->IsScreenOnStack(overlay, true));
+}
+
+bool MayInterruptCompulsory(eLesson lesson) { return lesson == eLesson::Kicking; }
+
+/// -1 for a lesson that is not one of them.
+int CompulsoryIndexOf(eLesson lesson) {
+    const auto& lessons = TutorialManager::COMPULSORY_LESSONS;
+    const auto found = std::ranges::find(lessons, lesson);
+    return found == lessons.end() ? -1 : static_cast<int>(found - lessons.begin());
+}
+
+}  // namespace
+
+ENGINE_REGISTER(TutorialManager);
+
+void TutorialManager::Awake() {
+    SingletonComponent::Awake();
+    for (const Handle<ILessonSet>& lessons : GetComponentsInChildren<ILessonSet>()) lessons->RegisterLessons(*this);
+}
+
+eLesson TutorialManager::CurrentLesson() const {
+    if (m_contextual.IsRunning()) return m_contextual.lesson;
+    return m_guide.IsRunning() ? m_guide.lesson : eLesson::None;
+}
+
+bool TutorialManager::IsActive() const { return m_guide.IsRunning() || m_contextual.IsRunning() || IsOverlayUp(); }
+
+bool TutorialManager::CanStartContextual(eLesson lesson) const {
+    if (!IsTutorialEnabled() || m_contextual.IsRunning() || IsOverlayUp()) return false;
+    if (m_guide.IsRunning() && !MayInterruptCompulsory(lesson)) return false;
+    return !IsLessonDone(lesson);
+}
+
+bool TutorialManager::IsLessonDone(eLesson lesson) const {
+    return !PlayerData::Instance() || PlayerData::GetTutorial()->IsLessonDone(lesson);
+}
+
+void TutorialManager::StartLesson(eLesson target, bool isCompulsory) {
+    const auto factory = m_coroutines.find(target);
+    if (factory == m_coroutines.end()) return KW::Debug::LogError("Nothing teaches the lesson " + EnumName(target));
+    if (isCompulsory) Deactivate();
+    Slot& slot = isCompulsory ? m_guide : m_contextual;
+    slot.lesson = target;
+    // The slot is filled before the first step, which may end this lesson and start the next.
+    Routines::Start(factory->second(), this, [&slot](const RoutineHandle& routine) { slot.routine = routine; });
+}
+
+void TutorialManager::Deactivate() { (m_contextual.IsRunning() ? m_contextual : m_guide).Stop(); }
+
+void TutorialManager::Reset() {
+    m_guide.Stop();
+    m_contextual.Stop();
+}
+
+bool TutorialManager::StartFirstUndone(std::span<const eLesson> lessons) {
+    const auto next = std::ranges::find_if(lessons, [this](eLesson lesson) { return !IsLessonDone(lesson); });
+    if (next != lessons.end()) StartLesson(*next, true);
+    return next != lessons.end();
+}
+
+bool TutorialManager::CheckForLoginTutorial() {
+    if (!IsTutorialEnabled()) return false;
+    Reset();
+    StartFirstUndone(COMPULSORY_LESSONS);
+    // TODO: log the partner claim's funnel step ftue_start when a lesson runs.
+    return m_guide.IsRunning();
+}
+
+void TutorialManager::EndGuide(bool setDone, bool isCompulsory) {
+    Slot& slot = isCompulsory ? m_guide : m_contextual;
+    slot.routine = {};
+    if (setDone) CompleteLesson(slot.lesson);
+    if (!isCompulsory) return;
+
+    const int index = CompulsoryIndexOf(slot.lesson);
+    if (index >= 0) StartFirstUndone(std::span(COMPULSORY_LESSONS).subspan(index + 1));
+    // TODO: send ON_COLLECT_AMAZON_POST_TUTORIAL to the stack "game" while a partner's rewards are waiting.
+    // TODO: when no compulsory lesson was left, reach the milestone tutorial_complete and log ftue_completion.
+}
+
+void TutorialManager::CompleteLesson(eLesson lesson) {
+    PlayerData::GetTutorial()->SetTutorialDone(lesson, true);
+    KW::CoreAnalytics::Log("tutorial_completed", {{"lesson_index", CompulsoryIndexOf(lesson)},
+                                                  {"lesson_name", EnumName(lesson)},
+                                                  {"lesson_id", EnumName(lesson)},
+                                                  {"ftue_version_id", TutorialParams::Instance()->m_ftueVersion}});
+}
+
+}  // namespace Brim

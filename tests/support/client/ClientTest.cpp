@@ -1,0 +1,37 @@
+#include "tests/support/client/ClientTest.h"
+
+#include "framework/core/location/LocationServices.h"
+#include "framework/server/ServerSettings.h"
+#include "framework/server/analytics/CoreAnalytics.h"
+
+namespace Tests {
+
+using namespace Engine;
+
+void BootTest::StartGame() {
+    KW::CoreAnalytics::OnLog().Add(
+        &m_owner, [this](const std::string& id, const Dictionary& fields) { m_logged[id].push_back(fields); });
+    KW::LocationServices::Get().UseHost(m_server.Url());
+    KW::Server::ServerSettings::OverrideHost(m_server.Url());
+    Scenes::Load("BootGame");
+}
+
+void BootTest::WaitForFrontend() {
+    const auto hasArrived = [] {
+        return Manager() && Manager()->GameState() == Brim::eGameState::Frontend && !Manager()->IsLoading() &&
+               !Flow().IsAtState("SigningIn") && !Flow().IsAtState("LoadFrontend");
+    };
+    if (!StepUntil(hasArrived, 120)) throw std::runtime_error("The game did not reach the front end");
+    Settle();
+    SettleScreens();
+}
+
+Dictionary BootTest::ServerDocument(const std::string& name, const Dictionary& set) {
+    return m_server.Control("document", {{"name", name}, {"player_id", Player()->PlayerId()}, {"set", set}});
+}
+
+std::vector<Dictionary> BootTest::TakeLogged(const std::string& eventId) {
+    return std::exchange(m_logged[eventId], {});
+}
+
+}  // namespace Tests

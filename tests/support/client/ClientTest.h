@@ -1,0 +1,41 @@
+#pragma once
+
+#include "game/app/GameManager.h"
+#include "game/playerdata/PlayerData.h"
+#include "tests/support/framework/ConnectedTest.h"
+#include "tests/support/framework/FrontendTest.h"
+
+namespace Tests {
+
+/// The real game, without drawing or sound, and a brim-server of its own. Nothing has started yet, so that a test can
+/// prepare the server. A request that fails restarts the client, as it would for a player.
+class BootTest : public WithFrontend<ConnectedTest> {
+protected:
+    /// Asks for the boot scene, as the program does. Call it again after RestartEngine.
+    void StartGame();
+    /// Steps until the player is signed in, the front end has loaded, and nothing is in flight or in transition.
+    /// Throws when that never happens.
+    void WaitForFrontend();
+
+    static Engine::Handle<Brim::GameManager> Manager() { return Brim::GameManager::Instance(); }
+    static Engine::Handle<Brim::PlayerData> Player() { return Brim::PlayerData::Instance(); }
+
+    /// One of the player's documents on the server, after setting these keys of it.
+    Engine::Dictionary ServerDocument(const std::string& name, const Engine::Dictionary& set = {});
+    /// Takes the parameters of the events of that name that went to KW::CoreAnalytics, oldest first.
+    std::vector<Engine::Dictionary> TakeLogged(const std::string& eventId);
+
+private:
+    std::map<std::string, std::vector<Engine::Dictionary>> m_logged;
+};
+
+/// The same, booted: a new account, signed in and in the front end.
+class ClientTest : public BootTest {
+protected:
+    ClientTest() {
+        StartGame();
+        WaitForFrontend();
+    }
+};
+
+}  // namespace Tests

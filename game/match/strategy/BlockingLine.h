@@ -23,6 +23,9 @@ public:
     Players m_sackingThreats;
 
 private:
+    void DropSpareThreats(const Engine::Handle<Player>& protectPlayer);
+    float Mismatch(int firstBlocker) const;
+
     int m_firstBlocker = 0;  ///< The lineman who faces the first threat.
 };
 

@@ -41,9 +41,9 @@ public:
 
     /// Replaces `players` with those of the play. `scrimmage` is metres along the direction.
     void ApplyPlay(const Engine::Ref<OffensivePlay>& play, Players& players, float scrimmage,
-                   Engine::Vector3 playDirection, const Engine::Handle<Engine::SceneObject>& playerParent);
+                   Engine::Vector3 playDirection, const Engine::Handle<Engine::Transform>& playerParent);
     void ApplyPlay(const Engine::Ref<DefensivePlay>& play, Players& players, float scrimmage,
-                   Engine::Vector3 playDirection, const Engine::Handle<Engine::SceneObject>& playerParent);
+                   Engine::Vector3 playDirection, const Engine::Handle<Engine::Transform>& playerParent);
     static void PopulateCoverDifficulty(std::string_view playName, Player& receiver, float baseDifficulty);
 
     std::string m_playbook = "Match/Playbook";  ///< The asset that is read on waking.
@@ -81,11 +81,13 @@ private:
     void OnDestroy() override;
 
     void ApplyPlaySettings();
-    Groups ResolveGroups(std::string_view defaultTags, GameplayMods::eModType modType) const;
+    Groups ChooseGroups(const char* defaultTags, GameplayMods::eModType modType) const;
+    Groups ResolveGroups(std::string_view tags) const;
 
     const Offer& CurrentOffer() const { return m_offers[m_usePrimaryPlays ? 0 : 1]; }
     void InitRandomPlays(Offer& offer, bool isConversion, bool isShortYards);
     void AddPlays(Offer& offer, bool isConversion, bool isShortYards);
+    void AddDeveloperPlays(Offer& offer, bool isShortYards);
     void AddPlay(Offer& offer, const Plays& group);
     Engine::Ref<DefensivePlay> DrawReply(const OffensivePlay& offensive, const std::vector<DefencePlayList>& playList,
                                          const Engine::Ref<DefensivePlay>& omit) const;

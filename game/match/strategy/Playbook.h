@@ -12,6 +12,12 @@ struct XmlNode;
 
 namespace Brim {
 
+/// Whether plays of this type are the ones offered for a down.
+constexpr bool IsScrimmagePlay(eOffensivePlayType type) {
+    using enum eOffensivePlayType;
+    return type == LongPass || type == ShortPass || type == Run;
+}
+
 /// The catalogue of formations and plays. docs/playbook.md describes its file.
 struct Playbook {
     static constexpr int kMaxPlayersPerSide = 9;
@@ -21,10 +27,13 @@ struct Playbook {
 
     /// Makes plays of its own at every call, since a match changes them. Any fault throws an AssetError.
     static Playbook Read(const Engine::XmlNode& root);
+    static Playbook Load(std::string_view path);
 
-    /// Empty when there is none of that name.
+    // Each is empty when there is no such play.
     Engine::Ref<OffensivePlay> FindOffensivePlay(std::string_view name) const;
     Engine::Ref<DefensivePlay> FindDefensivePlay(std::string_view name) const;
+    Engine::Ref<OffensivePlay> FindOffensivePlay(eOffensivePlayType type) const;
+    Engine::Ref<DefensivePlay> FindDefensivePlay(eDefensivePlayType type) const;
 
     std::vector<Engine::Ref<Formation>> m_offensiveFormations;
     std::vector<Engine::Ref<Formation>> m_defensiveFormations;

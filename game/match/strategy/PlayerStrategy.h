@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "game/cards/league/Role.h"
 #include "game/match/strategy/BlockingLine.h"
 #include "game/match/strategy/CoverAssignment.h"
 #include "game/matchsetup/PlayState.h"
@@ -61,10 +62,14 @@ private:
         float speed = 0;
     };
 
+    static constexpr eRole kLinemen = eRole::c | eRole::og | eRole::ot | eRole::ol;
+    static constexpr eRole kDefensiveBacks = eRole::lb | eRole::cb | eRole::fs | eRole::ss;
+
     // PlayerStrategy.cpp
     void SortIntoRoles();
     void BuildEndZoneLanes();
     void CheckForRunnerBreakingRoute();
+    void PlanThinkingPlayers(ePlayState playState);
     const Engine::Handle<Player>& Protectee() const { return m_isRunningPlay ? m_rb : m_snapReceiver; }
 
     // PlayerStrategyCoverage.cpp
@@ -78,16 +83,21 @@ private:
     void HoldOffensiveLine(const Engine::Handle<Player>& player, const Engine::Handle<Player>& protectee) const;
     bool LeadsRunningPlay(const Player& player) const;
     void SupportRunningPlay(Player& player) const;
-    Players GetGrabTargets(Engine::Vector3 protectee, const Player& grabber) const;
+    Engine::Vector3 RunningBackLead() const;
+    /// Whether the defender is free, and the grabber can still get between him and that point.
+    static bool IsGrabTarget(const Player& defender, Engine::Vector3 protectee, const Player& grabber);
 
     // PlayerStrategySnap.cpp
     void UpdateSnap();
     void PlanReceiverInSnap(const Engine::Handle<Player>& player);
+    bool PickUpRusher(Player& player) const;
     void PlanDefenderInSnap(Player& player) const;
+    void PlanPress(Player& player) const;
 
     // PlayerStrategyOpenPlay.cpp
     void UpdateThrown();
-    void PlanAttackerInThrow(const Engine::Handle<Player>& player) const;
+    void PlanAttackerInThrow(Player& player) const;
+    void PlanReceiverInThrow(Player& player) const;
     void PlanLinemanInThrow(Player& player) const;
     BallRace RaceToBall() const;
     void UpdateRunner();
@@ -100,6 +110,7 @@ private:
     void UpdateKickOffKicked();
     void UpdateKickOffRunner();
     void LeadKickReturn(const Engine::Handle<Player>& player) const;
+    void CoverKickReturn(Player& player) const;
     void SupportReturner(const Engine::Handle<Player>& player, const Engine::Handle<Player>& returner) const;
 
     // For the play.
@@ -125,6 +136,7 @@ private:
     Engine::Handle<Player> m_catcher;
     Players m_thinkingOffense;
     Players m_thinkingDefence;
+    Players m_rushers;  ///< Also those whom the line has no man for.
     BlockingLine m_line;
 };
 

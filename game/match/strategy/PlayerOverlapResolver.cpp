@@ -1,0 +1,157 @@
+#include "game/match/strategy/PlayerOverlapResolver.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Type.h"
+#include "game/match/players/Player.h"
+
+namespace Brim {
+namespace {
+
+using Engine::Vector3;
+
+constexpr float kCos60Degrees = 0.49999997f;
+constexpr float kFeelerScale =
+    0.2f;  ///< The radius of the circle that runs ahead of a player, by the overlap distance.
+constexpr float kFreshDiveSeconds = 0.7f;
+
+/// A player as a circle on the ground.
+struct Body {
+    Player& player;
+    Vector3 pos;
+    float radius = 0;
+    bool canPush = true;  ///< Whether he may be moved.
+};
+
+bool IsSkillPlayer(const Player& player) { return HasRole(eRole::qb | eRole::Receivers, player.Role); }
+bool IsCatching(const Player& player) { return player.Plan == ePlan::Catch || player.Plan == ePlan::PlannedCatch; }
+bool AreGrabPartners(const Player& a, const Player& b) { return a.GrabTarget.Get() == &b || b.GrabTarget.Get() == &a; }
+
+bool IsChoiceState(ePlayState state) {
+    using enum ePlayState;
+    return state == ConversionChoice || state == FieldGoal4thDownChoice || state == Punt4thDownChoice ||
+           state == FieldGoalOrPunt4thDownChoice;
+}
+
+/// Until the catch, everyone gives way to the quarterback, and the rest to those who run routes.
+int RightOfWay(const Player& player) { return player.Role == eRole::qb ? 2 : IsSkillPlayer(player) ? 1 : 0; }
+
+bool ShouldSidestep(const Player& a, const Player& b) {
+    return (IsSkillPlayer(a) || IsSkillPlayer(b)) && !AreGrabPartners(a, b) && !(IsCatching(a) && IsCatching(b)) &&
+           glm::dot(a.Velocity, b.Velocity) < 0;
+}
+
+/// Moves `a` across their line of approach until the two just touch.
+Vector3 Sidestep(const Body& a, const Body& b) {
+    const Vector3 offset = a.pos - b.pos;
+    const Vector3 motion = !a.canPush  ? -a.player.Velocity
+                           : b.canPush ? b.player.Velocity - a.player.Velocity
+                                       : b.player.Velocity;
+    const Vector3 along = Engine::Normalized(motion);
+    Vector3 across(along.z, 0, -along.x);
+    if (offset.z * motion.x - offset.x * motion.z > 0) across = -across;
+
+    const float reach = a.radius + b.radius;
+    const float ahead = glm::dot(offset, along);
+    return across * (std::sqrt(std::max(reach * reach - ahead * ahead, 0.0f)) - glm::dot(offset, across));
+}
+
+/// A grabbed pair moves as one.
+void Push(Player& player, Vector3 push, const Player& pusher) {
+    player.PushAmount += push;
+    if (Player* partner = player.Grab.Get(); partner && partner != &pusher) partner->PushAmount += push;
+}
+
+/// Separates the two if they touch, and says whether they did.
+bool CheckForPush(const Body& a, const Body& b) {
+    const Vector3 offset = a.pos - b.pos;
+    const float reach = a.radius + b.radius;
+    if (Engine::SqrLength(offset) > reach * reach) return false;
+
+    Vector3 push = ShouldSidestep(a.player, b.player) ? Sidestep(a, b)
+                                                      : Engine::Normalized(offset) * (reach - Engine::Length(offset));
+    if (a.canPush && b.canPush) push /= 2;
+    if (a.canPush) Push(a.player, push, b.player);
+    if (b.canPush) Push(b.player, -push, a.player);
+    return true;
+}
+
+Body FeelerOf(const Body& body) {
+    return {body.player, body.pos + Engine::Normalized(body.player.Velocity) * body.radius,
+            2 * body.radius * kFeelerScale, body.canPush};
+}
+
+void TryStartGrab(Player& a, Player& b) {
+    if (!AreGrabPartners(a, b) || a.Grab || b.Grab) return;
+    const bool canHold = a.GrabTarget ? PlayerOverlapResolver::CanHold(&a, &b) : PlayerOverlapResolver::CanHold(&b, &a);
+    if (canHold) a.StartGrab(&b, true);
+}
+
+bool IsFreshDive(const Player& player) { return Engine::Time::Now() - player.DiveTime < kFreshDiveSeconds; }
+
+void Slide(Player& diver, Vector3 push) {
+    diver.DiveGroundPos += push;
+    diver.PushAmount += push;
+}
+
+template <class Test, class Action>
+void ForEachPair(const PlayerList& players, Test test, Action action) {
+    for (auto first = players.begin(); first != players.end(); ++first) {
+        Player& a = **first;
+        // A pass rush can floor him part of the way through.
+        for (auto second = first + 1; second != players.end() && (a.*test)(); ++second)
+            if (Player& b = **second; (b.*test)()) action(a, b);
+    }
+}
+
+}  // namespace
+
+ENGINE_REGISTER(PlayerOverlapResolver);
+
+void PlayerOverlapResolver::Describe(Engine::Type<PlayerOverlapResolver>& type) {
+    type.Field("m_overlapDist", &PlayerOverlapResolver::m_overlapDist)
+        .Field("m_groundOverlapDist", &PlayerOverlapResolver::m_groundOverlapDist)
+        .Field("m_groundOverlapForce", &PlayerOverlapResolver::m_groundOverlapForce);
+}
+
+void PlayerOverlapResolver::Tick(ePlayState playState, const PlayerList& players) {
+    if (!IsChoiceState(playState)) {
+        const bool isPassingPhase = playState == ePlayState::Snap || playState == ePlayState::Thrown;
+        ForEachPair(players, &Player::CanRepelPlayers,
+                    [&](Player& a, Player& b) { ResolveStanding(a, b, isPassingPhase); });
+    }
+    ForEachPair(players, &Player::IsDiving, [this](Player& a, Player& b) { ResolveGround(a, b); });
+}
+
+bool PlayerOverlapResolver::CanHold(const PlayerHandle& holder, const PlayerHandle& target) {
+    return glm::dot(Engine::Normalized(holder->CurrentPos - target->CurrentPos), target->Forward()) > kCos60Degrees;
+}
+
+void PlayerOverlapResolver::ResolveStanding(Player& a, Player& b, bool isPassingPhase) const {
+    // Not even a feeler reaches further than this.
+    const float range = m_overlapDist * (1 + 2 * kFeelerScale);
+    const float sqrDistance = Engine::SqrLength(a.TargetPos() - b.TargetPos());
+    if (sqrDistance == 0 || sqrDistance > range * range) return;
+    if (sqrDistance < m_overlapDist * m_overlapDist) TryStartGrab(a, b);
+
+    const int precedence = isPassingPhase ? RightOfWay(a) - RightOfWay(b) : 0;
+    const Body bodyA{a, a.TargetPos(), m_overlapDist / 2, precedence <= 0};
+    const Body bodyB{b, b.TargetPos(), m_overlapDist / 2, precedence >= 0};
+    if (CheckForPush(bodyA, bodyB) || !isPassingPhase || !(IsSkillPlayer(a) || IsSkillPlayer(b))) return;
+
+    const Body feelerA = FeelerOf(bodyA);
+    const Body feelerB = FeelerOf(bodyB);
+    if (!CheckForPush(feelerA, bodyB) && !CheckForPush(bodyA, feelerB)) CheckForPush(feelerA, feelerB);
+}
+
+void PlayerOverlapResolver::ResolveGround(Player& a, Player& b) const {
+    const Vector3 offset = a.DiveGroundPos - b.DiveGroundPos;
+    const float distance = Engine::Length(offset);
+    if (distance >= m_groundOverlapDist) return;
+
+    Vector3 push = Engine::Normalized(offset) * (1 - distance / m_groundOverlapDist) * m_groundOverlapForce;
+    if (IsFreshDive(a) && IsFreshDive(b)) push /= 2;
+    if (IsFreshDive(a)) Slide(a, push);
+    if (IsFreshDive(b)) Slide(b, -push);
+}
+
+}  // namespace Brim

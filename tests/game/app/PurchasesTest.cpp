@@ -1,0 +1,151 @@
+#include "engine/core/Text.h"
+#include "engine/platform/Preferences.h"
+#include "framework/core/PerPlayerPrefs.h"
+#include "framework/server/GenericServerTransactionLogic.h"
+#include "game/app/purchases/PurchaseController.h"
+#include "game/config/shop/ShopParams.h"
+#include "game/playerdata/resources/PlayerResources.h"
+#include "tests/support/client/ClientTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using Engine::Dictionary;
+using eResult = PurchaseController::ePurchaseResult;
+
+class Purchases : public ClientTest {
+protected:
+    static constexpr int kGemsBought = 100;
+
+    static PurchaseController& Controller() { return *PurchaseController::Instance(); }
+    static int Gems() { return PlayerData::GetResources()->GetResource(eResourceType::gems); }
+    static bool HasMarker() {
+        return Engine::Preferences::HasKey("iap_pending_purchase") || Engine::Preferences::HasKey("iap_purchase_payload");
+    }
+
+    void Buy(const std::string& productId = "gems_small") {
+        const auto record = [this](eResult result, const auto&, const auto&, const std::string& message) {
+            m_results.push_back(result);
+            m_message = message;
+        };
+        Controller().Buy(productId, "alt", {{"type", "shop_item"}}, {&m_owner, record});
+    }
+
+    void Relaunch() {
+        RestartEngine();
+        m_server.Control("release", {{"forget", true}});
+        StartGame();
+        WaitForFrontend();
+        StepSeconds(1);
+    }
+
+    void HoldAnswerOf(const std::string& match) { m_server.Control("delay", {{"match", match}, {"seconds", 1000}}); }
+    void StepUntilSent(const std::string& path) { ASSERT_TRUE(StepUntil([&] { return !RequestsTo(path).empty(); })); }
+
+    const int m_gemsBefore = Gems();
+    std::vector<eResult> m_results;
+    std::string m_message;
+};
+
+TEST_F(Purchases, GrantsWhatWasBoughtAndRefusesASecondOrderMeanwhile) {
+    EXPECT_EQ(ClientLink::FindProduct("gems_small").value().LocalisedPrice, "$0.99");
+    Buy();
+    Buy("gems_large");
+    StepSeconds(1);
+
+    EXPECT_EQ(m_results, (std::vector{eResult::FAIL, eResult::SUCCESS}));
+    EXPECT_EQ(Gems(), m_gemsBefore + kGemsBought);
+    EXPECT_FALSE(HasMarker());
+    EXPECT_FALSE(Controller().IsShowingPurchase());
+
+    Buy();
+    StepSeconds(1);
+    EXPECT_EQ(Gems(), m_gemsBefore + 2 * kGemsBought);
+}
+
+TEST_F(Purchases, FailWithAReasonAndLeaveNothingBehind) {
+    Buy("no_such_product");
+    StepSeconds(1);
+    EXPECT_EQ(m_message, "TEXT_StoreInactive");
+
+    m_server.Control("fail", {{"match", "store/buy"}, {"status", 200}, {"body", R"({"failure": "UserCancelled"})"}});
+    Buy();
+    StepSeconds(1);
+    EXPECT_EQ(RequestsTo("api/cancelPurchase").size(), 1u);
+
+    ShopParams::Instance()->m_enableIAPs = false;
+    Buy();
+    EXPECT_EQ(m_results, (std::vector{eResult::FAIL, eResult::CANCEL, eResult::FAIL}));
+    EXPECT_FALSE(Engine::Preferences::HasKey("iap_pending_purchase"));
+    EXPECT_FALSE(Controller().IsShowingPurchase());
+    EXPECT_EQ(Gems(), m_gemsBefore);
+}
+
+/// The parameter is the request whose answer the app does not live to see.
+class InterruptedPurchase : public Purchases, public testing::WithParamInterface<const char*> {};
+
+TEST_P(InterruptedPurchase, IsGrantedExactlyOnceAtTheNextStart) {
+    HoldAnswerOf(GetParam());
+    Buy();
+    StepUntilSent(GetParam());
+
+    Relaunch();
+    EXPECT_EQ(Gems(), m_gemsBefore + kGemsBought);
+    const Dictionary verification = RequestsTo("api/verifyPurchase").back().fields;
+    EXPECT_EQ(verification.Get("alt_product_id"), "alt");
+    EXPECT_EQ(verification.Get("product_data"), (Dictionary{{"type", "shop_item"}}));
+    EXPECT_FALSE(HasMarker());
+    EXPECT_TRUE(RequestsTo("api/cancelPurchase").empty());
+
+    const size_t verifications = RequestsTo("api/verifyPurchase").size();
+    Relaunch();
+    EXPECT_EQ(Gems(), m_gemsBefore + kGemsBought);
+    EXPECT_EQ(RequestsTo("api/verifyPurchase").size(), verifications);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheCharge, InterruptedPurchase, testing::Values("store/buy", "api/verifyPurchase"));
+
+TEST_F(Purchases, OneAbandonedBeforeTheChargeIsCancelledAtTheNextStart) {
+    HoldAnswerOf("startPurchase");
+    Buy();
+    StepUntilSent("api/startPurchase");
+
+    Relaunch();
+    EXPECT_EQ(RequestsTo("api/cancelPurchase").size(), 1u);
+    EXPECT_NE(KW::PerPlayerPrefs::GetString("shop_message").find("Gems Small"), std::string::npos);
+    EXPECT_FALSE(HasMarker());
+    EXPECT_EQ(Gems(), m_gemsBefore);
+}
+
+TEST_F(Purchases, CanBeMadeAgainAfterAFailedRequestHasRestartedTheClient) {
+    m_server.Control("fail", {{"match", "startPurchase"}, {"count", 2}});
+    Buy();
+    ASSERT_TRUE(StepUntil([&] { return !TakeFailedTransactions().empty(); }));
+    StepSeconds(10);
+    WaitForFrontend();
+    TakeErrors("startPurchase");
+
+    Buy();
+    StepSeconds(1);
+    EXPECT_EQ(m_results, std::vector{eResult::SUCCESS});
+}
+
+TEST_F(Purchases, TheServerBelievesNoAlteredReceipt) {
+    Buy();
+    StepSeconds(1);
+    const Dictionary sent = RequestsTo("api/verifyPurchase").at(0).fields;
+    const std::string data = sent.At("purchase_data").AsText();
+    const auto verify = [&](const std::string& purchaseData) {
+        const auto logic = Engine::Make<KW::Server::GenericServerTransactionLogic>(
+            "verifyPurchase", Dictionary{{"purchase_data", purchaseData}, {"signature", sent.At("signature")}}, 0);
+        Complete(logic);
+        return logic->GetResult().value().Get("result");
+    };
+    EXPECT_EQ(verify(Engine::Replace(data, "gems_small", "gems_large")), "VERIFY_FAILED");
+    EXPECT_EQ(verify(data), "ALREADY_PURCHASED");
+    EXPECT_EQ(Gems(), m_gemsBefore + kGemsBought);
+}
+
+}  // namespace
+}  // namespace Tests

@@ -1,0 +1,237 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "engine/core/Json.h"
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AppLinks.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "framework/core/Breadcrumbs.h"
+#include "framework/core/JsonLines.h"
+#include "framework/core/SyncedTime.h"
+#include "framework/server/GenericServerTransactionLogic.h"
+#include "framework/server/ServerController.h"
+#include "framework/server/ServerSettings.h"
+#include "framework/server/analytics/trackers/FramerateTracker.h"
+#include "game/app/analytics/AeoEvents.h"
+#include "game/app/analytics/TradeTrackers.h"
+#include "game/app/notifications/NotificationManager.h"
+#include "game/app/promotions/DeepLinkManager.h"
+#include "game/app/promotions/PartnerPromotions.h"
+#include "game/config/client/ClientTweakParams.h"
+#include "game/config/shop/MarketplaceParams.h"
+#include "game/playerdata/ClientLink.h"
+#include "game/playerdata/resources/PlayerResources.h"
+#include "tests/support/client/ClientTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+using KW::Server::ServerController;
+using KW::Server::ServerSettings;
+
+std::vector<Dictionary> Records(const char* file) { return KW::JsonLines::Read(DataFolder() / file); }
+
+std::vector<std::string> Column(const std::vector<Dictionary>& records, const char* key) {
+    std::vector<std::string> column;
+    for (const Dictionary& record : records) column.push_back(record.Get(key).ToString());
+    return column;
+}
+
+using Texts = std::vector<std::string>;
+using Services = ClientTest;
+
+TEST_F(Services, EventsReachTheCollectorOnceEvenIfItFailsAtFirst) {
+    m_server.Control("fail", {{"match", "analytics/events"}, {"status", 502}});
+    Push("sendSnowplowLog", {{"event_id", "probe"}, {"schema", "iglu:probe"}, {"event_dict", Dictionary{{"n", 7}}}});
+    StepSeconds(10);
+
+    std::map<std::string, std::vector<Dictionary>> bySchema;
+    for (const Dictionary& batch : KW::JsonLines::Read(m_server.DataDir() / "analytics-events.jsonl"))
+        for (const Value& event : batch.At("data").AsList())
+            bySchema[event.AsDictionary().At("event").AsDictionary().At("schema").AsText()].push_back(event.AsDictionary());
+
+    EXPECT_EQ(bySchema["iglu:games.orvane.kw/boot_start/jsonschema/1-0-0"].size(), 1u);
+    ASSERT_EQ(bySchema["iglu:probe"].size(), 1u);
+    const Dictionary probe = bySchema["iglu:probe"].front();
+    EXPECT_EQ(probe.At("event").AsDictionary().At("data"), (Dictionary{{"n", 7}}));
+    EXPECT_EQ(probe.At("subject").AsDictionary().At("user_id"), Player()->PlayerId());
+    EXPECT_EQ(probe.At("contexts").AsList().Count(), 5);
+    EXPECT_TRUE(Records("crashes/reports.jsonl").empty());
+}
+
+TEST_F(BootTest, NoSecretReachesALogAnEventOrACrashReport) {
+    std::string log;
+    Texts secrets;
+    for (int run = 0; run < 2; ++run) {
+        if (run > 0) RestartEngine();
+        Log::OnMessage().Add(&m_owner, [&log](const LogMessage& message) { log += message.text + "\n"; });
+        StartGame();
+        WaitForFrontend();
+        secrets.insert(secrets.end(), {ServerController::Instance()->GetAuthToken(),
+                                       ServerController::Instance()->GetSecretKey(), ServerSettings::AppSecret(),
+                                       ServerSettings::DevToken()});
+        StepSeconds(5);
+    }
+    // A failed request takes the paths that report on requests, and an error may quote anything.
+    m_server.Control("fail", {{"match", "getPacks"}, {"count", 2}});
+    Make<KW::Server::GenericServerTransactionLogic>("getPacks", 0)->Submit();
+    ASSERT_TRUE(StepUntil([&] { return !TakeFailedTransactions().empty(); }));
+    StepSeconds(10);
+    WaitForFrontend();
+    TakeErrors("getPacks");
+    Log::OnMessage().Remove(&m_owner);
+    secrets.push_back(ServerController::Instance()->GetAuthToken());
+    Log::Error("Refused " + secrets.back());
+    TakeErrors("Refused");
+    StepSeconds(20);
+
+    const std::string events = ReadFile(m_server.DataDir() / "analytics-events.jsonl").value();
+    const std::string tables = ReadFile(m_server.DataDir() / "analytics-log.jsonl").value();
+    const std::string reports = ReadFile(DataFolder() / "crashes/reports.jsonl").value();
+    const std::string breadcrumbs = ReadFile(DataFolder() / "crashes/breadcrumbs.jsonl").value();
+    for (const std::string& output : {events, tables, reports}) EXPECT_TRUE(Contains(output, "Refused [hidden]"));
+    for (const std::string& secret : secrets)
+        for (const std::string& output : {log, events, tables, reports, breadcrumbs})
+            EXPECT_FALSE(Contains(output, secret)) << output.substr(0, 80);
+}
+
+TEST_F(Services, ACrashIsReportedAtTheNextStartWithItsBreadcrumbs) {
+    struct sigaction action {};
+    sigaction(SIGABRT, nullptr, &action);
+    if (action.sa_flags & SA_SIGINFO) GTEST_SKIP() << "A sanitizer handles the signal";
+    const std::string playerId = Player()->PlayerId();
+    KW::Breadcrumbs::Add({"About to fall"});
+    if (const pid_t child = fork(); child == 0) {
+        std::abort();
+    } else {
+        waitpid(child, nullptr, 0);
+    }
+
+    RestartEngine();
+    StartGame();
+    WaitForFrontend();
+    const Dictionary report = Records("crashes/reports.jsonl").at(0);
+    EXPECT_EQ(report.At("kind"), "crash");
+    EXPECT_EQ(report.At("tags").AsDictionary().At("user_id"), playerId);
+    EXPECT_TRUE(Contains(Json::Write(report.At("breadcrumbs")), "About to fall"));
+    EXPECT_EQ(RequestsTo("api/login").back().fields.Get("is_sentry_crash"), true);
+}
+
+TEST_F(Services, ErrorsAreLoggedOnceEachAndSpreadOut) {
+    for (const char* text : {"Oops 1", "Oops 1", "Oops ECONNRESET", "Oops 2"}) Log::Error(text);
+    TakeErrors("Oops");
+    StepSeconds(4);
+    EXPECT_EQ(Column(TakeLogged("error"), "error_message"), Texts{"Oops 1"});
+    StepSeconds(12);
+    EXPECT_EQ(Column(TakeLogged("error"), "error_message"), Texts{"Oops 2"});
+}
+
+TEST_F(Services, OnlyALongPauseStartsANewSession) {
+    EXPECT_EQ(TakeLogged("game_start").at(0).At("first_boot"), true);
+    ClientTweakParams::Instance()->m_enableResumeGame = false;
+    for (const double seconds : {200, 400}) {
+        Application::SetPaused(true);
+        Time::Skip(seconds);
+        Application::SetPaused(false);
+        Step();
+    }
+    const Dictionary end = TakeLogged("game_end").at(1);
+    EXPECT_EQ(end.At("resume_count"), 1);
+    EXPECT_NEAR(end.At("elapsed_duration").ToFloat() - end.At("playtime_duration").ToFloat(), 200, 0.1);
+    EXPECT_EQ(Column(TakeLogged("game_start"), "session_count"), Texts{"1"});
+}
+
+TEST_F(Services, TheFrameRateIsLoggedOnlyFromEnoughFrames) {
+    const auto tracker = KW::FramerateTracker::Instance();
+    for (const int frames : {29, 30}) {
+        tracker->Begin();
+        Step(frames);
+        tracker->End();
+        tracker->SendAnalytics("match");
+    }
+    EXPECT_EQ(Column(TakeLogged("frame_rate"), "avg_frame_rate"), Texts{"30"});
+    for (const auto& [fps, bracket] : {std::pair{9.9f, "_0_10"}, {29.9f, "_25_30"}, {30.0f, "_30_60"}}) {
+        tracker->UpdateBracket(fps);
+        EXPECT_EQ(EnumName(tracker->GetFpsBracket()), bracket);
+    }
+}
+
+TEST_F(Services, NotificationsWaitForPermissionAndFollowTheServersCommands) {
+    const auto add = [&](const char* id, const char* message, double delay) {
+        Push("addNotification", {{"id", id},
+                                 {"title", id},
+                                 {"message", message},
+                                 {"ts", KW::SyncedTime::GetCurrentTimeInSeconds() + delay}});
+    };
+    add("crate:1", "Ready", 1000);
+    add("crate:1", "Ready", 5);
+    add("fuel:1", "Full", 1000);
+    add("past", "Missed", -5);
+    add("untranslated", "TEXT_NoSuchKey", 1000);
+    EXPECT_TRUE(Records("notifications/scheduled.jsonl").empty());
+
+    NotificationManager::Instance()->RequestPermission();
+    Step(3);
+    EXPECT_EQ(Column(Records("notifications/scheduled.jsonl"), "title"), (Texts{"crate:1", "fuel:1"}));
+    EXPECT_EQ(TakeLogged("notification_permission_requested").size(), 1u);
+
+    Push("clearNotifications", {{"prefix", "fuel:"}});
+    StepSeconds(6);
+    EXPECT_TRUE(Records("notifications/scheduled.jsonl").empty());
+    EXPECT_EQ(Column(Records("notifications/shown.jsonl"), "title"), Texts{"crate:1"});
+}
+
+TEST_F(Services, TheEngagementProfileKeepsItsUserWhenOnlyAliasesCome) {
+    Push("setBrazeUserIds", {{"user_id", "u1"}});
+    Push("setBrazeUserIds", {{"user_id", ""}, {"aliases", Dictionary{{"club", "anvils"}}}});
+    EXPECT_EQ(ReadFile(DataFolder() / "engagement.json"), R"({"user_id":"u1","aliases":{"club":"anvils"}})");
+}
+
+TEST_F(Services, AMilestoneIsReportedOnceAndNotAfterItsExpiry) {
+    ClientTweakParams::Instance()->m_aeoEventExpiryHours = {0, 0, 1};
+    AeoEvents::Instance()->OnMatchWon();
+    Time::Skip(2 * 60 * 60);
+    AeoEvents::Instance()->OnTutorialComplete();
+    AeoEvents::Instance()->OnMatchWon();
+    for (const int level : {2, 4}) ClientLink::Get().playerLevelReached.Raise(level);
+    EXPECT_EQ(Column(Records("attribution.jsonl"), "event"),
+              (Texts{"match_won_after_ftue", "reach_level_3", "reach_level_5"}));
+}
+
+TEST_F(Services, TheMarketplaceFunnelIsGatedAndLogsOneOutcomeACard) {
+    InGameMarketplaceTracker::Instance()->OnMarketplaceOpened("hub", eMarketplaceListingType::event_bonus);
+    EXPECT_EQ(TakeLogged("user_app_navigation").size(), 1u);
+
+    MarketplaceParams::Instance()->m_recommendationsUnlockLevel = 0;
+    for (const auto result : {ClientLink::ePurchaseWaitResult::Success, ClientLink::ePurchaseWaitResult::Failed})
+        ClientLink::Get().marketplacePurchaseEnded.Raise(result, "card");
+    const std::vector<Dictionary> events = TakeLogged("in_game_marketplace_flow");
+    EXPECT_EQ(Column(events, "action"), Texts{"purchase_success_reached"});
+    EXPECT_EQ(Column(events, "marketplace_flow_type"), Texts{"event_bonus"});
+}
+
+TEST_F(BootTest, APartnersLinkIsClaimedAfterSigningInAndPaysOnce) {
+    AppLinks::SetLaunchUrl("https://link.invalid/a?_dl=brimduelry%3A%2F%2Fpgcl%2Fwelcome&_p=code");
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return DeepLinkManager::Instance() != nullptr; }));
+    EXPECT_TRUE(DeepLinkManager::Instance()->LinkPending());
+    WaitForFrontend();
+    EXPECT_FALSE(DeepLinkManager::Instance()->LinkPending());
+    EXPECT_EQ(DeepLinkManager::Instance()->LaunchMethod(), DeepLinkManager::eLaunchMethod::PRIME_GAMING);
+    EXPECT_TRUE(PrimeGamingManager::Instance()->HasUncollectedRewards());
+
+    const int gems = PlayerData::GetResources()->GetResource(eResourceType::gems);
+    for (int tap = 0; tap < 2; ++tap) PrimeGamingManager::Instance()->CollectRewards("subscriber_welcome");
+    Settle();
+    EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::gems), gems + 150);
+    EXPECT_FALSE(PrimeGamingManager::Instance()->HasUncollectedRewards());
+}
+
+}  // namespace
+}  // namespace Tests

@@ -9,8 +9,8 @@
 #include "engine/core/Value.h"
 #include "framework/core/SingletonComponent.h"
 #include "game/cards/league/Role.h"
+#include "game/config/match/script/ScriptEvent.h"
 #include "game/match/players/SpecialPlayerType.h"
-#include "game/match/rules/ScriptEvent.h"
 #include "game/match/rules/TeamCallout.h"
 #include "game/matchsetup/InGameState.h"
 

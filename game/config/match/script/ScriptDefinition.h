@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Curve.h"
+#include "engine/core/Handle.h"
+#include "game/config/match/script/ScriptSections.h"
+
+namespace Brim {
+
+/// One of a script's own variables, with the value that it starts a match with.
+struct DynamicVariable {
+    void Serialise(KW::DictSerialiser& serialiser);
+
+    std::string m_id;
+    eScriptVariableType m_type = eScriptVariableType::Float;
+    float m_value = 0;
+    std::string m_string;  ///< For a list, its numbers with commas between them.
+};
+
+struct ScriptCurve {
+    void Serialise(KW::DictSerialiser& serialiser);
+
+    std::string m_id;
+    Engine::Curve m_curve;
+};
+
+/// A rules script as the game data has it. What it lacks comes from its fallback scripts, the last-listed first.
+class ScriptDefinition : public Engine::Object {
+public:
+    /// An event's section, and the script that it is written in.
+    struct Handler {
+        explicit operator bool() const { return root != nullptr; }
+
+        ScriptDefinition* script = nullptr;
+        RootSection* root = nullptr;
+    };
+
+    void Serialise(KW::DictSerialiser& serialiser);
+
+    /// Finds undeclared variables and missing operands. Repairing disables the first and supplies the second.
+    void Validate(bool repair, bool report);
+    /// Numbers the actions and looks up the names of play states, in the fallback scripts too. A name that is none is
+    /// logged, and makes the script unfit to run.
+    bool Init();
+
+    /// `customEvent` counts only for Custom and Debug.
+    Handler FindHandler(eScriptEvent event, std::string_view customEvent = {});
+    /// What one of this script's own sections overrides.
+    Handler FindFallback(const RootSection& root) const;
+    /// Those of the fallback scripts first, so that a later declaration of a name replaces an earlier one.
+    void ForEachVariable(Engine::FunctionRef<void(const DynamicVariable&)> visit) const;
+    std::optional<float> GetVariableDefaultValue(std::string_view id) const;
+    /// Null when there is none.
+    const Engine::Curve* GetCurve(std::string_view id) const;
+    bool FallsBackTo(const ScriptDefinition& other) const;
+
+    std::string m_id;
+    std::vector<std::string> m_fallbackIds;
+    std::vector<DynamicVariable> m_variables;
+    std::vector<ScriptCurve> m_curves;
+    std::vector<RootSection> m_sections;
+    std::vector<Engine::Ref<ScriptDefinition>> FallbackScripts;  ///< Linked by the game data, never in a circle.
+};
+
+}  // namespace Brim

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/FunctionRef.h"
+#include "game/config/match/script/ScriptEvent.h"
+#include "game/config/match/script/ScriptVocabulary.h"
+
+namespace KW {
+class DictSerialiser;
+}
+
+namespace Brim {
+
+/// What the last run made of a piece of script. It is for developers to look at, and changes nothing.
+ENGINE_ENUM(eScriptDebugState, None, Pass, Fail);
+
+/// An operand: a variable, or else a literal.
+struct ScriptVariable {
+    void Serialise(KW::DictSerialiser& serialiser);
+
+    eScriptVariable m_variable = eScriptVariable::None;
+    std::string m_custom;  ///< The name of a Custom variable.
+    float m_number = 0;
+    std::string m_string;
+};
+
+struct ScriptCondition {
+    void Serialise(KW::DictSerialiser& serialiser);
+
+    ScriptVariable m_primary;  ///< With a literal here the condition never passes.
+    eScriptComparison m_comparison = eScriptComparison::Equal;
+    ScriptVariable m_secondary;
+    eScriptDebugState DebugState = eScriptDebugState::None;
+};
+
+struct ScriptAction {
+    void Serialise(KW::DictSerialiser& serialiser);
+
+    eScriptAction m_action = eScriptAction::None;
+    std::vector<ScriptVariable> m_variables;
+    int LineNumber = 0;  ///< Its place in its event's order of execution, from 1.
+    eScriptDebugState DebugState = eScriptDebugState::None;
+};
+
+/// A guarded block. Its subsections run before its own actions.
+struct ScriptSection {
+    void Serialise(KW::DictSerialiser& serialiser);
+
+    bool m_else = false;          ///< Skipped when an earlier section of its chain has run.
+    bool m_orConditions = false;  ///< One passing condition is enough.
+    std::vector<ScriptCondition> m_conditions;
+    std::vector<ScriptSection> m_subsections;
+    std::vector<ScriptAction> m_actions;
+};
+
+/// What a script does at one event.
+struct RootSection {
+    void Serialise(KW::DictSerialiser& serialiser);
+
+    bool HasCustomEvent() const { return m_event == eScriptEvent::Custom || m_event == eScriptEvent::Debug; }
+    bool Handles(eScriptEvent event, std::string_view customEvent) const;
+    std::string EventName() const;
+    /// In the order in which their actions would run.
+    void ForEachSection(Engine::FunctionRef<void(ScriptSection&)> visit);
+
+    eScriptEvent m_event = eScriptEvent::Unknown;
+    std::string m_customEvent;
+    std::vector<ScriptSection> m_sections;
+    eScriptDebugState DebugState = eScriptDebugState::None;
+};
+
+}  // namespace Brim

@@ -21,7 +21,8 @@ protected:
     static PurchaseController& Controller() { return *PurchaseController::Instance(); }
     static int Gems() { return PlayerData::GetResources()->GetResource(eResourceType::gems); }
     static bool HasMarker() {
-        return Engine::Preferences::HasKey("iap_pending_purchase") || Engine::Preferences::HasKey("iap_purchase_payload");
+        return Engine::Preferences::HasKey("iap_pending_purchase") ||
+               Engine::Preferences::HasKey("iap_purchase_payload");
     }
 
     void Buy(const std::string& productId = "gems_small") {
@@ -41,7 +42,9 @@ protected:
     }
 
     void HoldAnswerOf(const std::string& match) { m_server.Control("delay", {{"match", match}, {"seconds", 1000}}); }
-    void StepUntilSent(const std::string& path) { ASSERT_TRUE(StepUntil([&] { return !RequestsTo(path).empty(); })); }
+    void StepUntilSent(const std::string& path) {
+        ASSERT_TRUE(StepUntil([&] { return !RequestsTo(path).empty(); }));
+    }
 
     const int m_gemsBefore = Gems();
     std::vector<eResult> m_results;
@@ -121,8 +124,8 @@ TEST_F(Purchases, OneAbandonedBeforeTheChargeIsCancelledAtTheNextStart) {
 TEST_F(Purchases, CanBeMadeAgainAfterAFailedRequestHasRestartedTheClient) {
     m_server.Control("fail", {{"match", "startPurchase"}, {"count", 2}});
     Buy();
-    ASSERT_TRUE(StepUntil([&] { return !TakeFailedTransactions().empty(); }));
-    StepSeconds(10);
+    StepSeconds(15);
+    ASSERT_EQ(RequestsTo("api/login").size(), 1u);
     WaitForFrontend();
     TakeErrors("startPurchase");
 

@@ -54,7 +54,8 @@ TEST_F(Services, EventsReachTheCollectorOnceEvenIfItFailsAtFirst) {
     std::map<std::string, std::vector<Dictionary>> bySchema;
     for (const Dictionary& batch : KW::JsonLines::Read(m_server.DataDir() / "analytics-events.jsonl"))
         for (const Value& event : batch.At("data").AsList())
-            bySchema[event.AsDictionary().At("event").AsDictionary().At("schema").AsText()].push_back(event.AsDictionary());
+            bySchema[event.AsDictionary().At("event").AsDictionary().At("schema").AsText()].push_back(
+                event.AsDictionary());
 
     EXPECT_EQ(bySchema["iglu:games.orvane.kw/boot_start/jsonschema/1-0-0"].size(), 1u);
     ASSERT_EQ(bySchema["iglu:probe"].size(), 1u);
@@ -73,16 +74,16 @@ TEST_F(BootTest, NoSecretReachesALogAnEventOrACrashReport) {
         Log::OnMessage().Add(&m_owner, [&log](const LogMessage& message) { log += message.text + "\n"; });
         StartGame();
         WaitForFrontend();
-        secrets.insert(secrets.end(), {ServerController::Instance()->GetAuthToken(),
-                                       ServerController::Instance()->GetSecretKey(), ServerSettings::AppSecret(),
-                                       ServerSettings::DevToken()});
+        secrets.insert(secrets.end(),
+                       {ServerController::Instance()->GetAuthToken(), ServerController::Instance()->GetSecretKey(),
+                        ServerSettings::AppSecret(), ServerSettings::DevToken()});
         StepSeconds(5);
     }
     // A failed request takes the paths that report on requests, and an error may quote anything.
     m_server.Control("fail", {{"match", "getPacks"}, {"count", 2}});
     Make<KW::Server::GenericServerTransactionLogic>("getPacks", 0)->Submit();
-    ASSERT_TRUE(StepUntil([&] { return !TakeFailedTransactions().empty(); }));
-    StepSeconds(10);
+    StepSeconds(15);
+    ASSERT_EQ(RequestsTo("api/login").size(), 2u);
     WaitForFrontend();
     TakeErrors("getPacks");
     Log::OnMessage().Remove(&m_owner);
@@ -102,7 +103,7 @@ TEST_F(BootTest, NoSecretReachesALogAnEventOrACrashReport) {
 }
 
 TEST_F(Services, ACrashIsReportedAtTheNextStartWithItsBreadcrumbs) {
-    struct sigaction action {};
+    struct sigaction action{};
     sigaction(SIGABRT, nullptr, &action);
     if (action.sa_flags & SA_SIGINFO) GTEST_SKIP() << "A sanitizer handles the signal";
     const std::string playerId = Player()->PlayerId();
@@ -194,9 +195,9 @@ TEST_F(Services, TheEngagementProfileKeepsItsUserWhenOnlyAliasesCome) {
 }
 
 TEST_F(Services, AMilestoneIsReportedOnceAndNotAfterItsExpiry) {
-    ClientTweakParams::Instance()->m_aeoEventExpiryHours = {0, 0, 1};
+    ClientTweakParams::Instance()->m_aeoEventExpiryHours = {0, 0, 0.5f / 3600};
     AeoEvents::Instance()->OnMatchWon();
-    Time::Skip(2 * 60 * 60);
+    StepSeconds(2);
     AeoEvents::Instance()->OnTutorialComplete();
     AeoEvents::Instance()->OnMatchWon();
     for (const int level : {2, 4}) ClientLink::Get().playerLevelReached.Raise(level);
@@ -231,6 +232,20 @@ TEST_F(BootTest, APartnersLinkIsClaimedAfterSigningInAndPaysOnce) {
     Settle();
     EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::gems), gems + 150);
     EXPECT_FALSE(PrimeGamingManager::Instance()->HasUncollectedRewards());
+}
+
+TEST_F(Services, TheMarketplacePartnersDialogCollectsItsReward) {
+    const int gems = PlayerData::GetResources()->GetResource(eResourceType::gems);
+    Screens().SetScreenStack({}, "loading");
+    AppLinks::Activated().Raise("https://link.invalid/a?_dl=brimduelry://amzcollect&_p=code");
+    Flow().PushFlowFsm("PromoMessages");
+    StepSeconds(2);
+    TapObject("Collect");
+    Settle();
+
+    EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::gems), gems + 100);
+    EXPECT_EQ(Column(TakeLogged("new_user_flow"), "promo_id"), Texts{"shopper_welcome"});
+    EXPECT_FALSE(Flow().IsFlowFsmActive("PromoMessages"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kMostStored = 2000;
 constexpr size_t kMostInBatch = 50;
+constexpr size_t kByteLimitPost = 52000;
 constexpr double kPauseSeconds = 3;
 
 }  // namespace
@@ -31,25 +32,51 @@ void Emitter::Add(const Engine::Dictionary& payload) {
 
 Engine::Routine Emitter::EmitLoop() {
     while (true) {
-        if (!m_events.empty()) co_await SendBatch();
+        if (!m_events.empty()) co_await Emit();
         co_await Engine::WaitRealSeconds(kPauseSeconds);
     }
 }
 
-Engine::Routine Emitter::SendBatch() {
-    const std::vector batch(m_events.begin(), m_events.begin() + std::min(m_events.size(), kMostInBatch));
-    for (const Engine::Dictionary& event : batch) event.Set("sent_ts", Engine::Time::UtcNow());
-    const Engine::Dictionary body{{"schema", CoreAnalytics::FrameworkSchema("payload_data", "1-0-0")}, {"data", batch}};
-
-    const auto request = Engine::Make<HttpRequest>(m_collectorUri, Engine::Json::Write(body));
-    request->AddHeader("content-type", "application/json");
+Engine::Routine Emitter::Emit() {
+    const size_t count = std::min(StoredCount(), kMostInBatch);
+    const auto request = NewRequest(BodyOfOldest(count));
     co_await request->Exchange();
     if (request->HasError()) {
         Engine::Log::Info("The event collector took no events: " + request->Error());
-        co_return;
+    } else {
+        RemoveOldest(count);
     }
-    m_events.erase(m_events.begin(), m_events.begin() + batch.size());
+}
+
+std::string Emitter::BodyOfOldest(size_t count) const {
+    const std::vector batch(m_events.begin(), m_events.begin() + count);
+    for (const Engine::Dictionary& event : batch) event.Set("sent_ts", Engine::Time::UtcNow());
+    return Engine::Json::Write(
+        Engine::Dictionary{{"schema", CoreAnalytics::FrameworkSchema("payload_data", "1-0-0")}, {"data", batch}});
+}
+
+Engine::Ref<HttpRequest> Emitter::NewRequest(const std::string& body) const {
+    const auto request = Engine::Make<HttpRequest>(m_collectorUri, body);
+    request->AddHeader("content-type", "application/json");
+    return request;
+}
+
+void Emitter::RemoveOldest(size_t count) {
+    m_events.erase(m_events.begin(), m_events.begin() + count);
     JsonLines::Write(m_storeFile, m_events);
+}
+
+Engine::Routine MicrothreadEmitter::Emit() {
+    while (StoredCount() > 0) {
+        const std::string body = BodyOfOldest(1);
+        if (body.size() > kByteLimitPost) Engine::Log::Error("POST too big");
+        const auto request = NewRequest(body);
+        co_await request->Exchange();
+        if (request->HasError())
+            co_return Engine::Log::Error("MicrothreadEmitter: Failed to send 1 event - requeuing...");
+        RemoveOldest(1);
+        Engine::Log::Info("MicrothreadEmitter: 1 event sent successfully");
+    }
 }
 
 }  // namespace KW

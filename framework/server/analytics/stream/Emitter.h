@@ -9,6 +9,8 @@
 
 namespace KW {
 
+class HttpRequest;
+
 /// Posts events to a collector, in order and in batches. They are kept in a file until it has taken them, so they
 /// outlast a time offline and the end of the app.
 class Emitter : public Engine::Object {
@@ -20,12 +22,28 @@ public:
     /// Sends for as long as it runs.
     Engine::Routine EmitLoop();
 
-private:
-    Engine::Routine SendBatch();
+protected:
+    /// Sends some of the stored events, of which there is at least one.
+    virtual Engine::Routine Emit();
 
+    std::size_t StoredCount() const { return m_events.size(); }
+    std::string BodyOfOldest(std::size_t count) const;
+    Engine::Ref<HttpRequest> NewRequest(const std::string& body) const;
+    void RemoveOldest(std::size_t count);
+
+private:
     std::string m_collectorUri;
     std::filesystem::path m_storeFile;
     std::vector<Engine::Dictionary> m_events;
+};
+
+/// The alternative that sends one event a request, and logs how each went.
+class MicrothreadEmitter final : public Emitter {
+public:
+    using Emitter::Emitter;
+
+private:
+    Engine::Routine Emit() override;
 };
 
 }  // namespace KW

@@ -65,7 +65,8 @@ struct EventStreamConfig {
             .Field("m_endPoint", &EventStreamConfig::m_endPoint)
             .Field("m_appId", &EventStreamConfig::m_appId)
             .Field("m_trackerName", &EventStreamConfig::m_trackerName)
-            .Field("m_useHttps", &EventStreamConfig::m_useHttps);
+            .Field("m_useHttps", &EventStreamConfig::m_useHttps)
+            .Field("m_useMicrothreadEmitter", &EventStreamConfig::m_useMicrothreadEmitter);
     }
 
     std::string CollectorUri() const {
@@ -74,11 +75,18 @@ struct EventStreamConfig {
         return (m_useHttps ? "https://" : "http://") + m_endPoint;
     }
 
+    Engine::Ref<Emitter> NewEmitter() const {
+        const std::filesystem::path storeFile = Engine::DataFolder() / "unsent-events.jsonl";
+        if (m_useMicrothreadEmitter) return Engine::Make<MicrothreadEmitter>(CollectorUri(), storeFile);
+        return Engine::Make<Emitter>(CollectorUri(), storeFile);
+    }
+
     ServerSettings::eServer m_env = ServerSettings::eServer::LOCAL;
     std::string m_endPoint;  ///< A host and a path, or a path on the game server's host that begins with "/".
     std::string m_appId;
     std::string m_trackerName;
     bool m_useHttps = true;
+    bool m_useMicrothreadEmitter = false;
 };
 
 /// Sends analytics events as self-describing JSON. Without a configuration for the environment, it never starts.
@@ -118,7 +126,7 @@ private:
         if (config == m_configs.end()) co_return;
 
         m_config = *config;
-        m_emitter = Engine::Make<Emitter>(m_config.CollectorUri(), Engine::DataFolder() / "unsent-events.jsonl");
+        m_emitter = m_config.NewEmitter();
         m_sessionId = NewId();
         m_subject = GetSubject("");
         m_platformContext = GetPlatformContext();

@@ -1,0 +1,71 @@
+#include "engine/core/Json.h"
+#include "engine/platform/Files.h"
+#include "framework/core/JsonLines.h"
+#include "framework/server/analytics/AnalyticsUtils.h"
+#include "framework/server/analytics/IAttribution.h"
+#include "framework/server/analytics/RecordInstallReferrer.h"
+#include "framework/server/analytics/stream/Emitter.h"
+#include "tests/support/framework/ConnectedTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+
+class KnownDevice final : public Object, public KW::IAttribution {
+public:
+    explicit KnownDevice(Dictionary info) : m_info(std::move(info)) { Provide(); }
+
+    void SetCustomUserId(const std::string&) override {}
+    void Report(const std::string&, const Dictionary&) override {}
+    void SetLinkHandler(const LinkHandler&) override {}
+    std::optional<Dictionary> DeviceInfo() const override { return m_info; }
+
+private:
+    Dictionary m_info;
+};
+
+using Attribution = FrameworkTest;
+
+TEST_F(Attribution, SendsTheBestIdentifierAndAtMostOneMore) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"amid":"m","aifa":"f","asid":"s"})", R"({"amid":"m","k":"AMID","u":"m","aifa":"f"})"},
+        {R"({"aifa":"","oaid":"o","asid":"s"})", R"({"oaid":"o","k":"OAID","u":"o","asid":"s"})"},
+        {R"({"imei":"e","asid":"s"})", R"({"imei":"e","k":"IMEI","u":"e"})"},
+        {R"({"andi":""})", R"({"andi":"","k":"ANDI","u":""})"}};
+    for (const auto& [info, expected] : cases) {
+        const KnownDevice device(Json::Parse(info)->AsDictionary());
+        const Dictionary attributes;
+        KW::AnalyticsUtils::AddAttributionDeviceInfo(attributes);
+        for (const char* key : {"i", "p"}) attributes.Remove(key);
+        EXPECT_EQ(Json::Write(attributes), expected);
+    }
+}
+
+using Collector = ConnectedTest;
+
+TEST_F(Collector, GetsTheEventsOfAnEarlierRunOneByOneDespiteAFailure) {
+    Connect();
+    const std::string uri = m_server.Url() + "analytics/events";
+    const std::filesystem::path store = DataFolder() / "events.jsonl";
+    for (const int n : {1, 2}) Make<KW::Emitter>(uri, store)->Add({{"n", n}});
+
+    m_server.Control("fail", {{"match", "analytics/events"}});
+    const auto emitter = Make<KW::MicrothreadEmitter>(uri, store);
+    Spawn<Component>()->StartRoutine(emitter->EmitLoop());
+    StepSeconds(5);
+    EXPECT_EQ(TakeErrors("requeuing"), 1);
+    EXPECT_EQ(KW::JsonLines::Read(m_server.DataDir() / "analytics-events.jsonl").size(), 2u);
+    EXPECT_TRUE(KW::JsonLines::Read(store).empty());
+}
+
+TEST_F(Collector, TheInstallReferrerReachesTheGameServer) {
+    Connect();
+    SignIn();
+    m_server.Control("handler", {{"id", "recordInstallReferrer"}});
+    EXPECT_TRUE(Complete(Make<KW::Server::RecordInstallReferrer>("poster")));
+    EXPECT_EQ(RequestsTo("api/recordInstallReferrer").at(0).fields.Get("install_referrer"), "poster");
+}
+
+}  // namespace
+}  // namespace Tests

@@ -4,9 +4,13 @@
 #include "framework/frontend/app/GameManagerBaseTemplates.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "game/app/account/AccountLogic.h"
+#include "game/app/analytics/Analytics.h"
+#include "game/app/promotions/DeepLinkManager.h"
+#include "game/app/purchases/PurchaseController.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 
 template class KW::Frontend::GameManagerBase<Brim::GameManager, Brim::eGameState>;
 
@@ -27,7 +31,14 @@ ENGINE_REGISTER(GameManager);
 
 void GameManager::Awake() {
     GameManagerBase::Awake();
+    ServeModel();
+}
+
+void GameManager::ServeModel() {
     m_preloadingNewLevel.Add(this, [] { ClientLink::Get().preloadingNewLevel.Raise(); });
+    ClientLink::Get().messageRequested.Add(this, [](const std::string& message, const std::string& buttonText) {
+        MessageDialog::Show(message, buttonText);
+    });
 }
 
 void GameManager::PreBoot() {
@@ -100,12 +111,31 @@ void GameManager::OnCreateAccountAnswered(const CreateAccountLogic& logic, const
 }
 
 void GameManager::PlayerLoggedIn() {
-    // TODO: refresh the analytics' user parameters.
+    Analytics::DoUserUpdate();
     // TODO: have the pack reveal log one that was left unfinished.
     FEFlowController::Instance()->RemoveAllChildFsms();
     LogManagementLoadTimes();
-    // TODO: a player with compulsory lessons to do first waits for a pending deep link, and is sent ON_PROMO_MESSAGE.
-    ResumeTutorial();
+    if (PlayerData::GetTutorial()->AreCompulsoryTutorialsComplete()) {
+        ResumeTutorial();
+    } else {
+        WelcomeNewPlayer();
+    }
+}
+
+void GameManager::WelcomeNewPlayer() {
+    const auto links = SceneObject::FindFirst<DeepLinkManager>(true);
+    if (!links) {
+        KW::Debug::LogError("Deep Link Manager could not be found - Earlying out for regular flow");
+    } else if (links->LinkPending()) {
+        StartRoutine(ShowPromoMessageOnceResolved());
+    } else {
+        ResumeTutorial();
+    }
+}
+
+Routine GameManager::ShowPromoMessageOnceResolved() {
+    while (DeepLinkManager::Instance()->LinkPending()) co_await NextFrame();
+    FEFlowController::Instance()->SendFlowEvent("ON_PROMO_MESSAGE");
 }
 
 void GameManager::ResumeTutorial() {
@@ -121,6 +151,7 @@ Routine GameManager::HandleTransactionFailed(std::string) {
 void GameManager::ClearGameState() {
     InGameModeSetup::Current().Clear();
     m_resumeLogic = nullptr;
+    if (const auto purchases = PurchaseController::Instance()) purchases->OnReboot();
 }
 
 }  // namespace Brim

@@ -49,6 +49,9 @@ private:
     void PlayerLoggedIn() override;
     void PreLoadLevel() override;
 
+    void ServeModel();
+    void WelcomeNewPlayer();
+    Engine::Routine ShowPromoMessageOnceResolved();
     void SubmitCreateAccount(const Engine::Callback<bool>& callback, int attempt);
     void OnCreateAccountAnswered(const CreateAccountLogic& logic, const Engine::Callback<bool>& callback, int attempt);
 
@@ -79,6 +82,9 @@ private:
     bool m_isPaused = false;      ///< As the crash markers have it.
     double m_pauseStartTime = 0;  ///< Real time.
     Engine::Ref<KW::Server::TransactionLogic> m_resumeLogic;
+    // As the pause began. The platform's own dialogs pause the game, though the player has not left it.
+    bool m_showingIap = false;
+    bool m_showingPermissionRequest = false;
 };
 
 }  // namespace Brim

@@ -9,6 +9,7 @@
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "framework/server/socket/ClientSocketController.h"
 #include "game/app/GameManager.h"
+#include "game/app/analytics/Analytics.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/match/StadiumParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
@@ -49,9 +50,7 @@ Routine GameManager::LoadState(eGameState gameState) {
     return gameState == eGameState::InGame ? LoadMatch() : Routine();
 }
 
-void GameManager::OnLoadComplete() {
-    // TODO: tell the analytics, which time the boot by it.
-}
+void GameManager::OnLoadComplete() { Analytics::OnLoadComplete(); }
 
 Routine GameManager::LoadFrontend() {
     // TODO: free the last match's kit textures.

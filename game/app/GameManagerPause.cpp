@@ -7,6 +7,8 @@
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/GameManager.h"
 #include "game/app/account/AccountLogic.h"
+#include "game/app/notifications/NotificationManager.h"
+#include "game/app/purchases/PurchaseController.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
@@ -86,7 +88,9 @@ void GameManager::OnApplicationPause(bool paused) {
 
 void GameManager::BeginPause() {
     m_pauseStartTime = Time::RealtimeSinceStartup();
-    // TODO: note whether the store's sheet or a permission request is up: coming back from those refreshes nothing.
+    if (const auto purchases = PurchaseController::Instance()) m_showingIap = purchases->IsShowingPurchase();
+    if (const auto notifications = NotificationManager::Instance())
+        m_showingPermissionRequest = notifications->IsBusy();
     KW::PerPlayerPrefs::Save();
 }
 
@@ -94,6 +98,7 @@ bool GameManager::ShouldRefreshAfterPause(float pauseSeconds) const {
     if (!IsSignedIn() || GameState() != eGameState::Frontend) return false;
     if (!PlayerData::GetTutorial()->AreCompulsoryTutorialsComplete() || TutorialManager::Instance()->IsActive())
         return false;
+    if (m_showingIap || m_showingPermissionRequest) return false;
     if (m_resumeLogic && !m_resumeLogic->IsFinished()) return false;
     const auto tweaks = ClientTweakParams::Instance();
     return tweaks->m_enableResumeGame && pauseSeconds >= tweaks->m_pauseTimeToReboot;

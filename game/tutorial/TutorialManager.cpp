@@ -4,10 +4,15 @@
 
 #include "engine/core/Type.h"
 #include "framework/core/Debug.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/app/analytics/AeoEvents.h"
+#include "game/app/promotions/DeepLinkClaimTracker.h"
+#include "game/app/promotions/PartnerPromotions.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/TutorialParams.h"
+#include "game/playerdata/ClientLink.h"
 #include "game/playerdata/PlayerData.h"
 
 namespace Brim {
@@ -34,12 +39,28 @@ int CompulsoryIndexOf(eLesson lesson) {
     return found == lessons.end() ? -1 : static_cast<int>(found - lessons.begin());
 }
 
+void LogClaimStep(DeepLinkClaimTracker::eStep step) {
+    if (const auto tracker = DeepLinkClaimTracker::Instance()) tracker->SendStepIfClaimUncollected(step);
+}
+
+void OfferPartnerRewards() {
+    const auto partner = AmazonMarketplaceManager::Instance();
+    if (partner && partner->HasUncollectedRewards())
+        KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_COLLECT_AMAZON_POST_TUTORIAL", "game");
+}
+
+void ReportTutorialComplete() {
+    if (const auto milestones = AeoEvents::Instance()) milestones->OnTutorialComplete();
+    LogClaimStep(DeepLinkClaimTracker::eStep::ftue_completion);
+}
+
 }  // namespace
 
 ENGINE_REGISTER(TutorialManager);
 
 void TutorialManager::Awake() {
     SingletonComponent::Awake();
+    ClientLink::Get().askIsLessonActive = {this, [this](bool& active) { active = IsActive(); }};
     for (const Handle<ILessonSet>& lessons : GetComponentsInChildren<ILessonSet>()) lessons->RegisterLessons(*this);
 }
 
@@ -87,7 +108,7 @@ bool TutorialManager::CheckForLoginTutorial() {
     if (!IsTutorialEnabled()) return false;
     Reset();
     StartFirstUndone(COMPULSORY_LESSONS);
-    // TODO: log the partner claim's funnel step ftue_start when a lesson runs.
+    if (m_guide.IsRunning()) LogClaimStep(DeepLinkClaimTracker::eStep::ftue_start);
     return m_guide.IsRunning();
 }
 
@@ -98,9 +119,9 @@ void TutorialManager::EndGuide(bool setDone, bool isCompulsory) {
     if (!isCompulsory) return;
 
     const int index = CompulsoryIndexOf(slot.lesson);
-    if (index >= 0) StartFirstUndone(std::span(COMPULSORY_LESSONS).subspan(index + 1));
-    // TODO: send ON_COLLECT_AMAZON_POST_TUTORIAL to the stack "game" while a partner's rewards are waiting.
-    // TODO: when no compulsory lesson was left, reach the milestone tutorial_complete and log ftue_completion.
+    const bool wasLast = index >= 0 && !StartFirstUndone(std::span(COMPULSORY_LESSONS).subspan(index + 1));
+    OfferPartnerRewards();
+    if (wasLast) ReportTutorialComplete();
 }
 
 void TutorialManager::CompleteLesson(eLesson lesson) {

@@ -120,6 +120,7 @@ private:
     eLoginState m_loginState = eLoginState::None;
     T2 m_gameState{};
     bool m_isLoading = false;
+    bool m_isSigningIn = false;
     bool m_autoCreateAccount;
     int m_createAccountThrottleTime = 0;         ///< Seconds.
     double m_lastTransactionFailedTime = -1000;  ///< Real time of the last log-in after a restart.

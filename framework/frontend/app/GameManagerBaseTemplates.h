@@ -23,6 +23,7 @@
 #include "framework/server/ServerScheduledTransactions.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/account/AccountLogic.h"
+#include "framework/server/analytics/trackers/EngineErrorTracker.h"
 #include "framework/server/player/PlayerDataBase.h"
 #include "framework/server/socket/ClientSocketController.h"
 
@@ -144,6 +145,7 @@ void GameManagerBase<T1, T2>::ShowLoadingScreen() {
 
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::AttemptLogin() {
+    m_isSigningIn = true;
     if (Server::ServerController::Instance()->HasSecretKey()) {
         DoLoginLogic({this, &GameManagerBase::LoginCallback});
     } else if (!RetrieveSecretKey()) {
@@ -159,6 +161,7 @@ void GameManagerBase<T1, T2>::DoLoginLogic(Server::TransactionLogic::Transaction
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::LoginCallback(const Engine::Ref<Server::TransactionLogic>& logic) {
     using eResult = Server::LoginLogic::eResult;
+    m_isSigningIn = false;
     const Engine::Ref<Server::LoginLogic> login = logic.As<Server::LoginLogic>();
     if (!login->HasSucceded()) {
         FEFlowController::Instance()->SendFlowEvent("ON_LOGIN_REQUIRED");
@@ -184,6 +187,7 @@ void GameManagerBase<T1, T2>::LoadAccountCreation() {
 
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::CreateNewAccount() {
+    m_isSigningIn = true;
     this->StartRoutine(DoThrottledCreateAccount());
 }
 
@@ -196,6 +200,7 @@ Engine::Routine GameManagerBase<T1, T2>::DoThrottledCreateAccount() {
 
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::CreateAccountCallback(bool created) {
+    m_isSigningIn = false;
     if (created) return PlayerLoggedIn();
     FEFlowController::Instance()->SendFlowEvent("ON_LOGIN_REQUIRED");
 }
@@ -242,13 +247,15 @@ template <class T1, class T2>
 void GameManagerBase<T1, T2>::TransactionFailedCallback(const std::string& response,
                                                         const Engine::Ref<Server::TransactionLogic>&) {
     const std::string transactionId = Detail::TransactionIdIn(response);
-    // TODO: report the response to the error tracker.
+    EngineErrorTracker::LogError(response);
     RestartClient(transactionId);
 }
 
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::RestartClient(const std::string& transactionId) {
     this->StopAllRoutines();
+    // The answer to a sign-in that is under way would arrive while there is no player to give it to.
+    if (std::exchange(m_isSigningIn, false)) Server::ServerTransactionController::Instance()->ClearTransactions();
     m_isFreeingMemory = false;
     this->StartRoutine(TransactionFailedCo(transactionId));
 }

@@ -6,6 +6,9 @@
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/core/device/Locale.h"
 #include "game/app/GameManager.h"
+#include "game/app/analytics/Analytics.h"
+#include "game/app/crashes/CrashReporterManager.h"
+#include "game/app/notifications/NotificationManager.h"
 #include "game/playerdata/PlayerData.h"
 
 namespace Brim {
@@ -40,9 +43,11 @@ LoginLogic::LoginLogic(const std::string& accessToken, const std::string& refres
 void LoginLogic::GetData(DictWriter& writer) {
     KW::Server::LoginLogic::GetData(writer);
     writer.Serialise("crash_data", GameManager::GetCrashData());
-    // TODO: "is_sentry_crash", from the crash reporter.
+    writer.Serialise("is_sentry_crash", CrashReporterManager::CrashedLastRun());
     ClientFacts::WriteTextureCompression(writer);
-    // TODO: "notif_perm_requested" and "notif_perm_granted", from the notification manager.
+    const auto notifications = NotificationManager::Instance();
+    writer.Serialise("notif_perm_requested", notifications && notifications->PermissionEverRequested());
+    writer.Serialise("notif_perm_granted", notifications && notifications->PermissionGranted());
 }
 
 bool LoginLogic::HandleResponse(const std::string& json) {
@@ -113,7 +118,7 @@ bool GetDevicePerformanceLogic::HandleResponse(const std::string& json) {
     const Value overrides = reply.GetValue("overrides");
     DeviceSettings::Instance()->SetPerformanceSettings(
         tier, overrides.IsDictionary() ? std::optional(overrides.AsDictionary()) : std::nullopt);
-    // TODO: refresh the analytics' user parameters, unless the tier is unknown.
+    if (tier != eDevicePerformance::UNKNOWN) Analytics::DoUserUpdate();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/graph/GraphVariables.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "game/app/GameManager.h"
+#include "game/app/crashes/CrashReporterManager.h"
 #include "game/matchsetup/InGameModeSetup.h"
 
 namespace Brim {
@@ -25,12 +26,17 @@ private:
 
     void OnUpdate() override {
         TryStartLoad();
-        if (!GameManager::Instance()->IsLoading()) Finish();
+        if (GameManager::Instance()->IsLoading()) return;
+        CrashReporterManager::SetANRReportingEnabled(true);
+        Finish();
     }
+
+    /// A restart leaves the state in the middle of the load.
+    void OnExit() override { CrashReporterManager::SetANRReportingEnabled(true); }
 
     void TryStartLoad() {
         if (!m_startLoad || GameManager::Instance()->IsLoading()) return;
-        // TODO: switch the crash reporter's hang reports off until the load ends, or the state is left.
+        CrashReporterManager::SetANRReportingEnabled(false);
         GameManager::Instance()->LoadGameState(m_state);
         m_startLoad = false;
     }

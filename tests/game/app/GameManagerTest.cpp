@@ -1,0 +1,196 @@
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/OpenUrl.h"
+#include "engine/platform/Preferences.h"
+#include "framework/core/device/DeviceSettings.h"
+#include "framework/presentation/localisation/Localization.h"
+#include "framework/server/ServerTransactionController.h"
+#include "framework/server/TestTransaction.h"
+#include "game/app/account/AccountLogic.h"
+#include "game/matchsetup/InGameModeSetup.h"
+#include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+using KW::Server::ServerController;
+using KW::Server::ServerTransactionController;
+
+class SigningIn : public BootTest {
+protected:
+    void Answer(const std::string& id, const Dictionary& reply) {
+        m_server.Control("handler", {{"id", id}, {"reply", reply}, {"signed_in", false}});
+    }
+    bool Shows(const std::string& screen) {
+        return StepUntil([&] { return Manager() && TopScreen() == screen; });
+    }
+};
+
+class Running : public ClientTest {
+protected:
+    static void Command(std::string_view id, const std::string& json) {
+        ServerTransactionController::Instance()->ProcessClientCommand(id, json, nullptr);
+    }
+    static void StayAway(double seconds) {
+        Application::SetPaused(true);
+        Time::Skip(seconds);
+        Application::SetPaused(false);
+    }
+};
+
+TEST_F(SigningIn, TheNextStartOpensTheSameAccount) {
+    StartGame();
+    WaitForFrontend();
+    const std::string id = Player()->PlayerId();
+    EXPECT_EQ(TakeAnalytics("account_created").size(), 1u);
+
+    RestartEngine();
+    StartGame();
+    WaitForFrontend();
+    EXPECT_EQ(Player()->PlayerId(), id);
+    EXPECT_TRUE(ClientLink::IsInFrontend());
+    EXPECT_EQ(RequestsTo("api/createAccount").size(), 1u);
+    EXPECT_EQ(RequestsTo("api/login").size(), 1u);
+    EXPECT_EQ(RequestsTo("api/getDevicePerformance").size(), 2u);
+}
+
+TEST_F(SigningIn, ATakenNameIsRetriedOnlySoOftenAndALaterAccountWaitsAMinute) {
+    Answer("createAccount", {{"status", "PLAYER_NAME_NOT_UNIQUE"}});
+    StartGame();
+    ASSERT_TRUE(Shows("SignInFailedDialog"));
+    EXPECT_EQ(RequestsTo("api/createAccount").size(), 5u);
+    EXPECT_TRUE(TakeAnalytics("account_created").empty());
+
+    Answer("createAccount", {{"status", "BANNED"}, {"message", "No"}, {"ban_time", 12.5}});
+    SettleScreens();
+    TapObject("Retry");
+    StepSeconds(58);
+    EXPECT_EQ(RequestsTo("api/createAccount").size(), 5u);
+    ASSERT_TRUE(Shows("BannedScreen"));
+    EXPECT_EQ(Manager()->BannedDurationHrs, 12.5f);
+}
+
+TEST_F(SigningIn, AppliesTheServersRatingOfTheDevice) {
+    m_server.Control("handler",
+                     {{"id", "getDevicePerformance"},
+                      {"reply", Dictionary{{"perf", "LOW"}, {"overrides", Dictionary{{"MAX_HEADSHOTS", 7}}}}}});
+    StartGame();
+    WaitForFrontend();
+    EXPECT_EQ(KW::DeviceSettings::CurrentPerformance(), KW::eDevicePerformance::LOW);
+    EXPECT_EQ(KW::DeviceSettings::MaxHeadshots(), 7);
+}
+
+TEST_F(Running, ARequestThatFailsTwiceStartsThePlayerAfresh) {
+    const Handle<PlayerData> before = Player();
+    const std::string id = before->PlayerId();
+    InGameModeSetup::Current().Mode = eGameMode::QUICKMATCH;
+    m_server.Control("fail", {{"match", "test"}, {"count", 2}});
+    Make<KW::Server::TestTransaction>()->Submit();
+    ASSERT_TRUE(StepUntil([&] { return !before; }));
+    EXPECT_FALSE(Scenes::IsLoaded("Frontend"));
+    EXPECT_TRUE(Scenes::IsLoaded("Management"));
+    EXPECT_EQ(InGameModeSetup::Current().Mode, eGameMode::NONE);
+    WaitForFrontend();
+    EXPECT_EQ(Player()->PlayerId(), id);
+}
+
+TEST_F(Running, RestartsAtAnyMomentOfOneAnotherEndSignedIn) {
+    for (int frames = 0; frames < 14; ++frames) {
+        Manager()->RebootPlayer();
+        Step(frames);
+    }
+    Manager()->RebootPlayer();
+    WaitForFrontend();
+    EXPECT_LE(RequestsTo("api/login").size(), 2u);
+    EXPECT_EQ(SceneObject::FindAll<PlayerData>().size(), 1u);
+    EXPECT_EQ(Player()->Segment(), 0) << "The last log-in did not reach the player";
+
+    // The restarts cut the freeing of memory short, which must not have switched it off.
+    StepSeconds(2);
+    EXPECT_TRUE(Manager()->StartRoutine(Manager()->FreeUpMemory(false, false)).IsRunning());
+}
+
+TEST_F(Running, AnUpdateThatBecomesDueInPlayEndsOnItsScreen) {
+    m_server.Control("status", {{"update", true}});
+    ServerController::Instance()->TestConnection();
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "UpdateClientScreen"; }));
+    SettleScreens();
+    std::vector<std::string> opened;
+    SetUrlHandler([&](const std::string& url) { return opened.push_back(url), true; });
+    TapObject("Update");
+    Command("openURL", "file:///etc/passwd");
+    Command("openURL", "https://brim.invalid/news");
+    EXPECT_THAT(opened, testing::ElementsAre(m_server.Url(), "https://brim.invalid/news"));
+}
+
+TEST_F(Running, LoadsAMatchWithItsStadiumAndTimesEachSceneOnce) {
+    WriteAsset("Scenes/GameCommon.xml", "<Scene/>");
+    WriteAsset("Scenes/Sandlot.xml", "<Scene/>");
+    InGameModeSetup::Current().m_stadiumSetup = {.m_scene = "Sandlot"};
+    TakeLogged("scene_loaded");
+    for (int match = 0; match < 2; ++match) {
+        Manager()->LoadGameState(eGameState::InGame);
+        ASSERT_TRUE(StepUntil([] { return !Manager()->IsLoading(); }));
+        EXPECT_TRUE(Scenes::IsLoaded("GameCommon") && !Scenes::IsLoaded("Frontend"));
+        EXPECT_EQ(Scenes::Active()->Name(), "Sandlot");
+        EXPECT_TRUE(Manager()->IsStadiumScene("Sandlot") && Manager()->AllStadiumScenesLoaded());
+        EXPECT_FALSE(ClientLink::IsInFrontend());
+    }
+    EXPECT_EQ(TakeLogged("scene_loaded").size(), 2u);
+
+    StayAway(60);
+    Step(3);
+    EXPECT_TRUE(RequestsTo("api/resumeGame").empty());
+}
+
+TEST_F(Running, OnlyALongPauseRefreshesThePlayer) {
+    StayAway(9);
+    Settle();
+    EXPECT_TRUE(RequestsTo("api/resumeGame").empty());
+
+    ServerDocument("profile", {{"name", "Renamed"}});
+    StayAway(11);
+    StayAway(11);
+    WaitForFrontend();
+    EXPECT_EQ(RequestsTo("api/resumeGame").size(), 1u);
+    EXPECT_EQ(Player()->PlayerName(), "Renamed");
+}
+
+TEST_F(Running, TellsACrashFromQuitting) {
+    for (const bool quits : {true, false}) {
+        Command("setCrashData", R"({"match":7})");
+        if (quits) Application::NotifyQuitting();
+        RestartEngine();
+        StartGame();
+        WaitForFrontend();
+        EXPECT_EQ(Manager()->WasCrashDetected(), !quits);
+        EXPECT_EQ(RequestsTo("api/login").back().fields.At("crash_data").AsText(),
+                  quits ? R"({"match":7,"paused":true})" : R"({"match":7})");
+    }
+}
+
+TEST_F(Running, TakesTextsFromTheServer) {
+    Command("addLocalisations", R"({"en": {"TEXT_News": "Kick-off!"}})");
+    EXPECT_EQ(KW::Frontend::Localization::Get("TEXT_News"), "Kick-off!");
+    EXPECT_TRUE(KW::Frontend::Localization::Exists("TEXT_Loading"));
+}
+
+TEST_F(Running, ARestoredAccountTakesOverUnlessItComesWithoutAKey) {
+    const std::string own = Player()->PlayerId();
+    const Dictionary other = m_server.Control("account");
+    for (const auto& [key, expected] :
+         {std::pair<Value, std::string>{"", own}, {other.At("secretkey"), other.At("player_id").AsText()}}) {
+        m_server.Control("handler",
+                         {{"id", "linkAccount"}, {"reply", Dictionary{{"status", "RESTORED"}, {"secretkey", key}}}});
+        Complete(Make<LinkAccountLogic>("a", "r", LinkAccountLogic::eMergePolicy::RESTORE));
+        ASSERT_TRUE(StepUntil([] { return Manager()->GameState() == eGameState::Boot; }));
+        WaitForFrontend();
+        EXPECT_EQ(Player()->PlayerId(), expected);
+    }
+}
+
+}  // namespace
+}  // namespace Tests

@@ -77,7 +77,6 @@ private:
     void PairManDefenders();
     void AssignMarkedPositions();
     void UpdateZone(const Engine::Handle<Player>& defender);
-    void CoverBallCatchPos(Player& player, const BallRace& offence) const;
 
     // PlayerStrategyBlocking.cpp
     void HoldOffensiveLine(const Engine::Handle<Player>& player, const Engine::Handle<Player>& protectee) const;
@@ -100,6 +99,7 @@ private:
     void PlanReceiverInThrow(Player& player) const;
     void PlanLinemanInThrow(Player& player) const;
     BallRace RaceToBall() const;
+    void CoverBallCatchPos(Player& player, const BallRace& offence) const;
     void UpdateRunner();
     void BlockForRunner(Player& player) const;
     void UpdateIntercept();

@@ -7,6 +7,7 @@
 #include "game/ui/shell/dialogs/BusyDialog.h"
 
 // TODO: ResetModeSelectScreen, with that screen.
+// TODO: BattlePassInfoScreen, with the live hub; OpenThreeImageTutorialDialog, with the dialog that it opens.
 // TODO: ResetCampaignScreenTab and RecreateCampaignStateDataOnFrontendReturn, with the campaign's screen.
 
 namespace Brim {

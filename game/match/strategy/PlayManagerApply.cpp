@@ -1,6 +1,7 @@
 #include "framework/core/ListExtensions.h"
 #include "framework/core/pools/SceneObjectPoolController.h"
 #include "game/config/match/GameplayConfiguration.h"
+#include "game/match/ball/TackledParticles.h"
 #include "game/match/players/Player.h"
 #include "game/match/strategy/PlayManager.h"
 #include "game/matchsetup/GameRandom.h"
@@ -17,7 +18,8 @@ using Engine::Transform;
 
 void RemovePlayers(PlayerList& players) {
     for (const PlayerHandle& player : players) {
-        // TODO: release his tackle effect and his footstep trail.
+        if (const auto tackleEffect = player->GetComponent<TackledParticles>()) tackleEffect->ReleaseParticles();
+        // TODO: release his footstep trail.
         KW::SceneObjectPoolController::Instance()->Destroy(player->GetSceneObject());
     }
     players.clear();

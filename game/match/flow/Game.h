@@ -219,7 +219,6 @@ public:
     // The rules script. Before the match has started these do nothing.
     void ProcessScript(eScriptEvent event);
     void ProcessScript(const std::string& customEventName);
-    void RunDebugScriptCommand(const std::string& command);
     /// Queues a script variable from the other side of a live match for the next step.
     void SyncNetVariable(std::string name, std::string stringValue, float floatValue);
 
@@ -347,7 +346,7 @@ private:
 
     void UpdateHandoff();
     void BallReleased();
-    void SetCatchPositions(bool isKickOff);
+    void UpdateCatchCones(bool isKickOff);
     void UpdateBall();
     void UpdateGoalKick();
     void UpdateCatch();

@@ -1,0 +1,93 @@
+#include "framework/core/Debug.h"
+#include "framework/server/GenericServerTransactionLogic.h"
+#include "framework/server/ServerController.h"
+#include "game/match/flow/AsyncOpponent.h"
+#include "game/match/flow/CompressedMatchLog.h"
+#include "game/match/flow/FinishRequest.h"
+#include "game/match/flow/Game.h"
+#include "game/match/rules/GameSimulation.h"
+#include "game/match/rules/MatchStats.h"
+#include "game/match/rules/PointHistory.h"
+#include "game/matchsetup/InGameModeSetup.h"
+
+namespace Brim {
+namespace {
+
+constexpr int kForfeitMargin = 7;
+
+/// Whether a try, or a play that has been set up, has still to be played.
+bool IsMoreToCome(ePlayState state, bool isOvertime) {
+    using enum ePlayState;
+    switch (state) {
+        case Prep:
+        case Touchdown:
+        case ConversionChoice:
+        case GoalPrep:
+        case SimulationOnePointConversion:
+        case SimulationTwoPointConversion: return true;
+        case SimulationTouchdown:
+        case InterceptionTouchdown: return !isOvertime;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void Game::CheckForSubmitResults() {
+    if (HasSubmittedResults || !IsResultDue()) return;
+    HasSubmittedResults = true;
+    RefreshUi = true;
+
+    const auto server = KW::Server::ServerController::Instance();
+    if (server && server->IsLoggedIn()) {
+        SubmitResults();
+    } else {
+        KW::Debug::LogError("Trying to submit results and not logged in");
+    }
+    m_matchLog->SendLog();
+}
+
+bool Game::IsResultDue() const {
+    if (!Forfeited() && (IsAsyncOpponentPlaying || !m_pointHistory->AreAllEventsSeen())) return false;
+    const bool isDecided =
+        !IsPlayActive() && TimeRemaining() <= 0 && Quarter() == LAST_QUARTER && PlayerScore() != OpponentScore();
+    return (isDecided || m_playState == ePlayState::EndOfGame) && !IsMoreToCome(m_playState, IsOvertime());
+}
+
+void Game::SubmitResults() {
+    const InGameModeSetup& setup = InGameModeSetup::Current();
+    const Engine::Handle<MatchStats> stats = Engine::SceneObject::FindFirst<MatchStats>();
+    if (const auto request = MakeFinishRequest(setup)) {
+        request->AddData("won", PlayerScore() > OpponentScore());
+        request->AddData("player_score", PlayerScore());
+        request->AddData("opponent_score", OpponentScore());
+        request->AddData("forfeit", Forfeited());
+        stats->AddStatsToLogic(*request);
+        request->Submit({this, [this, request] { ResultsLogicCallback(*request); }});
+    } else {
+        KW::Debug::LogErrorCat("Unhandled mode ", setup.Mode);
+    }
+    // TODO: in a live match, tell the session that the result, or the forfeit, has been submitted.
+    // TODO: log the completed match with the gameplay tracker.
+}
+
+void Game::ResultsLogicCallback(const KW::Server::GenericServerTransactionLogic& request) {
+    ResultsData = request.GetResult();
+    // TODO: hand the result of a stadium match to the stadiums mode's post-match screens.
+}
+
+void Game::ForfeitGame(eForfeitType forfeitType) {
+    StopAllRoutines();
+    m_state.Quarter = LAST_QUARTER;
+    m_state.SetTimeRemaining(0);
+    if (PlayerScore() >= OpponentScore()) m_state.SetOpponentScore(PlayerScore() + kForfeitMargin);
+    m_simulation->EndSimulation();
+    m_state.YardsImprovement = 0;
+    ForfeitType = forfeitType;
+    m_asyncOpponent->Stop();
+    // TODO: turn off the HUD's yards gained.
+    ChangeState(ePlayState::EndOfPlay);
+    ProcessScript(eScriptEvent::Forfeit);
+}
+
+}  // namespace Brim

@@ -1,0 +1,54 @@
+#include "tests/support/client/MatchTest.h"
+
+#include "framework/server/GenericServerTransactionLogic.h"
+#include "game/playerdata/modes/PlayerQuickMatchData.h"
+
+namespace Tests {
+
+using namespace Brim;
+
+MatchTest::MatchTest() {
+    const PlayerQuickMatchData& quickMatch = *PlayerData::GetQuickMatchData();
+    const int node = quickMatch.Map()->GetFirstReadyNodeIndex();
+    Setup().InitMatch(eGameMode::QUICKMATCH);
+    Setup().QuickMatchNodeId = node;
+
+    using Request = KW::Server::GenericServerTransactionLogic;
+    for (const char* handler : {"setupQuickMatch", "startQuickMatch"}) {
+        const Engine::Dictionary fields{
+            {"node_index", node}, {"bucket_id", quickMatch.BucketId()}, {"map_id", quickMatch.Map()->Id()}};
+        if (!Complete(Engine::Make<Request>(handler, fields, Request::ORDER_DEPENDENT)))
+            throw std::runtime_error("The server did not set the match up");
+    }
+}
+
+void MatchTest::StartMatch() {
+    Flow().SendEvent("ON_GAME");
+    if (!StepUntil([] { return static_cast<bool>(Game::Instance()); })) throw std::runtime_error("No match was loaded");
+    Match().m_onPlayStateChanged.Add(&m_owner, [this](ePlayState, ePlayState state) { m_states.push_back(state); });
+    if (!StepUntil([this] { return !m_states.empty(); })) throw std::runtime_error("The match did not start");
+    SettleScreens();
+}
+
+void MatchTest::SetDown(Game::DebugPlayValues values) {
+    if (values.time == 0) values.time = 60;
+    Match().SetDebugPlayValues(values);
+}
+
+void MatchTest::Choose(Game::eUiChoice choice) {
+    Match().UiChoice = choice;
+    EXPECT_TRUE(StepUntil([] { return Match().UiChoice == Game::eUiChoice::None; }));
+}
+
+bool MatchTest::StepUntilState(ePlayState state, double seconds) {
+    const size_t seen = m_states.size();
+    return StepUntil(
+        [&] { return Match().PlayState() == state || std::count(m_states.begin() + seen, m_states.end(), state); },
+        seconds);
+}
+
+bool MatchTest::FinishPlay() {
+    return StepUntil([] { return !Match().IsPlayActive(); });
+}
+
+}  // namespace Tests

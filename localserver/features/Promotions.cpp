@@ -67,8 +67,8 @@ void CollectGamingReward(Request& request) {
 }
 
 void SendAllClaims(Request& request) {
-    SendClaims(request, kMarketplace);
-    SendClaims(request, kGaming);
+    for (const Partner& partner : {kMarketplace, kGaming})
+        if (!ClaimsOf(request, partner).IsEmpty()) SendClaims(request, partner);
 }
 
 const Feature kPromotions = Feature("promotions")

@@ -7,6 +7,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/modes/PlayerCharterLeagueData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 
@@ -19,9 +20,10 @@ Engine::Ref<LeagueData> PlayerData::GetLeagueData(const std::string& id) { retur
 bool PlayerData::_TryReward(const RewardsDefinition& reward) {
     bool isAllApplied = true;
     for (const RewardsDefinition::Item& item : reward.m_items) {
-        // TODO: award program points to the seasonal program.
         if (item.m_type == RewardsDefinition::Item::eType::resource)
             m_resources->_RewardResource(item.m_resourceType, item.m_num, true);
+        else if (item.m_type == RewardsDefinition::Item::eType::program_points)
+            m_seasonalProgramData->_AwardPoints(item.m_num);
         else
             isAllApplied = false;
     }

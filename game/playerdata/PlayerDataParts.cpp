@@ -4,7 +4,9 @@
 #include "game/cards/items/ItemInventory.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
+#include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
+#include "game/playerdata/mail/Mailbox.h"
 #include "game/playerdata/marketplace/BlockchainNotificationData.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/playerdata/marketplace/TradeWireData.h"
@@ -20,11 +22,16 @@
 #include "game/playerdata/profile/PlayerMessageOfTheDayData.h"
 #include "game/playerdata/profile/PlayerPermissions.h"
 #include "game/playerdata/profile/PlayerProfileCache.h"
+#include "game/playerdata/programs/PlayerFtueTaskData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/playerdata/programs/PlayerSecondaryProgramData.h"
+#include "game/playerdata/programs/RewardCalender.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/shop/PlayerChainedOfferData.h"
 #include "game/playerdata/shop/PlayerExchangeStoreData.h"
+#include "game/playerdata/stats/AccountStats.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/playerdata/team/SynergyData.h"
 #include "game/playerdata/training/PlayerTrainingData.h"
@@ -41,7 +48,7 @@ void PlayerData::Create(Engine::Ref<Part>& part, Args&&... args) {
 void PlayerData::CreateParts() {
     Create(m_resources);
 
-    // TODO: Create(m_mailbox);
+    Create(m_mailbox);
 
     Create(m_teamData);
 
@@ -51,7 +58,7 @@ void PlayerData::CreateParts() {
 
     Create(m_tieredLeagueData);
 
-    // TODO: Create(m_clanData);
+    Create(m_clanData);
 
     Create(m_clanLeagueData);
 
@@ -63,15 +70,15 @@ void PlayerData::CreateParts() {
 
     Create(m_tutorial);
 
-    // TODO: Create(m_accountStats);
+    Create(m_accountStats);
 
     Create(m_permissions);
 
-    // TODO: Create(m_rewardCalender);
+    Create(m_rewardCalender);
 
-    // TODO: Create(m_seasonalProgramData);
+    Create(m_seasonalProgramData);
 
-    // TODO: Create(m_secondaryProgramData);
+    Create(m_secondaryProgramData);
 
     Create(m_blueprints, "Blueprint");
 
@@ -105,11 +112,11 @@ void PlayerData::CreateParts() {
 
     Create(m_upgradeCache);
 
-    // TODO: Create(m_ftueTaskData);
+    Create(m_ftueTaskData);
 }
 
 void PlayerData::LogInParts() {
-    // TODO: m_clanData->Login(PlayerId());
+    m_clanData->Login();
 
     m_campaignData->Login();
 

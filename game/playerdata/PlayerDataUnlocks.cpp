@@ -3,6 +3,7 @@
 #include "framework/core/PerPlayerPrefs.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/modes/PlayerCharterLeagueData.h"
 #include "game/playerdata/modes/PlayerQuickMatchData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
@@ -38,8 +39,8 @@ bool PlayerData::IsUnlockedByShortcut(eUnlockableFeature feature, bool requireTu
     switch (feature) {
         case eUnlockableFeature::Crates: return !requireTutorialComplete && m_stadiumsModeData->HasCrate();
         case eUnlockableFeature::Training: return m_tutorial->IsLessonDone(eLesson::UpgradePlayer);
-        // TODO: being in a clan unlocks clans too.
-        case eUnlockableFeature::Clan: return !m_charterLeagueData->OwnedRarityIds().empty();
+        case eUnlockableFeature::Clan:
+            return m_clanData->IsPlayerInClan() || !m_charterLeagueData->OwnedRarityIds().empty();
         default: return false;
     }
 }

@@ -10,14 +10,15 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/EventData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 
 namespace Brim {
 namespace {
 
 /// Null when no section of the saga map sets a lineup.
 const TeamLineupRestrictions* ActiveRestrictions() {
-    // TODO: once the seasonal program has its saga map, use the restrictions of its GetActiveTeamSectionNode().
-    return nullptr;
+    const auto section = PlayerData::GetSeasonalProgramData()->SagaMap()->GetActiveTeamSectionNode();
+    return section ? &section->m_lineupRestrictions : nullptr;
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ void TutorialParams::Serialise(KW::DictSerialiser& s) {
     s.Serialise("logging_tweaks", m_loggingTweaks);
     s.Serialise("ftue_tasks", m_ftueTaskData);
     m_minLevelToEnableSprintTutorial = 0;  // Levels no longer matter here, whatever the data says.
-    // TODO: add m_ftueRewardRoad under "reward_road" once there are reward roads.
+    m_ftueRewardRoad.Serialise(s, "reward_road");
     s.Serialise("new_player_level", m_newPlayerLevel);
     s.Serialise("new_player_stadium_completed", m_newPlayerStadiumCompleted);
     s.Serialise("new_player_stadium_unlocked", m_newPlayerStadiumUnlocked);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/server/ServerGameParamsEntry.h"
+#include "game/config/programs/RewardRoad.h"
 #include "game/config/rewards/RewardsDefinition.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
 
@@ -102,6 +103,7 @@ public:
     LevelTweaks m_levelTweaks;
     LoggingTweaks m_loggingTweaks;
     std::vector<FtueTaskData> m_ftueTaskData;
+    RewardRoad m_ftueRewardRoad;
     int m_newPlayerLevel = 0;  ///< The new-player pass shows below this level.
     int m_newPlayerStadiumCompleted = 0;
     int m_newPlayerStadiumUnlocked = 2;

@@ -207,4 +207,8 @@ void EventData::SendRefresh() {
     if (!std::exchange(m_isRefreshPending, true)) CreateUpdateLogic()->Submit();
 }
 
+Engine::Ref<KW::Server::Mailbox::Mail> EventData::GetRewardsMail() const {
+    return PlayerData::GetMailbox()->GetMailWithTag("event_rewards:" + m_id, true);
+}
+
 }  // namespace Brim

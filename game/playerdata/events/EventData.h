@@ -5,6 +5,7 @@
 
 #include "engine/core/Routine.h"
 #include "game/config/events/EventDefinition.h"
+#include "game/playerdata/mail/Mailbox.h"
 
 namespace KW::Server {
 class GenericServerTransactionLogic;
@@ -52,7 +53,8 @@ public:
     bool CanEditLineup() const { return m_state <= eState::ACTIVE; }
     bool HasEntered() const { return m_hasEntered; }
     bool HasCollectedRewards() const { return m_hasCollectedRewards; }
-    // TODO: GetRewardsMail, once there is a mailbox.
+    /// Empty unless the rewards wait to be collected.
+    Engine::Ref<KW::Server::Mailbox::Mail> GetRewardsMail() const;
     /// Takes the state from the clock, and schedules the next edge.
     void UpdateState();
 

@@ -183,4 +183,8 @@ Engine::Ref<EventData> PlayerEventsData::ChooseVariant(const EventList& group) c
     });
 }
 
+bool PlayerEventsData::HasRewards() const {
+    return std::ranges::any_of(m_events, [](const auto& event) { return bool(event->GetRewardsMail()); });
+}
+
 }  // namespace Brim

@@ -41,7 +41,7 @@ public:
     /// For the hub, most deserving first. It may hold more than the hub shows.
     EventList GetFeaturedEvents();
 
-    // TODO: HasRewards, once there is a mailbox.
+    bool HasRewards() const;
     /// Whether the player is in an unfinished event of the program.
     bool HasPlayerActivity(std::string_view programId) const;
 

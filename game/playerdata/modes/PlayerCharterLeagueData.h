@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Value.h"
+#include "game/playerdata/mail/Mailbox.h"
 
 namespace Brim {
 
@@ -9,7 +10,11 @@ class PlayerCharterLeagueData : public Engine::Object {
 public:
     const std::vector<std::string>& OwnedRarityIds() const { return m_rarityIds; }
 
-    // TODO: HasRewards and GetRewardsMail, once there is a mailbox.
+    /// Whether the player owns the league and has its season's mail, read or not.
+    bool HasRewards(const std::string& clanId) const;
+    bool HasRewards() const;
+    /// Only while it is unread, whoever owns the league.
+    Engine::Ref<KW::Server::Mailbox::Mail> GetRewardsMail(const std::string& clanId) const;
 
 private:
     void OnCreated() override;

@@ -9,6 +9,7 @@
 #include "framework/server/ServerTransactionController.h"
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/modes/PlayerCharterLeagueData.h"
 
 namespace Brim {
@@ -52,6 +53,8 @@ void ClanLeagueData::UpdateState() {
     if (now < m_finishTime) {
         m_state = eState::ACTIVE;
         LocalScheduler::Instance()->AddJob(jobId, {}, m_finishTime, {this, &ClanLeagueData::FinishedRoutine});
+    } else if (GetRewardsMail()) {
+        m_state = eState::REWARDS;
     } else {
         m_state = eState::PROCESSING;
         LocalScheduler::Instance()->AddJob(jobId, {}, now + Engine::Random::Shared().Range(15.0f, 60.0f),
@@ -67,6 +70,10 @@ Engine::Ref<ClanLeagueData::Score> ClanLeagueData::GetPlayerClanScore() const {
     for (const auto& score : m_scores)
         if (score->m_clanId == m_clanId) return score;
     return nullptr;
+}
+
+Engine::Ref<Mailbox::Mail> ClanLeagueData::GetRewardsMail() const {
+    return PlayerData::GetMailbox()->GetMailWithTag("clan_league_rewards:" + m_clanId, true);
 }
 
 Engine::Routine ClanLeagueData::UpdateNextFrame() {
@@ -124,6 +131,18 @@ bool PlayerClanLeagueData::TryUpdateClanLeagueData(const Engine::Callback<>& onF
     }
     CreateFetch(id)->Submit({this, [onFinish] { onFinish(); }});
     return true;
+}
+
+Engine::Ref<ClanLeagueData> PlayerClanLeagueData::GetValidClanLeagueData() const {
+    return GetValidClanLeagueData(PlayerClanData::Instance()->CurrentViewedClanId);
+}
+
+bool PlayerClanLeagueData::TryUpdateClanLeagueData(const Engine::Callback<>& onFinish) {
+    return TryUpdateClanLeagueData(onFinish, std::string(PlayerClanData::Instance()->CurrentViewedClanId));
+}
+
+bool PlayerClanLeagueData::HasPlayerRewards() const {
+    return PlayerData::GetMailbox()->HasMailWithTagPrefix("clan_season_rewards", true);
 }
 
 void PlayerClanLeagueData::SetClanLeagueData(const std::string& json) {

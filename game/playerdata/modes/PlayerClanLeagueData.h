@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Value.h"
 #include "game/config/rewards/RankedRewardsDefinition.h"
+#include "game/playerdata/mail/Mailbox.h"
 
 namespace Brim {
 
@@ -45,7 +46,8 @@ public:
     const std::vector<Engine::Ref<Score>>& Scores() const { return m_scores; }
     /// The row of this table's own clan, if any.
     Engine::Ref<Score> GetPlayerClanScore() const;
-    // TODO: GetRewardsMail, and the state REWARDS, once there is a mailbox.
+    /// Empty unless the rewards wait to be collected.
+    Engine::Ref<KW::Server::Mailbox::Mail> GetRewardsMail() const;
 
     Engine::Event<Engine::Ref<ClanLeagueData>> LeagueUpdatedEvents;
 
@@ -73,10 +75,13 @@ public:
     Engine::Ref<ClanLeagueData> GetClanLeagueData(const std::string& clanId) const;
     /// Empty unless it is good enough to show. Without an id, that of the clan on the clan screens.
     Engine::Ref<ClanLeagueData> GetValidClanLeagueData(const std::string& clanId) const;
+    Engine::Ref<ClanLeagueData> GetValidClanLeagueData() const;
     /// Fetches the table and returns true, unless a full one is held: `onFinish` then runs at once.
     bool TryUpdateClanLeagueData(const Engine::Callback<>& onFinish, const std::string& clanId);
+    bool TryUpdateClanLeagueData(const Engine::Callback<>& onFinish);
 
-    // TODO: HasPlayerRewards, and the forms without a clan id, once there are a mailbox and clans.
+    /// Whether the player's share of a season's rewards waits in the mailbox.
+    bool HasPlayerRewards() const;
 
     RankedRewardsDefinition m_playerLeagueRewards;
     RankedRewardsDefinition m_charterLeagueRewards;  ///< Tier for tier, what the league's owner gets.

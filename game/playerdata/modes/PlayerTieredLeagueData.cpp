@@ -12,6 +12,7 @@
 #include "game/config/modes/TieredLeagueParams.h"
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/mail/Mailbox.h"
 #include "game/playerdata/profile/PlayerProfileCache.h"
 
 namespace Brim {
@@ -199,6 +200,12 @@ Engine::Routine PlayerTieredLeagueData::UpdateRoutine() {
     co_await ClientLink::WaitForFrontend();
     InvalidateTieredLeague();
     Engine::Make<GenericServerTransactionLogic>("getTieredLeagueData", TransactionLogic::ORDER_DEPENDENT)->Submit();
+}
+
+bool PlayerTieredLeagueData::HasRewards() const {
+    KW::Server::Mailbox::MailList mail;
+    PlayerData::GetMailbox()->AddMailWithTagPrefix(mail, "tiered_league_rewards", true);
+    return std::ranges::any_of(mail, &KW::Server::Mailbox::Mail::HasRewards);
 }
 
 }  // namespace Brim

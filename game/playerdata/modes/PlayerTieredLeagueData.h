@@ -109,7 +109,8 @@ public:
     /// Null unless that opponent is on offer.
     const OpponentData* GetOpponent(std::string_view id) const;
     RevengeData& Revenge() { return m_revengeData; }
-    // TODO: HasRewards, once there is a mailbox.
+    /// Whether a season's rewards wait in the mailbox.
+    bool HasRewards() const;
 
     KW::Server::PlayerFuel Fuel;
     Engine::Ref<Score> SelectedOpponent;  ///< These two carry the screens' choice to the match's set-up.

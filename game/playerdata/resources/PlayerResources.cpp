@@ -1,5 +1,8 @@
 #include "game/playerdata/resources/PlayerResources.h"
 
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+
 namespace Brim {
 
 PlayerResources::PlayerResources() : PlayerResourcesBase(true) { AlwaysLogResource(xp); }
@@ -13,8 +16,8 @@ void PlayerResources::_RewardResource(eResourceType type, int amount, bool sendU
 }
 
 std::string PlayerResources::GetResourceIconString(eResourceType type) {
-    // TODO: ask the seasonal program for the icons of its two currencies.
-    return Engine::EnumName(type);
+    if (type != program_cash_a && type != program_cash_b) return Engine::EnumName(type);
+    return PlayerData::GetSeasonalProgramData()->GetProgramCashUIType(type);
 }
 
 }  // namespace Brim

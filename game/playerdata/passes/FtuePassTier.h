@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/playerdata/passes/PassTier.h"
+
+namespace Brim {
+
+/// A tier of the new players' pass, which has no premium road. Its piece of the bar is the whole step to the next.
+class FtuePassTier : public PassTier {
+public:
+    FtuePassTier(const RewardRoad& freeRoad, int index);
+
+    bool IsPremiumUser() const override { return false; }
+    bool HasBeenCollected() const override;
+    void SetState(int points) override { m_freeReward->SetState(HasBeenCollected(), points); }
+    void SetProgressBar(float, float nextProgress) override { m_progress = std::clamp(nextProgress, 0.0f, 1.0f); }
+};
+
+}  // namespace Brim

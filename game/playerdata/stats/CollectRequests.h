@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/config/programs/AchievementParams.h"
+#include "game/playerdata/requests/StatusLogic.h"
+#include "game/playerdata/stats/PeriodicTasks.h"
+
+namespace Brim {
+
+/// Collects the current target of an achievement that the player has. If its first reward is a resource, making the
+/// request already credits that.
+class CollectAchievementLogic : public KW::Server::NoStatusLogic {
+public:
+    explicit CollectAchievementLogic(eAchievementType achievementType);
+    std::string GetHandlerID() const override { return "collectAchievement"; }
+
+private:
+    void Apply() override;
+
+    eAchievementType m_id;
+};
+
+/// The task counts as collected at once.
+class CollectTaskLogic : public KW::Server::NoStatusLogic {
+public:
+    CollectTaskLogic(Engine::Ref<PeriodicTasks::TaskList> list, Engine::Ref<PeriodicTasks::Task> task);
+    std::string GetHandlerID() const override { return "collectTask"; }
+
+private:
+    void Apply() override;
+
+    Engine::Ref<PeriodicTasks::TaskList> m_list;
+    Engine::Ref<PeriodicTasks::Task> m_task;
+};
+
+}  // namespace Brim

@@ -1,0 +1,126 @@
+#include "framework/core/SyncedTime.h"
+#include "game/playerdata/programs/PlayerFtueTaskData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/playerdata/programs/RewardCalender.h"
+#include "game/playerdata/resources/PlayerResources.h"
+#include "game/playerdata/stats/AccountStats.h"
+#include "game/playerdata/stats/CollectRequests.h"
+#include "tests/support/model/ModelTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using eState = PlayerSeasonalProgramData::eState;
+
+class ProgramsTest : public ModelTest {
+protected:
+    static Engine::Handle<PlayerSeasonalProgramData> Season() { return PlayerData::GetSeasonalProgramData(); }
+    static Engine::Handle<AccountStats> Stats() { return PlayerData::GetAccountStats(); }
+    static double Now() { return KW::SyncedTime::GetCurrentTimeInSeconds(); }
+};
+
+TEST_F(ProgramsTest, ASeasonRunsWhateverTheDate) {
+    EXPECT_EQ(Season()->State(), eState::Active);
+    ServerDocument("season", {{"points", 500}});
+    LogInAgain();
+    EXPECT_EQ(Season()->GetUncollectedRewardCount(), 2);
+
+    AdvanceServerClock(400 * 24 * 3600);
+    LogInAgain();
+    EXPECT_GT(Season()->FinishTs(), Now());
+    EXPECT_EQ(Season()->Points(), 0);
+    EXPECT_TRUE(Season()->GetDefinition());
+}
+
+TEST_F(ProgramsTest, TheStateFollowsTheClock) {
+    Push("setSeasonalProgram", {{"start_ts", Now() + 1}, {"finish_ts", Now() + 3}, {"points", 500}});
+    EXPECT_EQ(Season()->State(), eState::Pending);
+    EXPECT_FALSE(Season()->HasUncollectedReward());
+    StepSeconds(2);
+    EXPECT_EQ(Season()->State(), eState::Active);
+    StepSeconds(2);
+    EXPECT_EQ(Season()->State(), eState::Finished);
+    EXPECT_TRUE(Season()->HasUncollectedReward());
+}
+
+TEST_F(ProgramsTest, ThePassMarksTheHighestRunOfCollectableTiers) {
+    Command("setSeasonalProgram", R"({"points": 840, "collected_reward_tiers": [64]})");
+    const auto pass = Season()->GetSeasonRewardData(Season()->GetDefinition());
+    for (const auto& tier : pass->Rewards()) {
+        EXPECT_EQ(tier->m_showCollect, tier->Index() == 3);
+        EXPECT_EQ(tier->m_multipleRewardsToCollect, tier->Index() == 2 || tier->Index() == 3);
+    }
+    EXPECT_FLOAT_EQ(pass->Rewards()[3]->m_progress, 0.7f);
+    EXPECT_EQ(pass->GetOffscreenTierIndex(), 2);
+    EXPECT_EQ(pass->GetLastMilestoneIndex(), 11);
+    EXPECT_EQ(Season()->GetNextRewardTier()->Index, 2);
+
+    Command("setSeasonalProgram", R"({"premium_battle_pass": true, "points": 2700})");
+    EXPECT_EQ(Season()->GetUncollectedRewardCount(), 11 + 12 + 1);
+    Command("setSeasonalProgram", R"({"program_id": "unheard_of"})");
+    EXPECT_FALSE(Season()->HasUncollectedReward());
+}
+
+TEST_F(ProgramsTest, TheNewPlayersPassShowsUntilItsLastTierIsCollected) {
+    const auto data = PlayerData::GetFtueTaskData();
+    Command("setFtueTaskData", R"({"points": 15, "collected_reward_tiers": [128]})");
+    EXPECT_TRUE(data->ShowFtuePass());
+    EXPECT_FLOAT_EQ(data->GetRewardRoadPass()->Rewards()[0]->m_progressToNextReward, 0.5f);
+    Command("setFtueTaskData", R"({"collected_reward_tiers": [8]})");
+    EXPECT_FALSE(data->ShowFtuePass());
+}
+
+TEST_F(ProgramsTest, SeenTasksStaySeenAndAnExpiredListIsRefreshed) {
+    EXPECT_TRUE(Season()->HasNewTasks());
+    Stats()->m_programTasks->RecordTasksSeen();
+    LogInAgain();
+    EXPECT_FALSE(Season()->HasNewTasks());
+
+    Push("setPlayerStats", {{"program_tasks", Engine::Dictionary{{"expire_ts", Now() + 2}}}});
+    EXPECT_TRUE(Stats()->m_programTasks->Tasks().empty());
+    StepSeconds(3);
+    Settle();
+    const auto task = Stats()->m_programTasks->Tasks().at(0);
+    Push("updateProgramTask", {{"id", task->Id()}, {"progress", 99}});
+    EXPECT_TRUE(Season()->HasUncollectedTask());
+}
+
+TEST_F(ProgramsTest, CollectingAnAchievementPaysAndClimbsAtOnce) {
+    constexpr auto kType = eAchievementType::total_distance_ran;
+    Command("setPlayerStats", R"({"total_distance_ran": 1234.9})");
+    const auto achievement = Stats()->GetAchievement(kType);
+    EXPECT_EQ(achievement->GetQueueOfCompleted(), 2);
+
+    const int gems = PlayerData::GetResources()->GetResource(eResourceType::gems);
+    m_server.Control("handler", {{"id", "collectAchievement"}});
+    Complete(Engine::Make<CollectAchievementLogic>(kType));
+    EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::gems), gems + 10);
+    EXPECT_EQ(achievement->GetProgressAsString(), "1234/1000");
+    EXPECT_EQ(RequestsTo("api/collectAchievement").at(0).fields.At("last_collected_achievement"), "N/A");
+
+    Command("setPlayerStats", R"({"achievements": {"total_distance_ran": 3}})");
+    EXPECT_FALSE(Stats()->HasAchievementToCollect());
+}
+
+TEST_F(ProgramsTest, OnlySomeCalendarsLapseAndAMissingOneOffersNothing) {
+    const auto calendar = PlayerData::GetRewardCalender();
+    EXPECT_TRUE(calendar->IsARewardAvailable());
+    Command("setRewardCalender", R"({"last_collected_reward": 0, "last_collected_reward_ts": 1})");
+    EXPECT_FALSE(calendar->ShouldReset());
+    Command("setRewardCalender", R"({"calender_index": 1})");
+    EXPECT_EQ(calendar->GetResetState(), RewardCalender::eResetState::RewardExpired);
+    Command("setRewardCalender", R"({"calender_index": -1})");
+    EXPECT_FALSE(calendar->IsARewardAvailable());
+    EXPECT_FALSE(calendar->ShouldReset());
+}
+
+TEST(ProgramColours, ParseOrAreNone) {
+    using Program = SeasonalProgramsParams::ProgramDefinition;
+    EXPECT_EQ(Program::HexToColor("#FF000080"), (Engine::Color{1, 0, 0, 128 / 255.0f}));
+    EXPECT_EQ(Program::HexToColor("0x00FF00"), (Engine::Color{0, 1, 0, 1}));
+    for (const char* bad : {"", "#FFF", "#GGGGGG"}) EXPECT_FALSE(Program::HexToColor(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace Tests

@@ -1,0 +1,115 @@
+#include "engine/core/Text.h"
+#include "game/playerdata/clans/ClanMembershipRequests.h"
+#include "game/playerdata/clans/ClanRequests.h"
+#include "game/playerdata/clans/PlayerClanData.h"
+#include "game/playerdata/mail/MailRequests.h"
+#include "game/playerdata/modes/PlayerCharterLeagueData.h"
+#include "game/playerdata/modes/PlayerTieredLeagueData.h"
+#include "tests/support/model/ModelTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace KW::Server;
+using Brim::PlayerData;
+using Engine::Dictionary;
+using Engine::List;
+using Engine::Make;
+
+class ClanTest : public ModelTest {
+protected:
+    static Engine::Handle<PlayerClanData> Clans() { return PlayerClanData::Instance(); }
+    static void Send(std::string_view id, std::string_view json) {
+        Command(id, Engine::Replace(json, "ME", Player()->PlayerId()));
+    }
+    void Answer(const std::string& id, const Dictionary& reply) {
+        m_server.Control("handler", {{"id", id}, {"reply", reply}});
+    }
+};
+
+TEST_F(ClanTest, MembershipNeedsTheClanFirstAndEndsWhenItDropsThePlayer) {
+    constexpr auto kMember = R"({"clan_id": "c", "player_id": "ME", "role": 2})";
+    constexpr auto kClan = R"({"clan_id": "c", "owner": {"player_id": "boss"}, "join_criteria": "A"})";
+    Send("setClanMemberData", kMember);
+    Send("setClanData", kClan);
+    EXPECT_FALSE(Clans()->IsPlayerInClan());
+
+    Send("setClanMemberData", kMember);
+    EXPECT_EQ(Clans()->GetOwnRole(), 2);
+    EXPECT_EQ(Clans()->GetCurrentViewedClan()->m_joinCriteria, ClanData::eJoinCriteria::APPLICATION);
+
+    Send("setClanData", kClan);
+    EXPECT_FALSE(Clans()->IsPlayerInClan());
+    EXPECT_EQ(Clans()->CurrentViewedClanId, "");
+    EXPECT_TRUE(Clans()->TryGetClanData("c"));
+}
+
+TEST_F(ClanTest, MembersSurviveUpdatesAndLapseAtTheThreshold) {
+    constexpr auto kClan = R"({"clan_id": "c", "inactive_update": true, "inactive_kick": 7,
+                               "members": [null, {"player_id": "a", "updated_ts": 1000}]})";
+    Send("setClanData", kClan);
+    const auto member = Clans()->TryGetClanData("c")->GetMember("a");
+    Send("setClanData", kClan);
+    EXPECT_EQ(Clans()->TryGetClanData("c")->m_members, std::vector{member});
+    EXPECT_TRUE(member->GetIsActive(1000 + 604799));
+    EXPECT_FALSE(member->GetIsActive(1000 + 604800));
+}
+
+TEST_F(ClanTest, StaleHelpUpdatesAreIgnored) {
+    Send("setClanHelp", R"({"help_uid": "h", "version": 5, "ts": 10, "help_collects": 1})");
+    Send("setClanHelp", R"({"help_uid": "h", "version": 3, "ts": 20, "help_collects": 2})");
+    Send("setClanHelp", R"({"help_uid": "h", "version": 5, "ts": 10, "help_collects": 3})");
+    EXPECT_EQ(Clans()->GetHelpData("h")->m_numToCollect, 1);
+}
+
+TEST_F(ClanTest, CreatingTidiesTheNameAndViewsTheClan) {
+    Answer("createClan", {{"status", "SUCCESS"}, {"clan_id", "new"}});
+    Complete(Make<CreateClanLogic>(" owls ", " hoot ", ClanData::eJoinCriteria::EVERYONE, 1, "en", true));
+    const Dictionary sent = RequestsTo("api/createClan").at(0).fields;
+    EXPECT_EQ(sent.At("name"), "OWLS");
+    EXPECT_EQ(sent.At("join_criteria"), "EVERYONE");
+    EXPECT_EQ(Clans()->CurrentViewedClanId, "new");
+}
+
+TEST_F(ClanTest, AStatusThatDoesNotParseIsNoSuccess) {
+    Answer("joinClan", {{"status", "CLOSED_FOR_LUNCH"}});
+    const auto join = Make<JoinClanLogic>("c", false);
+    Complete(join);
+    EXPECT_EQ(join->GetResult(), JoinClanLogic::eResult::UNKNOWN);
+    EXPECT_EQ(TakeErrors("CLOSED_FOR_LUNCH"), 1);
+}
+
+using MailTest = ClanTest;
+
+TEST_F(MailTest, ReadMarksOutliveRefreshesUntilTheMailIsSentAnew) {
+    const auto mailbox = PlayerData::GetMailbox();
+    const auto serve = [&](int ts) {
+        ServerDocument("mail", {{"mail", List{Dictionary{{"tag", "a"}, {"ts", ts}}, Dictionary{{"tag", "b"}}}}});
+        mailbox->FetchMail();
+        Settle();
+    };
+    serve(1);
+    Answer("updateMail", {{"status", "SUCCESS"}});
+    Complete(Make<UpdateMailLogic>(mailbox->GetMailWithTag("a", true), false));
+    EXPECT_EQ(RequestsTo("api/updateMail").at(0).fields.At("tags"), Engine::Value(List{"a"}));
+    Command("DeleteMail", R"({"tags": ["b"]})");
+    EXPECT_FALSE(mailbox->GetMailWithTag("b", false));
+
+    serve(1);
+    EXPECT_FALSE(mailbox->GetMailWithTag("a", true));
+    serve(2);
+    EXPECT_TRUE(mailbox->GetMailWithTag("a", true));
+}
+
+TEST_F(MailTest, ExpiredMailIsHiddenFromTheInboxButStillAnnouncesRewards) {
+    Command("SetMail", R"({"mail": [{"tag": "tiered_league_rewards:3", "rewards": {"items": []},
+                                     "locations": ["inbox", "clan_rarity_season:c"]}]})");
+    EXPECT_EQ(PlayerData::GetMailbox()->GetNumMail("inbox", false), 0);
+    EXPECT_TRUE(PlayerData::GetTieredLeagueData()->HasRewards());
+    EXPECT_FALSE(PlayerData::GetCharterLeagueData()->HasRewards("c"));
+    Command("setOwnedCharterLeague", R"({"ids": ["c"]})");
+    EXPECT_TRUE(PlayerData::GetCharterLeagueData()->HasRewards());
+}
+
+}  // namespace
+}  // namespace Tests

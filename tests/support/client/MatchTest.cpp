@@ -10,8 +10,8 @@ using namespace Brim;
 MatchTest::MatchTest() {
     const PlayerQuickMatchData& quickMatch = *PlayerData::GetQuickMatchData();
     const int node = quickMatch.Map()->GetFirstReadyNodeIndex();
-    Setup().InitMatch(eGameMode::QUICKMATCH);
-    Setup().QuickMatchNodeId = node;
+    MatchSetup().InitMatch(eGameMode::QUICKMATCH);
+    MatchSetup().QuickMatchNodeId = node;
 
     using Request = KW::Server::GenericServerTransactionLogic;
     for (const char* handler : {"setupQuickMatch", "startQuickMatch"}) {
@@ -23,7 +23,7 @@ MatchTest::MatchTest() {
 }
 
 void MatchTest::StartMatch() {
-    Flow().SendEvent("ON_GAME");
+    Flow().SendFlowEvent("ON_GAME");
     if (!StepUntil([] { return static_cast<bool>(Game::Instance()); })) throw std::runtime_error("No match was loaded");
     Match().m_onPlayStateChanged.Add(&m_owner, [this](ePlayState, ePlayState state) { m_states.push_back(state); });
     if (!StepUntil([this] { return !m_states.empty(); })) throw std::runtime_error("The match did not start");

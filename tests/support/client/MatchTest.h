@@ -6,7 +6,7 @@
 
 namespace Tests {
 
-/// The booted game, with a quick match that the server has set up. A test may change Setup() before StartMatch.
+/// The booted game, with a quick match that the server has set up. A test may change MatchSetup() before StartMatch.
 class MatchTest : public ClientTest {
 protected:
     MatchTest();
@@ -23,7 +23,7 @@ protected:
     /// Steps until the ball is dead.
     [[nodiscard]] bool FinishPlay();
 
-    static Brim::InGameModeSetup& Setup() { return Brim::InGameModeSetup::Current(); }
+    static Brim::InGameModeSetup& MatchSetup() { return Brim::InGameModeSetup::Current(); }
     static Brim::Game& Match() { return *Brim::Game::Instance(); }
 
     std::vector<Brim::ePlayState> m_states;  ///< Every state so far.

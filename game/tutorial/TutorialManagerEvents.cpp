@@ -8,6 +8,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/EventData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace Brim {
@@ -79,8 +80,7 @@ void TutorialManager::TryTriggerEventsTutorial() {
     const auto hasEntered = [](const Ref<EventData>& event) { return event->HasEntered(); };
     if (!Tweaks().m_showUnlockIfEnteredEvent && std::ranges::any_of(data.Events(), hasEntered)) return;
 
-    // TODO: the primary program is the player's seasonal program.
-    const std::optional<Choice> choice = ChooseEvent(data, "");
+    const std::optional<Choice> choice = ChooseEvent(data, PlayerData::GetSeasonalProgramData()->ProgramId());
     if (!choice) return;
     EventsId = choice->eventId;
     EventProgramId = choice->programId;

@@ -7,6 +7,7 @@
 #include "game/config/client/ClientTweakParams.h"
 #include "game/matchsetup/MatchEnums.h"
 #include "game/playerdata/ClientLink.h"
+#include "game/playerdata/clans/PlayerClanData.h"
 
 namespace Brim {
 namespace {
@@ -47,7 +48,6 @@ void AeoEvents::Awake() {
     ClientLink::Get().playerLevelReached.Add(this, &AeoEvents::OnPlayerLevelUp);
     ClientLink::Get().teamLineupChanged.Add(this, &AeoEvents::OnTeamLineupChanged);
     ClientLink::Get().leagueTierRead.Add(this, &AeoEvents::OnTieredLeagueUpdated);
-    // TODO: complete the two squad-point milestones, at 50,000 and 80,000, when the player's clan is updated.
 }
 
 void AeoEvents::Start() { StartRoutine(ReadFlags()); }
@@ -56,6 +56,7 @@ Engine::Routine AeoEvents::ReadFlags() {
     co_await WaitForPlayer();
     m_eventFlags = KW::PerPlayerPrefs::GetInt(kFlagsKey);
     m_achievementTabOpens = KW::PerPlayerPrefs::GetInt(kAchievementOpensKey);
+    KW::Server::PlayerClanData::Instance()->m_clanUpdatedEvents.Add(this, &AeoEvents::OnClanDataUpdated);
     m_ready = true;
 }
 
@@ -91,6 +92,13 @@ void AeoEvents::OnPlayerLevelUp(int newLevel) { CompleteReached(*this, kLevels, 
 
 void AeoEvents::OnTeamLineupChanged(const std::string& lineupId, int teamPower) {
     if (lineupId == "default") CompleteReached(*this, kTeamPowers, teamPower);
+}
+
+void AeoEvents::OnClanDataUpdated(const Engine::Ref<KW::Server::ClanData>& clan) {
+    const auto member = clan->GetMember(PlayerData::Instance()->PlayerId());
+    if (!member) return;
+    if (member->m_score >= 50'000) OnEventCompleted(eEvent::score_50k_squad_points);
+    if (member->m_score >= 80'000) OnEventCompleted(eEvent::score_80k_squad_points);
 }
 
 void AeoEvents::OnTieredLeagueUpdated(int tier) {

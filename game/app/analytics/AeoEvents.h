@@ -5,6 +5,10 @@
 #include "engine/core/Enum.h"
 #include "framework/core/SingletonComponent.h"
 
+namespace KW::Server {
+class ClanData;
+}
+
 namespace Brim {
 
 enum class eGameMode;
@@ -44,6 +48,7 @@ private:
 
     void OnPlayerLevelUp(int newLevel);
     void OnTeamLineupChanged(const std::string& lineupId, int teamPower);
+    void OnClanDataUpdated(const Engine::Ref<KW::Server::ClanData>& clan);
     void OnTieredLeagueUpdated(int tier);
 
     bool m_ready = false;

@@ -19,6 +19,7 @@
 #include "game/app/WaitForPlayer.h"
 #include "game/app/analytics/AeoEvents.h"
 #include "game/playerdata/ClientLink.h"
+#include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 
 namespace Brim {
@@ -119,12 +120,14 @@ int DaysSince(double date) { return static_cast<int>((Engine::Time::UtcNow() - d
 Engine::Dictionary BaseParams() {
     const KW::DeviceBase& device = KW::Device::Instance();
     const std::string& playerId = ServerController::Instance()->GetPlayerId();
-    // TODO: add "clan_id" and "in_clan" once there are clans.
+    const auto clans = KW::Server::PlayerClanData::Instance();
     return {{"days_since_install", Analytics::DaysSinceInstall()},
             {"days_since_last_session", Analytics::DaysSinceLastSession()},
             {"user_id", playerId},
             {"player_id", playerId},
             {"player_social_name", PlayerData::Instance()->PlayerName()},
+            {"clan_id", clans->GetPlayerClanId()},
+            {"in_clan", clans->IsPlayerInClan()},
             {"device", device.GetDeviceModel()},
             {"language", KW::Locale::GetLanguageName()},
             {"connection_type", device.GetConnectionType()},

@@ -6,6 +6,8 @@
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/ServerTransactionController.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 
 namespace Brim {
 
@@ -45,10 +47,7 @@ void ReadAll(std::vector<Ref<Record>>& records, const std::string& json, std::st
     records = std::move(listed);
 }
 
-bool IsMainProgram(const std::string& program) {
-    // TODO: compare with the current seasonal program's id.
-    return program.empty();
-}
+bool IsMainProgram(const std::string& program) { return program == PlayerData::GetSeasonalProgramData()->ProgramId(); }
 
 }  // namespace
 

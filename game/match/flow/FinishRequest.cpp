@@ -3,10 +3,12 @@
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/events/EventData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/modes/PlayerCampaignData.h"
 #include "game/playerdata/modes/PlayerQuickMatchData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace Brim {
@@ -18,8 +20,7 @@ Engine::Ref<Request> Finish(std::string handlerId, const Engine::Dictionary& fie
     return Engine::Make<Request>(std::move(handlerId), fields, Request::ORDER_DEPENDENT);
 }
 
-// TODO: the id of the player's clan, once there are clans to join.
-std::string ClanId() { return {}; }
+std::string ClanId() { return KW::Server::PlayerClanData::Instance()->GetPlayerClanId(); }
 
 Engine::Ref<Request> FinishEventMatch() {
     const PlayerEventsData& events = *PlayerData::GetEventsData();
@@ -54,7 +55,9 @@ Engine::Ref<Request> MakeFinishRequest(const InGameModeSetup& setup) {
             return Finish("finishQuickMatch", {{"bucket_id", PlayerData::GetQuickMatchData()->BucketId()},
                                                {"map_id", PlayerData::GetQuickMatchData()->Map()->Id()},
                                                {"node_index", setup.QuickMatchNodeId}});
-        // TODO: a match of the seasonal program's saga.
+        case eGameMode::PROGRAM_SAGA:
+            return Finish("finishProgramSagaMatch", {{"map_id", PlayerData::GetSeasonalProgramData()->SagaMap()->Id()},
+                                                     {"node_index", setup.QuickMatchNodeId}});
         case eGameMode::STADIUMS_MODE: return Finish("finishStadiumsModeMatch", {{"stadium_id", setup.StadiumId}});
         default: return nullptr;
     }

@@ -12,6 +12,7 @@
 namespace Brim {
 
 class Ball;
+struct CatchSettings;
 
 /// Decides who gets a ball in the air, shortly before it arrives, and sees that catch, drop or swat to its end. The
 /// match acts on the result.
@@ -80,7 +81,10 @@ private:
         Vector3 heading{0};  ///< The ball's, over the ground.
     };
 
+    static const CatchSettings& Settings();
+
     void Start() override;
+    void OnDestroy() override;
 
     // The running catch (CatchManager.cpp).
     float TimeToFallTo(float height) const;
@@ -100,8 +104,8 @@ private:
     void CheckForCatcher(eCatchPass pass);
     CatchSnapShot& BeginSnapShot(eCatchPass pass);
     std::optional<Window> FindWindow(CatchSnapShot& snapshot) const;
-    void FindCatchers(const Window& window, CatchSnapShot& snapshot);
-    void Contest(const Window& window, CatchSnapShot& snapshot);
+    std::span<PlayerSnapShot> FindCatchers(const Window& window, CatchSnapShot& snapshot);
+    void Contest(std::span<PlayerSnapShot> catchers, const Window& window);
     bool RollInterception() const;
     bool RollHardCatch(const Player& catcher, eCatchPass pass) const;
     PlayerHandle FindBlocker(PlayerSnapShot& catcher, const Window& window);
@@ -131,7 +135,6 @@ private:
     bool m_snapRequireOpenAnim = false;
     bool m_allowBadCatch = false;  ///< The ball has gone past the hands.
 
-    PlayerList m_catchers;  ///< Those who can reach the ball, nearest to it first.
     std::vector<std::pair<PlayerHandle, Vector3>> m_futurePos;
     bool m_someoneCanReachBall = false;
     std::vector<CatchSnapShot> m_snapshots;

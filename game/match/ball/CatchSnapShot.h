@@ -38,7 +38,6 @@ struct CatchSnapShot {
     std::vector<PlayerSnapShot> m_players;
     Engine::Vector3 m_ballPos{0};
     Engine::Quaternion m_ballRot = Engine::NoRotation;
-    Engine::Vector3 m_catchAreaPos{0};
     float m_catchRadius = 0;
     float m_interferenceRadius = 0;
     float m_timeToArrive = 0;

@@ -22,6 +22,10 @@ Engine::Ref<BrimItem> FindDefinition(const std::string& defId) {
     return definition;
 }
 
+Engine::Ref<BrimItem> FindStarter(BrimStructure::eTeam club, const std::string& position) {
+    return FindDefinition(Engine::EnumName(club) + "_" + position);
+}
+
 Engine::Ref<BrimItem> PickDefinition(Engine::Random& random, Engine::FunctionRef<bool(const BrimItem&)> filter) {
     const auto candidates = BrimPlayerDefinitionLibrary::Instance()->GetDefinitions(
         [&](const BrimItem& definition) { return IsAthlete(definition) && filter(definition); });
@@ -47,15 +51,14 @@ void SetCardLevel(const Dictionary& card, int level) {
 }
 
 Dictionary ClubDefinition(BrimStructure::eTeam club) {
-    const auto starterAt = [club](const std::string& position) { return Engine::EnumName(club) + "_" + position; };
     BrimTeamDefinition::PositionIds positions = BrimTeamDefinition::ALL_POSITIONS;
     KW::ListExtensions::SortAscending(
-        positions, [&](const std::string& position) { return FindDefinition(starterAt(position))->m_minPower; });
+        positions, [&](const std::string& position) { return FindStarter(club, position)->m_minPower; });
 
     const Dictionary players;
     const List progression;
     for (const std::string& position : positions) {
-        const std::string defId = starterAt(position);
+        const std::string defId = FindStarter(club, position)->m_defId;
         players.Set(defId, MakeCard(defId, defId));
         progression.Add(Dictionary{{"id", defId}, {"position", position}});
     }

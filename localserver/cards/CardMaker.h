@@ -15,6 +15,8 @@ namespace Brim::LocalServer {
 
 /// Rejects the request for an unknown id.
 Engine::Ref<BrimItem> FindDefinition(const std::string& defId);
+/// The definition of the club's own player in a position, such as "wr_1".
+Engine::Ref<BrimItem> FindStarter(BrimStructure::eTeam club, const std::string& position);
 /// Any one definition that passes the filter, shadow players and draft picks aside. Rejects the request if none does.
 Engine::Ref<BrimItem> PickDefinition(Engine::Random& random, Engine::FunctionRef<bool(const BrimItem&)> filter);
 

@@ -3,6 +3,7 @@
 #include "localserver/Feature.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Wallet.h"
+#include "localserver/features/match/Match.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -31,9 +32,37 @@ void BuySection(Request& request) {
     map.CompleteReadyNode();
 }
 
+/// Rejects the request unless it names the match that is ready.
+std::string RequestedMatchId(const QuickMatch& map) {
+    map.RequestedNode("match");
+    return fmt::format("quick:{}:{}", map.MapId(), map.ReadyNodeIndex());
+}
+
+void SetUpMatch(Request& request) {
+    const Dictionary node = QuickMatch(request).RequestedNode("match");
+    SendMatchAgainstClub(request, request.Params("quickmatch").At("match_setup").AsDictionary(),
+                         node.At("team_id").To<BrimStructure::eTeam>(), node.At("power").ToInt());
+}
+
+void StartMatch(Request& request) { BeginMatch(request, RequestedMatchId(QuickMatch(request))); }
+
+void FinishMatch(Request& request) {
+    QuickMatch map(request);
+    const eMatchResult result = EndMatch(request, RequestedMatchId(map));
+    if (result == eMatchResult::Forfeited) return;
+
+    const bool won = result == eMatchResult::Won;
+    RewardsDefinition granted = Grant(request, won ? "quick_match_win" : "quick_match_loss");
+    if (won) map.CompleteReadyNode();
+    request.Reply({{"rewards", ToDictionary(granted)}});
+}
+
 const Feature kQuickMatch = Feature("quick match")
                                 .OnLogin(SendMap)
                                 .Handle("refreshQuickMatch", SendMap)
+                                .Handle("setupQuickMatch", SetUpMatch)
+                                .Handle("startQuickMatch", StartMatch)
+                                .Handle("finishQuickMatch", FinishMatch)
                                 .Handle("collectQuickMatchReward", CollectReward)
                                 .Handle("buyQuickMatchCost", BuySection);
 
@@ -44,7 +73,7 @@ QuickMatch::QuickMatch(Request& request)
 
 Dictionary QuickMatch::RequestedNode(const std::string& type) const {
     const int index = m_request.Int("node_index");
-    if (m_request.Text("map_id") != MapId() || index != ReadyNodeIndex() || IsFinished())
+    if (m_request.Field("map_id", MapId()) != MapId() || index != ReadyNodeIndex() || IsFinished())
         Reject("That node of the map is not ready");
     if (Node(index).At("type").AsText() != type) Reject("That node of the map is no " + type);
     return Node(index);

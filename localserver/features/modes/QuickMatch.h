@@ -21,7 +21,7 @@ public:
     int ReadyNodeIndex() const { return m_state.Get("completed").ToInt(); }
     /// The game data of a node, which is not to be changed.
     Dictionary Node(int index) const { return Nodes().At(index).AsDictionary(); }
-    /// The node that "map_id" and "node_index" name. Rejects the request unless it is ready and of this type.
+    /// The node that "node_index" and any "map_id" name. Rejects the request unless it is ready and of this type.
     Dictionary RequestedNode(const std::string& type) const;
 
     /// Moves the player on, and sends the map.

@@ -1,0 +1,49 @@
+#include "localserver/features/match/Match.h"
+
+#include "localserver/features/Accounts.h"
+#include "localserver/features/Club.h"
+#include "localserver/features/match/MatchSide.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr const char* kMatch = "match";
+
+void Overlay(const Dictionary& target, const Dictionary& values) {
+    for (const auto& [key, value] : values) target.Set(key, value);
+}
+
+}  // namespace
+
+void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructure::eTeam club, int power) {
+    const Dictionary overrides = request.Shared().Document("match_overrides");
+    const BrimStructure::eTeam ownClub = ClubOf(request.Player());
+
+    const Dictionary setup{{"home_team", static_cast<int>(club)}, {"away_team", static_cast<int>(ownClub)}};
+    Overlay(setup, mode);
+    if (overrides.Has("setup")) Overlay(setup, overrides.At("setup").AsDictionary());
+    request.Command("setInGameMode", setup);
+
+    if (overrides.Has("opponent_power")) power = overrides.At("opponent_power").ToInt();
+    const Dictionary ownSide = overrides.Has("player_power") ? ClubSide(ownClub, overrides.At("player_power").ToInt())
+                                                             : LineupSide(request.Player());
+    request.Command("setInGameTeams", {{"player_name", request.Player().Document(kProfile).Get("name")},
+                                       {"player_team", Engine::EnumName(ownClub)},
+                                       {"opponent_name", "TEXT_Short_" + Engine::EnumName(club)},
+                                       {"opponent_team", Engine::EnumName(club)},
+                                       {"is_player_home", false},
+                                       {"player", ownSide},
+                                       {"opponent", ClubSide(club, power)}});
+}
+
+void BeginMatch(Request& request, const std::string& id) { request.Player().Document(kMatch).Set("id", id); }
+
+eMatchResult EndMatch(Request& request, const std::string& id) {
+    const Dictionary match = request.Player().Document(kMatch);
+    if (!match.Has("id") || match.At("id").AsText() != id) Reject("That match is not under way");
+    match.Remove("id");
+    if (request.Field("forfeit", false)) return eMatchResult::Forfeited;
+    return request.Int("player_score") > request.Int("opponent_score") ? eMatchResult::Won : eMatchResult::Lost;
+}
+
+}  // namespace Brim::LocalServer

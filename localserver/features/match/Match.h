@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/cards/league/BrimStructure.h"
+#include "localserver/Request.h"
+
+// What the matches of all modes share. `id` tells one of a mode's matches from the others.
+namespace Brim::LocalServer {
+
+/// Sets up a match of the player's lineup, away to a club of that power. `mode` is the mode's share of "setInGameMode".
+/// Tests can replace parts of it through the shared document "match_overrides": see docs/local-server.md.
+void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructure::eTeam club, int power);
+
+/// A player is in one match at a time: this abandons any other.
+void BeginMatch(Request& request, const std::string& id);
+
+enum class eMatchResult { Won, Lost, Forfeited };
+
+/// Reads the result from the request. Rejects it unless this match is under way, so that each counts once.
+eMatchResult EndMatch(Request& request, const std::string& id);
+
+}  // namespace Brim::LocalServer

@@ -1,0 +1,65 @@
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+class QuickMatchServer : public LocalServerTest {
+protected:
+    Dictionary Side(const char* side) {
+        return Call("setupQuickMatch", m_firstNode).At("setInGameTeams").AsDictionary().At(side).AsDictionary();
+    }
+    static Dictionary PlayerAt(const Dictionary& side, const char* position) {
+        return side.At("defs").AsDictionary().At(position).AsDictionary();
+    }
+    static Dictionary Result(int playerScore, bool forfeit = false) {
+        return {{"node_index", 0}, {"player_score", playerScore}, {"opponent_score", 7}, {"forfeit", forfeit}};
+    }
+    bool IsRejected(const char* id, const Dictionary& fields) { return Fetch(Prepare(id, fields)).status != 200; }
+
+    const Dictionary m_firstNode{{"node_index", 0}};
+};
+
+TEST_F(QuickMatchServer, FieldsTheLineupAgainstAClubOfTheNodesPower) {
+    EXPECT_EQ(Side("opponent").At("team_power").ToInt(), 1120);
+    const Dictionary side = Side("player");
+    EXPECT_EQ(side.At("defs").AsDictionary().Count(), 21);
+    for (const char* key : {"id", "def_id", "last_name", "body_type", "skin_tone", "long_throw_speed"})
+        EXPECT_TRUE(PlayerAt(side, "qb_0").Has(key)) << key;
+    EXPECT_GT(PlayerAt(side, "qb_0").At("throw_distance").ToDouble(),
+              PlayerAt(side, "ol_0").At("throw_distance").ToDouble());
+    EXPECT_TRUE(IsRejected("setupQuickMatch", {{"node_index", 1}}));
+}
+
+TEST_F(QuickMatchServer, OverridesChooseThePowersAndTheRules) {
+    const Dictionary overrides{
+        {"player_power", 2000}, {"opponent_power", 1200}, {"setup", Dictionary{{"game_script", "pvp"}}}};
+    m_server.Control("document", {{"name", "match_overrides"}, {"set", overrides}});
+
+    EXPECT_EQ(Call("setupQuickMatch", m_firstNode).At("setInGameMode").AsDictionary().At("game_script").AsText(),
+              "pvp");
+    EXPECT_EQ(Side("player").At("team_power").ToInt(), 2000);
+    EXPECT_EQ(Side("opponent").At("team_power").ToInt(), 1200);
+    EXPECT_GT(PlayerAt(Side("player"), "wr_0").At("run_speed").ToDouble(),
+              PlayerAt(Side("opponent"), "wr_0").At("run_speed").ToDouble() + 1);
+}
+
+TEST_F(QuickMatchServer, EachStartedMatchPaysOnceAndOnlyAWinMovesOn) {
+    EXPECT_TRUE(IsRejected("finishQuickMatch", Result(14)));
+
+    Call("startQuickMatch", m_firstNode);
+    EXPECT_FALSE(OwnReply("finishQuickMatch", Result(0, true)).Has("rewards"));
+
+    Call("startQuickMatch", m_firstNode);
+    const Dictionary lost = Call("finishQuickMatch", Result(3));
+    EXPECT_TRUE(lost.At("finishQuickMatch").AsDictionary().Has("rewards"));
+    EXPECT_FALSE(lost.Has("setQuickMatchData"));
+    EXPECT_TRUE(IsRejected("finishQuickMatch", Result(3)));
+
+    Call("startQuickMatch", m_firstNode);
+    EXPECT_TRUE(Call("finishQuickMatch", Result(14)).Has("setQuickMatchData"));
+    EXPECT_TRUE(IsRejected("startQuickMatch", m_firstNode));
+    EXPECT_FALSE(IsRejected("startQuickMatch", {{"node_index", 1}}));
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/presentation/camera/CameraBehaviour.h"
+
+namespace Brim {
+
+class Player;
+
+/// Keeps points in view without turning: it backs away from them, and widens its view once it may rise no further.
+class FrameCamera : public KW::CameraManager::CameraBehaviour {
+public:
+    static constexpr float DEFAULT_FOV_MOMENTUM = 0.025f;
+    static constexpr float FOV_MOMENTUM_ADJUST = 0.025f;
+
+    static void Describe(Engine::Type<FrameCamera>& type);
+
+    void CameraActivated(KW::CameraManager::VirtualCamera&) override {}
+
+protected:
+    void Awake() override;
+    void FrameReceiverPositions(KW::CameraManager::VirtualCamera& camera,
+                                const std::vector<Engine::Vector3>& positions);
+
+private:
+    float SearchFov();
+    /// With `checkMaxY`, false and unmoved when it would have to stand too high.
+    bool FrameForFov(float fov, bool checkMaxY);
+    bool IsTooHigh(Engine::Vector3 position) const { return m_maxY != -1 && position.y > m_maxY; }
+
+    // The share of the way from the middle of the picture to each edge that the points may take.
+    float m_horizontalBias = 0.8f;
+    float m_upperBias = 0.5f;
+    float m_lowerBias = 0.8f;
+    /// Always in view: half widths across and half fields along the play, from the line of scrimmage.
+    std::vector<Engine::Vector3> m_requiredPositions;
+    float m_maxY = -1;  ///< -1 for no limit.
+
+    std::vector<Engine::Vector3> m_targetPositions;
+    float m_baseFov = 0;
+    float m_currentFov = 0;
+    float m_negativeFovMomentum = DEFAULT_FOV_MOMENTUM;
+    float m_positiveFovMomentum = DEFAULT_FOV_MOMENTUM;
+};
+
+/// Frames the passer and his receivers, as far as he can throw.
+class FrameReceiversCamera : public FrameCamera {
+public:
+    static void Describe(Engine::Type<FrameReceiversCamera>& type);
+
+    void UpdateCameraBehaviour(KW::CameraManager::VirtualCamera& camera, float dt) override;
+
+private:
+    std::vector<Engine::Vector3> m_receiverPositions;
+};
+
+/// Frames one player's route, for a lesson.
+class FrameRouteCamera : public FrameCamera {
+public:
+    static void Describe(Engine::Type<FrameRouteCamera>& type);
+    static Engine::Handle<FrameRouteCamera> Instance();
+
+    void UpdateCameraBehaviour(KW::CameraManager::VirtualCamera& camera, float dt) override;
+
+    Engine::Handle<Player> Target;
+
+private:
+    void Awake() override;
+};
+
+}  // namespace Brim

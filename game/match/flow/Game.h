@@ -51,7 +51,7 @@ public:
     struct Aim {
         Engine::Handle<Player> player;
         Engine::Vector3 targetPos{0};
-        Engine::Vector3 throwOffset{0};
+        float throwOffset = 0;  ///< The radius of the ring, in metres.
         Engine::Vector3 aimCentre{0};
         Engine::Vector3 targetShake{0};
         float maxThrowOffset = 0;

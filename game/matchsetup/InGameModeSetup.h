@@ -138,6 +138,7 @@ public:
     eGameMode Mode = eGameMode::NONE;
     int TieredLeaguePoints = 0;
     std::string EventOpponentId;
+    int EventOpponentDifficulty = 0;  ///< For analytics only.
     int QuickMatchNodeId = 0;
     std::string StadiumId;
     int StadiumMatchesComplete = 0;  ///< -1 for a stadium that the player's data lacks.

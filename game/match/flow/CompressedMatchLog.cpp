@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/platform/Crypto.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/app/analytics/match/GameplayTracker.h"
 #include "game/matchsetup/InGameModeSetup.h"
 
 namespace Brim {
@@ -31,7 +32,7 @@ void CompressedMatchLog::SendLog() {
     if (!setup.SendCompressedMatchLog) return;
     KW::CoreAnalytics::Log("compressed_match_log",
                            {{"match_type", Engine::EnumName(setup.Mode)},
-                            // TODO: the gameplay tracker's id for the match.
+                            {"match_id", GameplayTracker::GetMatchId(setup)},
                             {"compressed_data", Engine::ToBase64(m_logStream + m_checkSum)}},
                            KW::CoreAnalytics::ELASTICSEARCH);
 }

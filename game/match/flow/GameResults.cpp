@@ -1,6 +1,7 @@
 #include "framework/core/Debug.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/ServerController.h"
+#include "game/app/analytics/match/GameplayTracker.h"
 #include "game/match/flow/AsyncOpponent.h"
 #include "game/match/flow/CompressedMatchLog.h"
 #include "game/match/flow/FinishRequest.h"
@@ -68,7 +69,7 @@ void Game::SubmitResults() {
         KW::Debug::LogErrorCat("Unhandled mode ", setup.Mode);
     }
     // TODO: in a live match, tell the session that the result, or the forfeit, has been submitted.
-    // TODO: log the completed match with the gameplay tracker.
+    GameplayTracker::Instance()->LogMatchCompleted(setup, *stats);
 }
 
 void Game::ResultsLogicCallback(const KW::Server::GenericServerTransactionLogic& request) {

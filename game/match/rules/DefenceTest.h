@@ -86,7 +86,9 @@ private:
         Players chosen;
     };
 
-    void ChooseScenario(const InGameState& state, const Intro& intro, bool isScoreCapped);
+    /// Returns whether there is any.
+    bool ChooseScenario(const InGameState& state, const Intro& intro, bool isScoreCapped);
+    int TotalChance(bool onlyPossible) const;
     void ListOptions(const DefenceZone* zone, std::optional<int> pointsAllowed);
     Engine::Ref<PlayerStats> GetPlayerCallout(int index) const;
     Commentary GetCommentary(const std::vector<DefenceCommentary>& lines) const;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <limits>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/scene/Component.h"
 #include "game/match/rules/DefenceTest.h"
@@ -98,17 +97,20 @@ private:
     Duration Then(ePlayState state, Duration duration);
     /// The next step is this state, with its own commentary.
     void Announce(ePlayState state, eTeamCallout team);
-    /// The next step names the player, in the "_Player" form of the text, if there is one.
-    void CallOut(const std::string& key, const Engine::Ref<PlayerStats>& player, eTeamCallout team, int yards = 0);
+    /// The next step is this state, with the "_Player" form of the text if there is a player to name.
+    void CallOut(ePlayState state, const std::string& key, const Engine::Ref<PlayerStats>& player, eTeamCallout team,
+                 int yards = 0);
     void ShowOpponentPossession();
+    void ShowAttempt(ePlayState state);
     void SetTimers(Duration duration);
 
-    Duration KickOff();
+    void KickOff();
     void SetupKickoffReturn(const Engine::Ref<PlayerStats>& kickReturner, int catchYards);
     Duration Drive();
     Duration EndInTouchdown(float seconds);
-    void EndInTurnover(int scrimmage, bool isInterception, bool wasSacked);
-    void EndInKick(int scrimmage);
+    void EndInInterception();
+    void EndInHandover(bool wasSacked);
+    void EndInKick();
     void EvaluatePunt();
     void EvaluateFieldGoal();
     void EvaluateConversion(ePlayState attempt);
@@ -117,7 +119,8 @@ private:
     bool CanOpponentScorePoints(int points) const;
 
     Duration StartDefenceTest();
-    void ResolveDefenceTest();
+    Duration IntroduceDefenceTest();
+    void CallOutDefence(const std::string& key, const Engine::Ref<PlayerStats>& player, int yards, eTeamCallout team);
     void ShowDefenceTest();
     void EndDefenceTest();
 
@@ -125,7 +128,7 @@ private:
     Brim::DefenceTest m_defenceTest;
     int m_powerDelta = 0;              ///< The player's team over the opponent's.
     float m_normalisedPowerDelta = 0;  ///< The player's defence against the opponent's offence, from 0 to 1.
-    int m_maxOpponentScore = std::numeric_limits<int>::max();
+    std::optional<int> m_maxOpponentScore;
 
     bool m_isActive = false;
     bool m_holdInState = false;  ///< The step waits for the defence test's screen.

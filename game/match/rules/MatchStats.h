@@ -66,6 +66,7 @@ private:
     void OnJuke();
     void OnSprint();
     Engine::Routine MeasureSprint();
+    int CarrierYardLine() const;
 
     Engine::Handle<Game> m_game;
     Engine::Handle<Player> m_carrier;

@@ -25,9 +25,9 @@ public:
         int m_points = 0;                   ///< For a wipe, minus what was lost.
         Engine::Ref<PlayerStats> m_player;  ///< Who is credited, if anyone.
         float m_gameTime = 0;
+        int m_yards = 0;
         float m_realTime = 0;
         int m_driveIndex = 0;  ///< From 1; between drives, minus the last one's.
-        int m_yards = 0;
     };
 
     void AddScoreEvent(bool isPlayer, std::string text, int points, Engine::Ref<PlayerStats> player, float gameTime,

@@ -47,9 +47,12 @@ private:
     friend class ScriptRun;
 
     void RunEvent(ScriptDefinition::Handler handler, InGameState& state, const RunActionDelegate& callback);
+    void ClearMarksOnNewStep();
 
     Engine::Ref<ScriptDefinition> m_definition;
-    int m_depth = 0;  ///< Events running inside one another.
+    int m_depth = 0;             ///< Events running inside one another.
+    bool m_isUnwinding = false;  ///< They went too deep, and all of them are being stopped.
+    float m_lastRunTime = -1;
 };
 
 }  // namespace Brim

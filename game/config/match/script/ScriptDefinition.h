@@ -40,16 +40,14 @@ public:
 
     void Serialise(KW::DictSerialiser& serialiser);
 
-    /// Finds undeclared variables and missing operands. Repairing disables the first and supplies the second.
-    void Validate(bool repair, bool report);
     /// Numbers the actions and looks up the names of play states, in the fallback scripts too. A name that is none is
     /// logged, and makes the script unfit to run.
     bool Init();
 
     /// `customEvent` counts only for Custom and Debug.
     Handler FindHandler(eScriptEvent event, std::string_view customEvent = {});
-    /// What one of this script's own sections overrides.
-    Handler FindFallback(const RootSection& root) const;
+    /// The same, passing over this script's own sections.
+    Handler FindFallback(eScriptEvent event, std::string_view customEvent) const;
     /// Those of the fallback scripts first, so that a later declaration of a name replaces an earlier one.
     void ForEachVariable(Engine::FunctionRef<void(const DynamicVariable&)> visit) const;
     std::optional<float> GetVariableDefaultValue(std::string_view id) const;

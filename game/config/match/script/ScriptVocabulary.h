@@ -36,8 +36,6 @@ inline constexpr size_t kMaxScriptOperands = 3;
 
 /// The operands that an action takes, in order.
 std::span<const eScriptVariableType> OperandTypes(eScriptAction action);
-/// How authors write the variable's values: Float, Bool or String.
-eScriptVariableType AuthoredType(eScriptVariable variable);
 
 /// These read as numbers, and are compared with the names of play states.
 constexpr bool HoldsPlayState(eScriptVariable variable) {

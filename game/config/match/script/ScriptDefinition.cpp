@@ -1,0 +1,98 @@
+#include "game/config/match/script/ScriptDefinition.h"
+
+#include <algorithm>
+
+#include "framework/core/Debug.h"
+#include "framework/core/DictSerialiser.h"
+#include "framework/core/ListExtensions.h"
+#include "game/matchsetup/PlayState.h"
+
+namespace Brim {
+
+using KW::ListExtensions::FindBy;
+
+void DynamicVariable::Serialise(KW::DictSerialiser& serialiser) {
+    serialiser.Serialise("id", m_id);
+    serialiser.Serialise("type", m_type);
+    serialiser.Serialise("value", m_value);
+    serialiser.Serialise("string", m_string);
+}
+
+void ScriptCurve::Serialise(KW::DictSerialiser& serialiser) {
+    serialiser.Serialise("id", m_id);
+    serialiser.Serialise("curve", m_curve, true);
+}
+
+void ScriptDefinition::Serialise(KW::DictSerialiser& serialiser) {
+    serialiser.Serialise("id", m_id);
+    serialiser.Serialise("fallback_ids", m_fallbackIds);
+    serialiser.Serialise("variables", m_variables);
+    serialiser.Serialise("curves", m_curves);
+    serialiser.Serialise("sections", m_sections);
+}
+
+bool ScriptDefinition::Init() {
+    bool isFit = true;
+    for (RootSection& root : m_sections) {
+        const auto lookUpState = [&](ScriptVariable& operand) {
+            if (const std::optional<ePlayState> state = Engine::ParseEnum<ePlayState>(operand.m_string)) {
+                operand.m_number = static_cast<float>(*state);
+            } else {
+                KW::Debug::LogErrorFormat("Unknown play state '{0}' in {1}/{2}", operand.m_string, m_id,
+                                          root.EventName());
+                isFit = false;
+            }
+        };
+        int line = 0;
+        root.ForEachSection([&](ScriptSection& section) {
+            for (ScriptCondition& condition : section.m_conditions) {
+                const bool isLiteral = condition.m_secondary.m_variable == eScriptVariable::None;
+                if (isLiteral && HoldsPlayState(condition.m_primary.m_variable)) lookUpState(condition.m_secondary);
+            }
+            for (ScriptAction& action : section.m_actions) {
+                action.LineNumber = ++line;
+                if (action.m_action == eScriptAction::ChangeState) lookUpState(action.m_variables.at(0));
+            }
+        });
+    }
+    for (const auto& fallback : FallbackScripts) isFit &= fallback->Init();
+    return isFit;
+}
+
+ScriptDefinition::Handler ScriptDefinition::FindHandler(eScriptEvent event, std::string_view customEvent) {
+    for (auto root = m_sections.rbegin(); root != m_sections.rend(); ++root)
+        if (root->Handles(event, customEvent)) return {this, &*root};
+    return FindFallback(event, customEvent);
+}
+
+ScriptDefinition::Handler ScriptDefinition::FindFallback(eScriptEvent event, std::string_view customEvent) const {
+    for (auto fallback = FallbackScripts.rbegin(); fallback != FallbackScripts.rend(); ++fallback)
+        if (const Handler handler = (*fallback)->FindHandler(event, customEvent)) return handler;
+    return {};
+}
+
+void ScriptDefinition::ForEachVariable(Engine::FunctionRef<void(const DynamicVariable&)> visit) const {
+    for (const auto& fallback : FallbackScripts) fallback->ForEachVariable(visit);
+    for (const DynamicVariable& variable : m_variables) visit(variable);
+}
+
+std::optional<float> ScriptDefinition::GetVariableDefaultValue(std::string_view id) const {
+    if (const DynamicVariable* variable = FindBy(m_variables, &DynamicVariable::m_id, id)) return variable->m_value;
+    for (auto fallback = FallbackScripts.rbegin(); fallback != FallbackScripts.rend(); ++fallback)
+        if (const std::optional<float> value = (*fallback)->GetVariableDefaultValue(id)) return value;
+    return std::nullopt;
+}
+
+const Engine::Curve* ScriptDefinition::GetCurve(std::string_view id) const {
+    if (const ScriptCurve* curve = FindBy(m_curves, &ScriptCurve::m_id, id)) return &curve->m_curve;
+    for (auto fallback = FallbackScripts.rbegin(); fallback != FallbackScripts.rend(); ++fallback)
+        if (const Engine::Curve* curve = (*fallback)->GetCurve(id)) return curve;
+    return nullptr;
+}
+
+bool ScriptDefinition::FallsBackTo(const ScriptDefinition& other) const {
+    return std::ranges::any_of(
+        FallbackScripts, [&](const auto& fallback) { return fallback == &other || fallback->FallsBackTo(other); });
+}
+
+}  // namespace Brim

@@ -69,13 +69,10 @@ TEST_P(PlayerTest, ADiveCoversHalfItsSpeedAndThenHeGetsUp) {
 }
 
 TEST_P(PlayerTest, ADefenderWithTheAngleBringsDownARunner) {
-    Game::Instance()->ChangeState(ePlayState::KickOffRunner);
     for (auto [x, z] : {std::pair{0.0f, 12.0f}, {4.0f, 10.0f}, {-8.0f, 10.0f}, {10.0f, 14.0f}, {-3.0f, 6.0f}}) {
         RemovePlayers();
         const PlayerHandle runner = Carrier(0, 0, 8);
         const PlayerHandle defender = Defender(eRole::lb, x, z);
-        runner->GameStateChange(*Game::Instance());
-        defender->GameStateChange(*Game::Instance());
         bool tackled = false;
         Play(4, [&] {
             runner->HeadforEndzone();
@@ -120,7 +117,8 @@ TEST_P(PlayerTest, ShowsOffOnlyWithTheLineInReachAndStaminaLeft) {
         float z, stamina;
         eDive dive;
     };
-    for (const Case& c : {Case{31, 1, eDive::CelebrationDive}, {30, 1, eDive::DiveWithBall}, {31, 0, eDive::DiveWithBall}}) {
+    for (const Case& c :
+         {Case{31, 1, eDive::CelebrationDive}, {30, 1, eDive::DiveWithBall}, {31, 0, eDive::DiveWithBall}}) {
         const PlayerHandle runner = Carrier(0, c.z);
         runner->Stamina = c.stamina;
         EXPECT_TRUE(runner->WithinDiveDistanceToEndZone(eDive::DiveWithBall));

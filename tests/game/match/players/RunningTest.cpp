@@ -126,6 +126,22 @@ TEST_P(PlayerTest, AScorerCelebratesOnceFiveYardsDeep) {
     EXPECT_TRUE(IsAt(scorer->CurrentPos, 0, 40.4f, 0.2f));
 }
 
+TEST_P(PlayerTest, ADeadBallDropsEveryPlanButDivesAndTheWalkOff) {
+    const PlayerHandle runner = Attacker(eRole::wr, 0, 0);
+    const PlayerHandle walker = Attacker(eRole::te, 0, 0);
+    const PlayerHandle diver = Defender(eRole::lb, 0, 5);
+    runner->HeadforPos(At(0, 20));
+    walker->WalkOffField();
+    diver->DiveTackle(At(0, 0));
+    for (const PlayerHandle& player : {runner, walker, diver}) player->GameStateChange(*Game::Instance());
+
+    EXPECT_EQ(runner->Plan, ePlan::None);
+    EXPECT_EQ(walker->Plan, ePlan::HeadForPos);
+    EXPECT_TRUE(IsAt(walker->PlanTargetPos(), 0, -55.75f, 1.5f));
+    EXPECT_TRUE(diver->IsDiving());
+    EXPECT_LE(diver->RecoveryTime, 0.75f);
+}
+
 TEST_P(PlayerTest, APlanThatFailsIsLoggedAndTheOthersPlayOn) {
     Defender(eRole::de, 0, 1)->InterceptQB(nullptr);
     const PlayerHandle other = Attacker(eRole::wr, 0, 0);

@@ -18,7 +18,10 @@ LineUpTest::LineUpTest() {
     const Handle<SceneObject> figure = SceneObject::Create("Figure");
     figure->SetActive(false);
     figure->AddComponent<KW::Frontend::UIDataDictionary>();
-    figure->AddComponent<Player>();
+    const Handle<Transform> hands = SceneObject::Create("Hands", figure->GetTransform())->GetTransform();
+    hands->SetPosition({0, 1.2f, 0.3f});
+    const PlayerHandle player = figure->AddComponent<Player>();
+    player->m_ballParent = player->m_centerPos = hands;
     Spawn<KW::SceneObjectPoolController>()->EnsurePool(PlayerStats::BuildPrefab(), figure,
                                                        2 * Playbook::kMaxPlayersPerSide, false);
     m_parent = Spawn<Field>()->GetTransform();

@@ -1,0 +1,190 @@
+#include "engine/core/Time.h"
+#include "framework/core/ListExtensions.h"
+#include "game/match/ball/Ball.h"
+#include "game/match/ball/CatchManager.h"
+#include "game/match/flow/Game.h"
+#include "game/match/strategy/PlayerStrategy.h"
+#include "game/matchsetup/teams/PlayerStats.h"
+#include "tests/game/match/strategy/LineUpTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+
+constexpr std::string_view kPracticeMatch = R"(
+<Object>
+  <Game ball="Ball" friendlyPlayerParent="Players" opponentPlayerParent="Players"/>
+  <PlayerStrategy/><PlayerOverlapResolver overlapDist="1.3"/><HeatManager/><CatchManager/><GameSimulation/>
+  <Object name="Players"/>
+  <Instance of="Match/Ball" name="Ball"/>
+</Object>)";
+
+/// Plays run by a match without rules, so that nothing ends them.
+class StrategyTest : public LineUpTest {
+protected:
+    StrategyTest() {
+        Time::SetFixedDeltaTime(FrameTime);
+        InstantiateXml(kPracticeMatch);
+        Step();
+        m_plays->Init();
+        Match().m_ball->Init();
+        Match().CatchManager().Init();
+    }
+
+    static Game& Match() { return *Game::Instance(); }
+    static float Depth(const PlayerHandle& player) {
+        return player->CurrentPos.z * Match().PlayDirection.z - Match().ScrimmageMetres();
+    }
+
+    /// In odd quarters the attack goes towards -z.
+    void SetDown(std::string_view offence, std::string_view defence, int quarter = 0) {
+        m_plays->ForceOffensive = m_plays->FindOffensivePlay(offence);
+        m_plays->ForceDefensive = m_plays->FindDefensivePlay(defence);
+        Match().SetDebugPlayValues({.quarter = quarter, .scrimmage = -20, .time = 600, .target = -10});
+        NoteSides();
+    }
+
+    void NoteSides() {
+        m_offence = Match().FriendlyPlayers();
+        m_defence = Match().OpponentPlayers();
+    }
+
+    [[nodiscard]] bool StepUntilState(ePlayState state, double seconds = 10) {
+        return StepUntil([state] { return Match().PlayState() == state; }, seconds);
+    }
+
+    [[nodiscard]] bool StepUntilTackled() {
+        return StepUntil([] { return Match().BallHolder()->IsKnockedDown(); }, 30);
+    }
+
+    /// Until the quarterback has the ball.
+    [[nodiscard]] bool Snap() {
+        const PlayerHandle passer = Match().SnapReceiver();
+        Match().StartSnap();
+        return StepUntil([&] { return Match().LastBallHolder == passer; }, 2);
+    }
+};
+
+TEST_F(StrategyTest, EveryRunReachesItsBackAndIsStoppedInEitherDirection) {
+    for (const Ref<OffensivePlay>& play : m_plays->m_offensivePlays) {
+        if (play->m_type != eOffensivePlayType::Run) continue;
+        for (const int quarter : {0, 1}) {
+            SCOPED_TRACE(fmt::format("{} in quarter {}", play->m_name, quarter));
+            SetDown(play->m_name, "Canopy", quarter);
+            Match().StartSnap();
+            ASSERT_TRUE(StepUntilState(ePlayState::Runner, 3));
+            EXPECT_EQ(Match().BallHolder(), Find("rb-0"));
+            ASSERT_TRUE(StepUntilTackled());
+        }
+    }
+}
+
+TEST_F(StrategyTest, TheLineHoldsAndEveryoneIsCoveredWhileRoutesDevelop) {
+    size_t turn = 0;
+    for (const Ref<OffensivePlay>& play : m_plays->m_offensivePlays) {
+        if (!IsScrimmagePlay(play->m_type) || play->m_type == eOffensivePlayType::Run) continue;
+        const Ref<DefensivePlay> defence = m_plays->RandomDefensivePlays[++turn % m_plays->RandomDefensivePlays.size()];
+        SCOPED_TRACE(play->m_name + " against " + defence->m_name);
+        SetDown(play->m_name, defence->m_name, turn % 2);
+        ASSERT_TRUE(Snap());
+        StepSeconds(0.8);
+
+        ASSERT_EQ(Match().PlayState(), ePlayState::Snap);
+        for (const PlayerHandle& player : Match().FriendlyPlayers())
+            if (player->Role == eRole::wr)
+                EXPECT_GT(Distance(player->CurrentPos, player->StartPos()), 1) << player->GetName();
+        for (const PlayerHandle& player : Match().OpponentPlayers())
+            if (player->Plan == ePlan::Cover)
+                EXPECT_TRUE(Match().Strategy().GetFocusReceiver(player)) << player->GetName();
+        ASSERT_TRUE(StepUntilTackled());
+    }
+}
+
+TEST_F(StrategyTest, TheBackBlocksOnlyAgainstAFourthRusher) {
+    Config().m_passRushEnabled = false;
+    SetDown("Lighthouse", "Brush Fire");
+    ASSERT_TRUE(Snap());
+    EXPECT_TRUE(StepUntil([this] { return Find("rb-0")->Plan == ePlan::Block; }, 2));
+
+    SetDown("Lighthouse", "Canopy");
+    ASSERT_TRUE(Snap());
+    EXPECT_TRUE(StepUntil([this] { return Find("rb-0")->Route.NextPointIndex() > 1; }, 3));
+}
+
+TEST_F(StrategyTest, APassDrawsItsReceiverAndTheSecondaryAndTheRunnerIsChased) {
+    SetDown("Fence Posts", "Four Corners");
+    ASSERT_TRUE(Snap());
+    const PlayerHandle receiver = Find("wr-0");
+    ASSERT_TRUE(StepUntil([&] { return receiver->Plan == ePlan::FaceTarget; }, 3));
+
+    Match().PassTo(receiver, 25);
+    ASSERT_TRUE(StepUntilState(ePlayState::Runner, 3));
+    EXPECT_EQ(Match().BallHolder(), receiver);
+    EXPECT_TRUE(StepUntil([&] { return Find("cb-0")->PlanTargetPlayer == receiver; }, 3));
+    EXPECT_TRUE(StepUntilTackled());
+}
+
+TEST_F(StrategyTest, ALessonCanTakeOverThePlanning) {
+    for (const bool takesOver : {true, false}) {
+        Match().Strategy().m_overrideUpdate = [takesOver](auto&&...) { return takesOver; };
+        SetDown("Launch Pad", "Canopy");
+        ASSERT_TRUE(Snap());
+        EXPECT_EQ(Find("wr-0")->Plan, takesOver ? ePlan::None : ePlan::FollowRoute);
+    }
+}
+
+TEST_F(StrategyTest, TheKickerMeetsTheBallBehindAHoldingLine) {
+    for (const int quarter : {0, 1}) {
+        SetDown("Launch Pad", "Canopy", quarter);
+        Match().SetupFieldGoal();
+        NoteSides();
+        ASSERT_TRUE(Snap());
+        StepSeconds(Match().Strategy().m_timeForGoalKick);
+        EXPECT_LT(Distance(Find("k-0")->CurrentPos, Find("h-0")->CurrentPos), 1);
+        for (const PlayerHandle& defender : Match().OpponentPlayers()) EXPECT_GT(Depth(defender), -2);
+    }
+}
+
+TEST_F(StrategyTest, KickOffsAreFieldedAndCoveredUnderBothRules) {
+    for (const bool newRules : {false, true}) {
+        const char* name = newRules ? Playbook::kKickOffNewRules : Playbook::kKickOff;
+        Config().m_newKickoffRules = newRules;
+        m_plays->SetKickOffPlays(name, name);
+        Match().SetupKickoff();
+        NoteSides();
+        Match().StartKickOff();
+        ASSERT_TRUE(StepUntilState(ePlayState::KickOffKicked));
+        StepSeconds(1.5);
+        EXPECT_EQ(Distance(Find("cb-0")->CurrentPos, Find("cb-0")->StartPos()) < 1, newRules);
+
+        ASSERT_TRUE(StepUntilState(ePlayState::KickOffRunner));
+        EXPECT_EQ(Match().BallHolder()->Role, eRole::kr);
+        ASSERT_TRUE(StepUntilTackled());
+    }
+}
+
+TEST_F(StrategyTest, WhatWorksGrowsHotAndAFailureCoolsIt) {
+    Config().m_heatSettings = {};
+    const auto expectHeatAfter = [&](ePlayState outcome, float heat) {
+        SetDown("Crosswalk", "Canopy");
+        Match().GiveBallToPlayer(Find("te-0"));
+        Match().ChangeState(outcome);
+        SCOPED_TRACE(EnumName(outcome));
+        EXPECT_FLOAT_EQ(Find("te-0")->Stats->Heat, heat);
+        EXPECT_FLOAT_EQ(m_plays->LastOffensive->Heat, heat);
+        EXPECT_FLOAT_EQ(m_plays->PlayTypeHeat[eOffensivePlayType::ShortPass], heat);
+        EXPECT_FLOAT_EQ(Find("wr-0")->Stats->Heat, 0);
+        EXPECT_FLOAT_EQ(m_plays->PlayTypeHeat[eOffensivePlayType::Run], 0);
+    };
+    expectHeatAfter(ePlayState::Tackled, 0.5f);
+    expectHeatAfter(ePlayState::OutOfBounds, 1);
+    expectHeatAfter(ePlayState::Tackled, 1);
+    expectHeatAfter(ePlayState::Incomplete, 0.9f);
+    expectHeatAfter(ePlayState::TwoPointConversionFail, 0.9f);
+}
+
+}  // namespace
+}  // namespace Tests

@@ -1,10 +1,13 @@
 #include <imgui.h>
 
 #include "game/devtools/menu/DebugMenu.h"
+#include "game/match/Ground.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/ball/CatchManager.h"
 #include "game/match/flow/Game.h"
 #include "game/match/players/Player.h"
+#include "game/match/presentation/markers/ActivePlayerHighlighter.h"
+#include "game/match/presentation/markers/GameUI.h"
 
 namespace Brim {
 namespace {
@@ -54,8 +57,7 @@ void CatchManager::DrawDebugPage() {
 }
 
 void CatchManager::ApplySnapShot(const CatchSnapShot& snapshot) {
-    m_debugShowCatch = true;
-    Game::Instance()->SetEnabled(false);
+    Freeze(true);
     m_ball->PlaceForKick(snapshot.m_ballPos, 0);
     m_ball->Model()->SetRotation(snapshot.m_ballRot);
     for (const PlayerSnapShot& record : snapshot.m_players) {
@@ -63,12 +65,19 @@ void CatchManager::ApplySnapShot(const CatchSnapShot& snapshot) {
         record.m_player->GetTransform()->SetPosition(record.m_position);
         record.m_player->GetTransform()->SetRotation(Engine::LookRotation(record.m_forward));
     }
-    // TODO: look down on the catch area, with its marker, the arc and each player's reach, and no highlighter.
+    const float width = 2 * snapshot.m_catchRadius;
+    GameUI::Instance()->ShowTargetArea(Flat(m_idealCatchPos), width, width);
+    // TODO: look down on the catch area, and draw the arc and each player's reach.
+}
+
+void CatchManager::Freeze(bool frozen) {
+    m_debugShowCatch = frozen;
+    Game::Instance()->SetEnabled(!frozen);
+    if (const auto highlighter = GetComponent<ActivePlayerHighlighter>()) highlighter->SetEnabled(!frozen);
 }
 
 void CatchManager::ClearSnapShot() {
-    m_debugShowCatch = false;
-    Game::Instance()->SetEnabled(true);
+    Freeze(false);
     Game::Instance()->ResetPlay(false, false, false);
 }
 

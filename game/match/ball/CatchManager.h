@@ -117,6 +117,7 @@ private:
     // The developers' page (CatchDebugPage.cpp).
     void DrawDebugPage();
     void ApplySnapShot(const CatchSnapShot& snapshot);
+    void Freeze(bool frozen);
     void ClearSnapShot();
 
     Engine::Handle<Ball> m_ball;

@@ -26,6 +26,9 @@ using eState = eTrainingSlotState;
 /// Stands until the server's record arrives.
 constexpr int kAssumedQuickTrainCash = 1000;
 
+/// Far above any real one. Several queries walk every slot up to the highest unlocked.
+constexpr int kHighestSlotId = 1000;
+
 bool IsReady(const TrainingSlotData& slot) { return slot.m_state == eState::RewardsReady; }
 
 bool TakeFirst(const std::vector<PlayerTrainingData::Slot>& slots, PlayerTrainingData::Slot& first) {
@@ -67,6 +70,7 @@ void PlayerTrainingData::SetAllTrainingSlotProgress(const std::string& json) {
 PlayerTrainingData::Slot PlayerTrainingData::SerialiseTrainingSlot(KW::DictReader& reader) {
     int slotId = -1;
     reader.Serialise("slot_id", slotId);
+    if (slotId > kHighestSlotId) throw ConversionError("There is no training slot " + std::to_string(slotId));
     const Slot slot = GetTrainingSlotData(slotId);
     slot->Serialise(reader);
     if (const Ref<BrimPlayerItem> card = PlayerData::GetRoster()->FindItem(slot->m_itemId)) {

@@ -3,18 +3,12 @@
 import sys
 from functools import cache
 
-from synth import hertz, mix, tone, write
+from synth import BELL, chime, hertz, mix, tone, write
 
-BELL = (1.0, 0.3, 0.1)
 BEAT = 60 / 92
 # A bass note and a chord for each bar.
 BARS = [(45, (57, 60, 64)), (41, (57, 60, 65)), (48, (55, 60, 64)), (43, (55, 59, 62))] * 2
 ARPEGGIO = (0, 1, 2, 1, 0, 2, 1, 2)
-
-
-def chime(notes, gap):
-    return mix(gap * len(notes) + 0.4, [(gap * i, 1, tone(hertz(note), 0.4, decay=11, overtones=BELL))
-                                        for i, note in enumerate(notes)])
 
 
 def floodlights():

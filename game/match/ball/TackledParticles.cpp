@@ -40,8 +40,7 @@ bool& TackledParticles::EffectsEnabled() { return g_effects->isOn; }
 void TackledParticles::Awake() { GetComponent<Player>()->m_onDive.Add(this, &TackledParticles::OnDive); }
 
 void TackledParticles::OnDive(float, Vector3, eDive dive, eSpecialPlayerType source) {
-    const bool isSpecialMove = dive == eDive::Shockwave || dive == eDive::PassRush || dive == eDive::PowerMove;
-    if (!isSpecialMove || !EffectsEnabled()) return;
+    if (!IsSpecialKnockDown(dive) || !EffectsEnabled()) return;
 
     ReleaseParticles();
     const Handle<SceneObject> effect = KW::SceneObjectPoolController::Instance()->Instantiate(

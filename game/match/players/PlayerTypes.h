@@ -22,6 +22,11 @@ ENGINE_ENUM(ePlan, None, Dive, StandUp, Jump, ReceiveSnap, FollowRoute, Block, C
 ENGINE_ENUM(eDive, Tackle, Tackled, GrappleFail, Shockwave, PassRush, PowerMove, DiveWithBall, DiveCatch, BlockedDive,
             DiveCatchFumble, CelebrationDive, SwatDiveLeft, SwatDiveRight);
 
+/// A fall that another player's special move has caused.
+constexpr bool IsSpecialKnockDown(eDive dive) {
+    return dive == eDive::Shockwave || dive == eDive::PassRush || dive == eDive::PowerMove;
+}
+
 /// How a blocker fights: he gives ground, stands, drives his man, or stands between him and a team-mate.
 ENGINE_ENUM(eGrabPlan, Retreat, Hold, Push, HoldAndCover);
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "framework/presentation/camera/CameraBehaviour.h"
 
 namespace Brim {

@@ -20,6 +20,7 @@ class UIDataDictionary;
 
 namespace Brim {
 
+class GameplayConfiguration;
 class GroundLine;
 
 /// What is drawn on the turf to explain the play: the lines to hold and to gain, the routes, the markers of the steered
@@ -82,6 +83,8 @@ private:
     };
 
     static void SetShown(const Engine::Handle<Engine::Component>& part, bool shown);
+    static const GameplayConfiguration& Config();
+    static bool IsRunningPlay();
 
     // The field and the steered player (GameUI.cpp).
     void Awake() override;
@@ -96,7 +99,9 @@ private:
     void ShowTimeRemaining();
     void UpdateSteeringLine();
     Engine::Handle<Player> SteeredPlayer() const;
+    Engine::Handle<Player> Returner() const;
     void UpdateControllerWidget();
+    void NameBadge(const Player& player);
     void ShowBadge(const Player& player);
 
     // Routes (GameUIRoutes.cpp).
@@ -104,7 +109,7 @@ private:
     void DrawRoutes();
     void DrawLineTo(const Engine::Handle<Player>& player, bool isRunningPlay);
     void DrawAssignment(const Player& defender);
-    void DrawDefenderLineTo(const std::vector<Vector3>& route, int maxNodeCount, Engine::Color color);
+    void DrawDefenderLineTo(const std::vector<Vector3>& route, Engine::Color color);
     Engine::Handle<GroundLine> TakeLine();
     void ShortenRoutes();
     void ExpireRoutes();
@@ -117,7 +122,6 @@ private:
     void ShowGroundArrow(Vector3 from, Vector3 groundPosTo);
     void ShowRing(Vector3 groundPos, float radius);
     void ShowArcs(const Player& player, Vector3 targetPos, float throwOffset, bool useTargetArcs);
-    void ColourArcs(Engine::Color color);
     void ColourRing(const AimGradients& gradients, float at);
     void ColourByError(float error);
     void UpdateAimPulse();

@@ -73,9 +73,14 @@ endfunction()
 
 foreach(top engine framework game)
     brim_folders(folders ${top})
+    list(REMOVE_ITEM folders game/harness)
     foreach(folder IN LISTS folders)
         brim_layer_of(layer ${folder})
         brim_library(${folder} layer-${layer} Pch)
     endforeach()
 endforeach()
 brim_library(localserver layer-localserver Pch)
+
+# The bot is test equipment, which only the programs that ask for it contain.
+add_library(harness INTERFACE)
+brim_library(game/harness harness Pch)

@@ -5,6 +5,7 @@ foreach(layer IN LISTS LAYERS_OF_everything)
     add_library(support-${layer} INTERFACE)
     brim_library(tests/support/${layer} support-${layer} TestPch)
 endforeach()
+target_link_libraries(support-client INTERFACE harness)
 
 # Makes the tests of tests/<folder> a target named after it: tests/engine/core is test-engine-core.
 function(brim_test folder layer)
@@ -39,7 +40,7 @@ foreach(top IN LISTS top_folders)
 endforeach()
 
 if(TARGET brim-drive)
-    add_dependencies(test-apps brim brim-drive)
+    add_dependencies(test-apps brim brim-drive brim-sim)
     file(GLOB_RECURSE scripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/journeys/*.drive)
     foreach(script IN LISTS scripts)
         cmake_path(GET script STEM name)

@@ -14,6 +14,7 @@ MAY_INCLUDE = {
     "client": {"engine", "framework", "model", "client"},
     "localserver": {"engine", "framework", "model", "localserver"},
 }
+MAY_USE_HARNESS = ("game/harness/", "apps/brim-drive/", "apps/brim-sim/", "tests/")
 INCLUDE = re.compile(r'^#\s*include\s*([<"])([^>"]+)', re.MULTILINE)
 HEAVY_LIBRARY = re.compile(r"boost/|SDL|GLES|EGL/|AL/|curl/|openssl/|unicode/|CLI/|pugixml|tiny_gltf|ft2build|hb[.-]")
 
@@ -45,6 +46,8 @@ def problems(includes):
                 yield f'{path}: include "{name}" by its path from the root'
             elif name.startswith("tests/") and not path.startswith("tests/"):
                 yield f'{path}: only tests may include "{name}"'
+            elif name.startswith("game/harness/") and not path.startswith(MAY_USE_HARNESS):
+                yield f'{path}: the game itself may not include "{name}"'
             elif layer and included and included not in MAY_INCLUDE[layer]:
                 yield f'{path}: the {layer} layer may not include "{name}" of the {included} layer'
             elif name in heavy_headers and folder_of(name) != folder_of(path.removeprefix("tests/")):

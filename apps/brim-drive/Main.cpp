@@ -5,6 +5,7 @@
 #include "engine/platform/Files.h"
 #include "game/devtools/drive/DriveCommands.h"
 #include "game/devtools/drive/Driver.h"
+#include "game/harness/Autoplay.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ void ApplyScriptOptions(const std::string& script, Brim::DriveOptions& options) 
 
 int main(int argc, char** argv) try {
     const Engine::TemporaryFolder newPlayer;
-    Brim::DriveOptions options{.launch = {.dataFolder = newPlayer.Path(), .forTesting = true}};
+    Brim::DriveOptions options{.launch = {.dataFolder = newPlayer.Path(), .forTesting = true},
+                               .autoplay = Brim::Autoplay};
     std::string scriptPath;
     CLI::App commandLine("Runs Brim offscreen from a script; as a new player, unless given a data folder.");
     AddOptions(commandLine, options);

@@ -126,6 +126,8 @@ void Screenshot(Driver&, const ScriptLine& line) {
     if (!WriteFileAtomically(file, Graphics::CaptureScreen().EncodePng())) throw StepFailure("cannot write the file");
 }
 
+void Autoplay(Driver& driver, const ScriptLine&) { driver.Autoplay(); }
+
 void Dump(Driver&, const ScriptLine&) { std::cout << ScreenReader::Describe() << std::flush; }
 
 void ControlServer(Driver& driver, const ScriptLine& line) {
@@ -147,7 +149,6 @@ struct Command {
     void (*run)(Driver&, const ScriptLine&);
 };
 
-// TODO: add autoplay with the match's bot.
 constexpr Command Commands[] = {
     {"wait", "SECONDS", "Lets time pass", Wait},
     {"wait-screen", "NAME", "Waits until this screen is on top, and nothing is in transition", WaitScreen},
@@ -159,6 +160,7 @@ constexpr Command Commands[] = {
     {"expect-text", "TEXT", "Waits for a visible text that contains this", ExpectText},
     {"expect-no-text", "TEXT", "Waits until no visible text contains this", ExpectNoText},
     {"expect-error", "TEXT", "Allows logged errors that contain this, and demands one by the end", ExpectError},
+    {"autoplay", "", "The bot plays to the end of the match", Autoplay},
     {"screenshot", "FILE", "Saves a PNG", Screenshot},
     {"dump", "", "Prints the visible texts and the tappable objects, with their rectangles", Dump},
     {"server", "CONTROL [JSON]", "Works a test control of the local server, and prints its answer", ControlServer},

@@ -40,7 +40,7 @@ Driver::Driver(const DriveOptions& options)
     : m_options(options), m_host(options.launch), m_server(m_host.ServerUrl(), SavedUtc(options)) {}
 
 bool Driver::Run(std::istream& script) {
-    StartGame(m_server.HasControls() ? SavedUtc(m_options) : Time::UtcNow());
+    Start();
 
     std::vector<std::string> failures;
     int number = 0;
@@ -55,10 +55,16 @@ bool Driver::Run(std::istream& script) {
         }
     }
 
-    m_errors.SetStep("shutdown");
-    StopGame();
+    Stop();
     const bool clean = Report(m_errors.Unexpected());
     return Report(failures.empty() ? m_errors.Missing() : failures) && clean;
+}
+
+void Driver::Start() { StartGame(m_server.HasControls() ? SavedUtc(m_options) : Time::UtcNow()); }
+
+void Driver::Stop() {
+    m_errors.SetStep("shutdown");
+    StopGame();
 }
 
 void Driver::Step() {

@@ -11,9 +11,13 @@
 
 namespace Brim {
 
+class Driver;
+
 struct DriveOptions {
     LaunchOptions launch;
     std::uint64_t seed = 1;
+    /// Plays a match to its end. The program supplies it, so that the game itself holds no bot.
+    void (*autoplay)(Driver&, std::uint64_t seed) = nullptr;
 };
 
 /// Runs the real client from a script, on a virtual clock. Nothing is drawn until a screenshot asks.
@@ -25,6 +29,10 @@ public:
     /// whether there were none.
     bool Run(std::istream& script);
 
+    // For a program that drives the game without a script.
+    void Start();
+    void Stop();
+
     // What commands are made of. They report failure by throwing StepFailure.
 
     /// One frame, after which the clock holds until requests and jobs are done.
@@ -35,6 +43,7 @@ public:
     /// Quits the game and starts it again on the same data, this many seconds later.
     void Restart(double secondsAway);
 
+    void Autoplay() { m_options.autoplay(*this, m_options.seed); }
     ErrorWatch& Errors() { return m_errors; }
     ServerRemote& Server() { return m_server; }
 

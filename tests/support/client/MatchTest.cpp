@@ -1,25 +1,15 @@
 #include "tests/support/client/MatchTest.h"
 
-#include "framework/server/GenericServerTransactionLogic.h"
-#include "game/playerdata/modes/PlayerQuickMatchData.h"
+#include "game/harness/Autoplay.h"
 
 namespace Tests {
 
 using namespace Brim;
 
 MatchTest::MatchTest() {
-    const PlayerQuickMatchData& quickMatch = *PlayerData::GetQuickMatchData();
-    const int node = quickMatch.Map()->GetFirstReadyNodeIndex();
-    MatchSetup().InitMatch(eGameMode::QUICKMATCH);
-    MatchSetup().QuickMatchNodeId = node;
-
-    using Request = KW::Server::GenericServerTransactionLogic;
-    for (const char* handler : {"setupQuickMatch", "startQuickMatch"}) {
-        const Engine::Dictionary fields{
-            {"node_index", node}, {"bucket_id", quickMatch.BucketId()}, {"map_id", quickMatch.Map()->Id()}};
-        if (!Complete(Engine::Make<Request>(handler, fields, Request::ORDER_DEPENDENT)))
-            throw std::runtime_error("The server did not set the match up");
-    }
+    RequestQuickMatch();
+    Settle();
+    if (!MatchSetup().AreTeamsPopulated()) throw std::runtime_error("The server did not set the match up");
 }
 
 void MatchTest::StartMatch() {

@@ -29,7 +29,7 @@ protected:
             case KickOffPrep: return game.StartKickOff();
             case Prep: return game.StartSnap();
             case Snap:
-                if (game.BallHolder() == game.SnapReceiver() && Engine::Time::Now() > game.StateTime() + 2)
+                if (!game.EligibleReceivers.empty() && Engine::Time::Now() > game.StateTime() + 2)
                     game.PassToAngle(game.EligibleReceivers.at(0)->PredictPos(1.2f, true), 25, game.m_gravity, false,
                                      eSpecialPlayerType::None);
                 return;

@@ -1,0 +1,83 @@
+#include "engine/core/Time.h"
+#include "engine/scene/Frame.h"
+#include "game/match/flow/AsyncOpponent.h"
+#include "game/match/flow/RulesBridge.h"
+#include "game/match/rules/PointHistory.h"
+#include "tests/support/client/MatchTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using eModType = GameplayMods::eModType;
+
+class ScriptHosts : public MatchTest {
+protected:
+    static AsyncOpponent& Opponent() { return *Match().m_asyncOpponent; }
+    static void AddMod(eModType type, std::string value) {
+        MatchSetup().m_gameplayMods.m_mods.push_back({type, std::move(value)});
+    }
+};
+
+TEST_F(ScriptHosts, ModsSetScriptVariablesAndBadOnesAreSkipped) {
+    for (const char* mod : {"TOUCHDOWN_POINTS:9", "NEXT:text", "SAFETY_POINTS:many", "UNKNOWN:1", "NEXT", "NEXT:a:b"})
+        AddMod(eModType::script_variable, mod);
+    AddMod(eModType::ai_script_variable, "FIELD_GOAL_POINTS:5");
+    StartMatch();
+
+    const Script& script = *Match().Rules().GetScript();
+    EXPECT_EQ(*script.FindFloat("TOUCHDOWN_POINTS"), 9);
+    EXPECT_EQ(*script.FindString("NEXT"), "text");
+    EXPECT_EQ(*script.FindFloat("SAFETY_POINTS"), 2);
+    EXPECT_EQ(*script.FindFloat("FIELD_GOAL_POINTS"), 3);
+    EXPECT_EQ(TakeErrors("Invalid float value for script variable SAFETY_POINTS: many"), 1);
+    EXPECT_EQ(TakeErrors("Script variable UNKNOWN not found"), 1);
+    EXPECT_EQ(TakeErrors("Invalid script variable format: NEXT"), 2);
+}
+
+TEST_F(ScriptHosts, AnOpponentWhoSpendsNoTimeDoesNotHangTheGame) {
+    StartMatch();
+    // It has no Update, so it never spends time and never finishes.
+    Opponent().StartGame("pvp_points");
+    Step(3);
+    EXPECT_TRUE(Match().IsAsyncOpponentPlaying);
+    Match().ForfeitGame(Game::eForfeitType::Manual);
+    EXPECT_FALSE(Match().IsAsyncOpponentPlaying);
+    EXPECT_TRUE(Match().HasSubmittedResults);
+}
+
+TEST_F(ScriptHosts, TheOpponentKeepsPaceWithTheMatchClock) {
+    StartMatch();
+    Match().TimerPaused = true;
+    Match().State().SetTimeRemaining(600);
+    Opponent().StartGame("pvp_opponent");
+    const std::vector<PointHistory::Event>& events = Match().PointHistory().OpponentEvents();
+    StepSeconds(1);
+    EXPECT_TRUE(events.empty());
+
+    Opponent().IsPaused = true;
+    Match().State().SetTimeRemaining(300);
+    StepSeconds(1);
+    EXPECT_TRUE(events.empty());
+    Opponent().IsPaused = false;
+    Step(2);
+    ASSERT_FALSE(events.empty());
+    EXPECT_GE(events.back().m_gameTime, 300);
+    EXPECT_TRUE(Match().IsAsyncOpponentPlaying);
+
+    Engine::Frame::NotifyPause(true);
+    Engine::Time::Skip(2);
+    Engine::Frame::NotifyPause(false);
+    EXPECT_FLOAT_EQ(Opponent().TotalPauseTime(), 2);
+
+    Match().State().SetTimeRemaining(0);
+    Step(3);
+    EXPECT_FALSE(Match().IsAsyncOpponentPlaying);
+    int points = 0;
+    for (const PointHistory::Event& event : events) points += event.m_points;
+    EXPECT_GT(points, 0);
+    EXPECT_EQ(Match().OpponentScore(), points);
+}
+
+}  // namespace
+}  // namespace Tests

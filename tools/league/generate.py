@@ -8,6 +8,7 @@ from pathlib import Path
 import cards
 import crests
 import kits
+import portraits
 import training
 import upgrades
 from clubs import CLUBS, NO_CLUB
@@ -26,6 +27,8 @@ def files():
     yield "GameData/training.json", json.dumps(training.economy())
     yield "GameData/teams.json", json.dumps(kits.game_data())
     yield "Text/en/clubs.txt", "".join(club_texts())
+    for headshot, svg in portraits.by_headshot(cards.all_cards()).items():
+        yield f"Textures/PlayerCards/Headshots/{headshot}.svg", svg
     for club in [*CLUBS, NO_CLUB]:
         yield f"Textures/TeamLogos/{club.id}.svg", crests.crest(club, 512)
         yield f"Textures/TeamLogos_Sm/{club.id}.svg", crests.crest(club, 128)

@@ -1,0 +1,54 @@
+// Ways for an asset to show a card without code.
+
+#include "engine/assets/Shorthands.h"
+#include "engine/core/Text.h"
+#include "engine/core/Type.h"
+#include "framework/frontend/binding/UIDataDictionaryListener.h"
+#include "game/matchsetup/teams/PlayerStats.h"
+#include "game/ui/cards/PlayerCardWidget.h"
+
+namespace Brim {
+
+using namespace Engine;
+using namespace KW::Frontend;
+
+/// Gives the widget on its object the card, or the match player, that the variable holds.
+class DD_SetPlayerCardWidget final : public UIDataDictionaryListener {
+public:
+    static void Describe(Type<DD_SetPlayerCardWidget>& type) {
+        type.Base<UIDataDictionaryListener>().Field("m_showBlueprintAnimation",
+                                                    &DD_SetPlayerCardWidget::m_showBlueprintAnimation);
+    }
+
+    void OnVariableUpdated(const Value& val) override {
+        PlayerCardWidget& widget = *GetComponent<PlayerCardWidget>();
+        if (const Ref<BrimItem> card = val.AsRef<BrimItem>()) widget.Init(card, false, m_showBlueprintAnimation);
+        if (const Ref<PlayerStats> stats = val.AsRef<PlayerStats>()) widget.Init(stats);
+    }
+
+private:
+    bool m_showBlueprintAnimation = false;
+};
+
+/// A list item that shows only a card's kind and stars, through the variables "type" and "num_stars".
+// TODO: open the card's dialog on a tap.
+class PlayerCardIconWidget final : public Component, public IGridPopulatorItem {
+    void OnInitItem(int, const Value& data) override {
+        const Ref<BrimItem> card = PlayerCardWidget::ResolveCard(data);
+        if (!card) return;
+        UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
+        dd.SetVariable("type", card->ItemType());
+        dd.SetVariable("num_stars", static_cast<int>(card->m_rarity) + 1);
+    }
+};
+
+ENGINE_REGISTER(DD_SetPlayerCardWidget);
+ENGINE_REGISTER(PlayerCardIconWidget);
+
+const AttributeShorthand g_card("card", [](const XmlAttribute& card, ObjectDraft& object) {
+    if (!card.value.starts_with('{')) return false;
+    object.Add(XmlNode{"DD_SetPlayerCardWidget", card.location}.Set("m_variableName", Trim(card.value, "{}")));
+    return true;
+});
+
+}  // namespace Brim

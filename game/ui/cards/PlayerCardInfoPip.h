@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Enum.h"
+#include "engine/scene/Component.h"
+
+namespace Brim {
+
+class BrimPlayerItem;
+
+/// The badge on a card that says what the player could do with it. Its object's children are named after the states.
+// TODO: open the card's dialog on a tap.
+class PlayerCardInfoPip final : public Engine::Component {
+public:
+    ENGINE_ENUM(eInfoPipState, Off, Better, Upgradable, Info, New, SynergyLocked, SynergyUpgradable);
+
+    void Init(const Engine::Ref<BrimPlayerItem>& player, bool active, bool isNew);
+    void ShowPip();
+    void HidePip();
+    void RefreshPip();
+    eInfoPipState State() const { return m_state; }
+
+private:
+    eInfoPipState GetPipState() const;
+    eInfoPipState IsSynergyState() const;
+    bool ImprovesCurrentTeam() const;
+    bool IsUpgradable() const;
+
+    Engine::Ref<BrimPlayerItem> m_player;
+    eInfoPipState m_state = eInfoPipState::Off;
+    bool m_isActive = false;
+    bool m_isNew = false;
+};
+
+}  // namespace Brim

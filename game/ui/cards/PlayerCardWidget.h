@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+
+#include "framework/frontend/lists/UIBasePopulator.h"
+#include "game/cards/items/BrimItem.h"
+
+namespace Brim {
+
+class BrimBlueprintItem;
+class BrimPlayerItem;
+class PlayerCardInfoPip;
+class PlayerCardLayout;
+class PlayerStats;
+
+/// Shows one card, scaled to fit its rectangle, on a pooled layout that it holds only while it is active.
+// TODO: open the card's dialog on a tap, and show an event's requirement and bonus pips, once those screens exist.
+class PlayerCardWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    ENGINE_ENUM(eLayoutVarient, full, thumb);
+
+    static void Describe(Engine::Type<PlayerCardWidget>& type);
+    /// The card that a list's data stands for: itself, or the one that a reward item names. Empty for anything else.
+    static Engine::Ref<BrimItem> ResolveCard(const Engine::Value& data);
+
+    /// A player's card or a blueprint. On an inactive object it is built when that becomes active.
+    void Init(const Engine::Ref<BrimItem>& item, bool isNew = false, bool initialiseWithBlueprint = true);
+    void InitAsStyle(const Engine::Ref<BrimItem>& item, eLayoutVarient varient);
+    /// The card of a player in a match.
+    void Init(const Engine::Ref<PlayerStats>& playerStats);
+    void OnInitItem(int index, const Engine::Value& data) override;
+    /// Forgets the card, but goes on showing it.
+    void Clear();
+
+    const std::string& DefId() const { return m_defId; }
+    Engine::Ref<BrimPlayerItem> PlayerItem() const;
+    Engine::Ref<BrimBlueprintItem> BlueprintItem() const;
+    bool IsAnimating() const { return m_isAnimating; }
+
+    void RefreshStats() const;
+    void RefreshPip() const;
+    void ShowInfoPip() const;
+    void HideInfoPip() const;
+    const Engine::Handle<PlayerCardInfoPip>& InfoPip() const { return m_infoPip; }
+
+    void ShowUpgrade(int powerIncrease, int levelIncrease, bool isTier) const;
+    void HideUpgrade() const;
+    void PlayUpgrade() const;
+
+    bool m_showInfoPip = false;
+    bool m_showBlueprintAnimation = true;
+    bool m_showAnimated = false;
+    bool m_showMatchingBlueprintFX = true;
+    eLayoutVarient m_varient = eLayoutVarient::full;
+
+private:
+    void OnEnable() override { Build(); }
+    void OnDisable() override { ReleaseLayout(); }
+    void LateUpdate() override { FitLayout(); }
+
+    void Build();
+    void BuildPlayer(const Engine::Ref<BrimPlayerItem>& player);
+    void BuildBlueprint(const BrimBlueprintItem& blueprint);
+    void BuildMatchPlayer(const PlayerStats& stats);
+    bool CommonInit(BrimItem::eRarity rarity, int edition, int level, const std::string& card, bool isNat);
+    bool TakeLayout(const std::string& name);
+    void ReleaseLayout();
+    void FitLayout() const;
+    void PrepareAnimations(bool isCardAnimated);
+    void ShowBlueprintAnimation();
+    std::string VarientSuffix() const;
+    void Show(const Engine::Dictionary& values) const;
+
+    std::string m_defId;
+    Engine::Ref<BrimItem> m_item;
+    Engine::Ref<PlayerStats> m_stats;
+    bool m_isNew = false;
+    bool m_initialiseWithBlueprint = false;
+    bool m_isAnimating = false;
+    Engine::Handle<PlayerCardLayout> m_layout;
+    Engine::Handle<PlayerCardInfoPip> m_infoPip;
+    Engine::Handle<Engine::SceneObject> m_blueprintForegroundFX, m_blueprintBackgroundFX;
+};
+
+}  // namespace Brim

@@ -1,0 +1,63 @@
+#include "game/ui/cards/PlayerCardWidget.h"
+
+#include "engine/ui/Text.h"
+#include "game/config/cards/BrimPlayerDefinitionLibrary.h"
+#include "game/ui/cards/PlayerCardInfoPip.h"
+#include "game/ui/cards/PlayerCardLayout.h"
+#include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+
+struct CardWidget : Tests::ClientTest {
+    static Handle<PlayerCardWidget> Widget(const std::string& element) {
+        return Tests::InstantiateXml("<Canvas>" + element + "</Canvas>")->GetComponentInChildren<PlayerCardWidget>();
+    }
+    static Ref<BrimItem> Definition(const std::string& id) {
+        return BrimPlayerDefinitionLibrary::Instance()->GetDefinition(id);
+    }
+    static std::string Shown(const Handle<PlayerCardWidget>& widget) {
+        std::string shown;
+        for (const Handle<Text>& text : widget->GetComponentsInChildren<Text>()) shown += text->PlainText() + "|";
+        return shown;
+    }
+};
+
+TEST_F(CardWidget, ShowsEveryKindOfCardInBothSizes) {
+    const auto cards = BrimPlayerDefinitionLibrary::Instance()->GetDefinitions([](const BrimItem& card) {
+        return card.m_defId.starts_with("anvils_star") || card.m_defId.starts_with("anvils_prime") ||
+               card.m_defId == "anvils_qb_0" || card.m_defId == "shadow_qb" || card.m_defId == "draft_pick_rare";
+    });
+    ASSERT_GT(cards.size(), 10u);
+    for (const auto& widget : {Widget("<PlayerCard showInfoPip='true'/>"), Widget("<PlayerThumb/>")}) {
+        for (const Ref<BrimItem>& card : cards) {
+            widget->Init(card);
+            Step();
+            EXPECT_THAT(Shown(widget), testing::HasSubstr(std::to_string(card->TotalPower) + "|")) << card->m_defId;
+        }
+    }
+}
+
+TEST_F(CardWidget, HoldsALayoutOnlyWhileActiveAndLeavesNoPreviewOnIt) {
+    const auto first = Widget("<PlayerCard showInfoPip='true'/>");
+    first->Init(Definition("anvils_qb_0"), true);
+    EXPECT_EQ(first->InfoPip()->State(), PlayerCardInfoPip::eInfoPipState::New);
+    first->ShowUpgrade(7, 1, true);
+    EXPECT_THAT(Shown(first), testing::HasSubstr("+7"));
+    const Handle<PlayerCardLayout> layout = first->GetComponentInChildren<PlayerCardLayout>();
+    first->GetSceneObject()->SetActive(false);
+
+    const auto second = Widget("<PlayerCard/>");
+    second->Init(Definition("anvils_wr_0"));
+    EXPECT_TRUE(second->GetComponentInChildren<PlayerCardLayout>() == layout);
+    EXPECT_THAT(Shown(second), testing::Not(testing::HasSubstr("+7")));
+
+    first->GetSceneObject()->SetActive(true);
+    EXPECT_THAT(Shown(first), testing::HasSubstr(Definition("anvils_qb_0")->m_secondName));
+}
+
+}  // namespace
+}  // namespace Brim

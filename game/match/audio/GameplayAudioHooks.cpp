@@ -62,9 +62,7 @@ void GameplayAudioHooks::Start() {
     m_game->m_ball->m_onJumpCatchEffect.Add(this, [] { Play("GreatCatch"); });
     m_game->m_ball->m_onShockwave.Add(this, [] { Play("Nice"); });
     m_slowMo->m_slowmoDive.Add(this, &GameplayAudioHooks::OnDiveSlowMo);
-    // A screen may be made after the match is.
-    StartRoutine(ListenToGameScreen());
-    StartRoutine(ListenToPauseDialog());
+    // TODO: call ListenToScreens(), once the HUD and the pause dialog exist.
 }
 
 void GameplayAudioHooks::OnDestroy() {
@@ -73,17 +71,13 @@ void GameplayAudioHooks::OnDestroy() {
         TransitionToSnapshot(kMainMix, kPauseFade);
 }
 
-Routine GameplayAudioHooks::ListenToGameScreen() {
-    while (!GameScreen::Instance()) co_await NextFrame();
+void GameplayAudioHooks::ListenToScreens() {
+    if (!GameScreen::Instance() || !PauseDialog::Instance()) return;
     GameScreen& screen = *GameScreen::Instance();
     screen.m_onActiveYardImprovement.Add(this, [](bool gained) { ActiveYardImprovement(gained); });
     screen.KickControls()->m_onKickArrowLocked.Add(this, [] { Play("KickArrowSelect"); });
     screen.KickControls()->m_onGoalKick.Add(this, [](bool good) { Play(good ? "GoodKick" : "BadKick"); });
     screen.m_onGamePaused.Add(this, [this] { TransitionToSnapshot(kPauseMix, kPauseFade); });
-}
-
-Routine GameplayAudioHooks::ListenToPauseDialog() {
-    while (!PauseDialog::Instance()) co_await NextFrame();
     PauseDialog::Instance()->m_onGameUnpaused.Add(this, [this] { TransitionToPreviousSnapshot(kPauseFade); });
 }
 

@@ -18,8 +18,7 @@ public:
 private:
     void Start() override;
     void OnDestroy() override;
-    Engine::Routine ListenToGameScreen();
-    Engine::Routine ListenToPauseDialog();
+    void ListenToScreens();
 
     void OnPlayStateChanged(ePlayState lastState, ePlayState newState);
     void FadeOut(const std::string& soundId, float time);

@@ -1,0 +1,79 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "framework/presentation/audio/SoundManager2D.h"
+#include "game/match/audio/CrowdSoundManager2D.h"
+#include "game/match/audio/EnvironmentalSounds.h"
+#include "game/match/players/Player.h"
+#include "tests/support/client/MatchTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+
+class MatchAudio : public MatchTest {
+protected:
+    MatchAudio() { StartMatch(); }
+
+    static bool IsPlaying(const char* soundId) { return KW::Audio::SoundManager2D::Instance()->IsPlaying(soundId); }
+    static void Announce(ePlayState state) { Match().m_onPlayStateChanged.Raise(ePlayState::Runner, state); }
+};
+
+TEST_F(MatchAudio, ATouchdownSilencesTheSwellsAndFadesAtTheNextPlay) {
+    SetDown({});
+    CrowdSoundManager2D& crowd = *CrowdSoundManager2D::Instance();
+    crowd.LoopSwell(eCrowdSoundIds::CrowdBoo, 3, 1);
+    ASSERT_TRUE(crowd.IsPlaying("CrowdBoo"));
+
+    Announce(ePlayState::Touchdown);
+    EXPECT_TRUE(IsPlaying("Touchdown"));
+    EXPECT_FALSE(crowd.IsPlaying("CrowdBoo"));
+    Announce(ePlayState::Prep);
+    EXPECT_TRUE(StepUntil([] { return !IsPlaying("Touchdown"); }, 1));
+}
+
+TEST_F(MatchAudio, OnlyAStopOnTheLastDownSoundsLikeATurnover) {
+    for (int down : {2, 3}) {
+        SetDown({.down = down});
+        Announce(ePlayState::Tackled);
+        EXPECT_TRUE(IsPlaying("Whistle"));
+        EXPECT_EQ(IsPlaying("Turnover"), down == 3);
+    }
+}
+
+TEST_F(MatchAudio, TheSprintLoopEndsWhenItsPlayerLeavesTheField) {
+    SetDown({});
+    Step();
+    Match().GetPlayer(eRole::qb)->BoostRun();
+    ASSERT_TRUE(IsPlaying("SprintLoop"));
+    Match().HidePlayers();
+    EXPECT_FALSE(IsPlaying("SprintLoop"));
+}
+
+TEST_F(MatchAudio, AnEffectSoundsWhenItsParticlesStartAndNotWhileTheyGoOn) {
+    InstantiateXml(R"(<Object><ParticleSystem/><PlayEnvironmentalEffect soundId="Flames"/></Object>)");
+    const auto isAudible = [] { return EnvironmentalSoundManager::Instance()->IsPlaying("Flames"); };
+    EXPECT_TRUE(StepUntil(isAudible, 1));
+    EnvironmentalSoundManager::Instance()->StopSound("Flames");
+    EXPECT_FALSE(StepUntil(isAudible, 1));
+}
+
+using CrowdBed = EngineTest;
+
+TEST_F(CrowdBed, NeverFallsSilentEvenWithClipsShorterThanTheCrossfade) {
+    for (int crossfade : {2, 60}) {
+        const auto crowd = InstantiateXml(fmt::format(
+            R"(<Object><CrowdSoundManager2D group="Audio/CrowdSounds" crossfadeTriggerTime="{}"/>
+                 <AudioSource/><AudioSource/><AudioSource/><AudioSource/><AudioSource/><AudioSource/></Object>)",
+            crossfade));
+        Step();
+        EXPECT_FALSE(StepUntil([] { return !CrowdSoundManager2D::Instance()->IsPlaying("CrowdBed"); }, 20));
+        crowd->Destroy();
+        Step();
+    }
+}
+
+}  // namespace
+}  // namespace Tests

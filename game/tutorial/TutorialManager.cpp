@@ -87,6 +87,7 @@ void TutorialManager::StartLesson(eLesson target, bool isCompulsory) {
     if (isCompulsory) Deactivate();
     Slot& slot = isCompulsory ? m_guide : m_contextual;
     slot.lesson = target;
+    LessonStarted.Raise();
     // The slot is filled before the first step, which may end this lesson and start the next.
     Routines::Start(factory->second(), this, [&slot](const RoutineHandle& routine) { slot.routine = routine; });
 }
@@ -116,6 +117,7 @@ void TutorialManager::EndGuide(bool setDone, bool isCompulsory) {
     Slot& slot = isCompulsory ? m_guide : m_contextual;
     slot.routine = {};
     if (setDone) CompleteLesson(slot.lesson);
+    LessonEnded.Raise();
     if (!isCompulsory) return;
 
     const int index = CompulsoryIndexOf(slot.lesson);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/core/Event.h"
 #include "framework/core/SingletonComponent.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
 
@@ -53,6 +54,9 @@ public:
     void EndGuide(bool isCompulsory) { EndGuide(true, isCompulsory); }
     void EndGuide(bool setDone, bool isCompulsory);
     void CompleteLesson(eLesson lesson);
+
+    Engine::Event<> LessonStarted;
+    Engine::Event<> LessonEnded;
 
     // What screens and lessons leave for each other.
     std::string EventsId;        ///< The event that EventsUnlock shows.

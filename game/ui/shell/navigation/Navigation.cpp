@@ -1,0 +1,32 @@
+#include "game/ui/shell/navigation/Navigation.h"
+
+#include "framework/frontend/screens/FELayer.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/presentation/localisation/Localization.h"
+#include "framework/server/analytics/CoreAnalytics.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
+
+namespace Brim::Navigation {
+
+void Log(const std::string& action, const std::string& location, const std::string& destination) {
+    KW::CoreAnalytics::Log("user_app_navigation",
+                           {{"action", action}, {"app_location", location}, {"app_destination", destination}},
+                           KW::CoreAnalytics::EVENT_STREAM);
+}
+
+bool RequireUnlocked(eUnlockableFeature feature, const std::string& lockedKey) {
+    int trophies = 0;
+    if (PlayerData::Instance()->IsFeatureUnlocked(feature, trophies)) return true;
+    MessageDialog::Show(KW::Frontend::Localization::Format(lockedKey, trophies), "TEXT_Ok");
+    return false;
+}
+
+std::string TopStackName() {
+    const auto& layers = KW::Frontend::FEScreenManager::Instance()->GetActiveLayers();
+    return layers.empty() ? "" : layers.back()->StackName();
+}
+
+bool IsGameHubActive() { return KW::Frontend::FEScreenManager::Instance()->IsScreenOnStack("GameHUBScreen", true); }
+
+}  // namespace Brim::Navigation

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// What the buttons that lead to a feature have in common.
+
+namespace Brim {
+
+enum class eUnlockableFeature;
+
+namespace Navigation {
+
+/// Tells the event stream where the player went, and from where.
+void Log(const std::string& action, const std::string& location, const std::string& destination);
+inline void LogHubButton(const std::string& destination) { Log("button", "game_hub", destination); }
+
+/// Whether the feature is unlocked. If not, shows that text with the trophies that it needs.
+[[nodiscard]] bool RequireUnlocked(eUnlockableFeature feature, const std::string& lockedKey);
+
+/// The flow stack of the topmost layer that takes input.
+std::string TopStackName();
+/// Whether the hub is shown, or about to be.
+bool IsGameHubActive();
+
+}  // namespace Navigation
+}  // namespace Brim

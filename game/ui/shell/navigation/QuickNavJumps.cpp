@@ -1,0 +1,172 @@
+// Where each button of the quick navigation leads.
+
+#include "engine/core/Time.h"
+#include "framework/core/Breadcrumbs.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/server/analytics/CoreAnalytics.h"
+#include "game/config/client/ClientTweakParams.h"
+#include "game/config/client/TutorialParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/crafting/PlayerCraftingData.h"
+#include "game/playerdata/events/EventData.h"
+#include "game/playerdata/modes/PlayerCampaignData.h"
+#include "game/playerdata/programs/PlayerFtueTaskData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/playerdata/programs/RewardCalender.h"
+#include "game/playerdata/stats/AccountStats.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shell/navigation/Navigation.h"
+#include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shell/payloads/ModeStateData.h"
+#include "game/ui/shell/payloads/ScreenStateData.h"
+
+namespace Brim {
+
+using namespace Engine;
+
+namespace {
+
+bool IsUnlocked(eUnlockableFeature feature) { return PlayerData::Instance()->IsFeatureUnlocked(feature); }
+
+bool HasCompletedFtue() { return !PlayerData::GetFtueTaskData()->ShowFtuePass(); }
+
+eLiveHubTab MostUrgentPassTab() {
+    using enum eLiveHubTab;
+    const auto firstPass = PlayerData::GetFtueTaskData();
+    const bool tasksDone = PlayerData::GetAccountStats()->m_ftueTasks->AllTasksComplete();
+    const bool roadDone = firstPass->IsCollectedReward(TutorialParams::Instance()->m_ftueRewardRoad.Count() - 1);
+    if (HasCompletedFtue())
+        return tasksDone && roadDone && PlayerData::GetSeasonalProgramData()->HasNewTasks() ? Tasks : None;
+    if (tasksDone) return roadDone ? None : FtueRewards;
+    return !roadDone && firstPass->HasUncollectedReward() ? FtueRewards : FtueTasks;
+}
+
+}  // namespace
+
+void QuickNav::ExecuteFlow(const std::string& logEvent, bool isAllowed, const Jump& jump) {
+    KW::Breadcrumbs::Add({logEvent, "quicknav", eLogLevel::Info});
+    if (ClientTweakParams::Instance()->m_loggingTweaks.m_logQuicknav) {
+        const auto timeSinceOpen = static_cast<float>(Time::RealtimeSinceStartup() - m_openTime);
+        KW::CoreAnalytics::Log("quicknav", {{"nav_event", logEvent}, {"time_since_open", timeSinceOpen}},
+                               KW::CoreAnalytics::ELASTICSEARCH);
+    }
+    Navigation::Log("quicknav", "quicknav", logEvent);
+    if (!isAllowed) return;
+    // Taken first, since the screen that the jump opens may install its own.
+    if (const Callback<Jump> handler = std::exchange(m_beforeJump, {})) {
+        handler(jump);
+    } else {
+        jump();
+    }
+}
+
+void QuickNav::Push(const std::string& flow, const std::string& enterEvent, const std::string& stack,
+                    const Payload& payload) {
+    // The flow underneath is not to take the feature's exit for an event of its own.
+    KW::Frontend::FEFlowController::Instance()->PushFlowFsm(flow, enterEvent, stack, payload, {this, [](auto...) {}});
+}
+
+void QuickNav::JumpTo(const std::string& logEvent, const std::string& flow, const std::string& enterEvent,
+                      const PayloadFactory& payload, bool isUnlocked) {
+    Close();
+    const std::string stack = Navigation::TopStackName();
+    ExecuteFlow(logEvent, IsButtonEnabled() && isUnlocked,
+                {this, [=, this] { Push(flow, enterEvent, stack, payload ? payload() : nullptr); }});
+}
+
+void QuickNav::OnHomeClicked() { JumpTo("Home", "Frontend", "ON_HOME"); }
+
+void QuickNav::OnModeSelectClicked() { JumpTo("ModeSelect", "ModeSelect", "ON_ENTER"); }
+
+void QuickNav::OnQuickPlayClicked() {
+    JumpTo("Event", "QuickMatch", "ON_ENTER", [] { return Make<QuickMatchStateData>(); });
+}
+
+void QuickNav::OnCampaignClicked() {
+    JumpTo("Campaign", "Campaign", "ON_RESUME",
+           [] { return Make<CampaignStateData>(PlayerData::GetCampaignData()->ArenaId()); });
+}
+
+void QuickNav::OnProgramArenaClicked() {
+    const auto payload = [] {
+        return Make<CampaignStateData>(PlayerData::GetCampaignData()->ProgramArena().ArenaId());
+    };
+    JumpTo("Event", "ProgramArena", "ON_ENTER", payload, PlayerData::Instance()->IsProgramFeatureUnlocked());
+}
+
+void QuickNav::OnProgramSagaClicked() {
+    const PlayerData& player = *PlayerData::Instance();
+    const auto payload = [] { return Make<ProgramStateData>(PlayerData::GetSeasonalProgramData()->ProgramId()); };
+    JumpTo("ProgramActivity", "ProgramActivity", "ON_ENTER_PROGRAM_SAGA", payload,
+           player.IsProgramFeatureUnlocked() && player.IsProgramSagaUnlocked());
+}
+
+void QuickNav::OnLeagueClicked() { JumpTo("League", "TieredLeague_Child", "ON_DIALOG"); }
+
+void QuickNav::OnEventClicked() {
+    if (!m_mostRecentlyPlayedEvent) return;
+    const auto payload = [event = m_mostRecentlyPlayedEvent] { return Make<LeagueEventStateData>(event); };
+    JumpTo("Event", "LeagueEvent", "ON_ENTER", payload, IsUnlocked(eUnlockableFeature::Events));
+}
+
+void QuickNav::OnEventsClicked() {
+    const auto payload = [] { return Make<EventsStateData>(); };
+    JumpTo("Event", "EventsSelect", "ON_ENTER", payload, IsUnlocked(eUnlockableFeature::Events));
+}
+
+void QuickNav::OnAchievementsClicked() { JumpTo("Achievements", "Achievements", "ON_ENTER"); }
+
+void QuickNav::OnInboxClicked() { JumpTo("Inbox", "Inbox", "ON_ENTER"); }
+
+void QuickNav::OnClansClicked() { JumpTo("Clan", "Clan", "ON_ENTER"); }
+
+void QuickNav::OnStadiumCrateSlotsClicked() { JumpTo("TrainingGround", "StadiumCratesSlot", "ON_ENTER"); }
+
+void QuickNav::OnChainedOfferClicked() {
+    if (Navigation::IsGameHubActive()) Navigation::LogHubButton("chest_offer");
+    JumpTo("ChainedOffers", "ChainedOffers", "ON_ENTER");
+}
+
+void QuickNav::OnCalendarClicked() {
+    const auto jump = [this, stack = Navigation::TopStackName()] {
+        if (!PlayerData::GetRewardCalender()->IsEnabled())
+            return MessageDialog::Show("TEXT_NoCalenderActive", "TEXT_Ok");
+        Push("RewardCalendar", "ON_ENTER", stack, nullptr);
+    };
+    Close();
+    ExecuteFlow("Calendar", IsButtonEnabled(), {this, jump});
+}
+
+void QuickNav::JumpToCrafting(const std::string& enterEvent, const std::string& craftingEventId) {
+    const auto jump = [=, this, stack = Navigation::TopStackName()] {
+        if (!PlayerData::GetCraftingData()->HasEvents())
+            return MessageDialog::Show("TEXT_NoCraftingEventsActive", "TEXT_Ok");
+        Push("Crafting", enterEvent, stack, Make<CraftingStateData>(craftingEventId));
+        Close();
+    };
+    ExecuteFlow("Crafting", IsUnlocked(eUnlockableFeature::Crafting), {this, jump});
+}
+
+void QuickNav::OnCraftingClicked() { JumpToCrafting("ON_ENTER", ""); }
+
+void QuickNav::OnCraftingRecipeClicked() {
+    if (m_badges.m_craftingEvent) JumpToCrafting("ON_VIEW_RECIPE", m_badges.m_craftingEvent->Id);
+}
+
+void QuickNav::OnSeasonProgramClicked(eLiveHubTab tab) {
+    const auto payload = [tab] { return Make<LiveHubStateData>(tab == eLiveHubTab::None ? MostUrgentPassTab() : tab); };
+    JumpTo("Program", "LiveHub", "ON_ENTER", payload, IsUnlocked(eUnlockableFeature::PowerPass));
+}
+
+void QuickNav::OnTaskClicked() {
+    OnSeasonProgramClicked(HasCompletedFtue() ? eLiveHubTab::Tasks : eLiveHubTab::FtueTasks);
+}
+
+void QuickNav::OnPowerPassRewards() {
+    using enum eLiveHubTab;
+    const bool leavesChoice = ClientTweakParams::Instance()->m_quickNavTweaks.m_useOldPowerPassLogic;
+    const eLiveHubTab rewards = HasCompletedFtue() ? SeasonRewards : FtueRewards;
+    OnSeasonProgramClicked(leavesChoice ? None : rewards);
+}
+
+}  // namespace Brim

@@ -1,0 +1,35 @@
+// The flow actions that make a payload for a screen that was reached without one.
+
+#include "engine/core/Type.h"
+#include "engine/graph/GraphAction.h"
+#include "framework/core/PerPlayerPrefs.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "game/ui/shell/payloads/ModeStateData.h"
+#include "game/ui/shell/payloads/ScreenStateData.h"
+
+// TODO: CreateTrainingStateData, with the training screens' payload.
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+using KW::Frontend::FEFlowController;
+
+class CreateEventsStateData final : public GraphAction {
+    void OnEnter() override {
+        FEFlowController::Instance()->SendFlowEvent("FINISHED", Make<EventsStateData>());
+        Finish();
+    }
+};
+ENGINE_REGISTER(CreateEventsStateData);
+
+class CreateProgramStateData final : public GraphAction {
+    void OnEnter() override {
+        const std::string programId = KW::PerPlayerPrefs::GetString(ProgramStateData::kLastOpenedKey);
+        FEFlowController::Instance()->SendFlowEvent("ON_ENTER_PROGRAM", Make<ProgramStateData>(programId));
+    }
+};
+ENGINE_REGISTER(CreateProgramStateData);
+
+}  // namespace
+}  // namespace Brim

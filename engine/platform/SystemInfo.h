@@ -28,6 +28,7 @@ struct SystemInfo {
 
     /// Writable, so that a test can pose as another device.
     static SystemInfo& Get();
+    static bool IsMobilePlatform() { return Get().platform == ePlatform::Android || Get().platform == ePlatform::IOS; }
 
     ePlatform platform = ePlatform::Linux;
     /// The game's server may run on this machine, so a desktop always counts as being on a local network.

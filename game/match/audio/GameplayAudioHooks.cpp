@@ -62,7 +62,7 @@ void GameplayAudioHooks::Start() {
     m_game->m_ball->m_onJumpCatchEffect.Add(this, [] { Play("GreatCatch"); });
     m_game->m_ball->m_onShockwave.Add(this, [] { Play("Nice"); });
     m_slowMo->m_slowmoDive.Add(this, &GameplayAudioHooks::OnDiveSlowMo);
-    // TODO: call ListenToScreens(), once the HUD and the pause dialog exist.
+    ListenToScreens();
 }
 
 void GameplayAudioHooks::OnDestroy() {

@@ -53,7 +53,7 @@ private:
     void StartAim();
     void CancelAim();
     void MoveTarget();
-    Engine::Vector3 DragOffset();
+    void ShowAimLine(Engine::Vector2 drag);
     Engine::Vector3 QuarterbackShift(const Player& qb);
     void AimAt(const Engine::Handle<Player>& qb, Engine::Vector3 target);
     /// Returns how far the present step of the wander has gone, from 0 to 1.

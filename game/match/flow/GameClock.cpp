@@ -2,6 +2,8 @@
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/match/flow/Game.h"
+#include "game/match/hud/GameScreen.h"
+#include "game/match/presentation/markers/GameUI.h"
 #include "game/matchsetup/InGameModeSetup.h"
 
 namespace Brim {
@@ -72,7 +74,8 @@ void Game::CallTimeout() {
     if (Timeout || TimeoutsRemaining() <= 0 || (Down() == LAST_DOWN && m_playState != Prep)) return;
     --m_state.TimeoutsRemaining;
     Timeout = true;
-    // TODO: take the route lines off the field, and tell the HUD that the time-out has been used.
+    GameUI::Instance()->ClearRouteLines();
+    GameScreen::Instance()->SetTimeoutAsUsed();
     if (!IsClockStopped()) TimerPaused = m_state.IsClockStopped = true;
 
     // The rules count the down up when they set up the next play.

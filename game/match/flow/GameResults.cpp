@@ -6,6 +6,7 @@
 #include "game/match/flow/CompressedMatchLog.h"
 #include "game/match/flow/FinishRequest.h"
 #include "game/match/flow/Game.h"
+#include "game/match/hud/GameScreen.h"
 #include "game/match/rules/GameSimulation.h"
 #include "game/match/rules/MatchStats.h"
 #include "game/match/rules/PointHistory.h"
@@ -86,7 +87,7 @@ void Game::ForfeitGame(eForfeitType forfeitType) {
     m_state.YardsImprovement = 0;
     ForfeitType = forfeitType;
     m_asyncOpponent->Stop();
-    // TODO: turn off the HUD's yards gained.
+    GameScreen::Instance()->ShowYardsGained = false;
     ChangeState(ePlayState::EndOfPlay);
     ProcessScript(eScriptEvent::Forfeit);
 }

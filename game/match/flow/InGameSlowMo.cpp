@@ -3,7 +3,9 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "game/match/controls/KickControls.h"
 #include "game/match/flow/Game.h"
+#include "game/match/hud/GameScreen.h"
 #include "game/match/players/Player.h"
 #include "game/matchsetup/InGameModeSetup.h"
 
@@ -40,7 +42,9 @@ void InGameSlowMo::Start() {
     m_game->m_onStartCatch.Add(this, &InGameSlowMo::OnStartCatch);
     m_game->m_onPlayStateChanged.Add(this, &InGameSlowMo::OnPlayStateChanged);
     m_game->m_onStartAim.Add(this, &InGameSlowMo::OnStartAim);
-    // TODO: end slow motion when the kick controls lock.
+    GameScreen::Instance()->KickControls()->m_onKickPhaseChange.Add(this, [this](KickControls::eKickPhase phase) {
+        if (phase == KickControls::eKickPhase::Locked) m_slowMotionTime = 0;
+    });
 }
 
 void InGameSlowMo::Update() {

@@ -7,6 +7,7 @@
 #include "game/match/ball/CatchManager.h"
 #include "game/match/flow/AsyncOpponent.h"
 #include "game/match/flow/Game.h"
+#include "game/match/hud/PauseDialog.h"
 #include "game/match/players/Player.h"
 #include "game/match/rules/GameSimulation.h"
 #include "game/match/strategy/PlayManager.h"
@@ -130,7 +131,9 @@ void RulesBridge::RunAction(Script& script, const ScriptAction& action, ScriptOp
         case UpdateCrashDataInt: return GameManager::UpdateCrashData(text(0), ToInt(number(1)));
         case UpdateCrashDataFloat: return GameManager::UpdateCrashData(text(0), number(1));
         case UpdateCrashDataString: return GameManager::UpdateCrashData(text(0), text(1));
-        // TODO: set the variables of the results screen and the pause dialog.
+        case SetPauseString: return PauseDialog::Instance()->SetStringVariable(text(0), text(1));
+        case SetPauseFloat: return PauseDialog::Instance()->SetFloatVariable(text(0), number(1));
+        // TODO: set the variables of the results screen.
         default:
             return RunSharedAction(script, action.m_action, operands, game.State().UnbankedPlayerPoints, GameTime());
     }

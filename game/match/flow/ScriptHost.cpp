@@ -5,6 +5,7 @@
 #include "framework/core/ListExtensions.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/flow/Game.h"
+#include "game/match/hud/GameScreen.h"
 #include "game/match/rules/PointHistory.h"
 #include "game/matchsetup/GameRandom.h"
 #include "game/matchsetup/InGameModeSetup.h"
@@ -42,7 +43,8 @@ void ScriptHost::RunSharedAction(const Script& script, eScriptAction action, Scr
         case FocusOpponentRole: return FocusOnRole(script, !m_isPlayer, operands[0].m_string, operands[1].m_string);
         case FocusNoPlayer: m_focusPlayer = nullptr; return;
         case RefreshUi: game.RefreshUi = true; return;
-        // TODO: set the HUD's variables.
+        case SetHudString: return GameScreen::Instance()->SetStringVariable(operands[0].m_string, operands[1].m_string);
+        case SetHudFloat: return GameScreen::Instance()->SetFloatVariable(operands[0].m_string, operands[1].m_number);
         default: return;
     }
 }

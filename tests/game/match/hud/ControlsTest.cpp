@@ -1,0 +1,215 @@
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "game/match/controls/KickControls.h"
+#include "game/match/controls/ThrowControlArea.h"
+#include "game/match/players/Player.h"
+#include "game/match/strategy/PlayManager.h"
+#include "game/matchsetup/teams/PlayerStats.h"
+#include "game/playerdata/PlayerData.h"
+#include "tests/game/match/hud/HudTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+using enum ePlayState;
+
+constexpr const char* kPassPlay = "Fence Posts";
+constexpr const char* kRunPlay = "Ring Road";
+constexpr Vector2 kLeftThumb{0.25f, 0.4f};
+constexpr Vector2 kRightThumb{0.75f, 0.6f};
+
+class Controls : public HudTest {
+protected:
+    Controls() { StartMatch(); }
+
+    /// Drags the right thumb, which is down, until the aim is on this point. Returns where the thumb is.
+    Vector2 AimAt(Vector3 target) {
+        Vector2 thumb = kRightThumb - Vector2(0, 0.05f);
+        Move(thumb);
+        const Vector3 error = (target - Match().AimPos) * Match().PlayDirection.z;
+        thumb -= Vector2(error.x, error.z) / Find<ThrowControlArea>().MetresPerPixel() / Screen::Size();
+        Move(thumb);
+        return thumb;
+    }
+
+    void LineUpFieldGoal(int quarter) {
+        LineUp({.quarter = quarter, .down = Game::LAST_DOWN - 1, .scrimmage = 30, .target = 40});
+        Match().ChangeState(FieldGoal4thDownChoice);
+        Step(2);
+        TapObject("FieldGoal");
+        ASSERT_TRUE(StepUntilState(GoalPrep, 1));
+        StepSeconds(0.3);
+    }
+
+    void TapWhen(FunctionRef<bool()> condition) {
+        ASSERT_TRUE(StepUntil([&] { return Find<KickControls>().ShouldAllowConfirm() && condition(); }, 5));
+        TapField();
+    }
+};
+
+TEST_F(Controls, PickingAPlayPutsItOnTheField) {
+    LineUp({.scrimmage = -20, .target = -10});
+    const PlayManager& plays = *PlayManager::Instance();
+    const auto third = plays.OffensivePlays().at(2);
+    EXPECT_TRUE(Shows(third->m_name));
+
+    TapObject("Play2");
+    EXPECT_EQ(plays.LastOffensive, third);
+    EXPECT_EQ(State(), Prep) << "the tap must not reach the field";
+
+    TapObject("MorePlays");
+    EXPECT_FALSE(plays.m_usePrimaryPlays);
+    EXPECT_EQ(plays.LastOffensive, plays.OffensivePlays().at(2));
+    EXPECT_TRUE(Shows(plays.LastOffensive->m_name));
+}
+
+TEST_F(Controls, APassIsAimedAndCompletedInEitherDirection) {
+    for (const int quarter : {0, 1}) {
+        LineUp(kPassPlay, quarter);
+        Match().TacklesEnabled = false;
+        Snap();
+        EXPECT_TRUE(Shows("Pull back to aim"));
+        // With nobody near him, only the aim decides.
+        const Handle<Brim::Player> receiver = Match().GetPlayer(eRole::wr);
+        ASSERT_TRUE(StepUntil([&] { return Distance(receiver->Position(), receiver->FinalRoutePos()) < 1; }, 5));
+        for (const auto& defender : Match().OpponentPlayers())
+            defender->GetTransform()->SetPosition(Match().PlayDirection * 45.0f);
+
+        Press(kRightThumb);
+        const Vector2 thumb = AimAt(receiver->FinalRoutePos());
+        EXPECT_LT(Distance(Match().AimPos, receiver->FinalRoutePos()), 0.5f);
+        Release(thumb);
+        EXPECT_EQ(State(), Thrown);
+        ASSERT_TRUE(StepUntilState(Runner, 5)) << quarter;
+        EXPECT_EQ(Match().BallHolder(), receiver);
+    }
+}
+
+TEST_F(Controls, TheSameShareOfAnyWindowCoversTheWholeRange) {
+    for (const Vector2& size : {Vector2(1280, 720), Vector2(640, 360), Vector2(2560, 1440)}) {
+        Screen::SetSize(ToInt(size.x), ToInt(size.y));
+        LineUp(kPassPlay);
+        Snap();
+        const Brim::Player& qb = *Match().BallHolder();
+        Press(kRightThumb);
+        Move(kRightThumb - Vector2(0, 0.1f));
+        EXPECT_NEAR(Distance(Match().AimPos, qb.CurrentPos), 18.5f, 1) << size.y;
+
+        Move(kRightThumb - Vector2(0, 0.42f));
+        const Vector3 from = qb.Plan == ePlan::FollowRoute ? qb.FinalRoutePos() : qb.CurrentPos;
+        EXPECT_NEAR(Distance(Match().AimPos, from), qb.Stats->ThrowDist(), 0.5f) << size.y;
+
+        Move(kRightThumb);
+        EXPECT_FALSE(Match().IsAiming()) << "coming back to the start calls the throw off";
+        Release(kRightThumb);
+        EXPECT_EQ(State(), ePlayState::Snap);
+    }
+}
+
+TEST_F(Controls, TheStandardSchemeAimsWithTheFinger) {
+    PlayerData::ToggleInvertedControls();
+    LineUp(kPassPlay);
+    Snap();
+    const Vector3 qb = Match().BallHolder()->CurrentPos;
+    Press(kRightThumb);
+    Move(kRightThumb + Vector2(0.05f, 0.1f));
+    EXPECT_GT(Match().AimPos.x, qb.x + 5);
+    EXPECT_GT(Match().AimPos.z, qb.z + 10);
+}
+
+TEST_F(Controls, TheKeysSteerWhileTheMouseAims) {
+    LineUp(kPassPlay, 1);
+    Snap();
+    Press(kRightThumb);
+    Move(kRightThumb - Vector2(0, 0.1f));
+    Input::PressKey(eKey::A);
+    Step(3);
+    EXPECT_TRUE(Match().IsAiming());
+    EXPECT_TRUE(Match().IsManualMoving);
+    EXPECT_EQ(Match().MoveDir, Axis::Right) << "the camera looks along -z";
+
+    Input::ReleaseKey(eKey::A);
+    Step(3);
+    EXPECT_FALSE(Match().IsManualMoving);
+}
+
+TEST_F(Controls, ARunnerIsSteeredWithOneThumbAndSprintsJukesAndDivesWithTheOther) {
+    LineUp(kRunPlay);
+    Match().TacklesEnabled = false;
+    TapField();
+    ASSERT_TRUE(StepUntilState(Runner, 5));
+    for (const auto& defender : Match().OpponentPlayers()) defender->GetTransform()->SetPosition({-20, 0, 45});
+    const Brim::Player& runner = *Match().BallHolder();
+    const float startX = runner.CurrentPos.x;
+    Press(kLeftThumb);
+    Move(kLeftThumb + Vector2(0.1f, 0.05f));
+    StepSeconds(1);
+    EXPECT_GT(runner.CurrentPos.x, startX + 2);
+    Move(kLeftThumb + Vector2(0, 0.1f));
+
+    Press(kRightThumb, 1);
+    Release(kRightThumb, 1);
+    EXPECT_FALSE(runner.IsBoosted());
+    Press(kRightThumb, 1);
+    EXPECT_TRUE(runner.IsBoosted());
+
+    bool jukedLeft = false;
+    Match().BallHolder()->m_onJuke.Add(&m_owner, [&jukedLeft](bool left) { jukedLeft = left; });
+    Move(kRightThumb - Vector2(0.1f, 0), 1);
+    EXPECT_TRUE(runner.IsJuking());
+    EXPECT_TRUE(jukedLeft);
+    Release(kRightThumb, 1);
+    ASSERT_TRUE(StepUntil([&] { return !runner.IsJuking(); }, 3));
+
+    Step();
+    Press(kRightThumb, 1);
+    Move(kRightThumb + Vector2(0, 0.15f), 1);
+    EXPECT_TRUE(runner.IsDiving());
+}
+
+TEST_F(Controls, TwoWellTimedTapsKickAFieldGoalInEitherDirection) {
+    const KickControls& kick = Find<KickControls>();
+    for (const int quarter : {0, 1}) {
+        LineUpFieldGoal(quarter);
+        EXPECT_TRUE(Shows("marker is in the green"));
+        TapWhen([&] { return std::abs(kick.GetAimLerp(true)) < 0.7f; });
+        EXPECT_EQ(State(), GoalSnap);
+        TapField();
+        EXPECT_EQ(kick.KickPhase(), KickControls::eKickPhase::Power) << "a bounce of the finger is ignored";
+        TapWhen([&] { return kick.GetPowerLerp() >= 1; });
+        EXPECT_TRUE(StepUntilState(FieldGoalSuccess, 15)) << quarter;
+        EXPECT_EQ(Match().PlayerScore(), Game::FIELD_GOAL_PTS);
+    }
+}
+
+TEST_F(Controls, AKickMissesWhenAimedWideOrLeftWithoutPower) {
+    const KickControls& kick = Find<KickControls>();
+    LineUpFieldGoal(0);
+    TapWhen([&] { return std::abs(kick.GetAimLerp()) > 1.5f; });
+    TapWhen([&] { return kick.KickPhase() == KickControls::eKickPhase::Locked || kick.GetPowerLerp() >= 1; });
+    EXPECT_TRUE(StepUntilState(FieldGoalFail, 15));
+
+    LineUpFieldGoal(0);
+    TapWhen([&] { return std::abs(kick.GetAimLerp(true)) < 0.7f; });
+    EXPECT_TRUE(StepUntilState(FieldGoalFail, 15));
+}
+
+TEST_F(Controls, ALessonsKickRefusesBadTapsAndCannotMiss) {
+    KickControls& kick = Find<KickControls>();
+    int refusals = 0;
+    kick.m_kickPhaseFailed.Add(&m_owner, [&refusals] { ++refusals; });
+    kick.CantFailMode = true;
+    LineUpFieldGoal(0);
+    TapField();
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(kick.KickPhase(), KickControls::eKickPhase::Aim);
+
+    TapWhen([&] { return std::abs(kick.GetAimLerp(true)) < 0.9f; });
+    EXPECT_TRUE(StepUntilState(FieldGoalSuccess, 30));
+    EXPECT_FALSE(kick.CantFailMode);
+}
+
+}  // namespace
+}  // namespace Tests

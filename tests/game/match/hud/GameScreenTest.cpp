@@ -1,0 +1,164 @@
+#include "game/match/hud/GameScreen.h"
+
+#include "engine/core/Time.h"
+#include "game/config/match/GameplayConfiguration.h"
+#include "game/match/flow/AsyncOpponent.h"
+#include "game/match/rules/PointHistory.h"
+#include "game/playerdata/PlayerData.h"
+#include "tests/game/match/hud/HudTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using enum ePlayState;
+
+using Hud = HudTest;
+
+TEST_F(Hud, ATapStartsTheKickOffAndTheMatchMovesOnToTheFirstDown) {
+    StartMatch();
+    ASSERT_EQ(State(), KickOffPrep);
+    EXPECT_TRUE(Shows("Tap the field"));
+    TapField();
+    ASSERT_TRUE(StepUntilState(KickOffKicked, 5));
+    ASSERT_TRUE(StepUntilState(Prep, 40));
+    Step(2);
+    EXPECT_TRUE(Shows("1st & 10"));
+    EXPECT_TRUE(Shows("Pick a play"));
+}
+
+TEST_F(Hud, NamesTheDownAndDistance) {
+    StartMatch();
+    const std::pair<Game::DebugPlayValues, const char*> cases[] = {
+        {{.down = 1, .scrimmage = 42, .target = 49}, "2nd & 7"},
+        {{.down = 0, .scrimmage = 48, .target = 50}, "1st & Goal"},
+        {{.down = 2, .scrimmage = 49, .target = 50}, "3rd & Inches"}};
+    for (const auto& [values, summary] : cases) {
+        LineUp(values);
+        EXPECT_TRUE(Shows(summary)) << summary;
+    }
+    Match().ChangeState(FieldGoal4thDownChoice);
+    Step(2);
+    EXPECT_TRUE(Shows("4th & Inches"));
+    EXPECT_TRUE(Shows("11 yards"));
+}
+
+TEST_F(Hud, OnlyAShortTapAfterAMomentSnapsTheBallUntilThePlayClockDoes) {
+    StartMatch();
+    SetDown({.target = 10});
+    TapField();
+    EXPECT_EQ(State(), Prep) << "too early";
+
+    StepSeconds(0.6);
+    Press({0.5f, 0.5f});
+    StepSeconds(0.6);
+    Release({0.5f, 0.5f});
+    EXPECT_EQ(State(), Prep) << "held too long";
+
+    const float playClock = MatchSetup().GameplayConfig->m_timeSettings.m_snapCountdown;
+    GameScreen::Instance()->SetCountdownPaused(true);
+    StepSeconds(playClock);
+    EXPECT_EQ(State(), Prep);
+    GameScreen::Instance()->SetCountdownPaused(false);
+    EXPECT_TRUE(StepUntilState(ePlayState::Snap, playClock));
+}
+
+TEST_F(Hud, ATimeOutStopsTheClockAndIsOfferedOnceBetweenPlays) {
+    StartMatch();
+    LineUp({.down = 1, .target = 10});
+    Match().State().IsClockStopped = false;
+    TapObject("Timeout");
+    EXPECT_EQ(State(), Timeout);
+    EXPECT_EQ(Match().TimeoutsRemaining(), 2);
+    const float time = Match().TimeRemaining();
+
+    ASSERT_TRUE(StepUntilState(Prep, 5));
+    StepSeconds(1);
+    EXPECT_TRUE(Shows("2nd & 10"));
+    EXPECT_EQ(Match().TimeRemaining(), time);
+    EXPECT_FALSE(Shows("Timeout"));
+}
+
+TEST_F(Hud, PausingStopsPlayAndLetsTheThrowSchemeBeChanged) {
+    StartMatch();
+    LineUp({.target = 10});
+    PressBack();
+    ASSERT_EQ(TopScreen(), "PauseDialog");
+    EXPECT_EQ(Engine::Time::TimeScale(), 0);
+
+    TapObject("ShowControls");
+    TapObject("SwitchScheme");
+    EXPECT_TRUE(Shows("Standard"));
+    PressBack();
+    EXPECT_EQ(TopScreen(), "GameScreen");
+    EXPECT_EQ(Engine::Time::TimeScale(), 1);
+    EXPECT_FALSE(PlayerData::AreThrowControlsInverted());
+    const auto logged = TakeLogged("control_scheme_selected");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].Get("selected_scheme").ToString(), "Standard");
+}
+
+TEST_F(Hud, AForfeitIsConfirmedFirstAndTheNextMatchHasANewHud) {
+    StartMatch();
+    LineUp({.playerScore = 14, .target = 10});
+    const Engine::Handle<GameScreen> hud = GameScreen::Instance();
+    TapObject("Pause");
+    TapObject("Quit");
+    EXPECT_FALSE(Match().Forfeited());
+    TapObject("Forfeit");
+    EXPECT_TRUE(Match().HasSubmittedResults);
+    EXPECT_GT(Match().OpponentScore(), Match().PlayerScore());
+
+    Flow().SendFlowEvent("ON_FRONTEND");
+    ASSERT_TRUE(StepUntil([] { return !Game::Instance(); }));
+    WaitForFrontend();
+    EXPECT_FALSE(hud);
+    m_states.clear();
+    StartMatch();
+    EXPECT_EQ(TopScreen(), "GameScreen");
+    EXPECT_TRUE(Shows("Tap the field"));
+}
+
+TEST_F(Hud, TheLedgerIsPlayedBackAndTheOpponentsDriveAsOneEntry) {
+    MatchSetup().GameScriptId = "pvp";
+    StartMatch();
+    Match().m_asyncOpponent->Stop();
+    LineUp({.target = 10});
+    PointHistory& ledger = Match().PointHistory();
+    ASSERT_TRUE(StepUntil([&] { return ledger.AreAllEventsSeen(); }));
+
+    for (const int points : {100, 0, 23}) ledger.AddScoreEvent(false, "Goal", points, {}, 0, 0, 9);
+    ledger.AddBankEvent(false, "Goal", 200, {}, 0, 0, 9);
+    Match().State().SetOpponentScore(Match().OpponentScore() + 323);
+    ledger.AddScoreEvent(true, "Goal", 77, {}, 0, 0);
+    ledger.AddWipeEvent(true, "Goal", {}, 0, 0);
+    StepSeconds(0.6);
+    EXPECT_TRUE(Shows("323"));
+    EXPECT_TRUE(Shows("+77"));
+    EXPECT_FALSE(ledger.AreAllEventsSeen());
+
+    ASSERT_TRUE(StepUntil([&] { return ledger.AreAllEventsSeen(); }, 3));
+    EXPECT_FALSE(Shows("+77"));
+    EXPECT_TRUE(TakeLogged("unbanked_point_mismatch").empty());
+}
+
+TEST_F(Hud, TheTutorialsCoinTossEndsByStartingTheMatch) {
+    StartMatch();
+    MatchSetup().Mode = eGameMode::TUTORIAL;
+    MatchSetup().PlayerChoosesCoinToss = true;
+    LineUp({.target = 10});
+    Flow().SendFlowEvent("ON_COIN_TOSS");
+    SettleScreens();
+
+    TapObject("Next");
+    TapObject("Heads");
+    const bool hasWon = Shows("Heads");
+    TapObject("Next");
+    EXPECT_EQ(Shows("You won the toss"), hasWon);
+    TapObject(hasWon ? "Receive" : "Next");
+    EXPECT_EQ(TopScreen(), "GameScreen");
+    EXPECT_EQ(State(), KickOffPrep);
+}
+
+}  // namespace
+}  // namespace Tests

@@ -16,8 +16,6 @@ void MatchTest::StartMatch() {
     Flow().SendFlowEvent("ON_GAME");
     if (!StepUntil([] { return static_cast<bool>(Game::Instance()); })) throw std::runtime_error("No match was loaded");
     Match().m_onPlayStateChanged.Add(&m_owner, [this](ePlayState, ePlayState state) { m_states.push_back(state); });
-    // TODO: leave this to the presentation graph.
-    if (!StepUntil([this] { return !m_states.empty(); }, 3)) Match().UiChoice = Game::eUiChoice::StartGame;
     if (!StepUntil([this] { return !m_states.empty(); })) throw std::runtime_error("The match did not start");
     SettleScreens();
 }

@@ -15,6 +15,8 @@ public:
 
     bool IsPremultiplied() const override { return true; }
     int DepthBits() const { return m_depthBits; }
+    /// Until it is first drawn into, and again after Release.
+    bool IsBlank() const { return !m_framebuffer; }
 
     /// What has been drawn so far; transparent black without a GL context.
     Bitmap ReadPixels();

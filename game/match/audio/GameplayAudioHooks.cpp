@@ -13,6 +13,7 @@
 #include "game/match/hud/GameScreen.h"
 #include "game/match/hud/PauseDialog.h"
 #include "game/match/players/Player.h"
+#include "game/match/presentation/stadium/CrowdManager.h"
 
 namespace Brim {
 namespace {
@@ -148,7 +149,8 @@ Routine GameplayAudioHooks::WaitForThrow() {
 void GameplayAudioHooks::OnDiveSlowMo() {
     TransitionToSnapshot(kSlowMotionMix, kDiveFadeIn);
     SoundManager2D::Instance()->FadeAllActiveSounds(kDiveSoundsFade);
-    // TODO: start the crowd manager's fade, as m_fadeCrowd.
+    m_fadeCrowd.Stop();
+    if (const auto crowd = CrowdManager::Instance()) m_fadeCrowd = StartRoutine(crowd->FadeCrowd());
     StartRoutine(WaitForEndOfDive());
 }
 
@@ -157,7 +159,7 @@ Routine GameplayAudioHooks::WaitForEndOfDive() {
     while (m_game->PlayState() == state && !(m_game->BallHolder() && m_game->BallHolder()->IsKnockedDown()))
         co_await NextFrame();
     m_fadeCrowd.Stop();
-    // TODO: put the crowd manager's volume override back to 1.
+    if (const auto crowd = CrowdManager::Instance()) crowd->CrowdLevelOverrideModifier = 1;
     TransitionToSnapshot(kMainMix, kDiveFadeOut);
 }
 

@@ -6,6 +6,7 @@
 #include "game/match/ball/Ball.h"
 #include "game/match/flow/Game.h"
 #include "game/match/players/Player.h"
+#include "game/match/presentation/stadium/CrowdManager.h"
 
 namespace Brim {
 namespace {
@@ -34,7 +35,7 @@ void PlayerSound::OnTackled(float speed, Vector3 dir, eDive diveType, eSpecialPl
     if (diveType != eDive::Tackled || Game::Instance()->BallHolder() != m_player) return;
     SoundManager2D::Play(m_player->Role == eRole::qb ? "Sacked" : "Tackled");
     SoundManager2D::Play("BallHit");
-    // TODO: tell the crowd of the tackle.
+    if (const auto crowd = CrowdManager::Instance()) crowd->OnTackled(diveType, m_player);
 }
 
 void PlayerSound::OnJuke(bool) { SoundManager2D::Play("Juke"); }

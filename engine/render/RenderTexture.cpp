@@ -42,10 +42,12 @@ void RenderTexture::Release() {
 
 unsigned RenderTexture::Framebuffer() {
     if (!m_framebuffer) Bind(0);
+    m_isDrawn = true;
     return *m_framebuffer;
 }
 
 void RenderTexture::Upload() {
+    m_isDrawn = false;
     glTexStorage2D(GL_TEXTURE_2D, 1, TextureLayout::Of(Format())->glInternalFormat, Width(), Height());
 
     const Gpu::FramebufferScope scope;

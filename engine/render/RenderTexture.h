@@ -16,7 +16,7 @@ public:
     bool IsPremultiplied() const override { return true; }
     int DepthBits() const { return m_depthBits; }
     /// Until it is first drawn into, and again after Release.
-    bool IsBlank() const { return !m_framebuffer; }
+    bool IsBlank() const { return !m_isDrawn || !m_framebuffer; }
 
     /// What has been drawn so far; transparent black without a GL context.
     Bitmap ReadPixels();
@@ -31,6 +31,7 @@ private:
     void Upload() override;
 
     int m_depthBits;
+    bool m_isDrawn = false;
     Gpu::Name m_framebuffer;
     Gpu::Name m_depthBuffer;
 };

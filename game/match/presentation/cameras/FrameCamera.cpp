@@ -19,6 +19,7 @@ using Engine::Vector3;
 using KW::CameraManager::VirtualCamera;
 namespace MathUtils = KW::MathUtils;
 
+ENGINE_REGISTER(FrameScrimmageCamera);
 ENGINE_REGISTER(FrameReceiversCamera);
 ENGINE_REGISTER(FrameRouteCamera);
 
@@ -148,6 +149,8 @@ bool FrameCamera::FrameForFov(float fov, bool checkMaxY) {
     transform.SetPosition(position);
     return true;
 }
+
+void FrameScrimmageCamera::Describe(Engine::Type<FrameScrimmageCamera>& type) { type.Base<FrameCamera>(); }
 
 void FrameReceiversCamera::Describe(Engine::Type<FrameReceiversCamera>& type) { type.Base<FrameCamera>(); }
 

@@ -45,6 +45,16 @@ private:
     float m_positiveFovMomentum = DEFAULT_FOV_MOMENTUM;
 };
 
+/// Frames nothing but its required positions.
+class FrameScrimmageCamera : public FrameCamera {
+public:
+    static void Describe(Engine::Type<FrameScrimmageCamera>& type);
+
+    void UpdateCameraBehaviour(KW::CameraManager::VirtualCamera& camera, float) override {
+        FrameReceiverPositions(camera, {});
+    }
+};
+
 /// Frames the passer and his receivers, as far as he can throw.
 class FrameReceiversCamera : public FrameCamera {
 public:

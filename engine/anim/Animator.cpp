@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "engine/anim/Animated.h"
 #include "engine/assets/FieldReader.h"
@@ -29,7 +30,12 @@ void Animator::Describe(Type<Animator>& type) {
         .Handler("Play", &Animator::Play);
 }
 
-void Animator::Awake() { Animated<Animator>::Add(*this); }
+void Animator::Awake() {
+    Animated<Animator>::Add(*this);
+    for (const LayerState& layer : m_layers) {
+        for (const Ref<StateBehaviour>& behaviour : layer.behaviours | std::views::join) behaviour->OnAnimatorAwake(*this);
+    }
+}
 
 void Animator::SetController(const Ref<AnimatorController>& controller) {
     Rebind();

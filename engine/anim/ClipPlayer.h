@@ -19,6 +19,7 @@ public:
     bool Play(const std::string& name);
     void Stop() { m_playing = nullptr; }
     bool IsPlaying() const { return static_cast<bool>(m_playing); }
+    bool IsPlaying(std::string_view name) const { return m_playing && m_playing->name == name; }
     /// Poses the objects at once, without events. Returns false when there is no such clip.
     bool Sample(std::string_view name, float seconds);
 

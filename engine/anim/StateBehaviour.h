@@ -18,6 +18,8 @@ struct AnimatorStateInfo {
 /// Code on a state of a controller. Every animator has instances of its own.
 class StateBehaviour : public Object {
 public:
+    /// Once, when its animator wakes.
+    virtual void OnAnimatorAwake(Animator& /*animator*/) {}
     /// When the transition into the state begins.
     virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
     virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}

@@ -9,6 +9,7 @@
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "framework/server/socket/ClientSocketController.h"
 #include "game/app/GameManager.h"
+#include "game/match/figure/kits/LiveryCustomizer.h"
 #include "game/app/analytics/Analytics.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/match/StadiumParams.h"
@@ -53,7 +54,7 @@ Routine GameManager::LoadState(eGameState gameState) {
 void GameManager::OnLoadComplete() { Analytics::OnLoadComplete(); }
 
 Routine GameManager::LoadFrontend() {
-    // TODO: free the last match's kit textures.
+    if (const auto kits = LiveryCustomizer::Instance()) kits->FreeKitTextures();
     co_await LoadScene("Frontend");
     KW::DeviceSettings::Instance()->ApplyTargetFramerate(true);
 }

@@ -54,7 +54,6 @@ void Game::Awake() {
         for (const auto& placeholder : parent->GetComponentsInChildren<Player>())
             placeholder->GetSceneObject()->Destroy();
     }
-    // TODO: add the manager of the players' levels of detail.
 }
 
 void Game::Start() {

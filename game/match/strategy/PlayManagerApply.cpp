@@ -2,6 +2,7 @@
 #include "framework/core/pools/SceneObjectPoolController.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/ball/TackledParticles.h"
+#include "game/match/figure/effects/FootstepTrail.h"
 #include "game/match/players/Player.h"
 #include "game/match/strategy/PlayManager.h"
 #include "game/matchsetup/GameRandom.h"
@@ -19,7 +20,7 @@ using Engine::Transform;
 void RemovePlayers(PlayerList& players) {
     for (const PlayerHandle& player : players) {
         if (const auto tackleEffect = player->GetComponent<TackledParticles>()) tackleEffect->ReleaseParticles();
-        // TODO: release his footstep trail.
+        if (const auto trail = player->GetComponent<FootstepTrail>()) trail->ReleaseParticles();
         KW::SceneObjectPoolController::Instance()->Destroy(player->GetSceneObject());
     }
     players.clear();

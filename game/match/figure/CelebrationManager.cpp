@@ -1,0 +1,94 @@
+#include "game/match/figure/CelebrationManager.h"
+
+#include <imgui.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Type.h"
+#include "game/devtools/menu/DebugMenu.h"
+#include "game/matchsetup/InGameModeSetup.h"
+
+namespace Brim {
+namespace {
+
+using KW::Shared::DebugMenu;
+
+constexpr const char* PAGE = "Celebrations";
+constexpr eSpecialPlayerType PLAYER_TYPES[] = {eSpecialPlayerType::None, eSpecialPlayerType::Orvane,
+                                               eSpecialPlayerType::Luminous};
+
+void DrawStadium() {
+    const std::string& scene = InGameModeSetup::Current().m_stadiumSetup.m_scene;
+    ImGui::Text("Stadium: %s", scene.empty() ? "Unknown" : scene.c_str());
+    if (const auto* stadium = StadiumParams::Instance()->GetStadiumMetadata(scene)) {
+        ImGui::Text("Indoor: %s | Blocked: %zu animations", stadium->m_isIndoor ? "True" : "False",
+                    stadium->m_blockedTouchdownAnimations.size());
+    }
+}
+
+}  // namespace
+
+void AnimData::Describe(Engine::Type<AnimData>& type) {
+    type.Field("Timeline", &AnimData::Timeline)
+        .Field("CameraId", &AnimData::CameraId)
+        .Field("TeamCount", &AnimData::TeamCount)
+        .Field("Weight", &AnimData::Weight)
+        .Field("Variations", &AnimData::Variations);
+}
+
+bool AnimData::IsBlocked() const {
+    const auto stadiums = StadiumParams::Instance();
+    return stadiums && std::ranges::count(stadiums->GetBlockedAnimationsForCurrentStadium(), Timeline) > 0;
+}
+
+std::string AnimData::TimelineFor(eSpecialPlayerType scorer) const {
+    if (scorer == eSpecialPlayerType::Orvane && HasVariation(eAnimVariations::Orvane)) return Timeline + "_Orvane";
+    if (scorer == eSpecialPlayerType::Luminous && HasVariation(eAnimVariations::Luminous)) return Timeline + "_Luminous";
+    return Timeline;
+}
+
+ENGINE_REGISTER(CelebrationManager);
+
+const AnimData* CelebrationManager::OverrideAnimation() const {
+    return m_selectedAnimIndex >= 0 ? &m_data.at(m_selectedAnimIndex) : nullptr;
+}
+
+void CelebrationManager::Start() {
+    if (const auto menu = DebugMenu::Instance()) menu->Register(PAGE, {this, &CelebrationManager::DrawDebugPage});
+}
+
+void CelebrationManager::OnDestroy() {
+    if (const auto menu = DebugMenu::Instance()) menu->Unregister(PAGE, {this, &CelebrationManager::DrawDebugPage});
+}
+
+void CelebrationManager::DrawDebugPage() {
+    ImGui::TextUnformatted("Force Player Variation");
+    if (ImGui::RadioButton("[Off]", !OverridePlayerType)) OverridePlayerType.reset();
+    for (const eSpecialPlayerType type : PLAYER_TYPES) {
+        ImGui::SameLine();
+        if (ImGui::RadioButton(std::string(Engine::EnumName(type)).c_str(), OverridePlayerType == type))
+            OverridePlayerType = type;
+    }
+
+    ImGui::TextUnformatted("Force Animation");
+    DrawStadium();
+    for (int index = 0; index < std::ssize(m_data); ++index) DrawCelebration(index);
+}
+
+void CelebrationManager::DrawCelebration(int index) {
+    const AnimData& data = m_data[index];
+    const bool isBlocked = data.IsBlocked();
+    const bool isSelected = index == m_selectedAnimIndex;
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(isBlocked ? ImGuiCol_TextDisabled : ImGuiCol_Text));
+    if (ImGui::RadioButton((data.Timeline + (isBlocked ? " (BLOCKED)" : "")).c_str(), isSelected)) {
+        if (isBlocked && !isSelected) Engine::Log::Warning("[Debug Override] Forcing blocked animation: " + data.Timeline);
+        m_selectedAnimIndex = isSelected ? -1 : index;
+    }
+    ImGui::PopStyleColor();
+    for (const eAnimVariations variation : {eAnimVariations::Orvane, eAnimVariations::Luminous}) {
+        if (!data.HasVariation(variation)) continue;
+        ImGui::SameLine();
+        ImGui::Text("Has %s Variation", std::string(Engine::EnumName(variation)).c_str());
+    }
+}
+
+}  // namespace Brim

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Transform.h"
+#include "game/match/players/PlayerTypes.h"
+#include "game/matchsetup/PlayState.h"
+
+namespace Engine {
+class Animator;
+}
+
+namespace Brim {
+
+/// Turns what the player beside it does into the parameters of his model's controller, and moves him by the root
+/// motion that comes back: that is all the travel that a juke has, or any dive but a tackle.
+class PlayerAnimation : public Engine::Component {
+public:
+    /// Seconds still to lie there, below which he starts to get up.
+    static constexpr float FORWARD_GET_UP_TIME = 2;
+    static constexpr float BACK_GET_UP_TIME = 3.8f;
+
+    static void Describe(Engine::Type<PlayerAnimation>& type);
+
+    /// Draws again whether he would taunt a defender whom he has left behind.
+    void ResetChanceCanDoBreakawayTaunt(bool didBreakawayTaunt);
+    void StandUp();
+
+private:
+    struct Taunt {
+        bool looks = false;
+        bool taunts = false;
+        float side = 0;  ///< 1 when the defender is on his right.
+    };
+
+    void Awake() override;
+    void ListenToMoves(Player& player);
+    void ResetPlay(bool isGoal, bool isKickOff);
+    void GameStateChange(ePlayState playState);
+    void PreUpdate();
+    void TakeRootMotion();
+    void PostMove();
+    Taunt BreakawayTaunt() const;
+    void PostUpdate(float headLook);
+    void LookForBall();
+    bool IsRouteSprinting() const;
+
+    void Dive(float speed, Engine::Vector3 direction, eDive dive, eSpecialPlayerType source);
+    void BallOwnershipChange(bool hasBall);
+    void OpenForCatch(float angle, bool fumble, bool stretch);
+    void Swat(float time, float angle);
+    void Juke(bool isLeft);
+    void BoostRun();
+    void OnManualControl();
+    void NewRotationTarget(Engine::Quaternion target, float maxDistSquared, bool isFacingMotionDirection);
+    void StrafeTransition(bool leftToRight);
+    void ReachEndOfRoute();
+    void TouchdownCelebrationSupport();
+    void WalkOffField();
+    void CentreModel();
+
+    Engine::Handle<Engine::Transform> m_shadowTargetBone;
+    Engine::Handle<Engine::Transform> m_shadow;
+    Engine::Handle<Engine::Transform> m_upperBodyMaskRoot;
+    float m_shadowGroundOffset = 0;
+
+    PlayerHandle m_player;
+    Engine::Handle<Engine::Animator> m_animator;
+    float m_getUpTime = -1;  ///< Negative when he has no getting up to do.
+    bool m_canDoBreakawayTaunt = true;
+};
+
+/// Puts things in the model's hands when a clip's event asks for them, until the next play.
+class PlayerAnimationProps : public Engine::Component {
+public:
+    struct PropMapping {
+        static void Describe(Engine::Type<PropMapping>& type);
+
+        std::string m_id;
+        Engine::Handle<Engine::Transform> m_bone;
+        Engine::Handle<Engine::SceneObject> m_prefab;
+    };
+
+    static void Describe(Engine::Type<PlayerAnimationProps>& type);
+
+    void AddProp(const std::string& id);
+
+private:
+    void Awake() override;
+    void OnResetPlayer(bool isGoal, bool isKickOff);
+
+    std::vector<PropMapping> m_props;
+    std::vector<Engine::Handle<Engine::SceneObject>> m_instantiatedProps;
+};
+
+}  // namespace Brim

@@ -1,0 +1,66 @@
+#include "engine/anim/Animator.h"
+#include "engine/anim/Timeline.h"
+#include "engine/core/Type.h"
+#include "framework/presentation/camera/TimelineManager.h"
+#include "game/match/figure/CelebrationManager.h"
+#include "game/match/figure/WeightedDraw.h"
+#include "game/match/hud/GameScreen.h"
+#include "game/match/players/Player.h"
+#include "game/match/presentation/InGameFSM.h"
+#include "game/match/presentation/cameras/TouchdownTimeline.h"
+#include "game/tutorial/TutorialManager.h"
+
+using namespace Engine;
+
+namespace Brim {
+
+/// Draws the scorer's celebration as he enters the state, and has the presentation play its timeline.
+class TouchdownCelebration final : public StateBehaviour {
+public:
+    static void Describe(Type<TouchdownCelebration>& type) { type.Field("m_data", &TouchdownCelebration::m_data); }
+
+private:
+    void OnAnimatorAwake(Animator&) override {
+        if (const auto manager = CelebrationManager::Instance()) manager->m_data = m_data;
+    }
+
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
+        const PlayerHandle scorer = animator.GetComponentInParent<Player>();
+        const auto manager = CelebrationManager::Instance();
+        const AnimData* forced = manager ? manager->OverrideAnimation() : nullptr;
+        if (const AnimData* data = forced ? forced : Draw(*scorer, animator.GetBool("celebration_dive_active")))
+            StartTimeline(scorer, animator, *data);
+    }
+
+    const AnimData* Draw(const Player& scorer, bool hasDived) const {
+        if (m_data.empty()) return nullptr;
+        const auto tutorial = TutorialManager::Instance();
+        const bool teamMayJoin = scorer.IsPlayerTeam() && !(tutorial && tutorial->IsActive());
+        std::vector<std::optional<float>> weights;
+        for (const AnimData& data : m_data) {
+            const bool isUsable = (data.IsSolo() || teamMayJoin) && (data.IsCameraCut() || !hasDived) && !data.IsBlocked();
+            weights.push_back(isUsable ? std::optional(data.Weight) : std::nullopt);
+        }
+        const int index = WeightedDraw(weights);
+        return weights[index] ? &m_data[index] : nullptr;
+    }
+
+    static void StartTimeline(const PlayerHandle& scorer, Animator& animator, const AnimData& data) {
+        const auto manager = CelebrationManager::Instance();
+        const bool isForced = manager && manager->OverridePlayerType;
+        const std::string name = data.TimelineFor(isForced ? *manager->OverridePlayerType : scorer->TouchdownPlayerType());
+        const Handle<TimelineDirector> timeline = KW::CameraManager::TimelineManager::Instance()->GetTimeline(name);
+        if (!timeline) return;
+
+        if (const auto cast = timeline->GetComponent<TouchdownTimeline>())
+            cast->InitTimeline(scorer, &animator, data.TeamCount);
+        if (const auto hud = GameScreen::Instance()) hud->OverrideNextPlayTime(timeline->Duration());
+        if (const auto presentation = InGameFSM::Instance()) presentation->OnTouchdownTimeline(name, data.CameraId);
+    }
+
+    std::vector<AnimData> m_data;
+};
+
+ENGINE_REGISTER(TouchdownCelebration);
+
+}  // namespace Brim

@@ -1,0 +1,40 @@
+#include "engine/core/Type.h"
+#include "engine/render/Camera.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Transform.h"
+#include "framework/presentation/camera/CameraManager.h"
+#include "game/match/ball/Field.h"
+#include "game/match/flow/Game.h"
+
+using namespace Engine;
+
+namespace Brim {
+
+/// Keeps its object's forward axis pointing away from the camera, as a sign's must to be read.
+class FaceCamera final : public Component {
+    void LateUpdate() override {
+        const auto cameras = KW::CameraManager::CameraManager::Instance();
+        const Handle<Camera> camera = cameras ? cameras->Camera() : nullptr;
+        if (camera) GetTransform()->SetRotation(LookRotation(GetTransform()->Position() - camera->GetTransform()->Position()));
+    }
+};
+
+ENGINE_REGISTER(FaceCamera);
+
+/// Blows its object's particles along with the match's wind.
+class AlignWindParticles final : public Component {
+    void Start() override {
+        Game::Instance()->m_onPlayStateChanged.Add(this, [this](ePlayState, ePlayState) { Refresh(); });
+        Refresh();
+    }
+
+    void Refresh() {
+        const Game& game = *Game::Instance();
+        GetComponent<ParticleSystem>()->speedModifier = game.WindSpeed * Field::Instance()->YardsToMetres();
+        GetTransform()->SetRotation(AngleAxis(game.WindDirection, Axis::Up));
+    }
+};
+
+ENGINE_REGISTER(AlignWindParticles);
+
+}  // namespace Brim

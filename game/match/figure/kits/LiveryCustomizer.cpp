@@ -1,0 +1,110 @@
+#include "game/match/figure/kits/LiveryCustomizer.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Type.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Instantiate.h"
+#include "framework/core/device/DeviceSettings.h"
+#include "game/match/figure/kits/PlayerNumberWidget.h"
+
+namespace Brim {
+
+using namespace Engine;
+
+namespace {
+
+/// This club's lettering has a second set of digits, for the first of two.
+constexpr int TEAM_WITH_LEADING_DIGITS = 22;
+
+Ref<RenderTexture> MakeTexture(int size) { return Make<RenderTexture>(size, size, 0); }
+
+const TeamParams::PlayerNumber* NumberStyle(BrimStructure::eTeam team, TeamParams::eKitType kitType) {
+    const TeamParams::Team* club = TeamParams::Instance()->GetTeam(team);
+    if (!club) return nullptr;
+    if (kitType == TeamParams::eKitType::home) return &club->m_homeNumber;
+    return kitType == TeamParams::eKitType::away ? &club->m_awayNumber : &club->m_altNumber;
+}
+
+}  // namespace
+
+void LiveryCustomizer::Describe(Type<LiveryCustomizer>& type) {
+    type.Field("m_playerNumberStyles", &LiveryCustomizer::m_playerNumberStyles)
+        .Field("m_editMode", &LiveryCustomizer::m_editMode);
+}
+
+ENGINE_REGISTER(LiveryCustomizer);
+
+std::string LiveryCustomizer::NumberText(int playerNumber, eTeam team) {
+    std::string text = playerNumber < 0 ? "00" : std::to_string(playerNumber);
+    if (static_cast<int>(team) == TEAM_WITH_LEADING_DIGITS && text.size() > 1) text[0] = PlayerNumberWidget::LEADING_DIGITS[text[0] - '0'];
+    return text;
+}
+
+void LiveryCustomizer::Start() { StartRoutine(Prepare()); }
+
+Routine LiveryCustomizer::Prepare() {
+    while (!KW::DeviceSettings::Initialized()) co_await NextFrame();
+    m_decalTexSize = KW::DeviceSettings::PlayerKitTextureSize();
+    m_renderTexture = MakeTexture(m_decalTexSize / 2);
+    for (const Handle<SceneObject>& style : m_playerNumberStyles)
+        m_canvasObjects.emplace_back(Instantiate(style, GetTransform()))->SetActive(false);
+    m_bakeMaterial = Make<Material>(*Assets::Load<Material>("Materials/BakePlayerNumber"));
+}
+
+Ref<Material> LiveryCustomizer::GenerateKit(int playerNumber, eTeam team, TeamParams::eKitType kitType, bool isPlayerTeam) {
+    const std::string key = fmt::format("{}_{}_{}", EnumName(team), EnumName(kitType), playerNumber);
+    Ref<Material>& kit = m_generatedKits[key];
+    if (kit && !m_editMode) return kit;
+
+    kit = Make<Material>(*LoadKit(team, kitType, isPlayerTeam));
+    kit->name = key;
+    const Ref<RenderTexture> texture = MakeTexture(m_decalTexSize);
+    BakePlayerNumber(*texture, kit->MainTexture(), NumberText(playerNumber, team), NumberStyle(team, kitType));
+    kit->SetMainTexture(texture);
+    return kit;
+}
+
+Ref<Material> LiveryCustomizer::LoadKit(eTeam team, TeamParams::eKitType kitType, bool isPlayerTeam) {
+    const std::string path = fmt::format("Materials/Kits/{}_{}", EnumName(team), EnumName(kitType));
+    if (Assets::Exists(path)) return Assets::Load<Material>(path);
+    if (m_teamWarnings.insert(team).second) Log::Warning("There is no kit " + path);
+    return Assets::Load<Material>(isPlayerTeam ? "Materials/Player/Home" : "Materials/Player/Away");
+}
+
+void LiveryCustomizer::RenderNumber(const std::string& text, const TeamParams::PlayerNumber* numberDef) {
+    SceneObject& canvas = *m_canvasObjects.at(numberDef ? numberDef->m_style : 0);
+    const Handle<Camera> camera = canvas.GetComponentInChildren<Camera>(true);
+    camera->targetTexture = m_renderTexture;
+    canvas.SetActive(true);
+    const Handle<PlayerNumberWidget> widget = canvas.GetComponent<PlayerNumberWidget>();
+    widget->Init(numberDef);
+    widget->SetText(text);
+    camera->Render();
+    canvas.SetActive(false);
+}
+
+void LiveryCustomizer::BakePlayerNumber(RenderTexture& target, const Ref<Texture>& tintMap, const std::string& text,
+                                        const TeamParams::PlayerNumber* numberDef) {
+    if (tintMap) Graphics::Blit(*tintMap, target);
+    if (!numberDef) return;
+    RenderNumber(text, numberDef);
+    for (const TeamParams::PlayerNumberDecal& decal : numberDef->m_decals) {
+        m_bakeMaterial->SetFloat("_PlayerNumberPosX", decal.m_pos.x);
+        m_bakeMaterial->SetFloat("_PlayerNumberPosY", decal.m_pos.y);
+        m_bakeMaterial->SetFloat("_PlayerNumberRot", decal.m_rot);
+        m_bakeMaterial->SetVector("_PlayerNumberScale", {decal.m_scale, 0, 0});
+        Graphics::Blit(*m_renderTexture, target, *m_bakeMaterial);
+    }
+}
+
+void LiveryCustomizer::FreeKitTextures() {
+    for (const auto& [key, kit] : std::exchange(m_generatedKits, {}))
+        if (const auto texture = kit ? kit->MainTexture().As<RenderTexture>() : nullptr) texture->Release();
+}
+
+}  // namespace Brim

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/core/SingletonComponent.h"
+#include "game/config/cards/TeamParams.h"
+
+namespace Engine {
+class Material;
+class RenderTexture;
+class Texture;
+}  // namespace Engine
+
+namespace Brim {
+
+/// Makes the material for a club's kit with a number printed on it, and keeps it for the next who wears the same.
+class LiveryCustomizer : public KW::SingletonComponent<LiveryCustomizer> {
+public:
+    using eTeam = BrimStructure::eTeam;
+
+    static constexpr int NO_NUMBER = -1;
+
+    static void Describe(Engine::Type<LiveryCustomizer>& type);
+    /// What the club's lettering must be given to show that number.
+    static std::string NumberText(int playerNumber, eTeam team);
+
+    /// A club without that kit plays in the plain one of its side.
+    Engine::Ref<Engine::Material> GenerateKit(int playerNumber, eTeam team, TeamParams::eKitType kitType, bool isPlayerTeam);
+    void FreeKitTextures();
+
+private:
+    void Start() override;
+    Engine::Routine Prepare();
+    Engine::Ref<Engine::Material> LoadKit(eTeam team, TeamParams::eKitType kitType, bool isPlayerTeam);
+    void RenderNumber(const std::string& text, const TeamParams::PlayerNumber* numberDef);
+    void BakePlayerNumber(Engine::RenderTexture& target, const Engine::Ref<Engine::Texture>& tintMap,
+                          const std::string& text, const TeamParams::PlayerNumber* numberDef);
+
+    std::vector<Engine::Handle<Engine::SceneObject>> m_playerNumberStyles;
+    bool m_editMode = false;  ///< Makes every kit afresh.
+
+    int m_decalTexSize = 512;
+    Engine::Ref<Engine::RenderTexture> m_renderTexture;  ///< The number alone.
+    std::vector<Engine::Handle<Engine::SceneObject>> m_canvasObjects;
+    Engine::Ref<Engine::Material> m_bakeMaterial;
+    std::map<std::string, Engine::Ref<Engine::Material>> m_generatedKits;
+    std::set<eTeam> m_teamWarnings;
+};
+
+}  // namespace Brim

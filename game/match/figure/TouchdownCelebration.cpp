@@ -49,7 +49,8 @@ private:
         const auto manager = CelebrationManager::Instance();
         const bool isForced = manager && manager->OverridePlayerType;
         const std::string name = data.TimelineFor(isForced ? *manager->OverridePlayerType : scorer->TouchdownPlayerType());
-        const Handle<TimelineDirector> timeline = KW::CameraManager::TimelineManager::Instance()->GetTimeline(name);
+        const auto timelines = KW::CameraManager::TimelineManager::Instance();
+        const Handle<TimelineDirector> timeline = timelines ? timelines->GetTimeline(name) : nullptr;
         if (!timeline) return;
 
         if (const auto cast = timeline->GetComponent<TouchdownTimeline>())

@@ -38,7 +38,8 @@ private:
         const bool teamMayJoin = scorer.IsPlayerTeam() && !(tutorial && tutorial->IsActive());
         std::vector<std::optional<float>> weights;
         for (const AnimData& data : m_data) {
-            const bool isUsable = (data.IsSolo() || teamMayJoin) && (data.IsCameraCut() || !hasDived) && !data.IsBlocked();
+            const bool isUsable =
+                (data.IsSolo() || teamMayJoin) && (data.IsCameraCut() || !hasDived) && !data.IsBlocked();
             weights.push_back(isUsable ? std::optional(data.Weight) : std::nullopt);
         }
         const int index = WeightedDraw(weights);
@@ -48,14 +49,15 @@ private:
     static void StartTimeline(const PlayerHandle& scorer, Animator& animator, const AnimData& data) {
         const auto manager = CelebrationManager::Instance();
         const bool isForced = manager && manager->OverridePlayerType;
-        const std::string name = data.TimelineFor(isForced ? *manager->OverridePlayerType : scorer->TouchdownPlayerType());
+        const std::string name =
+            data.TimelineFor(isForced ? *manager->OverridePlayerType : scorer->TouchdownPlayerType());
         const auto timelines = KW::CameraManager::TimelineManager::Instance();
         const Handle<TimelineDirector> timeline = timelines ? timelines->GetTimeline(name) : nullptr;
         if (!timeline) return;
 
         if (const auto cast = timeline->GetComponent<TouchdownTimeline>())
             cast->InitTimeline(scorer, &animator, data.TeamCount);
-        if (const auto hud = GameScreen::Instance()) hud->OverrideNextPlayTime(timeline->Duration());
+        // TODO: have the HUD wait for the timeline before the next play.
         if (const auto presentation = InGameFSM::Instance()) presentation->OnTouchdownTimeline(name, data.CameraId);
     }
 

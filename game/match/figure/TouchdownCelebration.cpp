@@ -57,7 +57,7 @@ private:
 
         if (const auto cast = timeline->GetComponent<TouchdownTimeline>())
             cast->InitTimeline(scorer, &animator, data.TeamCount);
-        // TODO: have the HUD wait for the timeline before the next play.
+        if (const auto hud = GameScreen::Instance()) hud->OverrideNextPlayTime(timeline->Duration());
         if (const auto presentation = InGameFSM::Instance()) presentation->OnTouchdownTimeline(name, data.CameraId);
     }
 

@@ -46,6 +46,7 @@ public:
                 FourthDown, StartGame, SetTutorialState, ContinueDown, Timeout);
     ENGINE_ENUM(eDebugState, Off, FirstDown, Conversions, KickOff, EndGame, Win, Lose, Overtime);
     ENGINE_ENUM(eForfeitType, None, Manual, Disconnect);
+    ENGINE_ENUM(eResultsState, Unsent, InFlight, Answered);
 
     /// A throw as it is being aimed.
     struct Aim {
@@ -296,6 +297,7 @@ public:
     bool IsAsyncOpponentPlaying = false;
     bool HasSubmittedResults = false;
     eForfeitType ForfeitType = eForfeitType::None;
+    eResultsState ResultsState = eResultsState::Unsent;
     std::optional<Engine::Dictionary> ResultsData;  ///< The server's answer to the result.
 
     // What lessons change.

@@ -65,6 +65,7 @@ void Game::SubmitResults() {
         request->AddData("opponent_score", OpponentScore());
         request->AddData("forfeit", Forfeited());
         stats->AddStatsToLogic(*request);
+        ResultsState = eResultsState::InFlight;
         request->Submit({this, [this, request] { ResultsLogicCallback(*request); }});
     } else {
         KW::Debug::LogErrorCat("Unhandled mode ", setup.Mode);
@@ -74,6 +75,7 @@ void Game::SubmitResults() {
 }
 
 void Game::ResultsLogicCallback(const KW::Server::GenericServerTransactionLogic& request) {
+    ResultsState = eResultsState::Answered;
     ResultsData = request.GetResult();
     // TODO: hand the result of a stadium match to the stadiums mode's post-match screens.
 }

@@ -9,6 +9,7 @@
 #include "game/match/flow/Game.h"
 #include "game/match/hud/PauseDialog.h"
 #include "game/match/players/Player.h"
+#include "game/match/results/ResultsScreen.h"
 #include "game/match/rules/GameSimulation.h"
 #include "game/match/strategy/PlayManager.h"
 #include "game/matchsetup/GameRandom.h"
@@ -133,7 +134,8 @@ void RulesBridge::RunAction(Script& script, const ScriptAction& action, ScriptOp
         case UpdateCrashDataString: return GameManager::UpdateCrashData(text(0), text(1));
         case SetPauseString: return PauseDialog::Instance()->SetStringVariable(text(0), text(1));
         case SetPauseFloat: return PauseDialog::Instance()->SetFloatVariable(text(0), number(1));
-        // TODO: set the variables of the results screen.
+        case SetResultsString: return ResultsScreen::Instance()->SetStringVariable(text(0), text(1));
+        case SetResultsFloat: return ResultsScreen::Instance()->SetFloatVariable(text(0), number(1));
         default:
             return RunSharedAction(script, action.m_action, operands, game.State().UnbankedPlayerPoints, GameTime());
     }

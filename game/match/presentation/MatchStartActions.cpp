@@ -5,6 +5,7 @@
 #include "framework/core/ListExtensions.h"
 #include "game/app/analytics/match/GameplayTracker.h"
 #include "game/match/flow/Game.h"
+#include "game/match/hud/GameScreen.h"
 #include "game/match/presentation/InGameFSM.h"
 #include "game/matchsetup/InGameModeSetup.h"
 
@@ -24,6 +25,13 @@ class WaitUntilGameSetupReady final : public Engine::GraphAction {
     void OnUpdate() override {
         const InGameModeSetup& setup = InGameModeSetup::Current();
         if (setup.Mode == eGameMode::TUTORIAL ? !setup.PreMatchEvents.empty() : setup.AreTeamsPopulated()) Finish();
+    }
+};
+
+/// Until the HUD is up, the match's flow is not there to hear an event.
+class WaitForGameScreen final : public Engine::GraphAction {
+    void OnUpdate() override {
+        if (GameScreen::Instance()->IsScreenActive) Finish();
     }
 };
 
@@ -124,6 +132,7 @@ class TriggerIngameIntro final : public Engine::GraphAction {
 };
 
 ENGINE_REGISTER(WaitUntilGameSetupReady);
+ENGINE_REGISTER(WaitForGameScreen);
 ENGINE_REGISTER(GetNextPreMatchEvent);
 ENGINE_REGISTER(StartGame);
 ENGINE_REGISTER(SetupKickoff);

@@ -30,6 +30,8 @@ public:
     /// Data without a type id is of the default type. Null for an id that names no type.
     GridItem* GetItemDef(const Engine::Value& data, const GetPrefabIdDelegate& getPrefabId);
 
+    std::vector<GridItem> m_itemTypes;  ///< After changing it, force an Init.
+
 private:
     void Awake() override;
     GetPrefabIdDelegate DefaultDelegate() override;
@@ -38,7 +40,6 @@ private:
     void DepopulateItem(const Engine::Handle<Engine::SceneObject>& item) override;
 
     std::string m_typeVariableName = "item_type";
-    std::vector<GridItem> m_itemTypes;
     int m_defaultItemTypeIndex = 0;  ///< Negative for none.
     bool m_init = false;
 };

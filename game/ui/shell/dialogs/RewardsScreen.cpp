@@ -1,0 +1,99 @@
+#include "game/ui/shell/dialogs/RewardsScreen.h"
+
+#include <optional>
+
+#include "engine/core/Type.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/presentation/localisation/Localization.h"
+#include "game/config/client/ClientTweakParams.h"
+#include "game/ui/shell/payloads/ScreenStateData.h"
+
+namespace Brim {
+
+using namespace Engine;
+using namespace KW::Frontend;
+
+namespace {
+
+Global<std::optional<RewardsDefinition>> g_rewards;
+Global<std::optional<RewardsDefinition>> g_unclaimedRewards;
+Global<Callback<>> g_onCollected;
+
+/// Lists what something would give.
+class RewardPreviewScreen final : public Component, public IScreenActivatedHandler {
+public:
+    void OnScreenActivated() override {
+        const auto data = FEFlowController::Instance()->GetFlowStateData<RewardPreviewStateData>();
+        if (!data) return;
+        GetComponent<UIDataDictionary>()->SetVariables({{"title", Localization::Get(data->Title)},
+                                                        {"subtitle", Localization::Get(data->Subtitle)},
+                                                        {"rewards", Value::From(data->Rewards)}});
+    }
+};
+
+}  // namespace
+
+ENGINE_REGISTER(RewardsScreen);
+ENGINE_REGISTER(UnclaimedRewardsScreen);
+ENGINE_REGISTER(RewardPreviewScreen);
+
+void RewardsScreen::InitScreen() { g_rewards->reset(); }
+
+void RewardsScreen::ShowRewards(const RewardsDefinition& rewards) { *g_rewards = rewards; }
+
+void RewardsScreen::SetSkipVisible(bool visible) {
+    m_skipState = visible ? eSkipState::ForceOn : eSkipState::ForceOff;
+    GetComponent<UIDataDictionary>()->SetVariable("is_skip_visible", visible);
+}
+
+void RewardsScreen::OnScreenActivated() {
+    StopAllRoutines();
+    StartRoutine(ShowWhenReady());
+}
+
+void RewardsScreen::OnScreenDisabled() {
+    StopAllRoutines();
+    m_skipState = eSkipState::Default;
+}
+
+Routine RewardsScreen::ShowWhenReady() {
+    const Handle<UIDataDictionary> variables = GetComponent<UIDataDictionary>();
+    if (!*g_rewards) variables->SetVariables({{"rewards", nullptr}, {"is_skip_visible", false}});
+    while (!*g_rewards) co_await NextFrame();
+
+    const RewardsDefinition& rewards = **g_rewards;
+    const bool areMany = std::ssize(rewards.m_items) >= ClientTweakParams::Instance()->m_minItemsToShowRewardSkip;
+    const bool isSkipVisible = m_skipState == eSkipState::Default ? areMany : m_skipState == eSkipState::ForceOn;
+    variables->SetVariables({{"is_skip_visible", isSkipVisible}, {"rewards", Value::From(rewards)}});
+}
+
+void UnclaimedRewardsScreen::Describe(Type<UnclaimedRewardsScreen>& type) {
+    type.Handler("Collect", &UnclaimedRewardsScreen::Collect);
+}
+
+void UnclaimedRewardsScreen::InitScreen() { g_unclaimedRewards->reset(); }
+
+void UnclaimedRewardsScreen::ShowRewards(const RewardsDefinition& rewards, Callback<> onCollected) {
+    *g_unclaimedRewards = rewards;
+    *g_onCollected = std::move(onCollected);
+}
+
+void UnclaimedRewardsScreen::OnScreenActivated() {
+    StopAllRoutines();
+    StartRoutine(ShowWhenReady());
+}
+
+Routine UnclaimedRewardsScreen::ShowWhenReady() {
+    GetComponent<UIDataDictionary>()->SetVariable("rewards", *g_unclaimedRewards);
+    while (!*g_unclaimedRewards) co_await NextFrame();
+    GetComponent<UIDataDictionary>()->SetVariable("rewards", *g_unclaimedRewards);
+}
+
+void UnclaimedRewardsScreen::Collect() {
+    if (const Callback<> onCollected = std::exchange(*g_onCollected, {})) onCollected();
+    GetComponent<FEScreen>()->SendFlowEvent("ON_DONE");
+}
+
+}  // namespace Brim

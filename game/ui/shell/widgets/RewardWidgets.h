@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "framework/frontend/lists/UIBasePopulator.h"
+#include "game/config/rewards/RewardsDefinition.h"
+
+// One list item for each kind of reward, which turns it into variables of its own dictionary.
+
+namespace Brim {
+
+/// A number of points, as "value".
+class PointsRewardWidget : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    void OnInitItem(int index, const Engine::Value& data) override;
+    virtual void Set(int value);
+};
+
+class XPRewardWidget final : public PointsRewardWidget {};
+class EventPointsRewardWidget final : public PointsRewardWidget {};
+class LeaguePointsRewardWidget final : public PointsRewardWidget {};
+class SquadPointsRewardWidget final : public PointsRewardWidget {};
+class StadiumTrophyRewardWidget final : public PointsRewardWidget {};
+
+/// Also shows the running program, as "program_id".
+class ProgramPointsRewardWidget final : public PointsRewardWidget {
+public:
+    void Set(int value) override;
+};
+
+class AvatarRewardWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    void OnInitItem(int index, const Engine::Value& data) override;
+    void Set(const std::string& defId, int value);
+};
+
+// TODO: open the pack's information and the partner's collected-pack dialog, once those screens exist.
+class PackRewardWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    static constexpr std::string_view RewardsDefinitionKey = "rewards_def";
+    static constexpr std::string_view CollectedStatusKey = "collected_status";
+
+    /// A reward item, or a dictionary with the two keys above.
+    void OnInitItem(int index, const Engine::Value& data) override;
+    void Set(const std::string& defId, const std::string& skin, int value);
+
+private:
+    void ReadItem(const RewardsDefinition::Item& item);
+
+    RewardsDefinition::Item m_item;
+    bool m_isCollected = false;
+};
+
+}  // namespace Brim

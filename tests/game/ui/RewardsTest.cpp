@@ -1,0 +1,87 @@
+#include "engine/ui/Text.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/resources/PlayerResources.h"
+#include "game/ui/shell/dialogs/RewardAnimationWidget.h"
+#include "game/ui/shell/dialogs/RewardsScreen.h"
+#include "game/ui/shell/widgets/ResourceWidgets.h"
+#include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+using namespace KW::Frontend;
+using testing::HasSubstr;
+using testing::Not;
+using eType = RewardsDefinition::Item::eType;
+
+const RewardsDefinition Bundle{.m_items = {{eType::resource, eResourceType::cash, 1500},
+                                           {eType::xp, eResourceType::NUM, 42},
+                                           {eType::pack, eResourceType::NUM, 3, "pro_pack"},
+                                           {eType::program_points, eResourceType::NUM, 77}}};
+
+struct Rewards : Tests::ClientTest {
+    static std::string Shown(const Handle<Component>& root) {
+        std::string shown;
+        for (const Handle<Text>& text : root->GetComponentsInChildren<Text>()) shown += text->PlainText() + "|";
+        return shown;
+    }
+    static Handle<UIDataDictionary> Holder(const std::string& element) {
+        return Tests::InstantiateXml("<Canvas><Variables prize=''/>" + element + "</Canvas>")
+            ->GetComponent<UIDataDictionary>();
+    }
+};
+
+TEST_F(Rewards, BindersPickATemplateForEachKindAndKeepItWhenThereIsNothingToShow) {
+    const auto single = Holder("<Reward variable='prize' index='1'/>");
+    single->SetVariable("prize", Value::From(Bundle));
+    Step();
+    EXPECT_THAT(Shown(single), HasSubstr("42|XP"));
+    single->SetVariable("prize", Value::From(RewardsDefinition{.m_items = {Bundle.m_items[0]}}));
+    EXPECT_THAT(Shown(single), HasSubstr("42|XP"));
+    single->SetVariable("prize", Value::From(Bundle.m_items[0]));
+    EXPECT_THAT(Shown(single), AllOf(HasSubstr("1,500|Cash"), Not(HasSubstr("XP"))));
+
+    const auto list = Holder("<RewardList variable='prize' maxCount='3'/>");
+    list->SetVariable("prize", Value::From(Bundle));
+    EXPECT_THAT(Shown(list), AllOf(HasSubstr("1,500"), HasSubstr("x3"), Not(HasSubstr("77"))));
+    list->SetVariable("prize", nullptr);
+    EXPECT_EQ(Shown(list), "");
+
+    ResourceCollection cost;
+    cost.SetResource(eResourceType::gems, 0);
+    cost.SetResource(eResourceType::cash, PlayerData::GetResources()->GetResource(eResourceType::cash) + 1);
+    const auto pair = Holder("<RewardPair variable='prize'/>");
+    pair->SetVariable("prize", Value::From(cost));
+    std::vector<bool> affordable;
+    for (const auto& widget : pair->GetComponentsInChildren<SingleResourceWidget>())
+        affordable.push_back(widget->GetComponent<UIDataDictionary>()->GetVariable("can_afford").ToBool());
+    EXPECT_THAT(affordable, testing::ElementsAre(true, false));
+}
+
+TEST_F(Rewards, TheScreenWaitsForItsBundleThenATapEndsOneRewardAndSkipEndsThemAll) {
+    RewardsScreen::InitScreen();
+    Screens().SetScreenStack({"RewardsScreen"}, "overlay");
+    SettleScreens();
+    const auto widget = RewardsScreen::Instance()->GetComponentInChildren<RewardAnimationWidget>();
+    const auto variables = widget->GetComponent<UIDataDictionary>();
+    EXPECT_EQ(variables->GetVariable("state"), "Busy");
+
+    RewardsScreen::ShowRewards(Bundle);
+    Step(5);
+    EXPECT_THAT(Shown(widget), HasSubstr("+1,500"));
+    QueueTap({100, 100});
+    Step(5);
+    EXPECT_THAT(Shown(widget), AllOf(HasSubstr("+42"), Not(HasSubstr("+1,500"))));
+    EXPECT_TRUE(StepUntil([&] { return variables->GetVariable("rewards_remaining") == 1; }));
+
+    widget->SkipReveal();
+    Step(3);
+    EXPECT_EQ(variables->GetVariable("state"), "Overview");
+    EXPECT_THAT(Shown(widget), AllOf(HasSubstr("77|"), Not(HasSubstr("+77"))));
+}
+
+}  // namespace
+}  // namespace Brim

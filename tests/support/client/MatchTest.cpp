@@ -15,8 +15,11 @@ MatchTest::MatchTest() {
 void MatchTest::StartMatch() {
     Flow().SendFlowEvent("ON_GAME");
     if (!StepUntil([] { return static_cast<bool>(Game::Instance()); })) throw std::runtime_error("No match was loaded");
+    // Without an opening shot, the match starts in the frame that loads it.
+    if (Match().PlayState() != ePlayState::None) m_states.push_back(Match().PlayState());
     Match().m_onPlayStateChanged.Add(&m_owner, [this](ePlayState, ePlayState state) { m_states.push_back(state); });
-    if (!StepUntil([this] { return !m_states.empty(); })) throw std::runtime_error("The match did not start");
+    if (!StepUntil([this] { return !m_states.empty() && TopScreen() == "GameScreen"; }))
+        throw std::runtime_error("The match did not start");
     SettleScreens();
 }
 

@@ -123,7 +123,6 @@ TEST_F(Hud, TheLedgerIsPlayedBackAndTheOpponentsDriveAsOneEntry) {
     MatchSetup().GameScriptId = "pvp";
     StartMatch();
     Match().m_asyncOpponent->Stop();
-    LineUp({.target = 10});
     PointHistory& ledger = Match().PointHistory();
     ASSERT_TRUE(StepUntil([&] { return ledger.AreAllEventsSeen(); }));
 

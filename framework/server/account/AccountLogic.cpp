@@ -12,11 +12,18 @@
 #include "framework/server/ServerController.h"
 #include "framework/server/ServerGameParams.h"
 #include "framework/server/ServerSettings.h"
+#include "framework/server/analytics/trackers/SessionTracker.h"
 #include "framework/server/player/PlayerDataBase.h"
 
 namespace KW::Server {
 
 using namespace Engine;
+
+namespace {
+
+void ReadAnalyticsStream(DictReader& reply) { AnalyticsRelay::SetBaseParam("stream_id", reply.Read("bi_stream", 0)); }
+
+}  // namespace
 
 void ClientFacts::WriteIdentity(DictWriter& writer) {
     writer.Serialise("device_id", Device::Instance().GetDeviceID());
@@ -81,11 +88,6 @@ void BaseAccountLogic::ReadBan(DictReader& reply) {
 
 void BaseAccountLogic::ReadStoreURL(DictReader& reply) { reply.Serialise("store_url", m_storeURL); }
 
-void BaseAccountLogic::ReadPlayer(DictReader& reply) {
-    AnalyticsRelay::SetBaseParam("stream_id", reply.Read("bi_stream", 0));
-    PlayerDataBase::Instance()->_Login(reply);
-}
-
 void LoginLogic::GetData(DictWriter& writer) {
     BaseAccountLogic::GetData(writer);
     writer.Serialise("secretkey", ServerController::Instance()->GetSecretKey());
@@ -97,7 +99,10 @@ bool LoginLogic::HandleResponse(const std::string& json) {
     reply.Serialise("status", m_result);
     if (m_result == eResult::BANNED) ReadBan(reply);
     if (m_result == eResult::INVALID_CLIENT_VERSION) ReadStoreURL(reply);
-    if (m_result == eResult::SUCCESS) ReadPlayer(reply);
+    if (m_result == eResult::SUCCESS) {
+        ReadAnalyticsStream(reply);
+        PlayerDataBase::Instance()->_Login(reply);
+    }
     return true;
 }
 
@@ -105,8 +110,9 @@ bool CreateAccountLogic::HandleResponse(const std::string& json) {
     DictReader reply(json);
     // A refusal made no account: there is none to report, and the player's parts must not start asking about it.
     if (reply.Read<std::string>("status") != "SUCCESS") return true;
-    ReadPlayer(reply);
-    AnalyticsRelay::Log("account_created");
+    ReadAnalyticsStream(reply);
+    if (SessionTracker::Instance()) AnalyticsRelay::Log("account_created");
+    PlayerDataBase::Instance()->_Login(reply);
     return true;
 }
 

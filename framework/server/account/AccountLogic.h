@@ -36,8 +36,6 @@ protected:
     void GetData(DictWriter& writer) override;
     void ReadBan(DictReader& reply);
     void ReadStoreURL(DictReader& reply);
-    /// Hands the reply to the player's data.
-    static void ReadPlayer(DictReader& reply);
 
 private:
     std::string m_storeURL;

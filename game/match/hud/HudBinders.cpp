@@ -63,8 +63,6 @@ class DD_ShowInGamePlayerCard final : public UIDataDictionaryListener {
 };
 ENGINE_REGISTER(DD_ShowInGamePlayerCard);
 
-// TODO: add DD_OffscreenIndicators with the first list of rewards that points to those out of view.
-
 /// Colours one material of the renderer on its object.
 class DD_SetMaterialColor final : public UIDataDictionaryListener {
 public:

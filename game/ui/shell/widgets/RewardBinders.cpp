@@ -106,8 +106,9 @@ protected:
         m_lastTemplate = m_widget = nullptr;
     }
 
-private:
     std::string m_itemContainer = DefaultContainer;
+
+private:
     std::vector<GridItem> m_itemTypes;
     int m_indexInList = 0;
     bool m_firstInit = true;
@@ -149,6 +150,19 @@ public:
     }
 };
 
+/// Shows the "reward" of a row that has been scrolled out of view.
+class DD_OffscreenIndicators final : public DD_SetSingleReward {
+public:
+    static void Describe(Type<DD_OffscreenIndicators>& type) { type.Base<DD_SetSingleReward>(); }
+
+    DD_OffscreenIndicators() { m_itemContainer = "OffscreenItem"; }
+
+    void OnVariableUpdated(const Value& row) override {
+        DestroyChildren();
+        if (row.IsDictionary()) DD_SetSingleReward::OnVariableUpdated(row.AsDictionary().Get("reward"));
+    }
+};
+
 class DD_PopulateRewardsList final : public UIDataDictionaryListener {
 public:
     static void Describe(Type<DD_PopulateRewardsList>& type) {
@@ -186,6 +200,7 @@ private:
 ENGINE_REGISTER(DD_SetSingleReward);
 ENGINE_REGISTER(DD_SetMultipleRewards);
 ENGINE_REGISTER(DD_SetSingleRewardWithCollectedStatus);
+ENGINE_REGISTER(DD_OffscreenIndicators);
 ENGINE_REGISTER(DD_PopulateRewardsList);
 
 }  // namespace

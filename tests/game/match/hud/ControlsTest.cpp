@@ -1,5 +1,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/config/match/GameplayConfiguration.h"
 #include "game/match/controls/KickControls.h"
 #include "game/match/controls/ThrowControlArea.h"
 #include "game/match/players/Player.h"
@@ -193,6 +195,26 @@ TEST_F(Controls, AKickMissesWhenAimedWideOrLeftWithoutPower) {
 
     LineUpFieldGoal(0);
     TapWhen([&] { return std::abs(kick.GetAimLerp(true)) < 0.7f; });
+    EXPECT_TRUE(StepUntilState(FieldGoalFail, 15));
+}
+
+TEST_F(Controls, OnASegmentedBarAWorseAimAsksForMorePower) {
+    GoalKickSettings& settings = MatchSetup().GameplayConfig->m_goalKickSettings;
+    const auto level = [](float value) { return Curve::Linear(0, value, 1, value); };
+    settings = {true, level(0.2f), level(0.5f), level(0.8f), level(0.5f), level(0.7f), level(0.9f)};
+    const KickControls& kick = Find<KickControls>();
+    const auto variables = kick.GetComponent<KW::Frontend::UIDataDictionary>();
+    const auto aimError = [&] { return std::abs(2 * variables->GetFloat("horiz_slider") - 1); };
+
+    LineUpFieldGoal(0);
+    TapWhen([&] { return std::abs(aimError() - 0.35f) < 0.05f; });
+    EXPECT_EQ(kick.AimSegmentHit, 1);
+    EXPECT_FLOAT_EQ(variables->GetFloat("vert_threshold"), 0.7f);
+    ASSERT_TRUE(FinishPlay());
+
+    LineUpFieldGoal(0);
+    TapWhen([&] { return aimError() > 0.92f; });
+    EXPECT_EQ(kick.KickPhase(), KickControls::eKickPhase::Locked);
     EXPECT_TRUE(StepUntilState(FieldGoalFail, 15));
 }
 

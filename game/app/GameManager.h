@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/frontend/app/GameManagerBase.h"
+#include "game/config/ResourceType.h"
 #include "game/playerdata/ClientLink.h"
 
 namespace Brim {
@@ -19,6 +20,14 @@ public:
 
     /// Starts the first compulsory lesson that is not done, or else sends "ON_LOGGED_IN".
     void ResumeTutorial();
+
+    /// Whether some shop item grants that resource, in whatever amount.
+    static bool CanBuyInShop(const ResourceCollection::Item& item);
+    static bool CanBeSolvedInShop(const ResourceCollection& cost);
+    /// Has the player confirm a cost, unless there is no message for that, or else says what is missing. The callback
+    /// hears whether to go ahead and spend.
+    static void CanAffordFlow(const std::string& confirmSpendMessage, const std::string& cantAffordMessage,
+                              const ResourceCollection& cost, const Engine::Callback<bool>& callback);
 
     /// For developer boots, which skip Boot: registers only the commands that describe a match.
     void DebugSetup();

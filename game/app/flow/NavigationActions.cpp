@@ -5,8 +5,8 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/shell/modeselect/ModeSelectScreen.h"
 
-// TODO: ResetModeSelectScreen, with that screen.
 // TODO: BattlePassInfoScreen, with the live hub; OpenThreeImageTutorialDialog, with the dialog that it opens.
 // TODO: ResetCampaignScreenTab and RecreateCampaignStateDataOnFrontendReturn, with the campaign's screen.
 
@@ -32,6 +32,14 @@ class CloseShopModal final : public GraphAction {
     }
 };
 ENGINE_REGISTER(CloseShopModal);
+
+class ResetModeSelectScreen final : public GraphAction {
+    void OnEnter() override {
+        FEScreenManager::Instance()->GetComponentOnScreen<ModeSelectScreen>("ModeSelectScreen")->ResetOnActivate = true;
+        Finish();
+    }
+};
+ENGINE_REGISTER(ResetModeSelectScreen);
 
 }  // namespace
 }  // namespace Brim

@@ -2,6 +2,7 @@
 
 #include "localserver/Feature.h"
 #include "localserver/features/Rewards.h"
+#include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
 #include "localserver/features/match/Match.h"
 
@@ -57,12 +58,31 @@ void FinishMatch(Request& request) {
     request.Reply({{"rewards", ToDictionary(granted)}});
 }
 
+void AutowinMatch(Request& request) {
+    QuickMatch map(request);
+    if (map.RequestedNode("match").At("power").ToInt() >= TeamPower(request.Player()))
+        Reject("The team is not strong enough to win without playing");
+    Wallet(request).Spend(eResourceType::arena_autowin_tickets, 1, "quick_match_autowin");
+    RewardsDefinition granted = Grant(request, "quick_match_win");
+    map.CompleteReadyNode();
+    request.Reply({{"rewards", ToDictionary(granted)}});
+}
+
+void BuyAutowinTicket(Request& request) {
+    Wallet wallet(request);
+    wallet.Spend(KW::DictReader(request.Params("campaign")).Read<ResourceCollection>("autowin_ticket_cost"),
+                 "autowin_ticket");
+    wallet.Add(eResourceType::arena_autowin_tickets, 1);
+}
+
 const Feature kQuickMatch = Feature("quick match")
                                 .OnLogin(SendMap)
                                 .Handle("refreshQuickMatch", SendMap)
                                 .Handle("setupQuickMatch", SetUpMatch)
                                 .Handle("startQuickMatch", StartMatch)
                                 .Handle("finishQuickMatch", FinishMatch)
+                                .Handle("autowinQuickMatch", AutowinMatch)
+                                .Handle("buyAutowinTicket", BuyAutowinTicket)
                                 .Handle("collectQuickMatchReward", CollectReward)
                                 .Handle("buyQuickMatchCost", BuySection);
 

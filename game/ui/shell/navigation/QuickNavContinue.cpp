@@ -14,6 +14,7 @@
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/modes/LastPlayedMode.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 
 namespace Brim {
@@ -24,7 +25,6 @@ using eContinueState = QuickNav::eContinueState;
 
 namespace {
 
-constexpr const char* kLastPlayedKey = "quick_nav::last_played_mode";
 constexpr int kMaxEventNameLength = 32;
 
 struct LastPlayed {

@@ -12,9 +12,9 @@ HALF_WIDTH, GOAL_LINE, END_LINE = 24.43, 45.75, 54.9
 POSTS, POST_GAP, CROSSBAR, POST_RADIUS = 53.8, 2.82, 3.05, 0.075
 WALL_X, WALL_Z, WALL_CORNER = 30, 61, 7
 
-SOLID, BOARDS, SPECTATORS, NUMBERS, TURF = (
-    f"Materials/Stadium/{name}" for name in ("Solid", "Boards", "Spectators", "Numbers", "Turf"))
-LIT, GLOW = "Materials/Default", "Materials/Glow"
+SOLID, BOARDS, SPECTATORS, NUMBERS, TURF, GOAL = (
+    f"Materials/Stadium/{name}" for name in ("Solid", "Boards", "Spectators", "Numbers", "Turf", "Goal"))
+GLOW = "Materials/Glow"
 
 # The crowd's picture is one block of seats, repeated round the stands. Its fans move in groups.
 SEATS, ROWS, FAN_GROUPS = 32, 8, 6
@@ -38,7 +38,7 @@ def rectangle(centre, width, height, turn=euler()):
     return [add(centre, rotate(turn, (x * width / 2, y * height / 2, 0))) for x, y in ((-1, -1), (-1, 1), (1, 1), (1, -1))]
 
 
-def rod(mesh, start, length, radius, tint, turn=euler(), material=LIT):
+def rod(mesh, start, length, radius, tint, turn=euler(), material=GOAL):
     """Upright, before it is turned."""
     mesh.add_tube(material, [
         [Vertex(add(start, rotate(turn, rotate(euler(y=angle), (0, height, radius)))), color=tint)

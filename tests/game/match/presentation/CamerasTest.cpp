@@ -1,0 +1,89 @@
+#include "engine/graph/StateMachine.h"
+#include "engine/render/Camera.h"
+#include "framework/presentation/camera/CameraManager.h"
+#include "game/match/ball/Ball.h"
+#include "game/match/ball/TouchdownParticles.h"
+#include "game/match/players/Player.h"
+#include "game/match/presentation/InGameFSM.h"
+#include "tests/game/match/rules/StagedMatchTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using enum ePlayState;
+
+class Presentation : public StagedMatchTest {
+protected:
+    static Engine::StateMachine& Graph() { return *InGameFSM::Instance()->m_inGamefsm; }
+
+    static bool IsInView(Engine::Vector3 point) {
+        const Engine::Vector3 seen = Engine::Camera::Main()->WorldToViewportPoint(point);
+        return seen.z > 1 && Engine::Rect{0, 0, 1, 1}.Contains({seen.x, seen.y});
+    }
+
+    void Pass(double seconds) {
+        (void)StepUntil([] { return false; }, seconds);
+    }
+};
+
+TEST_F(Presentation, KeepsTheLineUpAndThenTheBallInViewAllOverTheField) {
+    StartStagedMatch();
+    for (const int quarter : {0, 1}) {
+        for (const int scrimmage : {-47, 0, 46}) {
+            SCOPED_TRACE(testing::Message() << "quarter " << quarter << ", yard line " << scrimmage);
+            SetDown({.quarter = quarter, .scrimmage = scrimmage, .target = 50});
+            Pass(0.1);
+            EXPECT_GT(glm::dot(Engine::Camera::Main()->GetTransform()->Forward(), Match().PlayDirection), 0.8f);
+            for (const auto& player : Match().FriendlyPlayers()) EXPECT_TRUE(IsInView(player->Position()));
+
+            Match().StartSnap();
+            EXPECT_FALSE(StepUntil([] { return !IsInView(Match().m_ball->Position()); }, 2.5));
+        }
+    }
+}
+
+TEST_F(Presentation, StartsTheMatchAfterTheIntroAndTheWaitAndSkipsTheLiveDialog) {
+    using enum ePreMatchEvent;
+    MatchSetup().m_cameraSetup.m_introEvent = "ON_INTRO";
+    auto& events = MatchSetup().PreMatchEvents = {Intro, PvpDialog, Wait};
+    Flow().SendFlowEvent("ON_GAME");
+
+    ASSERT_TRUE(StepUntil([] { return InGameFSM::Instance() && Graph().ActiveStateName() == "Intro"; }));
+    ASSERT_TRUE(StepUntil([&] { return events == std::vector{ActivelyWaiting}; }));
+    Pass(1);
+    EXPECT_EQ(State(), None);
+
+    events.clear();
+    EXPECT_TRUE(StepUntil([] { return State() != None; }, 1));
+}
+
+TEST_F(Presentation, AnIgnoredStateKeepsItsCameraUntilItIsFaked) {
+    StartStagedMatch();
+    SetDown({.target = 10});
+    InGameFSM::Instance()->IgnoredPlayStates = {Snap};
+    Match().StartSnap();
+    EXPECT_EQ(Graph().ActiveStateName(), "Prep");
+
+    InGameFSM::Instance()->FakePlayState(Snap);
+    EXPECT_TRUE(KW::CameraManager::CameraManager::Instance()->IsCameraActive("Snap"));
+}
+
+TEST_F(Presentation, TheOutroHasFireworksOnlyForAWin) {
+    StartStagedMatch();
+    int fireworks = 0;
+    TouchdownParticlesManager::Instance()->m_emit.Add(&m_owner, [&] { ++fireworks; });
+    MatchSetup().m_cameraSetup = {.m_outroWinEvent = "ON_OUTRO", .m_outroWinCamera = "Goal", .m_outroLoseCamera = "Intro"};
+
+    InGameFSM::Instance()->MatchOver(false);
+    EXPECT_EQ(KW::CameraManager::CameraManager::Instance()->GetActiveCameraId(), "Stadium");
+    EXPECT_EQ(fireworks, 0);
+
+    Match().IncrementPlayerScore(6);
+    InGameFSM::Instance()->MatchOver(true);
+    EXPECT_EQ(KW::CameraManager::CameraManager::Instance()->GetActiveCameraId(), "Goal");
+    EXPECT_EQ(fireworks, 1);
+}
+
+}  // namespace
+}  // namespace Tests

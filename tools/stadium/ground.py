@@ -26,9 +26,9 @@ def color(text, brightness=1.0, alpha=1.0):
     return (*scale(channels(text), brightness), alpha)
 
 
-def quad(mesh, material, corners, low=WHITE, high=None, u=(0, 1)):
+def quad(mesh, material, corners, low=WHITE, high=None, u=(0, 1), v=(0, 1)):
     """Corners as seen from the front: bottom left, top left, top right, bottom right."""
-    uvs = ((u[0], 0), (u[0], 1), (u[1], 1), (u[1], 0))
+    uvs = ((u[0], v[0]), (u[0], v[1]), (u[1], v[1]), (u[1], v[0]))
     colors = (low, high or low, high or low, low)
     mesh.add_polygon(material, [mesh.add_vertex(Vertex(*parts)) for parts in zip(corners, uvs, colors)])
 
@@ -88,7 +88,7 @@ def outline(out, height):
     return [(sign * a, height, sign * b) for sign in (1, -1) for a, b in half]
 
 
-def band(mesh, material, foot, top, panel=math.inf, low=WHITE, high=None):
+def band(mesh, material, foot, top, panel=math.inf, low=WHITE, high=None, v=(0, 1)):
     """A strip right round the bowl between two (distance, height), in panels of about that width."""
     feet, tops = outline(*foot), outline(*top)
     for side in range(len(feet)):
@@ -98,17 +98,26 @@ def band(mesh, material, foot, top, panel=math.inf, low=WHITE, high=None):
         count = max(1, round(math.dist(at(tops, 0), at(tops, 1)) / panel))
         for i in range(count):
             left, right = i / count, (i + 1) / count
-            quad(mesh, material, [at(feet, left), at(tops, left), at(tops, right), at(feet, right)], low, high)
+            quad(mesh, material, [at(feet, left), at(tops, left), at(tops, right), at(feet, right)], low, high, v=v)
+
+
+def tier(mesh, front, back, brightness):
+    """Upright rows of fans between two (distance, height), each a little hidden by the one before it."""
+    depth, rise = ((b - a) / ROWS for a, b in zip(front, back))
+    for row in range(ROWS):
+        out, height = front[0] + row * depth, front[1] + row * rise
+        band(mesh, SPECTATORS, (out, height - 0.3), (out, height + rise), 20,
+             color("#E4E9FF", brightness - 0.025 * row), v=(row / ROWS, (row + 1) / ROWS))
 
 
 def stands():
     mesh = Mesh()
     band(mesh, BOARDS, (0, 0), (0, 1.4), panel=11)
-    band(mesh, SPECTATORS, (0, 1.4), (12, 8), 18, color("#FFFFFF", 0.9), color("#B8C2EA", 0.8))
-    band(mesh, SOLID, (12, 8), (12, 9), low=color("#0A1024"), high=color("#1F2C58"))
+    tier(mesh, (0.5, 1.4), (12, 8), 0.95)
+    band(mesh, SOLID, (12, 7), (12, 9), low=color("#0A1024"), high=color("#1F2C58"))
     band(mesh, SOLID, (12, 9), (12, 9.25), low=color("#3FA9FF"))
-    band(mesh, SPECTATORS, (12, 9.25), (23, 16), 20, color("#B8C2EA", 0.8), color("#8894CC", 0.6))
-    band(mesh, SOLID, (23, 16), (23, 17.5), low=color("#0A1024"), high=color("#34457F"))
+    tier(mesh, (12.5, 9.25), (23, 16), 0.7)
+    band(mesh, SOLID, (23, 15), (23, 17.5), low=color("#0A1024"), high=color("#34457F"))
     band(mesh, SOLID, (160, -5), (160, 70), low=color("#2A3F8A"), high=color("#060A1C"))
     return mesh
 

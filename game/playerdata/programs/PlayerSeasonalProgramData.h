@@ -25,6 +25,7 @@ public:
     eState State() const { return m_state; }
     const std::string& ProgramId() const { return m_programId; }
     Definition GetDefinition() const;
+    Definition GetStartedDefinition() const;
     double StartTs() const { return m_startTs; }
     double FinishTs() const { return m_finishTs; }
     int Points() const { return m_points; }
@@ -68,7 +69,6 @@ private:
     void ClearProgramSaga();
     void UpdateState();
     Engine::Routine UpdateRoutine();
-    Definition GetStartedDefinition() const;
 
     eState m_state = eState::None;
     std::string m_programId;

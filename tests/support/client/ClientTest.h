@@ -11,7 +11,8 @@ namespace Tests {
 /// prepare the server. A request that fails restarts the client, as it would for a player.
 class BootTest : public WithFrontend<ConnectedTest> {
 protected:
-    /// Asks for the boot scene, as the program does. Call it again after RestartEngine.
+    /// Asks for the boot scene, as the program does. Call it again after RestartEngine. A new account
+    /// gets a club, and so goes straight to the hub.
     void StartGame();
     /// Steps until the player is signed in, the front end has loaded, and nothing is in flight or in transition.
     /// Throws when that never happens.

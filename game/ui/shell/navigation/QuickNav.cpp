@@ -117,7 +117,8 @@ void QuickNav::UpdateCTA() {
     }
     const int count = m_badges.Update(m_dd);
     const char* whenEnabled = count == 0 || PlayerData::Instance()->IsNewPlayer() ? "Available" : "CTA";
-    m_dd->SetVariables({{"button_state", m_isEnabled ? whenEnabled : "Disabled"}, {"cta_count", count}});
+    m_dd->SetVariable("button_state", m_isEnabled ? whenEnabled : "Disabled");
+    m_dd->SetVariable("cta_count", count);
 }
 
 }  // namespace Brim

@@ -1,0 +1,55 @@
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include "engine/platform/Files.h"
+#include "engine/render/Gpu.h"
+#include "engine/scene/Frame.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "game/devtools/drive/Driver.h"
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+
+constexpr int kMaxDrawCalls = 40;
+constexpr double kPatience = 60;  ///< Seconds.
+
+void StartAtHub(Driver& driver) {
+    driver.Start();
+    driver.Server().Control("document", {{"name", "new_accounts"}, {"set", Dictionary{{"club", "beacons"}}}});
+    const auto obstacle = [] {
+        const auto screens = KW::Frontend::FEScreenManager::Instance();
+        return screens && screens->IsAtScreen("GameHUBScreen") && !screens->IsTransitioning() ? "" : "no hub came";
+    };
+    driver.WaitUntilClear(obstacle, kPatience);
+    driver.Wait(1);
+}
+
+/// A frame of the real game at its hub.
+void Hub(benchmark::State& state, bool draw) {
+    const TemporaryFolder newPlayer;
+    Driver driver({.launch = {.dataFolder = newPlayer.Path(), .forTesting = true}});
+    StartAtHub(driver);
+    Frame::SetDrawing(draw);
+    driver.Wait(0.1);
+
+    for (auto _ : state) {
+        Frame::Run(VirtualFrameTime);
+        if (draw) glFinish();
+    }
+
+    if (draw) {
+        const int drawCalls = Gpu::Stats().drawCalls;
+        state.counters["draw_calls"] = drawCalls;
+        if (drawCalls == 0 || drawCalls > kMaxDrawCalls) state.SkipWithError("the hub's draw calls are out of range");
+    }
+    driver.Stop();
+}
+
+// Few enough frames that no periodic request comes due.
+BENCHMARK_CAPTURE(Hub, drawn, true)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Hub, undrawn, false)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace Brim

@@ -1,0 +1,153 @@
+#include "game/ui/shell/hub/GameHUBScreen.h"
+
+#include <algorithm>
+
+#include "engine/core/Text.h"
+#include "engine/core/Type.h"
+#include "framework/core/Debug.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/server/GenericServerTransactionLogic.h"
+#include "game/config/client/ClientTweakParams.h"
+#include "game/config/modes/StadiumsModeParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/modes/PlayerStadiumsModeData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/ui/shell/navigation/Navigation.h"
+#include "game/ui/shell/payloads/ScreenStateData.h"
+
+namespace Brim {
+
+using namespace Engine;
+using namespace KW::Frontend;
+using enum eUnlockableFeature;
+using Navigation::LogHubButton;
+using Navigation::RequireUnlocked;
+
+namespace {
+
+constexpr std::array kUnlockableFeatures{Training, Crafting, Marketplace, Events, Clan, Crates, PowerPass};
+constexpr float kCrateCheckSeconds = 30;
+
+void CheckUnlockingCrate() {
+    using KW::Server::GenericServerTransactionLogic;
+    Make<GenericServerTransactionLogic>("checkUnlockingCrate", GenericServerTransactionLogic::ORDER_DEPENDENT)->Submit();
+}
+
+bool IsCrateUnlocking() {
+    return std::ranges::any_of(PlayerData::GetStadiumsModeData()->Crates,
+                               [](const auto& crate) { return crate && crate->State == "unlocking"; });
+}
+
+void Send(const std::string& event, const Ref<IFlowStateData>& payload = {}) {
+    FEFlowController::Instance()->SendFlowEvent(event, payload);
+}
+
+}  // namespace
+
+ENGINE_REGISTER(GameHUBScreen);
+
+void GameHUBScreen::Describe(Type<GameHUBScreen>& type) {
+    type.Handler("OnPlayNow", &GameHUBScreen::OnPlayNow)
+        .Handler("OnEventsClicked", &GameHUBScreen::OnEventsClicked)
+        .Handler("OnLiveHub", &GameHUBScreen::OnLiveHub)
+        .Handler("OnLeague", &GameHUBScreen::OnLeague)
+        .Handler("OnClan", &GameHUBScreen::OnClan)
+        .Handler("OnCrafting", &GameHUBScreen::OnCrafting)
+        .Handler("OnEvents", &GameHUBScreen::OnEvents)
+        .Handler("OnQuests", &GameHUBScreen::OnQuests)
+        .Handler("OnCrates", &GameHUBScreen::OnCrates);
+}
+
+void GameHUBScreen::Awake() { m_dd = GetComponent<UIDataDictionary>(); }
+
+void GameHUBScreen::OnScreenActivated() {
+    for (const eUnlockableFeature feature : kUnlockableFeatures) {
+        const bool isUnlocked = PlayerData::Instance()->IsFeatureUnlockedWaitForTutorial(feature);
+        SetFeatureUnlockState(feature, isUnlocked ? "unlocked" : "locked");
+    }
+    m_dd->SetVariables({{"quest_unlock_state", ""},
+                        {"show_crate_slots", !StadiumsModeParams::Instance()->m_globalConfig.m_hideCratesOnGameHub}});
+    PlayerData::GetSeasonalProgramData()->UpdatedEvents.Add(this, &GameHUBScreen::RefreshProgramVisibility);
+    Refresh();
+    CheckUnlockingCrate();
+    if (!m_crateCheck.IsRunning()) m_crateCheck = StartRoutine(CheckCratesPeriodically());
+}
+
+void GameHUBScreen::OnScreenDisabled() {
+    std::exchange(m_crateCheck, {}).Stop();
+    if (!PlayerData::Instance()) return;
+    PlayerData::GetSeasonalProgramData()->UpdatedEvents.Remove(this, &GameHUBScreen::RefreshProgramVisibility);
+}
+
+void GameHUBScreen::OnFocus(bool isInitialFocus) {
+    if (isInitialFocus) return RefreshTeamPower();
+    Refresh();
+    CheckUnlockingCrate();
+}
+
+Routine GameHUBScreen::CheckCratesPeriodically() {
+    while (IsActiveAndEnabled()) {
+        co_await WaitSeconds(kCrateCheckSeconds);
+        if (PlayerData::Instance() && IsCrateUnlocking()) CheckUnlockingCrate();
+    }
+}
+
+void GameHUBScreen::UnlockFeature(eUnlockableFeature feature) {
+    if (std::ranges::find(kUnlockableFeatures, feature) == kUnlockableFeatures.end())
+        KW::Debug::LogError("Trying to unlock unexpected feature " + EnumName(feature));
+    SetFeatureUnlockState(feature, "new_unlocked");
+}
+
+void GameHUBScreen::SetFeatureUnlockState(eUnlockableFeature feature, const std::string& state) {
+    m_dd->SetVariable(ToLower(EnumName(feature)) + "_unlock_state", state);
+}
+
+void GameHUBScreen::OnPlayNow() {
+    LogHubButton("play_button");
+    Send("ON_MODE_SELECT");
+}
+
+void GameHUBScreen::OnEventsClicked() {
+    LogHubButton("events");
+    Send("ON_EVENTS");
+}
+
+void GameHUBScreen::OnLiveHub() {
+    if (!RequireUnlocked(PowerPass, "TEXT_TrophiesXTooLowForProgram")) return;
+    LogHubButton("pass");
+    Send("ON_LIVEHUB", Make<LiveHubStateData>(eLiveHubTab::None));
+}
+
+void GameHUBScreen::OnLeague() {
+    LogHubButton("leagues");
+    FEFlowController::Instance()->PushFlowFsm("TieredLeague_Child", "ON_DIALOG", GetComponent<FEScreen>()->StackName());
+}
+
+void GameHUBScreen::OnClan() {
+    LogHubButton("squads");
+    if (RequireUnlocked(Clan, "TEXT_ClanLockedNeedXTrophies")) Send("ON_CLAN");
+}
+
+void GameHUBScreen::OnCrafting() {
+    LogHubButton("crafting");
+    if (RequireUnlocked(Crafting, "TEXT_CraftingLockedNeedXTrophies")) Send("ON_CRAFTING", Make<CraftingStateData>());
+}
+
+void GameHUBScreen::OnEvents() {
+    LogHubButton("events");
+    if (RequireUnlocked(Events, "TEXT_EventsLockedNeedXTrophies")) Send("ON_EVENT_SELECT", Make<EventsStateData>());
+}
+
+void GameHUBScreen::OnQuests() {
+    LogHubButton("quests");
+    if (RequireUnlocked(PowerPass, "TEXT_PowerPassLockedNeedXTrophies")) Send("ON_LIVEHUBFTUE");
+}
+
+void GameHUBScreen::OnCrates() {
+    LogHubButton("chest_slots");
+    if (RequireUnlocked(Crates, "TEXT_CratesLockedGoToStadium")) Send("ON_STADIUM_CRATES");
+}
+
+}  // namespace Brim

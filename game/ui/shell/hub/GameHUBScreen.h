@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Enum.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Component.h"
+#include "framework/frontend/screens/ScreenHandlers.h"
+
+namespace KW::Frontend {
+class UIDataDictionary;
+}
+
+namespace Brim {
+
+enum class eUnlockableFeature;
+
+/// The home screen: says what is unlocked and what waits, leads to each feature, and keeps the crates up to date.
+// TODO: start the hub's lessons on focus, and show a stadium match's rewards on activation, once there are those.
+// TODO: the buttons of the shop, the inventory, the marketplace, the lineup and training, and the clan's badge, with
+// the screens that they set up.
+class GameHUBScreen final : public Engine::Component,
+                            public KW::Frontend::IScreenActivatedHandler,
+                            public KW::Frontend::IScreenDisabledHandler,
+                            public KW::Frontend::IFocusHandler {
+public:
+    ENGINE_ENUM(ePlayNowState, CampaignMatch, CampaignPlayoffs, CampaignFinished);
+
+    static void Describe(Engine::Type<GameHUBScreen>& type);
+
+    /// Shows the feature as newly unlocked, until the next activation.
+    void UnlockFeature(eUnlockableFeature feature);
+    void SetFeatureUnlockState(eUnlockableFeature feature, const std::string& state);
+    void Refresh();
+
+    void OnScreenActivated() override;
+    void OnScreenDisabled() override;
+    void OnFocus(bool isInitialFocus) override;
+
+private:
+    void Awake() override;
+
+    void OnPlayNow();
+    void OnEventsClicked();
+    void OnLiveHub();
+    void OnLeague();
+    void OnClan();
+    void OnCrafting();
+    void OnEvents();
+    void OnQuests();
+    void OnCrates();
+
+    void RefreshMarketplace();
+    void RefreshCampaign();
+    void RefreshTeamPower();
+    void RefreshCollectables();
+    void RefreshProgramVisibility();
+    void RefreshSkin();
+    void RefreshLeague();
+    void RefreshWorkshops();
+    void RefreshFeaturedEvents();
+    void RefreshFeaturedOffers();
+    Engine::Routine CheckCratesPeriodically();
+
+    Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
+    Engine::RoutineHandle m_crateCheck;
+};
+
+}  // namespace Brim

@@ -1,0 +1,124 @@
+#include "framework/core/PerPlayerPrefs.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/config/client/XPRewardRoadParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/modes/PlayerStadiumsModeData.h"
+#include "game/playerdata/progress/PlayerXPRoadData.h"
+#include "game/playerdata/requests/SetPlayerAffiliationLogic.h"
+#include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shell/navigation/TitleBar.h"
+#include "tests/support/client/ClientTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+using KW::Frontend::UIDataDictionary;
+
+class Hub : public ClientTest {
+protected:
+    Hub() {
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+        SettleScreens();
+        Settle();
+    }
+
+    static QuickNav& Menu() { return *QuickNav::Instance(); }
+    static Value MenuVariable(const char* name) { return Menu().GetComponent<UIDataDictionary>()->GetVariable(name); }
+    static UIDataDictionary& Bar() { return *TitleBar::Instance()->GetComponent<UIDataDictionary>(); }
+};
+
+TEST_F(Hub, AHandlerHoldsBackTheNextJumpThatIsAllowed) {
+    int held = 0;
+    Menu().SetFlowToExecute({&m_owner, [&held](QuickNav::Jump) { ++held; }});
+
+    Menu().EnableButton(false);
+    Menu().OnHomeClicked();
+    EXPECT_EQ(held, 0);
+
+    Menu().SetTutorialRequiresQuicknav(true);
+    Menu().OnHomeClicked();
+    Menu().OnHomeClicked();
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(TakeLogged("quicknav").size(), 3u);
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
+}
+
+TEST_F(Hub, TheEventAndRecipeButtonsDoNothingWithoutAnEvent) {
+    Menu().OnEventClicked();
+    Menu().OnCraftingRecipeClicked();
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
+}
+
+TEST_F(Hub, BackClosesTheMenu) {
+    TapObject("MenuButton");
+    ASSERT_TRUE(Menu().IsOpen());
+    PressBack();
+    EXPECT_FALSE(Menu().IsOpen());
+}
+
+TEST_F(Hub, ContinueResumesOnlyWhatCanBeResumed) {
+    for (auto [record, expected] : {std::pair{R"({"last_played_mode": "QuickMatch"})", "QuickMatch"},
+                                    {R"({"last_played_mode": "TieredLeague", "season_id": 70000})", "PlayNow"},
+                                    {R"({"last_played_mode": "Events", "event_id": "gone"})", "PlayNow"},
+                                    {R"({"last_played_mode": "Campaign", "arena_id": "gone"})", "PlayNow"}}) {
+        KW::PerPlayerPrefs::SetString("quick_nav::last_played_mode", record);
+        Menu().UpdateCTA();
+        EXPECT_EQ(MenuVariable("continue").ToString(), expected) << record;
+    }
+}
+
+TEST_F(Hub, TheMenuListsOnlyTheThreeMostUrgentThings) {
+    PlayerData::GetXPRoadData()->RewardsToCollect = 1;
+    PlayerData::GetStadiumsModeData()->Crates = {Make<PlayerStadiumsModeData::CrateData>("silver_tier_2")};
+    PlayerData::GetStadiumsModeData()->Crates.front()->State = "unlocked";
+    Menu().UpdateCTA();
+    EXPECT_EQ(MenuVariable("unlocked_crate_id"), "silver");
+    EXPECT_TRUE(MenuVariable("show_level_up").ToBool() && MenuVariable("show_crate_unlocked").ToBool());
+    EXPECT_EQ(MenuVariable("cta_count"), 3);
+    EXPECT_FALSE(MenuVariable("show_program_reward_road").ToBool());
+}
+
+TEST_F(Hub, TheTitleBarCutsLongTitlesAndLists) {
+    TitleBar::Instance()->SetTitle(std::string(32, 'a'));
+    EXPECT_EQ(Bar().GetString("title"), std::string(32, 'a'));
+    TitleBar::Instance()->SetTitle(std::string(33, 'a'));
+    EXPECT_EQ(Bar().GetString("title"), std::string(28, 'a') + "...");
+
+    TitleBar::Instance()->SetMultipleCurrencies({eResourceType::gems, eResourceType::cash, eResourceType::token}, 2);
+    Step();
+    EXPECT_EQ(Bar().GetVariable("resources").AsList().Count(), 2);
+}
+
+TEST_F(Hub, ACrateUnlocksWhileTheHubIsShown) {
+    const Dictionary crate{{"id", "silver"}, {"state", "unlocking"}, {"open_finish_ts", 1}};
+    ServerDocument("stadiums", {{"crates", List{crate}}});
+    auto& crates = PlayerData::GetStadiumsModeData()->Crates;
+    crates = {Make<PlayerStadiumsModeData::CrateData>("silver")};
+    crates.front()->State = "unlocking";
+    EXPECT_TRUE(StepUntil([&] { return crates.at(0)->State == "unlocked"; }, 40));
+}
+
+TEST_F(Hub, AChangeOfClubIsNotRewardedWhateverTheClientSays) {
+    const auto request = Make<SetPlayerAffiliationLogic>(BrimStructure::eTeam::hive, false);
+    request->Submit();
+    Settle();
+    EXPECT_EQ(PlayerData::GetTeamData()->PlayerTeam, BrimStructure::eTeam::hive);
+    EXPECT_TRUE(request->GetRewards().m_items.empty());
+}
+
+TEST_F(Hub, AnEmptyXPRoadShowsNoReward) {
+    XPRewardRoadParams::Instance()->m_road.clear();
+    Player()->SignalPlayerDetailsUpdated();
+    const auto shown = TitleBar::Instance()->GetComponentsInChildren<UIDataDictionary>(true);
+    const auto profile = std::ranges::find_if(shown, [](const auto& dd) { return dd->GetName() == "Player"; });
+    ASSERT_NE(profile, shown.end());
+    EXPECT_FALSE((*profile)->GetBool("show_reward", true));
+}
+
+}  // namespace
+}  // namespace Tests

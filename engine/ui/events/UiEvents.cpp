@@ -9,13 +9,13 @@ namespace Engine::UiEvents::Detail {
 
 bool Send(const Handle<SceneObject>& target, Test handles, FunctionRef<void(Object&)> call) {
     if (!target || !target->ActiveInHierarchy()) return false;
-    bool handled = false;
-    for (const Handle<Component>& component : target->GetComponents<Component>()) {
-        if (!component || !component->IsActiveAndEnabled() || !handles(*component)) continue;
-        handled = true;
-        Guarded(component.Get(), [&] { call(*component); });
+    // Chosen first, since a button may hide itself before the component that plays its click has had its turn.
+    std::vector<Handle<Component>> handlers = target->GetComponents<Component>();
+    std::erase_if(handlers, [handles](const auto& part) { return !part->IsActiveAndEnabled() || !handles(*part); });
+    for (const Handle<Component>& handler : handlers) {
+        if (handler) Guarded(handler.Get(), [&] { call(*handler); });
     }
-    return handled;
+    return !handlers.empty();
 }
 
 Handle<SceneObject> FindHandler(Handle<SceneObject> start, Test handles) {

@@ -40,6 +40,16 @@ TEST_F(FrontendInput, AClickIsForwarded) {
     EXPECT_TRUE(IsOn("Far"));
 }
 
+TEST_F(FrontendInput, AButtonThatHidesItselfStillPassesTheClickToItsOtherHandlers) {
+    Show("<Toggle name='Far'/><Shape name='Near' size='80' raycastTarget='true'><Engine.Button/>"
+         "<UIForwardPressEvents target='Far' pointerClick='true'/></Shape>");
+    const auto near = SceneObject::Find("Near");
+    near->GetComponent<Button>()->onClick.Add(near, [near] { near->SetActive(false); });
+    TapObject("Near");
+    EXPECT_FALSE(near->ActiveSelf());
+    EXPECT_TRUE(IsOn("Far"));
+}
+
 TEST_F(FrontendInput, AHoldButtonDrainsWhenLetGoAndTriggersOnce) {
     Show("<Shape name='Hold' size='80' raycastTarget='true'><HoldButton/></Shape>");
     int triggers = 0;

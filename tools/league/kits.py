@@ -6,8 +6,8 @@ from clubs import CLUBS, INK, WHITE, channels, mix
 
 # Where the number is printed on the kit's texture: the chest, then the back.
 NUMBER_DECALS = [
-    {"pos": [0.25, 0.5], "rot": 0, "scale": [0.3, 0.3]},
-    {"pos": [0.75, 0.5], "rot": 0, "scale": [0.4, 0.4]},
+    {"pos": [0.25, 0.5], "rot": 0, "scale": [0.26, 0.26]},
+    {"pos": [0.75, 0.5], "rot": 0, "scale": [0.34, 0.34]},
 ]
 
 
@@ -23,7 +23,7 @@ class Kit(NamedTuple):
 
     def material(self):
         return (f'<Material shader="Kit" _Color="{self.shirt}" _SecondaryColor="{self.trousers}" '
-                f'_TrimColor="{self.trim}"/>\n')
+                f'_TrimColor="{self.trim}" _Fill="0.35"/>\n')
 
     def number_style(self):
         return {

@@ -89,12 +89,18 @@ def wave_clip(bones, seconds=1.0):
         cycle(bones["R_Forearm"], "rotation", seconds, lambda a: euler(z=35 + 30 * math.sin(a)))]
 
 
+def corner_clip(bones):
+    hips = bones["Hips"]
+    return [Track(hips, "translation", [(0, hips.position), (1, add(hips.position, (0, 0, 2)))]),
+            Track(hips, "rotation", [(0, euler()), (1, euler(y=90))])]
+
+
 def main(path):
     model = Model()
     bones = add_skeleton(model)
     for level, sides in enumerate(SIDES_BY_LEVEL):
         model.add_node(f"Body_LOD{level}", mesh=make_body(bones, sides))
-    model.clips = {"Run": run_clip(bones), "Wave": wave_clip(bones)}
+    model.clips = {"Run": run_clip(bones), "Wave": wave_clip(bones), "Corner": corner_clip(bones)}
     model.write(path)
 
 

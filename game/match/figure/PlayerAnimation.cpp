@@ -111,7 +111,7 @@ void PlayerAnimation::ListenToMoves(Player& player) {
     player.m_onReachEndOfRoute.Add(this, &PlayerAnimation::ReachEndOfRoute);
 }
 
-void PlayerAnimation::ResetPlay(bool, bool) {
+void PlayerAnimation::ResetPlay(bool, bool isKickOff) {
     Animator& animator = *m_animator;
     for (const std::string_view parameter : CLEARED_FOR_PLAY) animator.SetFloat(parameter, 0);
     const eRole role = m_player->Role;
@@ -120,6 +120,7 @@ void PlayerAnimation::ResetPlay(bool, bool) {
     animator.SetBool("is_qb", role == eRole::qb);
     animator.SetBool("is_h", role == eRole::h);
     animator.SetBool("is_k", role == eRole::k);
+    animator.SetBool("is_kick_off", isKickOff);
     animator.SetFloat("loop_offset", Random::Shared().NextFloat());
     animator.SetFloat("idle_speed", 1);
     animator.SetTrigger("pre_play_reset");

@@ -60,11 +60,13 @@ def sideways(sign):
         "Crossover": gait((sign * 9, 0), 0.5, 0.21, 0.36, 0.87, 16, 1, sign * 72)}
 
 
+ALERT = Pose(hips=(0, 0.88, -0.04), pelvis=(8, 0, 0), chest=(6, 0, 0), l_foot=(-0.25, 0, 0, 0),
+             r_foot=(0.25, 0, 0, 0)).hands(0.42, -0.52, 0.18)
 RUN = gait((0, 8), 0.56, 0.22, 0.42, 0.88, 22, 1)
 
 CLIPS = {
     # As long as a step, so that a blend with a slow gait keeps its pace.
-    "Stand": breathing(Pose(hips=(0, 0.92, 0), chest=(8, 0, 0)).hands(0.42, -0.52, 0.18), 0.8),
+    "Stand": breathing(ALERT, 0.8),
     "Walk": gait((0, 1.5), 0.9, 0.55, 0.1, 0.92, 4, 0.1),
     "Jog": gait((0, 4.5), 0.66, 0.3, 0.28, 0.9, 12, 0.8),
     "Run": RUN,

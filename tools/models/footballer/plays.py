@@ -77,6 +77,16 @@ STEP = Pose(hips=(0, 0.9, 0), chest=(12, 0, 0), head=(20, 0, 0), l_hand=(-0.42, 
             l_foot=(-0.14, 0, 0.3, 0), r_foot=(0.14, 0.08, -0.3, 35))
 PASSING = STEP.but(hips=(0, 0.94, 0), l_foot=(-0.14, 0, 0, 0), r_foot=(0.14, 0.18, 0, 25)).hands(0.42, -0.52, 0.1)
 ADDRESS = STAND.but(head=(15, 0, 0), l_foot=(-0.15, 0, 0.18, 0), r_foot=(0.17, 0, -0.15, 0))
+KICK = keyed((0, ADDRESS), (0.35, STEP), (0.55, PASSING), (0.75, STEP.mirrored()), (1, PASSING.mirrored()),
+             (1.32, PLANT), (1.5, PLANT.but(l_foot=(-0.18, 0, 0, 0), r_foot=(0.08, 0.1, 0.4, 45))),
+             (1.72, FOLLOW_THROUGH), (2.2, STAND))
+
+
+def behind_tee(clip, run_up_time):
+    """At a kick-off the kicker's place is the ball's, so he is only drawn as coming up to it."""
+    run_up = keyed((0, Pose(shift=(0, 0, -2.4))), (1.32, Pose(shift=(0, 0, -0.55))), (2.2, STAND))
+    return clip._replace(pose_at=lambda time: clip.pose_at(time).but(shift=run_up.pose_at(run_up_time(time)).shift))
+
 
 POCKET = Pose(chest=(6, 20, 0), l_hand=(-0.08, -0.16, 0.36), r_hand=(0.16, -0.14, 0.33))
 COCKED = Pose(chest=(-4, 55, 0), l_hand=(-0.68, -0.02, 0.36), r_hand=(0.56, 0.3, -0.1), wrist=(0, 0, 70))
@@ -100,9 +110,9 @@ CLIPS = {
     "Address": breathing(ADDRESS),
     "Kneel": breathing(KNEEL),
     "Hold": held(KNEEL.but(chest=(42, 0, 0), head=(35, 0, 0)).hands(0.1, -0.1, 0.6)),
-    "Kick": keyed((0, ADDRESS), (0.35, STEP), (0.55, PASSING), (0.75, STEP.mirrored()), (1, PASSING.mirrored()),
-                  (1.32, PLANT), (1.5, PLANT.but(l_foot=(-0.18, 0, 0, 0), r_foot=(0.08, 0.1, 0.4, 45))),
-                  (1.72, FOLLOW_THROUGH), (2.2, STAND)),
+    "Kick": KICK,
+    "AddressKickOff": behind_tee(breathing(ADDRESS), lambda _: 0),
+    "KickOff": behind_tee(KICK, lambda time: time),
     "Punt": keyed((0, SHOTGUN), (0.2, PLANT.hands(0.15, -0.2, 0.55)), (0.45, FOLLOW_THROUGH), (0.9, STAND)),
 
     "Tackle": dive(0.85, 0.6, (0.5, 0.42, 0.2)),

@@ -1,7 +1,7 @@
 """What players do while the ball is dead: fidgets before the snap, reactions after the whistle, and celebrations."""
 
 from .plays import CROUCH, KNEEL, READY, STAND, THROWN
-from .rig import Pose, breathing, keyed
+from .rig import Pose, breathing, held, keyed
 
 WIDE = Pose(hips=(0, 0.88, 0), l_foot=(-0.32, 0, 0, 0), r_foot=(0.32, 0, 0, 0))
 ARMS_UP = WIDE.but(chest=(-12, 0, 0), head=(-25, 0, 0)).hands(0.62, 0.55, 0.08)
@@ -32,7 +32,10 @@ def shaking_head(pose):
 BOW = STAND.but(hips=(0, 0.92, -0.12), pelvis=(35, 0, 0), chest=(25, 0, 0), head=(65, 0, 0),
                 l_hand=(-0.85, -0.2, -0.2), r_hand=(0.05, -0.3, 0.26))
 
-CLIPS = {
+# Team-mates join a celebration on the scorer's own spot, and are at once moved to these places around him.
+PLACES = {"Place1": (-1.7, -0.8), "Place2": (1.7, -0.8), "Place3": (-0.8, -2.2)}
+
+CLIPS = {name: held(STAND).only("Head").travelling(*place) for name, place in PLACES.items()} | {
     "Idle": breathing(STAND, 2.4),
     "LookAround": repeated(READY.but(head=(0, -55, 0)), READY.but(head=(0, 55, 0)), 0.7, 2, READY),
     "ShakeHands": repeated(READY.hands(0.45, -0.55, 0.2), READY.hands(0.42, -0.4, 0.34), 0.14, 6, READY),

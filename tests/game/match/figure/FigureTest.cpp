@@ -1,0 +1,180 @@
+#include "engine/anim/Animator.h"
+#include "engine/anim/Timeline.h"
+#include "engine/render/Material.h"
+#include "engine/render/mesh/SkinnedMeshRenderer.h"
+#include "framework/core/utils/SceneObjectUtils.h"
+#include "framework/presentation/camera/TimelineManager.h"
+#include "game/match/Ground.h"
+#include "game/match/figure/PostPlayMood.h"
+#include "game/match/figure/WeightedDraw.h"
+#include "game/match/figure/kits/LiveryCustomizer.h"
+#include "game/match/players/Player.h"
+#include "game/match/presentation/cameras/TouchdownTimeline.h"
+#include "game/matchsetup/teams/PlayerStats.h"
+#include "tests/game/match/rules/StagedMatchTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+
+Handle<Transform> Bone(const Handle<Transform>& figure, const char* name) {
+    return KW::SceneObjectUtils::FindChildTransform(figure, name, true);
+}
+
+using Gaits = EngineTest;
+
+TEST_F(Gaits, KeepAPlantedFootStill) {
+    const Handle<SceneObject> model =
+        InstantiateXml(R"(<Instance of="Models/Player"><Animator controller="Match/Figure/Controller"/></Instance>)");
+    const Handle<Animator> animator = model->GetComponent<Animator>();
+    const Handle<Transform> foot = Bone(model->GetTransform(), "L_Foot");
+    for (const Vector3& velocity : {Vector3(0, 0, 1.5f), {0, 0, 3}, {0, 0, 6}, {0, 0, 9}, {0, 0, -4}, {4.5f, 0, 0}, {-7, 0, 0}}) {
+        animator->SetFloat("lateral_speed", velocity.x);
+        animator->SetFloat("move_speed", velocity.z);
+        // The left foot is under the hips as a cycle starts.
+        animator->Play("Move", 0, 0.96f);
+        animator->Evaluate(0);
+        const Vector3 before = foot->Position();
+        const float seconds = animator->CurrentState().length * 0.08f;
+        animator->Evaluate(seconds);
+        const Vector3 slip = Flat(foot->Position() - before) / seconds + velocity;
+        EXPECT_LT(Length(slip), 0.12f * Length(velocity)) << velocity.x << " " << velocity.z;
+    }
+}
+
+using IdleDraw = EngineTest;
+
+TEST_F(IdleDraw, PassesOverWhatWeighsNothingAndFallsBackOnTheLast) {
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(WeightedDraw({std::nullopt, 0, 2, std::nullopt}), 2);
+    EXPECT_EQ(WeightedDraw({0, 0, std::nullopt}), 2);
+}
+
+struct Figure : StagedMatchTest {
+    Figure() {
+        StartStagedMatch();
+        SetDown({.target = 10});
+    }
+
+    static std::string_view StateOf(const PlayerHandle& player, int layer = 0) {
+        return player->GetComponentInChildren<Animator>()->CurrentState(layer).name;
+    }
+    static Ref<Material> KitOf(const PlayerHandle& player) {
+        return player->GetComponentInChildren<SkinnedMeshRenderer>()->SharedMaterial();
+    }
+};
+
+TEST_F(Figure, DivesTravelAsFarAsTheMatchExpectsAndEndOnHisFeet) {
+    const std::pair<eDive, float> distances[] = {{eDive::DiveWithBall, Player::DIVE_CATCH_DISTANCE},
+                                                 {eDive::CelebrationDive, Player::DIVE_CATCH_DISTANCE_CELEBRATION_FLIP},
+                                                 {eDive::Tackle, 0}};
+    for (const auto& [dive, distance] : distances) {
+        SetDown({.target = 10});
+        const PlayerHandle player = Match().GetPlayer(eRole::wr);
+        player->PlayStarted();
+        const Vector3 start = player->Position();
+        player->Dive(-Axis::Forward, 0, dive, eSpecialPlayerType::None);
+        StepSeconds(1.1);
+        EXPECT_LT(Distance(player->Position(), start - Axis::Forward * distance), 0.05f) << EnumName(dive);
+        EXPECT_TRUE(StepUntil([&] { return StateOf(player) == "Move"; }, 1.5)) << EnumName(dive);
+    }
+}
+
+TEST_F(Figure, AJukeStepsAside) {
+    const PlayerHandle player = Match().GetPlayer(eRole::wr);
+    player->PlayStarted();
+    StepSeconds(0.3);
+    const float start = player->Position().x;
+    player->Juke(-Axis::Right);
+    StepSeconds(0.8);
+    EXPECT_NEAR(player->Position().x - start, -1.6f, 0.3f);
+}
+
+TEST_F(Figure, EachTakesTheStanceOfHisRoleAndTheQuarterbackThrows) {
+    const PlayerHandle quarterback = Match().GetPlayer(eRole::qb);
+    EXPECT_EQ(StateOf(Match().GetLinesmenBallHolder()), "ThreePoint");
+    EXPECT_EQ(StateOf(quarterback), "Shotgun");
+    Match().RunningPlayHandoff = false;
+    Match().StartSnap();
+    ASSERT_TRUE(StepUntil([&] { return StateOf(quarterback, 1) == "Pocket"; }, 3));
+    quarterback->SetIsAiming(true);
+    StepSeconds(0.3);
+    EXPECT_GT(quarterback->m_ballParent->Position().y, 1.55f);
+    Match().PassToAngle({20, 0, 20}, 30, Match().m_gravity, false, eSpecialPlayerType::None);
+    Step(2);
+    EXPECT_EQ(StateOf(quarterback, 1), "Throw");
+}
+
+TEST_F(Figure, AScorerCelebratesAndTheCelebrationEnds) {
+    RunTo(52);
+    ASSERT_EQ(State(), ePlayState::Touchdown);
+    const auto timelines = KW::CameraManager::TimelineManager::Instance()->GetComponentsInChildren<TimelineDirector>();
+    const auto isCelebrating = [&] {
+        return std::ranges::any_of(timelines, [](const auto& timeline) { return timeline->IsPlaying(); });
+    };
+    EXPECT_TRUE(StepUntil(isCelebrating, 5));
+    EXPECT_TRUE(StepUntil([&] { return !isCelebrating(); }, 5));
+}
+
+TEST_F(Figure, TeamMatesWhoJoinACelebrationStandClearOfTheScorer) {
+    const PlayerList side = Match().FriendlyPlayers();
+    const auto timeline = KW::CameraManager::TimelineManager::Instance()->GetTimeline("TeamCheer");
+    timeline->GetComponent<TouchdownTimeline>()->InitTimeline(side[0], side[0]->GetComponentInChildren<Animator>(), 3);
+    timeline->Play();
+    StepSeconds(0.5);
+    for (int mate = 1; mate <= 3; ++mate) EXPECT_GT(Distance(side[mate]->Position(), side[mate]->StartPos()), 1.5f) << mate;
+}
+
+TEST_F(Figure, TheSidesTakeTheEndOfAPlayDifferently) {
+    using enum eIdleType;
+    const Brim::Player& ours = *Match().FriendlyPlayers().at(0);
+    const Brim::Player& theirs = *Match().OpponentPlayers().at(0);
+    const struct {
+        ePlayState state;
+        int down, scrimmage;
+        std::optional<eIdleType> ours, theirs;
+    } cases[] = {{ePlayState::FieldGoalSuccess, 0, 0, PositiveBig, Negative},
+                 {ePlayState::Incomplete, 0, 0, Negative, Positive},
+                 {ePlayState::Tackled, 0, 11, Positive, Negative},
+                 {ePlayState::Tackled, 0, 36, PositiveBig, Negative},
+                 {ePlayState::OutOfBounds, 2, 9, Negative, Positive},
+                 {ePlayState::OutOfBounds, 2, 10, Neutral, Neutral},
+                 {ePlayState::Intercept, 0, 0, std::nullopt, std::nullopt}};
+    for (const auto& expected : cases) {
+        Match().State().Down = expected.down;
+        Match().State().ScrimmageYards = expected.scrimmage;
+        EXPECT_EQ(TryGetPostPlayIdleStateType(ours, expected.state), expected.ours) << EnumName(expected.state);
+        EXPECT_EQ(TryGetPostPlayIdleStateType(theirs, expected.state), expected.theirs) << EnumName(expected.state);
+    }
+}
+
+TEST_F(Figure, PlayersReactToTheWhistleAndThenWalkOff) {
+    const PlayerHandle player = Match().GetPlayer(eRole::wr);
+    player->PlayStarted();
+    RunTo(5);
+    EXPECT_TRUE(StepUntil([&] { return StateOf(player) == "Reaction"; }, 3));
+    EXPECT_TRUE(StepUntil([&] { return StateOf(player) == "Move" && player->Plan == ePlan::HeadForPos; }, 5));
+}
+
+TEST_F(Figure, KitsDifferBetweenTheSidesAndAreSharedByNumber) {
+    const PlayerHandle ours = Match().FriendlyPlayers().at(0);
+    EXPECT_GT(TeamParams::CalculateColorDifference(KitOf(ours)->MainColor(), KitOf(Match().OpponentPlayers().at(0))->MainColor()),
+              TeamParams::COLOR_DIFFERENCE_VALUE);
+
+    const auto kit = [](int number) {
+        return LiveryCustomizer::Instance()->GenerateKit(number, BrimStructure::eTeam::anvils, TeamParams::eKitType::alt, true);
+    };
+    const Ref<Material> seven = kit(7);
+    EXPECT_EQ(kit(7), seven);
+    EXPECT_NE(kit(8), seven);
+    LiveryCustomizer::Instance()->FreeKitTextures();
+    EXPECT_NE(kit(7), seven);
+
+    EXPECT_EQ(LiveryCustomizer::NumberText(LiveryCustomizer::NO_NUMBER, BrimStructure::eTeam::anvils), "00");
+    EXPECT_EQ(LiveryCustomizer::NumberText(81, static_cast<BrimStructure::eTeam>(22)), "h1");
+}
+
+}  // namespace
+}  // namespace Tests

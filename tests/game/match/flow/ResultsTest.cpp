@@ -97,7 +97,7 @@ TEST_F(Results, AForfeitLosesAtOnceAndCancelsTheKick) {
     EXPECT_TRUE(Match().HasSubmittedResults);
     StepSeconds(3);
     EXPECT_EQ(Match().PlayState(), EndOfGame);
-    EXPECT_TRUE(Match().BallHolder());
+    EXPECT_EQ(std::ranges::count(m_states, KickOffKicked), 0);
 
     const Engine::Dictionary result = SentResult();
     EXPECT_EQ(result.At("opponent_score"), 21);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Type.h"
 #include "framework/frontend/SimpleStateMachine.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/cards/synergy/SynergyDefinition.h"
@@ -9,8 +10,19 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/playerdata/training/TrainPlayerUpgradeCache.h"
+#include "game/ui/shell/payloads/ModeStateData.h"
 
 namespace Brim {
+namespace {
+
+// TODO: prefer the lineup that the lineup editor was opened for, once that screen exists.
+std::string LineupIdInFlow() {
+    const auto flow = KW::Frontend::FEFlowController::Instance();
+    const auto event = flow ? flow->FindFlowStateData<LeagueEventStateData>() : nullptr;
+    return event ? event->LineupId() : std::string(PlayerTeamData::DEFAULT_TEAM_ID);
+}
+
+}  // namespace
 
 using eState = PlayerCardInfoPip::eInfoPipState;
 
@@ -61,8 +73,7 @@ eState PlayerCardInfoPip::IsSynergyState() const {
 
 bool PlayerCardInfoPip::ImprovesCurrentTeam() const {
     PlayerTeamData& teams = *PlayerData::GetTeamData();
-    // TODO: judge by the lineup being edited, or the event's, when one of those screens is open.
-    return (teams.IsWorkingLineupActive() ? teams.WorkingLineup : teams.FindOrCreateLineup("default"))
+    return (teams.IsWorkingLineupActive() ? teams.WorkingLineup : teams.FindOrCreateLineup(LineupIdInFlow()))
         ->CanImprove(*m_player);
 }
 

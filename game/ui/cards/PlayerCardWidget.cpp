@@ -90,7 +90,7 @@ void PlayerCardWidget::Init(const Ref<BrimItem>& item, bool isNew, bool initiali
     m_defId = item->m_defId;
     m_item = item;
     m_stats = nullptr;
-    m_isNew = isNew;
+    m_isNew = isNew && IsActiveAndEnabled();
     m_initialiseWithBlueprint = initialiseWithBlueprint;
     Build();
 }

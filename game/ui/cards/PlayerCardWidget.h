@@ -23,7 +23,7 @@ public:
     /// The card that a list's data stands for: itself, or the one that a reward item names. Empty for anything else.
     static Engine::Ref<BrimItem> ResolveCard(const Engine::Value& data);
 
-    /// A player's card or a blueprint. On an inactive object it is built when that becomes active.
+    /// A player's card or a blueprint. On an inactive object it is built when that becomes active, and not as new.
     void Init(const Engine::Ref<BrimItem>& item, bool isNew = false, bool initialiseWithBlueprint = true);
     void InitAsStyle(const Engine::Ref<BrimItem>& item, eLayoutVarient varient);
     /// The card of a player in a match.

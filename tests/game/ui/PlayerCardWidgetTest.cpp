@@ -57,6 +57,11 @@ TEST_F(CardWidget, HoldsALayoutOnlyWhileActiveAndLeavesNoPreviewOnIt) {
 
     first->GetSceneObject()->SetActive(true);
     EXPECT_THAT(Shown(first), testing::HasSubstr(Definition("anvils_qb_0")->m_secondName));
+
+    first->GetSceneObject()->SetActive(false);
+    first->Init(Definition("anvils_qb_0"), true);
+    first->GetSceneObject()->SetActive(true);
+    EXPECT_NE(first->InfoPip()->State(), PlayerCardInfoPip::eInfoPipState::New);
 }
 
 }  // namespace

@@ -130,6 +130,9 @@ TEST_F(Running, LoadsAMatchWithItsStadiumAndTimesEachSceneOnce) {
     WriteAsset("Scenes/GameCommon.xml", "<Scene/>");
     WriteAsset("Scenes/Sandlot.xml", "<Scene/>");
     InGameModeSetup::Current().m_stadiumSetup = {.m_scene = "Sandlot"};
+    // As the flow would: the hub cannot outlive its scene.
+    Screens().ClearScreenStack("Frontend");
+    SettleScreens();
     TakeLogged("scene_loaded");
     for (int match = 0; match < 2; ++match) {
         Manager()->LoadGameState(eGameState::InGame);

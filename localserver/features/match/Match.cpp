@@ -27,7 +27,8 @@ void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructur
     if (overrides.Has("opponent_power")) power = overrides.At("opponent_power").ToInt();
     const Dictionary ownSide = overrides.Has("player_power") ? ClubSide(ownClub, overrides.At("player_power").ToInt())
                                                              : LineupSide(request.Player());
-    request.Command("setInGameTeams", {{"player_name", request.Player().Document(kProfile).Get("name")},
+    const std::string name = request.Player().Document(kProfile).Get("name").ToString();
+    request.Command("setInGameTeams", {{"player_name", name.empty() ? "TEXT_DefaultPlayerName" : name},
                                        {"player_team", Engine::EnumName(ownClub)},
                                        {"opponent_name", "TEXT_Short_" + Engine::EnumName(club)},
                                        {"opponent_team", Engine::EnumName(club)},

@@ -5,7 +5,7 @@
 
 namespace Brim {
 
-/// Shows one node of a saga map. Its pivot is on its left edge.
+/// Shows one node of a saga map. Its pivot is on its left edge, and its anchors on the map's, which grows to fit.
 class SagaMapNodeWidget : public Engine::Component {
 public:
     virtual void Init(const Engine::Ref<SagaMapData::Node>& node) { Refresh(node); }

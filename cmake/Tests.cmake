@@ -7,6 +7,18 @@ foreach(layer IN LISTS LAYERS_OF_everything)
 endforeach()
 target_link_libraries(support-client INTERFACE harness)
 
+# A program of many test files is run as several processes, so that no single one keeps the other cores waiting.
+function(brim_add_shards name folder)
+    file(GLOB_RECURSE files ${PROJECT_SOURCE_DIR}/tests/${folder}/*Test.cpp)
+    list(LENGTH files count)
+    math(EXPR last "${count} / 4")
+    math(EXPR total "${last} + 1")
+    foreach(shard RANGE ${last})
+        add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT "GTEST_TOTAL_SHARDS=${total};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+endfunction()
+
 # Makes the tests of tests/<folder> a target named after it: tests/engine/core is test-engine-core.
 function(brim_test folder layer)
     string(REPLACE "/" "-" name test-${folder})
@@ -18,7 +30,7 @@ function(brim_test folder layer)
     list(TRANSFORM LAYERS_OF_${layer} PREPEND support- OUTPUT_VARIABLE support)
     target_link_libraries(${name} PRIVATE ${support} gmock gtest)
     add_dependencies(tests ${name})
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    brim_add_shards(${name} ${folder})
 endfunction()
 
 brim_folders(top_folders tests)

@@ -47,8 +47,7 @@ void LoadMatch(Driver& driver, const SimOptions& options, std::uint64_t seed) {
     RequestQuickMatch();
     driver.Wait(kSettlingTime);
 
-    KW::Frontend::FEFlowController::Instance()->RemoveAllChildFsms();
-    KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_GAME");
+    KW::Frontend::FEFlowController::Instance()->PopAllDynamicFlowFsm();
     WaitFor(driver, "the match", [] { return static_cast<bool>(Game::Instance()); });
 }
 
@@ -64,7 +63,8 @@ int CountResultsSent(Driver& driver) {
 Dictionary SimulateMatch(const SimOptions& options, std::uint64_t seed) {
     const auto start = std::chrono::steady_clock::now();
     const TemporaryFolder newPlayer;
-    Driver driver({.launch = {.dataFolder = newPlayer.Path(), .forTesting = true}, .seed = seed});
+    Driver driver(
+        {.launch = {.dataFolder = newPlayer.Path(), .forTesting = true, .headless = !options.draw}, .seed = seed});
     const Dictionary line{{"seed", static_cast<std::int64_t>(seed)}, {"finished", false}};
     std::vector<std::string> problems;
     Handle<MatchRecorder> recorder;

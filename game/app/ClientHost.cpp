@@ -10,6 +10,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/OpenUrl.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
@@ -30,9 +31,10 @@ bool PretendToOpen(const std::string& url) {
 
 }  // namespace
 
-ClientHost::ClientHost(LaunchOptions options)
-    : m_options(std::move(options)),
-      m_window({BuildInfo::Get().productName, m_options.width, m_options.height, m_options.forTesting}) {
+ClientHost::ClientHost(LaunchOptions options) : m_options(std::move(options)) {
+    if (!m_options.headless)
+        m_window.emplace(
+            WindowOptions{BuildInfo::Get().productName, m_options.width, m_options.height, m_options.forTesting});
     if (m_options.serverUrl.empty()) {
         m_server.emplace(LocalServerProcess::Options{.dataDir = m_options.dataFolder / "server",
                                                      .testControls = m_options.forTesting});
@@ -50,8 +52,12 @@ void ClientHost::StartGame() {
     } else {
         Culture::SetCurrent(Culture::OfSystem());
     }
-    MatchScreenTo(m_window);
-    Graphics::Start();
+    if (m_window) {
+        MatchScreenTo(*m_window);
+        Graphics::Start();
+    } else {
+        Screen::SetSize(m_options.width, m_options.height);
+    }
     KW::LocationServices::Get().UseHost(m_options.serverUrl);
     KW::Server::ServerSettings::OverrideHost(m_options.serverUrl);
     AppLinks::SetLaunchUrl(m_options.link);
@@ -62,7 +68,7 @@ void ClientHost::StartGame() {
 void ClientHost::StopGame() {
     Application::NotifyQuitting();
     ResetEngine();
-    Graphics::Stop();
+    if (m_window) Graphics::Stop();
 }
 
 void ClientHost::FindFirstScene() const {

@@ -24,7 +24,7 @@ public:
     /// Tells the game that it is quitting, and resets the engine.
     void StopGame();
 
-    Engine::Window& GetWindow() { return m_window; }
+    Engine::Window& GetWindow() { return m_window.value(); }
     /// Ends with "/".
     const std::string& ServerUrl() const { return m_options.serverUrl; }
 
@@ -32,7 +32,7 @@ private:
     void FindFirstScene() const;
 
     LaunchOptions m_options;
-    Engine::Window m_window;
+    std::optional<Engine::Window> m_window;
     std::optional<Engine::LocalServerProcess> m_server;
 };
 

@@ -21,6 +21,7 @@ struct LaunchOptions {
     std::string scene = "BootGame";
     std::string link;         ///< The one that opens the app, if any.
     bool forTesting = false;  ///< Offscreen, and with the local server's test controls.
+    bool headless = false;    ///< With no window at all, and nothing drawn even into textures.
 };
 
 }  // namespace Brim

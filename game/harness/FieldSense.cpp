@@ -22,6 +22,11 @@ constexpr float kSidelineMargin = 1;
 /// The separation that is worth giving up for a metre gained.
 constexpr float kWorthOfDepth = 0.08f;
 
+/// A receiver can wait for a ball, but not catch up with one.
+constexpr float kLeadShare = 0.85f;
+/// Degrees. One who has still to make his break would not look for the ball.
+constexpr float kSharpestTurn = 45;
+
 // Seconds.
 constexpr float kLookAhead = 2.5f;
 constexpr float kLookAheadStep = 0.125f;
@@ -69,7 +74,7 @@ float ClearRun(const Game& game, const Player& holder, Vector3 direction) {
 Vector3 LeadPoint(const Player& passer, const Player& receiver) {
     Vector3 point = receiver.CurrentPos;
     for (int refinement = 0; refinement < 3; ++refinement)
-        point = receiver.PredictPos(FlightTime(passer, point), false);
+        point = receiver.PredictPos(FlightTime(passer, point) * kLeadShare, false);
     return Field::Instance()->CapToBounds(point, kSidelineMargin);
 }
 
@@ -83,6 +88,8 @@ std::optional<Pass> BestPass(const Game& game) {
         if (glm::dot(throwVector, game.PlayDirection) < kShortestPass ||
             Length(throwVector) > passer.Stats->ThrowDist())
             continue;
+
+        if (Angle(receiver->Velocity, point - receiver->CurrentPos) > kSharpestTurn) continue;
 
         const float separation = SeparationAt(game, point, FlightTime(passer, point));
         const float gain = glm::dot(point, game.PlayDirection) - game.ScrimmageMetres();

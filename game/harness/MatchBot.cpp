@@ -55,6 +55,10 @@ bool IsHudReady() {
 
 float TimeInState(const Game& game) { return Time::Now() - game.StateTime(); }
 
+bool IsBehindLine(const Game& game) {
+    return glm::dot(game.BallHolder()->CurrentPos, game.PlayDirection) < game.ScrimmageMetres();
+}
+
 int Deficit(const Game& game) { return game.OpponentScore() - game.PlayerScore(); }
 
 }  // namespace
@@ -175,6 +179,11 @@ Routine MatchBot::Throw(Handle<Player> receiver) {
 Routine MatchBot::Run() {
     const ePlayState state = m_game->PlayState();
     co_await WaitSeconds(kReactionTime);
+    // A back follows his blockers as far as the line.
+    while (IsStillIn(Runner) && m_game->BallHolder()->FollowRouteWithBall() && IsBehindLine(*m_game))
+        co_await NextFrame();
+    if (!IsStillIn(state)) co_return;
+
     const RoutineHandle skills = StartRoutine(UseSkills());
     m_left.Press(LeftPad());
     while (IsStillIn(state)) {

@@ -13,7 +13,8 @@ MatchTest::MatchTest() {
 }
 
 void MatchTest::StartMatch() {
-    Flow().SendFlowEvent("ON_GAME");
+    // Straight to the match, whichever menu is open.
+    Flow().PopAllDynamicFlowFsm();
     if (!StepUntil([] { return static_cast<bool>(Game::Instance()); })) throw std::runtime_error("No match was loaded");
     // Without an opening shot, the match starts in the frame that loads it.
     if (Match().PlayState() != ePlayState::None) m_states.push_back(Match().PlayState());

@@ -1,7 +1,7 @@
-#include "engine/core/Time.h"
 #include "engine/platform/Crypto.h"
 #include "game/config/match/GameplayConfiguration.h"
-#include "game/match/players/Player.h"
+#include "game/harness/MatchBot.h"
+#include "game/match/ball/Ball.h"
 #include "game/match/rules/PointHistory.h"
 #include "tests/support/client/MatchTest.h"
 
@@ -10,7 +10,6 @@ namespace {
 
 using namespace Brim;
 using enum ePlayState;
-using eUiChoice = Game::eUiChoice;
 
 class Results : public MatchTest {
 protected:
@@ -21,36 +20,12 @@ protected:
         EXPECT_EQ(requests.size(), 1u);
         return requests.at(0).fields;
     }
-
-    /// Throws to the first receiver, always goes for it, and skips what it can.
-    void PlayOn() {
-        Game& game = Match();
-        switch (game.PlayState()) {
-            case KickOffPrep: return game.StartKickOff();
-            case Prep: return game.StartSnap();
-            case Snap:
-                if (!game.EligibleReceivers.empty() && Engine::Time::Now() > game.StateTime() + 2)
-                    game.PassToAngle(game.EligibleReceivers.at(0)->PredictPos(1.2f, true), 25, game.m_gravity, false,
-                                     eSpecialPlayerType::None);
-                return;
-            case ConversionChoice: game.UiChoice = eUiChoice::TwoPointConversion; return;
-            case FieldGoal4thDownChoice:
-            case Punt4thDownChoice:
-            case FieldGoalOrPunt4thDownChoice: game.UiChoice = eUiChoice::FourthDown; return;
-            default:
-                if (!game.IsPlayActive() && Engine::Time::Now() > game.StateTime() + 1)
-                    game.UiChoice = eUiChoice::EndDown;
-        }
-    }
 };
 
 TEST_F(Results, AWholeMatchIsPlayedAndReportedOnce) {
     StartMatch();
-    for (int frame = 0; frame < 30 * 1800 && Match().PlayState() != EndOfGame; ++frame) {
-        PlayOn();
-        Step();
-    }
-    ASSERT_EQ(Match().PlayState(), EndOfGame);
+    MatchBot::Join(Match(), 1);
+    ASSERT_TRUE(StepUntilState(EndOfGame, 1800));
     ASSERT_TRUE(StepUntil([] { return Match().ResultsData.has_value(); }));
     StepSeconds(1);
 

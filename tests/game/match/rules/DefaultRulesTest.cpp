@@ -231,7 +231,7 @@ TEST_F(DefaultRules, EveryChangeOfTheScoreIsItsPlaysPoints) {
         EXPECT_EQ(Score(), pair(0, expected)) << Engine::EnumName(state);
         if (Match().IsSimulation()) EXPECT_FALSE(Match().SimulationCommentary().starts_with("TEXT_"));
     });
-    for (int drive = 0; drive < 60; ++drive) {
+    for (int drive = 0; drive < 250; ++drive) {
         Match().State().SetTimeRemaining(1000);
         Match().StartSimulationKickOff();
         for (int step = 0; step < 20 && Match().IsSimulation(); ++step) Choose(eUiChoice::EndDown);

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/assets/AssetFolders.h"
+#include "engine/core/Json.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Files.h"
+
+namespace {
+
+using Engine::Dictionary;
+
+/// A line for each match, all of which must have finished cleanly.
+std::vector<Dictionary> Simulate(const std::string& arguments) {
+    const Engine::TemporaryFolder folder;
+    const std::filesystem::path output = folder.Path() / "output";
+    const std::string command =
+        fmt::format("'{}' {} >'{}'", (Engine::ProgramFolder() / "brim-sim").string(), arguments, output.string());
+    EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
+
+    std::vector<Dictionary> matches;
+    for (const std::string& line : Engine::SplitNonEmpty(Engine::ReadFile(output).value(), "\n")) {
+        matches.push_back(Engine::Json::Parse(line).value().AsDictionary());
+        EXPECT_EQ(matches.back().At("finished"), true) << line;
+        EXPECT_GT(matches.back().At("completions").ToInt(), 0) << line;
+    }
+    return matches;
+}
+
+TEST(Sim, ASeedGivesTheSameMatchAloneOrInABatch) {
+    const std::vector<Dictionary> batch = Simulate("--matches 2 --seed 1");
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_NE(batch[0].At("digest"), batch[1].At("digest"));
+    EXPECT_EQ(Simulate("--seed 2").at(0).At("digest"), batch[1].At("digest"));
+}
+
+TEST(Sim, BothSidesScoreInABankedPointsMatch) {
+    const Dictionary match = Simulate("--script pvp").at(0);
+    EXPECT_GT(match.At("player_score").ToInt(), 0);
+    EXPECT_GT(match.At("opponent_score").ToInt(), 0);
+}
+
+TEST(Sim, AFarStrongerTeamWins) {
+    const Dictionary match = Simulate("--power 2100 1050").at(0);
+    EXPECT_GT(match.At("player_score").ToInt(), match.At("opponent_score").ToInt());
+}
+
+}  // namespace

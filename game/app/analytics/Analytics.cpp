@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Preferences.h"
+#include "framework/core/Debug.h"
 #include "framework/core/DictSerialiser.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/device/Device.h"
@@ -18,6 +19,7 @@
 #include "framework/server/analytics/trackers/SessionTracker.h"
 #include "game/app/WaitForPlayer.h"
 #include "game/app/analytics/AeoEvents.h"
+#include "game/app/analytics/match/StadiumAnalytics.h"
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/resources/PlayerResources.h"
@@ -163,6 +165,7 @@ Engine::Routine Analytics::DoStart() {
     CoreAnalytics::Instance()->SetUserID(PlayerData::Instance()->PlayerId());
     AeoEvents::Instance()->OnLoggedIn();
     CoreAnalytics::Log("client_device", KW::AnalyticsUtils::GetClientDeviceParams(), CoreAnalytics::ELASTICSEARCH);
+    if (!GetComponent<StadiumAnalytics>()) KW::Debug::LogError("The stadium analytics component is missing");
 }
 
 void Analytics::DoUserUpdate() {

@@ -1,4 +1,3 @@
-#include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "framework/core/ListExtensions.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -10,8 +9,8 @@
 
 namespace Brim {
 
-// TODO: the list of all claims, the pack dialog and the link-account dialog, once there are the reward preview, the
-// shop and the account screens that they lead to.
+// TODO: the list of all claims, the pack dialog and the link-account dialog, once there are the shop and the
+// account screens that they lead to.
 
 /// Offers the marketplace partner's uncollected rewards, one after another.
 class AmazonMarketplaceNotificationDialog final : public Engine::Component,
@@ -44,10 +43,7 @@ private:
         const PartnerPromotion* promo =
             AmazonMarketplaceParams::Instance()->GetClaimDefition(m_claims.front().m_promoId);
         const RewardsDefinition rewards = promo ? promo->m_rewards : RewardsDefinition();
-        const auto lines =
-            KW::ListExtensions::ConvertList(rewards.m_items, &RewardsDefinition::Item::GetShortDescription);
-        GetComponent<KW::Frontend::UIDataDictionary>()->SetVariables(
-            {{"rewards", Engine::Value::From(rewards)}, {"summary", Engine::Join(lines, "\n")}});
+        GetComponent<KW::Frontend::UIDataDictionary>()->SetVariable("rewards", Engine::Value::From(rewards));
     }
 
     std::vector<AmazonMarketplaceManager::Claim> m_claims;

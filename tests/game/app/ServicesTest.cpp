@@ -163,7 +163,15 @@ TEST_F(Services, TheFrameRateIsLoggedOnlyFromEnoughFrames) {
     }
 }
 
+TEST_F(Services, ThePlayerIsAskedOnceForNotificationsOnTheWayToTheHub) {
+    EXPECT_TRUE(NotificationManager::Instance()->PermissionGranted());
+    NotificationManager::Instance()->RequestPermission();
+    Step(3);
+    EXPECT_EQ(TakeLogged("notification_permission_requested").size(), 1u);
+}
+
 TEST_F(Services, NotificationsWaitForPermissionAndFollowTheServersCommands) {
+    NotificationsBase::Instance()->SetPermissionGranted(false);
     const auto add = [&](const char* id, const char* message, double delay) {
         Push("addNotification", {{"id", id},
                                  {"title", id},
@@ -177,10 +185,9 @@ TEST_F(Services, NotificationsWaitForPermissionAndFollowTheServersCommands) {
     add("untranslated", "TEXT_NoSuchKey", 1000);
     EXPECT_TRUE(Records("notifications/scheduled.jsonl").empty());
 
-    NotificationManager::Instance()->RequestPermission();
+    NotificationsBase::Instance()->SetPermissionGranted(true);
     Step(3);
     EXPECT_EQ(Column(Records("notifications/scheduled.jsonl"), "title"), (Texts{"crate:1", "fuel:1"}));
-    EXPECT_EQ(TakeLogged("notification_permission_requested").size(), 1u);
 
     Push("clearNotifications", {{"prefix", "fuel:"}});
     StepSeconds(6);

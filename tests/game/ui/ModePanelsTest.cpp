@@ -1,5 +1,6 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/ui/shell/modeselect/ModePanels.h"
+#include "game/ui/shell/modeselect/ProgramPanels.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -18,6 +19,15 @@ TEST_F(ModePanelsTest, ANewPlayerHasAPlaceInTheLeague) {
 
     EXPECT_EQ(panel->GetComponent<UIDataDictionary>()->GetString("state"), "ACTIVE");
     EXPECT_GE(panel->GetComponent<UIDataDictionary>()->GetInt("rank"), 0);
+}
+
+TEST_F(ModePanelsTest, AProgramWithoutPointsCountsTowardsItsFirstReward) {
+    const auto panel =
+        InstantiateXml("<Object><ModeSelectProgramPanel/><Variables program_progress_string=''/></Object>");
+    panel->GetComponent<ModeSelectProgramPanel>()->InitAsPrimarySeasonalProgram();
+
+    EXPECT_THAT(panel->GetComponent<UIDataDictionary>()->GetString("program_progress_string"),
+                testing::StartsWith("0/"));
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ TEST_F(Rewards, BindersPickATemplateForEachKindAndKeepItWhenThereIsNothingToShow
     EXPECT_THAT(Shown(single), HasSubstr("42|XP"));
     single->SetVariable("prize", Value::From(Bundle.m_items[0]));
     EXPECT_THAT(Shown(single), AllOf(HasSubstr("1,500|Cash"), Not(HasSubstr("XP"))));
+    single->SetVariable("prize", Value::From(RewardsDefinition::Item{eType::squad_points, eResourceType::NUM, 9}));
+    Step();
+    EXPECT_THAT(Shown(single), AllOf(HasSubstr("9|Squad Points"), Not(HasSubstr("Not scoring")))) << "Outside a clan";
 
     const auto list = Holder("<RewardList variable='prize' maxCount='3'/>");
     list->SetVariable("prize", Value::From(Bundle));

@@ -116,10 +116,11 @@ void ModeSelectProgramPanel::ShowNextReward() const {
             {{"program_progress_float", 1.0f}, {"program_progress_string", Localization::Get("TEXT_Max")}});
 
     const auto* collected = program->GetHighestCollectedRewardTier();
-    const int start = program->GetDefinition()->GetPointsToComplete(collected ? collected->Index : 0);
+    const int start = collected ? program->GetDefinition()->GetPointsToComplete(collected->Index) : 0;
     const int needed = program->GetDefinition()->GetPointsToComplete(next->Index) - start;
     const int earned = program->Points() - start;
-    const float progress = needed == 0 ? 1.0f : static_cast<float>(earned) / needed;
+    // Tiers can be collected out of order, which leaves the next one already earned.
+    const float progress = needed <= 0 ? 1.0f : static_cast<float>(earned) / needed;
     dd.SetVariables({{"program_next_reward", Value::From(next->m_reward)},
                      {"program_progress_float", progress},
                      {"program_progress_string", progress < 1 ? fmt::format("{}/{}", earned, needed)

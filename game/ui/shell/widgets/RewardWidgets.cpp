@@ -9,12 +9,11 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "game/config/shop/PackParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/programs/RewardCalender.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shell/widgets/ResourceWidgets.h"
-
-// TODO: the notice for clan members who score no squad points, once the player's clan is known.
 
 namespace Brim {
 
@@ -73,6 +72,15 @@ void PackRewardWidget::Set(const std::string& defId, const std::string& skin, in
 }
 
 namespace {
+
+/// Shows its first child to a member whose points do not count for the clan.
+class SquadPointNotScoringWidget final : public Component {
+    void OnEnable() override {
+        const auto clans = KW::Server::PlayerClanData::Instance();
+        const auto member = clans ? clans->FindPlayerData(PlayerData::Instance()->PlayerId()) : nullptr;
+        GetTransform()->GetChild(0)->GetSceneObject()->SetActive(member && !member->m_canScore);
+    }
+};
 
 /// A marker that shows a reward and stays on top of another object.
 class OffscreenRewardWidget final : public Component, public IGridPopulatorItem {
@@ -163,6 +171,7 @@ private:
     }
 };
 
+ENGINE_REGISTER(SquadPointNotScoringWidget);
 ENGINE_REGISTER(OffscreenRewardWidget);
 ENGINE_REGISTER(OpenRewardsPreviewScreenButton);
 ENGINE_REGISTER(DD_SetOpenRewardPreviewButton);

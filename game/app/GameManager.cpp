@@ -39,6 +39,8 @@ void GameManager::ServeModel() {
     ClientLink::Get().messageRequested.Add(this, [](const std::string& message, const std::string& buttonText) {
         MessageDialog::Show(message, buttonText);
     });
+    ClientLink::Get().crashDataChanged.Add(this,
+                                           [](const std::string& key, int value) { UpdateCrashData(key, value); });
 }
 
 void GameManager::PreBoot() {

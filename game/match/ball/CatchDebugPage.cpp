@@ -1,5 +1,7 @@
 #include <imgui.h>
 
+#include "engine/render/Camera.h"
+#include "framework/presentation/camera/CameraManager.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/match/Ground.h"
 #include "game/match/ball/Ball.h"
@@ -12,9 +14,11 @@
 namespace Brim {
 namespace {
 
+using KW::CameraManager::CameraManager;
 using KW::Shared::DebugMenu;
 
 constexpr const char* kPage = "Catching";
+constexpr float kCameraHeight = 35;
 const ImVec4 kGreen{0.6f, 1, 0.6f, 1};
 const ImVec4 kRed{1, 0.6f, 0.6f, 1};
 
@@ -29,6 +33,22 @@ void DrawAttempt(const CatchAttempt& attempt, float radius, const char* indent) 
     ImGui::TextColored(gap < radius ? kGreen : kRed, "%.2f", gap);
     ImGui::SameLine();
     ImGui::Text("(%.2f - %.2f)", attempt.m_distanceToCatch, attempt.m_distanceCovered);
+}
+
+/// How far he would have run towards the catch.
+void DrawReach(const PlayerSnapShot& record, Engine::Vector3 catchArea) {
+    if (record.m_eligibility == eCatchEligibility::NotCatching) return;
+    const Engine::Vector3 reach = Engine::MoveTowards(record.m_position, catchArea, record.m_distanceCovered);
+    const ImVec4& colour = record.m_player->IsPlayerTeam() ? kGreen : kRed;
+    GameUI::Instance()->DrawDefenderLineTo({record.m_position, reach}, {colour.x, colour.y, colour.z});
+}
+
+void LookDownOn(Engine::Vector3 spot) {
+    const auto cameras = CameraManager::Instance();
+    const auto camera = cameras ? cameras->Camera() : nullptr;
+    if (!camera) return;
+    camera->GetTransform()->SetPosition(spot + Engine::Axis::Up * kCameraHeight);
+    camera->GetTransform()->SetRotation(Engine::LookRotation(-Engine::Axis::Up, Game::Instance()->PlayDirection));
 }
 
 }  // namespace
@@ -57,27 +77,35 @@ void CatchManager::DrawDebugPage() {
 }
 
 void CatchManager::ApplySnapShot(const CatchSnapShot& snapshot) {
+    GameUI& markers = *GameUI::Instance();
+    const Vector3 catchArea = Flat(m_idealCatchPos);
     Freeze(true);
+    markers.ClearRouteLines();
     m_ball->PlaceForKick(snapshot.m_ballPos, 0);
     m_ball->Model()->SetRotation(snapshot.m_ballRot);
     for (const PlayerSnapShot& record : snapshot.m_players) {
         if (!record.m_player) continue;
         record.m_player->GetTransform()->SetPosition(record.m_position);
         record.m_player->GetTransform()->SetRotation(Engine::LookRotation(record.m_forward));
+        DrawReach(record, catchArea);
     }
     const float width = 2 * snapshot.m_catchRadius;
-    GameUI::Instance()->ShowTargetArea(Flat(m_idealCatchPos), width, width);
-    // TODO: look down on the catch area, and draw the arc and each player's reach.
+    markers.ShowTargetArea(catchArea, width, width);
+    const Vector3 release = m_ball->FromPos + Engine::Axis::Up * Game::BALL_THROW_HEIGHT;
+    markers.ShowArc(release, m_idealCatchPos, m_gravity, m_throwTime, markers.PassArc(), 1);
+    LookDownOn(catchArea);
 }
 
 void CatchManager::Freeze(bool frozen) {
     m_debugShowCatch = frozen;
     Game::Instance()->SetEnabled(!frozen);
     if (const auto highlighter = GetComponent<ActivePlayerHighlighter>()) highlighter->SetEnabled(!frozen);
+    if (const auto cameras = CameraManager::Instance()) cameras->SetEnabled(!frozen);
 }
 
 void CatchManager::ClearSnapShot() {
     Freeze(false);
+    GameUI::Instance()->HideTargetUi();
     Game::Instance()->ResetPlay(false, false, false);
 }
 

@@ -175,6 +175,16 @@ TEST_F(Running, TellsACrashFromQuitting) {
     }
 }
 
+TEST_F(Running, KeepsTheScoreOfAMatchInCaseOfACrash) {
+    Command("setCrashData", R"({"match":7})");
+    InGameState match(true);
+    match.SetPlayerScore(14);
+    match.SetOpponentScore(3);
+    InGameState copy;
+    copy.SetPlayerScore(99);
+    EXPECT_EQ(GameManager::GetCrashData(), R"({"match":7,"player_score":14,"opponent_score":3})");
+}
+
 TEST_F(Running, TakesTextsFromTheServer) {
     Command("addLocalisations", R"({"en": {"TEXT_News": "Kick-off!"}})");
     EXPECT_EQ(KW::Frontend::Localization::Get("TEXT_News"), "Kick-off!");

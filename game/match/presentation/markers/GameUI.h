@@ -40,10 +40,13 @@ public:
     /// It stays until the next play is set up.
     void ShowTargetArea(Vector3 pos, float width, float depth);
     void ShowPositiveFeedback();
+    /// It goes when the route lines do.
+    void DrawDefenderLineTo(const std::vector<Vector3>& route, Engine::Color color);
     void ClearRouteLines();
 
     /// The path of a ball that takes `time` seconds. It ends any fade.
     void ShowArc(Vector3 from, Vector3 to, float gravity, float time, const Line& renderer, float alpha);
+    const Line& PassArc() const { return m_arcRenderer; }
     static void SetAlpha(const Line& renderer, float alpha);
     void FadeArc(float duration);
     void StopFadeArc() { m_fadeArcCoroutine.Stop(); }
@@ -109,7 +112,6 @@ private:
     void DrawRoutes();
     void DrawLineTo(const Engine::Handle<Player>& player, bool isRunningPlay);
     void DrawAssignment(const Player& defender);
-    void DrawDefenderLineTo(const std::vector<Vector3>& route, Engine::Color color);
     Engine::Handle<GroundLine> TakeLine();
     void ShortenRoutes();
     void ExpireRoutes();

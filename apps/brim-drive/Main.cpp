@@ -5,7 +5,7 @@
 #include "engine/platform/Files.h"
 #include "game/devtools/drive/DriveCommands.h"
 #include "game/devtools/drive/Driver.h"
-#include "game/harness/Autoplay.h"
+#include "game/harness/MatchCommands.h"
 
 namespace {
 
@@ -26,12 +26,12 @@ void ApplyScriptOptions(const std::string& script, Brim::DriveOptions& options) 
 int main(int argc, char** argv) try {
     const Engine::TemporaryFolder newPlayer;
     Brim::DriveOptions options{.launch = {.dataFolder = newPlayer.Path(), .forTesting = true},
-                               .autoplay = Brim::Autoplay};
+                               .extraCommands = Brim::MatchCommands()};
     std::string scriptPath;
     CLI::App commandLine("Runs Brim offscreen from a script; as a new player, unless given a data folder.");
     AddOptions(commandLine, options);
     commandLine.add_option("script", scriptPath, "The script's file, or - for standard input")->required();
-    commandLine.footer(Brim::DescribeDriveCommands());
+    commandLine.footer(Brim::DescribeDriveCommands(options.extraCommands));
     CLI11_PARSE(commandLine, argc, argv);
 
     if (scriptPath == "-") return Brim::Driver(options).Run(std::cin) ? 0 : 1;

@@ -126,8 +126,6 @@ void Screenshot(Driver&, const ScriptLine& line) {
     if (!WriteFileAtomically(file, Graphics::CaptureScreen().EncodePng())) throw StepFailure("cannot write the file");
 }
 
-void Autoplay(Driver& driver, const ScriptLine&) { driver.Autoplay(); }
-
 void Dump(Driver&, const ScriptLine&) { std::cout << ScreenReader::Describe() << std::flush; }
 
 void ControlServer(Driver& driver, const ScriptLine& line) {
@@ -142,14 +140,7 @@ void Restart(Driver& driver, const ScriptLine& line) {
     driver.Restart(line.arguments.empty() ? 0 : line.Numbers(1)[0]);
 }
 
-struct Command {
-    std::string_view name;
-    std::string_view arguments;
-    std::string_view purpose;
-    void (*run)(Driver&, const ScriptLine&);
-};
-
-constexpr Command Commands[] = {
+constexpr DriveCommand Commands[] = {
     {"wait", "SECONDS", "Lets time pass", Wait},
     {"wait-screen", "NAME", "Waits until this screen is on top, and nothing is in transition", WaitScreen},
     {"tap", "OBJECT | \"TEXT\" | X Y", "Taps an object (its name, or Ancestor/Name), a label or a point", Tap},
@@ -160,24 +151,30 @@ constexpr Command Commands[] = {
     {"expect-text", "TEXT", "Waits for a visible text that contains this", ExpectText},
     {"expect-no-text", "TEXT", "Waits until no visible text contains this", ExpectNoText},
     {"expect-error", "TEXT", "Allows logged errors that contain this, and demands one by the end", ExpectError},
-    {"autoplay", "", "The bot plays to the end of the match", Autoplay},
     {"screenshot", "FILE", "Saves a PNG", Screenshot},
     {"dump", "", "Prints the visible texts and the tappable objects, with their rectangles", Dump},
     {"server", "CONTROL [JSON]", "Works a test control of the local server, and prints its answer", ControlServer},
     {"restart", "[SECONDS]", "Quits the game, and starts it again that much later", Restart},
 };
 
+std::vector<DriveCommand> AllCommands(std::span<const DriveCommand> extraCommands) {
+    std::vector<DriveCommand> commands(std::begin(Commands), std::end(Commands));
+    commands.insert(commands.end(), extraCommands.begin(), extraCommands.end());
+    return commands;
+}
+
 }  // namespace
 
 void RunDriveCommand(Driver& driver, const ScriptLine& line) {
-    const auto command = std::ranges::find(Commands, line.command, &Command::name);
-    if (command == std::end(Commands)) throw StepFailure("there is no such command");
+    const std::vector<DriveCommand> commands = AllCommands(driver.Options().extraCommands);
+    const auto command = std::ranges::find(commands, line.command, &DriveCommand::name);
+    if (command == commands.end()) throw StepFailure("there is no such command");
     command->run(driver, line);
 }
 
-std::string DescribeDriveCommands() {
+std::string DescribeDriveCommands(std::span<const DriveCommand> extraCommands) {
     std::string text = "Commands, one a line. Points are pixels from the bottom left.\n";
-    for (const Command& command : Commands) {
+    for (const DriveCommand& command : AllCommands(extraCommands)) {
         text += fmt::format("  {:<28}{}\n", fmt::format("{} {}", command.name, command.arguments), command.purpose);
     }
     return text +

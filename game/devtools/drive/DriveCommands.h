@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace Brim {
@@ -7,10 +8,17 @@ namespace Brim {
 class Driver;
 struct ScriptLine;
 
+struct DriveCommand {
+    std::string_view name;
+    std::string_view arguments;
+    std::string_view purpose;
+    void (*run)(Driver&, const ScriptLine&);
+};
+
 /// Throws StepFailure when the command is unknown or fails.
 void RunDriveCommand(Driver& driver, const ScriptLine& line);
 
 /// For --help.
-std::string DescribeDriveCommands();
+std::string DescribeDriveCommands(std::span<const DriveCommand> extraCommands);
 
 }  // namespace Brim

@@ -10,7 +10,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Frame.h"
-#include "game/devtools/drive/DriveCommands.h"
 
 namespace Brim {
 

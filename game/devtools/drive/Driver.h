@@ -5,19 +5,18 @@
 
 #include "engine/core/FunctionRef.h"
 #include "game/app/ClientHost.h"
+#include "game/devtools/drive/DriveCommands.h"
 #include "game/devtools/drive/ErrorWatch.h"
 #include "game/devtools/drive/ScriptLine.h"
 #include "game/devtools/drive/ServerRemote.h"
 
 namespace Brim {
 
-class Driver;
-
 struct DriveOptions {
     LaunchOptions launch;
     std::uint64_t seed = 1;
-    /// Plays a match to its end. The program supplies it, so that the game itself holds no bot.
-    void (*autoplay)(Driver&, std::uint64_t seed) = nullptr;
+    /// The program supplies those that play a match, so that the game itself holds no bot.
+    std::span<const DriveCommand> extraCommands = {};
 };
 
 /// Runs the real client from a script, on a virtual clock. Nothing is drawn until a screenshot asks.
@@ -43,7 +42,7 @@ public:
     /// Quits the game and starts it again on the same data, this many seconds later.
     void Restart(double secondsAway);
 
-    void Autoplay() { m_options.autoplay(*this, m_options.seed); }
+    const DriveOptions& Options() const { return m_options; }
     ErrorWatch& Errors() { return m_errors; }
     ServerRemote& Server() { return m_server; }
 

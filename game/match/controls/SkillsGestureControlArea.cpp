@@ -74,10 +74,16 @@ void SkillsGestureControlArea::UpdateGesture() {
     if (m_state == eState::Active) return UpdateActive();
     if (IsCarrierBusy()) return;
     if (Touch().IsDown) {
-        StartGesture();
+        if (!IsFollowingThrough()) StartGesture();
     } else if (m_state != eState::Ready) {
         BecomeReady();
     }
+}
+
+/// The rest of a swipe must not count as more jukes, each of which costs stamina.
+bool SkillsGestureControlArea::IsFollowingThrough() const {
+    const bool hasJuked = m_state == eState::JukeLeft || m_state == eState::JukeRight;
+    return hasJuked && Engine::Time::Now() - m_jukeTime < Player::JUKE_TIME;
 }
 
 void SkillsGestureControlArea::UpdateActive() {
@@ -112,6 +118,7 @@ void SkillsGestureControlArea::ReadGesture() {
     }
     const float side = Engine::Sign(swipe.x);
     SetState(side > 0 ? eState::JukeRight : eState::JukeLeft);
+    m_jukeTime = Engine::Time::Now();
     Carrier()->Juke(glm::cross(Carrier()->Forward(), -side * Engine::Axis::Up));
 }
 

@@ -22,6 +22,7 @@ private:
 
     void SetState(eState state);
     void UpdateGesture();
+    bool IsFollowingThrough() const;
     void UpdateActive();
     void BecomeReady();
     void StartGesture();
@@ -32,6 +33,7 @@ private:
 
     eState m_state = eState::Off;
     float m_deactivateTime = UNSET;  ///< Seconds left in which a new touch sprints.
+    float m_jukeTime = 0;
     bool m_sprintEnabled = true;
 
     bool m_enableSprintTutorial = false;

@@ -309,6 +309,8 @@ DefenceTest::Result DefenceTest::GetResult(const InGameState& state) const {
     return result;
 }
 
+std::string DefenceTest::ChooseTitle() const { return GetStringVariation(m_scenario.m_titleString); }
+
 Engine::Ref<PlayerStats> DefenceTest::GetPlayerCallout(int index) const {
     const Players& side = index > 0 ? m_friendly.chosen : m_opponent.chosen;
     const int number = std::abs(index);

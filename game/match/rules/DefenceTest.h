@@ -65,6 +65,9 @@ public:
     Roll CalculateRoll();
     Result GetResult(const InGameState& state) const;
 
+    /// One of the variations of the scenario's title, as a text key.
+    std::string ChooseTitle() const;
+
     const DefenceScenario& Scenario() const { return m_scenario; }
     const std::vector<Option>& Options() const { return m_options; }
     int RollIndex() const { return m_rollIndex; }

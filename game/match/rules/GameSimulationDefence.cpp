@@ -43,7 +43,6 @@ void GameSimulation::ShowDefenceTest() {
     m_holdInState = true;
     m_timeRemaining = m_timeScale = 0;
     m_nextState = ePlayState::DefenceTest;
-    // TODO: the screen that answers this. Until there is one, "show_defence_test_screen" must stay off.
     KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_DEFENCE_TEST");
 }
 

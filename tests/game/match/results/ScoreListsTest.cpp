@@ -37,7 +37,8 @@ protected:
     Lines Publish(const char* list, const std::vector<const char*>& keys) {
         ScoreLists::Publish(*m_ledger, {}, {}, *m_dd);
         Lines lines;
-        for (const Engine::Value& row : m_dd->GetVariable(list).AsList()) {
+        const Engine::Value rows = m_dd->GetVariable(list);
+        for (const Engine::Value& row : rows.AsList()) {
             std::string& line = lines.emplace_back();
             for (const char* key : keys)
                 if (row.AsDictionary().Has(key))

@@ -96,20 +96,25 @@ TEST_F(Chat, TwoClientsTalk) {
     Enter();
     Say("Anyone?");
     m_server.Control("clock", {{"advance", 2}});
-    Engine::ChildProcess other(std::filesystem::read_symlink("/proc/self/exe"), {"--gtest_filter=Chat.TwoClientsTalk"},
-                               {"BRIM_TEST_CHAT_SERVER=" + m_server.Url()});
-    ASSERT_TRUE(AwaitMessages(2));
+    // A run split into shards would leave the other client's one test to a shard that is not its own, and run nothing.
+    Engine::ChildProcess other(
+        std::filesystem::read_symlink("/proc/self/exe"), {"--gtest_filter=Chat.TwoClientsTalk"},
+        {"BRIM_TEST_CHAT_SERVER=" + m_server.Url(), "GTEST_TOTAL_SHARDS=1", "GTEST_SHARD_INDEX=0"});
+    const auto theOthersOutput = [&other] {
+        std::string output;
+        while (const auto line = other.ReadLine(60)) output += *line + "\n";
+        return output;
+    };
+    ASSERT_TRUE(AwaitMessages(2)) << theOthersOutput();
     EXPECT_EQ(m_room->GetNumUnseenMessages(), 1);
     Say("Touchdown \U0001F3C8");
-    ASSERT_TRUE(AwaitMessages(4));
+    ASSERT_TRUE(AwaitMessages(4)) << theOthersOutput();
 
     EXPECT_THAT(Texts(), ElementsAre("Anyone?", "Saw: Anyone?", "Touchdown \U0001F3C8", "Heard: Touchdown \U0001F3C8"));
     EXPECT_NE(m_room->Messages()[1]->m_playerId, m_room->Messages()[0]->m_playerId);
     EXPECT_EQ(m_room->Messages()[1]->GetStringData("name"), "Ann");
 
-    std::string output;
-    while (const auto line = other.ReadLine(60)) output += *line + "\n";
-    EXPECT_THAT(output, testing::HasSubstr("PASSED  ] 1 test"));
+    EXPECT_THAT(theOthersOutput(), testing::HasSubstr("PASSED  ] 1 test"));
 }
 
 TEST_F(Chat, RejoinsWithItsHistoryAfterTheServerRestarts) {

@@ -1,5 +1,10 @@
 #include "engine/anim/ClipPlayer.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
 #include "engine/anim/TimelineTracks.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Type.h"
 #include "tests/support/engine/EngineTest.h"
 #include "tests/support/engine/TestAssets.h"
@@ -21,7 +26,9 @@ struct Announce : StateBehaviour {
     void OnStateEnter(Animator& animator, const AnimatorStateInfo& state) override {
         animator.GetComponent<Dial>()->Chime("+" + std::string(state.name));
     }
-    void OnStateExit(Animator& animator, const AnimatorStateInfo&) override { animator.GetComponent<Dial>()->Chime("-"); }
+    void OnStateExit(Animator& animator, const AnimatorStateInfo&) override {
+        animator.GetComponent<Dial>()->Chime("-");
+    }
 };
 
 ENGINE_REGISTER(Dial);
@@ -127,10 +134,35 @@ TEST_F(AnimationTest, ALoopingClipSendsItsEventEveryLap) {
         <Clip name="Tick" loop="true">
           <Track field="Dial.level"><Key time="0" value="0"/><Key time="1" value="10"/></Track>
           <Event time="0.25" handler="Chime" argument="t"/>
-        </Clip></clips></ClipPlayer></Object>)")->GetComponent<Dial>();
+        </Clip></clips></ClipPlayer></Object>)")
+                                     ->GetComponent<Dial>();
     StepSeconds(2.5);
     EXPECT_EQ(looping->heard, "ttt");
     EXPECT_NEAR(looping->level, 5, 0.01f);
+}
+
+TEST_F(AnimationTest, AMisspeltNameIsALoadErrorWithFileAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<Clip name="C"><Track field="Dail.level"><Key time="0" value="1"/></Track></Clip>)", "Dail"},
+        {R"(<Clip name="C"><Track field="Dial.levle"><Key time="0" value="1"/></Track></Clip>)", "Dial.levle"},
+        {R"(<Clip name="C"><Track field="Dial.level"><Key time="0" valeu="1"/></Track></Clip>)", "valeu"},
+        {R"(<Clip name="C"><Event time="0" handler="Chmie"/></Clip>)", "Chmie"},
+        {R"(<Layer><State name="S"><Transition to="Rnu"/></State></Layer>)", "Rnu"},
+        {R"(<Layer><State name="S"><Transition to="S" when="sped above 1"/></State></Layer>)", "sped"},
+        {R"(<Layer><State name="S" clip="Missing"/></Layer>)", "Missing"},
+    };
+    for (const auto& [fault, name] : cases) {
+        WriteAsset("Parts/BadRig.xml", fmt::format(R"(<Object><Dial/><Animator><controller><AnimatorController>
+<Parameter name="speed"/><Layer><State name="Idle"/></Layer>
+{}
+</AnimatorController></controller></Animator></Object>)",
+                                                   fault));
+        Assets::UnloadUnused();
+        EXPECT_THAT([] { Assets::Require<SceneObject>("Parts/BadRig"); },
+                    testing::ThrowsMessage<AssetError>(
+                        testing::AllOf(testing::StartsWith("Parts/BadRig.xml:3"), testing::HasSubstr(name))))
+            << fault;
+    }
 }
 
 }  // namespace

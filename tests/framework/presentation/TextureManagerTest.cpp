@@ -221,4 +221,15 @@ TEST_F(TextureManagerTest, AManagedImageShowsItsDefaultUntilTheTextureIsReady) {
     EXPECT_ANY_THROW(Tests::InstantiateXml(R"(<Object><ManagedRawImage path="Misspelt"/></Object>)"));
 }
 
+TEST_F(TextureManagerTest, AManagedImageKeepsItsDefaultWhenTheTextureIsFoundNowhere) {
+    Tests::WriteAsset("Art/Default.png", Png(2));
+    Tests::WriteAsset("Content/Textures/Gone.png", Png(6));
+    m_manager->Init({{"default", m_cdn.Url()}});
+    const auto object = Tests::InstantiateXml(R"(
+        <Object><RectTransform/><Engine.RawImage/><ManagedRawImage path="Gone" defaultTexture="Art/Default"/></Object>)");
+    ASSERT_TRUE(StepUntil([&] { return !m_manager->IsBusy(); }));
+    EXPECT_EQ(m_manager->GetDefinition("Gone")->m_location, TextureManager::eLocation::MISSING);
+    EXPECT_EQ(object->GetComponent<RawImage>()->GetTexture()->Width(), 2);
+}
+
 }  // namespace

@@ -51,7 +51,8 @@ FieldTrack ReadTrack(const XmlNode& element) {
     FieldTrack track{.path = element.Get("path")};
     ReadTarget(element.Require("field"), track);
     const FieldType& type = track.field ? *track.field->type : Detail::FieldTypeOf<bool>();
-    track.ease = track.IsContinuous() ? reader.Get(element, "ease", FieldTrack::eEase::Linear) : FieldTrack::eEase::Step;
+    track.ease =
+        track.IsContinuous() ? reader.Get(element, "ease", FieldTrack::eEase::Linear) : FieldTrack::eEase::Step;
     for (const XmlNode& key : element.children) {
         key.AllowOnly({"time", "value"});
         const auto time = reader.As<float>(key.Require("time"));

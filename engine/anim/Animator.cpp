@@ -33,7 +33,8 @@ void Animator::Describe(Type<Animator>& type) {
 void Animator::Awake() {
     Animated<Animator>::Add(*this);
     for (const LayerState& layer : m_layers) {
-        for (const Ref<StateBehaviour>& behaviour : layer.behaviours | std::views::join) behaviour->OnAnimatorAwake(*this);
+        for (const Ref<StateBehaviour>& behaviour : layer.behaviours | std::views::join)
+            behaviour->OnAnimatorAwake(*this);
     }
 }
 
@@ -46,7 +47,8 @@ void Animator::SetController(const Ref<AnimatorController>& controller) {
         LayerState& running = m_layers.emplace_back(LayerState{.weight = layer.weight});
         for (const AnimatorController::State& state : layer.states) {
             std::vector<Ref<StateBehaviour>>& behaviours = running.behaviours.emplace_back();
-            for (const XmlNode& node : state.behaviours) behaviours.push_back(FieldReader().Create<StateBehaviour>(node));
+            for (const XmlNode& node : state.behaviours)
+                behaviours.push_back(FieldReader().Create<StateBehaviour>(node));
         }
     }
     Rebind();
@@ -119,7 +121,8 @@ void Animator::TakeTransition(int layer) {
     const Playing& current = m_layers.at(layer).playing.back();
     const auto holds = [this](const AnimatorController::Condition& condition) { return condition.Holds(m_parameters); };
     const Ref<AnimatorController> controller = m_controller;
-    for (const AnimatorController::Transition& transition : controller->layers[layer].states[current.state].transitions) {
+    for (const AnimatorController::Transition& transition :
+         controller->layers[layer].states[current.state].transitions) {
         if (transition.exitTime && current.time < *transition.exitTime) continue;
         if (!std::ranges::all_of(transition.conditions, holds)) continue;
         for (const AnimatorController::Condition& condition : transition.conditions) {

@@ -108,7 +108,8 @@ Layer AnimatorController::ReadLayer(const XmlNode& element) const {
 }
 
 void AnimatorController::ReadSharedTransition(const XmlNode& element, Layer& layer) const {
-    if (element.name != "Transition") element.Fail("a layer holds <State> and <Transition>, not <" + element.name + ">");
+    if (element.name != "Transition")
+        element.Fail("a layer holds <State> and <Transition>, not <" + element.name + ">");
     XmlNode own = element;
     const std::optional<XmlAttribute> from = own.Take("from");
     const Transition transition = ReadTransition(own, layer);

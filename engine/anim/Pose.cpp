@@ -42,8 +42,9 @@ void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span
         channel.isMoved = true;
         if (channel.isStepped) continue;
         const Vector4 layer = sum / layerWeight;
-        channel.value = glm::mix(channel.value, channel.part == eChannel::Rotation ? Nearer(layer, channel.value) : layer,
-                                 std::min(layerWeight, 1.0f) * weight);
+        channel.value =
+            glm::mix(channel.value, channel.part == eChannel::Rotation ? Nearer(layer, channel.value) : layer,
+                     std::min(layerWeight, 1.0f) * weight);
     }
 }
 
@@ -55,7 +56,8 @@ void Pose::Accumulate(const ClipSample& sample) {
         if (*index++ == Unbound) continue;
         Channel& channel = m_channels[index[-1]];
         const Vector4 value = AnimationClip::Sample(track, time);
-        channel.layerSum += sample.weight * (channel.part == eChannel::Rotation ? Nearer(value, channel.layerSum) : value);
+        channel.layerSum +=
+            sample.weight * (channel.part == eChannel::Rotation ? Nearer(value, channel.layerSum) : value);
         channel.layerWeight += sample.weight;
     }
     for (const FieldTrack& track : clip.fieldTracks) {
@@ -115,11 +117,13 @@ Handle<Transform> Pose::FindTarget(const std::string& path, const AnimationClip&
 int Pose::Bind(const ModelTrack& track, const AnimationClip& clip) {
     const Handle<Transform> target = FindTarget(track.path, clip);
     if (!target) return Unbound;
-    return Share({.path = track.path, .transform = target, .part = track.channel, .rest = PartOf(*target, track.channel)});
+    return Share(
+        {.path = track.path, .transform = target, .part = track.channel, .rest = PartOf(*target, track.channel)});
 }
 
 int Pose::Bind(const FieldTrack& track, const AnimationClip& clip) {
-    Channel channel{.path = track.path, .transform = FindTarget(track.path, clip), .isField = true, .field = track.field};
+    Channel channel{
+        .path = track.path, .transform = FindTarget(track.path, clip), .isField = true, .field = track.field};
     if (!channel.transform) return Unbound;
     const SceneObject& object = *channel.transform->GetSceneObject();
     Value rest = object.ActiveSelf();

@@ -9,10 +9,10 @@
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "framework/server/socket/ClientSocketController.h"
 #include "game/app/GameManager.h"
-#include "game/match/figure/kits/LiveryCustomizer.h"
 #include "game/app/analytics/Analytics.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/match/StadiumParams.h"
+#include "game/match/figure/kits/LiveryCustomizer.h"
 #include "game/matchsetup/InGameModeSetup.h"
 
 namespace Brim {

@@ -34,7 +34,8 @@ void ChooseClub(Request& request) {
     request.Reply({{"rewards", ToDictionary(rewards)}});
 }
 
-const Feature kClubs = Feature("club").OnNewAccount(GivePresetClub).OnLogin(SendClub, FIRST).Handle("setPlayerAffiliation", ChooseClub);
+const Feature kClubs =
+    Feature("club").OnNewAccount(GivePresetClub).OnLogin(SendClub, FIRST).Handle("setPlayerAffiliation", ChooseClub);
 
 }  // namespace
 

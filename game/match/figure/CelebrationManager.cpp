@@ -42,7 +42,8 @@ bool AnimData::IsBlocked() const {
 
 std::string AnimData::TimelineFor(eSpecialPlayerType scorer) const {
     if (scorer == eSpecialPlayerType::Orvane && HasVariation(eAnimVariations::Orvane)) return Timeline + "_Orvane";
-    if (scorer == eSpecialPlayerType::Luminous && HasVariation(eAnimVariations::Luminous)) return Timeline + "_Luminous";
+    if (scorer == eSpecialPlayerType::Luminous && HasVariation(eAnimVariations::Luminous))
+        return Timeline + "_Luminous";
     return Timeline;
 }
 
@@ -80,7 +81,8 @@ void CelebrationManager::DrawCelebration(int index) {
     const bool isSelected = index == m_selectedAnimIndex;
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(isBlocked ? ImGuiCol_TextDisabled : ImGuiCol_Text));
     if (ImGui::RadioButton((data.Timeline + (isBlocked ? " (BLOCKED)" : "")).c_str(), isSelected)) {
-        if (isBlocked && !isSelected) Engine::Log::Warning("[Debug Override] Forcing blocked animation: " + data.Timeline);
+        if (isBlocked && !isSelected)
+            Engine::Log::Warning("[Debug Override] Forcing blocked animation: " + data.Timeline);
         m_selectedAnimIndex = isSelected ? -1 : index;
     }
     ImGui::PopStyleColor();

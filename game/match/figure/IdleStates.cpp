@@ -2,8 +2,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
-#include "framework/presentation/camera/CameraManager.h"
 #include "engine/render/Camera.h"
+#include "framework/presentation/camera/CameraManager.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/match/Ground.h"
 #include "game/match/figure/Flags.h"
@@ -83,7 +83,8 @@ private:
     void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state) override {
         if (m_timeRemaining <= 0) return;
         m_timeRemaining -= Time::DeltaTime();
-        if (m_timeRemaining <= 0) Choose(animator, state.name, {m_probabilityWeights.begin(), m_probabilityWeights.end()});
+        if (m_timeRemaining <= 0)
+            Choose(animator, state.name, {m_probabilityWeights.begin(), m_probabilityWeights.end()});
     }
 
     float m_minWaitTime = 1;
@@ -153,7 +154,8 @@ private:
     }
 
     void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state) override {
-        if (m_timeNext >= 0 && Time::Now() > m_timeNext && animator.GetBool("post_play")) PlayIdle(animator, state.name);
+        if (m_timeNext >= 0 && Time::Now() > m_timeNext && animator.GetBool("post_play"))
+            PlayIdle(animator, state.name);
     }
 
     void StartPostPlay(Player& player, Game& game) const {
@@ -176,7 +178,8 @@ private:
     PlayerList KeyPlayers(const Player& player, const Game& game) const {
         switch (m_type) {
             case eIdleType::Neutral: return player.IsPlayerTeam() ? game.FriendlyPlayers() : game.OpponentPlayers();
-            case eIdleType::Negative: return {game.TackledCarrier, game.SnapReceiver(), game.BallCatcher, game.BallHolder()};
+            case eIdleType::Negative:
+                return {game.TackledCarrier, game.SnapReceiver(), game.BallCatcher, game.BallHolder()};
             case eIdleType::Positive:
             case eIdleType::PositiveBig:
                 if (player.IsPlayerTeam()) return {game.BallHolder(), game.BallCatcher, game.SnapReceiver()};

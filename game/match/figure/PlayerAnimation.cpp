@@ -28,11 +28,13 @@ constexpr float UNTURNED = 0.999999f;
 
 /// Numbers, switches and pending triggers alike.
 constexpr std::string_view CLEARED_FOR_PLAY[] = {
-    "move_speed", "has_ball_float", "grab", "will_celebrate", "celebration", "team_celebration", "has_ball",
-    "open_for_catch", "is_exhausted", "is_manual_control", "is_boosting", "idle_post_play", "jump", "fall_forwards",
-    "fall_backwards", "stand_up", "tackle", "drop_kick", "goal_kick", "direction_change_fake", "juke_left", "juke_right",
-    "boost_run", "start_swat", "blocked_dive", "stretch_catch", "dive_left", "dive_right", "jump_swat",
-    "stop_turn_for_catch", "on_ground", "is_aiming", "post_play", "post_play_idle_type", "celebration_dive_active",
+    "move_speed",       "has_ball_float", "grab",           "will_celebrate",      "celebration",
+    "team_celebration", "has_ball",       "open_for_catch", "is_exhausted",        "is_manual_control",
+    "is_boosting",      "idle_post_play", "jump",           "fall_forwards",       "fall_backwards",
+    "stand_up",         "tackle",         "drop_kick",      "goal_kick",           "direction_change_fake",
+    "juke_left",        "juke_right",     "boost_run",      "start_swat",          "blocked_dive",
+    "stretch_catch",    "dive_left",      "dive_right",     "jump_swat",           "stop_turn_for_catch",
+    "on_ground",        "is_aiming",      "post_play",      "post_play_idle_type", "celebration_dive_active",
     "wave_for_ball"};
 
 struct DiveAnimation {
@@ -193,7 +195,8 @@ PlayerAnimation::Taunt PlayerAnimation::BreakawayTaunt() const {
 
     const ClientTweakParams& tweaks = *ClientTweakParams::Instance();
     const float toGoal = Field::Instance()->m_distanceToEndZone - std::abs(player.CurrentPos.z);
-    if (toGoal < tweaks.m_breakawayTauntEndZoneDistanceMin || toGoal > tweaks.m_breakawayTauntEndZoneDistanceMax) return {};
+    if (toGoal < tweaks.m_breakawayTauntEndZoneDistanceMin || toGoal > tweaks.m_breakawayTauntEndZoneDistanceMax)
+        return {};
 
     const Player& defender = *player.BreakAwayClosestDefender;
     const Vector3 lead = (player.CurrentPos + player.Velocity) - (defender.CurrentPos + defender.Velocity);
@@ -322,7 +325,9 @@ void PlayerAnimation::WalkOffField() {
 }
 
 void PlayerAnimationProps::PropMapping::Describe(Type<PropMapping>& type) {
-    type.Field("m_id", &PropMapping::m_id).Field("m_bone", &PropMapping::m_bone).Field("m_prefab", &PropMapping::m_prefab);
+    type.Field("m_id", &PropMapping::m_id)
+        .Field("m_bone", &PropMapping::m_bone)
+        .Field("m_prefab", &PropMapping::m_prefab);
 }
 
 void PlayerAnimationProps::Describe(Type<PlayerAnimationProps>& type) {

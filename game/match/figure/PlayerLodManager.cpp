@@ -16,7 +16,9 @@ void PlayerLodManager::Awake() {
     m_cutsceneLod = isFast ? 0 : 1;
 }
 
-void PlayerLodManager::Start() { Game::Instance()->m_onPlayStateChanged.Add(this, &PlayerLodManager::OnPlayStateChanged); }
+void PlayerLodManager::Start() {
+    Game::Instance()->m_onPlayStateChanged.Add(this, &PlayerLodManager::OnPlayStateChanged);
+}
 
 void PlayerLodManager::OnPlayStateChanged(ePlayState, ePlayState newState) {
     const bool isCutscene = newState == ePlayState::Touchdown || newState == ePlayState::ConversionChoice ||

@@ -30,7 +30,8 @@ private:
 
     void OnResetPlayer(bool, bool) {
         m_bodyType = m_player->Stats->m_bodyType;
-        for (const Handle<SkinnedMeshRenderer>& renderer : m_modelRenderers) Shape(*renderer, m_blendBodyTypes, FULL_WEIGHT);
+        for (const Handle<SkinnedMeshRenderer>& renderer : m_modelRenderers)
+            Shape(*renderer, m_blendBodyTypes, FULL_WEIGHT);
     }
 
     void LateUpdate() override {

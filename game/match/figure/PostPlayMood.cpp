@@ -13,9 +13,13 @@ constexpr int THIRD_DOWN = 2;
 /// The yard line from which a kick is still worth trying.
 constexpr int KICKING_RANGE_YDS = 10;
 
-eIdleType AfterSuccess(const Player& player, eIdleType joy) { return player.IsPlayerTeam() ? joy : eIdleType::Negative; }
+eIdleType AfterSuccess(const Player& player, eIdleType joy) {
+    return player.IsPlayerTeam() ? joy : eIdleType::Negative;
+}
 
-eIdleType AfterSetback(const Player& player) { return player.IsPlayerTeam() ? eIdleType::Negative : eIdleType::Positive; }
+eIdleType AfterSetback(const Player& player) {
+    return player.IsPlayerTeam() ? eIdleType::Negative : eIdleType::Positive;
+}
 
 eIdleType AfterStop(const Player& player, const Game& game) {
     const bool madeTheStop = game.TackledCarrier && game.TackledCarrier->KnockedDownSource.Get() == &player;
@@ -27,7 +31,8 @@ eIdleType AfterRun(const Player& player, const Game& game, ePlayState playState)
     const int gain = game.YardsImprovement();
     if (game.IsKickOff() && gain > params.m_kickOffBigCelebrationIfYardsGained)
         return AfterSuccess(player, eIdleType::PositiveBig);
-    if (game.IsKickOff() && gain > params.m_kickOffCelebrateIfYardsGained) return AfterSuccess(player, eIdleType::Positive);
+    if (game.IsKickOff() && gain > params.m_kickOffCelebrateIfYardsGained)
+        return AfterSuccess(player, eIdleType::Positive);
 
     const float passLength = (game.m_ball->CatchPos.z - game.m_ball->FromPos.z) * game.PlayDirection.z;
     if (game.BallCatcher.Get() == &player && passLength >= LONG_CATCH_METRES) return eIdleType::PositiveBig;

@@ -24,7 +24,9 @@ public:
     }
 
 private:
-    void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override { animator.SetBool(m_variableName, m_value); }
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
+        animator.SetBool(m_variableName, m_value);
+    }
 
     std::string m_variableName;
     bool m_value = false;

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/config/match/GameplayConfiguration.h"
+#include "game/match/Ground.h"
 #include "game/match/ball/Field.h"
 #include "game/match/flow/Game.h"
-#include "game/match/Ground.h"
 #include "game/match/strategy/CoverAssignment.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/matchsetup/teams/PlayerStats.h"
@@ -148,7 +148,8 @@ PlayerHandle Player::AimAtZoneReceiver() {
         receiver->ClearFakeout(this);
     }
     AimAtReceiver(*receiver);
-    m_targetPos = CapPointToZone(m_targetPos, 0, DefensivePlay->m_stayInZone ? 1 : cover.m_timeToZoneSize.Evaluate(time));
+    m_targetPos =
+        CapPointToZone(m_targetPos, 0, DefensivePlay->m_stayInZone ? 1 : cover.m_timeToZoneSize.Evaluate(time));
     return receiver;
 }
 
@@ -205,16 +206,17 @@ Vector3 Player::GetPassCoverPosition(const PlayerHandle& viewer, float lookAhead
     const Vector3 passer = holder ? holder->CurrentPos : BallPosition();
     const Vector3 passLine = Normalized(Flat(seen - passer));
 
-    const float bias = CoverDifficulty
-                           ? CoverDifficulty->m_direction
-                           : std::pow(viewer->PlayRandom, Config().m_heatSettings.m_heatToCoverBias.Evaluate(Stats->Heat));
+    const float bias =
+        CoverDifficulty ? CoverDifficulty->m_direction
+                        : std::pow(viewer->PlayRandom, Config().m_heatSettings.m_heatToCoverBias.Evaluate(Stats->Heat));
     const float angle = Lerp(-COVER_SWING, COVER_SWING, bias) * Sign(RouteSide(passer, passLine));
     const float distance = CoverDifficulty ? CoverDifficulty->m_distance : COVER_DISTANCE;
     return KeptBeyondLine(seen - AngleAxis(angle, Axis::Up) * passLine * distance, 0);
 }
 
 float Player::RouteSide(Vector3 passer, Vector3 passLine) const {
-    if (OffensivePlay && OffensivePlay->ReceiverRouteType == eReceiverRoute::Stop) return Side(m_playDirection, passLine);
+    if (OffensivePlay && OffensivePlay->ReceiverRouteType == eReceiverRoute::Stop)
+        return Side(m_playDirection, passLine);
     const float side = Side(passLine, PredictPos(1, false) - passer);
     return std::abs(side) < 1e-5f ? Side(passLine, m_playDirection) : side;
 }

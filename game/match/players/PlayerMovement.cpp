@@ -2,9 +2,9 @@
 
 #include "engine/core/Time.h"
 #include "game/config/match/GameplayConfiguration.h"
+#include "game/match/Ground.h"
 #include "game/match/ball/Field.h"
 #include "game/match/flow/Game.h"
-#include "game/match/Ground.h"
 #include "game/match/strategy/PlayManager.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 
@@ -178,7 +178,8 @@ void Player::RotateTowards(const Quaternion& rotation) {
     if (PlayerSwitches::Get().g_lockPlayerdirection) {
         transform.SetRotation(LookRotation(m_playDirection));
     } else {
-        transform.SetRotation(Engine::RotateTowards(transform.Rotation(), rotation, Stats->TurnSpeed * Time::DeltaTime()));
+        transform.SetRotation(
+            Engine::RotateTowards(transform.Rotation(), rotation, Stats->TurnSpeed * Time::DeltaTime()));
     }
 }
 

@@ -90,8 +90,9 @@ void Player::AvoidedTackle() {
 }
 
 void Player::DiveWithBall() {
-    const bool isClear = !BreakAwayClosestDefender || Distance(BreakAwayClosestDefender->CurrentPos, CurrentPos) >=
-                                                          ClientTweakParams::Instance()->m_breakawayTauntDistanceEndZoneFlip;
+    const bool isClear =
+        !BreakAwayClosestDefender || Distance(BreakAwayClosestDefender->CurrentPos, CurrentPos) >=
+                                         ClientTweakParams::Instance()->m_breakawayTauntDistanceEndZoneFlip;
     const bool showsOff = isClear && Stamina > 0 && WithinDiveDistanceToEndZone(eDive::CelebrationDive);
     Dive(Forward(), 0, showsOff ? eDive::CelebrationDive : eDive::DiveWithBall, eSpecialPlayerType::None);
     SpendSpecialStamina(Config().m_staminaSettings.m_diveCost);
@@ -133,8 +134,8 @@ float Player::FakeOutStrength(const PlayerHandle& viewer) {
 }
 
 float Player::FakeOutProgress(float strength, float maxFakeOutTime) const {
-    const float rolled = m_isJuke ? Lerp(m_minJukeTime, m_maxJukeTime, strength)
-                                  : Lerp(m_minFakeOutTime, m_maxFakeOutTime, strength);
+    const float rolled =
+        m_isJuke ? Lerp(m_minJukeTime, m_maxJukeTime, strength) : Lerp(m_minFakeOutTime, m_maxFakeOutTime, strength);
     const float duration = std::min(rolled + MIN_FAKEOUT_DURATION, maxFakeOutTime);
     const float elapsed = InverseLerp(0, duration, Time::Now() - m_fakeOutStartTime);
     return elapsed * elapsed * elapsed;

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/match/Ground.h"
 #include "game/match/ball/Field.h"
 #include "game/match/flow/Game.h"
-#include "game/match/Ground.h"
 #include "game/matchsetup/GameRandom.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 

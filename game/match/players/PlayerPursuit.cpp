@@ -1,8 +1,8 @@
 #include "game/match/players/Player.h"
 
 #include "framework/core/utils/MathUtils.h"
-#include "game/match/ball/Field.h"
 #include "game/match/Ground.h"
+#include "game/match/ball/Field.h"
 #include "game/match/strategy/PlayManager.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 
@@ -54,7 +54,8 @@ void Player::HeadForPlayer(const PlayerHandle& target) {
     if (IsSameTeam(PlanTargetPlayer) && glm::dot(CurrentPos - seen, runner.AttackDirection()) > 0) {
         // A blocker who is already ahead keeps out of his runner's way.
         const float side = Sign((CurrentPos.x - point.x) * m_playDirection.z) * m_playDirection.z;
-        point.x = Clamp(point.x + side * Stats->RunSpeed() * LEAD_BLOCKER_OFFSET, -field.m_halfWidth, field.m_halfWidth);
+        point.x =
+            Clamp(point.x + side * Stats->RunSpeed() * LEAD_BLOCKER_OFFSET, -field.m_halfWidth, field.m_halfWidth);
     }
     point.z = Clamp(point.z, -field.m_distanceToEndZone, field.m_distanceToEndZone);
     m_interceptPositions.push_back(point);
@@ -84,7 +85,8 @@ void Player::StepInterceptPlayer() {
     Vector3 point = Lerp(m_interceptPositions.at(0), seen, fleeing);
 
     if (DefensivePlay && DefensivePlay->m_stayInZone) point = CapPointToZone(point, 0, 1);
-    if (DefensivePlay && DefensivePlay->m_stayBehindScrimmage) point = KeptBeyondLine(point, STAY_BEHIND_SCRIMMAGE_MARGIN);
+    if (DefensivePlay && DefensivePlay->m_stayBehindScrimmage)
+        point = KeptBeyondLine(point, STAY_BEHIND_SCRIMMAGE_MARGIN);
     RunTowardsTarget(point);
     ThinkOnReaching(point);
 }

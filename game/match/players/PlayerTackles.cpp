@@ -2,9 +2,9 @@
 
 #include "engine/core/Time.h"
 #include "game/config/match/GameplayConfiguration.h"
+#include "game/match/Ground.h"
 #include "game/match/ball/Field.h"
 #include "game/match/flow/Game.h"
-#include "game/match/Ground.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 
 namespace Brim {
@@ -69,7 +69,8 @@ std::optional<Vector3> Player::PredictTacklePoint(const Player& target, Vector3 
     for (int step = 0; step <= PREDICTION_STEPS; ++step) {
         const float lookAhead = horizon * static_cast<float>(step) / PREDICTION_STEPS;
         const float time = liveShare * lookAhead;
-        Vector3 point = seenPos + Normalized(seenVelocity) * std::min(target.DistanceAfter(time), meanSpeedLimit * time);
+        Vector3 point =
+            seenPos + Normalized(seenVelocity) * std::min(target.DistanceAfter(time), meanSpeedLimit * time);
         point.x = Clamp(point.x, -halfWidth, halfWidth);
         const float flight = time * diveSpeed * MeanMomentum(liveShare * Clamp01(lookAhead));
         const float arms = tackle.m_overlapDist *
@@ -100,7 +101,8 @@ void Player::DiveTackle(Vector3 targetPos) {
 
 bool Player::TestForDiveSuccess(const PlayerHandle& target, float range) {
     const PlayerSwitches& switches = PlayerSwitches::Get();
-    const bool disabled = target->IsPlayerTeam() ? switches.g_disableFriendlyTackles : switches.g_disableOpponentTackles;
+    const bool disabled =
+        target->IsPlayerTeam() ? switches.g_disableFriendlyTackles : switches.g_disableOpponentTackles;
     if (disabled || m_diveTested) return false;
     if (m_diveMomentum < Config().m_tackleSettings.m_diveMomentumSuccessThreshold) {
         m_diveTested = true;
@@ -122,7 +124,8 @@ bool Player::CanBeTackledFrom(Vector3 pos) const {
 }
 
 void Player::GetTackleTarget(float tackleRadius, Vector3& position, float& adjustedRadius) const {
-    const float exposure = Clamp01(Config().m_tackleSettings.m_jukeTackleOffset.Evaluate(Time::Now() - m_jukeStartTime));
+    const float exposure =
+        Clamp01(Config().m_tackleSettings.m_jukeTackleOffset.Evaluate(Time::Now() - m_jukeStartTime));
     position = TargetPos() + m_jukeDirection * (1 - exposure) * tackleRadius;
     adjustedRadius = exposure * tackleRadius;
 }

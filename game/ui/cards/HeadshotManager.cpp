@@ -55,7 +55,8 @@ void DD_SetHeadshot::OnLoaded(const std::string& texName, const Ref<Texture>& te
     if (texName != m_textureName) return;
     if (!tex) return ShowPlaceholder();
     m_rawImage->SetTexture(tex);
-    if (m_aspectFitter) m_aspectFitter->SetAspectRatio(static_cast<float>(tex->Width()) / static_cast<float>(tex->Height()));
+    if (m_aspectFitter)
+        m_aspectFitter->SetAspectRatio(static_cast<float>(tex->Width()) / static_cast<float>(tex->Height()));
 }
 
 void DD_SetHeadshot::OnUnloaded(const std::string& texName) {
@@ -79,7 +80,8 @@ void HeadshotManager::KeepTextureLoaded(const std::string& texName, bool resetKe
 }
 
 void HeadshotManager::Remember(const HeadshotData& headshot) {
-    std::erase_if(m_headshotImages, [&](const HeadshotData& other) { return other == headshot || !other.m_headshotImage; });
+    std::erase_if(m_headshotImages,
+                  [&](const HeadshotData& other) { return other == headshot || !other.m_headshotImage; });
     m_headshotImages.push_back(headshot);
     std::erase(m_texturesLoaded, headshot.m_textureName);
     m_texturesLoaded.push_back(headshot.m_textureName);

@@ -22,9 +22,8 @@ void SendStadiums(Request& request) {
 void CheckUnlockingCrate(Request& request) {
     const Value crates = request.Player().Document("stadiums").Get("crates");
     if (!crates.IsList()) return;
-    const auto unlocking = std::ranges::find_if(crates.AsList(), [](const Value& crate) {
-        return crate.AsDictionary().Get("state") == "unlocking";
-    });
+    const auto unlocking = std::ranges::find_if(
+        crates.AsList(), [](const Value& crate) { return crate.AsDictionary().Get("state") == "unlocking"; });
     if (unlocking == crates.AsList().end()) return;
     if (unlocking->AsDictionary().Get("open_finish_ts").ToDouble() > request.Now()) return;
 
@@ -35,8 +34,7 @@ void CheckUnlockingCrate(Request& request) {
     SendStadiums(request);
 }
 
-const Feature kStadiums =
-    Feature("stadiums").OnLogin(SendStadiums).Handle("checkUnlockingCrate", CheckUnlockingCrate);
+const Feature kStadiums = Feature("stadiums").OnLogin(SendStadiums).Handle("checkUnlockingCrate", CheckUnlockingCrate);
 
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -101,7 +101,8 @@ TEST_F(Scheduling, AGraphWaitsForOrderedRequestsOnly) {
         return Tests::InstantiateXml(R"(<Object><Graph>
             <State name="Wait"><WaitForTransactions finishEvent="IDLE"/><On event="IDLE" to="Done"/></State>
             <State name="Done"/>
-        </Graph></Object>)")->GetComponent<StateMachine>();
+        </Graph></Object>)")
+            ->GetComponent<StateMachine>();
     };
     m_server.Control("delay", {{"count", 2}});
     Make<GenericServerTransactionLogic>("due", TransactionLogic::NONE)->Submit();

@@ -15,7 +15,8 @@ class FaceCamera final : public Component {
     void LateUpdate() override {
         const auto cameras = KW::CameraManager::CameraManager::Instance();
         const Handle<Camera> camera = cameras ? cameras->Camera() : nullptr;
-        if (camera) GetTransform()->SetRotation(LookRotation(GetTransform()->Position() - camera->GetTransform()->Position()));
+        if (camera)
+            GetTransform()->SetRotation(LookRotation(GetTransform()->Position() - camera->GetTransform()->Position()));
     }
 };
 

@@ -66,7 +66,8 @@ void FootstepTrail::UpdateFoot(Foot& foot) {
     const Vector3 pos = foot.m_transform->Position();
     if (pos.y <= foot.m_lastPos.y) {
         if (pos.y > foot.m_minHeight) foot.m_primed = true;
-    } else if (foot.m_primed && foot.m_lastPos.y < foot.m_minHeight && foot.m_particles->GetSceneObject()->ActiveSelf() &&
+    } else if (foot.m_primed && foot.m_lastPos.y < foot.m_minHeight &&
+               foot.m_particles->GetSceneObject()->ActiveSelf() &&
                Length(player.Velocity) > MIN_FOOTSTEP_PACE * player.Stats->RunSpeed() && !player.IsDiving()) {
         Puff(foot);
         foot.m_primed = false;
@@ -77,7 +78,8 @@ void FootstepTrail::UpdateFoot(Foot& foot) {
 
 void FootstepTrail::Puff(const Foot& foot) const {
     const float yaw = GetTransform()->EulerAngles().y;
-    foot.m_particles->GetTransform()->SetPosition(Flat(foot.m_lastPos) + Axis::Up * Clamp(foot.m_lastPos.y, 0, GROUND_MARGIN));
+    foot.m_particles->GetTransform()->SetPosition(Flat(foot.m_lastPos) +
+                                                  Axis::Up * Clamp(foot.m_lastPos.y, 0, GROUND_MARGIN));
     for (const Particles& system : foot.m_particles->GetComponentsInChildren<ParticleSystem>())
         system->startYaw = system == foot.m_particles ? yaw : -yaw;
     foot.m_particles->Play();

@@ -78,7 +78,8 @@ void PlayerVFX::OnResetPlayer(bool, bool) {
 
 void PlayerVFX::OnPreUpdate() {
     if (!m_onStaminaDepletion->IsPlaying()) return;
-    m_onStaminaDepletion->GetTransform()->SetPosition(Flat(m_skeleRootPosition->Position()) + Axis::Up * m_groundOffset);
+    m_onStaminaDepletion->GetTransform()->SetPosition(Flat(m_skeleRootPosition->Position()) +
+                                                      Axis::Up * m_groundOffset);
 }
 
 void PlayerVFX::OnPostMove() {

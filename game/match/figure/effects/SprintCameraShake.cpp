@@ -16,7 +16,8 @@ constexpr const char* SHAKE_CAMERA = "SprintShake";
 }  // namespace
 
 bool ShakesCameraWhenSprinting(const Player& player) {
-    return std::ranges::count(ClientTweakParams::Instance()->m_ingameTweaks.m_sprintShakePlayerDefs, player.Stats->m_defId) > 0;
+    return std::ranges::count(ClientTweakParams::Instance()->m_ingameTweaks.m_sprintShakePlayerDefs,
+                              player.Stats->m_defId) > 0;
 }
 
 ENGINE_REGISTER(SprintCameraShake);

@@ -27,7 +27,8 @@ private:
         const int number = stats->IsShadowPlayer ? LiveryCustomizer::NO_NUMBER : stats->m_playerNumber;
         const Ref<Material> kit =
             LiveryCustomizer::Instance()->GenerateKit(number, stats->m_team, KitTypeOf(*stats), stats->m_isPlayerTeam);
-        for (const Handle<SkinnedMeshRenderer>& renderer : m_renderers) renderer->SetSharedMaterial(kit, m_materialIndex);
+        for (const Handle<SkinnedMeshRenderer>& renderer : m_renderers)
+            renderer->SetSharedMaterial(kit, m_materialIndex);
     }
 
     static TeamParams::eKitType KitTypeOf(const PlayerStats& stats) {

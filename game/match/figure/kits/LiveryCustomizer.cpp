@@ -41,7 +41,8 @@ ENGINE_REGISTER(LiveryCustomizer);
 
 std::string LiveryCustomizer::NumberText(int playerNumber, eTeam team) {
     std::string text = playerNumber < 0 ? "00" : std::to_string(playerNumber);
-    if (static_cast<int>(team) == TEAM_WITH_LEADING_DIGITS && text.size() > 1) text[0] = PlayerNumberWidget::LEADING_DIGITS[text[0] - '0'];
+    if (static_cast<int>(team) == TEAM_WITH_LEADING_DIGITS && text.size() > 1)
+        text[0] = PlayerNumberWidget::LEADING_DIGITS[text[0] - '0'];
     return text;
 }
 
@@ -56,7 +57,8 @@ Routine LiveryCustomizer::Prepare() {
     m_bakeMaterial = Make<Material>(*Assets::Load<Material>("Materials/BakePlayerNumber"));
 }
 
-Ref<Material> LiveryCustomizer::GenerateKit(int playerNumber, eTeam team, TeamParams::eKitType kitType, bool isPlayerTeam) {
+Ref<Material> LiveryCustomizer::GenerateKit(int playerNumber, eTeam team, TeamParams::eKitType kitType,
+                                            bool isPlayerTeam) {
     const std::string key = fmt::format("{}_{}_{}", EnumName(team), EnumName(kitType), playerNumber);
     Ref<Material>& kit = m_generatedKits[key];
     if (kit && !m_editMode) return kit;

@@ -28,7 +28,8 @@ public:
     static std::string NumberText(int playerNumber, eTeam team);
 
     /// A club without that kit plays in the plain one of its side.
-    Engine::Ref<Engine::Material> GenerateKit(int playerNumber, eTeam team, TeamParams::eKitType kitType, bool isPlayerTeam);
+    Engine::Ref<Engine::Material> GenerateKit(int playerNumber, eTeam team, TeamParams::eKitType kitType,
+                                              bool isPlayerTeam);
     void FreeKitTextures();
 
 private:

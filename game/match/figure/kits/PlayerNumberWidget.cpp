@@ -55,7 +55,8 @@ void PlayerNumberWidget::Init(const TeamParams::PlayerNumber* numberDef) {
 void PlayerNumberWidget::SetText(const std::string& text) {
     const size_t digit = LEADING_DIGITS.find(text.at(0));
     if (digit == std::string_view::npos || digit == 0) return m_text->SetText(text);
-    m_text->SetText(fmt::format("<size={}>{}</size>{}", m_text->FontSize() * LEADING_DIGIT_SCALE, digit, text.substr(1)));
+    m_text->SetText(
+        fmt::format("<size={}>{}</size>{}", m_text->FontSize() * LEADING_DIGIT_SCALE, digit, text.substr(1)));
 }
 
 }  // namespace Brim

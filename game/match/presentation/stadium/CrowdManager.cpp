@@ -85,34 +85,31 @@ void CrowdManager::Mood::Describe(Engine::Type<Mood>& type) {
 }
 
 void CrowdManager::Levels::Describe(Engine::Type<Levels>& type) {
-    type
-.Field("m_startPlay", &Levels::m_startPlay)
-.Field("m_gainPoints", &Levels::m_gainPoints)
-.Field("m_conversionFail", &Levels::m_conversionFail)
-.Field("m_interceptIncomplete", &Levels::m_interceptIncomplete)
-.Field("m_simEarnPoints", &Levels::m_simEarnPoints)
-.Field("m_prepReduction", &Levels::m_prepReduction)
-.Field("m_catch", &Levels::m_catch)
-.Field("m_jumpCatch", &Levels::m_jumpCatch)
-.Field("m_tackled", &Levels::m_tackled)
-.Field("m_sacked", &Levels::m_sacked)
-.Field("m_shockwave", &Levels::m_shockwave)
-.Field("m_successfulKick", &Levels::m_successfulKick)
-.Field("m_unsuccessfulKick", &Levels::m_unsuccessfulKick)
-.Field("m_yardsGained", &Levels::m_yardsGained)
-;
+    type.Field("m_startPlay", &Levels::m_startPlay)
+        .Field("m_gainPoints", &Levels::m_gainPoints)
+        .Field("m_conversionFail", &Levels::m_conversionFail)
+        .Field("m_interceptIncomplete", &Levels::m_interceptIncomplete)
+        .Field("m_simEarnPoints", &Levels::m_simEarnPoints)
+        .Field("m_prepReduction", &Levels::m_prepReduction)
+        .Field("m_catch", &Levels::m_catch)
+        .Field("m_jumpCatch", &Levels::m_jumpCatch)
+        .Field("m_tackled", &Levels::m_tackled)
+        .Field("m_sacked", &Levels::m_sacked)
+        .Field("m_shockwave", &Levels::m_shockwave)
+        .Field("m_successfulKick", &Levels::m_successfulKick)
+        .Field("m_unsuccessfulKick", &Levels::m_unsuccessfulKick)
+        .Field("m_yardsGained", &Levels::m_yardsGained);
 }
 
 void CrowdManager::Describe(Engine::Type<CrowdManager>& type) {
- type.Field("m_excitementDissipationRate", &CrowdManager::m_excitementDissipationRate)
-.Field("m_moveTime", &CrowdManager::m_moveTime)
-.Field("m_excitementLimit", &CrowdManager::m_excitementLimit)
-.Field("m_swellCurve", &CrowdManager::m_swellCurve)
-.Field("m_excitedCurve", &CrowdManager::m_excitedCurve)
-.Field("m_disappointedCurve", &CrowdManager::m_disappointedCurve)
-.Field("m_booingCurve", &CrowdManager::m_booingCurve)
-.Field("m_levels", &CrowdManager::m_levels)
-;
+    type.Field("m_excitementDissipationRate", &CrowdManager::m_excitementDissipationRate)
+        .Field("m_moveTime", &CrowdManager::m_moveTime)
+        .Field("m_excitementLimit", &CrowdManager::m_excitementLimit)
+        .Field("m_swellCurve", &CrowdManager::m_swellCurve)
+        .Field("m_excitedCurve", &CrowdManager::m_excitedCurve)
+        .Field("m_disappointedCurve", &CrowdManager::m_disappointedCurve)
+        .Field("m_booingCurve", &CrowdManager::m_booingCurve)
+        .Field("m_levels", &CrowdManager::m_levels);
 }
 
 Engine::Routine CrowdManager::FadeCrowd() {

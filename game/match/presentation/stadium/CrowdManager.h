@@ -18,7 +18,8 @@ namespace Brim {
 class Game;
 
 /// The crowd's mood, which follows the play and sets how loud it is and how its members move. The members are the
-/// animators below it, and the cameras below it film them for the stands: a few each frame, and none while all sit still.
+/// animators below it, and the cameras below it film them for the stands: a few each frame, and none while all sit
+/// still.
 class CrowdManager : public KW::SingletonComponent<CrowdManager> {
 public:
     enum class eDrawMode { ALL, NONE, ROUND_ROBIN };

@@ -28,7 +28,8 @@ private:
     static constexpr int kPlaces = 3;
 
     void Refresh() const {
-        auto cards = PlayerData::GetTeamData()->FindOrCreateLineup(PlayerTeamData::DEFAULT_TEAM_ID)->GetAllPlayerItems();
+        auto cards =
+            PlayerData::GetTeamData()->FindOrCreateLineup(PlayerTeamData::DEFAULT_TEAM_ID)->GetAllPlayerItems();
         std::ranges::stable_sort(cards, std::greater(), [](const auto& card) { return card->TotalPower; });
         const int count = std::min(kPlaces, static_cast<int>(cards.size()));
         UIDataDictionary& dd = *GetComponent<UIDataDictionary>();

@@ -32,7 +32,8 @@ constexpr float kCrateCheckSeconds = 30;
 
 void CheckUnlockingCrate() {
     using KW::Server::GenericServerTransactionLogic;
-    Make<GenericServerTransactionLogic>("checkUnlockingCrate", GenericServerTransactionLogic::ORDER_DEPENDENT)->Submit();
+    Make<GenericServerTransactionLogic>("checkUnlockingCrate", GenericServerTransactionLogic::ORDER_DEPENDENT)
+        ->Submit();
 }
 
 bool IsCrateUnlocking() {

@@ -126,7 +126,9 @@ void GameHUBScreen::RefreshProgramVisibility() {
 
 void GameHUBScreen::RefreshSkin() {
     const auto texture = [](std::string_view key) {
-        return KW::Frontend::SkinningParams::Instance()->GetTexture(key, KW::SyncedTime::GetCurrentTimeInSeconds()).value_or("");
+        return KW::Frontend::SkinningParams::Instance()
+            ->GetTexture(key, KW::SyncedTime::GetCurrentTimeInSeconds())
+            .value_or("");
     };
     m_dd->SetVariables(
         {{"overlay_texture", texture("gamehub_overlay")}, {"overlay_particles", texture("gamehub_particles")}});

@@ -43,7 +43,9 @@ private:
 /// The season pass: how long it has to run, and how near its next reward is.
 class GameHUBProgramPanel final : public ProgramListener {
 public:
-    static void Describe(Type<GameHUBProgramPanel>& type) { type.Handler("OnLiveHub", &GameHUBProgramPanel::OnLiveHub); }
+    static void Describe(Type<GameHUBProgramPanel>& type) {
+        type.Handler("OnLiveHub", &GameHUBProgramPanel::OnLiveHub);
+    }
 
 private:
     void Refresh() override {

@@ -47,7 +47,8 @@ public:
     }
 
     void OnScreenActivated() override {
-        Show(!IsInLesson() && PlayerData::Instance()->Level() >= ClientTweakParams::Instance()->m_connectCtaMinimumLevel &&
+        Show(!IsInLesson() &&
+             PlayerData::Instance()->Level() >= ClientTweakParams::Instance()->m_connectCtaMinimumLevel &&
              PlayerData::GetExchangeStoreData()->DetermineIfOffersNew(m_location));
     }
 
@@ -110,7 +111,8 @@ public:
     void OnFocus(bool) override { Refresh(); }
 
     void OnScreenDisabled() override {
-        if (const auto tutorial = TutorialManager::Instance()) tutorial->LessonEnded.Remove(this, &ShowRosterCTA::Refresh);
+        if (const auto tutorial = TutorialManager::Instance())
+            tutorial->LessonEnded.Remove(this, &ShowRosterCTA::Refresh);
     }
 
 private:

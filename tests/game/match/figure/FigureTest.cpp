@@ -31,7 +31,8 @@ TEST_F(Gaits, KeepAPlantedFootStill) {
         InstantiateXml(R"(<Instance of="Models/Player"><Animator controller="Match/Figure/Controller"/></Instance>)");
     const Handle<Animator> animator = model->GetComponent<Animator>();
     const Handle<Transform> foot = Bone(model->GetTransform(), "L_Foot");
-    for (const Vector3& velocity : {Vector3(0, 0, 1.5f), {0, 0, 3}, {0, 0, 6}, {0, 0, 9}, {0, 0, -4}, {4.5f, 0, 0}, {-7, 0, 0}}) {
+    for (const Vector3& velocity :
+         {Vector3(0, 0, 1.5f), {0, 0, 3}, {0, 0, 6}, {0, 0, 9}, {0, 0, -4}, {4.5f, 0, 0}, {-7, 0, 0}}) {
         animator->SetFloat("lateral_speed", velocity.x);
         animator->SetFloat("move_speed", velocity.z);
         // The left foot is under the hips as a cycle starts.
@@ -124,7 +125,8 @@ TEST_F(Figure, TeamMatesWhoJoinACelebrationStandClearOfTheScorer) {
     timeline->GetComponent<TouchdownTimeline>()->InitTimeline(side[0], side[0]->GetComponentInChildren<Animator>(), 3);
     timeline->Play();
     StepSeconds(0.5);
-    for (int mate = 1; mate <= 3; ++mate) EXPECT_GT(Distance(side[mate]->Position(), side[mate]->StartPos()), 1.5f) << mate;
+    for (int mate = 1; mate <= 3; ++mate)
+        EXPECT_GT(Distance(side[mate]->Position(), side[mate]->StartPos()), 1.5f) << mate;
 }
 
 TEST_F(Figure, TheSidesTakeTheEndOfAPlayDifferently) {
@@ -160,11 +162,13 @@ TEST_F(Figure, PlayersReactToTheWhistleAndThenWalkOff) {
 
 TEST_F(Figure, KitsDifferBetweenTheSidesAndAreSharedByNumber) {
     const PlayerHandle ours = Match().FriendlyPlayers().at(0);
-    EXPECT_GT(TeamParams::CalculateColorDifference(KitOf(ours)->MainColor(), KitOf(Match().OpponentPlayers().at(0))->MainColor()),
+    EXPECT_GT(TeamParams::CalculateColorDifference(KitOf(ours)->MainColor(),
+                                                   KitOf(Match().OpponentPlayers().at(0))->MainColor()),
               TeamParams::COLOR_DIFFERENCE_VALUE);
 
     const auto kit = [](int number) {
-        return LiveryCustomizer::Instance()->GenerateKit(number, BrimStructure::eTeam::anvils, TeamParams::eKitType::alt, true);
+        return LiveryCustomizer::Instance()->GenerateKit(number, BrimStructure::eTeam::anvils,
+                                                         TeamParams::eKitType::alt, true);
     };
     const Ref<Material> seven = kit(7);
     EXPECT_EQ(kit(7), seven);

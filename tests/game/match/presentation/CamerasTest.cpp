@@ -73,7 +73,8 @@ TEST_F(Presentation, TheOutroHasFireworksOnlyForAWin) {
     StartStagedMatch();
     int fireworks = 0;
     TouchdownParticlesManager::Instance()->m_emit.Add(&m_owner, [&] { ++fireworks; });
-    MatchSetup().m_cameraSetup = {.m_outroWinEvent = "ON_OUTRO", .m_outroWinCamera = "Goal", .m_outroLoseCamera = "Intro"};
+    MatchSetup().m_cameraSetup = {
+        .m_outroWinEvent = "ON_OUTRO", .m_outroWinCamera = "Goal", .m_outroLoseCamera = "Intro"};
 
     InGameFSM::Instance()->MatchOver(false);
     EXPECT_EQ(KW::CameraManager::CameraManager::Instance()->GetActiveCameraId(), "Stadium");

@@ -22,7 +22,9 @@ protected:
     }
     static bool IsShown(const char* name) { return Marker(name)->GetSceneObject()->ActiveInHierarchy(); }
     static size_t RouteLineCount() { return GameUI::Instance()->GetComponentsInChildren<GroundLine>().size(); }
-    static Engine::Value MarkOf(const PlayerHandle& player) { return player->DataDictionary()->GetVariable("is_active"); }
+    static Engine::Value MarkOf(const PlayerHandle& player) {
+        return player->DataDictionary()->GetVariable("is_active");
+    }
 
     void SetPassingDown() {
         PlayManager& plays = *PlayManager::Instance();
@@ -77,7 +79,8 @@ TEST_F(Markers, AnAimPicksOutWhoWouldReachTheBall) {
     ASSERT_TRUE(StepUntil([&] { return receiver->IsLookingToCatch && Match().SnapReceiver()->HasBall; }, 3));
 
     const auto aimAt = [&](const PlayerHandle& player) {
-        Match().SetAim({.player = Match().SnapReceiver(), .targetPos = player->CurrentPos, .aimCentre = player->CurrentPos});
+        Match().SetAim(
+            {.player = Match().SnapReceiver(), .targetPos = player->CurrentPos, .aimCentre = player->CurrentPos});
         (void)StepUntil([] { return false; }, 0.03);
     };
     aimAt(corner);

@@ -1,5 +1,6 @@
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "game/config/client/XPRewardRoadParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
@@ -15,6 +16,7 @@ namespace {
 
 using namespace Brim;
 using namespace Engine;
+namespace Localization = KW::Frontend::Localization;
 using KW::Frontend::UIDataDictionary;
 
 class Hub : public ClientTest {
@@ -28,6 +30,11 @@ protected:
     static QuickNav& Menu() { return *QuickNav::Instance(); }
     static Value MenuVariable(const char* name) { return Menu().GetComponent<UIDataDictionary>()->GetVariable(name); }
     static UIDataDictionary& Bar() { return *TitleBar::Instance()->GetComponent<UIDataDictionary>(); }
+    static Handle<UIDataDictionary> HubPanel(std::string_view name) {
+        for (const auto& dd : Screens().GetCurrentScreen()->GetComponentsInChildren<UIDataDictionary>(true))
+            if (dd->GetName() == name) return dd;
+        return {};
+    }
 };
 
 TEST_F(Hub, AHandlerHoldsBackTheNextJumpThatIsAllowed) {
@@ -118,6 +125,23 @@ TEST_F(Hub, AnEmptyXPRoadShowsNoReward) {
     const auto profile = std::ranges::find_if(shown, [](const auto& dd) { return dd->GetName() == "Player"; });
     ASSERT_NE(profile, shown.end());
     EXPECT_FALSE((*profile)->GetBool("show_reward", true));
+}
+
+TEST_F(Hub, TheSeasonPassStopsAtTheEndOfARoadThatAsksForFewerPointsLater) {
+    const auto pass = HubPanel("Pass");
+    ASSERT_TRUE(pass);
+    const Dictionary reward{{"items", List{Dictionary{{"type", "resource"}, {"resource_type", "cash"}, {"num", 10}}}}};
+    const List road{Dictionary{{"points", 200}, {"reward", reward}}, Dictionary{{"points", 1400}, {"reward", reward}},
+                    Dictionary{{"points", 300}, {"reward", reward}}};
+    const Dictionary program{{"id", "kickoff"}, {"duration_days", 28}, {"reward_road", road}};
+    m_server.Control("gamedata", {{"id", "seasonal_programs"},
+                                  {"set", Dictionary{{"programs", Dictionary{{"kickoff", program}}}}},
+                                  {"push", true}});
+
+    // The second tier is collected, so the third counts from 1,400 points and is already due.
+    Push("setSeasonalProgram", {{"points", 840}, {"collected_reward_tiers", List{0b0100'0000}}});
+    EXPECT_FLOAT_EQ(pass->GetVariable("program_progress_float").ToFloat(), 1);
+    EXPECT_EQ(pass->GetString("program_progress_string"), Localization::Get("TEXT_Program_Panel_Collect"));
 }
 
 }  // namespace

@@ -118,13 +118,21 @@ TEST_F(Hub, AChangeOfClubIsNotRewardedWhateverTheClientSays) {
     EXPECT_TRUE(request->GetRewards().m_items.empty());
 }
 
-TEST_F(Hub, AnEmptyXPRoadShowsNoReward) {
-    XPRewardRoadParams::Instance()->m_road.clear();
-    Player()->SignalPlayerDetailsUpdated();
+TEST_F(Hub, AnXPRoadWithNothingLeftShowsNoReward) {
     const auto shown = TitleBar::Instance()->GetComponentsInChildren<UIDataDictionary>(true);
     const auto profile = std::ranges::find_if(shown, [](const auto& dd) { return dd->GetName() == "Player"; });
     ASSERT_NE(profile, shown.end());
-    EXPECT_FALSE((*profile)->GetBool("show_reward", true));
+    auto& road = XPRewardRoadParams::Instance()->m_road;
+    ASSERT_TRUE((*profile)->GetBool("show_reward", false));
+
+    Push("setPlayerXPRoadData", {{"rewards_collected", std::ssize(road)}});
+    Player()->SignalPlayerDetailsUpdated();
+    EXPECT_FALSE((*profile)->GetBool("show_reward", true)) << "every reward collected";
+
+    Push("setPlayerXPRoadData", {{"rewards_collected", 0}});
+    road.clear();
+    Player()->SignalPlayerDetailsUpdated();
+    EXPECT_FALSE((*profile)->GetBool("show_reward", true)) << "an empty road";
 }
 
 TEST_F(Hub, TheSeasonPassStopsAtTheEndOfARoadThatAsksForFewerPointsLater) {

@@ -39,7 +39,12 @@ public:
     bool on_string_part(Piece piece, size_t, Error&) { return Collect(piece); }
     bool on_number_part(Piece piece, Error&) { return Collect(piece); }
 
-    bool on_key(Piece last, size_t, Error&) { return Push(Complete(last)); }
+    bool on_key(Piece last, size_t, Error&) {
+        m_keys.push_back({m_keyText.size(), m_pieces.size() + last.size()});
+        m_keyText.append(m_pieces).append(last.data(), last.size());
+        m_pieces.clear();
+        return true;
+    }
     bool on_string(Piece last, size_t, Error&) { return Push(Complete(last)); }
     bool on_bool(bool value, Error&) { return Push(value); }
     bool on_null(Error&) { return Push(nullptr); }
@@ -56,11 +61,17 @@ public:
     }
 
     bool on_object_end(size_t count, Error&) {
-        const auto first = m_values.end() - 2 * count;
+        const auto firstValue = m_values.end() - count;
+        const auto firstKey = m_keys.end() - count;
         Dictionary dictionary;
         dictionary.Reserve(static_cast<int>(count));
-        for (auto pair = first; pair != m_values.end(); pair += 2) dictionary.Set(pair[0].AsText(), std::move(pair[1]));
-        m_values.erase(first, m_values.end());
+        for (size_t i = 0; i < count; ++i) {
+            const auto [offset, size] = firstKey[i];
+            dictionary.Set(std::string_view(m_keyText).substr(offset, size), std::move(firstValue[i]));
+        }
+        if (count > 0) m_keyText.resize(firstKey->first);
+        m_keys.erase(firstKey, m_keys.end());
+        m_values.erase(firstValue, m_values.end());
         return Push(std::move(dictionary));
     }
 
@@ -81,7 +92,11 @@ private:
         return true;
     }
 
-    std::vector<Value> m_values;  ///< The items, or keys and values, of every list and dictionary still open.
+    std::vector<Value> m_values;  ///< The items and values of every list and dictionary still open.
+    /// The keys of every dictionary still open, as offset and length in one text, so that a key is copied only once,
+    /// into its dictionary.
+    std::vector<std::pair<size_t, size_t>> m_keys;
+    std::string m_keyText;
     std::string m_pieces;
 };
 

@@ -11,6 +11,9 @@ TEST(Json, KeepsKeyOrderThroughText) {
     const std::string text = R"({"z":[1,-2.5,true,null,{}],"a":{"m":"x","b":[]},"":9007199254740993})";
     EXPECT_EQ(Json::Write(Json::Parse(text).value()), text);
     EXPECT_EQ(Json::Write(Json::Parse(R"( {"a":1, "b":2, "a":3} )").value()), R"({"a":3,"b":2})");
+    // Escaped keys reach the parser in pieces.
+    const std::string escaped = R"({"k\u00e9y":{"\n":1,"x\"":{}},"b\\":2})";
+    EXPECT_EQ(Json::Write(Json::Parse(escaped).value()), escaped);
 }
 
 TEST(Json, EscapesEverythingOutsidePrintableAscii) {

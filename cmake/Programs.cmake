@@ -31,7 +31,7 @@ function(brim_needs_server target)
 endfunction()
 
 brim_needs_server(brim)
-foreach(program brim-drive brim-sim)
+foreach(program brim-bench brim-drive brim-sim)
     brim_needs_server(${program})
     target_link_libraries(${program} PRIVATE harness)
 endforeach()

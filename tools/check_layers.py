@@ -14,7 +14,7 @@ MAY_INCLUDE = {
     "client": {"engine", "framework", "model", "client"},
     "localserver": {"engine", "framework", "model", "localserver"},
 }
-MAY_USE_HARNESS = ("game/harness/", "apps/brim-drive/", "apps/brim-sim/", "tests/")
+MAY_USE_HARNESS = ("game/harness/", "apps/brim-bench/", "apps/brim-drive/", "apps/brim-sim/", "tests/")
 INCLUDE = re.compile(r'^#\s*include\s*([<"])([^>"]+)', re.MULTILINE)
 HEAVY_LIBRARY = re.compile(r"boost/|SDL|GLES|EGL/|AL/|curl/|openssl/|unicode/|CLI/|pugixml|tiny_gltf|ft2build|hb[.-]")
 

@@ -3,19 +3,13 @@
 #include <chrono>
 #include <iostream>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Frame.h"
-#include "framework/frontend/flow/FEFlowController.h"
-#include "framework/frontend/screens/FEScreenManager.h"
-#include "game/app/GameManager.h"
 #include "game/devtools/drive/Driver.h"
 #include "game/harness/Autoplay.h"
 #include "game/harness/MatchRecorder.h"
 #include "game/match/flow/Game.h"
-#include "game/matchsetup/GameRandom.h"
-#include "game/matchsetup/InGameModeSetup.h"
 
 namespace Brim {
 
@@ -23,32 +17,12 @@ using namespace Engine;
 
 namespace {
 
-constexpr double kPatience = 60;  ///< Seconds.
 constexpr double kSettlingTime = 2;
 
-void WaitFor(Driver& driver, const char* what, FunctionRef<bool()> isThere) {
-    driver.WaitUntilClear([&] { return isThere() ? "" : fmt::format("{} never came", what); }, kPatience);
-}
-
-void LoadMatch(Driver& driver, const SimOptions& options, std::uint64_t seed) {
-    const Dictionary overrides{{"player_power", options.power.first},
-                               {"opponent_power", options.power.second},
-                               {"setup", Dictionary{{"game_script", options.script}}}};
-    driver.Server().Control("document", {{"name", "match_overrides"}, {"set", overrides}});
-
-    WaitFor(driver, "the front end", [] {
-        const auto manager = GameManager::Instance();
-        return manager && manager->GameState() == eGameState::Frontend && !manager->IsLoading();
-    });
-    driver.Wait(kSettlingTime);
-    // Whatever the menus have drawn from the streams must not reach the match.
-    Random::SeedAll(seed);
-    GameRandom::InitState(seed);
-    RequestQuickMatch();
-    driver.Wait(kSettlingTime);
-
-    KW::Frontend::FEFlowController::Instance()->PopAllDynamicFlowFsm();
-    WaitFor(driver, "the match", [] { return static_cast<bool>(Game::Instance()); });
+Dictionary MatchOverrides(const SimOptions& options) {
+    return {{"player_power", options.power.first},
+            {"opponent_power", options.power.second},
+            {"setup", Dictionary{{"game_script", options.script}}}};
 }
 
 int CountResultsSent(Driver& driver) {
@@ -71,7 +45,7 @@ Dictionary SimulateMatch(const SimOptions& options, std::uint64_t seed) {
 
     driver.Start();
     try {
-        LoadMatch(driver, options, seed);
+        LoadQuickMatch(driver, MatchOverrides(options), seed);
         recorder = Game::Instance()->GetSceneObject()->AddComponent<MatchRecorder>();
         driver.Errors().SetStep("match");
         Frame::SetDrawing(options.draw);

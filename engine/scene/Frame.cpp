@@ -1,6 +1,8 @@
 #include "engine/scene/Frame.h"
 
+#include <chrono>
 #include <map>
+#include <vector>
 
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
@@ -13,6 +15,7 @@ namespace {
 using SystemsByOrder = std::multimap<int, void (*)()>;
 
 Global<bool> g_drawing;
+Global<std::vector<double>> g_fixedStepDurations;
 
 SystemsByOrder& SystemsOf(ePhase phase) {
     static std::map<ePhase, SystemsByOrder> systems;
@@ -35,9 +38,13 @@ void Frame::Run(double deltaTime) {
     RunPhase(ePhase::Input);
     world.RunSceneOperations();
     world.StartComponents();
+    g_fixedStepDurations->clear();
     while (Time::NextFixedStep()) {
+        const auto start = std::chrono::steady_clock::now();
         world.FixedUpdate();
         Routines::StepFixedWaits();
+        g_fixedStepDurations->push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     world.Update();
     Routines::StepFrameWaits();
@@ -50,6 +57,8 @@ void Frame::Run(double deltaTime) {
     world.DestroyDue();
     RunPhase(ePhase::End);
 }
+
+std::span<const double> Frame::FixedStepDurations() { return *g_fixedStepDurations; }
 
 void Frame::SetDrawing(bool drawing) { *g_drawing = drawing; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 namespace Engine {
 
 /// The points of a frame at which the engine's other folders do their work.
@@ -23,6 +25,9 @@ namespace Frame {
 
 /// Runs one frame that lasted this many real seconds.
 void Run(double deltaTime);
+
+/// The wall time, in seconds, that each fixed step of the last frame took: what the game's own step costs.
+std::span<const double> FixedStepDurations();
 
 /// Off until a window turns it on.
 void SetDrawing(bool drawing);

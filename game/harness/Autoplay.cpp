@@ -1,10 +1,14 @@
 #include "game/harness/Autoplay.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "framework/server/GenericServerTransactionLogic.h"
+#include "game/app/GameManager.h"
 #include "game/devtools/drive/Driver.h"
 #include "game/harness/MatchBot.h"
 #include "game/match/flow/Game.h"
+#include "game/matchsetup/GameRandom.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerQuickMatchData.h"
@@ -16,6 +20,11 @@ namespace {
 constexpr double kLoadingPatience = 60;
 constexpr double kStatePatience = 60;
 constexpr double kMatchPatience = 3600;
+constexpr double kSettlingTime = 2;
+
+void WaitFor(Driver& driver, const char* what, Engine::FunctionRef<bool()> isThere) {
+    driver.WaitUntilClear([&] { return isThere() ? "" : fmt::format("{} never came", what); }, kLoadingPatience);
+}
 
 }  // namespace
 
@@ -33,7 +42,24 @@ void RequestQuickMatch() {
     }
 }
 
-void Autoplay(Driver& driver, std::uint64_t seed) {
+void LoadQuickMatch(Driver& driver, const Engine::Dictionary& overrides, std::uint64_t seed) {
+    driver.Server().Control("document", {{"name", "match_overrides"}, {"set", overrides}});
+    WaitFor(driver, "the front end", [] {
+        const auto manager = GameManager::Instance();
+        return manager && manager->GameState() == eGameState::Frontend && !manager->IsLoading();
+    });
+    driver.Wait(kSettlingTime);
+    // Whatever the menus have drawn from the streams must not reach the match.
+    Engine::Random::SeedAll(seed);
+    GameRandom::InitState(seed);
+    RequestQuickMatch();
+    driver.Wait(kSettlingTime);
+
+    KW::Frontend::FEFlowController::Instance()->PopAllDynamicFlowFsm();
+    WaitFor(driver, "the match", [] { return static_cast<bool>(Game::Instance()); });
+}
+
+void Autoplay(Driver& driver, std::uint64_t seed, Engine::FunctionRef<void()> afterFrame) {
     driver.WaitUntilClear([] { return std::string(Game::Instance() ? "" : "there is no match"); }, kLoadingPatience);
     const Engine::Handle<Game> game = Game::Instance();
     MatchBot::Join(*game, seed);
@@ -45,6 +71,7 @@ void Autoplay(Driver& driver, std::uint64_t seed) {
             throw StepFailure("the match has stalled in " + Engine::EnumName(game->PlayState()));
         if (now > start + kMatchPatience) throw StepFailure("the match does not end");
         driver.Step();
+        afterFrame();
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "engine/core/FunctionRef.h"
+#include "engine/core/Value.h"
+
 namespace Brim {
 
 class Driver;
@@ -9,8 +12,12 @@ class Driver;
 /// Sends the requests that set up and start the next quick match, as its screens would.
 void RequestQuickMatch();
 
-/// Waits for a match, and has the bot play it until the server has answered its result. Throws StepFailure when there
-/// is none, or it stalls.
-void Autoplay(Driver& driver, std::uint64_t seed);
+/// From the hub, has a new quick match staged with these overrides of the server's match settings, and waits until
+/// its scene is there. The streams are seeded just before, so that a seed gives the same match whatever came first.
+void LoadQuickMatch(Driver& driver, const Engine::Dictionary& overrides, std::uint64_t seed);
+
+/// Waits for a match, and has the bot play it until the server has answered its result, calling `afterFrame` after
+/// each frame. Throws StepFailure when there is none, or it stalls.
+void Autoplay(Driver& driver, std::uint64_t seed, Engine::FunctionRef<void()> afterFrame = [] {});
 
 }  // namespace Brim

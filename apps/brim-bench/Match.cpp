@@ -1,0 +1,244 @@
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
+#include "apps/brim-bench/OffscreenEngine.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Gpu.h"
+#include "engine/scene/Frame.h"
+#include "engine/scene/Instantiate.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "game/devtools/drive/Driver.h"
+#include "game/harness/Autoplay.h"
+#include "game/match/flow/Game.h"
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kStep = 1.0 / 30;      ///< Seconds.
+constexpr double kMaxMeanStep = 0.005;  ///< Of a step, on average.
+constexpr double kMaxSlowStep = 0.02;   ///< Of a step, at the 99th percentile.
+constexpr double kMaxFrameRatio = 14;   ///< Times a frame that draws one full-screen textured quad.
+constexpr int kMaxDrawCalls = 150;
+constexpr int kMaxTriangles = 30'000;
+constexpr double kMaxLoadingSeconds = 2;  ///< Wall time.
+constexpr double kMaxResidentMegabytes = 400;
+constexpr double kMaxGrowth = 0.05;
+constexpr int kMatchesForGrowth = 30;
+constexpr double kPatience = 60;  ///< Seconds.
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double Percentile(std::vector<double> samples, double fraction) {
+    if (samples.empty()) return 0;
+    const auto at = samples.begin() + static_cast<std::ptrdiff_t>(fraction * static_cast<double>(samples.size() - 1));
+    std::ranges::nth_element(samples, at);
+    return *at;
+}
+
+double Mean(const std::vector<double>& samples) {
+    double sum = 0;
+    for (const double sample : samples) sum += sample;
+    return samples.empty() ? 0 : sum / static_cast<double>(samples.size());
+}
+
+/// The resident set of this process: the client, without its local server.
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+
+DriveOptions NewPlayer(const TemporaryFolder& folder, std::uint64_t seed, bool headless) {
+    return {.launch = {.dataFolder = folder.Path(), .forTesting = true, .headless = headless}, .seed = seed};
+}
+
+/// The same match every time: ours slightly the stronger, so that both sides have the ball.
+const Dictionary& Overrides() {
+    static const Dictionary overrides{{"player_power", 1600}, {"opponent_power", 1500}};
+    return overrides;
+}
+
+/// The game's own fixed step, in the frames where a play is live, over a whole match played by the bot.
+void MatchStep(benchmark::State& state) {
+    std::vector<double> steps;
+    for (auto _ : state) {
+        const TemporaryFolder newPlayer;
+        Driver driver(NewPlayer(newPlayer, 1, true));
+        driver.Start();
+        LoadQuickMatch(driver, Overrides(), 1);
+        const Handle<Game> game = Game::Instance();
+        Autoplay(driver, 1, [&] {
+            if (game && game->IsPlayActive()) std::ranges::copy(Frame::FixedStepDurations(), std::back_inserter(steps));
+        });
+        driver.Stop();
+        state.SetIterationTime(Mean(steps));
+    }
+
+    const double mean = Mean(steps) / kStep;
+    const double slow = Percentile(steps, 0.99) / kStep;
+    state.counters["live_steps"] = static_cast<double>(steps.size());
+    state.counters["mean_percent"] = 100 * mean;
+    state.counters["p99_percent"] = 100 * slow;
+    if (steps.empty() || mean > kMaxMeanStep || slow > kMaxSlowStep)
+        state.SkipWithError(
+            fmt::format("a live step costs {:.2f}% on average, {:.2f}% at the 99th percentile", 100 * mean, 100 * slow)
+                .c_str());
+}
+
+BENCHMARK(MatchStep)->Iterations(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+/// The median frame of an engine that draws nothing but one texture over the whole window.
+double QuadFrameSeconds(int frames) {
+    OffscreenEngine engine;
+    Instantiate(Handle(Assets::Require<SceneObject>("Bench/FullScreenQuad")));
+    engine.RunFrame();
+    std::vector<double> times;
+    for (int frame = 0; frame < frames; ++frame) {
+        const auto start = Clock::now();
+        engine.RunFrame();
+        times.push_back(SecondsSince(start));
+    }
+    return Percentile(times, 0.5);
+}
+
+/// Drawn frames of a match at 1280x720, from the kick-off on, against a frame of one quad drawn in the same run.
+void MatchFrame(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    std::vector<double> times;
+    int drawCalls = 0;
+    int triangles = 0;
+    for (auto _ : state) {
+        const TemporaryFolder newPlayer;
+        Driver driver(NewPlayer(newPlayer, 1, false));
+        driver.Start();
+        LoadQuickMatch(driver, Overrides(), 1);
+        Frame::SetDrawing(true);
+        auto start = Clock::now();
+        try {
+            Autoplay(driver, 1, [&] {
+                glFinish();
+                times.push_back(SecondsSince(start));
+                drawCalls = std::max(drawCalls, Gpu::Stats().drawCalls);
+                triangles = std::max(triangles, Gpu::Stats().triangles);
+                if (std::ssize(times) == frames) throw StepFailure("enough frames");
+                start = Clock::now();
+            });
+        } catch (const StepFailure&) {
+        }
+        driver.Stop();
+        state.SetIterationTime(Percentile(times, 0.5));
+    }
+
+    const double reference = QuadFrameSeconds(frames / 4);
+    const double ratio = Percentile(times, 0.5) / reference;
+    state.counters["quad_ms"] = 1000 * reference;
+    state.counters["ratio"] = ratio;
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["triangles"] = triangles;
+    if (ratio > kMaxFrameRatio || drawCalls > kMaxDrawCalls || triangles > kMaxTriangles)
+        state.SkipWithError(
+            fmt::format("{:.1f} quads, {} draw calls, {} triangles", ratio, drawCalls, triangles).c_str());
+}
+
+BENCHMARK(MatchFrame)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void Run(Driver& driver, std::string_view command) { RunDriveCommand(driver, *ScriptLine::Parse(command, 1)); }
+
+bool IsAtHub() {
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    return screens && screens->IsAtScreen("GameHUBScreen") && !screens->IsTransitioning();
+}
+
+/// Wall time from the start of the client to a hub at rest, and from the match-up screen's button to the kick-off,
+/// each drawn as the game draws them.
+void Loading(benchmark::State& state) {
+    double toHub = 0;
+    double toKickOff = 0;
+    double virtualToKickOff = 0;
+    for (auto _ : state) {
+        const TemporaryFolder newPlayer;
+        Driver driver(NewPlayer(newPlayer, 1, false));
+        driver.Server().Control("document", {{"name", "new_accounts"}, {"set", Dictionary{{"club", "beacons"}}}});
+        Frame::SetDrawing(true);
+        auto start = Clock::now();
+        driver.Start();
+        driver.WaitUntilClear([] { return IsAtHub() ? "" : "no hub came"; }, kPatience);
+        toHub += SecondsSince(start);
+
+        for (const char* command :
+             {"tap Play", "wait-screen ModeSelectScreen", "tap QuickMatch", "wait-screen QuickMatchScreen",
+              "tap Node0/PlayNode", "wait-screen MatchUpScreen", "wait 0.5"})
+            Run(driver, command);
+        Frame::SetDrawing(true);
+        start = Clock::now();
+        const double virtualStart = Time::RealtimeSinceStartup();
+        Run(driver, "tap KickOff");
+        driver.WaitUntilClear(
+            [] {
+                const auto game = Game::Instance();
+                return game && game->PlayState() != ePlayState::None ? "" : "no kick-off came";
+            },
+            kPatience);
+        toKickOff += SecondsSince(start);
+        virtualToKickOff += Time::RealtimeSinceStartup() - virtualStart;
+        driver.Stop();
+        state.SetIterationTime(toHub);
+    }
+
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["to_hub_s"] = toHub / runs;
+    state.counters["to_kick_off_s"] = toKickOff / runs;
+    state.counters["to_kick_off_virtual_s"] = virtualToKickOff / runs;
+    if (toHub / runs > kMaxLoadingSeconds || toKickOff / runs > kMaxLoadingSeconds)
+        state.SkipWithError("a loading is too slow");
+}
+
+BENCHMARK(Loading)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+/// Plays a whole match, drawing one frame in thirty so that everything a drawn match holds is made, then restarts the
+/// client. Returns the resident set at the end of the match.
+double MatchAndRestart(std::uint64_t seed) {
+    const TemporaryFolder newPlayer;
+    Driver driver(NewPlayer(newPlayer, seed, false));
+    driver.Start();
+    LoadQuickMatch(driver, Overrides(), seed);
+    int frame = 0;
+    Autoplay(driver, seed, [&] { Frame::SetDrawing(++frame % 30 == 0); });
+    const double resident = ResidentMegabytes();
+    driver.Restart(60);
+    driver.Wait(1);
+    driver.Stop();
+    return resident;
+}
+
+/// The client's memory in a match, and how much it has grown after many matches and restarts in one process.
+void Memory(benchmark::State& state) {
+    double first = 0;
+    double last = 0;
+    for (auto _ : state) {
+        first = MatchAndRestart(1);
+        for (int match = 2; match <= kMatchesForGrowth; ++match) last = MatchAndRestart(match);
+        last = MatchAndRestart(1);
+        state.SetIterationTime(last);
+    }
+    state.counters["first_match_mb"] = first;
+    state.counters["after_30_mb"] = last;
+    state.counters["growth_percent"] = 100 * (last - first) / first;
+    if (std::max(first, last) > kMaxResidentMegabytes || last > first * (1 + kMaxGrowth))
+        state.SkipWithError(fmt::format("{:.0f} MB, then {:.0f} MB", first, last).c_str());
+}
+
+BENCHMARK(Memory)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+
+}  // namespace
+}  // namespace Brim

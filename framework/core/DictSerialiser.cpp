@@ -20,6 +20,13 @@ Dictionary ParseObject(std::string_view json) {
     return tree && tree->IsDictionary() ? tree->AsDictionary() : Dictionary();
 }
 
+/// The text of a value that should be text; null, after an assertion unless the value is null itself, otherwise.
+const std::string* TextOf(std::string_view id, const Value& data) {
+    if (data.IsText()) return &data.AsText();
+    Assert::TestFormat(data.IsNull(), "{0} is not a string", id);
+    return nullptr;
+}
+
 bool CheckIsList(std::string_view id, const Value& data) {
     Assert::TestFormat(data.IsList(), "{0} is not an array", id);
     return data.IsList();
@@ -80,7 +87,10 @@ void DictSerialiser::Serialise(std::string_view id, std::int64_t& field) {
 
 void DictSerialiser::Serialise(std::string_view id, std::string& field) {
     if (IsWriting()) return Current().Set(id, field);
-    if (HasKey(id)) field = ReadText(id).value_or("");
+    const Value* data = Current().Find(id);
+    if (!data) return;
+    const std::string* text = TextOf(id, *data);
+    field.assign(text ? *text : std::string());
 }
 
 void DictSerialiser::Serialise(std::string_view id, std::optional<std::string>& field) {
@@ -169,10 +179,8 @@ List DictSerialiser::ListAt(std::string_view id) const {
 }
 
 std::optional<std::string> DictSerialiser::ReadText(std::string_view id) const {
-    const Value& data = Current().Get(id);
-    if (data.IsText()) return data.AsText();
-    Assert::TestFormat(data.IsNull(), "{0} is not a string", id);
-    return std::nullopt;
+    const std::string* text = TextOf(id, Current().Get(id));
+    return text ? std::optional(*text) : std::nullopt;
 }
 
 void DictSerialiser::RunInside(const Dictionary& dictionary, SerialiseDelegate serialiseFunc) {

@@ -1,12 +1,18 @@
+#include "engine/assets/Assets.h"
+#include "engine/core/Json.h"
 #include "framework/core/device/Device.h"
 #include "framework/frontend/flow/FrontendTweaks.h"
+#include "framework/presentation/localisation/Localization.h"
+#include "framework/presentation/localisation/LocalizationInit.h"
 #include "framework/presentation/textures/TextureManager.h"
 #include "framework/server/ServerGameParams.h"
+#include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/config/client/AvatarParams.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/TextureParams.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/client/XPRewardRoadParams.h"
+#include "game/config/rewards/RewardParams.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Tests {
@@ -18,12 +24,47 @@ using testing::ElementsAre;
 using BuiltInGameData = GameDataTest;
 using ClientParams = GameDataTest;
 
+/// What one piece of game data names elsewhere: the bundles it pays out, the cards and avatars that its items give,
+/// and its texts.
+void ExpectKnownReferences(const Engine::Value& data, const std::string& where) {
+    if (data.IsText() && data.AsText().starts_with("TEXT_"))
+        EXPECT_TRUE(KW::Frontend::Localization::Exists(data.AsText())) << where << ": " << data.AsText();
+    if (data.IsList()) {
+        for (const Engine::Value& item : data.AsList()) ExpectKnownReferences(item, where);
+        return;
+    }
+    if (!data.IsDictionary()) return;
+
+    const Engine::Dictionary& object = data.AsDictionary();
+    // Exchange offers have a "type" too, but name their card by "def_id".
+    const std::string type = object.Has("id") ? object.Get("type").ToString() : "";
+    const std::string id = object.Get("id").ToString();
+    if (type == "player")
+        EXPECT_TRUE(BrimPlayerDefinitionLibrary::Instance()->HasDefinition(id)) << where << ": " << id;
+    if (type == "avatar")
+        EXPECT_THAT(AvatarParams::Instance()->UnlockableAvatarNames(), testing::Contains(id)) << where;
+    for (const auto& [key, value] : object) {
+        const std::string bundle = key.ends_with("reward_id") || key.ends_with("rewards_id") ? value.ToString() : "";
+        if (!bundle.empty())
+            EXPECT_TRUE(RewardParams::Instance()->GetDefinition(bundle)) << where << "/" << key << ": " << bundle;
+        ExpectKnownReferences(value, where + "/" + key);
+    }
+}
+
 TEST_F(BuiltInGameData, EveryEntryLoads) {
     KW::DictWriter held;
     KW::ServerGameParams::Instance()->SerialiseDataVersions("versions", held);
     const Engine::Dictionary versions = held.GetValue("versions").AsDictionary();
     ASSERT_FALSE(versions.IsEmpty());
     for (const auto& [id, version] : versions) EXPECT_GE(version.ToInt(), 0) << id << " has no built-in data";
+}
+
+TEST_F(BuiltInGameData, NamesOnlyBundlesCardsAvatarsAndTextsThatExist) {
+    Spawn<KW::Frontend::LocalizationInit>();
+    const std::vector<std::string> files = Engine::Assets::List("GameData");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files)
+        ExpectKnownReferences(Engine::Json::Parse(Engine::Assets::LoadText(file).value()).value(), file);
 }
 
 TEST_F(BuiltInGameData, EveryAvatarHasAPicture) {

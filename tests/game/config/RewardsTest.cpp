@@ -1,14 +1,8 @@
-#include <gmock/gmock.h>
-
-#include "engine/assets/Assets.h"
 #include "engine/core/Json.h"
 #include "engine/scene/Transform.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/localisation/LocalizationInit.h"
-#include "game/config/cards/BrimPlayerDefinitionLibrary.h"
-#include "game/config/client/AvatarParams.h"
 #include "game/config/rewards/RankedRewardsDefinition.h"
-#include "game/config/rewards/RewardParams.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Brim {
@@ -72,37 +66,6 @@ TEST_F(Rewards, TiersShowTheirRanksAndFindTheirBundles) {
     EXPECT_EQ(table.GetTopReward().GetShortDescription(), "Cash x 250");
     EXPECT_EQ(table.m_tiers[1].GetRewardsDefinition()->m_items.at(0).GetShortDescription(), "Free Pack");
     EXPECT_FALSE(table.m_tiers[2].GetRewardsDefinition());
-}
-
-/// What one piece of game data names elsewhere: the bundles it pays out and the cards and avatars its items give.
-void ExpectKnownReferences(const Value& data, const std::string& where) {
-    if (data.IsList()) {
-        for (const Value& item : data.AsList()) ExpectKnownReferences(item, where);
-        return;
-    }
-    if (!data.IsDictionary()) return;
-
-    const Dictionary& object = data.AsDictionary();
-    // Exchange offers have a "type" too, but name their card by "def_id".
-    const std::string type = object.Has("id") ? object.Get("type").ToString() : "";
-    const std::string id = object.Get("id").ToString();
-    if (type == "player")
-        EXPECT_TRUE(BrimPlayerDefinitionLibrary::Instance()->HasDefinition(id)) << where << ": " << id;
-    if (type == "avatar")
-        EXPECT_THAT(AvatarParams::Instance()->UnlockableAvatarNames(), testing::Contains(id)) << where;
-    for (const auto& [key, value] : object) {
-        const std::string bundle = key.ends_with("reward_id") || key.ends_with("rewards_id") ? value.ToString() : "";
-        if (!bundle.empty())
-            EXPECT_TRUE(RewardParams::Instance()->GetDefinition(bundle)) << where << "/" << key << ": " << bundle;
-        ExpectKnownReferences(value, where + "/" + key);
-    }
-}
-
-TEST_F(Rewards, BuiltInDataPaysOnlyBundlesCardsAndAvatarsThatExist) {
-    const std::vector<std::string> files = Assets::List("GameData");
-    ASSERT_FALSE(files.empty());
-    for (const std::string& file : files)
-        ExpectKnownReferences(Json::Parse(Assets::LoadText(file).value()).value(), file);
 }
 
 }  // namespace

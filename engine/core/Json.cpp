@@ -86,9 +86,10 @@ private:
         return std::exchange(m_pieces, {});
     }
 
-    bool Push(Value value) {
+    template <class T>
+    bool Push(T&& value) {
         m_pieces.clear();
-        m_values.push_back(std::move(value));
+        m_values.emplace_back(std::forward<T>(value));
         return true;
     }
 

@@ -85,7 +85,13 @@ const Value& Dictionary::At(std::string_view key) const {
 
 // Dropping a value can destroy an object whose teardown uses this dictionary, so the next three let go of old values
 // only when the table is sound again.
-void Dictionary::Set(std::string_view key, Value value) const { (*m_entries)[std::string(key)] = std::move(value); }
+void Dictionary::Set(std::string_view key, Value value) const {
+    // Emplacing spares a new key the default value and the assignment over it.
+    if (auto found = m_entries->find(key); found != m_entries->end())
+        found.value() = std::move(value);
+    else
+        m_entries->try_emplace(std::string(key), std::move(value));
+}
 
 bool Dictionary::Remove(std::string_view key) const {
     auto found = m_entries->find(key);

@@ -57,6 +57,22 @@ TEST_F(SigningIn, TheNextStartOpensTheSameAccount) {
     EXPECT_EQ(RequestsTo("api/getDevicePerformance").size(), 2u);
 }
 
+TEST_F(SigningIn, AKeyThatTheServerDoesNotKnowGetsANewAccount) {
+    StartGame();
+    WaitForFrontend();
+    const std::string id = Player()->PlayerId();
+    ServerController::Instance()->SetSecretKey("from a server that was wiped");
+    Preferences::Save();
+
+    RestartEngine();
+    StartGame();
+    WaitForFrontend();
+    EXPECT_NE(Player()->PlayerId(), id);
+    EXPECT_EQ(RequestsTo("api/login").size(), 1u);
+    EXPECT_EQ(RequestsTo("api/createAccount").size(), 2u);
+    EXPECT_EQ(TakeAnalytics("account_created").size(), 2u);
+}
+
 TEST_F(SigningIn, ATakenNameIsRetriedOnlySoOftenAndALaterAccountWaitsAMinute) {
     Answer("createAccount", {{"status", "PLAYER_NAME_NOT_UNIQUE"}});
     StartGame();

@@ -39,7 +39,7 @@ Dictionary SimulateMatch(const SimOptions& options, std::uint64_t seed) {
     const TemporaryFolder newPlayer;
     Driver driver(
         {.launch = {.dataFolder = newPlayer.Path(), .forTesting = true, .headless = !options.draw}, .seed = seed});
-    const Dictionary line{{"seed", static_cast<std::int64_t>(seed)}, {"finished", false}};
+    const Dictionary line{{"seed", static_cast<std::int64_t>(seed)}, {"script", options.script}, {"finished", false}};
     std::vector<std::string> problems;
     Handle<MatchRecorder> recorder;
 

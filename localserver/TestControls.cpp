@@ -164,11 +164,14 @@ TestControls::Mishap TestControls::TakeMishap(const HttpRequest& http) {
 }
 
 void TestControls::Fail(Request& request) {
+    HttpResponse failure{request.Field<int>("status", SERVER_ERROR),
+                         request.Field<std::string>("body", R"({"error":"A test asked for this failure"})")};
+    for (const auto& [name, value] : request.Field<Dictionary>("headers", {}))
+        failure.headers.emplace_back(name, value.AsText());
     m_mishaps.push_back({
         .match = request.Field<std::string>("match", ""),
         .count = request.Field("count", 1),
-        .failure = HttpResponse{request.Field<int>("status", SERVER_ERROR),
-                                request.Field<std::string>("body", R"({"error":"A test asked for this failure"})")},
+        .failure = std::move(failure),
         .takesEffect = request.Field("takes_effect", false),
     });
 }

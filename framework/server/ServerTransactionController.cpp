@@ -174,9 +174,11 @@ Engine::Routine ServerTransactionController::Send(Ref<TransactionLogic> logic, E
         }
         if (IsAnswer(*request)) {
             EndExchange(logic);
-            if (QueueReply(logic, *request)) {
-                ReadTimingHeaders(handlerId, *request, sendTime);
-            } else {
+            std::string reply = request->Text();
+            const bool isQueued = TakeReply(*logic, *request, reply) && QueueReply(logic, reply);
+            // A 200 that cannot be applied still tells the time it was sent at.
+            if (isQueued || request->Status() == HttpStatus::Ok) ReadTimingHeaders(handlerId, *request, sendTime);
+            if (!isQueued) {
                 logic->Failed(request->Status());
                 DoTransactionFailed(logic, request->Text());
             }
@@ -228,16 +230,16 @@ void ServerTransactionController::EndExchange(const Ref<TransactionLogic>& logic
     std::erase(m_activeTransactions, logic);
 }
 
-bool ServerTransactionController::QueueReply(const Ref<TransactionLogic>& logic, const HttpRequest& request) {
-    std::string reply = request.Text();
-    if (request.Status() != HttpStatus::Ok &&
-        !logic->ReplaceUnexpectedResponse(request.Status(), request.Text(), reply))
-        return false;
+bool ServerTransactionController::TakeReply(TransactionLogic& logic, const HttpRequest& request, std::string& reply) {
+    return request.Status() == HttpStatus::Ok ||
+           logic.ReplaceUnexpectedResponse(request.Status(), request.Text(), reply);
+}
 
+bool ServerTransactionController::QueueReply(const Ref<TransactionLogic>& logic, const std::string& reply) {
     const std::optional<Engine::Value> entries = Engine::Json::Parse(reply);
+    Trace("ServerTransactionController serialised", reply);
     if (!entries || !entries->IsList()) return false;
     m_queuedResponses.push_back({logic, entries->AsList()});
-    Trace("ServerTransactionController serialised", request.Text());
     return true;
 }
 

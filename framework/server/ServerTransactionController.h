@@ -89,7 +89,10 @@ private:
     /// The wait before a retry: until the connection has been tested again, and five seconds at least.
     Engine::Routine TransactionFailed();
     void EndExchange(const Engine::Ref<TransactionLogic>& logic);
-    bool QueueReply(const Engine::Ref<TransactionLogic>& logic, const HttpRequest& request);
+    /// The body of a 200, or the transaction's replacement for another status; false when there is neither.
+    static bool TakeReply(TransactionLogic& logic, const HttpRequest& request, std::string& reply);
+    /// False when the reply is not a list of entries.
+    bool QueueReply(const Engine::Ref<TransactionLogic>& logic, const std::string& reply);
     void ReadTimingHeaders(const std::string& handlerId, const HttpRequest& request, double sendTime);
     void DoTransactionFailed(const Engine::Ref<TransactionLogic>& logic, const std::string& response);
 

@@ -6,6 +6,7 @@
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/ServerController.h"
 #include "framework/server/ServerSettings.h"
+#include "framework/server/ServerTime.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/TestTransaction.h"
 #include "tests/support/framework/ConnectedTest.h"
@@ -201,6 +202,18 @@ TEST_F(Transactions, AFailureDropsTheQueueAndRaisesTheEventInsteadOfCallbacks) {
         EXPECT_THAT(m_journal, IsEmpty());
         EXPECT_EQ(ServerController::Instance()->HasAuth(), c.staysSignedIn);
     }
+}
+
+TEST_F(Transactions, AReplyThatCannotBeAppliedStillSetsTheClock) {
+    Connect();
+    const double serverTime = Time::UtcNow() + 1000;
+    m_server.Control("fail", {{"status", 200},
+                              {"body", "<html>"},
+                              {"headers", Dictionary{{"KW-SetServerTime", std::to_string(serverTime)}}}});
+    Submit("a", NONE);
+    Settle();
+    EXPECT_EQ(TakeFailedTransactions().size(), 1u);
+    EXPECT_NEAR(ServerTime::GetSecondsDelta(), 1000, 1);
 }
 
 TEST_F(Transactions, ARefusalCanBeReplacedByAReply) {

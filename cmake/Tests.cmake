@@ -34,7 +34,7 @@ function(brim_test folder layer)
 endfunction()
 
 brim_folders(top_folders tests)
-list(REMOVE_ITEM top_folders tests/support)
+list(REMOVE_ITEM top_folders tests/support tests/fuzz)
 foreach(top IN LISTS top_folders)
     if(top MATCHES "^tests/(engine|framework|game)$")
         brim_folders(folders ${top})

@@ -77,6 +77,14 @@ bool ServerTransactionController::HasHandler(std::string_view id) const {
     return found != m_clientCommandHandlers.end() && found->second;
 }
 
+std::vector<std::string> ServerTransactionController::ClientCommandIds() const {
+    std::vector<std::string> ids;
+    for (const auto& [id, handler] : m_clientCommandHandlers)
+        if (handler) ids.push_back(id);
+    std::ranges::sort(ids);
+    return ids;
+}
+
 void ServerTransactionController::ProcessClientCommand(std::string_view id, const std::string& data,
                                                        const Ref<TransactionLogic>& logic) {
     const auto found = m_clientCommandHandlers.find(Engine::ToLower(id));

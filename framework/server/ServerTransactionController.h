@@ -36,6 +36,8 @@ public:
     /// Does nothing unless `func` is the handler of that id.
     static void UnregisterClientCommand(std::string_view id, const ResponseHandlerFunc& func);
     bool HasHandler(std::string_view id) const;
+    /// Those ids that have a handler, in lower case and in order.
+    std::vector<std::string> ClientCommandIds() const;
     /// An id without a handler is ignored. What the handler throws reaches the caller.
     void ProcessClientCommand(std::string_view id, const std::string& data, const Engine::Ref<TransactionLogic>& logic);
 

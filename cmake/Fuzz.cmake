@@ -1,0 +1,37 @@
+# Each tests/fuzz/<name>.cpp defines LLVMFuzzerTestOneInput and becomes the program fuzz-<name>. In the fuzz preset
+# libFuzzer drives it; elsewhere a main of our own feeds it every file of tests/fuzz/<name>/, the inputs that once broke
+# something and a few seeds, so that every test run keeps them. A line "// Layer: engine" links that layer and those
+# below it alone; the default is every layer.
+option(BRIM_FUZZ "Link the fuzz programs with libFuzzer" OFF)
+
+file(GLOB fuzz_targets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/*.cpp)
+brim_sources(fuzz_support tests/fuzz/support)
+add_custom_target(fuzz)
+
+foreach(source IN LISTS fuzz_targets)
+    cmake_path(GET source STEM stem)
+    set(name fuzz-${stem})
+    file(STRINGS ${source} layer REGEX "^// Layer: " LIMIT_COUNT 1)
+    list(TRANSFORM layer REPLACE "^// Layer: ([a-z]+).*" "\\1")
+    if(NOT layer)
+        set(layer everything)
+    endif()
+    add_executable(${name} ${source})
+    brim_use_precompiled(${name} Pch)
+    list(TRANSFORM LAYERS_OF_${layer} PREPEND layer- OUTPUT_VARIABLE layers)
+    target_link_libraries(${name} PRIVATE ${layers} ${THIRD_PARTY_LIBRARIES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    brim_needs_assets(${name} ${layer})
+    add_dependencies(${name} check-layers)
+    add_dependencies(fuzz ${name})
+    if(layer STREQUAL "everything")
+        brim_needs_server(${name})
+    endif()
+    if(BRIM_FUZZ)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        target_sources(${name} PRIVATE ${fuzz_support})
+        add_dependencies(tests ${name})
+        add_test(NAME ${name} COMMAND ${name} ${PROJECT_SOURCE_DIR}/tests/fuzz/${stem})
+    endif()
+endforeach()

@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     site.server = std::make_unique<Server>(Settings{
         .dataDir = site.folder.Path(), .authority = "127.0.0.1:9", .appSecret = kSecret, .devToken = kDevToken});
     const HttpResponse created = Call("createAccount", R"({"nonce": 1, "session_ts": 1000.0, "device_id": "fuzz"})");
-    for (const Value& entry : Engine::Json::Parse(created.body).value().AsList())
+    const Value entries = Engine::Json::Parse(created.body).value_or(Value());
+    for (const Value& entry : entries.IsList() ? entries.AsList() : List())
         if (entry.AsDictionary().At("ID").AsText() == "setAuthToken")
             site.player = Engine::Json::Parse(entry.AsDictionary().At("data").AsText()).value().AsDictionary();
     if (!site.player.Has("authtoken")) {

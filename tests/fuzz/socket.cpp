@@ -10,23 +10,38 @@
 
 namespace {
 
+using KW::Server::ClientSocketController;
+
 Fuzz::GameAtHub* g_game = nullptr;
+
+/// The hub keeps no socket open by itself, so this asks for one as a feature of the game would.
+Engine::Handle<KW::Server::WebSocketAdapter> ConnectedSocket() {
+    const auto controller = ClientSocketController::Instance();
+    const auto isConnected = [&] { return controller->State() == ClientSocketController::eState::CONNECTED; };
+    if (controller && !isConnected()) {
+        controller->Connect(true);
+        g_game->StepUntil(isConnected, 600);
+    }
+    const auto socket = controller && isConnected()
+                            ? controller->GetSceneObject()->GetComponent<KW::Server::WebSocketAdapter>()
+                            : Engine::Handle<KW::Server::WebSocketAdapter>();
+    if (!socket) {
+        std::fprintf(stderr, "The game has no socket\n");
+        std::abort();
+    }
+    return socket;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_game = new Fuzz::GameAtHub();
+    ConnectedSocket();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto controller = KW::Server::ClientSocketController::Instance();
-    const auto socket = controller ? controller->GetSceneObject()->GetComponent<KW::Server::WebSocketAdapter>()
-                                   : Engine::Handle<KW::Server::WebSocketAdapter>();
-    if (!socket) {
-        std::fprintf(stderr, "The game has no socket\n");
-        std::abort();
-    }
+    const auto socket = ConnectedSocket();
     socket->OnMessage.Raise(socket, std::string(Fuzz::Text(data, size)));
     g_game->Settle();
     return 0;

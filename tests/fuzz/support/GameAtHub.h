@@ -49,6 +49,13 @@ public:
         std::abort();
     }
 
+    /// Plays frames until `done` holds, or `frames` have gone; returns whether it holds.
+    template <class Done>
+    bool StepUntil(Done done, int frames) {
+        for (int frame = 0; frame < frames && !done(); ++frame) m_driver->Step();
+        return done();
+    }
+
 private:
     static bool IsAtHub() {
         const auto manager = Brim::GameManager::Instance();

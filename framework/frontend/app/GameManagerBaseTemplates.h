@@ -163,7 +163,8 @@ void GameManagerBase<T1, T2>::LoginCallback(const Engine::Ref<Server::Transactio
     using eResult = Server::LoginLogic::eResult;
     m_isSigningIn = false;
     const Engine::Ref<Server::LoginLogic> login = logic.As<Server::LoginLogic>();
-    if (!login->HasSucceded()) {
+    // A status that cannot be read says nothing of the account: making a new one would lose the player's.
+    if (!login->HasSucceded() || login->GetResult() == eResult::INVALID) {
         FEFlowController::Instance()->SendFlowEvent("ON_LOGIN_REQUIRED");
     } else if (login->GetResult() == eResult::SUCCESS) {
         PlayerLoggedIn();

@@ -73,6 +73,20 @@ TEST_F(SigningIn, AKeyThatTheServerDoesNotKnowGetsANewAccount) {
     EXPECT_EQ(TakeAnalytics("account_created").size(), 2u);
 }
 
+TEST_F(SigningIn, ALoginReplyWithAnUnreadableStatusKeepsTheAccount) {
+    StartGame();
+    WaitForFrontend();
+    const std::string key = ServerController::Instance()->GetSecretKey();
+
+    RestartEngine();
+    Answer("login", {{"status", "GARBLED"}});
+    StartGame();
+    ASSERT_TRUE(Shows("SignInFailedDialog"));
+    EXPECT_EQ(TakeErrors("GARBLED"), 1);
+    EXPECT_EQ(RequestsTo("api/createAccount").size(), 1u);
+    EXPECT_EQ(ServerController::Instance()->GetSecretKey(), key);
+}
+
 TEST_F(SigningIn, ATakenNameIsRetriedOnlySoOftenAndALaterAccountWaitsAMinute) {
     Answer("createAccount", {{"status", "PLAYER_NAME_NOT_UNIQUE"}});
     StartGame();

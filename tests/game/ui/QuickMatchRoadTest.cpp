@@ -133,6 +133,24 @@ TEST_F(QuickMatchRoadTest, ANodeOfAnUnknownTypeKeepsTheOthersInPlace) {
     EXPECT_EQ(NodeWidget<SagaMapMatchNodeWidget>(1)->Node()->m_power, 900);
 }
 
+TEST_F(QuickMatchRoadTest, ANodeThatChangesItsTypeKeepsItsWidgetAndTheRestRefresh) {
+    OpenMapAt(0);
+    const auto push = [&](std::string_view first, std::string_view second) {
+        Push("setQuickMatchData", Json::Parse(fmt::format(R"({{"bucket_id": "b", "map": {{"id": "odd", "nodes": [
+            {{"index": 0, "pos": [0, 0], "next": [1], "prev": [], {}}},
+            {{"index": 1, "pos": [1, 0], "next": [], "prev": [0], {}}}]}}}})",
+                                                          first, second))
+                                      ->AsDictionary());
+        Wait();
+    };
+    push(R"("type": "match", "state": "ready", "team_id": "hive", "power": 900)",
+         R"("type": "reward", "state": "inactive")");
+    push(R"("type": "reward", "state": "complete")", R"("type": "reward", "state": "ready")");
+
+    EXPECT_EQ(NodeWidget<SagaMapMatchNodeWidget>(0)->Node()->m_power, 900);
+    EXPECT_EQ(NodeWidget<SagaMapRewardNodeWidget>(1)->GetComponent<UIDataDictionary>()->GetString("state"), "ready");
+}
+
 TEST_F(QuickMatchRoadTest, AShortageIsExplainedAndNothingIsSpent) {
     SetBalances({{"gems", 3}});
     OpenMapAt(0);

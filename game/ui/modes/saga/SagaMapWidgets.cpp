@@ -38,6 +38,14 @@ std::string LineupProblem(const SagaMapData& map) {
     return lineup && lineup->IsLineupValid() ? "" : "TEXT_ProgramSagaTeamNotValid";
 }
 
+/// A widget shows only nodes of its own type: one whose node has become another keeps showing the node it had.
+/// Returns whether there is a node to show.
+template <class Kind>
+bool KeepIfOfType(Ref<Kind>& shown, const Ref<SagaMapData::Node>& node) {
+    if (const Ref<Kind> ofType = node.As<Kind>()) shown = ofType;
+    return shown != nullptr;
+}
+
 void SubmitAndWait(const SagaMapData::Logic& logic) {
     logic->Submit();
     BusyDialog::Show("TEXT_Busy", true);
@@ -77,7 +85,7 @@ void SagaMapMatchNodeWidget::Describe(Type<SagaMapMatchNodeWidget>& type) {
 }
 
 void SagaMapMatchNodeWidget::Refresh(const Ref<SagaMapData::Node>& node) {
-    m_node = node.As<SagaMapData::MatchNode>();
+    if (!KeepIfOfType(m_node, node)) return;
     const int lead = m_node->Map->GetLineupPower() - m_node->m_power;
     GetComponent<UIDataDictionary>()->SetVariables(
         {{"state", m_node->m_state},
@@ -110,7 +118,7 @@ void SagaMapRewardNodeWidget::Describe(Type<SagaMapRewardNodeWidget>& type) {
 }
 
 void SagaMapRewardNodeWidget::Refresh(const Ref<SagaMapData::Node>& node) {
-    m_node = node.As<SagaMapData::RewardNode>();
+    if (!KeepIfOfType(m_node, node)) return;
     GetComponent<UIDataDictionary>()->SetVariables({{"state", m_node->m_state},
                                                     {"rewards", Value::From(m_node->m_rewardsDefinition)},
                                                     {"is_milestone", m_node->m_isMilestone}});
@@ -125,7 +133,7 @@ void SagaMapSectionNodeWidget::Describe(Type<SagaMapSectionNodeWidget>& type) {
 }
 
 void SagaMapSectionNodeWidget::Refresh(const Ref<SagaMapData::Node>& node) {
-    m_node = node.As<SagaMapData::SectionNode>();
+    if (!KeepIfOfType(m_node, node)) return;
     UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
     const bool hasCost = m_node->m_cost.HasAnyAmount();
     dd.SetVariables({{"state", m_node->m_state},

@@ -3,10 +3,10 @@
 #include "engine/core/Type.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/server/analytics/IAttribution.h"
-#include "game/app/WaitForPlayer.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/matchsetup/MatchEnums.h"
 #include "game/playerdata/ClientLink.h"
+#include "game/playerdata/PlayerData.h"
 #include "game/playerdata/clans/PlayerClanData.h"
 
 namespace Brim {
@@ -50,14 +50,20 @@ void AeoEvents::Awake() {
     ClientLink::Get().leagueTierRead.Add(this, &AeoEvents::OnTieredLeagueUpdated);
 }
 
-void AeoEvents::Start() { StartRoutine(ReadFlags()); }
+bool AeoEvents::FollowSignedInPlayer() {
+    const auto player = PlayerData::Instance();
+    if (!player || player->PlayerId().empty()) return false;
+    if (player->PlayerId() == m_flagsPlayerId) return true;
 
-Engine::Routine AeoEvents::ReadFlags() {
-    co_await WaitForPlayer();
+    m_flagsPlayerId = player->PlayerId();
     m_eventFlags = KW::PerPlayerPrefs::GetInt(kFlagsKey);
     m_achievementTabOpens = KW::PerPlayerPrefs::GetInt(kAchievementOpensKey);
-    KW::Server::PlayerClanData::Instance()->m_clanUpdatedEvents.Add(this, &AeoEvents::OnClanDataUpdated);
-    m_ready = true;
+    m_earnCycleState = eEarnCycleState::NONE;
+    // The clan data is new with each player data.
+    const auto clans = KW::Server::PlayerClanData::Instance();
+    clans->m_clanUpdatedEvents.Remove(this, &AeoEvents::OnClanDataUpdated);
+    clans->m_clanUpdatedEvents.Add(this, &AeoEvents::OnClanDataUpdated);
+    return true;
 }
 
 void AeoEvents::OnLoggedIn() {
@@ -67,10 +73,12 @@ void AeoEvents::OnLoggedIn() {
 }
 
 void AeoEvents::OnMatchWon() {
+    FollowSignedInPlayer();
     if (IsEventComplete(eEvent::tutorial_complete)) OnEventCompleted(eEvent::match_won_after_ftue);
 }
 
 void AeoEvents::SetEarnCycleState(eEarnCycleState newState) {
+    FollowSignedInPlayer();
     if (IsEventComplete(eEvent::earn_and_spend_on_pack)) return;
     if (newState == eEarnCycleState::BOUGHT_PACK_WITH_INGAME_CURRENCY &&
         m_earnCycleState == eEarnCycleState::EARNED_CURRENCY)
@@ -79,7 +87,7 @@ void AeoEvents::SetEarnCycleState(eEarnCycleState newState) {
 }
 
 void AeoEvents::OnAchievementTabOpened() {
-    if (IsEventComplete(eEvent::opened_achievements_5)) return;
+    if (!FollowSignedInPlayer() || IsEventComplete(eEvent::opened_achievements_5)) return;
     KW::PerPlayerPrefs::SetInt(kAchievementOpensKey, ++m_achievementTabOpens);
     if (m_achievementTabOpens >= kAchievementOpensNeeded) OnEventCompleted(eEvent::opened_achievements_5);
 }
@@ -108,7 +116,7 @@ void AeoEvents::OnTieredLeagueUpdated(int tier) {
 void AeoEvents::OnEventCompleted(eEvent aeoEvent) { StartRoutine(DoOnEventCompleted(aeoEvent)); }
 
 Engine::Routine AeoEvents::DoOnEventCompleted(eEvent aeoEvent) {
-    while (!m_ready) co_await Engine::NextFrame();
+    while (!FollowSignedInPlayer()) co_await Engine::NextFrame();
     if (IsEventComplete(aeoEvent)) co_return;
     m_eventFlags |= BitOf(aeoEvent);
     KW::PerPlayerPrefs::SetInt(kFlagsKey, m_eventFlags);

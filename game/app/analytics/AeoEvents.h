@@ -42,8 +42,9 @@ public:
 
 private:
     void Awake() override;
-    void Start() override;
-    Engine::Routine ReadFlags();
+    void Update() override { FollowSignedInPlayer(); }
+    /// The flags are the signed-in player's, and a restart may sign in another one. True when they are known.
+    bool FollowSignedInPlayer();
     Engine::Routine DoOnEventCompleted(eEvent aeoEvent);
 
     void OnPlayerLevelUp(int newLevel);
@@ -51,7 +52,7 @@ private:
     void OnClanDataUpdated(const Engine::Ref<KW::Server::ClanData>& clan);
     void OnTieredLeagueUpdated(int tier);
 
-    bool m_ready = false;
+    std::string m_flagsPlayerId;  ///< Whose flags are held; empty before the first sign-in.
     int m_eventFlags = 0;
     eEarnCycleState m_earnCycleState = eEarnCycleState::NONE;
     int m_achievementTabOpens = 0;

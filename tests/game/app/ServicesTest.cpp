@@ -16,6 +16,7 @@
 #include "framework/server/ServerController.h"
 #include "framework/server/ServerSettings.h"
 #include "framework/server/analytics/trackers/FramerateTracker.h"
+#include "game/app/account/AccountLogic.h"
 #include "game/app/analytics/AeoEvents.h"
 #include "game/app/analytics/TradeTrackers.h"
 #include "game/app/notifications/NotificationManager.h"
@@ -210,6 +211,20 @@ TEST_F(Services, AMilestoneIsReportedOnceAndNotAfterItsExpiry) {
     for (const int level : {2, 4}) ClientLink::Get().playerLevelReached.Raise(level);
     EXPECT_EQ(Column(Records("attribution.jsonl"), "event"),
               (Texts{"match_won_after_ftue", "reach_level_3", "reach_level_5"}));
+}
+
+TEST_F(Services, MilestonesFollowTheAccountThatARestoreSignsIn) {
+    AeoEvents::Instance()->OnJoinedGuild();
+    const Dictionary other = m_server.Control("account");
+    m_server.Control("handler", {{"id", "linkAccount"},
+                                 {"reply", Dictionary{{"status", "RESTORED"}, {"secretkey", other.At("secretkey")}}}});
+    Complete(Make<LinkAccountLogic>("a", "r", LinkAccountLogic::eMergePolicy::RESTORE));
+    ASSERT_TRUE(StepUntil([] { return Manager()->GameState() == eGameState::Boot; }));
+    WaitForFrontend();
+    ASSERT_EQ(Player()->PlayerId(), other.At("player_id").AsText());
+
+    AeoEvents::Instance()->OnJoinedGuild();
+    EXPECT_EQ(Column(Records("attribution.jsonl"), "event"), (Texts{"joined_guild", "joined_guild"}));
 }
 
 TEST_F(Services, TheMarketplaceFunnelIsGatedAndLogsOneOutcomeACard) {

@@ -87,10 +87,7 @@ const Value& Dictionary::At(std::string_view key) const {
 // only when the table is sound again.
 void Dictionary::Set(std::string_view key, Value value) const {
     // Emplacing spares a new key the default value and the assignment over it.
-    if (auto found = m_entries->find(key); found != m_entries->end())
-        found.value() = std::move(value);
-    else
-        m_entries->try_emplace(std::string(key), std::move(value));
+    m_entries->insert_or_assign(std::string(key), std::move(value));
 }
 
 bool Dictionary::Remove(std::string_view key) const {

@@ -1,9 +1,12 @@
 #include "game/ui/cards/PlayerCardWidget.h"
 
 #include "engine/ui/Text.h"
+#include "framework/frontend/SimpleStateMachine.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
+#include "game/ui/cards/CardLayoutWidgets.h"
 #include "game/ui/cards/PlayerCardInfoPip.h"
 #include "game/ui/cards/PlayerCardLayout.h"
+#include "game/ui/cards/PlayerCardPoolManager.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -62,6 +65,55 @@ TEST_F(CardWidget, HoldsALayoutOnlyWhileActiveAndLeavesNoPreviewOnIt) {
     first->Init(Definition("anvils_qb_0"), true);
     first->GetSceneObject()->SetActive(true);
     EXPECT_NE(first->InfoPip()->State(), PlayerCardInfoPip::eInfoPipState::New);
+}
+
+TEST_F(CardWidget, TierPipsShowTheTierAndTheOneAboutToBeReached) {
+    const auto notches =
+        Tests::InstantiateXml("<Canvas><Box><PlayerCardTierNotches/>"
+                              "<CardTierPip/><CardTierPip/><CardTierPip/><CardTierPip/></Box></Canvas>")
+            ->GetComponentInChildren<PlayerCardTierNotches>();
+    const auto shown = [&] {
+        std::string pips;
+        for (const auto& pip : notches->GetComponentsInChildren<KW::Frontend::SimpleStateMachine>(true))
+            pips += pip->GetSceneObject()->ActiveSelf() ? pip->State().substr(0, 1) : "-";
+        return pips;
+    };
+    struct Case {
+        int tier, numTiers;
+        bool isTierUp;
+        std::string shown, upgrading, played;
+    };
+    for (const Case& c : {Case{0, 2, true, "AEE-", "AUE-", "AAE-"}, Case{1, 3, false, "AAEE", "AAEE", "AAEE"},
+                          Case{2, 3, true, "AAAE", "AAAU", "AAAA"}}) {
+        notches->Init(c.tier, c.isTierUp, c.numTiers);
+        EXPECT_EQ(shown(), c.shown) << c.tier;
+        notches->ShowUpgrade(c.isTierUp);
+        EXPECT_EQ(shown(), c.upgrading) << c.tier;
+        notches->PlayUpgrade();
+        EXPECT_EQ(shown(), c.played) << c.tier;
+    }
+
+    notches->Init(0, false, 4);
+    EXPECT_EQ(TakeErrors("Not enough pips to show 5 tiers for Unknown"), 1);
+    EXPECT_EQ(shown(), "AEE-") << "The last pip stays hidden";
+}
+
+TEST_F(CardWidget, ThePoolReusesLayoutsByPathAndKeepsOnlyTheNewestIdleOnes) {
+    PlayerCardPoolManager& pool = *PlayerCardPoolManager::Instance();
+    const Handle<Transform> parent = Widget("<PlayerCard/>")->GetTransform();
+    std::vector<Handle<SceneObject>> taken;
+    for (int i = 0; i < 25; ++i) taken.push_back(pool.FindOrInstantiate("CardLayouts/standard", parent, false));
+    const Handle<SceneObject> other = pool.FindOrInstantiate("CardLayouts/standard_thumb", parent, false);
+    taken.back()->Destroy();
+    Step();
+    taken.pop_back();
+    pool.ReturnToPool(other, false);
+    for (const auto& instance : taken) pool.ReturnToPool(instance, false);
+    Step();
+
+    EXPECT_FALSE(other) << "The oldest idle instance goes first, whatever its path";
+    EXPECT_EQ(std::ranges::count_if(taken, [](const auto& instance) { return !instance; }), 4);
+    EXPECT_TRUE(pool.FindOrInstantiate("CardLayouts/standard", parent, false) == taken[4]);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "game/ui/cards/PlayerCardWidget.h"
 
+#include <map>
+
 #include "engine/ui/Text.h"
 #include "framework/frontend/SimpleStateMachine.h"
+#include "game/cards/items/BrimPlayerItem.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/ui/cards/CardLayoutWidgets.h"
 #include "game/ui/cards/PlayerCardInfoPip.h"
 #include "game/ui/cards/PlayerCardLayout.h"
 #include "game/ui/cards/PlayerCardPoolManager.h"
+#include "game/ui/modes/matchup/PlayerCarouselWidget.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -114,6 +118,40 @@ TEST_F(CardWidget, ThePoolReusesLayoutsByPathAndKeepsOnlyTheNewestIdleOnes) {
     EXPECT_FALSE(other) << "The oldest idle instance goes first, whatever its path";
     EXPECT_EQ(std::ranges::count_if(taken, [](const auto& instance) { return !instance; }), 4);
     EXPECT_TRUE(pool.FindOrInstantiate("CardLayouts/standard", parent, false) == taken[4]);
+}
+
+TEST_F(CardWidget, TheCarouselPutsTheFirstPlayerInTheMiddleAndShowsNoMoreThanItsCards) {
+    const auto carousel = Tests::InstantiateXml(R"(<Canvas><Box>
+        <PlayerCarouselWidget/>
+        <PlayerCard/><PlayerCard/><PlayerCard/><PlayerCard/>
+        <Box name="KeyFrames_1"><Box at="0 0"/></Box>
+        <Box name="KeyFrames_2"><Box at="-10 0"/><Box at="10 0"/></Box>
+        <Box name="KeyFrames_3"><Box at="-20 0"/><Box at="-10 0"/><Box at="0 0"/></Box>
+      </Box></Canvas>)")
+                              ->GetComponentInChildren<PlayerCarouselWidget>();
+    std::vector<Ref<BrimPlayerItem>> players;
+    for (const auto& card : BrimPlayerDefinitionLibrary::Instance()->GetDefinitions(
+             [](const BrimItem& card) { return card.m_defId.starts_with("anvils_"); }))
+        if (const auto player = card.As<BrimPlayerItem>(); player && players.size() < 6) players.push_back(player);
+    ASSERT_EQ(players.size(), 6u);
+    const auto standing = [&] {
+        std::map<long, int> xByPlayer;
+        for (const auto& card : carousel->GetComponentsInChildren<PlayerCardWidget>()) {
+            const long player = std::ranges::find(players, card->DefId(), &BrimItem::m_defId) - players.begin() + 1;
+            xByPlayer[player] = static_cast<int>(std::lround(card->GetTransform()->LocalPosition().x));
+        }
+        std::string keys;
+        for (const auto& [player, x] : xByPlayer) keys += fmt::format("{}@{} ", player, x);
+        return keys;
+    };
+    // Keys are counted round the group: three players stand on keys 1, 2 and 0, and the first of four or more
+    // starts on key 2.
+    for (const auto& [count, expected] : std::vector<std::pair<size_t, std::string>>{
+             {0, ""}, {1, "1@0 "}, {2, "1@-10 2@10 "}, {3, "1@0 2@-20 3@-10 "}, {6, "1@0 2@-20 3@-20 4@-10 "}}) {
+        carousel->Init(std::vector(players.begin(), players.begin() + count));
+        Step();
+        EXPECT_EQ(standing(), expected) << count;
+    }
 }
 
 }  // namespace

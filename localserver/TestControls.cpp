@@ -105,6 +105,7 @@ HttpResponse TestControls::Control(const HttpRequest& http) {
     const std::map<std::string, Feature::Handler> controls{
         {"account", MakeAccount},
         {"ban", BanPlayer},
+        {"chaos", std::bind_front(&TestControls::StartChaos, this)},
         {"clock", MoveClock},
         {"delay", std::bind_front(&TestControls::Delay, this)},
         {"document", EditDocument},
@@ -131,9 +132,16 @@ void TestControls::Intercept(const HttpRequest& http, const Answer& answer, IWeb
     if (IsControl(http)) return respond(answer(http));
 
     Record(http);
-    const Mishap mishap = TakeMishap(http);
+    std::optional<Mishap> chosen = TakeMishap(http);
+    bool garble = false;
+    if (!chosen) {
+        chosen = RollChaos(http);
+        garble = chosen && !chosen->failure && chosen->delay == 0;
+    }
+    const Mishap mishap = chosen.value_or(Mishap{});
     HttpResponse response = mishap.takesEffect ? answer(http) : HttpResponse();
     if (mishap.failure) response = *mishap.failure;
+    if (garble) Garble(response);
     if (mishap.delay <= 0) return respond(std::move(response));
 
     // The time in it would be stale on arrival.
@@ -155,12 +163,37 @@ void TestControls::Record(const HttpRequest& http) {
     m_recorded.Add(Dictionary{{"method", http.method}, {"path", http.path}, {"headers", headers}, {"body", http.body}});
 }
 
-TestControls::Mishap TestControls::TakeMishap(const HttpRequest& http) {
+std::optional<TestControls::Mishap> TestControls::TakeMishap(const HttpRequest& http) {
     const auto found = std::ranges::find_if(
         m_mishaps, [&](const Mishap& mishap) { return mishap.count > 0 && Matches(mishap.match, http.path); });
-    if (found == m_mishaps.end()) return {};
+    if (found == m_mishaps.end()) return std::nullopt;
     --found->count;
     return *found;
+}
+
+std::optional<TestControls::Mishap> TestControls::RollChaos(const HttpRequest& http) {
+    if (!m_chaos || !Matches(m_chaos->match, http.path)) return std::nullopt;
+    Chaos& chaos = *m_chaos;
+    auto roll = [&] { return std::uniform_real_distribution<double>(0, 1)(chaos.random); };
+    double odds = roll();
+    const bool takesEffect = roll() < 0.5;
+    if ((odds -= chaos.fail) < 0)
+        return Mishap{.failure = HttpResponse{SERVER_ERROR, R"({"error":"Chaos"})"}, .takesEffect = takesEffect};
+    if ((odds -= chaos.drop) < 0) return Mishap{.failure = HttpResponse{0}, .takesEffect = takesEffect};
+    if ((odds -= chaos.garble) < 0) return Mishap{};
+    if ((odds -= chaos.delay) < 0) return Mishap{.delay = std::max(roll() * chaos.longestDelay, 0.001)};
+    return std::nullopt;
+}
+
+void TestControls::Garble(HttpResponse& response) {
+    std::string& body = response.body;
+    if (body.empty()) return;
+    std::uniform_int_distribution<std::size_t> place(0, body.size() - 1);
+    if (m_chaos->random() % 2 == 0) {
+        body.resize(place(m_chaos->random));
+    } else {
+        body[place(m_chaos->random)] ^= static_cast<char>(1 + m_chaos->random() % 255);
+    }
 }
 
 void TestControls::Fail(Request& request) {
@@ -183,6 +216,19 @@ void TestControls::Delay(Request& request) {
         .failure = std::nullopt,
         .delay = request.Field("seconds", std::numeric_limits<double>::infinity()),
     });
+}
+
+void TestControls::StartChaos(Request& request) {
+    m_chaos = Chaos{
+        .match = request.Field<std::string>("match", ""),
+        .fail = request.Field("fail", 0.0),
+        .drop = request.Field("drop", 0.0),
+        .garble = request.Field("garble", 0.0),
+        .delay = request.Field("delay", 0.0),
+        .longestDelay = request.Field("seconds", 5.0),
+        .random = std::mt19937_64(request.Field<std::uint64_t>("seed", 1)),
+    };
+    if (m_chaos->fail + m_chaos->drop + m_chaos->garble + m_chaos->delay <= 0) m_chaos.reset();
 }
 
 void TestControls::Release(Request& request) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <list>
+#include <random>
 #include <string>
 
 #include "localserver/Values.h"
@@ -37,6 +38,16 @@ private:
         bool takesEffect = true;
         double delay = 0;
     };
+    /// Odds, each from 0 to 1, that a request that matches meets each kind of trouble.
+    struct Chaos {
+        std::string match;
+        double fail = 0;
+        double drop = 0;
+        double garble = 0;
+        double delay = 0;
+        double longestDelay = 0;  ///< Seconds.
+        std::mt19937_64 random;
+    };
     struct HeldAnswer {
         double until = 0;
         HttpResponse response;
@@ -44,16 +55,22 @@ private:
     };
 
     void Record(const HttpRequest& http);
-    Mishap TakeMishap(const HttpRequest& http);
+    std::optional<Mishap> TakeMishap(const HttpRequest& http);
+    /// None when chaos is off, the request does not match, or it is spared.
+    std::optional<Mishap> RollChaos(const HttpRequest& http);
+    /// Cuts the body short or flips a byte, as a broken link would.
+    void Garble(HttpResponse& response);
 
     void Fail(Request& request);
     void Delay(Request& request);
+    void StartChaos(Request& request);
     void Release(Request& request);
     void ListRequests(Request& request);
 
     Backend& m_backend;
     std::list<Mishap> m_mishaps;
     std::list<HeldAnswer> m_held;
+    std::optional<Chaos> m_chaos;
     List m_recorded;
 };
 

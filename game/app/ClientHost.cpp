@@ -71,6 +71,16 @@ void ClientHost::StopGame() {
     if (m_window) Graphics::Stop();
 }
 
+void ClientHost::CrashServer(const std::function<void()>& whileDown) {
+    if (!m_server) return whileDown();
+    const int port = m_server->Port();
+    m_server->Kill();
+    m_server.reset();
+    whileDown();
+    m_server.emplace(LocalServerProcess::Options{
+        .dataDir = m_options.dataFolder / "server", .port = port, .testControls = m_options.forTesting});
+}
+
 void ClientHost::FindFirstScene() const {
     const std::string path = "Scenes/" + m_options.scene;
     if (!Assets::Exists(path)) Assets::AddFolder(TestAssetFolder());

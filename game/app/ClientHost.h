@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,10 @@ public:
     void StartGame();
     /// Tells the game that it is quitting, and resets the engine.
     void StopGame();
+
+    /// Kills the local server as a crash would, and starts another on the same port and data after `whileDown`, which
+    /// runs with no server. Does nothing when the server is elsewhere.
+    void CrashServer(const std::function<void()>& whileDown);
 
     Engine::Window& GetWindow() { return m_window.value(); }
     /// Ends with "/".

@@ -65,7 +65,8 @@ void Autoplay(Driver& driver, std::uint64_t seed, Engine::FunctionRef<void()> af
     MatchBot::Join(*game, seed);
 
     const double start = Engine::Time::RealtimeSinceStartup();
-    while (game->PlayState() != ePlayState::EndOfGame || !game->ResultsData) {
+    // A failed request may restart the client, which ends the match with no results.
+    while (game && (game->PlayState() != ePlayState::EndOfGame || !game->ResultsData)) {
         const double now = Engine::Time::RealtimeSinceStartup();
         if (now > std::max<double>(start, game->StateRealTime()) + kStatePatience)
             throw StepFailure("the match has stalled in " + Engine::EnumName(game->PlayState()));

@@ -11,6 +11,7 @@
 #include "engine/render/Graphics.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/devtools/drive/Driver.h"
+#include "game/devtools/drive/Monkey.h"
 #include "game/devtools/drive/ScreenReader.h"
 
 namespace Brim {
@@ -136,6 +137,18 @@ void ControlServer(Driver& driver, const ScriptLine& line) {
     std::cout << Json::Write(driver.Server().Control(control->command, fields->AsDictionary())) << std::endl;
 }
 
+void CrashServer(Driver& driver, const ScriptLine& line) {
+    driver.CrashServer(line.arguments.empty() ? 0 : line.Numbers(1)[0]);
+}
+
+void Monkey(Driver& driver, const ScriptLine& line) {
+    const std::vector<std::string> words = line.Words();
+    const std::optional<std::vector<float>> numbers = line.AsNumbers();
+    if (!numbers || numbers->empty() || numbers->size() > 2) throw StepFailure("give a number of actions, and a seed");
+    const auto seed = numbers->size() == 2 ? std::stoull(words[1]) : driver.Options().seed;
+    RunMonkey(driver, RoundToInt(numbers->at(0)), seed);
+}
+
 void Restart(Driver& driver, const ScriptLine& line) {
     driver.Restart(line.arguments.empty() ? 0 : line.Numbers(1)[0]);
 }
@@ -154,6 +167,9 @@ constexpr DriveCommand Commands[] = {
     {"screenshot", "FILE", "Saves a PNG", Screenshot},
     {"dump", "", "Prints the visible texts and the tappable objects, with their rectangles", Dump},
     {"server", "CONTROL [JSON]", "Works a test control of the local server, and prints its answer", ControlServer},
+    {"server-crash", "[SECONDS]", "Kills the local server, and starts it again that much later", CrashServer},
+    {"monkey", "ACTIONS [SEED]", "Taps, drags, waits and presses Back at random; the seed is the run's by default",
+     Monkey},
     {"restart", "[SECONDS]", "Quits the game, and starts it again that much later", Restart},
 };
 

@@ -93,6 +93,14 @@ void Driver::Restart(double secondsAway) {
     StartGame(utcNow + secondsAway);
 }
 
+void Driver::CrashServer(double secondsDown) {
+    m_host.CrashServer([&] {
+        m_server = ServerRemote(m_host.ServerUrl(), Time::UtcNow());
+        Wait(secondsDown);
+    });
+    m_server = ServerRemote(m_host.ServerUrl(), Time::UtcNow());
+}
+
 void Driver::StartGame(double utcNow) {
     Time::UseVirtualClock(utcNow);
     // Each start has its own seed, or a restarted game would repeat the nonces and ids of the last one.

@@ -41,6 +41,8 @@ public:
     void WaitUntilClear(Engine::FunctionRef<std::string()> obstacle, double seconds);
     /// Quits the game and starts it again on the same data, this many seconds later.
     void Restart(double secondsAway);
+    /// Kills the local server in the middle of whatever the game is doing, and starts it again this many seconds later.
+    void CrashServer(double secondsDown);
 
     const DriveOptions& Options() const { return m_options; }
     ErrorWatch& Errors() { return m_errors; }

@@ -121,6 +121,17 @@ std::string DescribeRect(const SceneObject& object) {
     return fmt::format("x={:.0f} y={:.0f} w={:.0f} h={:.0f}", rect.x, rect.y, rect.width, rect.height);
 }
 
+/// Each object that answers a tap and can be reached, with a point that reaches it.
+std::vector<std::pair<Handle<SceneObject>, Vector2>> Tappables() {
+    std::vector<std::pair<Handle<SceneObject>, Vector2>> found;
+    for (const Handle<RectTransform>& rect : SceneObject::FindAll<RectTransform>()) {
+        const Handle<SceneObject> object = rect->GetSceneObject();
+        if (TapHandlerOf(object) != object) continue;
+        if (const Reach reach = ReachOf(object); reach.point) found.emplace_back(object, *reach.point);
+    }
+    return found;
+}
+
 }  // namespace
 
 Reach FindTapPoint(const Target& target) {
@@ -138,17 +149,20 @@ bool Shows(std::string_view text) {
     });
 }
 
+std::vector<Vector2> TapPoints() {
+    std::vector<Vector2> points;
+    for (const auto& [object, point] : Tappables()) points.push_back(point);
+    return points;
+}
+
 std::string Describe() {
     std::string lines;
     for (const Handle<Text>& text : VisibleTexts()) {
         lines += fmt::format("{} \"{}\" {}\n", IsIcon(*text) ? "icon" : "text", Replace(text->PlainText(), "\n", "\\n"),
                              DescribeRect(*text->GetSceneObject()));
     }
-    for (const Handle<RectTransform>& rect : SceneObject::FindAll<RectTransform>()) {
-        const Handle<SceneObject> object = rect->GetSceneObject();
-        if (TapHandlerOf(object) != object || !ReachOf(object).point) continue;
+    for (const auto& [object, point] : Tappables())
         lines += fmt::format("tap {} {}\n", object->Path(), DescribeRect(*object));
-    }
     return lines;
 }
 

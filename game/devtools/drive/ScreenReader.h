@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -27,6 +28,9 @@ Reach FindTapPoint(const Target& target);
 
 /// Whether a visible text contains this, in any letter case.
 bool Shows(std::string_view text);
+
+/// A point that reaches each object that answers a tap and is shown, uncovered and enabled.
+std::vector<Engine::Vector2> TapPoints();
 
 /// One line for each visible text and each tappable object.
 std::string Describe();

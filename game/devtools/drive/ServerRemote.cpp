@@ -33,7 +33,7 @@ Dictionary ServerRemote::Control(const std::string& name, const Dictionary& argu
     if (reply.status != 200 || !answer || !answer->IsDictionary()) {
         throw StepFailure("the server refused its test control " + name + ": " + reply.error + reply.body);
     }
-    m_mayDelay |= name == "delay";
+    m_mayDelay |= name == "delay" || name == "chaos";
     return answer->AsDictionary();
 }
 

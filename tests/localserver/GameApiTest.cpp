@@ -156,5 +156,30 @@ TEST_F(GameApi, HoldsADelayedAnswerUntilItsClockGetsThere) {
     EXPECT_EQ(exchange.Reply().status, 200);
 }
 
+TEST_F(GameApi, ChaosTroublesRequestsAtRandomUntilTurnedOff) {
+    m_server.Control("chaos", {{"seed", 5}, {"match", "spend"}, {"fail", 0.25}, {"drop", 0.25}, {"garble", 0.25}});
+    m_server.Control("fail", {{"match", "spend"}, {"status", 418}});
+    EXPECT_EQ(Fetch(Prepare("spend")).status, 418) << "a failure asked for by name comes first";
+
+    std::map<std::string, int> outcomes;
+    const int before = Runs("spend");
+    constexpr int kRequests = 60;
+    for (int request = 0; request < kRequests; ++request) {
+        const Engine::HttpReply reply = Fetch(Prepare("spend"));
+        const bool readable = Engine::Json::Parse(reply.body).has_value();
+        ++outcomes[reply.status == 200   ? (readable ? "answered" : "garbled")
+                   : reply.status == 500 ? "failed"
+                                         : "dropped"];
+    }
+    for (const char* outcome : {"answered", "garbled", "failed", "dropped"}) EXPECT_GT(outcomes[outcome], 0) << outcome;
+    // A garbled answer was handled; a failure or a drop only sometimes.
+    const int runs = Runs("spend") - before;
+    EXPECT_GT(runs, outcomes["answered"] + outcomes["garbled"]);
+    EXPECT_LT(runs, kRequests);
+
+    m_server.Control("chaos", {{"seed", 5}});
+    for (int request = 0; request < 10; ++request) EXPECT_EQ(Call("spend").Count(), 1);
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/Global.h"
@@ -60,6 +61,17 @@ void SetDataFolder(const fs::path& folder) {
     g_dataFolder->chosen = fs::absolute(folder, error);
 }
 
+std::string DataFolderProblem() {
+    // The preferences alone take a few hundred kilobytes.
+    constexpr std::uintmax_t kRoomForSaves = 4 << 20;
+    const fs::path probe = DataFolder() / ".can-write";
+    if (!WriteFileAtomically(probe, "")) return std::strerror(errno);
+    std::error_code error;
+    fs::remove(probe, error);
+    const fs::space_info space = fs::space(DataFolder(), error);
+    return !error && space.available < kRoomForSaves ? std::strerror(ENOSPC) : "";
+}
+
 fs::path DefaultDataFolder() {
     const fs::path dataHome = PathFromEnvironment("XDG_DATA_HOME");
     return (dataHome.is_absolute() ? dataHome : HomeFolder() / ".local/share") / "brim";
@@ -100,7 +112,11 @@ bool WriteFileAtomically(const fs::path& path, std::string_view contents, eFileA
 
     const bool replaced =
         WriteAll(file, contents) && fsync(file.Get()) == 0 && std::rename(draft.c_str(), path.c_str()) == 0;
-    if (!replaced) unlink(draft.c_str());
+    if (!replaced) {
+        const int reason = errno;
+        unlink(draft.c_str());
+        errno = reason;
+    }
     return replaced;
 }
 

@@ -12,6 +12,9 @@ namespace Engine {
 std::filesystem::path DataFolder();
 /// Creates the folder if need be. Call it before anything reads the preferences.
 void SetDataFolder(const std::filesystem::path& folder);
+/// Why the data folder cannot take the game's saves, such as "Read-only file system" or "No space left on device"
+/// (a few megabytes); empty when it can.
+std::string DataFolderProblem();
 /// The game's folder under the user's XDG data folder.
 std::filesystem::path DefaultDataFolder();
 std::filesystem::path HomeFolder();
@@ -22,7 +25,8 @@ enum class eFileAccess { Default, OwnerOnly };
 
 /// The file's bytes; none when it is missing or cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
-/// Replaces the file in one step, so that a crash leaves the old contents or the new. Creates missing folders.
+/// Replaces the file in one step, so that a crash leaves the old contents or the new. Creates missing folders. On
+/// failure, errno says why.
 [[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
                                        eFileAccess access = eFileAccess::Default);
 /// `root / relative`, for a name that came from outside. None when it is empty, absolute or climbs with "..".

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/Json.h"
@@ -31,8 +33,8 @@ std::optional<KeyValueFile::Stored> Decode(const Value& value) {
     return std::nullopt;
 }
 
-std::optional<KeyValueFile::Entries> ReadEntries(const fs::path& path) {
-    const std::optional<Value> root = Json::Parse(ReadFile(path).value_or(""));
+std::optional<KeyValueFile::Entries> ReadEntries(const std::string& text) {
+    const std::optional<Value> root = Json::Parse(text);
     if (!root || !root->IsDictionary()) return std::nullopt;
 
     KeyValueFile::Entries entries;
@@ -49,7 +51,12 @@ std::optional<KeyValueFile::Entries> ReadEntries(const fs::path& path) {
 KeyValueFile::KeyValueFile(fs::path path, eFileAccess access) : m_path(std::move(path)), m_access(access) {
     std::error_code ignored;
     if (!fs::exists(m_path, ignored)) return;
-    if (auto entries = ReadEntries(m_path)) {
+    const std::optional<std::string> text = ReadFile(m_path);
+    if (!text) {
+        // Unreadable is not damaged: the file may hold the account, and must survive until it can be read again.
+        Log::Error("Cannot read " + m_path.string() + ": " + std::strerror(errno));
+        m_mayReplace = false;
+    } else if (auto entries = ReadEntries(*text)) {
         m_entries = std::move(*entries);
     } else {
         SetAside();
@@ -74,8 +81,12 @@ bool KeyValueFile::Save() {
 
     const Dictionary root;
     for (const auto& [key, stored] : m_entries) root.Set(key, Encode(stored));
-    if (!m_mayReplace || !WriteFileAtomically(m_path, Json::Write(root), m_access)) {
-        Log::Error("Cannot write " + m_path.string());
+    if (!m_mayReplace) {
+        Log::Error("Cannot write " + m_path.string() + ": it could not be read, and is kept as it is");
+        return false;
+    }
+    if (!WriteFileAtomically(m_path, Json::Write(root), m_access)) {
+        Log::Error("Cannot write " + m_path.string() + ": " + std::strerror(errno));
         return false;
     }
     m_changed = false;

@@ -16,7 +16,8 @@ public:
     using Stored = std::variant<int, float, std::string>;
     using Entries = std::map<std::string, Stored, std::less<>>;
 
-    /// A file that cannot be read is renamed to end in ".corrupt", with a logged error, and the store starts empty.
+    /// A damaged file is renamed to end in ".corrupt", with a logged error, and the store starts empty. One that cannot
+    /// be read at all starts it empty too, but is never replaced.
     KeyValueFile(std::filesystem::path path, eFileAccess access);
 
     const Entries& All() const { return m_entries; }

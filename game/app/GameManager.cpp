@@ -1,6 +1,7 @@
 #include "game/app/GameManager.h"
 
 #include "engine/core/Type.h"
+#include "engine/platform/Files.h"
 #include "framework/frontend/app/GameManagerBaseTemplates.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "game/app/account/AccountLogic.h"
@@ -117,11 +118,29 @@ void GameManager::PlayerLoggedIn() {
     // TODO: have the pack reveal log one that was left unfinished.
     FEFlowController::Instance()->RemoveAllChildFsms();
     LogManagementLoadTimes();
+    WarnIfNothingCanBeSaved();
     if (PlayerData::GetTutorial()->AreCompulsoryTutorialsComplete()) {
         ResumeTutorial();
     } else {
         WelcomeNewPlayer();
     }
+}
+
+void GameManager::WarnIfNothingCanBeSaved() {
+    const std::string problem = DataFolderProblem();
+    if (problem.empty() || std::exchange(m_hasWarnedOfDataFolder, true)) return;
+    KW::Debug::LogWarning("Nothing can be saved in " + DataFolder().string() + ": " + problem);
+    StartRoutine(WarnOnceLoaded(problem));
+}
+
+Routine GameManager::WarnOnceLoaded(std::string problem) {
+    // Over the loading screen, the message would stay hidden until the player had already gone on.
+    while (KW::Frontend::FEScreenManager::Instance()->IsScreenOnDirtyStack("LoadingScreen") ||
+           KW::Frontend::FEScreenManager::Instance()->IsTransitioning())
+        co_await NextFrame();
+    TitledMessageDialog::Show(
+        "TEXT_CannotSaveTitle",
+        KW::Frontend::Localization::Format("TEXT_CannotSaveMessage", DataFolder().string(), problem), "TEXT_Ok");
 }
 
 void GameManager::WelcomeNewPlayer() {

@@ -60,6 +60,9 @@ private:
 
     void ServeModel();
     void WelcomeNewPlayer();
+    /// Once a run, since the game carries on without saving.
+    void WarnIfNothingCanBeSaved();
+    Engine::Routine WarnOnceLoaded(std::string problem);
     Engine::Routine ShowPromoMessageOnceResolved();
     void SubmitCreateAccount(const Engine::Callback<bool>& callback, int attempt);
     void OnCreateAccountAnswered(const CreateAccountLogic& logic, const Engine::Callback<bool>& callback, int attempt);
@@ -86,6 +89,7 @@ private:
 
     std::vector<std::string> m_stadiumSceneNames;  ///< The main scene first.
     bool m_logManagementLoadTimes = true;
+    bool m_hasWarnedOfDataFolder = false;
 
     bool m_wasCrashDetected = false;
     bool m_isPaused = false;      ///< As the crash markers have it.

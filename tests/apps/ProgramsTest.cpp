@@ -1,36 +1,8 @@
-#include <gmock/gmock.h>
-
-#include <cstdlib>
-
-#include "engine/assets/AssetFolders.h"
-#include "engine/platform/Files.h"
+#include "tests/apps/ProgramsTest.h"
 
 namespace {
 
 using testing::HasSubstr;
-
-class ProgramsTest : public testing::Test {
-protected:
-    struct Outcome {
-        bool succeeded = false;
-        std::string output;
-    };
-
-    Outcome Run(const std::string& environment, const std::string& program, const std::string& arguments) {
-        const std::string command =
-            fmt::format("cd '{}' && env {} '{}' --data-dir data {} >output 2>&1", m_folder.Path().string(), environment,
-                        (Engine::ProgramFolder() / program).string(), arguments);
-        const bool succeeded = std::system(command.c_str()) == 0;
-        return {succeeded, Engine::ReadFile(m_folder.Path() / "output").value()};
-    }
-
-    Outcome Drive(const std::string& script) {
-        EXPECT_TRUE(Engine::WriteFileAtomically(m_folder.Path() / "script", script));
-        return Run("", "brim-drive", "--scene Obstacles - <script");
-    }
-
-    Engine::TemporaryFolder m_folder;
-};
 
 TEST_F(ProgramsTest, GameSaysInOneLineThatItHasNoDisplay) {
     const Outcome outcome = Run("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "brim", "");

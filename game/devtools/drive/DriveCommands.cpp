@@ -137,6 +137,8 @@ void ControlServer(Driver& driver, const ScriptLine& line) {
     std::cout << Json::Write(driver.Server().Control(control->command, fields->AsDictionary())) << std::endl;
 }
 
+void Crash(Driver& driver, const ScriptLine&) { driver.Crash(); }
+
 void CrashServer(Driver& driver, const ScriptLine& line) {
     driver.CrashServer(line.arguments.empty() ? 0 : line.Numbers(1)[0]);
 }
@@ -167,6 +169,7 @@ constexpr DriveCommand Commands[] = {
     {"screenshot", "FILE", "Saves a PNG", Screenshot},
     {"dump", "", "Prints the visible texts and the tappable objects, with their rectangles", Dump},
     {"server", "CONTROL [JSON]", "Works a test control of the local server, and prints its answer", ControlServer},
+    {"crash", "", "Ends brim-drive at once, as a kill would; its local server ends with it", Crash},
     {"server-crash", "[SECONDS]", "Kills the local server, and starts it again that much later", CrashServer},
     {"monkey", "ACTIONS [SEED]", "Taps, drags, waits and presses Back at random; the seed is the run's by default",
      Monkey},

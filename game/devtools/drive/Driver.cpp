@@ -1,5 +1,7 @@
 #include "game/devtools/drive/Driver.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/core/Log.h"
@@ -111,8 +113,21 @@ void Driver::StartGame(double utcNow) {
 }
 
 void Driver::StopGame() {
-    if (!WriteFileAtomically(ClockFile(m_options), NumberToString(Time::UtcNow()))) Log::Error("Cannot save the clock");
+    SaveClock();
     m_host.StopGame();
+}
+
+void Driver::SaveClock() {
+    if (!WriteFileAtomically(ClockFile(m_options), NumberToString(Time::UtcNow())))
+        Log::Error("Cannot write the virtual clock's time");
+}
+
+void Driver::Crash() {
+    // The clock is the script's, not the game's: the next run must not see time go back.
+    SaveClock();
+    std::cout << std::flush;
+    std::raise(SIGKILL);
+    std::abort();
 }
 
 }  // namespace Brim

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iostream>
+#include <map>
 #include <random>
 
 #include "engine/platform/Input.h"
@@ -107,14 +109,20 @@ void RunMonkey(Driver& driver, int actions, std::uint64_t seed) {
     Monkey monkey(driver, seed);
     std::string screen = WhereItIs();
     int sameScreen = 0;
+    std::map<std::string, int> actionsOnScreen;
     for (int number = 1; number <= actions; ++number) {
         monkey.Act(number);
         const std::string now = WhereItIs();
         sameScreen = now == screen ? sameScreen + 1 : 0;
         screen = now;
+        ++actionsOnScreen[screen];
         if (sameScreen == kMostActionsOnAScreen)
             throw StepFailure(fmt::format("action {}: {} actions have not left {}", number, sameScreen, screen));
     }
+    std::string summary = "Actions, by the screen they left on top:";
+    for (const auto& [name, count] : actionsOnScreen) summary += fmt::format(" {} {},", name, count);
+    summary.back() = '\n';
+    std::cout << summary << std::flush;
 }
 
 }  // namespace Brim

@@ -73,6 +73,17 @@ TEST_F(PreferencesTest, SetsEveryCorruptFileAside) {
     EXPECT_EQ(ReadFile(PathOf("preferences.json.2.corrupt")), R"({"list":[]})");
 }
 
+TEST_F(PreferencesTest, NeverSetsAsideNorReplacesAFileThatCannotBeRead) {
+    // A folder where the file should be cannot be read, whoever runs the test.
+    fs::create_directories(PathOf("credentials.json") / "account");
+    Restart();
+    EXPECT_FALSE(ProtectedStore::Get("key"));
+    EXPECT_FALSE(ProtectedStore::Set("key", "another account"));
+    EXPECT_EQ(*m_errors, 2);
+    EXPECT_TRUE(fs::exists(PathOf("credentials.json") / "account"));
+    EXPECT_FALSE(fs::exists(PathOf("credentials.json.corrupt")));
+}
+
 TEST_F(PreferencesTest, ReportsAFailedSaveAndTriesAgain) {
     Preferences::SetInt("kept", 1);
     fs::create_directory(PathOf("preferences.json"));

@@ -1,0 +1,78 @@
+#include <fmt/format.h>
+
+#include "tests/apps/ProgramsTest.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* kNewPlayer = R"(wait-screen PlayerAffiliationScreen
+tap "Embers"
+tap Confirm
+wait-screen RewardsScreen
+wait 3
+tap Finish
+wait-screen GameHUBScreen
+)";
+
+/// A new account would be asked for its club first.
+constexpr const char* kSamePlayer = "wait-screen GameHUBScreen\nexpect-text Embers\n";
+
+/// The warning, then the hub behind it.
+constexpr const char* kWarnedPlayer = R"(expect-text Nothing can be saved
+expect-text {}
+expect-error Cannot write
+tap Confirm
+wait-screen GameHUBScreen
+expect-text Embers
+)";
+
+class DataFolderTest : public ProgramsTest {
+protected:
+    /// Drives the game on the data folder, after `setUp` if given: commands that run with the right to mount.
+    Outcome Play(const std::string& script, const std::string& setUp = "") {
+        EXPECT_TRUE(Engine::WriteFileAtomically(m_folder.Path() / "script", script));
+        const std::string drive = "\"$BIN/brim-drive\" --data-dir data script";
+        if (setUp.empty()) return Shell(drive);
+        // The local server's data stays writable: it stands in for a server far away.
+        return Shell(fmt::format("mv data/server server && mkdir data/server && "
+                                 "unshare -rm sh -c '{} && mount --bind server data/server && exec {}'; status=$?; "
+                                 "rmdir data/server && mv server data/server && exit $status",
+                                 setUp, drive));
+    }
+
+    static bool CanMount() { return std::system("unshare -rm true >/dev/null 2>&1") == 0; }
+};
+
+TEST_F(DataFolderTest, KeepsTheAccountWhenKilledAtAnyMoment) {
+    ASSERT_TRUE(Play(kNewPlayer).succeeded);
+    // Killed after that many random actions, on whichever screen they lead to: matches, dialogs, requests in flight.
+    for (int actions : {0, 1, 6, 35, 120, 400}) {
+        const Outcome killed = Play(fmt::format("{}monkey {} {}\ncrash\n", kSamePlayer, actions, actions + 1));
+        EXPECT_FALSE(killed.succeeded) << actions;
+        EXPECT_THAT(killed.output, Not(HasSubstr("brim-drive:"))) << actions;
+    }
+    const Outcome after = Play(kSamePlayer);
+    EXPECT_TRUE(after.succeeded) << after.output;
+}
+
+TEST_F(DataFolderTest, SaysWhyItCannotSaveAndKeepsTheAccount) {
+    if (!CanMount()) GTEST_SKIP() << "This system lets no one mount in a namespace of their own.";
+    ASSERT_TRUE(Play(kNewPlayer).succeeded);
+    const std::pair<const char*, const char*> cases[] = {
+        {"mount --bind -o ro data data", "Read-only file system"},
+        {"cp -a data full && mount -t tmpfs -o size=8m tmpfs data && cp -a full/. data/ && "
+         "(head -c 20m /dev/zero >data/filler 2>/dev/null; true)",
+         "No space left on device"},
+    };
+    for (auto [setUp, reason] : cases) {
+        const Outcome warned = Play(fmt::format(kWarnedPlayer, reason), setUp);
+        EXPECT_TRUE(warned.succeeded) << warned.output;
+    }
+    const Outcome after = Play(kSamePlayer);
+    EXPECT_TRUE(after.succeeded) << after.output;
+    EXPECT_THAT(after.output, Not(HasSubstr("Nothing can be saved")));
+}
+
+}  // namespace

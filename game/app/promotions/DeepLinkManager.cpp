@@ -10,6 +10,7 @@
 #include "game/app/WaitForPlayer.h"
 #include "game/app/promotions/PartnerPromotions.h"
 #include "game/config/rewards/PartnerParams.h"
+#include "game/playerdata/PlayerData.h"
 
 namespace Brim {
 
@@ -53,16 +54,29 @@ void DeepLinkManager::OnAttributionLinkResolved(const std::string& deeplink, con
 }
 
 Engine::Routine DeepLinkManager::HandleDeepLink(std::string deeplink, std::string passthrough) {
-    // Signing in brings the current promotions, even if there are none.
-    co_await WaitForPlayer();
-    const Engine::Callback<> settle(this, [this] { m_linkPending = false; });
+    // A claim that finally fails restarts the client without calling back, so the next sign-in claims again.
+    for (;;) {
+        // Signing in brings the current promotions, even if there are none.
+        co_await WaitForPlayer();
+        const Engine::Handle<PlayerData> player = PlayerData::Instance();
+        const auto settled = std::make_shared<bool>(false);
+        if (!Claim(deeplink, passthrough, {this, [settled] { *settled = true; }})) break;
+        co_await Engine::WaitUntil([settled, player] { return *settled || !player; });
+        if (*settled) break;
+    }
+    m_linkPending = false;
+}
+
+bool DeepLinkManager::Claim(const std::string& deeplink, const std::string& passthrough,
+                            const Engine::Callback<>& settle) {
     if (PrimeGamingParams::Instance()->IsValidDeeplink(deeplink)) {
         PrimeGamingManager::Instance()->ClaimCode(passthrough, deeplink, settle);
     } else if (AmazonMarketplaceParams::Instance()->IsValidDeeplink(deeplink)) {
         AmazonMarketplaceManager::Instance()->ClaimCode(passthrough, deeplink, settle);
     } else {
-        settle();
+        return false;
     }
+    return true;
 }
 
 }  // namespace Brim

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Enum.h"
 #include "framework/core/SingletonComponent.h"
 
@@ -22,6 +23,8 @@ private:
     void OnAppLinkActivated(const std::string& url);
     void OnAttributionLinkResolved(const std::string& deeplink, const std::string& passthrough);
     Engine::Routine HandleDeepLink(std::string deeplink, std::string passthrough);
+    /// False for a link of neither partner.
+    bool Claim(const std::string& deeplink, const std::string& passthrough, const Engine::Callback<>& settle);
 
     eLaunchMethod m_launchMethod = eLaunchMethod::NONE;
     bool m_linkPending = false;

@@ -256,6 +256,17 @@ TEST_F(BootTest, APartnersLinkIsClaimedAfterSigningInAndPaysOnce) {
     EXPECT_FALSE(PrimeGamingManager::Instance()->HasUncollectedRewards());
 }
 
+TEST_F(BootTest, APartnersClaimCutShortByARestartIsSentAgainAndTheHubOpens) {
+    AppLinks::SetLaunchUrl("https://link.invalid/a?_dl=brimduelry%3A%2F%2Fpgcl%2Fwelcome&_p=code");
+    m_server.Control("fail", {{"match", "claimPrimeGamingCode"}, {"count", 2}});
+    StartGame();
+    WaitForFrontend();
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+    EXPECT_EQ(RequestsTo("api/claimPrimeGamingCode").size(), 3u);
+    EXPECT_FALSE(DeepLinkManager::Instance()->LinkPending());
+    EXPECT_TRUE(PrimeGamingManager::Instance()->HasUncollectedRewards());
+}
+
 TEST_F(Services, TheMarketplacePartnersDialogCollectsItsReward) {
     const int gems = PlayerData::GetResources()->GetResource(eResourceType::gems);
     Screens().SetScreenStack({}, "loading");

@@ -71,6 +71,7 @@ struct State {
     double installDate = Engine::Time::UtcNow();
     double sessionDate = installDate;  ///< Of the session before this one.
     std::string deviceId;
+    std::string userId;  ///< Whom the events are about; empty until the start routine names the player.
     float bootTime = -1;
     std::optional<bool> firstBoot;  ///< Known once the player is.
 };
@@ -162,7 +163,8 @@ Engine::Routine Analytics::DoStart() {
     ReadDates();
     ReportLoadTime();
     DoUserUpdate();
-    CoreAnalytics::Instance()->SetUserID(PlayerData::Instance()->PlayerId());
+    g_state->userId = PlayerData::Instance()->PlayerId();
+    CoreAnalytics::Instance()->SetUserID(g_state->userId);
     AeoEvents::Instance()->OnLoggedIn();
     CoreAnalytics::Log("client_device", KW::AnalyticsUtils::GetClientDeviceParams(), CoreAnalytics::ELASTICSEARCH);
     if (!GetComponent<StadiumAnalytics>()) KW::Debug::LogError("The stadium analytics component is missing");
@@ -171,6 +173,12 @@ Engine::Routine Analytics::DoStart() {
 void Analytics::DoUserUpdate() {
     if (!ServerController::Instance() || !ServerController::Instance()->HasAuth() || !PlayerData::Instance()) return;
     for (const auto& [key, value] : BaseParams()) CoreAnalytics::SetBaseParam(key, value);
+    // A restart may sign in another account.
+    if (const std::string& playerId = ServerController::Instance()->GetPlayerId();
+        !g_state->userId.empty() && g_state->userId != playerId) {
+        g_state->userId = playerId;
+        CoreAnalytics::Instance()->SetUserID(playerId);
+    }
     if (const auto framerate = KW::FramerateTracker::Instance())
         CoreAnalytics::SetBaseParam("fps_bracket", framerate->GetFpsBracket());
     CoreAnalytics::UpdateDeviceContext();

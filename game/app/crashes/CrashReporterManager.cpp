@@ -54,9 +54,15 @@ void CrashReporterManager::Start() {
 }
 
 Engine::Routine CrashReporterManager::IdentifyPlayer() {
-    co_await WaitForPlayer();
-    ICrashReporter::Instance()->SetUser(PlayerData::Instance()->PlayerId());
     ICrashReporter::Instance()->SetTag("build_number", KW::Device::Instance().GetBuildVersion());
+    // A restart may sign in another account.
+    for (;;) {
+        co_await WaitForPlayer();
+        const std::string playerId = PlayerData::Instance()->PlayerId();
+        ICrashReporter::Instance()->SetUser(playerId);
+        co_await Engine::WaitUntil(
+            [playerId] { return PlayerData::Instance() && PlayerData::Instance()->PlayerId() != playerId; });
+    }
 }
 
 }  // namespace Brim

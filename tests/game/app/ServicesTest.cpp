@@ -213,18 +213,29 @@ TEST_F(Services, AMilestoneIsReportedOnceAndNotAfterItsExpiry) {
               (Texts{"match_won_after_ftue", "reach_level_3", "reach_level_5"}));
 }
 
-TEST_F(Services, MilestonesFollowTheAccountThatARestoreSignsIn) {
+TEST_F(Services, AnAccountThatARestoreSignsInHasItsOwnMilestonesEventsAndCrashReports) {
     AeoEvents::Instance()->OnJoinedGuild();
     const Dictionary other = m_server.Control("account");
+    const std::string otherId = other.At("player_id").AsText();
     m_server.Control("handler", {{"id", "linkAccount"},
                                  {"reply", Dictionary{{"status", "RESTORED"}, {"secretkey", other.At("secretkey")}}}});
     Complete(Make<LinkAccountLogic>("a", "r", LinkAccountLogic::eMergePolicy::RESTORE));
     ASSERT_TRUE(StepUntil([] { return Manager()->GameState() == eGameState::Boot; }));
     WaitForFrontend();
-    ASSERT_EQ(Player()->PlayerId(), other.At("player_id").AsText());
+    ASSERT_EQ(Player()->PlayerId(), otherId);
 
     AeoEvents::Instance()->OnJoinedGuild();
     EXPECT_EQ(Column(Records("attribution.jsonl"), "event"), (Texts{"joined_guild", "joined_guild"}));
+
+    Push("sendSnowplowLog", {{"event_id", "probe"}, {"schema", "iglu:probe"}});
+    StepSeconds(10);
+    std::vector<std::string> probeUsers;
+    for (const Dictionary& batch : KW::JsonLines::Read(m_server.DataDir() / "analytics-events.jsonl"))
+        for (const Value& event : batch.At("data").AsList())
+            if (event.AsDictionary().At("event").AsDictionary().At("schema") == "iglu:probe")
+                probeUsers.push_back(event.AsDictionary().At("subject").AsDictionary().At("user_id").AsText());
+    EXPECT_EQ(probeUsers, Texts{otherId});
+    EXPECT_EQ(Column(Records("crashes/scope.json"), "user_id"), Texts{otherId});
 }
 
 TEST_F(Services, TheMarketplaceFunnelIsGatedAndLogsOneOutcomeACard) {

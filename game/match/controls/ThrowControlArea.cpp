@@ -122,9 +122,10 @@ void ThrowControlArea::Update() {
     if (m_state == eState::Ready && Touch().IsDown) StartAim();
     if (m_state != eState::Aiming) return;
 
-    // A release is not measured, since the pad has gone home by now and the finger may have lifted just there.
-    if (!Touch().IsDown) return Throw();
-    IsFarEnoughToAim() ? MoveTarget() : CancelAim();
+    // A finger that comes back to the pad calls the throw off, and so does one that lifts over the pad's home, to
+    // which the pad has gone back by now.
+    if (!IsFarEnoughToAim()) return CancelAim();
+    Touch().IsDown ? MoveTarget() : Throw();
 }
 
 Vector2 ThrowControlArea::Drag() const {

@@ -110,6 +110,21 @@ TEST_F(Controls, TheSameShareOfAnyWindowCoversTheWholeRange) {
     }
 }
 
+TEST_F(Controls, AFingerLiftedOverThePadsRestingPlaceCallsTheThrowOff) {
+    LineUp(kPassPlay);
+    Snap();
+    // The pad rests low on the right, so that pulling back to it aims forwards.
+    const Vector2 home = Vector2(SceneObject::Find("ThrowPad")->GetTransform()->Position()) / Screen::Size();
+    Press(kRightThumb);
+    Move(home);
+    EXPECT_TRUE(Match().IsAiming());
+
+    Release(home);
+    EXPECT_FALSE(Match().IsAiming());
+    Step(3);
+    EXPECT_EQ(State(), ePlayState::Snap) << "the pad has gone home under the finger, so nothing was thrown";
+}
+
 TEST_F(Controls, TheStandardSchemeAimsWithTheFinger) {
     PlayerData::ToggleInvertedControls();
     LineUp(kPassPlay);

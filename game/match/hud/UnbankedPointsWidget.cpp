@@ -38,7 +38,7 @@ private:
     bool ShowsNothing(const PointHistory::Event& event) const;
     PointHistory::Event TakeEvent();
     void Show(const PointHistory::Event& event);
-    void CheckCount(bool& mayReport, const char* kind, int shown, int actual);
+    void CheckCount(bool& mayReport, const char* message, int shown, int actual);
     void LogHistory() const;
 
     // The clips call these at the moment that the numbers should change.
@@ -101,8 +101,8 @@ void UnbankedPointsWidget::Update() {
     while (m_pointEventIndex < Events().size() && ShowsNothing(Events()[m_pointEventIndex])) ++m_pointEventIndex;
     if (m_pointEventIndex < Events().size()) return Show(TakeEvent());
 
-    CheckCount(m_logBankedError, "banked", m_bankedPoints, GameBankedPoints());
-    CheckCount(m_logUnbankedError, "unbanked", m_unbankedPoints, GameUnbankedPoints());
+    CheckCount(m_logBankedError, "{0} banked points not equal {1} {2}", m_bankedPoints, GameBankedPoints());
+    CheckCount(m_logUnbankedError, "{0} unbanked points not equal {1} {2}", m_unbankedPoints, GameUnbankedPoints());
 }
 
 const std::vector<PointHistory::Event>& UnbankedPointsWidget::Events() const {
@@ -157,10 +157,9 @@ void UnbankedPointsWidget::Show(const PointHistory::Event& event) {
     m_animator->SetTrigger(isWipe ? "wipe" : event.m_type == eType::Bank ? "bank" : "stage");
 }
 
-void UnbankedPointsWidget::CheckCount(bool& mayReport, const char* kind, int shown, int actual) {
+void UnbankedPointsWidget::CheckCount(bool& mayReport, const char* message, int shown, int actual) {
     if (shown == actual || !std::exchange(mayReport, false)) return;
-    KW::Debug::LogErrorFormat("{0} {1} points not equal {2} {3}", m_isPlayer ? "Player" : "Opponent", kind, shown,
-                              actual);
+    KW::Debug::LogErrorFormat(message, m_isPlayer ? "Player" : "Opponent", shown, actual);
     LogHistory();
 }
 

@@ -1,5 +1,6 @@
 #include "game/match/hud/GameScreen.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/flow/AsyncOpponent.h"
@@ -139,6 +140,29 @@ TEST_F(Hud, TheLedgerIsPlayedBackAndTheOpponentsDriveAsOneEntry) {
     ASSERT_TRUE(StepUntil([&] { return ledger.AreAllEventsSeen(); }, 3));
     EXPECT_FALSE(Shows("+77"));
     EXPECT_TRUE(TakeLogged("unbanked_point_mismatch").empty());
+}
+
+TEST_F(Hud, ALedgerThatDisagreesWithTheScoreIsReportedOnceAndNotMended) {
+    MatchSetup().GameScriptId = "pvp";
+    StartMatch();
+    Match().m_asyncOpponent->Stop();
+    PointHistory& ledger = Match().PointHistory();
+    ASSERT_TRUE(StepUntil([&] { return ledger.AreAllEventsSeen(); }));
+
+    const int banked = Match().OpponentScore();
+    ledger.AddScoreEvent(false, "Goal", 30, {}, 0, 0, 4);
+    ledger.AddBankEvent(false, "Goal", 0, {}, 0, 0, 4);
+    Match().State().SetOpponentScore(banked + 31);
+    ASSERT_TRUE(StepUntil([&] { return ledger.AreAllEventsSeen(); }, 3));
+    StepSeconds(0.5);
+
+    EXPECT_EQ(TakeErrors(Engine::Format("Opponent banked points not equal {0} {1}", banked + 30, banked + 31)), 1);
+    EXPECT_EQ(TakeErrors("unbanked points not equal"), 0);
+    const auto reports = TakeLogged("unbanked_point_mismatch");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].Get("local_banked_points").ToInt(), banked + 30);
+    EXPECT_EQ(reports[0].Get("game_banked_points").ToInt(), banked + 31);
+    EXPECT_EQ(Match().OpponentScore(), banked + 31) << "the match's own count stands";
 }
 
 TEST_F(Hud, TheTutorialsCoinTossEndsByStartingTheMatch) {

@@ -2,6 +2,7 @@
 #include "engine/platform/Screen.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/config/match/GameplayConfiguration.h"
+#include "game/match/controls/ControlsArea.h"
 #include "game/match/controls/KickControls.h"
 #include "game/match/controls/ThrowControlArea.h"
 #include "game/match/players/Player.h"
@@ -65,6 +66,22 @@ TEST_F(Controls, PickingAPlayPutsItOnTheField) {
     EXPECT_FALSE(plays.m_usePrimaryPlays);
     EXPECT_EQ(plays.LastOffensive, plays.OffensivePlays().at(2));
     EXPECT_TRUE(Shows(plays.LastOffensive->m_name));
+}
+
+TEST_F(Controls, AFingerBelongsToTheHalfItWentDownOnUntilTheNextPlayIsSetUp) {
+    LineUp(kPassPlay);
+    Snap();
+    ControlsArea& area = Find<ControlsArea>();
+    Press({0.5f, 0.45f});
+    EXPECT_TRUE(area.RightTouch.IsDown) << "the middle of the screen is on the right";
+    Move({0.2f, 0.45f});
+    EXPECT_FALSE(area.LeftTouch.IsDown);
+    EXPECT_LT(area.RightTouch.Position.x, Screen::Width() / 2.0f);
+
+    area.UpdateForState(ePlayState::Snap);
+    EXPECT_TRUE(area.RightTouch.IsDown);
+    area.UpdateForState(ePlayState::Prep);
+    EXPECT_FALSE(area.RightTouch.IsDown) << "a new play starts with no finger held, though it stays down";
 }
 
 TEST_F(Controls, APassIsAimedAndCompletedInEitherDirection) {

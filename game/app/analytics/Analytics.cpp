@@ -118,6 +118,15 @@ void ReportLoadTime() {
         KW::SessionTracker::Instance()->SetLoadTime(*g_state->firstBoot, g_state->bootTime);
 }
 
+/// A restart may sign in another account, whose dates and events are its own.
+void FollowSignedInPlayer() {
+    const std::string& playerId = ServerController::Instance()->GetPlayerId();
+    if (g_state->userId.empty() || g_state->userId == playerId) return;
+    g_state->userId = playerId;
+    ReadDates();
+    CoreAnalytics::Instance()->SetUserID(playerId);
+}
+
 int DaysSince(double date) { return static_cast<int>((Engine::Time::UtcNow() - date) / kSecondsPerDay); }
 
 Engine::Dictionary BaseParams() {
@@ -172,13 +181,8 @@ Engine::Routine Analytics::DoStart() {
 
 void Analytics::DoUserUpdate() {
     if (!ServerController::Instance() || !ServerController::Instance()->HasAuth() || !PlayerData::Instance()) return;
+    FollowSignedInPlayer();
     for (const auto& [key, value] : BaseParams()) CoreAnalytics::SetBaseParam(key, value);
-    // A restart may sign in another account.
-    if (const std::string& playerId = ServerController::Instance()->GetPlayerId();
-        !g_state->userId.empty() && g_state->userId != playerId) {
-        g_state->userId = playerId;
-        CoreAnalytics::Instance()->SetUserID(playerId);
-    }
     if (const auto framerate = KW::FramerateTracker::Instance())
         CoreAnalytics::SetBaseParam("fps_bracket", framerate->GetFpsBracket());
     CoreAnalytics::UpdateDeviceContext();

@@ -11,6 +11,7 @@
 #include "engine/platform/Files.h"
 #include "framework/core/Breadcrumbs.h"
 #include "framework/core/JsonLines.h"
+#include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/ServerController.h"
@@ -213,7 +214,7 @@ TEST_F(Services, AMilestoneIsReportedOnceAndNotAfterItsExpiry) {
               (Texts{"match_won_after_ftue", "reach_level_3", "reach_level_5"}));
 }
 
-TEST_F(Services, AnAccountThatARestoreSignsInHasItsOwnMilestonesEventsAndCrashReports) {
+TEST_F(Services, AnAccountThatARestoreSignsInHasItsOwnDatesMilestonesEventsAndCrashReports) {
     AeoEvents::Instance()->OnJoinedGuild();
     const Dictionary other = m_server.Control("account");
     const std::string otherId = other.At("player_id").AsText();
@@ -223,6 +224,7 @@ TEST_F(Services, AnAccountThatARestoreSignsInHasItsOwnMilestonesEventsAndCrashRe
     ASSERT_TRUE(StepUntil([] { return Manager()->GameState() == eGameState::Boot; }));
     WaitForFrontend();
     ASSERT_EQ(Player()->PlayerId(), otherId);
+    EXPECT_TRUE(KW::PerPlayerPrefs::HasKey("InstallDateKey"));
 
     AeoEvents::Instance()->OnJoinedGuild();
     EXPECT_EQ(Column(Records("attribution.jsonl"), "event"), (Texts{"joined_guild", "joined_guild"}));

@@ -11,6 +11,7 @@
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/server/ServerWaits.h"
+#include "game/app/WaitForPlayer.h"
 #include "game/config/shop/ShopParams.h"
 #include "game/playerdata/shop/PurchaseRequests.h"
 
@@ -191,12 +192,23 @@ void PurchaseController::ProcessPurchase(const StoreProduct& product) {
 }
 
 Engine::Routine PurchaseController::VerifyPurchase(StoreProduct product) {
-    co_await KW::Server::WaitForSignIn();
-    m_isPurchasing = true;
-    RestoreFromPayload();
-    const auto verify = Engine::Make<VerifyPurchaseLogic>(product, m_purchaseData);
-    if (!m_altProductId.empty()) verify->AddValue("alt_product_id", m_altProductId);
-    verify->Submit({this, [this, product, verify] { OnPurchaseVerified(product, *verify); }});
+    // A check that finally fails restarts the client without calling back, so the next sign-in checks again.
+    for (;;) {
+        co_await KW::Server::WaitForSignIn();
+        co_await WaitForPlayer();
+        const Engine::Handle<PlayerData> player = PlayerData::Instance();
+        m_isPurchasing = true;
+        RestoreFromPayload();
+        const auto verify = Engine::Make<VerifyPurchaseLogic>(product, m_purchaseData);
+        if (!m_altProductId.empty()) verify->AddValue("alt_product_id", m_altProductId);
+        const auto verified = std::make_shared<bool>(false);
+        verify->Submit({this, [this, product, verify, verified] {
+                            *verified = true;
+                            OnPurchaseVerified(product, *verify);
+                        }});
+        co_await Engine::WaitUntil([verified, player] { return *verified || !player; });
+        if (*verified) co_return;
+    }
 }
 
 void PurchaseController::RestoreFromPayload() {

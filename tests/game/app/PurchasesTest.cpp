@@ -134,6 +134,20 @@ TEST_F(Purchases, CanBeMadeAgainAfterAFailedRequestHasRestartedTheClient) {
     EXPECT_EQ(m_results, std::vector{eResult::SUCCESS});
 }
 
+TEST_F(Purchases, OneWhoseCheckRestartedTheClientIsCheckedAgainAfterSigningIn) {
+    m_server.Control("fail", {{"match", "verifyPurchase"}, {"count", 2}});
+    Buy();
+    StepSeconds(15);
+    WaitForFrontend();
+    StepSeconds(1);
+    TakeErrors("verifyPurchase");
+
+    EXPECT_EQ(RequestsTo("api/verifyPurchase").size(), 3u);
+    EXPECT_EQ(Gems(), m_gemsBefore + kGemsBought);
+    EXPECT_FALSE(HasMarker());
+    EXPECT_TRUE(m_results.empty());
+}
+
 TEST_F(Purchases, TheServerBelievesNoAlteredReceipt) {
     Buy();
     StepSeconds(1);

@@ -5,6 +5,7 @@
 #include "engine/core/Type.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Instantiate.h"
+#include "framework/core/Debug.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -56,32 +57,51 @@ RewardsDefinition RewardsOf(const Dictionary& resultsData) {
     return KW::DictReader(resultsData).Read<RewardsDefinition>("rewards");
 }
 
-int EventPointsOf(const Dictionary& resultsData) {
-    for (const RewardsDefinition::Item& item : RewardsOf(resultsData).m_items)
+int EventPointsIn(const RewardsDefinition& rewards) {
+    for (const RewardsDefinition::Item& item : rewards.m_items)
         if (item.m_type == RewardsDefinition::Item::eType::event_points) return item.m_num;
     return 0;
 }
 
-void LogEventBonusRewardsWon(const Dictionary& resultsData) {
+int EventPointsOf(const Dictionary& resultsData) { return EventPointsIn(RewardsOf(resultsData)); }
+
+void LogBonusesWon(const Dictionary& resultsData, const std::string& eventId, int& stage) {
+    const RewardsDefinition rewards = RewardsOf(resultsData);
+    stage = 1;
+    const int eventPoints = EventPointsIn(rewards);
+    stage = 2;
     const Engine::Ref<EventData> event = PlayerData::GetEventsData()->SelectedEvent();
     if (!event) return;
     const auto cards = PlayerData::GetTeamData()->FindOrCreateLineup(event->TeamId())->GetAllPlayerItems();
     const std::string matchId = Engine::Format("{0}_{1}", KW::Server::ServerController::Instance()->GetPlayerId(),
                                                KW::SyncedTime::GetCurrentTimeInSeconds());
     for (const auto& bonus : event->Definition().m_rosterBonuses) {
+        ++stage;
         if (bonus.m_rewards.m_items.empty()) continue;
         const RewardsDefinition::Item& reward = bonus.m_rewards.m_items.front();
         const int active = bonus.GetNumActiveBonuses(cards);
-        KW::CoreAnalytics::Log("event_bonus_won", {{"league_id", event->Id()},
+        KW::CoreAnalytics::Log("event_bonus_won", {{"league_id", eventId},
                                                    {"def_id", event->DefId()},
                                                    {"won", HasWon()},
                                                    {"match_id", matchId},
-                                                   {"event_points", EventPointsOf(resultsData)},
+                                                   {"event_points", eventPoints},
                                                    {"bonus_reward_type", Engine::EnumName(reward.m_type)},
                                                    {"bonus_reward_num", active * reward.m_num},
                                                    {"potential_bonus_reward_num", bonus.m_maxPlayers * reward.m_num},
                                                    {"active_bonus_players", active},
                                                    {"max_bonus_players", bonus.m_maxPlayers}});
+    }
+}
+
+/// Analytics never hold up the results: a failure is logged with how far the report got.
+void LogEventBonusRewardsWon(const Dictionary& resultsData) {
+    const std::string eventId = PlayerData::GetEventsData()->SelectedEventId;
+    int stage = 0;
+    try {
+        LogBonusesWon(resultsData, eventId, stage);
+    } catch (const std::exception& error) {
+        KW::Debug::LogErrorFormat("LogEventBonusRewardsWon exception eventId=${0} stage={1} e={2}", eventId, stage,
+                                  error.what());
     }
 }
 
@@ -178,7 +198,7 @@ Routine ResultsScreen::UpdateScreen() {
         SetStage(Stage_2_TotalRewards);
     }
     co_await WaitForSkip();
-    Conclude();
+    if (Conclude()) WaitingForAnim = false;
 }
 
 void ResultsScreen::ShowSummary() {
@@ -276,17 +296,18 @@ Routine ResultsScreen::SlideBonuses() {
     }
 }
 
-void ResultsScreen::Conclude() {
+bool ResultsScreen::Conclude() {
     if (Setup().Mode == eGameMode::STADIUMS_MODE) {
         const int rankChange = KW::DictReader(m_resultsData).Read("rank_change", 0);
         if (CountStadiumMatch() > ClientTweakParams::Instance()->m_numStadiumMatchesToSupressLeaderboard &&
             rankChange != 0) {
             m_dd->SetVariables({{"rank_change", std::abs(rankChange)}, {"rank_state", rankChange > 0 ? "Up" : "Down"}});
-            return SetStage(Stage_5_LeagueView);
+            SetStage(Stage_5_LeagueView);
+            return false;
         }
     }
     OnContinue();
-    WaitingForAnim = false;
+    return true;
 }
 
 Routine ResultsScreen::SkippableWait(float enableSkipSeconds, float timeoutSeconds) {

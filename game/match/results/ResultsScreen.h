@@ -54,8 +54,8 @@ private:
     Engine::Routine RevealBonuses();
     /// Moves the bonuses down, to make room for another.
     Engine::Routine SlideBonuses();
-    /// Counts the stadium match, and shows the change of rank or else leaves.
-    void Conclude();
+    /// Counts the stadium match, and shows the change of rank or else leaves. Returns whether it left.
+    bool Conclude();
     void SetStage(eStages stage);
 
     Engine::Routine SkippableWait(float enableSkipSeconds, float timeoutSeconds);

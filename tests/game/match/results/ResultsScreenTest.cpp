@@ -109,6 +109,26 @@ TEST_F(ResultsStages, AStadiumMatchShowsItsDrivesItsStakeAndItsChangeOfRank) {
     EXPECT_EQ(KW::PerPlayerPrefs::GetInt("stadium_matches_played"), 51);
 }
 
+TEST_F(ResultsStages, ALiveStadiumMatchWithoutAChangeOfRankLeavesStillMarkedAsRunning) {
+    MatchSetup().GameScriptId = "pvp";
+    StartMatch();
+    Match().m_asyncOpponent->Stop();
+    Match().HasSubmittedResults = true;
+    Match().ResultsData = Engine::Dictionary{{"rank_change", 0}};
+    MatchSetup().Mode = eGameMode::STADIUMS_MODE;
+    KW::PerPlayerPrefs::SetInt("stadium_matches_played", 50);
+    Match().ForfeitGame(Game::eForfeitType::Manual);
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "ResultsScreen"; }));
+
+    ASSERT_TRUE(Reaches("Stage_2D_StadiumMatchRewards"));
+    bool hasLeft = false;
+    ResultsScreen::Instance()->m_overrideCollectAction = {&m_owner, [&] { hasLeft = true; }};
+    TapObject("Collect");
+    EXPECT_TRUE(hasLeft);
+    EXPECT_TRUE(ResultsScreen::Instance()->WaitingForAnim);
+    EXPECT_EQ(KW::PerPlayerPrefs::GetInt("stadium_matches_played"), 51);
+}
+
 TEST_F(ResultsStages, AWonEventDealsOutTheCardsOfEachBonus) {
     const char* bonus = R"({"id": "any", "max_players": 9, "filter": "{\"AND\": [{\">=\": [\"level\", 0]}]}",
                             "rewards": {"items": [{"type": "event_points", "num": 5}]}})";

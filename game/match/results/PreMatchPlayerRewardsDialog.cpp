@@ -1,6 +1,7 @@
 #include "game/match/results/PreMatchPlayerRewardsDialog.h"
 
 #include "engine/core/Type.h"
+#include "engine/graph/StateMachine.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "game/app/analytics/match/GameplayTracker.h"
@@ -31,7 +32,8 @@ std::pair<std::string, std::string> IntroTexts() {
 ENGINE_REGISTER(PreMatchPlayerRewardsDialog);
 
 void PreMatchPlayerRewardsDialog::Describe(Engine::Type<PreMatchPlayerRewardsDialog>& type) {
-    type.Handler("StartGame", &PreMatchPlayerRewardsDialog::StartGame);
+    type.Field("m_animationFsm", &PreMatchPlayerRewardsDialog::m_animationFsm)
+        .Handler("StartGame", &PreMatchPlayerRewardsDialog::StartGame);
 }
 
 void PreMatchPlayerRewardsDialog::OnScreenActivated() {
@@ -43,6 +45,13 @@ void PreMatchPlayerRewardsDialog::OnScreenActivated() {
     const auto [title, message] = IntroTexts();
     GetComponent<KW::Frontend::UIDataDictionary>()->SetVariables(
         {{"players", players}, {"is_tutorial", IsTutorial}, {"title", title}, {"message", message}});
+    m_animate = true;
+}
+
+void PreMatchPlayerRewardsDialog::Update() {
+    if (!m_animate || !m_animationFsm || !m_animationFsm->GetSceneObject()->ActiveInHierarchy()) return;
+    m_animate = false;
+    m_animationFsm->SendEvent("ON_RUN");
 }
 
 void PreMatchPlayerRewardsDialog::StartGame() {

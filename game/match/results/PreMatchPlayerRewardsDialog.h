@@ -6,6 +6,10 @@
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "framework/frontend/screens/SingletonFEScreen.h"
 
+namespace Engine {
+class StateMachine;
+}
+
 namespace Brim {
 
 class BrimPlayerItem;
@@ -23,7 +27,12 @@ public:
     Engine::Callback<> OnStart;  ///< Runs in place of starting the match.
 
 private:
+    /// The reveal waits for the first frame in which the dialog is seen.
+    void Update() override;
     void StartGame();
+
+    Engine::Handle<Engine::StateMachine> m_animationFsm;  ///< Plays the reveal on "ON_RUN".
+    bool m_animate = false;                               ///< A reveal is pending.
 };
 
 }  // namespace Brim

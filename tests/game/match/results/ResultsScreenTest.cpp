@@ -1,9 +1,12 @@
 #include "game/match/results/ResultsScreen.h"
 
+#include "engine/graph/StateMachine.h"
+
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/match/flow/AsyncOpponent.h"
+#include "game/match/results/PreMatchPlayerRewardsDialog.h"
 #include "game/match/results/ResultScreenEventBonusItem.h"
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/modes/PlayerQuickMatchData.h"
@@ -161,6 +164,9 @@ TEST_F(ResultsStages, AScenariosMessageHoldsTheKickOffBack) {
     MatchSetup().PreMatchEvents = {ePreMatchEvent::PreMatchDialog};
     Flow().SendFlowEvent("ON_GAME");
     ASSERT_TRUE(StepUntil([] { return TopScreen() == "PreMatchPlayerRewardsDialog"; }));
+    Step(2);
+    EXPECT_EQ(PreMatchPlayerRewardsDialog::Instance()->GetComponent<Engine::StateMachine>()->ActiveStateName(),
+              "Reveal");
     StepSeconds(3);
     EXPECT_EQ(Match().PlayState(), ePlayState::None);
     TapObject("Start");

@@ -26,7 +26,13 @@ ENGINE_REGISTER(CrowdSoundManager2D);
 
 void CrowdSoundManager2D::Awake() {
     SingletonComponent::Awake();
-    m_sounds = m_group->m_sounds;
+    for (const Sound& sound : m_group->m_sounds) {
+        // The first of a name is the one that plays.
+        if (FindSound(sound.m_id))
+            KW::Debug::LogError("Sound listed twice " + sound.m_id, this);
+        else
+            m_sounds.push_back(sound);
+    }
     m_sources = GetComponents<AudioSource>();
     KW::Assert::TestFormat(m_sources.size() == kBedSources + kSwellSources,
                            "Number of crowd audio sources should equal {0}. Current amount: {1}",

@@ -1,3 +1,5 @@
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "framework/presentation/audio/SoundManager2D.h"
@@ -73,6 +75,19 @@ TEST_F(CrowdBed, NeverFallsSilentEvenWithClipsShorterThanTheCrossfade) {
         crowd->Destroy();
         Step();
     }
+}
+
+TEST_F(CrowdBed, ASoundListedTwiceIsReportedAndTheFirstPlays) {
+    WriteAsset("Audio/TwiceCrowd.xml", R"(<SoundGroup mixerGroup="Audio/Mixer/Crowd"><sounds>
+        <Sound id="CrowdBed" clips="Audio/Clips/CrowdBed1"/><Sound id="CrowdBed" clips="Audio/Clips/CrowdBoo"/>
+      </sounds></SoundGroup>)");
+    InstantiateXml(R"(<Object><CrowdSoundManager2D group="Audio/TwiceCrowd"/>
+        <AudioSource/><AudioSource/><AudioSource/><AudioSource/><AudioSource/><AudioSource/></Object>)");
+    EXPECT_EQ(TakeErrors("Sound listed twice CrowdBed"), 1);
+    Step();
+    const auto bed = CrowdSoundManager2D::Instance()->GetComponents<AudioSource>().at(0);
+    ASSERT_TRUE(bed->IsPlaying());
+    EXPECT_EQ(bed->Clip(), Assets::Load<AudioClip>("Audio/Clips/CrowdBed1"));
 }
 
 }  // namespace

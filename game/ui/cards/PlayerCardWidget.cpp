@@ -19,6 +19,7 @@
 #include "game/ui/cards/PlayerCardInfoPip.h"
 #include "game/ui/cards/PlayerCardLayout.h"
 #include "game/ui/cards/PlayerCardPoolManager.h"
+#include "game/ui/cards/PlayerCardRenderManager.h"
 
 namespace Brim {
 
@@ -141,7 +142,7 @@ void PlayerCardWidget::BuildBlueprint(const BrimBlueprintItem& blueprint) {
     const auto definition =
         params ? CardParams::Instance()->GetCardDefinition(blueprint.m_card, params->m_numTiers) : nullptr;
     const std::string season = blueprint.m_season == 1 ? "" : Format("_S{0}", blueprint.m_season);
-    ReleaseLayout();
+    InitialiseRenderer();
     if (!definition || !TakeLayout("Blueprints/basic_blueprint" + season)) return;
     m_layout->Init(0, false, *params, *definition, m_showAnimated, 0);
     PrepareAnimations(false);
@@ -173,7 +174,7 @@ void PlayerCardWidget::BuildMatchPlayer(const PlayerStats& stats) {
 
 bool PlayerCardWidget::CommonInit(BrimItem::eRarity rarity, int edition, int level, const std::string& card,
                                   bool isNat) {
-    ReleaseLayout();
+    InitialiseRenderer();
     const auto params = UpgradePlayerParams::Instance()->GetUpgradeParams(rarity, edition, isNat);
     const auto definition = params ? CardParams::Instance()->GetCardDefinition(card, params->m_numStars) : nullptr;
     KW::Assert::TestFormat(definition != nullptr, "Failed to find card definition for {0}", m_defId);
@@ -201,7 +202,13 @@ bool PlayerCardWidget::TakeLayout(const std::string& name) {
     return true;
 }
 
-void PlayerCardWidget::ReleaseLayout() {
+void PlayerCardWidget::OnEnable() {
+    Build();
+    if (std::exchange(m_pendingCreateRenderer, false)) TakeRenderer();
+}
+
+void PlayerCardWidget::InitialiseRenderer() {
+    if (const auto held = std::exchange(m_renderer, nullptr)) held->ReturnToPool();
     m_infoPip = nullptr;
     const Handle<PlayerCardPoolManager> pool = PlayerCardPoolManager::Instance();
     for (Handle<SceneObject>* effect : {&m_blueprintForegroundFX, &m_blueprintBackgroundFX}) {
@@ -215,13 +222,28 @@ void PlayerCardWidget::ReleaseLayout() {
 void PlayerCardWidget::FitLayout() const {
     if (!m_layout) return;
     RectTransform& layout = *m_layout->GetComponent<RectTransform>();
-    const Vector2 room = layout.ParentRect()->GetRect().Size() / layout.GetRect().Size();
-    layout.SetLocalScale(Vector3(std::min(room.x, room.y)));
+    const Vector2 room = GetTransform().As<RectTransform>()->GetRect().Size() / layout.GetRect().Size();
+    const float scale = std::min(room.x, room.y);
+    // A rendered card stays at its own size in front of the renderer's camera; its picture takes its place here.
+    if (m_renderer && m_renderer->Card() == m_layout->GetTransform()) return m_renderer->FitImage(scale);
+    layout.SetLocalScale(Vector3(scale));
 }
 
 void PlayerCardWidget::PrepareAnimations(bool isCardAnimated) {
     m_isAnimating = isCardAnimated && m_layout->IsAnimated() && m_showAnimated;
-    m_isAnimating ? m_layout->Play() : m_layout->Stop();
+    m_pendingCreateRenderer = false;
+    if (!m_isAnimating) return m_layout->Stop();
+    if (GetSceneObject()->ActiveInHierarchy() && m_layout)
+        TakeRenderer();
+    else
+        m_pendingCreateRenderer = true;
+    m_layout->Play();
+}
+
+void PlayerCardWidget::TakeRenderer() {
+    const Handle<PlayerCardRenderManager> manager = PlayerCardRenderManager::Instance();
+    // Without a free renderer the layout plays where it is.
+    if (manager && m_layout) m_renderer = manager->Render(m_layout->GetSceneObject());
 }
 
 void PlayerCardWidget::ShowBlueprintAnimation() {

@@ -11,6 +11,7 @@ class BrimBlueprintItem;
 class BrimPlayerItem;
 class PlayerCardInfoPip;
 class PlayerCardLayout;
+class PlayerCardRendered;
 class PlayerStats;
 
 /// Shows one card, scaled to fit its rectangle, on a pooled layout that it holds only while it is active.
@@ -35,7 +36,9 @@ public:
     const std::string& DefId() const { return m_defId; }
     Engine::Ref<BrimPlayerItem> PlayerItem() const;
     Engine::Ref<BrimBlueprintItem> BlueprintItem() const;
+    /// The layout animates, and is drawn through a card renderer while one is free.
     bool IsAnimating() const { return m_isAnimating; }
+    const Engine::Handle<PlayerCardRendered>& Renderer() const { return m_renderer; }
 
     void RefreshStats() const;
     void RefreshPip() const;
@@ -54,8 +57,8 @@ public:
     eLayoutVarient m_varient = eLayoutVarient::full;
 
 private:
-    void OnEnable() override { Build(); }
-    void OnDisable() override { ReleaseLayout(); }
+    void OnEnable() override;
+    void OnDisable() override { InitialiseRenderer(); }
     void LateUpdate() override { FitLayout(); }
 
     void Build();
@@ -64,7 +67,9 @@ private:
     void BuildMatchPlayer(const PlayerStats& stats);
     bool CommonInit(BrimItem::eRarity rarity, int edition, int level, const std::string& card, bool isNat);
     bool TakeLayout(const std::string& name);
-    void ReleaseLayout();
+    /// Gives back the renderer, the effects and the layout.
+    void InitialiseRenderer();
+    void TakeRenderer();
     void FitLayout() const;
     void PrepareAnimations(bool isCardAnimated);
     void ShowBlueprintAnimation();
@@ -77,6 +82,8 @@ private:
     bool m_isNew = false;
     bool m_initialiseWithBlueprint = false;
     bool m_isAnimating = false;
+    bool m_pendingCreateRenderer = false;
+    Engine::Handle<PlayerCardRendered> m_renderer;
     Engine::Handle<PlayerCardLayout> m_layout;
     Engine::Handle<PlayerCardInfoPip> m_infoPip;
     Engine::Handle<Engine::SceneObject> m_blueprintForegroundFX, m_blueprintBackgroundFX;

@@ -2,7 +2,12 @@
 
 #include <map>
 
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/core/device/DeviceSettings.h"
 #include "framework/frontend/SimpleStateMachine.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
@@ -10,6 +15,7 @@
 #include "game/ui/cards/PlayerCardInfoPip.h"
 #include "game/ui/cards/PlayerCardLayout.h"
 #include "game/ui/cards/PlayerCardPoolManager.h"
+#include "game/ui/cards/PlayerCardRenderManager.h"
 #include "game/ui/modes/matchup/PlayerCarouselWidget.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
@@ -151,6 +157,114 @@ TEST_F(CardWidget, TheCarouselPutsTheFirstPlayerInTheMiddleAndShowsNoMoreThanIts
         carousel->Init(std::vector(players.begin(), players.begin() + count));
         Step();
         EXPECT_EQ(standing(), expected) << count;
+    }
+}
+
+struct CardRenderers : CardWidget {
+    static PlayerCardRenderManager& Manager() { return *PlayerCardRenderManager::Instance(); }
+    static std::vector<Handle<PlayerCardRendered>> Renderers() {
+        return Manager().GetComponentsInChildren<PlayerCardRendered>(true);
+    }
+    /// A full card's layout, standing in a box of the user interface as a card widget would hold it.
+    static Handle<SceneObject> Layout() {
+        const Handle<Transform> box = Tests::InstantiateXml("<Canvas><Box size='230 320'/></Canvas>")->GetTransform();
+        return PlayerCardPoolManager::Instance()->FindOrInstantiate("CardLayouts/standard", box->GetChild(0), false);
+    }
+    static Ref<BrimItem> AnimatedCard() {
+        const auto cards = BrimPlayerDefinitionLibrary::Instance()->GetDefinitions([](const BrimItem& card) {
+            return dynamic_cast<const BrimPlayerItem*>(&card) &&
+                   card.m_rarity >= CardParams::Instance()->m_minAnimatedRarity;
+        });
+        return cards.empty() ? nullptr : cards.front();
+    }
+};
+
+TEST_F(CardRenderers, StandApartBelowTheInterfaceAndRefuseACardWhenAllAreBusy) {
+    const auto renderers = Renderers();
+    ASSERT_GE(renderers.size(), 2u);
+    for (int i = 0; i < std::ssize(renderers); ++i) {
+        EXPECT_FALSE(renderers[i]->GetSceneObject()->ActiveSelf()) << i;
+        EXPECT_EQ(renderers[i]->GetTransform()->LocalPosition(), Vector3(0, -10000.0f * (i + 1), 0)) << i;
+        ASSERT_TRUE(renderers[i]->Texture()) << i;
+        EXPECT_EQ(renderers[i]->Texture()->name, "PlayerCardRenderedTexture");
+        EXPECT_EQ(renderers[i]->Texture()->Width(), KW::DeviceSettings::PlayerCardTextureSize());
+    }
+
+    std::vector<Handle<PlayerCardRendered>> busy;
+    for (size_t i = 0; i < renderers.size(); ++i) busy.push_back(Manager().Render(Layout()));
+    EXPECT_TRUE(busy == renderers) << "The first free renderer is taken each time";
+    EXPECT_FALSE(Manager().HasFreeRenderer());
+    EXPECT_FALSE(Manager().Render(Layout()));
+    EXPECT_EQ(TakeErrors("Failed to find a free card renderer"), 1);
+
+    busy[1]->ReturnToPool();
+    EXPECT_TRUE(Manager().HasFreeRenderer());
+    EXPECT_TRUE(Manager().Render(Layout()) == busy[1]);
+}
+
+TEST_F(CardRenderers, ShowTheCardsPictureInItsPlaceAndPutTheOldCardBackBeforeTakingANewOne) {
+    const Handle<SceneObject> first = Layout(), second = Layout();
+    const Handle<Transform> firstOwner = first->GetTransform()->Parent(),
+                            secondOwner = second->GetTransform()->Parent();
+    const Handle<PlayerCardRendered> renderer = Manager().Render(first);
+    ASSERT_TRUE(renderer);
+    EXPECT_TRUE(first->GetTransform()->Parent()->GetComponent<Camera>()) << "The card stands in front of the camera";
+    EXPECT_EQ(first->GetTransform()->LocalPosition(), Vector3(0, 0, 750));
+    EXPECT_TRUE(renderer->Image()->GetTransform()->Parent() == firstOwner);
+    EXPECT_TRUE(renderer->Image()->GetTexture() == renderer->Texture());
+
+    renderer->ReturnToPool();
+    EXPECT_TRUE(Manager().Render(second) == renderer) << "Returned and taken again in the same frame";
+    EXPECT_TRUE(first->GetTransform()->Parent() == firstOwner);
+    EXPECT_EQ(first->GetTransform()->LocalPosition(), Vector3(0));
+    Step(3);
+    EXPECT_TRUE(second->GetTransform()->Parent()->GetComponent<Camera>()) << "The old return did not undo the new card";
+    EXPECT_TRUE(renderer->Image()->GetTransform()->Parent() == secondOwner);
+}
+
+TEST_F(CardRenderers, AnAnimatedCardIsShownThroughARendererWhileItsWidgetIsActive) {
+    const Ref<BrimItem> animated = AnimatedCard();
+    ASSERT_TRUE(animated);
+    // Half a full card's size, so that the picture has to be scaled to stand where the card would.
+    const Handle<PlayerCardWidget> widget = Widget("<Box size='115 160'><PlayerCardWidget showAnimated='true'/></Box>");
+    widget->Init(animated);
+    Step();
+    ASSERT_TRUE(widget->IsAnimating());
+    const Handle<PlayerCardRendered> renderer = widget->Renderer();
+    ASSERT_TRUE(renderer);
+    const Handle<RawImage> picture = widget->GetComponentInChildren<RawImage>();
+    ASSERT_TRUE(picture && picture == renderer->Image());
+    EXPECT_TRUE(picture->GetTexture() == renderer->Texture());
+    const auto& image = *picture->GetTransform().As<RectTransform>();
+    EXPECT_NEAR(image.GetRect().height * image.LocalScale().y, 160, 0.01);
+    EXPECT_FALSE(widget->GetComponentInChildren<PlayerCardLayout>()) << "The layout is drawn away from the screen";
+    EXPECT_THAT(Shown(widget), testing::IsEmpty());
+    EXPECT_TRUE(renderer->Card()->GetComponent<PlayerCardLayout>());
+
+    widget->GetSceneObject()->SetActive(false);
+    EXPECT_TRUE(Manager().HasFreeRenderer());
+    EXPECT_FALSE(renderer->GetSceneObject()->ActiveSelf());
+    Step(2);
+    EXPECT_FALSE(renderer->Card());
+    EXPECT_TRUE(renderer->Image()->GetTransform()->Parent() == renderer->GetTransform());
+
+    widget->GetSceneObject()->SetActive(true);
+    EXPECT_TRUE(widget->Renderer()) << "It takes a renderer again when it comes back";
+    widget->GetSceneObject()->Destroy();
+    Step(3);
+    ASSERT_TRUE(renderer->Image()) << "A closed screen does not take the renderer's picture with it";
+    EXPECT_TRUE(Manager().Render(Layout()) == renderer);
+}
+
+TEST_F(CardRenderers, AStillCardOrAWidgetThatForbidsAnimationKeepsItsLayout) {
+    const auto still = BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_qb_0");
+    for (const auto& [element, card] :
+         {std::pair{"<PlayerCard showAnimated='true'/>", still}, std::pair{"<PlayerCard/>", AnimatedCard()}}) {
+        const Handle<PlayerCardWidget> widget = Widget(element);
+        widget->Init(card);
+        EXPECT_FALSE(widget->IsAnimating()) << element;
+        EXPECT_FALSE(widget->Renderer()) << element;
+        EXPECT_TRUE(widget->GetComponentInChildren<PlayerCardLayout>()) << element;
     }
 }
 

@@ -181,10 +181,15 @@ struct CardRenderers : CardWidget {
 
 TEST_F(CardRenderers, StandApartBelowTheInterfaceAndRefuseACardWhenAllAreBusy) {
     const auto renderers = Renderers();
+    const auto cameras = Manager().GetComponentsInChildren<Camera>(true);
     ASSERT_GE(renderers.size(), 2u);
+    ASSERT_EQ(cameras.size(), renderers.size());
     for (int i = 0; i < std::ssize(renderers); ++i) {
         EXPECT_FALSE(renderers[i]->GetSceneObject()->ActiveSelf()) << i;
         EXPECT_EQ(renderers[i]->GetTransform()->LocalPosition(), Vector3(0, -10000.0f * (i + 1), 0)) << i;
+        // Cameras in one place would each see every card.
+        EXPECT_EQ(cameras[i]->GetTransform()->Position(), renderers[i]->GetTransform()->Position()) << i;
+        EXPECT_FALSE(cameras[i]->IsEnabled()) << i;
         ASSERT_TRUE(renderers[i]->Texture()) << i;
         EXPECT_EQ(renderers[i]->Texture()->name, "PlayerCardRenderedTexture");
         EXPECT_EQ(renderers[i]->Texture()->Width(), KW::DeviceSettings::PlayerCardTextureSize());

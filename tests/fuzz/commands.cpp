@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         controller->ProcessClientCommand(ids.at(data[0] % ids.size()), std::string(Fuzz::Text(data + 1, size - 1)),
                                          nullptr);
-    } catch (const std::exception&) {
+    } catch (const std::exception& refusal) {
+        Engine::Log::Warning(refusal.what());
     }
     g_game->Settle();
     return 0;

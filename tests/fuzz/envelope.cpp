@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         {"segment", 0}, {"data", Engine::Dictionary{{id, Envelope(data[1] % 3, Fuzz::Text(data + 2, size - 2))}}}};
     try {
         KW::ServerGameParams::Instance()->SetGameData(Engine::Json::Write(payload));
-    } catch (const std::exception&) {
+    } catch (const std::exception& refusal) {
         // The reply that carried it would be dropped, as any reply that cannot be applied is.
+        Engine::Log::Warning(refusal.what());
     }
     return 0;
 }

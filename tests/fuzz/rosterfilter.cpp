@@ -58,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             test.GetMarketplaceType();
             std::vector<std::string> searched;
             test.GetMarketplaceValues(searched);
-        } catch (const std::exception&) {
+        } catch (const std::exception& refusal) {
             // Not every test can be searched for in the marketplace.
+            Engine::Log::Info(refusal.what());
         }
     });
     return 0;

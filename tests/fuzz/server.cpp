@@ -82,8 +82,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const HttpResponse created = Call("createAccount", R"({"nonce": 1, "session_ts": 1000.0, "device_id": "fuzz"})");
     const Value entries = Engine::Json::Parse(created.body).value_or(Value());
     for (const Value& entry : entries.IsList() ? entries.AsList() : List())
-        if (entry.AsDictionary().At("ID").AsText() == "setAuthToken")
-            site.player = Engine::Json::Parse(entry.AsDictionary().At("data").AsText()).value().AsDictionary();
+        if (entry.AsDictionary().At("ID").AsText() == "setAuthToken") {
+            const Value identity = Engine::Json::Parse(entry.AsDictionary().At("data").AsText()).value_or(Value());
+            if (identity.IsDictionary()) site.player = identity.AsDictionary();
+        }
     if (!site.player.Has("authtoken")) {
         std::fprintf(stderr, "No account: %s\n", created.body.c_str());
         std::abort();
@@ -110,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Ask(request);
             break;
         }
-        case 2: TheSite().server->OnSocketText(TheSite().socket, std::string(text)); break;
+        default: TheSite().server->OnSocketText(TheSite().socket, std::string(text)); break;
     }
     TheSite().server->OnTick();
     return 0;

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Localization::Get(key);
         try {
             Localization::Format(key, 7, "seven", 7.5);
-        } catch (const std::invalid_argument&) {
+        } catch (const std::invalid_argument& refusal) {
+            Engine::Log::Info(refusal.what());
         }
     }
     return 0;

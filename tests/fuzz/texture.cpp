@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (data[0] % 3) {
         case 0: Check(TextureUtils::LoadRawTexture(bytes)); break;
         case 1: Check(TextureUtils::CreateTextureFromPvrData(bytes)); break;
-        case 2: Check(Engine::Texture::Decode(bytes)); break;
+        default: Check(Engine::Texture::Decode(bytes)); break;
     }
     return 0;
 }

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/OpenUrl.h"
 #include "game/app/GameManager.h"
@@ -32,11 +32,7 @@ public:
         // Links that input names are never opened.
         Engine::SetUrlHandler([](const std::string&) { return true; });
         Engine::Log::SetPrinting(false);
-        try {
-            for (int frame = 0; frame < 3; ++frame) m_driver->Step();
-        } catch (const std::exception&) {
-            // The game has quit.
-        }
+        for (int frame = 0; frame < 3 && !Engine::Application::IsQuitRequested(); ++frame) m_driver->Step();
         for (int attempt = 0; attempt < 2 && !IsAtHub(); ++attempt) {
             m_driver->Stop();
             m_driver->Start();

@@ -14,6 +14,15 @@ namespace Brim {
 /// A change of level empties it.
 class PlayerCardPoolManager final : public KW::SingletonComponent<PlayerCardPoolManager> {
 public:
+    /// A card layout, by its name below "CardLayouts/".
+    Engine::Handle<Engine::SceneObject> FindOrInstantiate(const std::string& layout,
+                                                          const Engine::Handle<Engine::Transform>& parent) {
+        return FindOrInstantiate("CardLayouts/" + layout, parent, false);
+    }
+    Engine::Handle<Engine::SceneObject> FindOrInstantiateBlueprintFx(const std::string& fullPath,
+                                                                     const Engine::Handle<Engine::Transform>& parent) {
+        return FindOrInstantiate(fullPath, parent, true);
+    }
     /// An active instance under `parent`; empty, with an error, when there is no such template.
     Engine::Handle<Engine::SceneObject> FindOrInstantiate(const std::string& fullPath,
                                                           const Engine::Handle<Engine::Transform>& parent,

@@ -191,8 +191,8 @@ std::string PlayerCardWidget::VarientSuffix() const {
 }
 
 bool PlayerCardWidget::TakeLayout(const std::string& name) {
-    const Handle<SceneObject> instance = PlayerCardPoolManager::Instance()->FindOrInstantiate(
-        "CardLayouts/" + name + VarientSuffix(), GetTransform(), false);
+    const Handle<SceneObject> instance =
+        PlayerCardPoolManager::Instance()->FindOrInstantiate(name + VarientSuffix(), GetTransform());
     if (!instance) return false;
     m_layout = instance->GetComponent<PlayerCardLayout>();
     m_infoPip = instance->GetComponentInChildren<PlayerCardInfoPip>(true);
@@ -250,7 +250,7 @@ void PlayerCardWidget::ShowBlueprintAnimation() {
     const auto place = [this](const std::string& effect, const std::string& side) {
         const Handle<Transform> holder =
             KW::SceneObjectUtils::FindChildTransform(m_layout->GetTransform(), "BP_Match_FX_" + side, true);
-        return PlayerCardPoolManager::Instance()->FindOrInstantiate(effect, holder, true);
+        return PlayerCardPoolManager::Instance()->FindOrInstantiateBlueprintFx(effect, holder);
     };
     m_blueprintForegroundFX = place("Animations/UI/Blueprints/Blueprint_Match_FX" + VarientSuffix(), "Foreground");
     m_blueprintBackgroundFX = place("CardLayouts/Blueprints/Blueprint_Match_FX_Shine", "Background");

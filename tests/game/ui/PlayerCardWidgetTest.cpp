@@ -205,6 +205,9 @@ TEST_F(CardRenderers, StandApartBelowTheInterfaceAndRefuseACardWhenAllAreBusy) {
     busy[1]->ReturnToPool();
     EXPECT_TRUE(Manager().HasFreeRenderer());
     EXPECT_TRUE(Manager().Render(Layout()) == busy[1]);
+
+    Manager().ReturnAll();
+    for (const auto& renderer : renderers) EXPECT_FALSE(renderer->GetSceneObject()->ActiveSelf());
 }
 
 TEST_F(CardRenderers, ShowTheCardsPictureInItsPlaceAndPutTheOldCardBackBeforeTakingANewOne) {

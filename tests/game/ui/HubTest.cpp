@@ -54,6 +54,19 @@ TEST_F(Hub, AHandlerHoldsBackTheNextJumpThatIsAllowed) {
     EXPECT_EQ(TopScreen(), "GameHUBScreen");
 }
 
+TEST_F(Hub, AHandlerInstalledWhileAJumpRunsIsKeptForTheNext) {
+    int held = 0;
+    // As a screen that the jump opens at once would do.
+    Menu().SetFlowToExecute({&m_owner, [&](QuickNav::Jump jump) {
+                                 Menu().SetFlowToExecute({&m_owner, [&held](QuickNav::Jump) { ++held; }});
+                                 jump();
+                             }});
+    Menu().OnHomeClicked();
+    EXPECT_EQ(held, 0);
+    Menu().OnHomeClicked();
+    EXPECT_EQ(held, 1);
+}
+
 TEST_F(Hub, TheEventAndRecipeButtonsDoNothingWithoutAnEvent) {
     Menu().OnEventClicked();
     Menu().OnCraftingRecipeClicked();
@@ -135,7 +148,7 @@ TEST_F(Hub, AnXPRoadWithNothingLeftShowsNoReward) {
     EXPECT_FALSE((*profile)->GetBool("show_reward", true)) << "an empty road";
 }
 
-TEST_F(Hub, TheSeasonPassStopsAtTheEndOfARoadThatAsksForFewerPointsLater) {
+TEST_F(Hub, TheSeasonPassCountsTowardsItsNextReward) {
     const auto pass = HubPanel("Pass");
     ASSERT_TRUE(pass);
     const Dictionary reward{{"items", List{Dictionary{{"type", "resource"}, {"resource_type", "cash"}, {"num", 10}}}}};
@@ -146,10 +159,24 @@ TEST_F(Hub, TheSeasonPassStopsAtTheEndOfARoadThatAsksForFewerPointsLater) {
                                   {"set", Dictionary{{"programs", Dictionary{{"kickoff", program}}}}},
                                   {"push", true}});
 
-    // The second tier is collected, so the third counts from 1,400 points and is already due.
-    Push("setSeasonalProgram", {{"points", 840}, {"collected_reward_tiers", List{0b0100'0000}}});
-    EXPECT_FLOAT_EQ(pass->GetVariable("program_progress_float").ToFloat(), 1);
-    EXPECT_EQ(pass->GetString("program_progress_string"), Localization::Get("TEXT_Program_Panel_Collect"));
+    struct Case {
+        const char* what;
+        int points, collected;
+        float progress;
+        std::string text;
+    };
+    const std::string collect = Localization::Get("TEXT_Program_Panel_Collect");
+    for (const Case& c : {
+             // Nothing collected yet: the first reward is counted from no points at all.
+             Case{"nothing collected", 50, 0, 0.25f, "50/200"},
+             // The second tier is collected, so the third counts from 1,400 points and is already due, although
+             // the road ends before any tier asks for as many.
+             Case{"a later tier asks for fewer points", 840, 0b0100'0000, 1, collect},
+         }) {
+        Push("setSeasonalProgram", {{"points", c.points}, {"collected_reward_tiers", List{c.collected}}});
+        EXPECT_FLOAT_EQ(pass->GetVariable("program_progress_float").ToFloat(), c.progress) << c.what;
+        EXPECT_EQ(pass->GetString("program_progress_string"), c.text) << c.what;
+    }
 }
 
 }  // namespace

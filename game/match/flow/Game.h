@@ -376,6 +376,9 @@ private:
     bool IsResultDue() const;
     void SubmitResults();
     void ResultsLogicCallback(const KW::Server::GenericServerTransactionLogic& request);
+    /// A reply that could not be applied never calls back, though the server has counted the result: the results
+    /// must not be awaited for ever.
+    void CheckForUnappliedResults();
 
     Engine::Handle<Engine::Transform> m_friendlyPlayerParent;
     Engine::Handle<Engine::Transform> m_opponentPlayerParent;

@@ -1,6 +1,7 @@
 #include "framework/core/Debug.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/ServerController.h"
+#include "framework/server/ServerTransactionController.h"
 #include "game/app/analytics/match/GameplayTracker.h"
 #include "game/match/flow/AsyncOpponent.h"
 #include "game/match/flow/CompressedMatchLog.h"
@@ -36,6 +37,7 @@ bool IsMoreToCome(ePlayState state, bool isOvertime) {
 }  // namespace
 
 void Game::CheckForSubmitResults() {
+    CheckForUnappliedResults();
     if (HasSubmittedResults || !IsResultDue()) return;
     HasSubmittedResults = true;
     RefreshUi = true;
@@ -72,6 +74,15 @@ void Game::SubmitResults() {
     }
     // TODO: in a live match, tell the session that the result, or the forfeit, has been submitted.
     GameplayTracker::Instance()->LogMatchCompleted(setup, *stats);
+}
+
+void Game::CheckForUnappliedResults() {
+    if (ResultsState != eResultsState::InFlight) return;
+    // The result's request is order-dependent: while it waits, travels or has a reply to apply, the queue is busy.
+    const auto transactions = KW::Server::ServerTransactionController::Instance();
+    if (transactions && transactions->IsBusy()) return;
+    KW::Debug::LogWarning("The reply to the result could not be applied, so the results are shown without it");
+    ResultsState = eResultsState::Answered;
 }
 
 void Game::ResultsLogicCallback(const KW::Server::GenericServerTransactionLogic& request) {

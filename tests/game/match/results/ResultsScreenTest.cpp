@@ -92,6 +92,19 @@ TEST_F(ResultsStages, AResultThatCannotBeSentStillLetsThePlayerLeave) {
     EXPECT_EQ(TopScreen(), "ResultsScreen");
 }
 
+TEST_F(ResultsStages, AnAnswerThatCannotBeAppliedStillLetsThePlayerLeave) {
+    StartMatch();
+    // Readable, but an entry without an id cannot be applied, so the request never calls back.
+    m_server.Control("fail", {{"match", "finishQuickMatch"}, {"status", 200}, {"body", R"([{"data":"{}"}])"}});
+    EndMatch(Game::eDebugState::Win);
+    ASSERT_TRUE(Reaches("Stage_2_TotalRewards"));
+    EXPECT_EQ(TakeErrors("Caught error in processing transaction response=finishQuickMatch"), 1);
+    EXPECT_EQ(Shown("results_state").ToString(), "Answered");
+    EXPECT_EQ(Shown("show_rewards"), false);
+    TapObject("Collect");
+    WaitForFrontend();
+}
+
 TEST_F(ResultsStages, AStadiumMatchShowsItsDrivesItsStakeAndItsChangeOfRank) {
     MatchSetup().GameScriptId = "pvp";
     StartMatch();

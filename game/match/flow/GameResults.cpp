@@ -81,7 +81,8 @@ void Game::CheckForUnappliedResults() {
     // The result's request is order-dependent: while it waits, travels or has a reply to apply, the queue is busy.
     const auto transactions = KW::Server::ServerTransactionController::Instance();
     if (transactions && transactions->IsBusy()) return;
-    KW::Debug::LogWarning("The reply to the result could not be applied, so the results are shown without it");
+    KW::Debug::LogWarning(
+        "The result's request has ended with no answer that could be applied, so the results are shown without one");
     ResultsState = eResultsState::Answered;
 }
 

@@ -98,6 +98,25 @@ TEST_F(ScreenStacks, AScreenIsToldOfEachStepOfItsLife) {
     EXPECT_THAT(TakeCalls(), ElementsAre("A unfocus", "A focus", "A unfocus", "A leaving", "A gone"));
 }
 
+TEST_F(ScreenStacks, AScreenPushedBackBeforeItHasLeftIsShownAgainAndNeverToldItIsGone) {
+    AddScreen("A", "<Screen><Witness/></Screen>");
+    StartFrontend();
+    Show({"A"});
+    TakeCalls();
+    Screens().SetScreenStack({"A"});
+    EXPECT_FALSE(Screens().IsTransitioning());
+    EXPECT_TRUE(TakesInput("ALayer"));
+
+    Screens().SetScreenStack({});
+    Step();
+    ASSERT_TRUE(Screens().IsTransitioningOut());
+    Show({"A"});
+    EXPECT_THAT(TakeCalls(), ElementsAre("A unfocus", "A leaving", "A activated", "A first focus", "A in"));
+    EXPECT_TRUE(TakesInput("ALayer"));
+    Step(3);
+    EXPECT_THAT(TakeCalls(), IsEmpty());
+}
+
 TEST_F(ScreenStacks, ANewScreenAndInputWaitForTheOldScreenToLeave) {
     AddScreen("A", "<Screen/>");
     AddScreen("B", "<Screen><Witness/></Screen>");
@@ -226,6 +245,28 @@ TEST_F(ScreenStacks, AGraphCanDriveALayersTransition) {
     EXPECT_TRUE(Screens().IsTransitioning("A"));
     StepSeconds(0.4);
     EXPECT_FALSE(Screens().IsTransitioning());
+}
+
+TEST_F(ScreenStacks, ATweenedLayerPlaysItsTweenForwardInAndBackwardOutAndLastsAsLongAsIt) {
+    AddScreen("A", R"(<BareScreen><Box name='Slide'>
+        <TweenScale from='0' duration='1' isRealtime='true' enabled='false'/><FETweenTransition/></Box></BareScreen>)");
+    StartFrontend();
+    Screens().PushScreen("A");
+    StepSeconds(0.5);
+    const Handle<Transform> slide = SceneObject::Find("Slide")->GetTransform();
+    const auto scale = [&] { return slide->LocalScale().x; };
+    EXPECT_NEAR(scale(), 0.5f, 0.1f);
+    EXPECT_TRUE(Screens().IsTransitioning("A"));
+    SettleScreens();
+    EXPECT_EQ(scale(), 1);
+
+    Screens().SetScreenStack({});
+    StepSeconds(0.5);
+    EXPECT_NEAR(scale(), 0.5f, 0.1f);
+    EXPECT_TRUE(Screens().IsTransitioningOut());
+    SettleScreens();
+    EXPECT_EQ(scale(), 0);
+    EXPECT_FALSE(slide->GetSceneObject()->ActiveInHierarchy());
 }
 
 TEST_F(ScreenStacks, ProxiesThatDependOnEachOtherLoadOnce) {

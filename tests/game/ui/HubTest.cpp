@@ -103,6 +103,24 @@ TEST_F(Hub, TheMenuListsOnlyTheThreeMostUrgentThings) {
     EXPECT_FALSE(MenuVariable("show_program_reward_road").ToBool());
 }
 
+TEST_F(Hub, UnreadMailIsBadgedOnlyWhereThePlayerWantsIt) {
+    const auto unreadAt = [](const char* location) {
+        return Dictionary{
+            {"tag", "clan_invite"}, {"locations", List{location}}, {"read", false}, {"ts", 1}, {"expire_ts", 4e9}};
+    };
+    struct Case {
+        const char* where;
+        int invitesNotified;
+        bool isBadged;
+    };
+    for (const Case& c : {Case{"invites", 1, true}, Case{"invites", 0, false}, Case{"inbox", 0, true}}) {
+        Push("SetMail", {{"mail", List{unreadAt(c.where)}}});
+        KW::PerPlayerPrefs::SetInt("clan_invites_notif", c.invitesNotified);
+        Menu().UpdateCTA();
+        EXPECT_EQ(MenuVariable("show_inbox_message").ToBool(), c.isBadged) << c.where << " " << c.invitesNotified;
+    }
+}
+
 TEST_F(Hub, TheTitleBarCutsLongTitlesAndLists) {
     TitleBar::Instance()->SetTitle(std::string(32, 'a'));
     EXPECT_EQ(Bar().GetString("title"), std::string(32, 'a'));

@@ -69,16 +69,6 @@ int Curve::AddKey(const Keyframe& key) {
     return index;
 }
 
-int Curve::AddSmoothKey(float time, float value) {
-    const int index = AddKey({time, value});
-    if (index < 0) return index;
-
-    const int last = static_cast<int>(keys.size()) - 1;
-    for (int i = std::max(index - 1, 0); i <= std::min(index + 1, last); ++i)
-        keys[i].inTangent = keys[i].outTangent = Slope(keys[std::max(i - 1, 0)], keys[std::min(i + 1, last)]);
-    return index;
-}
-
 Color Gradient::Evaluate(float time) const {
     if (stops.empty()) return Color::White();
     const auto next = std::ranges::upper_bound(stops, time, {}, &Stop::time);

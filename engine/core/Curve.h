@@ -30,8 +30,6 @@ struct Curve {
     float Evaluate(float time) const;
     /// Returns the key's index, or -1 when there is already a key at that time.
     int AddKey(const Keyframe& key);
-    /// The same, and smooths the tangents of the new key and its neighbours.
-    int AddSmoothKey(float time, float value);
     float EndTime() const { return keys.empty() ? 0 : keys.back().time; }
 
     bool operator==(const Curve&) const = default;

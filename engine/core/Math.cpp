@@ -68,10 +68,6 @@ bool Rect::Contains(Vector2 point) const {
     return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
 }
 
-bool Rect::Overlaps(const Rect& other) const {
-    return other.x + other.width > x && other.x < x + width && other.y + other.height > y && other.y < y + height;
-}
-
 Bounds Bounds::FromCorners(Vector3 min, Vector3 max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
 
 bool Bounds::Contains(Vector3 point) const {
@@ -92,11 +88,6 @@ int ToInt(double value) {
 int RoundToInt(double value) { return ToInt(std::nearbyint(value)); }
 int FloorToInt(double value) { return ToInt(std::floor(value)); }
 int CeilToInt(double value) { return ToInt(std::ceil(value)); }
-
-bool Approximately(float a, float b) {
-    const float tolerance = 1e-6f * std::max(std::abs(a), std::abs(b));
-    return std::abs(a - b) < std::max(tolerance, std::numeric_limits<float>::min());
-}
 
 Vector2 Lerp(Vector2 from, Vector2 to, float t) { return LerpUnclamped(from, to, Clamp01(t)); }
 Vector3 Lerp(Vector3 from, Vector3 to, float t) { return LerpUnclamped(from, to, Clamp01(t)); }
@@ -144,8 +135,6 @@ float DeltaAngle(float from, float to) {
     const float turn = Repeat(to - from, 360);
     return turn > 180 ? turn - 360 : turn;
 }
-
-float LerpAngle(float from, float to, float t) { return from + DeltaAngle(from, to) * Clamp01(t); }
 
 Vector2 Normalized(Vector2 vector) { return UnitOrZero(vector); }
 Vector3 Normalized(Vector3 vector) { return UnitOrZero(vector); }

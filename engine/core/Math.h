@@ -45,7 +45,6 @@ struct Rect {
     Vector2 Size() const { return {width, height}; }
     Vector2 Center() const { return {x + width / 2, y + height / 2}; }
     bool Contains(Vector2 point) const;
-    bool Overlaps(const Rect& other) const;
     bool operator==(const Rect&) const = default;
 };
 
@@ -85,7 +84,6 @@ constexpr T Clamp(T value, std::type_identity_t<T> min, std::type_identity_t<T> 
 constexpr float Clamp01(float value) { return Clamp(value, 0, 1); }
 /// 1 for zero and above, otherwise -1.
 constexpr float Sign(float value) { return value >= 0 ? 1.0f : -1.0f; }
-bool Approximately(float a, float b);
 
 // Lerp, InverseLerp and Slerp clamp to their ends.
 constexpr float LerpUnclamped(float from, float to, float t) { return from + (to - from) * t; }
@@ -111,7 +109,6 @@ float PerlinNoise(float x, float y);
 
 /// The shortest turn from one angle to another, in -180 to 180.
 float DeltaAngle(float from, float to);
-float LerpAngle(float from, float to, float t);
 
 /// Zero for a vector shorter than 1e-5.
 Vector2 Normalized(Vector2 vector);

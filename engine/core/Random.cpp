@@ -49,8 +49,6 @@ std::uint32_t Random::NextBits() {
 
 float Random::NextFloat() { return static_cast<float>(NextBits() >> 8) * 0x1p-24f; }
 
-double Random::NextDouble() { return static_cast<double>(NextLong(*this) >> 11) * 0x1p-53; }
-
 int Random::Range(int min, int max) {
     const double span = static_cast<double>(max) - min;
     return static_cast<int>(min + static_cast<std::int64_t>(NextBits() * 0x1p-32 * span));
@@ -70,13 +68,6 @@ Vector3 Random::InsideUnitSphere() {
     while (true) {
         const Vector3 point{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
         if (SqrLength(point) <= 1) return point;
-    }
-}
-
-Vector3 Random::OnUnitSphere() {
-    while (true) {
-        const Vector3 direction = Normalized(InsideUnitSphere());
-        if (direction != Vector3(0)) return direction;
     }
 }
 

@@ -24,13 +24,11 @@ public:
     std::uint32_t NextBits();
     /// From 0 up to, but not including, 1.
     float NextFloat();
-    double NextDouble();
     /// From `min` up to, but not including, `max`; `min` when they are equal.
     int Range(int min, int max);
     float Range(float min, float max);
     Vector2 InsideUnitCircle();
     Vector3 InsideUnitSphere();
-    Vector3 OnUnitSphere();
 
 private:
     std::uint64_t m_state = 0;

@@ -75,11 +75,6 @@ void SetFixedDeltaTime(float seconds) {
     g_clocks->fixedDeltaTime = std::max(Shortest, seconds);
 }
 
-float FixedStepFraction() {
-    const Clocks& clocks = *g_clocks;
-    return std::clamp(static_cast<float>(clocks.now - clocks.fixedNow) / clocks.fixedDeltaTime, 0.0f, 1.0f);
-}
-
 void UseVirtualClock(double utcNow) {
     *g_clocks = Clocks();
     g_virtualUtc = utcNow;

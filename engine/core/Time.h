@@ -25,8 +25,6 @@ float FixedDeltaTime();
 void SetFixedDeltaTime(float seconds);
 /// The most game time that one frame may cover, before the time scale. A third of a second at first.
 void SetMaximumDeltaTime(float seconds);
-/// How far game time has run on since the last fixed step, from 0 to 1.
-float FixedStepFraction();
 
 /// Zeroes every clock and sets the device's to `utcNow`. From here on, time moves only by frames and by Skip.
 void UseVirtualClock(double utcNow);

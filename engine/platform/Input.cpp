@@ -120,8 +120,6 @@ bool IsPrimaryHeld() { return !Touches().empty() && !Touches().front().IsOver();
 
 bool WasPrimaryPressed() { return !Touches().empty() && Touches().front().phase == eTouchPhase::Began; }
 
-bool WasPrimaryReleased() { return !Touches().empty() && Touches().front().IsOver(); }
-
 Vector2 PointerPosition() { return g_input->pointerPosition; }
 
 Vector2 Wheel() { return g_input->wheel; }

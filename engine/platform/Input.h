@@ -36,7 +36,6 @@ const std::vector<Touch>& Touches();
 /// The primary pointer is the oldest finger.
 bool IsPrimaryHeld();
 bool WasPrimaryPressed();
-bool WasPrimaryReleased();
 /// Where the primary pointer is, or else where it or the mouse was last seen.
 Vector2 PointerPosition();
 /// Notches turned in this frame; positive is up and to the left, the way the content should be revealed.

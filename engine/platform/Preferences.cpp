@@ -42,8 +42,6 @@ void SetString(std::string_view key, std::string_view value) { g_file->Set(key, 
 
 void DeleteKey(std::string_view key) { g_file->Remove(key); }
 
-void DeleteAll() { g_file->Clear(); }
-
 bool Save() { return g_file->Save(); }
 
 }  // namespace Engine::Preferences

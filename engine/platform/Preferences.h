@@ -20,7 +20,6 @@ void SetFloat(std::string_view key, float value);
 void SetString(std::string_view key, std::string_view value);
 
 void DeleteKey(std::string_view key);
-void DeleteAll();
 
 /// Replaces the file atomically if anything changed. Logs an error and returns false when it cannot.
 bool Save();

@@ -116,8 +116,6 @@ void Material::SetShader(Ref<Shader> shader) {
     if (shader) m_shader = std::move(shader);
 }
 
-bool Material::HasProperty(std::string_view property) const { return m_shader->FindProperty(property) != nullptr; }
-
 float Material::GetFloat(std::string_view property) const { return GetVector(property).x; }
 
 Vector4 Material::GetVector(std::string_view property) const {

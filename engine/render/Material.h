@@ -39,7 +39,6 @@ public:
     const Ref<Shader>& GetShader() const { return m_shader; }
     /// The values that were set are kept. An empty shader changes nothing.
     void SetShader(Ref<Shader> shader);
-    bool HasProperty(std::string_view property) const;
 
     // A property that was never set has the shader's default; one that the shader lacks is kept, but not drawn.
     float GetFloat(std::string_view property) const;

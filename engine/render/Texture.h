@@ -38,7 +38,6 @@ public:
     /// Whether the colours are already multiplied by their alpha, as a render texture's are.
     virtual bool IsPremultiplied() const { return false; }
 
-    bool IsReadable() const { return m_readable; }
     /// Lets the copy in memory go once the GPU has it. Reading and writing throw from here on.
     void MakeUnreadable() { m_readable = false; }
 

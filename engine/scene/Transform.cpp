@@ -118,8 +118,6 @@ void Transform::SetSiblingIndex(int index) {
     if (m_parent) m_parent->NotifyChildrenChanged();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
-
 void Transform::SwapSiblingIndex(Transform& sibling) {
     if (&Siblings() != &sibling.Siblings()) throw std::invalid_argument("Only siblings can exchange places");
     std::swap(Siblings()[m_siblingIndex], Siblings()[sibling.m_siblingIndex]);
@@ -165,11 +163,6 @@ Vector3 Transform::EulerAngles() const { return Engine::EulerAngles(Rotation());
 void Transform::SetEulerAngles(Vector3 angles) { SetRotation(Euler(angles)); }
 
 Vector3 Transform::WorldScale() const { return m_parent ? (*m_parent).WorldScale() * m_localScale : m_localScale; }
-
-void Transform::LookAt(Vector3 target, Vector3 up) {
-    const Vector3 direction = Normalized(target - Position());
-    if (direction != Vector3(0)) SetRotation(LookRotation(direction, up));
-}
 
 const Matrix4& Transform::LocalToWorld() const {
     if (std::exchange(m_matrixIsStale, false)) {

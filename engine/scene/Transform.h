@@ -32,7 +32,6 @@ public:
     /// An index out of range means the nearest end.
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling();
     /// Exchanges the places of two children of one parent, in constant time.
     void SwapSiblingIndex(Transform& sibling);
 
@@ -57,7 +56,6 @@ public:
     Vector3 Right() const { return Rotation() * Axis::Right; }
     Vector3 Up() const { return Rotation() * Axis::Up; }
     Vector3 Forward() const { return Rotation() * Axis::Forward; }
-    void LookAt(Vector3 target, Vector3 up = Axis::Up);
 
     const Matrix4& LocalToWorld() const;
     /// Collapses an axis whose scale is zero, rather than giving infinities.

@@ -57,17 +57,6 @@ void MeshData::Append(const MeshData& other, const Matrix4& placement, const Col
     for (std::uint32_t index : other.indices) indices.push_back(first + index);
 }
 
-void MeshData::RecalculateNormals() {
-    for (Vertex& vertex : vertices) vertex.normal = Vector3(0);
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        Vertex &a = vertices.at(indices[i]), &b = vertices.at(indices[i + 1]), &c = vertices.at(indices[i + 2]);
-        const Vector3 normal = glm::cross(b.position - a.position, c.position - a.position);
-        for (Vertex* corner : {&a, &b, &c}) corner->normal += normal;
-    }
-    for (Vertex& vertex : vertices)
-        vertex.normal = SqrLength(vertex.normal) > 0 ? glm::normalize(vertex.normal) : Axis::Up;
-}
-
 Mesh::Mesh(MeshData data) : m_geometry(sizeof(Vertex), VertexLayout()) { SetData(std::move(data)); }
 
 void Mesh::SetData(MeshData data) {

@@ -32,8 +32,6 @@ struct MeshData {
     void AddRectangle(Vector3 center, Vector3 halfRight, Vector3 halfUp, Pixel color = Pixel(255));
     /// Adds a placed and tinted copy of other triangles, so that many things take one draw call.
     void Append(const MeshData& other, const Matrix4& placement, const Color& tint = Color::White());
-    /// Smooth across shared vertices.
-    void RecalculateNormals();
 
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;

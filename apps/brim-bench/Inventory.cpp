@@ -32,7 +32,7 @@ std::string InventoryJson(int count) {
         [](const BrimItem& card) { return !card.m_isBlueprint; });
     const List items;
     for (int i = 0; i < count; ++i) {
-        const Ref<BrimItem> card = definitions[i * 7 % definitions.size()]->Clone();
+        const Ref<BrimItem> card = definitions[static_cast<std::size_t>(i) * 7 % definitions.size()]->Clone();
         card->m_id = "card-" + std::to_string(i);
         card->m_level = i % BrimItem::kLevelsPerRank;
         items.Add(KW::DictSerialiser::GenericWrite(*card));

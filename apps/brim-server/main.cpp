@@ -19,7 +19,8 @@ void Serve(int port, Brim::LocalServer::Settings settings) {
     Brim::LocalServer::WebServer web(port);
     settings.authority = web.Authority();
     Brim::LocalServer::Server server(std::move(settings));
-    std::cout << server.Url() << std::endl;
+    // Whoever started the server waits for this line.
+    std::cout << server.Url() << '\n' << std::flush;
     web.Run(server);
 }
 

@@ -20,7 +20,7 @@ int main(int argc, char** argv) try {
     bool isClean = true;
     for (int match = 0; match < matches; ++match) {
         const Engine::Dictionary line = Brim::SimulateMatch(options, seed + match);
-        std::cout << Engine::Json::Write(line) << std::endl;
+        std::cout << Engine::Json::Write(line) << '\n' << std::flush;
         isClean &= line.At("errors") == 0;
     }
     return isClean ? 0 : 1;

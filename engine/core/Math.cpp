@@ -170,9 +170,9 @@ Quaternion Euler(Vector3 angles) {
 
 Vector3 EulerAngles(const Quaternion& rotation) {
     const glm::mat3 axes = glm::mat3_cast(glm::normalize(rotation));
-    const Vector3 right = axes[0];
-    const Vector3 up = axes[1];
-    const Vector3 forward = axes[2];
+    const Vector3& right = axes[0];
+    const Vector3& up = axes[1];
+    const Vector3& forward = axes[2];
     const float level = std::hypot(forward.x, forward.z);
 
     // Looking straight up or down, yaw and roll are the same turn: it all counts as yaw.

@@ -88,7 +88,7 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     if (!file) return std::nullopt;
 
     std::string contents;
-    std::array<char, 64 * 1024> block;
+    std::array<char, std::size_t{64} * 1024> block;
     while (true) {
         const ssize_t count = read(file.Get(), block.data(), block.size());
         if (count == 0) return contents;

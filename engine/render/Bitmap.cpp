@@ -18,7 +18,7 @@ using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
 
 /// A small file can claim any size, so the claim is checked before memory is spent on it.
-constexpr std::int64_t MaxPixels = 8192 * 8192;
+constexpr std::int64_t MaxPixels = std::int64_t{8192} * 8192;
 
 constexpr auto PngSignature = "\x89PNG\r\n\x1a\n"sv;
 constexpr auto JpegSignature = "\xff\xd8\xff"sv;

@@ -31,7 +31,7 @@ Bitmap TopLeft(const Bitmap& source, int width, int height) {
 /// Most drawings state their size, which saves rasterising one that may never be shown.
 std::optional<Vector2> SizeOfSvg(std::string_view svg) {
     const XmlNode root = ParseXml(svg, "SVG");
-    const Vector2 stated(ParseFloat(root.Get("width")).value_or(0), ParseFloat(root.Get("height")).value_or(0));
+    Vector2 stated(ParseFloat(root.Get("width")).value_or(0), ParseFloat(root.Get("height")).value_or(0));
     if (stated.x > 0 && stated.y > 0) return stated;
     const std::optional<Bitmap> bitmap = Bitmap::DecodeSvg(svg, 0, 0);
     return bitmap ? std::optional(Vector2(bitmap->width, bitmap->height)) : std::nullopt;

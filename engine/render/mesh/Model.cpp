@@ -166,7 +166,7 @@ private:
                                      glm::clamp(bones[i], 0.0f, 255.0f), weights[i]});
         }
         for (std::size_t shape = 0; shape < shapes.size(); ++shape)
-            for (Vector4 offset : Attribute(part.targets.at(shape), "POSITION", count, Vector4(0)))
+            for (const Vector4& offset : Attribute(part.targets.at(shape), "POSITION", count, Vector4(0)))
                 shapes[shape].offsets.push_back(Vector3(offset) * Mirror);
     }
 
@@ -213,8 +213,8 @@ private:
             Require(channel == "scale", "a clip can only move, turn and scale nodes");
             track.channel = ModelTrack::eChannel::Scale;
         }
-        for (Vector4 time : Rows(sampler.input)) track.times.push_back(time.x);
-        for (Vector4 value : Rows(sampler.output)) track.values.push_back(value * mirror);
+        for (const Vector4& time : Rows(sampler.input)) track.times.push_back(time.x);
+        for (const Vector4& value : Rows(sampler.output)) track.values.push_back(value * mirror);
         Require(!track.times.empty() && track.times.size() == track.values.size(), "a key needs exactly one value");
         return track;
     }

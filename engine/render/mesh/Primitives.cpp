@@ -71,7 +71,7 @@ MeshData Build(ePrimitive primitive) {
         case ePrimitive::Quad: AddFace(data, -Axis::Forward, 0); break;
         case ePrimitive::Plane: AddFace(data, Axis::Up, 0); break;
         case ePrimitive::Cube:
-            for (Vector3 axis : {Axis::Right, Axis::Up, Axis::Forward})
+            for (const Vector3& axis : {Axis::Right, Axis::Up, Axis::Forward})
                 for (float sign : {-1.0f, 1.0f}) AddFace(data, axis * sign, 0.5f);
             break;
         case ePrimitive::Sphere: return Sphere();

@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
+#include <ctime>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Json.h"
@@ -18,28 +21,41 @@ std::string CardDatabase() {
     return *text;
 }
 
+/// On this thread's own clock, which stands still while other work on the machine has the core.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 double SecondsFor(auto&& parse) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     parse();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadSeconds() - start;
+}
+
+double Median(std::vector<double> samples) {
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::ranges::nth_element(samples, middle);
+    return *middle;
 }
 
 /// Reading the largest piece of game data into Values may cost little more than the parser alone.
 void JsonCardDatabase(benchmark::State& state) {
     const std::string text = CardDatabase();
-    double ours = 0;
-    double reference = 0;
+    std::vector<double> ours;
+    std::vector<double> reference;
     for (auto _ : state) {
         // Alternating keeps both sides under the same load from the rest of the machine.
-        reference += SecondsFor([&] { benchmark::DoNotOptimize(boost::json::parse(text)); });
-        const double seconds = SecondsFor([&] { benchmark::DoNotOptimize(Json::Parse(text)); });
-        state.SetIterationTime(seconds);
-        ours += seconds;
+        reference.push_back(SecondsFor([&] { benchmark::DoNotOptimize(boost::json::parse(text)); }));
+        ours.push_back(SecondsFor([&] { benchmark::DoNotOptimize(Json::Parse(text)); }));
+        state.SetIterationTime(ours.back());
     }
-    state.counters["ratio"] = ours / reference;
+    const double ratio = Median(ours) / Median(reference);
+    state.counters["ratio"] = ratio;
+    state.counters["parser_ms"] = 1000 * Median(reference);
     state.counters["megabytes"] = static_cast<double>(text.size()) / 1e6;
-    if (ours / reference > kMaxRatio)
-        state.SkipWithError(fmt::format("{:.2f} times the parser", ours / reference).c_str());
+    if (ratio > kMaxRatio) state.SkipWithError(fmt::format("{:.2f} times the parser", ratio).c_str());
 }
 
 BENCHMARK(JsonCardDatabase)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -1,6 +1,7 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -33,7 +34,8 @@ constexpr double kMaxLoadingSeconds = 2;  ///< Wall time.
 constexpr double kMaxResidentMegabytes = 400;
 constexpr double kMaxGrowth = 0.05;
 constexpr int kMatchesForGrowth = 30;
-constexpr double kPatience = 60;  ///< Seconds.
+constexpr double kRestartGap = 60;  ///< Seconds.
+constexpr double kPatience = 60;    ///< Seconds.
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -49,6 +51,9 @@ double Mean(const std::vector<double>& samples) {
     for (const double sample : samples) sum += sample;
     return samples.empty() ? 0 : sum / static_cast<double>(samples.size());
 }
+
+/// What the allocator has handed out and not taken back: the part of the resident set that the game holds.
+double HeapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024 * 1024); }
 
 /// The resident set of this process: the client, without its local server.
 double ResidentMegabytes() {
@@ -67,6 +72,9 @@ const Dictionary& Overrides() {
     static const Dictionary overrides{{"player_power", 1600}, {"opponent_power", 1500}};
     return overrides;
 }
+
+/// So that the road stays at its first match, which has no lesson for the bot to sit through.
+const Dictionary kSureLoss{{"player_power", 1050}, {"opponent_power", 2100}};
 
 /// The game's own fixed step, in the frames where a play is live, over a whole match played by the bot.
 void MatchStep(benchmark::State& state) {
@@ -124,17 +132,16 @@ void MatchFrame(benchmark::State& state) {
         LoadQuickMatch(driver, Overrides(), 1);
         Frame::SetDrawing(true);
         auto start = Clock::now();
-        try {
-            Autoplay(driver, 1, [&] {
-                glFinish();
-                times.push_back(SecondsSince(start));
-                drawCalls = std::max(drawCalls, Gpu::Stats().drawCalls);
-                triangles = std::max(triangles, Gpu::Stats().triangles);
-                if (std::ssize(times) == frames) throw StepFailure("enough frames");
-                start = Clock::now();
-            });
-        } catch (const StepFailure&) {
-        }
+        // Once there are enough, the rest of the match goes by undrawn.
+        Autoplay(driver, 1, [&] {
+            if (!Frame::IsDrawing()) return;
+            glFinish();
+            times.push_back(SecondsSince(start));
+            drawCalls = std::max(drawCalls, Gpu::Stats().drawCalls);
+            triangles = std::max(triangles, Gpu::Stats().triangles);
+            Frame::SetDrawing(std::ssize(times) < frames);
+            start = Clock::now();
+        });
         driver.Stop();
         state.SetIterationTime(Percentile(times, 0.5));
     }
@@ -152,7 +159,11 @@ void MatchFrame(benchmark::State& state) {
 
 BENCHMARK(MatchFrame)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void Run(Driver& driver, std::string_view command) { RunDriveCommand(driver, *ScriptLine::Parse(command, 1)); }
+void Run(Driver& driver, std::string_view command) {
+    const std::optional<ScriptLine> line = ScriptLine::Parse(command, 1);
+    if (!line) throw std::invalid_argument(fmt::format("not a command: {}", command));
+    RunDriveCommand(driver, *line);
+}
 
 bool IsAtHub() {
     const auto screens = KW::Frontend::FEScreenManager::Instance();
@@ -206,36 +217,46 @@ void Loading(benchmark::State& state) {
 BENCHMARK(Loading)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 /// Plays a whole match, drawing one frame in thirty so that everything a drawn match holds is made, then restarts the
-/// client. Returns the resident set at the end of the match.
-double MatchAndRestart(std::uint64_t seed) {
-    const TemporaryFolder newPlayer;
-    Driver driver(NewPlayer(newPlayer, seed, false));
-    driver.Start();
-    LoadQuickMatch(driver, Overrides(), seed);
+/// client on the same window, as a player would. Returns the resident set at the end of the match, and the heap in use
+/// after the restart.
+std::pair<double, double> MatchAndRestart(Driver& driver, std::uint64_t seed) {
+    LoadQuickMatch(driver, kSureLoss, seed);
     int frame = 0;
     Autoplay(driver, seed, [&] { Frame::SetDrawing(++frame % 30 == 0); });
     const double resident = ResidentMegabytes();
-    driver.Restart(60);
-    driver.Wait(1);
-    driver.Stop();
-    return resident;
+    driver.Restart(kRestartGap);
+    return {resident, HeapMegabytes()};
 }
 
 /// The client's memory in a match, and how much it has grown after many matches and restarts in one process.
 void Memory(benchmark::State& state) {
-    double first = 0;
-    double last = 0;
+    std::vector<double> resident;
+    std::vector<double> heap;
     for (auto _ : state) {
-        first = MatchAndRestart(1);
-        for (int match = 2; match <= kMatchesForGrowth; ++match) last = MatchAndRestart(match);
-        last = MatchAndRestart(1);
-        state.SetIterationTime(last);
+        const TemporaryFolder player;
+        Driver driver(NewPlayer(player, 1, false));
+        driver.Start();
+        for (int match = 0; match <= kMatchesForGrowth; ++match) {
+            const auto [inMatch, afterRestart] = MatchAndRestart(driver, match + 1);
+            resident.push_back(inMatch);
+            heap.push_back(afterRestart);
+        }
+        driver.Stop();
+        state.SetIterationTime(resident.back());
     }
+    state.counters["heap_after_first_restart_mb"] = heap.front();
+    state.counters["heap_after_last_restart_mb"] = heap.back();
+    const double first = resident.front();
+    const double last = resident.back();
     state.counters["first_match_mb"] = first;
+    state.counters["peak_mb"] = std::ranges::max(resident);
     state.counters["after_30_mb"] = last;
     state.counters["growth_percent"] = 100 * (last - first) / first;
-    if (std::max(first, last) > kMaxResidentMegabytes || last > first * (1 + kMaxGrowth))
-        state.SkipWithError(fmt::format("{:.0f} MB, then {:.0f} MB", first, last).c_str());
+    if (std::ranges::max(resident) > kMaxResidentMegabytes || last > first * (1 + kMaxGrowth))
+        state.SkipWithError(fmt::format("{:.0f} MB in the first match, {:.0f} MB at the most, {:.0f} MB in the last; "
+                                        "heap after the first restart {:.0f} MB, after the last {:.0f} MB",
+                                        first, std::ranges::max(resident), last, heap.front(), heap.back())
+                                .c_str());
 }
 
 BENCHMARK(Memory)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();

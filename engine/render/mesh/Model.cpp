@@ -81,7 +81,8 @@ private:
         std::vector<Vector4> rows;
         for (std::size_t item = 0; item < accessor.count; ++item) {
             for (int i = 0; i < numbers; ++i) {
-                const std::size_t at = view.byteOffset + accessor.byteOffset + item * stride + i * numberSize;
+                const std::size_t at =
+                    view.byteOffset + accessor.byteOffset + item * stride + static_cast<std::size_t>(i) * numberSize;
                 Require(at + numberSize <= buffer.size(), "data lies outside the file");
                 if (i % 4 == 0) rows.emplace_back(0, 0, 0, 1);
                 rows.back()[i % 4] = ReadNumber(&buffer[at], accessor);

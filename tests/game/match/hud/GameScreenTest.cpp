@@ -80,6 +80,21 @@ TEST_F(Hud, ATimeOutStopsTheClockAndIsOfferedOnceBetweenPlays) {
     EXPECT_FALSE(Shows("Timeout"));
 }
 
+TEST_F(Hud, ATimeOutIsOfferedAfterATackleOnlyBeforeTheFourthDown) {
+    StartMatch();
+    const struct {
+        int down;
+        ePlayState state;
+        bool isOffered;
+    } cases[] = {{2, Tackled, true}, {3, Tackled, false}, {3, OutOfBounds, false}, {3, Prep, true}};
+    for (const auto& [down, state, isOffered] : cases) {
+        SCOPED_TRACE(testing::Message() << "down " << down << " in " << Engine::EnumName(state));
+        LineUp({.down = down, .target = 10});
+        if (state != Prep) Match().ChangeState(state);
+        EXPECT_EQ(GameScreen::Instance()->IsSuitableTimeoutState(), isOffered);
+    }
+}
+
 TEST_F(Hud, PausingStopsPlayAndLetsTheThrowSchemeBeChanged) {
     StartMatch();
     LineUp({.target = 10});

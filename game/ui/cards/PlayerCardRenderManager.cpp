@@ -33,8 +33,7 @@ void PlayerCardRendered::Init(int renderTexSize) {
     m_camera = GetComponentInChildren<Camera>(true);
     if (!m_image || !m_camera) return;
     m_imageSize = SizeOf(m_image->GetTransform());
-    // The device draws through GL, which wants a depth buffer for a camera's target.
-    // A device that cannot draw into the format falls back to the default one.
+    // GL wants a depth buffer for a camera's target. A device that cannot draw into the format gets the default one.
     m_texture = Make<RenderTexture>(renderTexSize, renderTexSize, 24, DEFAULT_FORMAT);
     m_texture->name = "PlayerCardRenderedTexture";
     m_camera->targetTexture = m_texture;
@@ -50,8 +49,10 @@ bool PlayerCardRendered::IsInitialized() {
 }
 
 void PlayerCardRendered::Render(const Handle<SceneObject>& cardObject) {
-    if (!IsInitialized() || !cardObject) return;
+    if (!cardObject) return;
+    // First, so that an image lost with its screen is made again before it is needed.
     Cleanup();
+    if (!IsInitialized()) return;
     m_card = cardObject->GetTransform();
     m_owner = m_card->Parent();
     GetSceneObject()->SetActive(true);
@@ -96,7 +97,7 @@ Routine PlayerCardRendered::CleanupNextFrame() {
 
 void PlayerCardRendered::Cleanup() {
     if (!m_card) return;
-    if (m_card->Parent() == m_camera->GetTransform()) {
+    if (m_camera && m_card->Parent() == m_camera->GetTransform()) {
         m_card->SetParent(m_owner, true);
         m_card->SetLocalPosition(Vector3(0));
     }
@@ -108,6 +109,7 @@ void PlayerCardRendered::Cleanup() {
     m_image->GetTransform()->SetParent(GetTransform(), true);
     m_image->GetTransform()->SetLocalPosition(Vector3(0));
     m_image->GetTransform()->SetLocalScale(Vector3(1));
+    if (!m_camera) return;
     m_camera->SetEnabled(false);
 
     if (const Handle<PlayerCardRenderManager> manager = PlayerCardRenderManager::Instance()) {

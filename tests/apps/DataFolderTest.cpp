@@ -42,7 +42,11 @@ protected:
                                  setUp, drive));
     }
 
-    static bool CanMount() { return std::system("unshare -rm true >/dev/null 2>&1") == 0; }
+    bool CanMount() {
+        const std::string command =
+            fmt::format("unshare -rm mount -t tmpfs tmpfs '{}' >/dev/null 2>&1", m_folder.Path().string());
+        return std::system(command.c_str()) == 0;
+    }
 };
 
 TEST_F(DataFolderTest, KeepsTheAccountWhenKilledAtAnyMoment) {

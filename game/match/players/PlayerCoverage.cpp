@@ -188,15 +188,16 @@ void Player::AimAtReceiver(Player& receiver) {
 }
 
 void Player::UpdateCoverSpeed(const PlayerHandle& receiver) {
-    if (m_coverSpeedTime >= 0) {
-        if (Time::Now() > m_coverSpeedTime) m_coverSpeedScale = 1;
-        return;
+    const bool isClose = Distance(receiver->CurrentPos, CurrentPos) < CLOSE_COVER;
+    if (m_coverSpeedTime < 0 && isClose && receiver->CanReceiverCatch()) {
+        // Once a play. A defender who wins the duel is slowed until now, which is to say not at all; the time is
+        // never negative, which would mean that he has yet to roll.
+        const InGameModeSetup& setup = InGameModeSetup::Current();
+        const float roll = DoBiasedStatComparisonRoll(receiver, eStat::ManCoverage, eStat::BcSkillMoveAtt);
+        m_coverSpeedTime = Time::Now() + Clamp01(m_forcedFakeOutEffect - roll) * setup.MaxCoverSpeedTime();
+        m_coverSpeedScale = setup.RandomCoverSpeedScale();
     }
-    if (!receiver->CanReceiverCatch() || Distance(receiver->CurrentPos, CurrentPos) >= CLOSE_COVER) return;
-    const InGameModeSetup& setup = InGameModeSetup::Current();
-    const float roll = DoBiasedStatComparisonRoll(receiver, eStat::ManCoverage, eStat::BcSkillMoveAtt);
-    m_coverSpeedTime = Time::Now() + Clamp01(m_forcedFakeOutEffect - roll) * setup.MaxCoverSpeedTime();
-    m_coverSpeedScale = setup.RandomCoverSpeedScale();
+    if (m_coverSpeedTime >= 0 && Time::Now() >= m_coverSpeedTime) m_coverSpeedScale = 1;
 }
 
 Vector3 Player::GetPassCoverPosition(const PlayerHandle& viewer, float lookAheadTime) {

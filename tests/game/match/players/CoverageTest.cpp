@@ -1,3 +1,4 @@
+#include "game/match/Ground.h"
 #include "game/match/strategy/CoverAssignment.h"
 #include "tests/game/match/players/PlayerTest.h"
 
@@ -78,6 +79,31 @@ TEST_P(PlayerTest, AMarkerStaysWithHisManDownTheField) {
     EXPECT_EQ(receiver->CoveredBy.size(), 1u);
     marker->HeadForPlayer(receiver);
     EXPECT_TRUE(receiver->CoveredBy.empty());
+}
+
+TEST_P(PlayerTest, AMarkerBeatenByHisManIsSlowedForAWhileAndOneWhoWinsNotAtAll) {
+    MatchDifficulty& difficulty = InGameModeSetup::Current().m_difficulty;
+    difficulty.m_coverSpeedScale = {0, 0, 0};
+    difficulty.m_maxCoverSpeedTime = 1;
+    m_ball->GetTransform()->SetPosition(At(0, -5));
+    // The match's difficulty, not chance, decides the duel: all for the defence, then all against it.
+    for (auto [difficultyBias, wins] : {std::pair{-1.0f, true}, {1.0f, false}}) {
+        difficulty.m_generalDifficullty = {difficultyBias, difficultyBias, difficultyBias};
+        const PlayerHandle back = Attacker(eRole::rb, 0, 0, {{0, 0, 10}});
+        const PlayerHandle marker = Defender(eRole::lb, 0, 2);
+        back->Stats->OverrideStat(eStat::BcSkillMoveAtt, 100);
+        marker->Stats->OverrideStat(eStat::ManCoverage, 100);
+        marker->SetPlayStrategy(ePlayStrategy::ManCoverage, back);
+        marker->CoverPlayer();
+
+        Play(1 / 30.0f);
+        EXPECT_EQ(IsZero(marker->Velocity), !wins) << difficultyBias;
+        Play(0.4f);
+        EXPECT_EQ(IsZero(marker->Velocity), !wins) << difficultyBias;
+        Play(0.2f);
+        EXPECT_FALSE(IsZero(marker->Velocity)) << difficultyBias << ": half a second is up";
+        RemovePlayers();
+    }
 }
 
 TEST_P(PlayerTest, AZoneDefenderTakesTheReceiverWhomNobodyElseHas) {

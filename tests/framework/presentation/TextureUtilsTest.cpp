@@ -1,6 +1,7 @@
 #include "framework/presentation/textures/TextureUtils.h"
 
 #include "engine/net/Workers.h"
+#include "framework/core/AnalyticsRelay.h"
 #include "framework/presentation/textures/GLExtManager.h"
 #include "framework/presentation/textures/RawTextureLoader.h"
 #include "tests/support/framework/FakeAndroid.h"
@@ -73,6 +74,27 @@ TEST_F(TextureUtilsTest, ReportsThePhonesCompressionFamily) {
     phone.answers["glGetString"] = "GL_EXT_texture_compression_s3tc GL_IMG_texture_compression_pvrtc";
     EXPECT_EQ(Spawn<GLExtManager>()->GetTextureCompression(), GLExtManager::eTexCompression::PVR);
     EXPECT_TRUE(GLExtManager::Instance()->SupportsETC1());
+}
+
+TEST_F(TextureUtilsTest, ADriverWithOnly3DCIsReportedAsDXTAndLogsEachExtension) {
+    Tests::FakeAndroid& phone = Tests::FakeAndroid::Install();
+    phone.answers["isETC1Supported"] = false;
+    phone.answers["reqGlEsVersion"] = 3 << 16;
+    phone.answers["glGetString"] = "GL_AMD_compressed_3DC_texture  GL_OES_depth24";
+    const Handle<GLExtManager> manager = Spawn<GLExtManager>();
+    EXPECT_EQ(manager->GetTextureCompression(), GLExtManager::eTexCompression::DXT);
+
+    Dictionary logged;
+    const auto listener = Make<Object>();
+    KW::AnalyticsRelay::OnLog().Add(listener.Get(), [&](const std::string& id, const Dictionary& parameters) {
+        if (id == "gl_extensions") logged = parameters;
+    });
+    manager->LogToBI();
+    EXPECT_EQ(logged.Get("gles_ver"), Value(3));
+    EXPECT_EQ(logged.Get("tex_comp"), Value("DXT"));
+    EXPECT_EQ(logged.Get("supports_etc1"), Value(false));
+    for (const std::string_view extension : {"GL_AMD_compressed_3DC_texture", "", "GL_OES_depth24"})
+        EXPECT_EQ(logged.Get(extension), Value("true")) << extension;
 }
 
 }  // namespace

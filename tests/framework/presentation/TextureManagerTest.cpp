@@ -221,6 +221,26 @@ TEST_F(TextureManagerTest, AManagedImageShowsItsDefaultUntilTheTextureIsReady) {
     EXPECT_ANY_THROW(Tests::InstantiateXml(R"(<Object><ManagedRawImage path="Misspelt"/></Object>)"));
 }
 
+TEST_F(TextureManagerTest, AManagedImageShowsAPrivateCopyUntilItIsDisabled) {
+    Tests::WriteAsset("Art/Default.png", Png(2));
+    Tests::WriteAsset("Textures/Crest.png", Png(4));
+    m_manager->Init({{"default", m_cdn.Url()}});
+    const auto object = Tests::InstantiateXml(R"(
+        <Object><RectTransform/><Engine.RawImage/>
+          <ManagedRawImage path="Textures/Crest" defaultTexture="Art/Default" instanceManagedTextures="true"/>
+        </Object>)");
+    const auto shown = [&] { return object->GetComponent<RawImage>()->GetTexture(); };
+    ASSERT_TRUE(m_manager->IsLoaded("Crest"));
+    const Ref<Texture> copy = shown();
+    EXPECT_EQ(copy->Width(), 4);
+    EXPECT_NE(copy, m_manager->GetDefinition("Crest")->m_texture);
+
+    object->SetActive(false);
+    EXPECT_TRUE(copy->IsDestroyed());
+    EXPECT_FALSE(m_manager->GetDefinition("Crest")->m_texture->IsDestroyed());
+    EXPECT_EQ(shown()->Width(), 2);
+}
+
 TEST_F(TextureManagerTest, AManagedImageKeepsItsDefaultWhenTheTextureIsFoundNowhere) {
     Tests::WriteAsset("Art/Default.png", Png(2));
     Tests::WriteAsset("Content/Textures/Gone.png", Png(6));

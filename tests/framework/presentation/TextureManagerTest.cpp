@@ -5,6 +5,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/layout/AspectRatioFitter.h"
+#include "framework/core/device/DeviceSettings.h"
 #include "framework/presentation/textures/RawTextureHeader.h"
 #include "framework/presentation/textures/SkinningParams.h"
 #include "tests/support/engine/CannedHttpServer.h"
@@ -130,6 +131,26 @@ TEST_F(TextureManagerTest, RetriesFiveTimesAndThenOnlyForAnotherServer) {
     m_manager->PrefetchTexture("Pack", "league");
     ASSERT_TRUE(StepUntil([&] { return !m_manager->IsBusy(); }));
     EXPECT_EQ(m_cdn.Requests().at(9).target, "/league/Pack.etc2");
+}
+
+TEST_F(TextureManagerTest, AHalfSizePhoneAsksForTheSmallFileFirstAndCachesItInTheFullOnesPlace) {
+    const auto settings = Spawn<KW::DeviceSettings>();
+    settings->StartInit();
+    settings->SetPerformanceSettings(KW::eDevicePerformance::LOW, std::nullopt);
+    ASSERT_TRUE(KW::DeviceSettings::HalfResCDN());
+    m_manager->Init({{"default", m_cdn.Url()}});
+
+    for (int i = 0; i < 4; ++i) m_cdn.Answer(404);
+    EXPECT_FALSE(Fetch("Packs/Pack")->Texture);
+    std::vector<std::string> targets;
+    for (const auto& request : m_cdn.Requests()) targets.push_back(request.target);
+    EXPECT_EQ(targets, (std::vector<std::string>{"/HALF_RES/Packs/Pack.etc2", "/Packs/Pack.etc2", "/Packs/Pack.jpg",
+                                                 "/Packs/Pack.png"}));
+
+    m_cdn.Answer(200, RawFile(1, 1, 4));
+    EXPECT_TRUE(Fetch("Half")->Texture);
+    EXPECT_EQ(m_cdn.Requests().back().target, "/HALF_RES/Half.etc2");
+    EXPECT_TRUE(exists(Cached("Half.etc2")));
 }
 
 TEST_F(TextureManagerTest, UnloadsAllButTheReferencedAndTheCritical) {

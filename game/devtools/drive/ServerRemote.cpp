@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/Json.h"
 #include "engine/net/HttpExchange.h"
+#include "game/app/ClientHost.h"
 #include "game/devtools/drive/ScriptLine.h"
 
 namespace Brim {
@@ -48,9 +50,21 @@ void ServerRemote::FollowClock(double utcNow) {
 void ServerRemote::AwaitAnswers() {
     const auto deadline = std::chrono::steady_clock::now() + Patience;
     while (!HttpExchange::WaitForAll(1ms)) {
-        if (m_mayDelay && Control("requests", {}).Get("held").ToInt() >= HttpExchange::InFlight()) return;
+        if (m_mayDelay && Control("requests", {}).Get("held").ToInt() >= HttpExchange::InFlight()) {
+            return KeepPaceWithHeldRequests();
+        }
         if (std::chrono::steady_clock::now() > deadline) throw StepFailure("the server does not answer");
     }
+}
+
+void ServerRemote::KeepPaceWithHeldRequests() {
+    // A held request ends by the game's own time limit, which runs in wall time. A frame may then take no less than
+    // its length, or a fast machine would see the game's virtual time run far ahead of that limit.
+    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(VirtualFrameTime));
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastHeldFrame < frame) std::this_thread::sleep_until(m_lastHeldFrame + frame);
+    m_lastHeldFrame = std::chrono::steady_clock::now();
 }
 
 }  // namespace Brim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/Value.h"
@@ -21,10 +22,13 @@ public:
     void AwaitAnswers();
 
 private:
+    void KeepPaceWithHeldRequests();
+
     std::string m_url;
     bool m_hasControls = false;
     bool m_mayDelay = false;
     double m_serverTime = 0;
+    std::chrono::steady_clock::time_point m_lastHeldFrame;
 };
 
 }  // namespace Brim

@@ -7,6 +7,7 @@
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/playerdata/requests/SetPlayerAffiliationLogic.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/shell/dialogs/RewardsScreen.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "tests/support/client/ClientTest.h"
@@ -79,6 +80,20 @@ TEST_F(Hub, BackClosesTheMenu) {
     ASSERT_TRUE(Menu().IsOpen());
     PressBack();
     EXPECT_FALSE(Menu().IsOpen());
+}
+
+TEST_F(Hub, TheMenuCannotBeUsedWhileRewardsAreCountedOut) {
+    ASSERT_TRUE(Menu().IsButtonEnabled());
+    RewardsScreen::InitScreen();
+    Screens().SetScreenStack({"RewardsScreen"}, "overlay");
+    SettleScreens();
+    EXPECT_FALSE(Menu().IsButtonEnabled());
+    EXPECT_EQ(MenuVariable("button_state"), "Disabled");
+
+    Screens().SetScreenStack({}, "overlay");
+    EXPECT_FALSE(Menu().IsButtonEnabled());
+    EXPECT_TRUE(StepUntil([] { return Menu().IsButtonEnabled(); }));
+    EXPECT_NE(MenuVariable("button_state"), "Disabled");
 }
 
 TEST_F(Hub, ContinueResumesOnlyWhatCanBeResumed) {

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/localisation/Localization.h"
@@ -7,9 +9,9 @@
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/playerdata/requests/SetPlayerAffiliationLogic.h"
 #include "game/playerdata/team/PlayerTeamData.h"
-#include "game/ui/shell/dialogs/RewardsScreen.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/navigation/TitleBar.h"
+#include "game/ui/shell/spending/SpendConfirmationDialog.h"
 #include "tests/support/client/ClientTest.h"
 
 namespace Tests {
@@ -82,16 +84,16 @@ TEST_F(Hub, BackClosesTheMenu) {
     EXPECT_FALSE(Menu().IsOpen());
 }
 
-TEST_F(Hub, TheMenuCannotBeUsedWhileRewardsAreCountedOut) {
+TEST_F(Hub, TheMenuCannotBeUsedUntilASpendIsAnswered) {
     ASSERT_TRUE(Menu().IsButtonEnabled());
-    RewardsScreen::InitScreen();
-    Screens().SetScreenStack({"RewardsScreen"}, "overlay");
+    std::optional<bool> answer;
+    SpendConfirmationDialog::Show("Spend?", {}, {&m_owner, [&answer](bool spend) { answer = spend; }});
     SettleScreens();
     EXPECT_FALSE(Menu().IsButtonEnabled());
     EXPECT_EQ(MenuVariable("button_state"), "Disabled");
 
-    Screens().SetScreenStack({}, "overlay");
-    EXPECT_FALSE(Menu().IsButtonEnabled());
+    TapObject("Cancel");
+    EXPECT_TRUE(StepUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(StepUntil([] { return Menu().IsButtonEnabled(); }));
     EXPECT_NE(MenuVariable("button_state"), "Disabled");
 }

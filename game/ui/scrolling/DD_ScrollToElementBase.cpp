@@ -45,9 +45,7 @@ bool DD_ScrollToElementBase::ScrollToElement(const RectTransform& target) {
     return ScrollTargets::JumpTo(GetScrollView(), GetTargetScrollPos(GetScrollView(), target));
 }
 
-ScrollView& DD_ScrollToElementBase::GetScrollView() const {
-    return *m_populator->GetComponentInParent<ScrollView>(true);
-}
+ScrollView& DD_ScrollToElementBase::GetScrollView() const { return *GetComponentInParent<ScrollView>(true); }
 
 Handle<RectTransform> DD_ScrollToElementBase::FindTarget(int index) const {
     if (index < 0 || index >= m_populator->GetItemCount()) return nullptr;

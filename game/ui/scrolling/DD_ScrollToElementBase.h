@@ -37,7 +37,8 @@ protected:
 
     /// Empty for an index outside the list.
     Engine::Handle<Engine::RectTransform> FindTarget(int index) const;
-    Engine::ScrollView& GetScrollView() const;
+    /// The nearest scroll view above this binder, inactive ones included.
+    virtual Engine::ScrollView& GetScrollView() const;
     /// Scrolls to the item at `m_index`, if there is one and this object is active.
     void StartScroll();
 

@@ -43,6 +43,8 @@ private:
         if (!m_populator) m_populator = m_populatorRef;
     }
     void OnPointerClick(PointerEventData&) override { StartScroll(); }
+    // The button may sit outside the list that it scrolls.
+    ScrollView& GetScrollView() const override { return *m_populator->GetComponentInParent<ScrollView>(true); }
 
     Handle<UIBasePopulator> m_populatorRef;
 };

@@ -28,5 +28,21 @@ TEST_F(ScrollToElementTest, CentresAnItemAsFarAsTheListReachesAndIgnoresIndexesO
     EXPECT_EQ(scrolled(), 0);
 }
 
+TEST_F(ScrollToElementTest, ScrollsTheListThatHoldsTheBinderWhenItsItemsComeFromAnotherList) {
+    Load(R"(<Box height="300" anchor="top">
+              <Column name="Rows" items="{rows:count}"><Box height="100"/></Column>
+              <ScrollList spacing="0">
+                <Modify path="Viewport/Content">
+                  <DD_ResetScrollOnChange variableName="tab" populator="Rows" resetToIndex="20"/>
+                </Modify>
+                <Box height="5000"/>
+              </ScrollList>
+            </Box>)");
+    Step();
+    Set("rows", 50);
+    Set("tab", "other");
+    EXPECT_NE(First<ScrollView>()->content->AnchoredPosition().y, 0);
+}
+
 }  // namespace
 }  // namespace Tests

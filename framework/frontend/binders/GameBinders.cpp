@@ -105,7 +105,11 @@ private:
         if (m_setDefaultAnim) std::iter_swap(player->clips.begin(), clip);
         player->Play(name);
     }
-    std::string GetCurrentValue() const override { return GetComponent<ClipPlayer>()->clips.at(0)->name; }
+    /// An animation without clips has no default, and plays nothing.
+    std::string GetCurrentValue() const override {
+        const auto player = GetComponent<ClipPlayer>();
+        return player->clips.empty() ? std::string() : player->clips.front()->name;
+    }
 
     bool m_setDefaultAnim = true;  ///< Makes it the first clip, which is the one played on enabling.
 };

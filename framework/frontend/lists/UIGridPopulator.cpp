@@ -56,6 +56,7 @@ void UIGridPopulator::Clear() {
 
 void UIGridPopulator::PrePopulate() {
     m_availablePool.assign(m_items.begin(), m_items.end());
+    HideTemplate(m_itemPrefab);
     if (m_dynamicSize && !IsRecycling()) SetNumItems(m_dataCount);
 }
 

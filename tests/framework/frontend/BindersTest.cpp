@@ -162,6 +162,12 @@ TEST_F(BindersTest, ClipIsSampledOrPlayed) {
     EXPECT_EQ(First<CanvasGroup>()->alpha, 1);
 }
 
+TEST_F(BindersTest, AnAnimationWithoutClipsPlaysNothing) {
+    Load(R"(<Box><DD_PlayAnimationbyState variableName="v"/><ClipPlayer/></Box>)");
+    EXPECT_NO_THROW(Set("v", "Any"));
+    EXPECT_NO_THROW(Step());
+}
+
 TEST_F(BindersTest, SlowPictureDoesNotOverwriteALaterValue) {
     WritePicture("Crests/Slow", 8);
     const auto manager = Spawn<TextureManager>();

@@ -176,5 +176,26 @@ TEST_F(Profile, MessagesStayAwayForTheirDebounceAcrossLogIns) {
     EXPECT_THAT(IdsOf(motd->GetNextMessages()), ElementsAre("news"));
 }
 
+TEST_F(Profile, SeenTimesAreForgottenAfterAWeek) {
+    const std::string messages = R"({"messages": [{"id": "old", "priority": 1, "debounce": 400},
+        {"id": "recent", "priority": 2, "debounce": 400}]})";
+    Command("setMessagesOfTheDay", messages);
+    auto motd = PlayerData::GetPlayerMessageOfTheDayData();
+    const auto see = [&](const std::string& id) {
+        for (const auto& message : motd->GetAllMessages())
+            if (message->Id == id) motd->SetSeen(*message);
+    };
+    see("old");
+    Wait(2 * 86'400);
+    see("recent");
+    Wait(5 * 86'400 + 60);
+    EXPECT_TRUE(motd->GetNextMessages().empty());
+
+    LogInAgain();
+    Command("setMessagesOfTheDay", messages);
+    motd = PlayerData::GetPlayerMessageOfTheDayData();
+    EXPECT_THAT(IdsOf(motd->GetNextMessages()), ElementsAre("old", "recent"));
+}
+
 }  // namespace
 }  // namespace Tests

@@ -3,6 +3,7 @@
 #include "framework/core/SyncedTime.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
+#include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/shop/PlayerChainedOfferData.h"
 #include "game/playerdata/shop/PlayerExchangeStoreData.h"
 #include "game/playerdata/shop/PurchaseRequests.h"
@@ -116,6 +117,24 @@ TEST_F(Offers, VerifyingSendsTheSignedReceiptAndTakesRewardsOnlyOnSuccess) {
     EXPECT_EQ(requests.at(0).fields.At("purchase_data"), "order");
     EXPECT_EQ(requests.at(0).fields.At("signature"), "signed");
     EXPECT_EQ(requests.at(1).fields.At("signature"), "");
+}
+
+TEST_F(Offers, AShopItemIsBoughtByItsIdAndPaidForOnlyByTheServer) {
+    const auto buy = [&](const Dictionary& reply) {
+        m_server.Control("handler", {{"id", "buyShopItem"}, {"reply", reply}});
+        const int gems = PlayerData::GetResources()->GetResource(eResourceType::gems);
+        const auto logic = Make<BuyShopItemLogic>("gem_crate");
+        EXPECT_TRUE(Complete(logic));
+        EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::gems), gems);
+        return logic->Rewards().GetResourceTypeAmount(eResourceType::gems);
+    };
+
+    const Value rewards = *Json::Parse(R"({"items": [{"type": "resource", "resource_type": "gems", "num": 9}]})");
+    EXPECT_EQ(buy(Dictionary{{"rewards", rewards}}), 9);
+    EXPECT_EQ(buy(Dictionary()), 0);
+    const auto requests = RequestsTo("api/buyShopItem");
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests.at(0).fields.At("product_id"), "gem_crate");
 }
 
 }  // namespace

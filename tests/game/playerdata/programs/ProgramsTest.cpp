@@ -1,3 +1,4 @@
+#include "engine/core/Json.h"
 #include "framework/core/SyncedTime.h"
 #include "game/playerdata/programs/PlayerFtueTaskData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
@@ -113,6 +114,39 @@ TEST_F(ProgramsTest, OnlySomeCalendarsLapseAndAMissingOneOffersNothing) {
     Command("setRewardCalender", R"({"calender_index": -1})");
     EXPECT_FALSE(calendar->IsARewardAvailable());
     EXPECT_FALSE(calendar->ShouldReset());
+}
+
+TEST_F(ProgramsTest, ACalendarOpensAfterItsBufferAndLapsesAfterItsPeriod) {
+    const auto calendar = PlayerData::GetRewardCalender();
+    using enum RewardCalender::eResetState;
+    const double now = Now();
+    const auto collected = [&](int index, int day, double secondsAgo, double end = 0) {
+        const Engine::Dictionary state{{"calender_index", index},
+                                       {"last_collected_reward", day},
+                                       {"last_collected_reward_ts", now - secondsAgo},
+                                       {"calender_end_ts", end},
+                                       {"collection_buffer_time", 72'000},
+                                       {"collection_period", 86'400}};
+        Command("setRewardCalender", Engine::Json::Write(state));
+    };
+
+    collected(1, 0, 72'000 - 5);
+    EXPECT_FALSE(calendar->CanCollect());
+    EXPECT_DOUBLE_EQ(calendar->GetEndOfCollectionTS(), now - 72'000 + 5 + 158'400);
+    collected(1, 0, 72'000 + 5);
+    EXPECT_TRUE(calendar->IsARewardAvailable());
+    EXPECT_EQ(calendar->GetResetState(), Active);
+
+    collected(1, 0, 158'400 + 5);
+    EXPECT_EQ(calendar->GetResetState(), RewardExpired);
+    collected(0, 0, 158'400 + 5);
+    EXPECT_EQ(calendar->GetResetState(), Active);
+    collected(0, 0, 72'000 + 5, now - 1);
+    EXPECT_TRUE(calendar->CanCollect());
+    EXPECT_EQ(calendar->GetResetState(), CalenderExpired);
+
+    collected(0, 6, 30 * 86'400);
+    EXPECT_FALSE(calendar->IsARewardAvailable());
 }
 
 TEST(ProgramColours, ParseOrAreNone) {

@@ -26,8 +26,12 @@ public:
             return;
         }
         Clear();
-        for (const auto& [key, amount] : serialiser.GetHashtable())
-            SetResource(DictSerialiser::ConvertType<T>(key), DictSerialiser::ConvertType<int>(amount));
+        for (const auto& [key, amount] : serialiser.GetHashtable()) {
+            const T type = DictSerialiser::ConvertType<T>(key);
+            // A number names its member, but one that names none would index past the balances later.
+            if (!IsMember(type)) throw Engine::ConversionError(key + " is not a " + Engine::EnumInfoOf<T>().Name());
+            SetResource(type, DictSerialiser::ConvertType<int>(amount));
+        }
     }
 
     void Copy(const ResourceCollection& source) { m_items = source.m_items; }
@@ -73,6 +77,10 @@ public:
     std::vector<Item> m_items;
 
 private:
+    static bool IsMember(T type) {
+        return std::ranges::count(Engine::EnumInfoOf<T>().Entries(), static_cast<int>(type),
+                                  &Engine::EnumInfo::Entry::value) > 0;
+    }
     static int Wrap(std::int64_t amount) { return static_cast<int>(amount); }
 };
 

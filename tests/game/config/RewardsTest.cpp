@@ -29,6 +29,11 @@ TEST(ResourceCollections, MergeOnlyWhenAdding) {
     EXPECT_THROW(Read<ResourceCollection>(R"({"Cash": 1})"), ConversionError);
 }
 
+TEST(ResourceCollections, ANumberReadsOnlyAsAMemberOfTheEnum) {
+    EXPECT_EQ(Written(Read<ResourceCollection>(R"({"2": 7})")), R"({"gems":7})");
+    EXPECT_THROW(Read<ResourceCollection>(R"({"gems": 1, "99": 1})"), ConversionError);
+}
+
 TEST_F(Rewards, ItemsKeepOnlyTheKeysOfTheirType) {
     for (auto [type, keys] : {std::pair{"resource", R"("resource_type":"cash","num":2,)"},
                               {"pack", R"("num":2,)"},

@@ -11,6 +11,7 @@
 #include "game/ui/modes/saga/SagaMapPanel.h"
 #include "game/ui/modes/saga/SagaMapWidgets.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/spending/CantAffordDialogs.h"
 #include "tests/support/client/ClientTest.h"
@@ -174,8 +175,10 @@ TEST_F(QuickMatchRoadTest, AShortageIsExplainedAndNothingIsSpent) {
         EXPECT_TRUE(gems < 7 || gems >= recommended->m_rewards.GetResourceTypeAmount(eResourceType::gems));
     }
     EXPECT_EQ(*answers, std::vector{false});
+    EXPECT_FALSE(QuickNav::Instance()->IsButtonEnabled()) << "The shortage is dismissed before the player jumps away";
     PressBack();
     ASSERT_EQ(TopScreen(), "QuickMatchScreen");
+    EXPECT_TRUE(QuickNav::Instance()->IsButtonEnabled());
 
     ShopParams::Instance()->m_enableIAPs = false;
     ask();

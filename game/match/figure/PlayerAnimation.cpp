@@ -193,7 +193,10 @@ PlayerAnimation::Taunt PlayerAnimation::BreakawayTaunt() const {
     if (state != ePlayState::Runner && state != ePlayState::Touchdown && state != ePlayState::KickOffRunner) return {};
     if (const auto tutorial = TutorialManager::Instance(); tutorial && tutorial->IsActive()) return {};
 
-    const ClientTweakParams& tweaks = *ClientTweakParams::Instance();
+    // Without the tweaks there is no distance at which a taunt is wanted.
+    const auto tweakEntry = ClientTweakParams::Instance();
+    if (!tweakEntry) return {};
+    const ClientTweakParams& tweaks = *tweakEntry;
     const float toGoal = Field::Instance()->m_distanceToEndZone - std::abs(player.CurrentPos.z);
     if (toGoal < tweaks.m_breakawayTauntEndZoneDistanceMin || toGoal > tweaks.m_breakawayTauntEndZoneDistanceMax)
         return {};

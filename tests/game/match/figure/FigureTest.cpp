@@ -4,7 +4,9 @@
 #include "engine/render/mesh/SkinnedMeshRenderer.h"
 #include "framework/core/utils/SceneObjectUtils.h"
 #include "framework/presentation/camera/TimelineManager.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/match/Ground.h"
+#include "game/match/figure/PlayerAnimation.h"
 #include "game/match/figure/PostPlayMood.h"
 #include "game/match/figure/WeightedDraw.h"
 #include "game/match/figure/kits/LiveryCustomizer.h"
@@ -150,6 +152,43 @@ TEST_F(Figure, TheSidesTakeTheEndOfAPlayDifferently) {
         EXPECT_EQ(TryGetPostPlayIdleStateType(ours, expected.state), expected.ours) << EnumName(expected.state);
         EXPECT_EQ(TryGetPostPlayIdleStateType(theirs, expected.state), expected.theirs) << EnumName(expected.state);
     }
+}
+
+TEST_F(Figure, ABreakawayCarrierLooksBackAndTauntsOnlyWithTheTweaks) {
+    const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+    const PlayerHandle chaser = Match().OpponentPlayers().at(0);
+    HandTo(carrier, ePlayState::Runner);
+    carrier->BreakAwayClosestDefender = chaser;
+    carrier->Velocity = chaser->Velocity = Vector3(0);
+    const Handle<Animator> animator = carrier->GetComponentInChildren<Animator>();
+    ClientTweakParams& tweaks = *ClientTweakParams::Instance();
+    tweaks.m_breakawayTauntChance = 1;
+    tweaks.m_breakawayTauntEndZoneDistanceMin = 0;
+    tweaks.m_breakawayTauntEndZoneDistanceMax = 1000;
+    tweaks.m_breakawayTauntDistanceMin = 1;
+    tweaks.m_breakawayTauntDistanceMid = 5;
+    tweaks.m_breakawayTauntDistanceMax = 10;
+    carrier->GetComponent<PlayerAnimation>()->ResetChanceCanDoBreakawayTaunt(false);
+
+    const struct {
+        float gap;
+        bool looks, taunts;
+    } cases[] = {{0.5f, false, false}, {3, true, false}, {7, true, true}, {12, false, true}};
+    for (const auto& expected : cases) {
+        chaser->CurrentPos = carrier->CurrentPos - carrier->GetTransform()->Right() * expected.gap;
+        carrier->m_onPostMove.Raise();
+        EXPECT_EQ(animator->GetBool("defender_breakaway_taunt_look"), expected.looks) << expected.gap;
+        EXPECT_EQ(animator->GetBool("defender_breakaway_taunt"), expected.taunts) << expected.gap;
+        if (expected.looks) EXPECT_EQ(animator->GetFloat("defender_breakaway_head_look"), -1) << expected.gap;
+    }
+
+    // Without the tweak entry every carrier may taunt, but nothing says how far away: he does not.
+    ClientTweakParams::Instance()->DestroyImmediate();
+    ASSERT_FALSE(ClientTweakParams::Instance());
+    carrier->GetComponent<PlayerAnimation>()->ResetChanceCanDoBreakawayTaunt(false);
+    carrier->m_onPostMove.Raise();
+    EXPECT_FALSE(animator->GetBool("defender_breakaway_taunt_look"));
+    EXPECT_FALSE(animator->GetBool("defender_breakaway_taunt"));
 }
 
 TEST_F(Figure, PlayersReactToTheWhistleAndThenWalkOff) {

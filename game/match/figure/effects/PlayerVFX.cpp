@@ -51,12 +51,14 @@ void PlayerVFX::Awake() {
     m_player->m_onPostMove.Add(this, &PlayerVFX::OnPostMove);
     m_player->m_onGrabChange.Add(this, [this](bool isGrappling) { SetPlaying(*m_onGrappling, isGrappling); });
     m_player->m_onDive.Add(this, &PlayerVFX::OnDive);
+    m_player->m_onPostThrown.Add(this, &PlayerVFX::CheckSignatureSeries);
 
     m_skidOnTurnR = Instantiate(m_skidRPrefab, GetTransform());
     m_skidOnTurnL = Instantiate(m_skidLPrefab, GetTransform());
     m_onGrappling = Instantiate(m_grapplingPrefab, GetTransform());
     m_onStaminaDepletion = Instantiate(m_staminaPrefab, GetTransform());
     m_onCollision = Instantiate(m_collisionPrefab, GetTransform());
+    StopAll();
 }
 
 void PlayerVFX::Start() { Game::Instance()->m_onPlayStateChanged.Add(this, &PlayerVFX::OnPlayStateChanged); }
@@ -69,9 +71,13 @@ void PlayerVFX::Update() {
     if (ShowCollision) m_onCollision->Play();
 }
 
-void PlayerVFX::OnResetPlayer(bool, bool) {
+void PlayerVFX::StopAll() {
     for (const Particles& effect : {m_skidOnTurnR, m_skidOnTurnL, m_onGrappling, m_onStaminaDepletion, m_onCollision})
         effect->Stop();
+}
+
+void PlayerVFX::OnResetPlayer(bool, bool) {
+    StopAll();
     // The figure may have stood for another card in the last play.
     CheckSignatureSeries();
 }
@@ -89,7 +95,9 @@ void PlayerVFX::OnPostMove() {
 }
 
 void PlayerVFX::OnDive(float, Vector3, eDive dive, eSpecialPlayerType) {
-    if (dive == eDive::Tackled) m_onCollision->Play();
+    if (dive != eDive::Tackled) return;
+    CheckSignatureSeries();
+    m_onCollision->Play();
 }
 
 void PlayerVFX::OnPlayStateChanged(ePlayState, ePlayState newState) {

@@ -39,6 +39,7 @@ private:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void StopAll();
     void OnResetPlayer(bool isGoal, bool isKickOff);
     void OnPreUpdate();
     void OnPostMove();

@@ -191,6 +191,19 @@ TEST_F(Figure, ABreakawayCarrierLooksBackAndTauntsOnlyWithTheTweaks) {
     EXPECT_FALSE(animator->GetBool("defender_breakaway_taunt"));
 }
 
+TEST_F(Figure, TheSignatureGlowFollowsTheCardWhenHeThrowsOrIsBroughtDown) {
+    const PlayerHandle player = Match().GetPlayer(eRole::qb);
+    const Handle<SkinnedMeshRenderer> glow = Bone(player->GetTransform(), "Glow")->GetComponent<SkinnedMeshRenderer>();
+    const std::string variant = player->Stats->m_cardVariant;
+    player->Stats->m_cardVariant = "signature";
+    player->m_onPostThrown.Raise();
+    EXPECT_TRUE(glow->IsEnabled());
+    player->Stats->m_cardVariant = "";
+    player->m_onDive.Raise(0.f, Axis::Forward, eDive::Tackled, eSpecialPlayerType::None);
+    EXPECT_FALSE(glow->IsEnabled());
+    player->Stats->m_cardVariant = variant;
+}
+
 TEST_F(Figure, PlayersReactToTheWhistleAndThenWalkOff) {
     const PlayerHandle player = Match().GetPlayer(eRole::wr);
     player->PlayStarted();

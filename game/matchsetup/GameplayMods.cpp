@@ -30,7 +30,7 @@ std::optional<ePlayState> ParsePrompt(std::string_view text) {
 
 void ApplyWholeNumber(eModType type, int number, InGameState& state, Opening& opening) {
     // Mods count quarters and downs from 1.
-    const int fromZero = std::max(number, 1) - 1;
+    const int fromZero = number - 1;
     switch (type) {
         case eModType::quarter: state.Quarter = fromZero; break;
         case eModType::player_score: state.SetPlayerScore(number); break;

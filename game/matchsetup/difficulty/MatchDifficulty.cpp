@@ -32,7 +32,10 @@ float MatchDifficulty::RouteCover::GetRouteDifficulty(int index) const {
 void MatchDifficulty::SetDefaults() {
     MatchDifficulty defaults;
     defaults.m_defenceRolls = DrawDefenceRolls();
+    // Where the covers and the rolls had got to carries over to the next match, as does the opponent's bias.
     defaults.m_adjustedBias = m_adjustedBias;
+    defaults.m_index = m_index;
+    defaults.m_nextDefenceRollIndex = m_nextDefenceRollIndex;
     *this = std::move(defaults);
 }
 

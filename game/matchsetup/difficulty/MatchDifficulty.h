@@ -23,7 +23,7 @@ public:
         std::vector<float> m_routes{0, 0.7f, 1};
     };
 
-    /// Also draws new defence rolls. The adjusted bias stays.
+    /// Also draws new defence rolls. The adjusted bias and the places in the covers and the rolls stay.
     void SetDefaults();
     void Serialise(KW::DictSerialiser& serialiser);
     /// A copy with no defence rolls, no adjusted bias and no failed fake-outs behind it.

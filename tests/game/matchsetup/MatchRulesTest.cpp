@@ -38,6 +38,7 @@ TEST_F(MatchRulesTest, ModsDecideHowTheMatchOpens) {
                                       {"type": "yards_to_down", "value": 7})")
                                   .StartGameState;
     EXPECT_EQ(std::tie(third.Down, third.TargetYards, third.PlayState), std::tuple(2, 27, Prep));
+    EXPECT_EQ(Mods(R"({"type": "down", "value": 0})").StartGameState.Down, -1);
 
     InGameState live;
     live.PlayState = Snap;
@@ -91,6 +92,14 @@ TEST_F(MatchRulesTest, AForcedFakeOutIsNeverLongOverdue) {
         failures = fakeOut.Roll() > 0 ? 0 : failures + 1;
         ASSERT_LE(failures, 51);
     }
+}
+
+TEST_F(MatchRulesTest, TheNextMatchGoesOnFromTheSameDefenceRoll) {
+    MatchDifficulty difficulty = Read<MatchDifficulty>(R"({"defence_rolls": [0.1, 0.2, 0.3]})");
+    EXPECT_FLOAT_EQ(difficulty.GetDefenceRoll(), 0.1f);
+    difficulty.SetDefaults();
+    ASSERT_EQ(difficulty.m_defenceRolls.size(), 20);
+    EXPECT_EQ(difficulty.GetDefenceRoll(), difficulty.m_defenceRolls[1]);
 }
 
 TEST_F(MatchRulesTest, TheOpponentsBiasFollowsTheScore) {

@@ -2,6 +2,7 @@
 
 #include "localserver/Feature.h"
 #include "localserver/features/Rewards.h"
+#include "localserver/features/modes/QuickMatch.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -30,6 +31,8 @@ void ChooseClub(Request& request) {
     const bool isFirst = ChosenClub(request.Player()) == eTeam::invalid;
     request.Player().Document(kClub).Set("team_id", Engine::EnumName(team));
     SendClub(request);
+    // The quick-match road never sets the player against his own club, so it changes with the club.
+    QuickMatch(request).Send();
     RewardsDefinition rewards = isFirst ? Grant(request, "first_club") : RewardsDefinition();
     request.Reply({{"rewards", ToDictionary(rewards)}});
 }

@@ -61,5 +61,27 @@ TEST_F(QuickMatchServer, EachStartedMatchPaysOnceAndOnlyAWinMovesOn) {
     EXPECT_FALSE(IsRejected("startQuickMatch", {{"node_index", 1}}));
 }
 
+TEST_F(QuickMatchServer, TheRoadNeverMeetsThePlayersOwnClub) {
+    const auto firstOpponent = [](const Dictionary& entries) {
+        return entries.At("setQuickMatchData")
+            .AsDictionary()
+            .At("map")
+            .AsDictionary()
+            .At("nodes")
+            .AsList()
+            .At(0)
+            .AsDictionary()
+            .At("team_id")
+            .AsText();
+    };
+    ASSERT_EQ(firstOpponent(Call("refreshQuickMatch")), "anvils");
+
+    const Dictionary chosen = Call("setPlayerAffiliation", {{"team", "anvils"}});
+    EXPECT_EQ(firstOpponent(chosen), "flurries");
+    const Dictionary teams = Call("setupQuickMatch", m_firstNode).At("setInGameTeams").AsDictionary();
+    EXPECT_EQ(teams.At("player_team").AsText(), "anvils");
+    EXPECT_EQ(teams.At("opponent_team").AsText(), "flurries");
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

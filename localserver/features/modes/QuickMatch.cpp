@@ -1,6 +1,7 @@
 #include "localserver/features/modes/QuickMatch.h"
 
 #include "localserver/Feature.h"
+#include "localserver/features/Club.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
@@ -89,7 +90,19 @@ const Feature kQuickMatch = Feature("quick match")
 }  // namespace
 
 QuickMatch::QuickMatch(Request& request)
-    : m_request(request), m_params(request.Params("quickmatch")), m_state(request.Player().Document("quick_match")) {}
+    : m_request(request),
+      m_params(request.Params("quickmatch")),
+      m_state(request.Player().Document("quick_match")),
+      m_ownClub(ClubOf(request.Player())) {}
+
+Dictionary QuickMatch::Node(int index) const {
+    const Dictionary node = Nodes().At(index).AsDictionary();
+    if (node.At("type").AsText() != "match" || node.At("team_id").To<BrimStructure::eTeam>() != m_ownClub) return node;
+    const auto other = static_cast<BrimStructure::eTeam>((static_cast<int>(m_ownClub) + 1) % BrimStructure::kNumClubs);
+    const Dictionary substitute = node.Copy();
+    substitute.Set("team_id", Engine::EnumName(other));
+    return substitute;
+}
 
 Dictionary QuickMatch::RequestedNode(const std::string& type) const {
     const int index = m_request.Int("node_index");

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/cards/league/BrimStructure.h"
+
 #include "localserver/Request.h"
 
 namespace Brim::LocalServer {
@@ -19,8 +21,9 @@ public:
     std::string MapId() const { return Map().At("id").AsText(); }
     /// The number of nodes once the map is finished.
     int ReadyNodeIndex() const { return m_state.Get("completed").ToInt(); }
-    /// The game data of a node, which is not to be changed.
-    Dictionary Node(int index) const { return Nodes().At(index).AsDictionary(); }
+    /// The game data of a node, which is not to be changed. A match against the player's own club is played against
+    /// the club after it instead.
+    Dictionary Node(int index) const;
     /// The node that "node_index" and any "map_id" name. Rejects the request unless it is ready and of this type.
     Dictionary RequestedNode(const std::string& type) const;
 
@@ -40,6 +43,7 @@ private:
     Request& m_request;
     Dictionary m_params;
     Dictionary m_state;  ///< "maps_finished", "completed" and "expire_ts"; each is 0 when absent.
+    BrimStructure::eTeam m_ownClub;
 };
 
 }  // namespace Brim::LocalServer

@@ -31,6 +31,7 @@ void QuickNav::Describe(Type<QuickNav>& type) {
         .Handler("OnEventClicked", &QuickNav::OnEventClicked)
         .Handler("OnEventsClicked", &QuickNav::OnEventsClicked)
         .Handler("OnAchievementsClicked", &QuickNav::OnAchievementsClicked)
+        .Handler("OnProfileClicked", &QuickNav::OnProfileClicked)
         .Handler("OnInboxClicked", &QuickNav::OnInboxClicked)
         .Handler("OnClansClicked", &QuickNav::OnClansClicked)
         .Handler("OnCalendarClicked", &QuickNav::OnCalendarClicked)

@@ -39,7 +39,7 @@ public:
     void SetFlowToExecute(Engine::Callback<Jump> handler) { m_beforeJump = std::move(handler); }
 
     // TODO: the jumps to the shop and its tabs, the lineup editor (with "team_state"), the inventory, the marketplace,
-    // the profile, the XP road, training and the messages of the day, with the screens that they set up.
+    // the XP road, training and the messages of the day, with the screens that they set up.
     void OnHomeClicked();
     void OnModeSelectClicked();
     void OnQuickPlayClicked();
@@ -50,6 +50,7 @@ public:
     void OnEventClicked();
     void OnEventsClicked();
     void OnAchievementsClicked();
+    void OnProfileClicked();
     void OnInboxClicked();
     void OnClansClicked();
     void OnCalendarClicked();

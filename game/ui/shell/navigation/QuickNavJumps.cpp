@@ -19,6 +19,7 @@
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
+#include "game/ui/shell/settings/SettingsScreen.h"
 
 namespace Brim {
 
@@ -115,6 +116,12 @@ void QuickNav::OnEventsClicked() {
 }
 
 void QuickNav::OnAchievementsClicked() { JumpTo("Achievements", "Achievements", "ON_ENTER"); }
+
+void QuickNav::OnProfileClicked() {
+    Navigation::Log("button", Navigation::IsGameHubActive() ? "game_hub" : "quicknav", "account");
+    SettingsScreen::InitScreen(SettingsScreen::eTabs::Profile);
+    JumpTo("Profile", "Settings", "ON_ENTER");
+}
 
 void QuickNav::OnInboxClicked() { JumpTo("Inbox", "Inbox", "ON_ENTER"); }
 

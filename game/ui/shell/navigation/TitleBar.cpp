@@ -68,7 +68,8 @@ ENGINE_REGISTER(TitleBar);
 void TitleBar::Describe(Type<TitleBar>& type) {
     type.Field("m_maxTitleLength", &TitleBar::m_maxTitleLength)
         .Handler("OnBack", &TitleBar::OnBack)
-        .Handler("OnPassClicked", &TitleBar::OnPassClicked);
+        .Handler("OnPassClicked", &TitleBar::OnPassClicked)
+        .Handler("OnProfileClicked", &TitleBar::OnProfileClicked);
 }
 
 void TitleBar::Awake() {
@@ -133,6 +134,8 @@ void TitleBar::OnBack() {
         if (layer && layer->BackButtonPressed()) return;
     }
 }
+
+void TitleBar::OnProfileClicked() { QuickNav::Instance()->OnProfileClicked(); }
 
 void TitleBar::OnPassClicked() {
     if (!Navigation::RequireUnlocked(eUnlockableFeature::PowerPass, "TEXT_PowerPassLockedNeedXTrophies")) return;

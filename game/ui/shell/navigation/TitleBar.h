@@ -37,6 +37,8 @@ public:
     void ShowProfileArea(bool enable);
 
     void OnPassClicked();
+    /// The profile area leads to the player's profile and settings.
+    void OnProfileClicked();
     /// Shows the pass as newly unlocked, until the first update outside a lesson.
     void UnlockPowerPass() { SetPowerPassState(ePowerPassState::new_unlocked); }
     void UpdatePowerPassState();

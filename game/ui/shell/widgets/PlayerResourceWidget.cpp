@@ -41,11 +41,12 @@ void PlayerResourceWidget::OnResourceUpdated() {
 
 namespace {
 
-/// An item of a list of resource types, or of their names.
+/// An item of a list of resource types, of their names, or of records that give one as "supplied_type".
 class PlayerResourceWidgetGridItem final : public Component, public IGridPopulatorItem {
 public:
     void OnInitItem(int, const Value& data) override {
-        const eResourceType type = ParseEnum<eResourceType>(data.ToString(), true).value_or(eResourceType::xp);
+        const Value typeValue = data.IsDictionary() ? data.AsDictionary().Get("supplied_type") : data;
+        const eResourceType type = ParseEnum<eResourceType>(typeValue.ToString(), true).value_or(eResourceType::xp);
         GetComponentInChildren<PlayerResourceWidget>(true)->SetType(type);
     }
 };

@@ -1,0 +1,121 @@
+#include "game/ui/shell/account/SetNameWidget.h"
+
+#include "engine/core/Text.h"
+#include "engine/core/Type.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/presentation/localisation/Localization.h"
+#include "framework/server/GenericServerTransactionLogic.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/requests/SetPlayerNameLogic.h"
+#include "game/ui/shell/dialogs/ConfirmationDialog.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
+
+namespace Brim {
+
+using namespace Engine;
+using KW::Frontend::UIDataDictionary;
+using KW::Server::GenericServerTransactionLogic;
+using KW::Server::TransactionLogic;
+namespace Localization = KW::Frontend::Localization;
+
+namespace {
+
+/// The stored name is a text key until the player has chosen one.
+std::string ShownPlayerName() { return Localization::Get(PlayerData::Instance()->PlayerName()); }
+
+}  // namespace
+
+ENGINE_REGISTER(SetNameWidget);
+
+void SetNameWidget::Init(Callback<> callback) {
+    m_dd = GetComponent<UIDataDictionary>();
+    m_callback = std::move(callback);
+    ShowName(ShownPlayerName());
+}
+
+void SetNameWidget::ShowName(const std::string& name) {
+    m_name = name;
+    m_dd->SetVariable("name", m_name);
+}
+
+void SetNameWidget::OnSetName(const std::string& name) {
+    const std::string trimmed = Trim(name);
+    if (trimmed.empty() || trimmed == m_name) return m_dd->SetVariable("name", m_name);
+    ShowName(trimmed);
+    Submit(true);
+}
+
+void SetNameWidget::Submit(bool rejectBadWords) {
+    Make<SetPlayerNameLogic>(m_name, rejectBadWords)->Submit({this, &SetNameWidget::SetNameCallback});
+}
+
+void SetNameWidget::SetNameCallback(const Ref<TransactionLogic>& request) {
+    const std::optional<Dictionary>& result = request.As<SetPlayerNameLogic>()->GetResult();
+    const std::string status = result ? result->Get("status").ToString() : "";
+    if (status == "SUCCESS") {
+        PlayerData::Instance()->_SetName(m_name);
+        if (m_callback) m_callback();
+    } else if (status == "NOT_PERMITTED" || status == "NOT_AVAILABLE") {
+        ShowName(PlayerData::Instance()->PlayerName());
+        MessageDialog::Show("TEXT_SetName_" + status, "TEXT_Ok");
+    } else if (status == "NAME_NEEDS_CONFIRM") {
+        ConfirmationDialog::Show("TEXT_SetName_NAME_NEEDS_CONFIRM", "TEXT_Yes", "TEXT_Cancel",
+                                 {this, [this](bool confirmed) {
+                                      if (confirmed) return Submit(false);
+                                      ShowName(ShownPlayerName());
+                                  }});
+    }
+}
+
+ENGINE_REGISTER(ForceSetNameScreen);
+
+void ForceSetNameScreen::Describe(Type<ForceSetNameScreen>& type) {
+    type.Handler("OnSetName", &ForceSetNameScreen::OnSetName)
+        .Handler("OnSubmitName", &ForceSetNameScreen::OnSubmitName)
+        .Handler("OnGenerateRandomName", &ForceSetNameScreen::OnGenerateRandomName);
+}
+
+void ForceSetNameScreen::Awake() {
+    m_dd = GetComponent<UIDataDictionary>();
+    m_setNameWidget = GetComponent<SetNameWidget>();
+}
+
+void ForceSetNameScreen::OnScreenActivated() {
+    m_setNameWidget->Init({this, &ForceSetNameScreen::OnNameSuccess});
+    m_name.clear();
+    m_dd->SetVariables({{"name", ""}, {"is_name_set", false}, {"is_busy", false}});
+}
+
+void ForceSetNameScreen::OnSetName(const std::string& name) {
+    m_name = name;
+    m_dd->SetVariables({{"is_name_set", !name.empty()}, {"name", name}});
+}
+
+void ForceSetNameScreen::OnSubmitName() { m_setNameWidget->OnSetName(m_name); }
+
+void ForceSetNameScreen::OnGenerateRandomName() {
+    if (!m_nameSuggestions.empty()) {
+        const std::string name = m_nameSuggestions.back();
+        m_nameSuggestions.pop_back();
+        return OnSetName(name);
+    }
+    m_dd->SetVariable("is_busy", true);
+    Make<GenericServerTransactionLogic>("getPlayerNameSuggestions", TransactionLogic::ORDER_DEPENDENT)
+        ->Submit({this, &ForceSetNameScreen::OnNameSuggestion});
+}
+
+void ForceSetNameScreen::OnNameSuggestion(const Ref<TransactionLogic>& request) {
+    m_dd->SetVariable("is_busy", false);
+    const std::optional<Dictionary>& result = request.As<GenericServerTransactionLogic>()->GetResult();
+    const Value names = result ? result->Get("suggested_names") : Value();
+    if (names.IsList())
+        for (const Value& name : names.AsList())
+            if (name.IsText()) m_nameSuggestions.push_back(name.ToString());
+    // An empty answer is not asked again at once, or the button would ask for ever.
+    if (!m_nameSuggestions.empty()) OnGenerateRandomName();
+}
+
+void ForceSetNameScreen::OnNameSuccess() { KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_DONE"); }
+
+}  // namespace Brim

@@ -1,0 +1,180 @@
+#include <optional>
+
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/presentation/localisation/LocalizationParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/ui/shell/account/SetNameWidget.h"
+#include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shell/settings/SettingsScreen.h"
+#include "tests/support/client/ClientTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+using KW::Frontend::UIDataDictionary;
+using eTabs = SettingsScreen::eTabs;
+
+class Settings : public ClientTest {
+protected:
+    Settings() {
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+        SettleScreens();
+    }
+
+    /// As the menu opens it; a tab given after the jump takes its place.
+    void Open(std::optional<eTabs> startTab = {}) {
+        QuickNav::Instance()->OnProfileClicked();
+        if (startTab) SettingsScreen::InitScreen(*startTab);
+        SettleScreens();
+        ASSERT_EQ(TopScreen(), "SettingsScreen");
+    }
+    void Leave() {
+        Screen().OnExit();
+        SettleScreens();
+        Settle();
+    }
+
+    static SettingsScreen& Screen() { return *Screens().GetComponentOnScreen<SettingsScreen>("SettingsScreen"); }
+    static Value Variable(std::string_view name) {
+        return Screen().GetComponent<UIDataDictionary>()->GetVariable(name);
+    }
+    size_t Sent(std::string_view handler) const { return RequestsTo("api/" + std::string(handler)).size(); }
+};
+
+TEST_F(Settings, TheInvitesChoiceIsSentOnceOnLeavingAndOnlyWhenItChanged) {
+    Open();
+    Screen().OnSetInvitesAllowed();
+    Screen().OnSetInvitesAllowed();
+    Leave();
+    EXPECT_EQ(Sent("setPlayerSettings"), 0u);
+
+    const bool before = Player()->InvitesAllowed();
+    Open();
+    Screen().OnSetInvitesAllowed();
+    Settle();
+    EXPECT_EQ(Sent("setPlayerSettings"), 0u);
+    EXPECT_EQ(Player()->InvitesAllowed(), before);
+    Leave();
+    ASSERT_EQ(Sent("setPlayerSettings"), 1u);
+    EXPECT_EQ(RequestsTo("api/setPlayerSettings").at(0).fields.Get("invites_allowed"), !before);
+    EXPECT_EQ(Player()->InvitesAllowed(), !before);
+    EXPECT_EQ(ServerDocument("settings").Get("invites_allowed"), !before);
+}
+
+TEST_F(Settings, TheStartTabServesOneOpeningAndTheRoadTabShowsTheProfile) {
+    Open(eTabs::Social);
+    EXPECT_EQ(Screen().Tab(), eTabs::Social);
+    Leave();
+
+    Open();
+    EXPECT_EQ(Screen().Tab(), eTabs::Profile);
+    Screen().OnXPRewardsTab();
+    EXPECT_EQ(Screen().Tab(), eTabs::Profile);
+    EXPECT_EQ(Variable("tab").ToString(), "Profile");
+}
+
+TEST_F(Settings, OnlyANewAvatarIsSentAndItShowsAtOnce) {
+    Open();
+    const std::string current = Player()->PlayerAvatar();
+    Screen().EnableAvatarModal(true);
+    Screen().OnSetAvatar();
+    Settle();
+    EXPECT_EQ(Sent("setPlayerAvatar"), 0u);
+    EXPECT_FALSE(Variable("avatar_modal_open").ToBool());
+
+    Screen().EnableAvatarModal(true);
+    Screen().OnSelectAvatar("ball_2");
+    Screen().OnSetAvatar();
+    EXPECT_EQ(Player()->PlayerAvatar(), "ball_2");
+    Settle();
+    SettleScreens();
+    EXPECT_EQ(Sent("setPlayerAvatar"), 1u);
+    EXPECT_EQ(Variable("avatar").ToString(), "ball_2");
+    EXPECT_FALSE(Variable("avatar_modal_open").ToBool());
+    EXPECT_EQ(ServerDocument("profile").Get("avatar").ToString(), "ball_2");
+}
+
+TEST_F(Settings, PagingPastTheLastLanguageWrapsAndComingBackChangesNothing) {
+    auto& languages = *KW::Frontend::LocalizationParams::Instance();
+    languages.m_supportedLanguages = {"en", "fr", "de"};
+    languages.m_languageNames = {"English", "Français", "Deutsch"};
+    Open();
+    for (const char* expected : {"Deutsch", "Français", "English", "Deutsch"}) {
+        Screen().OnLanguagePrev();
+        EXPECT_EQ(Variable("language").ToString(), expected);
+    }
+    Screen().OnLanguageNext();
+    Leave();
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
+    EXPECT_FALSE(Screens().IsScreenOnStack("MessageDialog", true));
+}
+
+TEST_F(Settings, TheResourcesTabHidesProgramCashDuringTheKickoffProgramAlone) {
+    Push("setPlayerResources", ServerDocument("resources", {{"program_cash_a", 5}}));
+    for (const auto& [program, shown] : {std::pair{"kickoff", false}, {"midseason", true}}) {
+        Push("setSeasonalProgram", {{"program_id", program}});
+        Open(eTabs::Inventory);
+        EXPECT_EQ(Variable("show_program_cash_a").ToBool(), shown) << program;
+        EXPECT_FALSE(Variable("show_program_cash_b").ToBool()) << program;
+        Leave();
+    }
+}
+
+/// Scripts the server's verdict on names.
+class Naming : public Settings {
+protected:
+    void AnswerNames(const std::string& status) {
+        m_server.Control("handler", {{"id", "setPlayerName"}, {"reply", Dictionary{{"status", status}}}});
+    }
+};
+
+TEST_F(Naming, ARefusedNameGoesBackToTheStoredOneAndSaysWhy) {
+    for (const char* status : {"NOT_PERMITTED", "NOT_AVAILABLE"}) {
+        AnswerNames(status);
+        Open();
+        Screen().OnSetName("  Hopeful  ");
+        EXPECT_EQ(Variable("name").ToString(), "Hopeful");
+        Settle();
+        SettleScreens();
+        EXPECT_EQ(TopScreen(), "MessageDialog") << status;
+        EXPECT_EQ(Variable("name").ToString(), Player()->PlayerName()) << status;
+        TapObject("Confirm");
+        Leave();
+    }
+    EXPECT_EQ(RequestsTo("api/setPlayerName").at(0).fields.Get("name").ToString(), "Hopeful");
+}
+
+TEST_F(Naming, TheSameNameOrBlanksSendNothing) {
+    Open();
+    Screen().OnSetName("   ");
+    Screen().OnSetName(Variable("name").ToString());
+    Settle();
+    EXPECT_EQ(Sent("setPlayerName"), 0u);
+}
+
+TEST_F(Naming, ANameThatNeedsConfirmingIsSentAgainOnlyWhenConfirmed) {
+    AnswerNames("NAME_NEEDS_CONFIRM");
+    Open();
+    Screen().OnSetName("Rough Rider");
+    Settle();
+    SettleScreens();
+    TapObject("No");
+    SettleScreens();
+    EXPECT_EQ(Variable("name").ToString(), "Coach");
+
+    Screen().OnSetName("Rough Rider");
+    Settle();
+    SettleScreens();
+    AnswerNames("SUCCESS");
+    TapObject("Yes");
+    Settle();
+    const auto sent = RequestsTo("api/setPlayerName");
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent.at(2).fields.Get("reject_bad_words"), false);
+    EXPECT_EQ(Player()->PlayerName(), "Rough Rider");
+}
+
+}  // namespace
+}  // namespace Tests

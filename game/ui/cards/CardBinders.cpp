@@ -5,6 +5,7 @@
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "game/matchsetup/teams/PlayerStats.h"
+#include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 
 namespace Brim {
@@ -30,16 +31,29 @@ private:
     bool m_showBlueprintAnimation = false;
 };
 
-/// A list item that shows only a card's kind and stars, through the variables "type" and "num_stars".
-// TODO: open the card's dialog on a tap.
+/// A list item that shows only a card's kind and stars, through the variables "type" and "num_stars", and opens the
+/// card's dialog when tapped.
 class PlayerCardIconWidget final : public Component, public IGridPopulatorItem {
+public:
+    static void Describe(Type<PlayerCardIconWidget>& type) {
+        type.Handler("OnClicked", &PlayerCardIconWidget::OnClicked);
+    }
+
+private:
+    void OnClicked() const {
+        if (m_card) BrimPlayerCardDialog::ShowTapped(*this, m_card);
+    }
+
     void OnInitItem(int, const Value& data) override {
         const Ref<BrimItem> card = PlayerCardWidget::ResolveCard(data);
+        m_card = card;
         if (!card) return;
         UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
         dd.SetVariable("type", card->ItemType());
         dd.SetVariable("num_stars", static_cast<int>(card->m_rarity) + 1);
     }
+
+    Ref<BrimItem> m_card;
 };
 
 ENGINE_REGISTER(DD_SetPlayerCardWidget);

@@ -10,6 +10,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/playerdata/training/TrainPlayerUpgradeCache.h"
+#include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 
 namespace Brim {
@@ -27,6 +28,14 @@ std::string LineupIdInFlow() {
 using eState = PlayerCardInfoPip::eInfoPipState;
 
 ENGINE_REGISTER(PlayerCardInfoPip);
+
+void PlayerCardInfoPip::Describe(Engine::Type<PlayerCardInfoPip>& type) {
+    type.Handler("OnClicked", &PlayerCardInfoPip::OnClicked);
+}
+
+void PlayerCardInfoPip::OnClicked() const {
+    if (m_player) BrimPlayerCardDialog::ShowTapped(*this, m_player);
+}
 
 void PlayerCardInfoPip::Init(const Engine::Ref<BrimPlayerItem>& player, bool active, bool isNew) {
     m_player = player;

@@ -7,10 +7,12 @@ namespace Brim {
 
 class BrimPlayerItem;
 
-/// The badge on a card that says what the player could do with it. Its object's children are named after the states.
-// TODO: open the card's dialog on a tap.
+/// The badge on a card that says what the player could do with it, and opens the card's dialog when tapped. Its
+/// object's children are named after the states.
 class PlayerCardInfoPip final : public Engine::Component {
 public:
+    static void Describe(Engine::Type<PlayerCardInfoPip>& type);
+
     ENGINE_ENUM(eInfoPipState, Off, Better, Upgradable, Info, New, SynergyLocked, SynergyUpgradable);
 
     void Init(const Engine::Ref<BrimPlayerItem>& player, bool active, bool isNew);
@@ -18,6 +20,7 @@ public:
     void HidePip();
     void RefreshPip();
     eInfoPipState State() const { return m_state; }
+    void OnClicked() const;
 
 private:
     eInfoPipState GetPipState() const;

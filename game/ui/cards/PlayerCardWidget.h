@@ -15,7 +15,7 @@ class PlayerCardRendered;
 class PlayerStats;
 
 /// Shows one card, scaled to fit its rectangle, on a pooled layout that it holds only while it is active.
-// TODO: open the card's dialog on a tap, and show an event's requirement and bonus pips, once those screens exist.
+// TODO: show an event's requirement and bonus pips, once those screens exist.
 class PlayerCardWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
 public:
     ENGINE_ENUM(eLayoutVarient, full, thumb);
@@ -32,6 +32,8 @@ public:
     void OnInitItem(int index, const Engine::Value& data) override;
     /// Forgets the card, but goes on showing it.
     void Clear();
+    /// Opens the card's dialog; a button over the card calls it.
+    void OnOpenCardDialog() const;
 
     const std::string& DefId() const { return m_defId; }
     Engine::Ref<BrimPlayerItem> PlayerItem() const;

@@ -1,0 +1,208 @@
+#include "engine/core/Json.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/server/ServerTransactionController.h"
+#include "game/cards/items/BrimBlueprintItem.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
+#include "game/config/cards/BrimPlayerDefinitionLibrary.h"
+#include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/carddetail/BrimPlayerCardDialog.h"
+#include "tests/support/client/ClientTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+using KW::Frontend::UIDataDictionary;
+using eTab = eCardDialogTab;
+
+class CardDetail : public ClientTest {
+protected:
+    CardDetail() {
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+        SettleScreens();
+    }
+
+    static Ref<BrimPlayerItem> Owned(int index = 0) { return PlayerData::GetRoster()->Items().at(index); }
+    static Ref<BrimPlayerItem> Definition(const std::string& id) {
+        return BrimPlayerDefinitionLibrary::Instance()->GetDefinition(id)->Clone().As<BrimPlayerItem>();
+    }
+    static Handle<BrimPlayerCardDialog> Dialog() {
+        return Screens().FindScreen("BrimPlayerCardDialog")->GetComponent<BrimPlayerCardDialog>();
+    }
+    static Value Shown(const char* name) { return Dialog()->GetComponent<UIDataDictionary>()->GetVariable(name); }
+    static std::string HubStack() { return Screens().FindScreen("GameHUBScreen")->StackName(); }
+
+    void Open(const Ref<BrimPlayerItem>& card, bool allowModifications = true, eTab tab = eTab::Stats) {
+        BrimPlayerCardDialog::Show(card, allowModifications, HubStack(), tab);
+        SettleScreens();
+    }
+};
+
+TEST_F(CardDetail, AnOwnedCardShowsWhatItsOwnerCanDo) {
+    Open(Owned());
+    ASSERT_EQ(TopScreen(), "BrimPlayerCardDialog");
+    EXPECT_EQ(Dialog()->PlayerItem(), Owned());
+    EXPECT_EQ(Shown("is_owned"), Value(true));
+    EXPECT_EQ(Shown("level"), Value(1));
+    EXPECT_EQ(Shown("training_state"), Value(BrimPlayerCardDialog::eUpgradeState::Available));
+    EXPECT_FALSE(Shown("primary_stats").AsList().IsEmpty());
+
+    PressBack();
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
+}
+
+TEST_F(CardDetail, ACardThatIsNotOwnedOrMayNotChangeOffersNothing) {
+    for (const auto& [card, allow] : {std::pair{Definition("anvils_qb_0"), true}, {Owned(), false}}) {
+        Open(card, allow);
+        EXPECT_EQ(Shown("is_owned"), Value(false)) << card->m_defId;
+        EXPECT_EQ(Shown("has_synergy"), Value(false)) << card->m_defId;
+        PressBack();
+    }
+    Open(Definition("anvils_qb_0"));
+    EXPECT_EQ(Shown("training_type").AsText(), "None");
+    EXPECT_EQ(Shown("training_state").AsText(), "None");
+}
+
+TEST_F(CardDetail, ADraftPickShowsNoRatings) {
+    Open(Definition("draft_pick_rare"));
+    EXPECT_EQ(Dialog()->State(), BrimPlayerCardDialog::eState::DraftPick);
+    EXPECT_EQ(Shown("is_nft"), Value(true));
+    EXPECT_TRUE(Shown("primary_stats").IsNull() || Shown("primary_stats").AsList().IsEmpty());
+}
+
+TEST_F(CardDetail, APreCardFlowDecidesWhetherTheDialogOpens) {
+    int held = 0;
+    {
+        Object holder;
+        BrimPlayerCardDialog::SetPreCardFlow({&holder, [&held](const Callback<>&) { ++held; }});
+        Open(Owned());
+        EXPECT_EQ(held, 1);
+        EXPECT_EQ(TopScreen(), "GameHUBScreen");
+    }
+    // Its owner has gone, so the dialog opens at once again.
+    Open(Owned());
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(TopScreen(), "BrimPlayerCardDialog");
+    BrimPlayerCardDialog::SetPreCardFlow({});
+}
+
+TEST_F(CardDetail, AtMaxLevelThePreviewChangesNothing) {
+    const Ref<BrimPlayerItem> card = Owned();
+    card->m_level = card->MaxLevel();
+    Open(card);
+    EXPECT_TRUE(Shown("upgrade_stats").AsList().IsEmpty());
+    EXPECT_EQ(Shown("can_level_up"), Value(false));
+    EXPECT_EQ(Shown("is_max_level"), Value(true));
+}
+
+/// The stat table of one card, through the dialog's own calculation.
+class CardStatTable : public CardDetail {
+protected:
+    Dictionary Row(const Ref<BrimPlayerItem>& card, const std::string& name) {
+        Open(card);
+        for (const Value& row : Shown("primary_stats").AsList())
+            if (row.AsDictionary().Get("name").AsText() == name) return row.AsDictionary();
+        ADD_FAILURE() << "No row " << name;
+        return {};
+    }
+};
+
+TEST_F(CardStatTable, EqualLevelsChangeNoRating) {
+    const Ref<BrimPlayerItem> card = Owned();
+    Dialog()->CalculateUpgradeStats(*card, 3, *card, 3);
+    EXPECT_TRUE(Dialog()->GetUpgradeStats().IsEmpty());
+    const List all = Dialog()->GetUnfilteredUpgradeStats();
+    ASSERT_EQ(all.Count(), BrimItem::kNumRatings);
+    for (const Value& row : all) EXPECT_EQ(row.AsDictionary().Get("increase"), Value(0));
+    EXPECT_EQ(Dialog()->UpgradePowerIncrease(), 0);
+}
+
+TEST_F(CardStatTable, ThePowerRowComesFirstAndIsPrimary) {
+    Open(Owned());
+    const Dictionary power = Shown("primary_stats").AsList().At(0).AsDictionary();
+    EXPECT_EQ(power.Get("name").AsText(), "TEXT_Power_Rating");
+    EXPECT_EQ(power.Get("is_primary"), Value(true));
+    EXPECT_EQ(power.Get("current"), Value(Owned()->TotalPower));
+}
+
+TEST_F(CardStatTable, SynergyAndBoostKeysAppearOnlyWhereTheyApply) {
+    const Ref<BrimPlayerItem> card = Owned();
+    const Dictionary plain = Row(card, "TEXT_speed_rating");
+    for (const char* key : {"synergy", "synergy_percentage_of_highest_max_stat", "max_synegy_bonus", "boost_increase"})
+        EXPECT_FALSE(plain.Has(key)) << key;
+    EXPECT_EQ(plain.Get("boosted_percentage_of_highest_max_stat"), Value(0));
+    PressBack();
+
+    // Half-way bonuses go to the even neighbour.
+    card->m_synergyBonus[0] = 2.5f;
+    card->m_synergyMaxBonus[0] = 3.5f;
+    card->m_hasBoost = true;
+    card->m_boostBonus[0] = 3;
+    const Dictionary boosted = Row(card, "TEXT_speed_rating");
+    EXPECT_EQ(boosted.Get("synergy"), Value(2));
+    EXPECT_EQ(boosted.Get("max_synegy_bonus"), Value(4));
+    EXPECT_EQ(boosted.Get("current"), Value(card->m_ratings[0] + 2));
+    EXPECT_EQ(boosted.Get("boost_increase"), Value(3));
+    EXPECT_EQ(boosted.Get("is_boost_active"), Value(false));
+    EXPECT_EQ(boosted.Get("boosted_percentage_of_highest_max_stat"), Value(0));
+}
+
+/// The dialogs' payload, as the synergy views move it.
+class CardDialogPayload : public CardDetail {
+protected:
+    Ref<BrimPlayerItem> root = Owned(0), first = Owned(1), second = Owned(2);
+    Ref<BrimPlayerCardDialogStateData> payload = Make<BrimPlayerCardDialogStateData>(root, true, eTab::Lore);
+};
+
+TEST_F(CardDialogPayload, GoingBackFromASecondChildReturnsToTheFirst) {
+    EXPECT_TRUE(payload->InInventory);
+    payload->SetSynergyChildItem(first);
+    payload->SetSynergyChildItem(second);
+    EXPECT_EQ(payload->PlayerItem(), second);
+    EXPECT_EQ(payload->TargetTab, eTab::Stats);
+    payload->SetBackToSynergyParent();
+    EXPECT_EQ(payload->PlayerItem(), first);
+    EXPECT_EQ(payload->TargetTab, eTab::Synergy);
+}
+
+TEST_F(CardDialogPayload, BackWithoutAChildChangesNothing) {
+    payload->SetBackToSynergyParent();
+    EXPECT_EQ(payload->PlayerItem(), root);
+    EXPECT_EQ(payload->TargetTab, eTab::Lore);
+}
+
+TEST_F(CardDialogPayload, SynergyPositionsFollowTheChild) {
+    int row = 0, column = 0;
+    payload->SetSynergyIndices(2, -1);
+    payload->GetSynergyIndices(row, column);
+    EXPECT_EQ(std::pair(row, column), std::pair(2, -1));
+
+    payload->SetSynergyChildItem(first);
+    payload->SetSynergyIndices(1, 3);
+    payload->GetSynergyIndices(row, column);
+    EXPECT_EQ(std::pair(row, column), std::pair(1, 3));
+    payload->SetBackToSynergyParent();
+    payload->GetSynergyIndices(row, column);
+    EXPECT_EQ(std::pair(row, column), std::pair(2, -1));
+}
+
+TEST_F(CardDialogPayload, OnlyASingleBlueprintIsLookedForInTheInventory) {
+    const Dictionary blueprint =
+        BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_star_rare_bp")->Data.Copy();
+    blueprint.Set("id", "bp-1");
+    KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setBlueprintItem",
+                                                                              Json::Write(blueprint), nullptr);
+    const Ref<BrimBlueprintItem> owned = PlayerData::GetBlueprints()->FindItem("bp-1");
+    ASSERT_TRUE(owned);
+    EXPECT_TRUE(Make<BrimPlayerCardDialogStateData>(owned, true, eTab::Stats)->InInventory);
+    const auto list =
+        Make<BrimPlayerCardDialogStateData>(BrimPlayerCardDialogStateData::Blueprints{owned}, true, eTab::Stats);
+    EXPECT_FALSE(list->InInventory);
+    EXPECT_EQ(list->BlueprintItem(), owned);
+}
+
+}  // namespace
+}  // namespace Tests

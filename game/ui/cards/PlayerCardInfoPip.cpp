@@ -11,14 +11,17 @@
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/playerdata/training/TrainPlayerUpgradeCache.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
+#include "game/ui/shell/payloads/EditTeamStateData.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 
 namespace Brim {
 namespace {
 
-// TODO: prefer the lineup that the lineup editor was opened for, once that screen exists.
+/// The lineup that the lineup editor was opened for, else the open event's, else the main one.
 std::string LineupIdInFlow() {
     const auto flow = KW::Frontend::FEFlowController::Instance();
+    if (const auto editor = flow ? flow->FindFlowStateData<EditTeamScreenStateData>() : nullptr)
+        return editor->LineupId();
     const auto event = flow ? flow->FindFlowStateData<LeagueEventStateData>() : nullptr;
     return event ? event->LineupId() : std::string(PlayerTeamData::DEFAULT_TEAM_ID);
 }

@@ -15,6 +15,7 @@
 #include "game/ui/modes/saga/SagaMapMatchPreviewScreen.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shell/payloads/EditTeamStateData.h"
 
 namespace Brim {
 
@@ -56,8 +57,7 @@ void EditSagaLineup() {
     team->ClearWorkingLineup();
     team->CreateWorkingLineup(PlayerTeamData::PROGRAM_SAGA_TEAM_ID);
     team->WorkingLineup->PopulateBestTeam();
-    // TODO: attach the lineup editor's payload for this map, once there is the editor.
-    FEFlowController::Instance()->SendFlowEvent("ON_EDIT_TEAM");
+    FEFlowController::Instance()->SendFlowEvent("ON_EDIT_TEAM", Make<ProgramSagaMapEditTeamScreenStateData>());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/ui/shell/navigation/Navigation.h"
+#include "game/ui/shell/payloads/EditTeamStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 
 namespace Brim {
@@ -52,6 +53,7 @@ ENGINE_REGISTER(GameHUBScreen);
 void GameHUBScreen::Describe(Type<GameHUBScreen>& type) {
     type.Handler("OnPlayNow", &GameHUBScreen::OnPlayNow)
         .Handler("OnEventsClicked", &GameHUBScreen::OnEventsClicked)
+        .Handler("OnEditTeam", &GameHUBScreen::OnEditTeam)
         .Handler("OnLiveHub", &GameHUBScreen::OnLiveHub)
         .Handler("OnLeague", &GameHUBScreen::OnLeague)
         .Handler("OnClan", &GameHUBScreen::OnClan)
@@ -108,6 +110,11 @@ void GameHUBScreen::SetFeatureUnlockState(eUnlockableFeature feature, const std:
 void GameHUBScreen::OnPlayNow() {
     LogHubButton("play_button");
     Send("ON_MODE_SELECT");
+}
+
+void GameHUBScreen::OnEditTeam() {
+    LogHubButton("my_team");
+    Send("ON_EDIT_TEAM", Make<DefaultEditTeamScreenStateData>());
 }
 
 void GameHUBScreen::OnEventsClicked() {

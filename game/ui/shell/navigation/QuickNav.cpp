@@ -22,6 +22,7 @@ void QuickNav::Describe(Type<QuickNav>& type) {
     type.Handler("OnOpen", &QuickNav::OnOpen)
         .Handler("OnClose", &QuickNav::Close)
         .Handler("OnHomeClicked", &QuickNav::OnHomeClicked)
+        .Handler("OnTeamClicked", &QuickNav::OnTeamClicked)
         .Handler("OnModeSelectClicked", &QuickNav::OnModeSelectClicked)
         .Handler("OnQuickPlayClicked", &QuickNav::OnQuickPlayClicked)
         .Handler("OnCampaignClicked", &QuickNav::OnCampaignClicked)
@@ -79,6 +80,7 @@ void QuickNav::OnOpen() {
     m_dd->SetVariables(
         {{"panel_state", "Active"}, {"update_scroll", true}, {"team_name", PlayerData::GetTeamData()->PlayerTeam}});
     ShowRequirements();
+    m_dd->SetVariable("team_state", GetTeamState());
     UpdateCTA();
 }
 

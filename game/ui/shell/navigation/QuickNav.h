@@ -38,9 +38,11 @@ public:
     /// The handler is given the next jump, which it may run at once, later or never. An empty one removes it.
     void SetFlowToExecute(Engine::Callback<Jump> handler) { m_beforeJump = std::move(handler); }
 
-    // TODO: the jumps to the shop and its tabs, the lineup editor (with "team_state"), the inventory, the marketplace,
-    // the XP road, training and the messages of the day, with the screens that they set up.
+    // TODO: the jumps to the shop and its tabs, the inventory, the marketplace, the XP road, training and the messages
+    // of the day, with the screens that they set up.
     void OnHomeClicked();
+    /// To the lineup editor, for the event or saga whose flow is open, else for the main lineup.
+    void OnTeamClicked();
     void OnModeSelectClicked();
     void OnQuickPlayClicked();
     void OnCampaignClicked();
@@ -75,6 +77,10 @@ private:
     void UpdateButtonState();
     void ShowRequirements();
     eContinueState DetermineContinueFunctionality();
+    /// Which lineup OnTeamClicked would open: "Event", "Program" or "Default".
+    std::string GetTeamState() const;
+    /// False while a lineup is being edited on the top stack already.
+    bool ShouldShowTeam() const;
 
     void ExecuteFlow(const std::string& logEvent, bool isAllowed, const Jump& jump);
     /// The usual jump: closes the panel, and needs the menu enabled. The payload is made when the jump runs.

@@ -9,6 +9,8 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/events/EventData.h"
+#include "game/playerdata/events/LeagueData.h"
+#include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/modes/PlayerCampaignData.h"
 #include "game/playerdata/programs/PlayerFtueTaskData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
@@ -17,6 +19,7 @@
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shell/payloads/EditTeamStateData.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shell/settings/SettingsScreen.h"
@@ -76,6 +79,46 @@ void QuickNav::JumpTo(const std::string& logEvent, const std::string& flow, cons
 }
 
 void QuickNav::OnHomeClicked() { JumpTo("Home", "Frontend", "ON_HOME"); }
+
+std::string QuickNav::GetTeamState() const {
+    const auto flow = KW::Frontend::FEFlowController::Instance();
+    if (const auto event = flow->FindFlowStateData<LeagueEventStateData>(); event && event->CanBeEdited()) {
+        const auto league = PlayerData::GetEventsData()->GetLeagueData(event->EventID());
+        if (!league || league->GetFuelState() != EventFuel::eFuelState::AllMatchesPlayed) return "Event";
+    }
+    const auto program = flow->FindFlowStateData<ProgramStateData>();
+    const auto seasonal = PlayerData::GetSeasonalProgramData();
+    if (program && program->m_programId == seasonal->ProgramId() && seasonal->SagaMap() &&
+        seasonal->SagaMap()->IsActiveTeamSectionNodeComplete())
+        return "Program";
+    return "Default";
+}
+
+bool QuickNav::ShouldShowTeam() const {
+    const auto flow = KW::Frontend::FEFlowController::Instance();
+    return !flow->FindFlowStateDataOnStack<EditTeamScreenStateData>(Navigation::TopStackName());
+}
+
+void QuickNav::OnTeamClicked() {
+    Close();
+    if (!ShouldShowTeam()) return;
+    const Jump jump{this, [this] {
+                        Ref<EditTeamScreenStateData> payload;
+                        const std::string state = GetTeamState();
+                        if (state == "Event") {
+                            const auto event =
+                                KW::Frontend::FEFlowController::Instance()->FindFlowStateData<LeagueEventStateData>();
+                            payload = Make<EventEditTeamScreenStateData>(event->EventID());
+                        } else if (state == "Program") {
+                            payload = Make<ProgramSagaMapEditTeamScreenStateData>();
+                        } else {
+                            payload = Make<DefaultEditTeamScreenStateData>();
+                        }
+                        KW::Frontend::FEFlowController::Instance()->PushFlowFsm("EditTeam", "ON_ENTER",
+                                                                                Navigation::TopStackName(), payload);
+                    }};
+    ExecuteFlow("Team", IsButtonEnabled(), jump);
+}
 
 void QuickNav::OnModeSelectClicked() { JumpTo("ModeSelect", "ModeSelect", "ON_ENTER"); }
 

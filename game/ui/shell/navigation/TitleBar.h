@@ -24,6 +24,8 @@ public:
                 Stadiums);
     ENGINE_ENUM(ePowerPassState, locked, unlocked, new_unlocked, none);
 
+    static constexpr int kDefaultMaxTitleLength = 32;
+
     static void Describe(Engine::Type<TitleBar>& type);
 
     /// A key or a text; a long one is cut. Also refreshes the quick navigation's badges.
@@ -35,6 +37,8 @@ public:
     void EnableBackButton(bool enable);
     bool IsBackButtonEnabled() const;
     void ShowProfileArea(bool enable);
+    /// Longer titles are cut short.
+    int MaxTitleLength() const { return m_maxTitleLength; }
 
     void OnPassClicked();
     /// The profile area leads to the player's profile and settings.
@@ -52,7 +56,7 @@ private:
     void SetPowerPassState(ePowerPassState state);
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
-    int m_maxTitleLength = 32;  ///< Characters; at least 4.
+    int m_maxTitleLength = kDefaultMaxTitleLength;  ///< Characters; at least 4.
     ePowerPassState m_powerPassState = ePowerPassState::none;
 };
 

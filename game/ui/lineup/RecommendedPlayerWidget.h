@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/frontend/lists/UIBasePopulator.h"
+
+namespace Brim {
+
+class BrimPlayerItem;
+class MarketplaceItemData;
+
+/// A marketplace listing that would strengthen the lineup, with what it would add over the card it is compared with.
+class RecommendedPlayerWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    void OnInitItem(int index, const Engine::Value& item) override;
+
+    Engine::Ref<MarketplaceItemData> PlayerListing;
+    Engine::Ref<BrimPlayerItem> MatchingCard;  ///< The player's own card of the listing's role, or a stand-in.
+};
+
+}  // namespace Brim

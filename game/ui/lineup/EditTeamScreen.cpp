@@ -25,6 +25,7 @@
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/lineup/TeamWidgets.h"
 #include "game/ui/shell/navigation/QuickNav.h"
@@ -154,7 +155,7 @@ void EditTeamScreen::OnScreenActivated() {
     if (const auto tracker = InGameQuickTradeTracker::Instance()) tracker->OnRosterOpened();
     if (const auto quickNav = QuickNav::Instance())
         quickNav->SetFlowToExecute({this, [this](const QuickNav::Jump& jump) { OnQuickNavExit(jump); }});
-    // TODO: route the card dialog's jumps through OnQuickNavExit too, once there is the card dialog.
+    BrimPlayerCardDialog::SetPreCardFlow({this, [this](const Callback<>& open) { OnQuickNavExit(open); }});
     KW::PerPlayerPrefs::SetDouble("editteam::last_viewed_lineup_" + lineupId,
                                   KW::SyncedTime::GetCurrentTimeInSeconds());
     m_dd->SetVariables({{"set_team_with_cost_label", m_stateData->SetTeamWithCostLabel()},
@@ -209,6 +210,7 @@ void EditTeamScreen::OnScreenDisabled() {
     for (const auto& card : GetComponentsInChildren<PlayerCardWidget>(true)) card->Clear();
     if (m_teamData) m_teamData->Roster()->UpdatedEvents.Remove(this, &EditTeamScreen::OnRosterChanged);
     if (const auto quickNav = QuickNav::Instance()) quickNav->SetFlowToExecute({});
+    BrimPlayerCardDialog::SetPreCardFlow({});
     if (const auto bar = TitleBar::Instance()) bar->ShowProfileArea(true);
 }
 

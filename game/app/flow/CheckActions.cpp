@@ -4,10 +4,11 @@
 #include "engine/graph/GraphAction.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/shell/account/TermsOfServiceDialog.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 
 // TODO: CheckEventMail and CheckCharterLeagueRewardMail, with the mailbox screen.
-// TODO: CheckForTermsOfServiceAgreed and CheckForBlockchainNotification, with their dialogs.
+// TODO: CheckForBlockchainNotification, with its dialog.
 
 namespace Brim {
 namespace {
@@ -30,6 +31,17 @@ private:
     std::string m_isFalse;
 };
 ENGINE_REGISTER(CheckForAffiliation);
+
+/// Has the player accept the terms, when the version that they accepted is not the current one.
+class CheckForTermsOfServiceAgreed final : public GraphAction {
+    void OnEnter() override {
+        if (!PlayerData::ShouldShowTermsOfService()) return Finish();
+        TermsOfServiceDialog::Show({this, [this] {
+                                        if (IsActive()) Finish();
+                                    }});
+    }
+};
+ENGINE_REGISTER(CheckForTermsOfServiceAgreed);
 
 class IsPlayerNameSet final : public GraphAction {
     void OnEnter() override {

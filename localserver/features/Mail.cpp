@@ -1,18 +1,97 @@
-// A player's mail.
+// A player's mail: messages, gifts and surveys, read and collected once.
 #include "localserver/Feature.h"
+#include "localserver/features/Rewards.h"
 
 namespace Brim::LocalServer {
 
 namespace {
 
 constexpr const char* kMail = "mail";  ///< Under "mail", the list as the client reads it.
+constexpr double kWelcomeMailSeconds = 30 * 24 * 3600;
 
-// TODO: handle updateMail, with the inbox.
-void SendMail(Request& request) {
-    request.Command("SetMail", {{"mail", ListIn(request.Player().Document(kMail), "mail")}});
+List MailOf(Request& request) { return ListIn(request.Player().Document(kMail), "mail"); }
+
+void SendMail(Request& request) { request.Command("SetMail", {{"mail", MailOf(request)}}); }
+
+Dictionary Resources(std::initializer_list<std::pair<const char*, int>> amounts) {
+    const List items;
+    for (const auto& [type, num] : amounts)
+        items.Add(Dictionary{{"type", "resource"}, {"resource_type", type}, {"num", num}});
+    return {{"items", items}};
 }
 
-const Feature kMailbox = Feature("mail").OnLogin(SendMail, FIRST).Handle("fetchMail", SendMail);
+Dictionary NewMail(Request& request, const std::string& tag, const std::string& screen, const Dictionary& data,
+                   const Dictionary& rewards = {}) {
+    return {{"screen_id", screen}, {"locations", List{"inbox"}}, {"tag", tag},
+            {"read", false},       {"ts", request.Now()},        {"expire_ts", request.Now() + kWelcomeMailSeconds},
+            {"data", data},        {"rewards", rewards}};
+}
+
+/// A new player finds a welcome, a gift and a short survey in the inbox.
+void WelcomeMail(Request& request) {
+    const List mail = MailOf(request);
+    mail.Add(NewMail(request, "welcome", "inbox_message",
+                     {{"title", "TEXT_Mail_Welcome_Title"}, {"message", "TEXT_Mail_Welcome_Message"}}));
+    mail.Add(NewMail(request, "welcome_gift", "inbox_gift",
+                     {{"title", "TEXT_Mail_Gift_Title"}, {"message", "TEXT_Mail_Gift_Message"}},
+                     Resources({{"cash", 1500}, {"gems", 25}})));
+    mail.Add(NewMail(request, "survey_first_week", "inbox_survey",
+                     {{"title", "TEXT_Mail_Survey_Title"},
+                      {"message", "TEXT_Mail_Survey_Message"},
+                      {"survey_id", "first_week"},
+                      {"options", List{"TEXT_Mail_Survey_Run", "TEXT_Mail_Survey_Pass", "TEXT_Mail_Survey_Defence"}},
+                      {"multi_options", false}},
+                     Resources({{"gems", 10}})));
+}
+
+/// Marks the named mail read, or deletes it. Either gives a mail's rewards the first time.
+void UpdateMail(Request& request) {
+    const auto tags = request.Field<std::vector<std::string>>("tags");
+    const bool remove = request.Field<bool>("delete_mail");
+    if (tags.empty()) return request.Reply({{"status", "NO_MAIL"}, {"rewarded_items", Dictionary()}});
+
+    const List mail = MailOf(request);
+    RewardsDefinition rewarded;
+    bool allFound = true;
+    for (const std::string& tag : tags) {
+        auto& items = mail.Items();
+        const auto found = std::ranges::find_if(
+            items, [&](const Value& entry) { return entry.AsDictionary().Get("tag").ToString() == tag; });
+        if (found == items.end()) {
+            allFound = false;
+            continue;
+        }
+        const Dictionary entry = found->AsDictionary();
+        const Value& rewards = entry.Get("rewards");
+        if (!entry.Get("read").ToBool() && rewards.Kind() == Value::eKind::Dictionary) {
+            RewardsDefinition gift;
+            ReadInto(gift, rewards.AsDictionary());
+            const RewardsDefinition granted = Grant(request, gift);
+            rewarded.m_items.insert(rewarded.m_items.end(), granted.m_items.begin(), granted.m_items.end());
+        }
+        entry.Set("read", true);
+        if (remove) items.erase(found);
+    }
+    request.Reply({{"status", allFound ? "SUCCESS" : "NOT_FOUND"}, {"rewarded_items", ToDictionary(rewarded)}});
+}
+
+/// The player turns a clan's invitation down: it leaves the inbox for good.
+void RejectClanInvite(Request& request) {
+    const std::string clanId = request.Text("clan_id");
+    std::erase_if(MailOf(request).Items(), [&](const Value& entry) {
+        const Dictionary mail = entry.AsDictionary();
+        const Value& data = mail.Get("data");
+        return mail.Get("screen_id").ToString() == "clan_invite" && data.Kind() == Value::eKind::Dictionary &&
+               data.AsDictionary().Get("clan_id").ToString() == clanId;
+    });
+}
+
+const Feature kMailbox = Feature("mail")
+                             .OnNewAccount(WelcomeMail)
+                             .OnLogin(SendMail, FIRST)
+                             .Handle("fetchMail", SendMail)
+                             .Handle("updateMail", UpdateMail)
+                             .Handle("rejectClanInvite", RejectClanInvite);
 
 }  // namespace
 

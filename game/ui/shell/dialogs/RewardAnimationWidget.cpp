@@ -18,6 +18,7 @@
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/shell/widgets/ResourceWidgets.h"
 #include "game/ui/shell/widgets/RewardWidgets.h"
+#include "game/ui/social/MailboxScreen.h"
 
 namespace Brim {
 
@@ -42,7 +43,11 @@ void RewardAnimationWidget::Init(const RewardsDefinition& rewards) {
 }
 
 void RewardAnimationWidget::OnFinishClicked() {
-    // TODO: inside the mailbox, close the open mail instead, once there is a mailbox screen.
+    const auto screens = FEScreenManager::Instance();
+    if (screens && screens->IsScreenOnStack("MailboxScreen")) {
+        if (const auto mailbox = screens->GetComponentOnActiveScreen<KW::Frontend::MailboxScreen>())
+            return mailbox->RemoveCurrentMailScreen();
+    }
     FEFlowController::Instance()->SendFlowEvent("ON_DONE", GetComponentInParent<FELayer>()->StackName());
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/core/Format.h"
 #include "localserver/Feature.h"
+#include "localserver/features/Rewards.h"
+#include "localserver/features/Wallet.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -53,8 +55,22 @@ void SendChainedOffers(Request& request) {
     request.Command("setPlayerChainedOfferData", {{"active_offers", runs}});
 }
 
-// TODO: sell shop items, exchange offers and chain nodes for resources, once there are screens for it.
-const Feature kShop = Feature("shop").OnLogin(SendExchangeStore).OnLogin(SendChainedOffers);
+/// An item of the shop that is sold for another currency, at the price that the server knows.
+void BuyShopItem(Request& request) {
+    const std::string productId = request.Text("product_id");
+    for (const auto& [key, value] : request.Params("shop").At("items").AsDictionary()) {
+        KW::DictReader item(value);
+        if (item.GetValue("product_id") != productId || item.GetValue("purchase_type") != "currency") continue;
+        Wallet(request).Spend(item.Read<ResourceCollection>("cost"), productId);
+        RewardsDefinition granted = Grant(request, item.Read<RewardsDefinition>("rewards"));
+        return request.Reply({{"status", "SUCCESS"}, {"rewards", ToDictionary(granted)}});
+    }
+    Reject("No shop item " + productId + " is sold for a currency");
+}
+
+// TODO: sell exchange offers and chain nodes for resources, once there are screens for it.
+const Feature kShop =
+    Feature("shop").OnLogin(SendExchangeStore).OnLogin(SendChainedOffers).Handle("buyShopItem", BuyShopItem);
 
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -17,6 +17,7 @@
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
+#include "game/ui/shop/ShopScreen.h"
 
 namespace Brim {
 
@@ -60,7 +61,8 @@ void GameHUBScreen::Describe(Type<GameHUBScreen>& type) {
         .Handler("OnCrafting", &GameHUBScreen::OnCrafting)
         .Handler("OnEvents", &GameHUBScreen::OnEvents)
         .Handler("OnQuests", &GameHUBScreen::OnQuests)
-        .Handler("OnCrates", &GameHUBScreen::OnCrates);
+        .Handler("OnCrates", &GameHUBScreen::OnCrates)
+        .Handler("OpenShop", &GameHUBScreen::OpenShop);
 }
 
 void GameHUBScreen::Awake() { m_dd = GetComponent<UIDataDictionary>(); }
@@ -115,6 +117,13 @@ void GameHUBScreen::OnPlayNow() {
 void GameHUBScreen::OnEditTeam() {
     LogHubButton("my_team");
     Send("ON_EDIT_TEAM", Make<DefaultEditTeamScreenStateData>());
+}
+
+void GameHUBScreen::OpenShop() {
+    LogHubButton("shop");
+    ShopScreen::InitScreen("");
+    FEFlowController::Instance()->PushFlowFsm("Shop", "ON_SHOP", Navigation::TopStackName(), nullptr,
+                                              {this, [](auto...) {}});
 }
 
 void GameHUBScreen::OnEventsClicked() {

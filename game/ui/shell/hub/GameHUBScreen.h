@@ -17,7 +17,7 @@ enum class eUnlockableFeature;
 
 /// The home screen: says what is unlocked and what waits, leads to each feature, and keeps the crates up to date.
 // TODO: start the hub's lessons on focus, and show a stadium match's rewards on activation, once there are those.
-// TODO: the buttons of the shop, the inventory, the marketplace and training, and the clan's badge, with
+// TODO: the buttons of the inventory, the marketplace and training, and the clan's badge, with
 // the screens that they set up.
 class GameHUBScreen final : public Engine::Component,
                             public KW::Frontend::IScreenActivatedHandler,
@@ -42,6 +42,7 @@ private:
 
     void OnPlayNow();
     void OnEditTeam();
+    void OpenShop();
     void OnEventsClicked();
     void OnLiveHub();
     void OnLeague();

@@ -38,11 +38,16 @@ public:
     /// The handler is given the next jump, which it may run at once, later or never. An empty one removes it.
     void SetFlowToExecute(Engine::Callback<Jump> handler) { m_beforeJump = std::move(handler); }
 
-    // TODO: the jumps to the shop and its tabs, the inventory, the marketplace, the XP road, training and the messages
-    // of the day, with the screens that they set up.
+    // TODO: the jumps to the inventory, the marketplace, the XP road, training and the messages of the day, with the
+    // screens that they set up.
     void OnHomeClicked();
     /// To the lineup editor, for the event or saga whose flow is open, else for the main lineup.
     void OnTeamClicked();
+    /// Opens the shop, or switches its tab when it is the screen shown.
+    void OnShopClicked();
+    void OnShopCoins();
+    void OnShopGems();
+    void OnShopCredits();
     void OnModeSelectClicked();
     void OnQuickPlayClicked();
     void OnCampaignClicked();
@@ -87,12 +92,15 @@ private:
     void JumpTo(const std::string& logEvent, const std::string& flow, const std::string& enterEvent,
                 const PayloadFactory& payload = {}, bool isUnlocked = true);
     void JumpToCrafting(const std::string& enterEvent, const std::string& craftingEventId);
+    void JumpToShop(const std::string& stack);
+    void OnShopForResource(const std::string& tab, const std::string& logDestination);
     void Push(const std::string& flow, const std::string& enterEvent, const std::string& stack, const Payload& payload);
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     QuickNavBadges m_badges;
     Engine::Callback<Jump> m_beforeJump;
     Engine::Ref<EventData> m_mostRecentlyPlayedEvent;
+    std::string m_shopTab;  ///< The tab that the next jump to the shop opens; empty for the shop's choice.
     double m_openTime = 0;  ///< Real seconds since the start.
     bool m_isOpen = false;
     bool m_isEnabled = true;

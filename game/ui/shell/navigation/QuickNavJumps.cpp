@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "framework/core/Breadcrumbs.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/TutorialParams.h"
@@ -23,6 +24,7 @@
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shell/settings/SettingsScreen.h"
+#include "game/ui/shop/ShopScreen.h"
 
 namespace Brim {
 
@@ -171,6 +173,36 @@ void QuickNav::OnInboxClicked() { JumpTo("Inbox", "Inbox", "ON_ENTER"); }
 void QuickNav::OnClansClicked() { JumpTo("Clan", "Clan", "ON_ENTER"); }
 
 void QuickNav::OnStadiumCrateSlotsClicked() { JumpTo("TrainingGround", "StadiumCratesSlot", "ON_ENTER"); }
+
+void QuickNav::OnShopClicked() {
+    Close();
+    const std::string stack = Navigation::TopStackName();
+    ExecuteFlow("Shop", IsButtonEnabled(), {this, [this, stack] { JumpToShop(stack); }});
+}
+
+void QuickNav::JumpToShop(const std::string& stack) {
+    const std::string tab = std::exchange(m_shopTab, {});
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    if (screens->IsAtScreen("ShopScreen") && !screens->IsTransitioning()) {
+        ShopScreen& shop = *ShopScreen::Instance();
+        shop.OnTabClicked(tab.empty() ? shop.GetTabOrDefault(nullptr) : tab);
+        return;
+    }
+    ShopScreen::InitScreen(tab);
+    Push("Shop", "ON_SHOP", stack, nullptr);
+}
+
+void QuickNav::OnShopCoins() { OnShopForResource("cash", "coins"); }
+
+void QuickNav::OnShopGems() { OnShopForResource("gems", "gems"); }
+
+void QuickNav::OnShopCredits() { OnShopForResource("credits", ""); }
+
+void QuickNav::OnShopForResource(const std::string& tab, const std::string& logDestination) {
+    m_shopTab = tab;
+    if (!logDestination.empty() && Navigation::IsGameHubActive()) Navigation::LogHubButton(logDestination);
+    OnShopClicked();
+}
 
 void QuickNav::OnChainedOfferClicked() {
     if (Navigation::IsGameHubActive()) Navigation::LogHubButton("chest_offer");

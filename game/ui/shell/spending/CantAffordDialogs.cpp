@@ -12,6 +12,7 @@
 #include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
+#include "game/ui/shop/ShopScreen.h"
 
 namespace Brim {
 
@@ -51,8 +52,8 @@ void CantAffordDialog::Describe(Type<CantAffordDialog>& type) {
         .Handler("OnRejectClicked", &CantAffordDialog::OnRejectClicked);
 }
 
-void CantAffordDialog::GoToShop(const std::string& /*tab*/) const {
-    // TODO: make this the shop screen's initial tab (which Show clears), and give the dialogs their shop buttons.
+void CantAffordDialog::GoToShop(const std::string& tab) const {
+    if (!tab.empty()) ShopScreen::InitScreen(tab);
     GetComponent<FEScreen>()->SendFlowEvent("ON_SHOP");
 }
 
@@ -65,6 +66,7 @@ void CantAffordGotoShopDialog::Describe(Type<CantAffordGotoShopDialog>& type) {
 void CantAffordGotoShopDialog::Show(const std::string& message, const ResourceCollection& cost) {
     const auto& layers = FEScreenManager::Instance()->GetActiveLayers();
     const std::string stack = layers.empty() ? "" : layers.back()->StackName();
+    ShopScreen::InitScreen("");
     const auto payload = Make<CantAffordStateData>(message, cost);
     const auto flows = FEFlowController::Instance();
     if (flows->HandlesTransition("ON_CANT_AFFORD", stack))

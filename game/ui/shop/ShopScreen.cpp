@@ -247,6 +247,12 @@ void ShopScreen::TabClicked(const std::string& tab, const Ref<PackData>& highlig
 void ShopScreen::PlaceTiles(const PackList& packs) {
     Handle<SceneObject> openRow;
     int tilesInRow = 0;
+    // The pools keep their copies in any order, so each tile taken goes to the end of the grid.
+    const auto takeFrom = [&](KW::SimpleSceneObjectPool& pool) {
+        const Handle<SceneObject> copy = pool.GetFreeGO(m_itemGrid);
+        copy->GetTransform()->SetSiblingIndex(std::numeric_limits<int>::max());
+        return copy;
+    };
     const auto place = [&](const Handle<SceneObject>& tile, const Ref<PackData>& pack) {
         tile->SetActive(true);
         tile->GetComponent<PackItem>()->Init(pack);
@@ -254,11 +260,11 @@ void ShopScreen::PlaceTiles(const PackList& packs) {
     };
     for (const Ref<PackData>& pack : packs) {
         switch (pack->m_tileType) {
-            case PackData::eTileType::large: place(m_largeItemsPool.GetFreeGO(m_itemGrid), pack); break;
-            case PackData::eTileType::power_pass: place(m_powerPassItemsPool.GetFreeGO(m_itemGrid), pack); break;
+            case PackData::eTileType::large: place(takeFrom(m_largeItemsPool), pack); break;
+            case PackData::eTileType::power_pass: place(takeFrom(m_powerPassItemsPool), pack); break;
             default: {
                 if (!openRow || tilesInRow == 2) {
-                    openRow = m_smallGridPool.GetFreeGO(m_itemGrid);
+                    openRow = takeFrom(m_smallGridPool);
                     for (const auto& child : openRow->GetTransform()->Children())
                         child->GetSceneObject()->SetActive(false);
                     tilesInRow = 0;

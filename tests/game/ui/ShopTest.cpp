@@ -1,0 +1,203 @@
+#include "engine/core/Format.h"
+#include "engine/core/Json.h"
+#include "framework/core/SyncedTime.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/server/ServerTransactionController.h"
+#include "game/config/shop/ShopParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/packs/PlayerPacksData.h"
+#include "game/playerdata/resources/PlayerResources.h"
+#include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shop/PackItem.h"
+#include "game/ui/shop/ShopItem.h"
+#include "game/ui/shop/ShopScreen.h"
+#include "tests/support/client/ClientTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+using KW::Frontend::UIDataDictionary;
+
+constexpr double kFarAway = 89999999999;
+
+/// A pack record as the server writes one; `extra` is more of its JSON.
+std::string PackJson(const std::string& id, const std::string& defId, const std::string& extra = "") {
+    return Format(
+        R"({{"id": "{0}", "def_id": "{1}", "pack_type": "test_tab", "finish_ts": {2}, "cost": {{"gems": 10}}{3}}})", id,
+        defId, kFarAway, extra.empty() ? "" : ", " + extra);
+}
+
+class Shop : public ClientTest {
+protected:
+    Shop() {
+        QuickNav::Instance()->OnShopClicked();
+        SettleScreens();
+        Settle();
+    }
+
+    static ShopScreen& Screen() { return *ShopScreen::Instance(); }
+
+    static void SetPacks(const std::vector<std::string>& packs) {
+        std::string json = R"({"packs": [)";
+        for (const std::string& pack : packs) json += (&pack == &packs.front() ? "" : ", ") + pack;
+        KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setActivePacks", json + "]}",
+                                                                                  nullptr);
+        Screen().Refresh();
+        Screen().TabClicked("test_tab", nullptr);
+    }
+
+    /// The ids of the tab's tiles, in the order in which they stand.
+    static std::vector<std::string> ShownPacks() {
+        std::vector<std::string> ids;
+        for (const auto& tile : Screen().GetComponentsInChildren<PackItem>())
+            if (tile->Pack()) ids.push_back(tile->Pack()->m_id);
+        return ids;
+    }
+
+    static std::vector<std::string> ListedPacks() {
+        std::vector<std::string> ids;
+        for (const Value& pack : Screen().GetComponent<UIDataDictionary>()->GetVariable("packs").AsList())
+            ids.push_back(pack.AsRef<PackData>()->m_id);
+        return ids;
+    }
+};
+
+TEST_F(Shop, OpensOnTheDefaultPackTabWithPackTabsFirstAndCurrencyTabsByPriority) {
+    EXPECT_EQ(TopScreen(), "ShopScreen");
+    EXPECT_EQ(Screen().Tabs(),
+              (std::vector<std::string>{"offer_pack", "player_pack", "training_pack", "gems", "cash", "credits"}));
+    EXPECT_EQ(Screen().CurrentTab(), "player_pack");
+    EXPECT_EQ(ShownPacks(), (std::vector<std::string>{"rookie_pack", "pro_pack", "elite_pack"}));
+    EXPECT_EQ(TakeLogged("store_tab").back().Get("from_tab"), "none");
+}
+
+TEST_F(Shop, AskedForTabWinsOnTheNextFocusAndAnUnknownOneFallsBackToTheDefault) {
+    for (const auto& [asked, shown] :
+         {std::pair{"gems", "gems"}, {ShopScreen::FIRST_TAB, "offer_pack"}, {"no_such_tab", "player_pack"}}) {
+        ShopScreen::InitScreen(asked);
+        Screen().OnFocus(false);
+        EXPECT_EQ(Screen().CurrentTab(), shown) << asked;
+        EXPECT_TRUE(ShopScreen::InitialTab().empty());
+    }
+    ShopScreen::InitScreen("");
+    Screen().OnTabClicked("cash");
+    Screen().OnFocus(false);
+    EXPECT_EQ(Screen().CurrentTab(), "cash");
+}
+
+TEST_F(Shop, APackTabShowsOneTilePerDefinitionAndPutsWhatCanBeBoughtNowFirst) {
+    const std::string future = Format(R"("start_ts": {0})", KW::SyncedTime::GetCurrentTimeInSeconds() + 3600);
+    SetPacks({PackJson("late", "late", future + R"(, "priority": -5)"), PackJson("dear", "dear", R"("priority": 3)"),
+              PackJson("cheap", "cheap", R"("priority": 1)"), PackJson("cheap_again", "cheap"),
+              PackJson("over", "over", R"("finish_ts": 1)"),
+              PackJson("sold", "sold", R"("priority": -9, "max_purchases": 1, "purchases": 1)"),
+              PackJson("gift", "gift", R"("priority": 9, "cost": {}, "start_ts": 1)")});
+    EXPECT_EQ(ListedPacks(), (std::vector<std::string>{"gift", "cheap", "dear", "late", "sold"}));
+
+    ShopParams::Instance()->m_ignoreFreePackSortingInTabs = {"test_tab"};
+    Screen().Refresh();
+    Screen().TabClicked("test_tab", nullptr);
+    EXPECT_EQ(ListedPacks(), (std::vector<std::string>{"cheap", "dear", "gift", "late", "sold"}));
+
+    // A lesson may put its pack first.
+    Screen().TabClicked("test_tab", PlayerData::GetPacksData()->GetPackData("dear"));
+    EXPECT_EQ(ListedPacks().front(), "dear");
+}
+
+TEST_F(Shop, SmallTilesGoTwoToARowAroundTheLargeOnes) {
+    const std::string small = R"("tile_type": "small")";
+    SetPacks({PackJson("s1", "s1", small), PackJson("big", "big"), PackJson("s2", "s2", small),
+              PackJson("s3", "s3", small), PackJson("s4", "s4", small), PackJson("s5", "s5", small)});
+    // The first row is made by s1 and filled by s2, after the large tile has been placed.
+    EXPECT_EQ(ShownPacks(), (std::vector<std::string>{"s1", "s2", "big", "s3", "s4", "s5"}));
+    for (const auto& tile : Screen().GetComponentsInChildren<PackItem>()) {
+        const auto row = tile->GetTransform()->Parent();
+        if (tile->Pack()->m_id != "big") EXPECT_FALSE(row->GetChild(0)->GetSceneObject()->ActiveSelf());
+    }
+}
+
+/// The tile of the first pack on the tab.
+class PackTile : public Shop {
+protected:
+    /// A new id each time, since a pack that the shop already has is updated rather than replaced.
+    UIDataDictionary& Show(const std::string& extra) {
+        const std::string id = "pack_" + std::to_string(++m_shown);
+        SetPacks({PackJson(id, id, extra)});
+        return *Screen().GetComponentInChildren<PackItem>()->GetComponent<UIDataDictionary>();
+    }
+
+    int m_shown = 0;
+};
+
+TEST_F(PackTile, TellsWhyAPackCannotBeBought) {
+    const std::string soon = Format(R"("start_ts": {0})", KW::SyncedTime::GetCurrentTimeInSeconds() + 90);
+    for (const auto& [extra, state] : {std::pair{std::string(R"("total_stock": 10, "bought_stock": 10)"), "SOLD_OUT"},
+                                       {R"("max_purchases": 2, "purchases": 2)", "MAX_PURCHASED"},
+                                       {R"("max_purchases": 2, "purchases": 1)", "ACTIVE"},
+                                       {soon, "LEAD_UP"}})
+        EXPECT_EQ(Show(extra).GetString("state"), state) << extra;
+}
+
+TEST_F(PackTile, PricesAMultiplierFromItsCostRoundingHalvesToEven) {
+    for (const auto& [extra, price] : {std::pair{R"("value": "3", "cost": {"gems": 250})", "750"},
+                                       {R"("value": "2.5", "cost": {"gems": 5})", "12"},
+                                       {R"("value": "3", "cost": {})", "0"}}) {
+        const UIDataDictionary& tile = Show(extra);
+        EXPECT_EQ(tile.GetString("value_type"), "strikethrough") << extra;
+        EXPECT_EQ(tile.GetString("strikethrough_price"), price) << extra;
+    }
+    EXPECT_EQ(Show(R"("value": "lots")").GetString("value_type"), "none");
+}
+
+class CurrencyItem : public Shop {
+protected:
+    static Ref<ShopParams::ItemDefinition> CashBundle(int amount, const std::string& extraReward = "") {
+        const auto item = Make<ShopParams::ItemDefinition>();
+        const std::string json = Format(
+            R"({{"product_id": "test_cash", "purchase_type": "currency", "shop_tab": "cash", "cost": {{"gems": 1}},
+                "rewards": {{"items": [{{"type": "resource", "resource_type": "cash", "num": {0}}}{1}]}}}})",
+            amount, extraReward);
+        KW::DictReader reader(json);
+        item->Serialise(reader);
+        return item;
+    }
+
+    void Buy(const Ref<ShopParams::ItemDefinition>& item) {
+        const auto tile = Screen().GetComponentInChildren<ShopItem>(true);
+        tile->OnInitItem(0, item);
+        tile->BuyItem();
+        SettleScreens();
+    }
+};
+
+TEST_F(CurrencyItem, OnlyABundleOfCashAloneIsHeldToTheCapOnCash) {
+    PlayerData::GetResources()->_SetResource(eResourceType::cash, PlayerResources::kMaxCash - 1000, true);
+    const std::string gems = R"(, {"type": "resource", "resource_type": "gems", "num": 1})";
+    for (const auto& [item, dialog] : {std::pair{CashBundle(1000), "SpendConfirmationDialog"},
+                                       {CashBundle(1001), "MessageDialog"},
+                                       {CashBundle(1001, gems), "SpendConfirmationDialog"}}) {
+        Buy(item);
+        EXPECT_EQ(TopScreen(), dialog);
+        PressBack();
+    }
+}
+
+TEST_F(CurrencyItem, APageSplitsItsItemsIntoTwoRowsWithTheOddOneBelow) {
+    for (const auto& [count, top, bottom] : {std::tuple{5u, 2, 3}, {1u, 0, 1}}) {
+        ShopParams::Instance()->m_items.assign(count, CashBundle(10));
+        for (const auto& panel : Screen().GetComponentsInChildren<ShopItemPanel>(true)) {
+            panel->OnScreenActivated();
+            const auto& page = *panel->GetComponent<UIDataDictionary>();
+            const bool isCashPage = panel->GetSceneObject()->Name() == "cash";
+            EXPECT_EQ(page.GetVariable("items").AsList().Count(), isCashPage ? count : 0u);
+            if (!isCashPage) continue;
+            EXPECT_EQ(page.GetVariable("top_items").AsList().Count(), top);
+            EXPECT_EQ(page.GetVariable("bottom_items").AsList().Count(), bottom);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Tests

@@ -114,8 +114,7 @@ void EditTeamScreen::UpdateRosterPlayers() {
 }
 
 std::string EditTeamScreen::EmptyRosterState() const {
-    const std::string noneForEntry =
-        m_stateData->EventId().empty() ? "NoPlayersForProgramSagaMap" : "NoPlayersForEvent";
+    const char* noneForEntry = m_stateData->EventId().empty() ? "NoPlayersForProgramSagaMap" : "NoPlayersForEvent";
     if (m_players.empty()) return IsEntryTeam() ? noneForEntry : "True";
     if (!m_visiblePlayers.empty()) return "False";
     if (IsEntryTeam() && !m_teamValid) return noneForEntry;

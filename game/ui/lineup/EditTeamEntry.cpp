@@ -55,7 +55,7 @@ void EditTeamScreen::SetupEntryTeam() {
     if (!m_stateData->DoesTeamExist()) {
         const auto regular = m_teamData->FindOrCreateLineup(PlayerTeamData::DEFAULT_TEAM_ID);
         for (const TeamLineup::Position& position : regular->m_positions)
-            if (position.IsFilled() && lineup->IsPlayerAvailable(*position.PlayerId) &&
+            if (position.PlayerId && !position.PlayerId->empty() && lineup->IsPlayerAvailable(*position.PlayerId) &&
                 !lineup->DoesPositionExist(position.Role, position.RoleIndex))
                 lineup->SetPosition(position.Role, position.RoleIndex, position.PlayerId);
         lineup->RecalculateTeamPower();

@@ -1,5 +1,12 @@
+#include "engine/core/Json.h"
+#include "framework/core/DictSerialiser.h"
+#include "framework/core/SyncedTime.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/server/ServerTransactionController.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/lineup/EditTeamScreen.h"
@@ -18,15 +25,50 @@ protected:
     LineupEditor() {
         EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
         SettleScreens();
-        KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_EDIT_TEAM",
-                                                                  Make<DefaultEditTeamScreenStateData>());
+    }
+
+    void Open(const Ref<EditTeamScreenStateData>& payload) {
+        KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_EDIT_TEAM", payload);
         EXPECT_TRUE(StepUntil([] { return TopScreen() == "EditTeamScreen"; }));
         SettleScreens();
         Settle();
     }
+    void OpenMainLineup() { Open(Make<DefaultEditTeamScreenStateData>()); }
+
+    /// An event that runs now, with these keys of its data.
+    void ServeEvent(const std::string& id, const Dictionary& keys) {
+        const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+        const Dictionary data{{"id", id}, {"full_data", true}, {"start_ts", now - 3600}, {"finish_ts", now + 3600}};
+        for (const auto& [key, value] : keys) data.Set(key, value);
+        KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setLeagueData", Json::Write(data),
+                                                                                  nullptr);
+        Step(2);
+    }
 
     static EditTeamScreen& Editor() {
         return *Screens().GetCurrentScreen()->GetComponentInChildren<EditTeamScreen>(true);
+    }
+    static Value Variable(const char* name) {
+        return Editor().GetComponent<KW::Frontend::UIDataDictionary>()->GetVariable(name);
+    }
+    static std::string InMainLineup(const std::string& positionId) {
+        const auto* position = Player()->GetTeamData()->FindLineup("default")->FindPositionByID(positionId);
+        return position && position->PlayerId ? *position->PlayerId : "";
+    }
+    static Handle<TeamPositionWidget> Slot(const std::string& positionId) {
+        for (const auto& slot : Editor().Slots())
+            if (slot->RoleId() == positionId) return slot;
+        return {};
+    }
+    /// Carries the card from where it is to the slot, or to nowhere.
+    static void Drop(const Ref<EditTeamScreen::Player>& entry, const Handle<TeamPositionWidget>& target) {
+        Editor().DragStart(entry);
+        Editor().DropPlayer(target);
+        Editor().DropPlayer({});  // The end of the drag, which finds nothing left to do after an accepted drop.
+    }
+    static std::string InWorking(const std::string& positionId) {
+        const auto* position = Player()->GetTeamData()->WorkingLineup->FindPositionByID(positionId);
+        return position && position->PlayerId ? *position->PlayerId : "";
     }
     Value ServerPosition(const std::string& positionId) {
         return ServerDocument("lineups").At("default").AsDictionary().Get(positionId);
@@ -34,6 +76,7 @@ protected:
 };
 
 TEST_F(LineupEditor, ClearingASectionEmptiesOnlyItsPositionsAndIsSavedOnLeaving) {
+    OpenMainLineup();
     ASSERT_FALSE(ServerPosition("qb_0").ToString().empty());
     Editor().SetTeamSection(eTeamSection::Defense, true, false);
     Editor().ResetTeam();
@@ -50,6 +93,7 @@ TEST_F(LineupEditor, ClearingASectionEmptiesOnlyItsPositionsAndIsSavedOnLeaving)
 }
 
 TEST_F(LineupEditor, TheBestTeamFillsTheSectionAgainAndTheDockKeepsOnlyCardsThatFit) {
+    OpenMainLineup();
     Editor().ResetTeam();
     for (const auto& entry : Editor().DockPlayers())
         EXPECT_TRUE(HasRole(eRole::Offence, entry->CardRole)) << EnumName(entry->CardRole);
@@ -57,6 +101,87 @@ TEST_F(LineupEditor, TheBestTeamFillsTheSectionAgainAndTheDockKeepsOnlyCardsThat
     EXPECT_EQ(Editor().GetPowerDeltaOfSection(eTeamSection::Offense), 0);
     for (const auto& slot : Editor().Slots())
         if (slot->TeamSection() == eTeamSection::Offense) EXPECT_TRUE(slot->Player()) << slot->RoleId();
+}
+
+TEST_F(LineupEditor, ADropPlacesSwapsOrBenchesByTheRolesOfCardAndPosition) {
+    OpenMainLineup();
+    const auto first = Slot("wr_0")->Player(), second = Slot("wr_1")->Player(), back = Slot("rb_0")->Player();
+    const auto inDock = [](const Ref<EditTeamScreen::Player>& entry) {
+        return std::ranges::count(Editor().DockPlayers(), entry) > 0;
+    };
+
+    // From the dock to a position of another role: nothing changes.
+    const auto spare = Editor().DockPlayers().front();
+    ASSERT_NE(spare->CardRole, eRole::qb);
+    Drop(spare, Slot("qb_0"));
+    EXPECT_FALSE(Editor().RosterUpdated());
+    EXPECT_TRUE(inDock(spare));
+
+    // Between two positions of the same role, the cards swap.
+    Drop(first, Slot("wr_1"));
+    EXPECT_EQ(InWorking("wr_0"), second->Card->ID());
+    EXPECT_EQ(InWorking("wr_1"), first->Card->ID());
+
+    // To a position of another role, or to nowhere, the card leaves the lineup for the dock.
+    Drop(back, Slot("te_0"));
+    EXPECT_EQ(InWorking("rb_0"), "");
+    EXPECT_TRUE(inDock(back));
+    EXPECT_FALSE(Slot("rb_0")->Player());
+    Drop(first, {});
+    EXPECT_EQ(InWorking("wr_1"), "");
+    EXPECT_TRUE(Editor().RosterUpdated());
+    EXPECT_EQ(TakeLogged("roster_switch_player").size(), 4u);
+}
+
+TEST_F(LineupEditor, ANewEventEntryStartsWithTheMainLineupCardsThatTheEventAllows) {
+    const std::string quarterback = InMainLineup("qb_0"), back = InMainLineup("rb_0");
+    std::string spare;
+    for (const auto& card : Player()->GetTeamData()->Roster()->Items())
+        if (card->Role == eRole::qb && card->ID() != quarterback) spare = card->ID();
+    ASSERT_FALSE(spare.empty());
+    ServeEvent("cup_1",
+               {{"available_players", List{quarterback, spare}},
+                {"required_players", List{quarterback}},
+                {"definition", Dictionary{{"roster_requirement", Dictionary{{"count", 1}, {"test", "gte"}}}}}});
+    Open(Make<EventEditTeamScreenStateData>("cup_1"));
+
+    const auto lineup = Player()->GetTeamData()->WorkingLineup;
+    ASSERT_EQ(lineup->m_teamId, "event_cup_1");
+    EXPECT_TRUE(lineup->HasPlayer(quarterback));
+    EXPECT_FALSE(lineup->HasPlayer(back));
+    EXPECT_TRUE(Variable("is_event_team").ToBool());
+    EXPECT_EQ(Variable("event_button_text").ToString(), "TEXT_EnterEvent");
+    EXPECT_TRUE(Variable("is_event_team_valid").ToBool());
+    EXPECT_EQ(Variable("current_required_player_count").ToInt(), 1);
+    // Only the spare may join, though the section has room for more.
+    ASSERT_EQ(Editor().DockPlayers().size(), 1u);
+
+    // The spare takes the required card's place, so the lineup no longer meets the rules.
+    Editor().DragStart(Editor().DockPlayers().front());
+    Editor().DropPlayer(Editor().Slots().front());
+    EXPECT_FALSE(Variable("is_event_team_valid").ToBool());
+
+    // Leaving an entry that does not exist yet keeps its edits for the next visit, and tells the server nothing.
+    PressBack();
+    Settle();
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
+    EXPECT_TRUE(ServerDocument("lineups").Get("event_cup_1").IsNull());
+    Open(Make<EventEditTeamScreenStateData>("cup_1"));
+    EXPECT_TRUE(Player()->GetTeamData()->WorkingLineup->HasPlayer(spare));
+    EXPECT_FALSE(Variable("is_event_team_valid").ToBool());
+}
+
+TEST_F(LineupEditor, AnEventPayloadAsksAboutTheDifficultyOnlyForAGroupedEvent) {
+    ServeEvent("solo", {{"definition", Dictionary{{"name", "Solo Cup"}}}});
+    ServeEvent("grouped", {{"group_id", "g"}, {"definition", Dictionary{{"difficulty", 2}}}});
+    const EventEditTeamScreenStateData solo("solo"), grouped("grouped");
+    EXPECT_EQ(solo.ConfirmSpendMessage(), "TEXT_EventsConfirmRegister");
+    EXPECT_TRUE(solo.ShowProfileArea());
+    EXPECT_FALSE(grouped.ShowProfileArea());
+    EXPECT_NE(grouped.ConfirmSpendMessage(), "TEXT_EventsConfirmRegister");
+    EXPECT_EQ(solo.LineupId(), "event_solo");
+    EXPECT_TRUE(solo.CanBeEdited());
+    EXPECT_FALSE(solo.DoesTeamExist());
 }
 
 }  // namespace

@@ -152,6 +152,9 @@ TEST_F(PlayerRoot, UnlocksFeaturesByLessonLevelOrTrophies) {
 }
 
 TEST_F(PlayerRoot, RemembersTheTermsAndTheControlsAcrossAReboot) {
+    // The game's own data asks for no terms until there are some to accept.
+    EXPECT_FALSE(PlayerData::ShouldShowTermsOfService());
+    SetGameData("tweaks", R"({"termsOfServiceVersion": 1})");
     EXPECT_TRUE(PlayerData::ShouldShowTermsOfService());
     EXPECT_TRUE(PlayerData::AreThrowControlsInverted());
     PlayerData::TermsOfServiceConfirmed();

@@ -17,6 +17,7 @@ public:
 
     /// The override, else the element's own image, else none.
     Engine::Handle<Engine::Image> Image() const;
+    void SetOverrideImage(const Engine::Handle<Engine::Image>& image) { m_overrideImage = image; }
 
     std::string m_name;
 

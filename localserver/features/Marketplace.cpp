@@ -1,7 +1,10 @@
 // The card marketplace. There are no other sellers here, so the server lists cards itself, at the "marketplace" entry's
 // "price_zelk_by_rarity" and "exchange_rates".
 
+#include <algorithm>
+
 #include "engine/core/Format.h"
+#include "engine/core/Text.h"
 #include "game/playerdata/marketplace/MarketplaceItemData.h"
 #include "localserver/Feature.h"
 #include "localserver/cards/CardMaker.h"
@@ -10,6 +13,8 @@ namespace Brim::LocalServer {
 namespace {
 
 constexpr int kRecommendations = 6;
+/// How long the client may keep a search's answer, or the history.
+constexpr double kFreshSeconds = 60;
 
 Dictionary ExchangeRates(const Request& request) {
     return request.Params("marketplace").At("exchange_rates").AsDictionary();
@@ -60,10 +65,58 @@ void SendRecommendations(Request& request) {
 /// Nothing here waits on a chain, so there is never anything to tell.
 void SendNotifications(Request& request) { request.Command("setBlockchainNotifications", {{"notifications", List()}}); }
 
-// TODO: search, buy, quick-sell and trade, with the history and the trade wire, once there are screens for it.
+void SendExchangeRates(Request& request) {
+    request.Command("setMarketplaceExchangeRates", ExchangeRates(request));
+    request.Reply(ExchangeRates(request));
+}
+
+/// The values that a search asks for in each group, by the group's name.
+Dictionary SearchedValues(const Request& request) {
+    Dictionary byType;
+    for (const Value& group : request.Field<List>("filters", List())) {
+        const Dictionary filter = group.AsDictionary();
+        byType.Set(filter.At("type").AsText(), filter.At("values"));
+    }
+    return byType;
+}
+
+bool IsAmong(const Dictionary& searched, std::string_view type, const std::string& value) {
+    if (!searched.Has(type)) return true;
+    const List values = searched.At(type).AsList();
+    return std::ranges::any_of(values, [&](const Value& wanted) { return wanted.AsText() == value; });
+}
+
+/// By name, rarity and position: the groups that a card for sale can differ in here.
+bool Matches(const BrimItem& card, const Dictionary& searched, const std::string& name) {
+    const std::string fullName = Engine::ToLower(card.m_firstName + " " + card.m_secondName);
+    return (name.empty() || fullName.find(Engine::ToLower(name)) != std::string::npos) &&
+           IsAmong(searched, "Rarity", Engine::EnumName(card.m_rarity)) &&
+           IsAmong(searched, "Position", Engine::EnumName(card.Role));
+}
+
+void SearchListings(Request& request) {
+    const Dictionary searched = SearchedValues(request);
+    const std::string name = request.Field<std::string>("name_filter", "");
+    const List listings;
+    for (const auto& [listingId, defId] : RecommendedCards(request))
+        if (Matches(*FindDefinition(defId.AsText()), searched, name))
+            listings.Add(Listing(request, listingId, defId.AsText()));
+    request.Command("setMarketplaceExchangeRates", ExchangeRates(request));
+    request.Reply({{"listings", listings}, {"expire_ts", request.Now() + kFreshSeconds}});
+}
+
+void SendHistory(Request& request) {
+    const List history = ListIn(request.Player().Document("marketplace"), "history");
+    request.Reply({{"history", history}, {"expire_ts", request.Now() + kFreshSeconds}});
+}
+
+// TODO: buy and trade, with the trade wire, once there are screens for it.
 const Feature kMarketplace = Feature("marketplace")
                                  .OnLogin(SendRecommendations)
                                  .Handle("getMpRecommendations", SendRecommendations)
+                                 .Handle("getMpExchangeRates", SendExchangeRates)
+                                 .Handle("getMarketplaceListings", SearchListings)
+                                 .Handle("getMarketplaceHistory", SendHistory)
                                  .Handle("getBlockchainNotifications", SendNotifications);
 
 }  // namespace

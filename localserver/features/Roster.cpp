@@ -6,10 +6,12 @@
 #include "engine/core/Json.h"
 #include "game/cards/items/BrimItemFactory.h"
 #include "game/cards/synergy/SynergyCalculator.h"
+#include "game/config/cards/UpgradePlayerParams.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "localserver/Feature.h"
 #include "localserver/cards/CardMaker.h"
 #include "localserver/features/Rewards.h"
+#include "localserver/features/Wallet.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -159,6 +161,39 @@ void SetLocked(Request& request, bool locked) {
     UpdateCards(request, {card});
 }
 
+/// Each card once, however often the request names it.
+std::vector<Ref<BrimPlayerItem>> OwnedCards(Request& request) {
+    std::vector<Ref<BrimPlayerItem>> cards;
+    for (const std::string& id : request.Field<std::vector<std::string>>("item_ids")) {
+        const Ref<BrimPlayerItem> card = OwnedCard(request, id);
+        if (std::ranges::find(cards, card) == cards.end()) cards.push_back(card);
+    }
+    return cards;
+}
+
+void SetAllLocked(Request& request, bool locked) {
+    const std::vector<Ref<BrimPlayerItem>> cards = OwnedCards(request);
+    for (const auto& card : cards) card->m_lockedByPlayer = locked;
+    UpdateCards(request, Cards(cards.begin(), cards.end()));
+}
+
+/// Standard cards only, each for its quick-sell value, which the client shows before the player agrees.
+void BatchSellPlayers(Request& request) {
+    const std::vector<Ref<BrimPlayerItem>> cards = OwnedCards(request);
+    ResourceCollection paid;
+    std::vector<std::string> ids;
+    for (const auto& card : cards) {
+        if (card->ItemType() != BrimItem::eItemType::base_card)
+            Reject("Only standard cards can be sold: " + card->m_id);
+        ResourceCollection value;
+        UpgradePlayerParams::Instance()->GetQuickSellValue(*card, value);
+        paid.AddResources(value);
+        ids.push_back(card->m_id);
+    }
+    RemoveCards(request, ids);
+    Wallet(request).Add(paid);
+}
+
 void GiveRewardCards(Request& request, const RewardItem& item) {
     AddCards(request, std::vector(std::max(item.m_num, 1), item.m_id));
 }
@@ -171,6 +206,9 @@ const Feature kRoster = Feature("roster")
                             .Handle("setTeamLineup", SetTeamLineup)
                             .Handle("lockItem", [](Request& request) { SetLocked(request, true); })
                             .Handle("unlockItem", [](Request& request) { SetLocked(request, false); })
+                            .Handle("lockMultipleItems", [](Request& request) { SetAllLocked(request, true); })
+                            .Handle("unlockMultipleItems", [](Request& request) { SetAllLocked(request, false); })
+                            .Handle("batchSellPlayers", BatchSellPlayers)
                             .Handle("synergyUpdated", SynergyUpdated);
 
 }  // namespace

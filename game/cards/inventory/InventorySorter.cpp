@@ -42,8 +42,7 @@ int RatingOf(const BrimItem& card, eRating rating) {
 
 /// What the function sorts by; the same for every card in a sort by name.
 int KeyOf(eSortFunction function, const BrimItem& card) {
-    if (InventorySorter::ShowingSortLabelOnItems(function))
-        return RatingOf(card, kSortedRatings[PairOf(function) - PairOf(CatchDescending)]);
+    if (InventorySorter::ShowingSortLabelOnItems(function)) return InventorySorter::GetSortRating(function, card);
     if (IsByPrice(function)) return InventorySorter::GetPlayerPrice(card);
     if (PairOf(function) == PairOf(PowerAscending)) return card.TotalPower;
     if (PairOf(function) == PairOf(RarityAscending)) return InventorySorter::EffectiveRarity(card);
@@ -108,6 +107,11 @@ int InventorySorter::GetPlayerPrice(const BrimItem& item) {
 
 bool InventorySorter::ShowingSortLabelOnItems(eSortFunction current) {
     return CatchDescending <= current && current <= ThrowPowerAscending;
+}
+
+int InventorySorter::GetSortRating(eSortFunction function, const BrimItem& card) {
+    if (!ShowingSortLabelOnItems(function)) return -1;
+    return RatingOf(card, kSortedRatings[PairOf(function) - PairOf(CatchDescending)]);
 }
 
 void InventorySorter::CreateOptionsList(bool includeInventoryOnly) {

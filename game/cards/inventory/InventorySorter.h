@@ -40,6 +40,8 @@ public:
     static int GetPlayerPrice(const BrimItem& item);
     /// Whether the sort is by a rating, which the cards then show.
     static bool ShowingSortLabelOnItems(eSortFunction current);
+    /// The card's rating at its level that a rating sort orders by; -1 for any other sort.
+    static int GetSortRating(eSortFunction function, const BrimItem& card);
 
     /// `includeInventoryOnly` leaves the price sorts out.
     void CreateOptionsList(bool includeInventoryOnly);

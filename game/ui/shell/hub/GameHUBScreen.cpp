@@ -9,11 +9,14 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/server/GenericServerTransactionLogic.h"
+#include "game/app/analytics/TradeTrackers.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/modes/StadiumsModeParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/ui/inventory/MarketplaceInventoryScreenController.h"
+#include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
@@ -47,6 +50,10 @@ void Send(const std::string& event, const Ref<IFlowStateData>& payload = {}) {
     FEFlowController::Instance()->SendFlowEvent(event, payload);
 }
 
+Ref<MarketplaceStateData> InventoryPayload(InventoryScreenEnums::eTab startTab) {
+    return Make<MarketplaceStateData>(Make<MarketplaceInventoryScreenController>(), startTab);
+}
+
 }  // namespace
 
 ENGINE_REGISTER(GameHUBScreen);
@@ -62,7 +69,9 @@ void GameHUBScreen::Describe(Type<GameHUBScreen>& type) {
         .Handler("OnEvents", &GameHUBScreen::OnEvents)
         .Handler("OnQuests", &GameHUBScreen::OnQuests)
         .Handler("OnCrates", &GameHUBScreen::OnCrates)
-        .Handler("OpenShop", &GameHUBScreen::OpenShop);
+        .Handler("OpenShop", &GameHUBScreen::OpenShop)
+        .Handler("OpenInventoryScreen", &GameHUBScreen::OpenInventoryScreen)
+        .Handler("OpenMarketplaceScreen", &GameHUBScreen::OpenMarketplaceScreen);
 }
 
 void GameHUBScreen::Awake() { m_dd = GetComponent<UIDataDictionary>(); }
@@ -165,6 +174,21 @@ void GameHUBScreen::OnQuests() {
 void GameHUBScreen::OnCrates() {
     LogHubButton("chest_slots");
     if (RequireUnlocked(Crates, "TEXT_CratesLockedGoToStadium")) Send("ON_STADIUM_CRATES");
+}
+
+void GameHUBScreen::OpenInventoryScreen() {
+    LogHubButton("marketplace_inventory");
+    FEFlowController::Instance()->SendFlowEvent("ON_INVENTORY_MARKETPLACE", GetComponent<FEScreen>()->StackName(),
+                                                InventoryPayload(InventoryScreenEnums::eTab::Inventory));
+}
+
+void GameHUBScreen::OpenMarketplaceScreen() {
+    LogHubButton("marketplace");
+    if (!RequireUnlocked(Marketplace, "TEXT_MarketplaceLockedNeedXTrophies")) return;
+    if (const auto tracker = InGameMarketplaceTracker::Instance())
+        tracker->OnMarketplaceOpened("game_hub_page", InGameMarketplaceTracker::eFlowType::marketplace);
+    FEFlowController::Instance()->SendFlowEvent("ON_INVENTORY_MARKETPLACE", GetComponent<FEScreen>()->StackName(),
+                                                InventoryPayload(InventoryScreenEnums::eTab::Listings));
 }
 
 }  // namespace Brim

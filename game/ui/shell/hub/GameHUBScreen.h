@@ -17,8 +17,7 @@ enum class eUnlockableFeature;
 
 /// The home screen: says what is unlocked and what waits, leads to each feature, and keeps the crates up to date.
 // TODO: start the hub's lessons on focus, and show a stadium match's rewards on activation, once there are those.
-// TODO: the buttons of the inventory, the marketplace and training, and the clan's badge, with
-// the screens that they set up.
+// TODO: the buttons of training, and the clan's badge, with the screens that they set up.
 class GameHUBScreen final : public Engine::Component,
                             public KW::Frontend::IScreenActivatedHandler,
                             public KW::Frontend::IScreenDisabledHandler,
@@ -51,6 +50,8 @@ private:
     void OnEvents();
     void OnQuests();
     void OnCrates();
+    void OpenInventoryScreen();
+    void OpenMarketplaceScreen();
 
     void RefreshMarketplace();
     void RefreshCampaign();

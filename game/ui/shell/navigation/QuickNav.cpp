@@ -46,7 +46,8 @@ void QuickNav::Describe(Type<QuickNav>& type) {
         .Handler("OnCraftingRecipeClicked", &QuickNav::OnCraftingRecipeClicked)
         .Handler("OnSeasonProgramClicked", &QuickNav::OnSeasonProgramClicked)
         .Handler("OnTaskClicked", &QuickNav::OnTaskClicked)
-        .Handler("OnPowerPassRewards", &QuickNav::OnPowerPassRewards);
+        .Handler("OnPowerPassRewards", &QuickNav::OnPowerPassRewards)
+        .Handler("OnInventoryClicked", &QuickNav::OnInventoryClicked);
 }
 
 void QuickNav::Awake() {

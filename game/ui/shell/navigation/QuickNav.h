@@ -38,8 +38,8 @@ public:
     /// The handler is given the next jump, which it may run at once, later or never. An empty one removes it.
     void SetFlowToExecute(Engine::Callback<Jump> handler) { m_beforeJump = std::move(handler); }
 
-    // TODO: the jumps to the inventory, the marketplace, the XP road, training and the messages of the day, with the
-    // screens that they set up.
+    // TODO: the jumps to the marketplace, the XP road, training and the messages of the day, with the screens that
+    // they set up.
     void OnHomeClicked();
     /// To the lineup editor, for the event or saga whose flow is open, else for the main lineup.
     void OnTeamClicked();
@@ -69,6 +69,7 @@ public:
     void OnSeasonProgramClicked(eLiveHubTab tab);
     void OnTaskClicked();
     void OnPowerPassRewards();
+    void OnInventoryClicked();
 
     void OnScreenActivated() override;
     void OnFocus(bool) override { UpdateCTA(); }

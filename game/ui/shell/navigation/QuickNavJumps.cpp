@@ -17,6 +17,8 @@
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/programs/RewardCalender.h"
 #include "game/playerdata/stats/AccountStats.h"
+#include "game/ui/inventory/MarketplaceInventoryScreenController.h"
+#include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/navigation/QuickNav.h"
@@ -249,6 +251,13 @@ void QuickNav::OnPowerPassRewards() {
     const bool leavesChoice = ClientTweakParams::Instance()->m_quickNavTweaks.m_useOldPowerPassLogic;
     const eLiveHubTab rewards = HasCompletedFtue() ? SeasonRewards : FtueRewards;
     OnSeasonProgramClicked(leavesChoice ? None : rewards);
+}
+
+void QuickNav::OnInventoryClicked() {
+    JumpTo("Inventory", "InventoryMarketplace", "ON_ENTER", [] {
+        return Make<MarketplaceStateData>(Make<MarketplaceInventoryScreenController>(),
+                                          InventoryScreenEnums::eTab::Inventory);
+    });
 }
 
 }  // namespace Brim

@@ -1,0 +1,186 @@
+#include <algorithm>
+
+#include "engine/core/Text.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "game/cards/inventory/InventoryFilter.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
+#include "game/config/cards/UpgradePlayerParams.h"
+#include "game/playerdata/resources/PlayerResources.h"
+#include "game/ui/inventory/MarketplaceStateData.h"
+#include "game/ui/inventory/PlayerInventoryScreen.h"
+#include "game/ui/shell/dialogs/SellConfirmationDialog.h"
+#include "tests/support/client/ClientTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+using KW::Frontend::UIDataDictionary;
+using eHeaderState = PlayerInventoryScreen::eHeaderState;
+using eSortFunction = InventorySorter::eSortFunction;
+
+/// The collection, opened from the hub by its button.
+class Inventory : public ClientTest {
+protected:
+    Inventory() {
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+        SettleScreens();
+        TapObject("Collection");
+        EXPECT_EQ(TopScreen(), "InventoryMarketplaceScreen");
+        m_screen = Screens().GetCurrentScreen()->GetComponent<PlayerInventoryScreen>();
+    }
+
+    PlayerInventoryScreen& Screen() const { return *m_screen; }
+    UIDataDictionary& Variables() const { return *Screen().GetComponent<UIDataDictionary>(); }
+    MarketplaceStateData& Payload() const { return *Screen().Controller()->GetMarketplaceStateData(); }
+
+    /// The first cards on show of that kind, picked as a tap on their tiles would.
+    std::vector<Ref<BrimItem>> Pick(BrimItem::eItemType type, int count) const {
+        std::vector<Ref<BrimItem>> picked;
+        for (const auto& card : Screen().FilteredInventory())
+            if (card->ItemType() == type && static_cast<int>(picked.size()) < count) picked.push_back(card);
+        for (const auto& card : picked) Payload().m_inventorySelecter->ToggleSelection(card, true);
+        Screen().SetDDSelectedPlayers();
+        return picked;
+    }
+
+    static int TrainingPoints(const std::vector<Ref<BrimItem>>& cards) {
+        int total = 0;
+        for (const auto& card : cards) {
+            ResourceCollection value;
+            UpgradePlayerParams::Instance()->GetQuickSellValue(*card, value);
+            for (const auto& item : value.m_items) total += item.m_amount;
+        }
+        return total;
+    }
+
+    static int Balance(const std::vector<eResourceType>& types) {
+        int total = 0;
+        for (const eResourceType type : types) total += PlayerData::GetResources()->GetResource(type);
+        return total;
+    }
+
+    /// The server has answered, and the busy overlay has gone.
+    void Answered() {
+        Settle();
+        SettleScreens();
+    }
+
+    Handle<PlayerInventoryScreen> m_screen;
+};
+
+TEST_F(Inventory, ListsEveryCardStrongestFirst) {
+    const auto& shown = Screen().FilteredInventory();
+    EXPECT_EQ(shown.size(), PlayerData::GetRoster()->Items().size() + PlayerData::GetBlueprints()->Items().size());
+    EXPECT_TRUE(std::ranges::is_sorted(shown, std::greater(), [](const auto& card) { return card->TotalPower; }));
+    EXPECT_EQ(Screen().HeaderState(), eHeaderState::AllPlayers);
+    EXPECT_EQ(Variables().GetInt("total_players"), static_cast<int>(shown.size()));
+}
+
+TEST_F(Inventory, TheHeaderSaysWhetherASortAFilterOrNothingDecides) {
+    BaseFilter& filter = *Payload().m_inventoryFilter;
+    const auto rarity = std::ranges::find(filter.m_allFilterGroups, eFilterType::Rarity, &FilterGroup::m_filterType);
+    ASSERT_NE(rarity, filter.m_allFilterGroups.end());
+    struct Case {
+        eSortFunction sort;
+        const char* search;
+        bool filtered;
+        eHeaderState expected;
+    };
+    for (const Case& c : {Case{eSortFunction::PowerDescending, "zzz", false, eHeaderState::None},
+                          Case{eSortFunction::SpeedAscending, "zzz", false, eHeaderState::SortedPlayers},
+                          Case{eSortFunction::PowerDescending, "", true, eHeaderState::FilteredPlayers},
+                          Case{eSortFunction::PowerDescending, "", false, eHeaderState::AllPlayers}}) {
+        filter.m_currentSearchedName = c.search;
+        (*rarity)->m_filterOptions.front()->Select(c.filtered);
+        Screen().SortVisibleItems(c.sort);
+        Screen().UpdateCurrentPageItems();
+        EXPECT_EQ(Screen().HeaderState(), c.expected) << EnumName(c.sort) << " '" << c.search << "' " << c.filtered;
+    }
+}
+
+TEST_F(Inventory, SelectAllPicksEveryCardAndThenNone) {
+    TapObject("SelectAll");
+    EXPECT_TRUE(Screen().SelectionModeActive());
+    EXPECT_EQ(Variables().GetInt("selected_players_count"), static_cast<int>(Screen().FilteredInventory().size()));
+    EXPECT_TRUE(Variables().GetBool("all_selected"));
+
+    TapObject("SelectAll");
+    EXPECT_EQ(Variables().GetInt("selected_players_count"), 0);
+    EXPECT_FALSE(Variables().GetBool("all_selected"));
+
+    // Leaving the mode and coming back empties the selection both ways.
+    Pick(BrimItem::eItemType::base_card, 2);
+    TapObject("Select");
+    EXPECT_FALSE(Screen().SelectionModeActive());
+    EXPECT_TRUE(Payload().m_inventorySelecter->CurrentlySelected().empty());
+}
+
+TEST_F(Inventory, LockingThePickedCardsLocksThemOnTheServerAndKeepsThemPicked) {
+    TapObject("Select");
+    const auto picked = Pick(BrimItem::eItemType::base_card, 2);
+    EXPECT_EQ(Variables().GetString("lock_state"), "Lock");
+
+    TapObject("Lock");
+    Answered();
+    ASSERT_EQ(RequestsTo("api/lockMultipleItems").size(), 1u);
+    for (const auto& card : picked) EXPECT_TRUE(PlayerData::GetRoster()->FindItem(card->m_id)->m_lockedByPlayer);
+    const auto& kept = Payload().m_inventorySelecter->CurrentlySelected();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0]->m_id, picked[0]->m_id);
+    EXPECT_EQ(Variables().GetString("lock_state"), "Unlock");
+
+    TapObject("Lock");
+    Answered();
+    EXPECT_EQ(RequestsTo("api/unlockMultipleItems").size(), 1u);
+    EXPECT_FALSE(PlayerData::GetRoster()->FindItem(picked[1]->m_id)->m_lockedByPlayer);
+}
+
+TEST_F(Inventory, OnlyStandardCardsCanBeSold) {
+    TapObject("Select");
+    Pick(BrimItem::eItemType::base_card, 1);
+    Pick(BrimItem::eItemType::nat, 1);
+    TapObject("Sell");
+    EXPECT_EQ(TopScreen(), "MessageDialog");
+    EXPECT_EQ(Screens().GetCurrentScreen()->GetComponent<UIDataDictionary>()->GetString("message"),
+              "TEXT_BatchSell_InvalidPlayersSelected");
+    EXPECT_TRUE(RequestsTo("api/batchSellPlayers").empty());
+}
+
+TEST_F(Inventory, ASaleThatIsConfirmedPaysTheQuickSellValueAndTakesTheCardsAway) {
+    TapObject("Select");
+    const auto picked = Pick(BrimItem::eItemType::base_card, 2);
+    const std::vector roles{UpgradePlayerParams::RoleToTrainingResource(picked[0]->Role),
+                            UpgradePlayerParams::RoleToTrainingResource(picked[1]->Role)};
+    const int before = Balance(roles);
+    const size_t owned = PlayerData::GetRoster()->Items().size();
+
+    TapObject("Sell");
+    ASSERT_EQ(TopScreen(), "SellConfirmationDialog");
+    TapObject("Keep");
+    EXPECT_EQ(TopScreen(), "InventoryMarketplaceScreen");
+    EXPECT_EQ(Payload().m_inventorySelecter->CurrentlySelected().size(), 2u);
+    EXPECT_TRUE(Screen().SelectionModeActive());
+
+    TapObject("Sell");
+    ASSERT_EQ(TopScreen(), "SellConfirmationDialog");
+    TapObject("ConfirmSell");
+    Answered();
+    EXPECT_EQ(RequestsTo("api/batchSellPlayers").size(), 1u);
+    EXPECT_EQ(PlayerData::GetRoster()->Items().size(), owned - 2);
+    EXPECT_FALSE(PlayerData::GetRoster()->FindItem(picked[0]->m_id));
+    EXPECT_EQ(Balance(roles), before + TrainingPoints(picked) * (roles[0] == roles[1] ? 2 : 1));
+    EXPECT_FALSE(Screen().SelectionModeActive());
+    EXPECT_EQ(Variables().GetInt("total_players"), static_cast<int>(Screen().FilteredInventory().size()));
+}
+
+TEST(SellConfirmationDialog, CountsACardByItsPowerNotItsRarity) {
+    for (auto [power, band] : {std::pair{55, 0}, {60, 0}, {69, 0}, {70, 1}, {84, 2}, {99, 3}, {100, 4}, {120, 4}})
+        EXPECT_EQ(SellConfirmationDialog::PowerBand(power), band) << power;
+}
+
+}  // namespace
+}  // namespace Tests

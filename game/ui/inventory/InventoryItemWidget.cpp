@@ -10,6 +10,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
+#include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/inventory/FilterPresetOption.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
@@ -130,7 +131,12 @@ void InventoryItemWidget::UpdateItemOnQuickSellUpdate(const Ref<MarketplaceOffer
 
 void InventoryItemWidget::OnSelectClicked() {
     const auto screen = GetComponentInParent<PlayerInventoryScreen>(true);
-    if (screen && m_widgetData) screen->OnStoreCurrentlySelectedPlayers(*this);
+    if (!screen || !m_widgetData) return;
+    if (screen->SelectionModeActive() || screen->SelectionAlwaysActive()) {
+        screen->OnStoreCurrentlySelectedPlayers(*this);
+    } else {
+        BrimPlayerCardDialog::ShowTapped(*this, m_widgetData->BrimItem);
+    }
 }
 
 // TODO: open the listing in the marketplace's purchase dialog on a tap, once there is that dialog.

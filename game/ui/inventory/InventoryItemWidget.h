@@ -50,6 +50,7 @@ public:
     const Engine::Ref<WidgetData>& Data() const { return m_widgetData; }
 
 private:
+    /// Picks the card while cards are being picked, and otherwise opens it.
     void OnSelectClicked();
 
     Engine::Handle<PlayerCardWidget> m_playerCardWidget;

@@ -10,8 +10,10 @@
 #include "game/app/purchases/PurchaseController.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/packs/PackData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shop/PowerPassUtils.h"
 
 template class KW::Frontend::GameManagerBase<Brim::GameManager, Brim::eGameState>;
 
@@ -42,6 +44,8 @@ void GameManager::ServeModel() {
     });
     ClientLink::Get().crashDataChanged.Add(this,
                                            [](const std::string& key, int value) { UpdateCrashData(key, value); });
+    ClientLink::Get().replacePowerPassItems = {
+        this, [](const Handle<PackData>& pack) { PowerPassUtils::ReplacePowerPassWithPremiumItems(*pack); }};
 }
 
 void GameManager::PreBoot() {

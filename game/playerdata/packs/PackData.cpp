@@ -94,7 +94,6 @@ void PackData::PrefetchTextures() const {
 
 void PackData::ExpandPowerPass() {
     try {
-        // TODO: the shop's PowerPassUtils::ReplacePowerPassWithPremiumItems is to fill this callback.
         ClientLink::Get().replacePowerPassItems(this);
     } catch (const std::exception& error) {
         KW::Debug::LogErrorCat("Error replacing power pass items: ", error.what());

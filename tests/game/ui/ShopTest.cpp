@@ -3,9 +3,13 @@
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/server/ServerTransactionController.h"
+#include "game/cards/items/BrimItem.h"
+#include "game/config/cards/BrimPlayerDefinitionLibrary.h"
+#include "game/config/programs/SeasonalProgramsParams.h"
 #include "game/config/shop/ShopParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shop/PackItem.h"
@@ -197,6 +201,38 @@ TEST_F(CurrencyItem, APageSplitsItsItemsIntoTwoRowsWithTheOddOneBelow) {
             EXPECT_EQ(page.GetVariable("bottom_items").AsList().Count(), bottom);
         }
     }
+}
+
+std::string CardOfType(BrimItem::eItemType type) {
+    return BrimPlayerDefinitionLibrary::Instance()
+        ->GetDefinitions([type](const BrimItem& card) { return card.ItemType() == type; })
+        .at(0)
+        ->m_defId;
+}
+
+/// The pass is sold as a pack whose one content line stands for the whole premium road of the season.
+TEST_F(Shop, APassPackListsThePremiumRoadMergedByKindAndOrderedByTypeThenCount) {
+    const auto program =
+        SeasonalProgramsParams::Instance()->GetProgram(PlayerData::GetSeasonalProgramData()->ProgramId());
+    ASSERT_TRUE(program);
+    const std::string road = Format(
+        R"({{"road": [
+            {{"reward": {{"items": [{{"type": "resource", "resource_type": "gems", "num": 100}},
+                                   {{"type": "pack", "id": "pro_pack", "num": 1}}]}}}},
+            {{"reward": {{"items": [{{"type": "xp", "num": 30}}, {{"type": "pack", "id": "elite_pack", "num": 1}},
+                                   {{"type": "player", "id": "{0}", "num": 2}}]}}}},
+            {{"reward": {{"items": [{{"type": "resource", "resource_type": "gems", "num": 50}},
+                                   {{"type": "player", "id": "{1}", "num": 2}}]}}}}]}})",
+        CardOfType(BrimItem::eItemType::base_card), CardOfType(BrimItem::eItemType::le));
+    KW::DictReader reader(road);
+    program->m_premiumRewardRoad.Serialise(reader, "road");
+
+    SetPacks({PackJson("pass", "pass", R"("item_info": [{"id": "header", "label": "Season"}, {"id": "power_pass"}])")});
+    std::vector<std::string> lines;
+    for (const auto& line : PlayerData::GetPacksData()->GetPackData("pass")->m_itemInfo)
+        lines.push_back(line.At("id").AsText() + " " + line.Get("label").ToString());
+    EXPECT_EQ(lines, (std::vector<std::string>{"header Season", "xp x30", "pack x2", "player_nft x2",
+                                               "player_standard x2", "gems x150"}));
 }
 
 }  // namespace

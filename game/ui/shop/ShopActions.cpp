@@ -1,9 +1,16 @@
-// The flow actions that lead into the shop.
+// The flow actions that lead into the shop and to a pack's information.
 
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/graph/GraphAction.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/flow/FlowActions.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/packs/RequestedPackCache.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/navigation/Navigation.h"
+#include "game/ui/shell/payloads/PackStateData.h"
 
 namespace Brim {
 namespace {
@@ -22,6 +29,48 @@ class GoToShop final : public GraphAction {
     }
 };
 ENGINE_REGISTER(GoToShop);
+
+/// Makes sure that the pack to show is at hand, fetching it by its definition first when need be, and leads on with
+/// "ON_PACK" or, for a pack that an exchange offer sells, "ON_EXCHANGE". A pack that never arrives ends in "ON_FAILED".
+class PreloadPackDataToCache final : public FsmActions::FlowAction {
+    static constexpr double kMostWaitSeconds = 15;
+
+    void OnEnter() override {
+        m_payload = FEFlowController::Instance()->GetFlowStateData<PackInfoStateData>(OwnStack());
+        if (!m_payload) return Fail("there is no pack to show");
+        if (m_payload->HasPack() || m_payload->HasOfferNode()) return Arrive("ON_PACK");
+        if (m_payload->TrySetCachedPack()) return Arrive(m_payload->HasExchangeOffer() ? "ON_EXCHANGE" : "ON_PACK");
+
+        BusyDialog::Show("TEXT_LoadingPack");
+        PlayerData::GetRequestedPackCache()->FetchPack(PackInfoStateData::TieredDefId(m_payload->DefId()));
+        m_giveUpAt = Time::RealtimeSinceStartup() + kMostWaitSeconds;
+    }
+
+    void OnUpdate() override {
+        const RequestedPackCache& cache = *PlayerData::GetRequestedPackCache();
+        const std::string& defId = m_payload->DefId();
+        const bool hasArrived = cache.HasPack(defId) || cache.HasPack(PackInfoStateData::TieredDefId(defId));
+        if (!hasArrived && Time::RealtimeSinceStartup() < m_giveUpAt) return;
+        BusyDialog::Close();
+        if (!m_payload->TrySetCachedPack())
+            return Fail("Unable to build screen for pack " + defId + ". Pack could not be found in cache after fetch");
+        Arrive(m_payload->HasExchangeOffer() ? "ON_EXCHANGE" : "ON_PACK");
+    }
+
+    void Arrive(const std::string& event) {
+        SendEvent(event);
+        Finish();
+    }
+
+    void Fail(const std::string& error) {
+        Log::Error(error);
+        Arrive("ON_FAILED");
+    }
+
+    Ref<PackInfoStateData> m_payload;
+    double m_giveUpAt = 0;  ///< Real seconds since the start.
+};
+ENGINE_REGISTER(PreloadPackDataToCache);
 
 }  // namespace
 }  // namespace Brim

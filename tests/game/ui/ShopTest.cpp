@@ -8,10 +8,12 @@
 #include "game/config/programs/SeasonalProgramsParams.h"
 #include "game/config/shop/ShopParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/modes/PlayerTieredLeagueData.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shop/PackItem.h"
 #include "game/ui/shop/ShopItem.h"
 #include "game/ui/shop/ShopScreen.h"
@@ -233,6 +235,29 @@ TEST_F(Shop, APassPackListsThePremiumRoadMergedByKindAndOrderedByTypeThenCount) 
         lines.push_back(line.At("id").AsText() + " " + line.Get("label").ToString());
     EXPECT_EQ(lines, (std::vector<std::string>{"header Season", "xp x30", "pack x2", "player_nft x2",
                                                "player_standard x2", "gems x150"}));
+}
+
+TEST_F(Shop, APackKnownByItsDefinitionIsSoldWhereThePlayerCanBuyIt) {
+    KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setExchangeStore", R"({"offers": [
+        {"id": "from_program", "location": "program", "finish_ts": 89999999999, "availability": [{"type": "active", "finish_ts": 89999999999}],
+         "rewards": {"items": [{"type": "pack", "id": "swap_pack", "num": 1}]}},
+        {"id": "from_squad", "location": "squad", "finish_ts": 89999999999, "availability": [{"type": "active", "finish_ts": 89999999999}],
+         "rewards": {"items": [{"type": "pack", "id": "swap_pack", "num": 1}]}}]})",
+                                                                              nullptr);
+    for (const auto& [defId, allowed, offer] :
+         {std::tuple{"rookie_pack", true, ""}, {"swap_pack", true, "from_squad"}, {"no_such_pack", false, ""}}) {
+        const PackInfoStateData payload(defId, "ShopScreen", true);
+        EXPECT_EQ(payload.AllowPurchase(), allowed) << defId;
+        EXPECT_EQ(payload.HasExchangeOffer() ? payload.ExchangeStoreOffer()->m_id : "", offer) << defId;
+    }
+}
+
+TEST_F(Shop, AStadiumPackIsLookedForAtThePlayersTier) {
+    const std::string tier = std::to_string(PlayerData::GetTieredLeagueData()->Tier());
+    for (const auto& [defId, looked] : {std::pair{"Stadium_Crate", "Stadium_Crate_tier_" + tier},
+                                        {"stadium_crate_tier_2", std::string("stadium_crate_tier_2")},
+                                        {"rookie_pack", std::string("rookie_pack")}})
+        EXPECT_EQ(PackInfoStateData::TieredDefId(defId), looked);
 }
 
 }  // namespace

@@ -1,9 +1,18 @@
+#include "engine/core/Json.h"
+#include "engine/platform/ProtectedStore.h"
+#include "engine/ui/controls/InputField.h"
 #include "framework/core/PerPlayerPrefs.h"
+#include "framework/core/encoding/Encryption.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/screens/FEScreen.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/ui/shell/account/AccountScreen.h"
 #include "game/ui/shell/account/BirthDate.h"
 #include "game/ui/shell/account/TermsOfServiceDialog.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/dialogs/SharedDialog.h"
+#include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shell/settings/SettingsScreen.h"
 #include "tests/support/client/ClientTest.h"
 
 namespace Tests {
@@ -97,6 +106,155 @@ TEST_F(Terms, EqualEndsOfTheRangePutTheSliderAtItsStart) {
     TermsOfServiceDialog::Show({});
     SettleScreens();
     EXPECT_EQ(Variable("slider_age_delta").ToFloat(), 0);
+}
+
+}  // namespace
+}  // namespace Tests
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+using KW::Frontend::FEScreen;
+
+class Account : public ClientTest {
+protected:
+    Account() {
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+        SettleScreens();
+    }
+
+    void Open() {
+        QuickNav::Instance()->OnProfileClicked();
+        SettleScreens();
+        Screens().GetComponentOnScreen<SettingsScreen>("SettingsScreen")->OnLinkOrvaneAccount();
+        SettleScreens();
+        ASSERT_EQ(TopScreen(), "AccountScreen");
+    }
+
+    static AccountScreen& Screen() { return *Screens().GetComponentOnScreen<AccountScreen>("AccountScreen"); }
+    static Value Variable(std::string_view name) {
+        return Screen().GetComponent<KW::Frontend::UIDataDictionary>()->GetVariable(name);
+    }
+    static void SetPassword(const char* field, const std::string& password) {
+        for (const auto& input : Screen().GetComponentsInChildren<InputField>(true))
+            if (input->GetSceneObject()->Name() == field) input->SetTextWithoutNotify(password);
+    }
+    void FillCreation(const std::string& password, const char* day = "31") {
+        Screen().OnChooseCreate();
+        Screen().OnSetCreateEmail(" coach@example.com ");
+        SetPassword("CreatePassword", password);
+        Screen().OnSetCreatePassword({});
+        Screen().OnSetBirthDay(day);
+        Screen().OnSetBirthMonth("2");
+        Screen().OnSetBirthYear("2001");
+    }
+    void SignIn(const std::string& email, const std::string& password) {
+        Screen().OnChooseLogin();
+        Screen().OnSetLoginEmail(email);
+        SetPassword("LoginPassword", password);
+        Screen().OnSetLoginPassword({});
+        Screen().OnLogin();
+        Settle();
+        SettleScreens();
+    }
+    /// Back to the settings, and in again.
+    void Reopen() {
+        Screen().GetComponent<FEScreen>()->SendFlowEvent("ON_BACK");
+        SettleScreens();
+        Screens().GetComponentOnScreen<SettingsScreen>("SettingsScreen")->OnLinkOrvaneAccount();
+        SettleScreens();
+    }
+    /// The key of the message on top, which it dismisses.
+    std::string TakeMessage() {
+        SettleScreens();
+        if (TopScreen() != "MessageDialog") return "";
+        const auto dialog = Screens().GetComponentOnScreen<MessageDialog>("MessageDialog");
+        const std::string message =
+            dialog->GetComponent<KW::Frontend::UIDataDictionary>()->GetVariable("message").ToString();
+        TapObject("Confirm");
+        SettleScreens();
+        return message;
+    }
+    static Dictionary SentCredentials(const WireRequest& request) {
+        return Json::Parse(KW::Encryption::Decompress(request.fields.Get("creds").ToString()))->AsDictionary();
+    }
+};
+
+TEST_F(Account, ASevenCharacterPasswordIsRefusedOnEitherPageInItsOwnWords) {
+    Open();
+    SignIn("coach@example.com", "Sh0rt#7");
+    EXPECT_EQ(TakeMessage(), "TEXT_IncorrectPassword");
+    FillCreation("Sh0rt#7");
+    Screen().OnCreateAccount();
+    EXPECT_EQ(TakeMessage(), "TEXT_InvalidPassword");
+    EXPECT_TRUE(RequestsTo("api/loginFusionAuth").empty());
+    EXPECT_TRUE(RequestsTo("api/createFusionAuthAccount").empty());
+}
+
+TEST_F(Account, ANewAccountSendsARealBirthDateAndLinksTheCareer) {
+    Open();
+    FillCreation("Secret#123");
+    Screen().OnCreateAccount();
+    Settle();
+    const auto sent = RequestsTo("api/createFusionAuthAccount");
+    ASSERT_EQ(sent.size(), 1u);
+    const Dictionary credentials = SentCredentials(sent.at(0));
+    EXPECT_EQ(credentials.Get("b"), "2001-02-28");
+    EXPECT_EQ(credentials.Get("e"), "coach@example.com");
+    EXPECT_EQ(TakeMessage(), "TEXT_AccountLinkSuccess");
+    EXPECT_TRUE(Player()->IsLinked());
+    EXPECT_EQ(TopScreen(), "SettingsScreen");
+    EXPECT_FALSE(RequestsTo("api/linkAccount").at(0).fields.Has("merge_policy"));
+}
+
+TEST_F(Account, RememberMeOffForgetsTheCredentialsOfAnEarlierSignIn) {
+    // The career stays unlinked, so that the screen can be used again.
+    m_server.Control("handler", {{"id", "linkAccount"}, {"reply", Dictionary{{"status", "UNKNOWN_PLAYER"}}}});
+    Open();
+    Screen().OnSaveCredsChanged();
+    FillCreation("Secret#123");
+    Screen().OnCreateAccount();
+    Settle();
+    EXPECT_EQ(TakeMessage(), "TEXT_AccountLinkFail");
+    ASSERT_TRUE(ProtectedStore::Get("fa_creds").has_value());
+
+    Reopen();
+    EXPECT_EQ(Variable("email"), "coach@example.com");
+    Screen().OnSaveCredsChanged();
+    SignIn("coach@example.com", "Secret#123");
+    EXPECT_EQ(TakeMessage(), "TEXT_AccountLinkFail");
+    EXPECT_FALSE(ProtectedStore::Get("fa_creds").has_value());
+    Reopen();
+    EXPECT_TRUE(Variable("email").IsNull());
+}
+
+TEST_F(Account, KeepingThisCareerInAConflictSendsNothingMoreAndLeavesItUnlinked) {
+    const Value other = m_server.Control("account").At("player_id");
+    m_server.Control(
+        "handler",
+        {{"id", "linkAccount"},
+         {"reply", Dictionary{{"status", "CONFLICT"}, {"conflict_id", other}, {"conflict_name", "Old Timer"}}}});
+    Open();
+    FillCreation("Secret#123");
+    Screen().OnCreateAccount();
+    Settle();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "ConfirmationDialog");
+    TapObject("Yes");
+    EXPECT_EQ(TakeMessage(), "TEXT_AccountLinkCanceled");
+    Settle();
+    EXPECT_EQ(RequestsTo("api/linkAccount").size(), 1u);
+    EXPECT_FALSE(Player()->IsLinked());
+}
+
+TEST_F(Account, ThePageForCollectibleOwnersOpensOnce) {
+    AccountScreen::OpenOnReceivedCollectibles();
+    Open();
+    EXPECT_EQ(Variable("current_page"), "RecievedNFT");
+    Reopen();
+    EXPECT_EQ(Variable("current_page"), "ChooseOption");
 }
 
 }  // namespace

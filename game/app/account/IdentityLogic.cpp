@@ -1,0 +1,34 @@
+#include "game/app/account/IdentityLogic.h"
+
+#include "engine/core/Json.h"
+#include "framework/core/encoding/Encryption.h"
+
+namespace Brim {
+
+void IdentityLogic::WriteCredentials(const Engine::Dictionary& credentials) {
+    m_data.Serialise("creds", KW::Encryption::Encrypt(Engine::Json::Write(credentials)));
+}
+
+bool IdentityLogic::HandleResponse(const std::string& json) {
+    KW::DictReader reply(json);
+    reply.Serialise("status", m_status);
+    reply.Serialise("access_token", m_accessToken);
+    reply.Serialise("refresh_token", m_refreshToken);
+    return true;
+}
+
+LoginFusionAuthLogic::LoginFusionAuthLogic(const std::string& email, const std::string& password) {
+    WriteCredentials({{"e", email}, {"p", password}});
+}
+
+CreateFusionAuthAccountLogic::CreateFusionAuthAccountLogic(const std::string& email, const std::string& password,
+                                                           const std::string& countryCode, const std::string& birthdate,
+                                                           bool mailingListOptIn) {
+    WriteCredentials({{"e", email}, {"p", password}, {"c", countryCode}, {"b", birthdate}, {"m", mailingListOptIn}});
+}
+
+ResetFusionAuthPasswordLogic::ResetFusionAuthPasswordLogic(const std::string& email) {
+    m_data.Serialise("email", email);
+}
+
+}  // namespace Brim

@@ -11,6 +11,7 @@
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
+#include "game/ui/cards/CardWidgetInitQueue.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/inventory/FilterPresetOption.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
@@ -58,11 +59,7 @@ void InventoryItemWidget::OnInitItem(int index, const Value& data) {
 
 void InventoryItemWidget::SetupWidget() {
     const Ref<Brim::BrimItem>& card = m_widgetData->BrimItem;
-    if (m_playerCardWidget) {
-        const auto screen = GetComponentInParent<PlayerInventoryScreen>(true);
-        m_playerCardWidget->InitAsStyle(card, screen ? screen->Varient() : m_playerCardWidget->m_varient);
-        m_playerCardWidget->HideInfoPip();
-    }
+    if (m_playerCardWidget) ShowCard(card);
     m_dd->SetVariable("is_blueprint", card->m_isBlueprint);
     m_dd->SetVariable("active_ingredient", m_widgetData->State == "Crafting" && IsUsedInCraftingIngredient());
 
@@ -80,6 +77,18 @@ void InventoryItemWidget::SetupWidget() {
                         {"locked_by_player", card->m_lockedByPlayer}});
     SetSortRating();
     DisplaySelected(m_widgetData->ValidToSelect);
+}
+
+void InventoryItemWidget::ShowCard(const Ref<Brim::BrimItem>& card) const {
+    const auto screen = GetComponentInParent<PlayerInventoryScreen>(true);
+    const auto varient = screen ? screen->Varient() : m_playerCardWidget->m_varient;
+    m_playerCardWidget->HideInfoPip();
+    if (const auto queue = GetComponentInParent<CardWidgetInitQueue>(true)) {
+        m_playerCardWidget->m_varient = varient;
+        queue->Add(m_playerCardWidget, card);
+    } else {
+        m_playerCardWidget->InitAsStyle(card, varient);
+    }
 }
 
 void InventoryItemWidget::DisplaySelected(bool validToSelect) {

@@ -1,9 +1,16 @@
 // The packs on sale, and those that a player has been granted. Their definitions are the "catalogue" of the "packs"
-// entry: pack records, with the "card_odds" and fixed "rewards" that only the server reads.
+// entry: pack records, with the "card_odds" and fixed "rewards" that only the server reads. Opening a pack draws its
+// cards into the roster and grants its fixed rewards.
+
+#include <algorithm>
 
 #include "engine/core/Format.h"
+#include "engine/core/Random.h"
 #include "localserver/Feature.h"
+#include "localserver/cards/CardMaker.h"
 #include "localserver/features/Rewards.h"
+#include "localserver/features/Roster.h"
+#include "localserver/features/Wallet.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -42,10 +49,19 @@ Dictionary RewardedPackRecord(const Request& request, const std::string& id, con
     return pack;
 }
 
+/// How often the player has bought each pack of the shop, by definition id.
+Dictionary Purchases(Request& request) { return DictionaryIn(request.Player().Document("packs"), "purchases"); }
+
+Dictionary OnSaleRecord(Request& request, const std::string& defId) {
+    const Dictionary pack = PackRecord(request, defId, defId);
+    pack.Set("purchases", Purchases(request).Get(defId).ToInt());
+    return pack;
+}
+
 void SendActivePacks(Request& request) {
     const List packs;
     for (const Value& defId : request.Params("packs").At("on_sale").AsList())
-        packs.Add(PackRecord(request, defId.AsText(), defId.AsText()));
+        packs.Add(OnSaleRecord(request, defId.AsText()));
     request.Command("setActivePacks", {{"packs", packs}});
 }
 
@@ -79,9 +95,117 @@ void GivePacks(Request& request, const RewardItem& reward) {
 
 const RewardGranter kPackRewards(RewardItem::eType::pack, GivePacks);
 
-// TODO: buy, claim and open packs, once there are screens for it.
-const Feature kPacks =
-    Feature("packs").OnLogin(SendAllPacks).Handle("getPacks", SendActivePacks).Handle("getPackData", GetPackData);
+/// The rarest first, so that a rarity with no cards of its own falls back to the next one down.
+constexpr BrimItem::eRarity kRarities[] = {BrimItem::eRarity::orvane, BrimItem::eRarity::legendary,
+                                           BrimItem::eRarity::epic, BrimItem::eRarity::rare, BrimItem::eRarity::common};
+
+/// A rarity drawn by the pack's odds, which are weights by rarity name and need not add up to 100.
+BrimItem::eRarity DrawRarity(Engine::Random& random, const Dictionary& odds) {
+    double total = 0;
+    for (const auto& [rarity, weight] : odds) total += std::max(weight.ToDouble(), 0.0);
+    double roll = random.NextFloat() * total;
+    for (const auto& [rarity, weight] : odds) {
+        roll -= std::max(weight.ToDouble(), 0.0);
+        if (roll < 0) return Engine::ParseEnum<BrimItem::eRarity>(rarity).value_or(BrimItem::eRarity::common);
+    }
+    return BrimItem::eRarity::common;
+}
+
+std::string DrawCard(Request& request, BrimItem::eRarity rarity) {
+    const auto* start = std::ranges::find(kRarities, rarity);
+    for (const auto* tried = start; tried != std::end(kRarities); ++tried) {
+        bool any = false;
+        const auto definition = PickDefinition(request.Random(), [&](const BrimItem& card) {
+            any = any || card.m_rarity == *tried;
+            return card.m_rarity == *tried;
+        });
+        if (any) return definition->m_defId;
+    }
+    Reject("There are no cards to draw");
+}
+
+/// The card definitions that a pack holds: fixed ones, or as many as it has cards, drawn by its odds.
+std::vector<std::string> CardsOf(Request& request, const Dictionary& definition) {
+    std::vector<std::string> defIds;
+    if (definition.Has("def_ids")) {
+        for (const Value& defId : definition.At("def_ids").AsList()) defIds.push_back(defId.AsText());
+        return defIds;
+    }
+    if (!definition.Has("card_odds")) return defIds;
+    const Dictionary odds = definition.At("card_odds").AsDictionary();
+    for (int card = 0; card < definition.Get("num_cards").ToInt(); ++card)
+        defIds.push_back(DrawCard(request, DrawRarity(request.Random(), odds)));
+    return defIds;
+}
+
+/// Puts the pack's cards into the roster, grants its fixed rewards, and answers with all of them. A card is named by
+/// the id of the new copy, so that the client finds the very card it was given.
+void OpenPack(Request& request, const Dictionary& definition) {
+    RewardsDefinition opened;
+    for (const Engine::Ref<BrimItem>& card : AddCards(request, CardsOf(request, definition)))
+        opened.m_items.push_back({.m_type = RewardItem::eType::player, .m_num = 1, .m_id = card->m_id});
+    if (definition.Has("rewards")) {
+        const auto fixed = KW::DictReader(definition).Read<RewardsDefinition>("rewards");
+        for (const RewardItem& item : Grant(request, fixed).m_items) opened.m_items.push_back(item);
+    }
+    request.Reply({{"status", "SUCCESS"}, {"rewards", ToDictionary(opened)}});
+}
+
+void ClaimRewardedPack(Request& request) {
+    const std::string id = request.Text("pack_id");
+    const Value defId = RewardedPacks(request).Get(id);
+    if (defId.IsNull() || !Catalogue(request).Has(defId.AsText())) Decline("INVALID");
+    RewardedPacks(request).Remove(id);
+    request.Command("removeRewardedPack", {{"id", id}});
+    OpenPack(request, Catalogue(request).At(defId.AsText()).AsDictionary());
+}
+
+/// A pack of the shop, for its price in game currency. Real-money packs are bought from the store instead.
+void BuyPack(Request& request) {
+    const std::string defId = request.Text("def_id");
+    const std::vector<Value>& onSale = request.Params("packs").At("on_sale").AsList().Items();
+    if (std::ranges::find(onSale, Value(defId)) == onSale.end() || !Catalogue(request).Has(defId)) Decline("INVALID");
+    const Dictionary definition = Catalogue(request).At(defId).AsDictionary();
+    if (definition.Has("iap_product_id")) Reject("The pack " + defId + " is sold for real money");
+
+    const int purchases = Purchases(request).Get(defId).ToInt();
+    const int maxPurchases = definition.Get("max_purchases").ToInt();
+    if (maxPurchases > 0 && purchases >= maxPurchases) Decline("SOLD_OUT");
+
+    Wallet(request).Spend(KW::DictReader(definition).Read<ResourceCollection>("cost"), defId);
+    Purchases(request).Set(defId, purchases + 1);
+    request.Command("updateActivePack", OnSaleRecord(request, defId));
+    OpenPack(request, definition);
+}
+
+/// The lessons' packs are free, and each is opened once.
+void BuyTutorialPack(Request& request) {
+    const std::string id = request.Text("pack_id");
+    for (const char* key : {"tutorial_pack", "quarterback_pack", "training_level_rank_pack"}) {
+        const Dictionary definition = request.Params("packs").At(key).AsDictionary();
+        if (definition.Get("id") != Value(id)) continue;
+        const Dictionary opened = DictionaryIn(request.Player().Document("packs"), "tutorial_opened");
+        if (opened.Has(id)) Decline("SOLD_OUT");
+        opened.Set(id, true);
+        return OpenPack(request, definition);
+    }
+    Decline("INVALID");
+}
+
+/// A new player has a few packs waiting, so that there is something to open from the start.
+void GiveStartingPacks(Request& request) {
+    for (const Value& defId : request.Params("packs").Get("new_account_packs").AsList())
+        GivePacks(request, {.m_type = RewardItem::eType::pack, .m_num = 1, .m_id = defId.AsText()});
+}
+
+const Feature kPacks = Feature("packs")
+                           .OnNewAccount(GiveStartingPacks)
+                           .OnLogin(SendAllPacks)
+                           .Handle("getPacks", SendActivePacks)
+                           .Handle("getPackData", GetPackData)
+                           .Handle("claimRewardedPack", ClaimRewardedPack)
+                           .Handle("buyPack", BuyPack)
+                           .Handle("buyTutorialPack", BuyTutorialPack);
 
 }  // namespace
 }  // namespace Brim::LocalServer

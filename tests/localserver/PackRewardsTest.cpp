@@ -24,6 +24,7 @@ TEST_F(PackRewards, EveryPackThatTheGameDataPromisesCanBeGranted) {
     Backend backend{{.dataDir = folder.Path(), .authority = "127.0.0.1:1"}};
     Request request{backend, "deal", {}};
     request.Run(CreateAccount);
+    const int waiting = request.Player().Document("packs").At("rewarded").AsDictionary().Count();
 
     RewardsDefinition packs;
     for (const std::string& path : Engine::Assets::List("Params")) {
@@ -37,7 +38,7 @@ TEST_F(PackRewards, EveryPackThatTheGameDataPromisesCanBeGranted) {
         EXPECT_NO_THROW(Grant(request, RewardsDefinition{.m_items = {pack}})) << pack.m_id;
         promised += pack.m_num;
     }
-    EXPECT_EQ(request.Player().Document("packs").At("rewarded").AsDictionary().Count(), promised);
+    EXPECT_EQ(request.Player().Document("packs").At("rewarded").AsDictionary().Count(), waiting + promised);
 }
 
 }  // namespace

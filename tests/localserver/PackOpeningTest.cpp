@@ -1,0 +1,101 @@
+#include <gmock/gmock.h>
+
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+/// The cards that the commands of a reply add to the roster, blueprints last.
+std::vector<Dictionary> AddedCards(const Dictionary& reply) {
+    std::vector<Dictionary> cards;
+    if (reply.Has("setBrimPlayerItems"))
+        for (const Value& card : reply.At("setBrimPlayerItems").AsDictionary().At("items").AsList())
+            cards.push_back(card.AsDictionary());
+    if (reply.Has("setBlueprintItem")) cards.push_back(reply.At("setBlueprintItem").AsDictionary());
+    return cards;
+}
+
+std::vector<std::string> IdsOf(const std::vector<Dictionary>& cards) {
+    std::vector<std::string> ids;
+    for (const Dictionary& card : cards) ids.push_back(card.At("id").AsText());
+    return ids;
+}
+
+std::vector<std::string> RewardedIds(const Dictionary& reply, const std::string& type) {
+    std::vector<std::string> ids;
+    for (const Value& item : reply.At("rewards").AsDictionary().At("items").AsList())
+        if (item.AsDictionary().At("type") == Value(type)) ids.push_back(item.AsDictionary().Get("id").ToString());
+    return ids;
+}
+
+class PackOpening : public LocalServerTest {
+protected:
+    /// Puts one pack on sale, at a price of one cash, with the given odds.
+    void SellOnly(const Dictionary& pack) {
+        m_server.Control(
+            "gamedata",
+            {{"id", "packs"},
+             {"set", Dictionary{{"on_sale", List{"test_pack"}}, {"catalogue", Dictionary{{"test_pack", pack}}}}}});
+    }
+};
+
+TEST_F(PackOpening, AStartingPackIsClaimedOnceAndItsCardsJoinTheRoster) {
+    const Dictionary reply = Call("claimRewardedPack", {{"pack_id", "rewarded_1"}});
+
+    const Dictionary own = reply.At("claimRewardedPack").AsDictionary();
+    EXPECT_EQ(own.At("status"), Value("SUCCESS"));
+    const std::vector<std::string> cards = RewardedIds(own, "player");
+    EXPECT_EQ(cards.size(), 3U);
+    EXPECT_THAT(IdsOf(AddedCards(reply)), testing::UnorderedElementsAreArray(cards));
+    EXPECT_EQ(reply.At("removeRewardedPack").AsDictionary().At("id"), Value("rewarded_1"));
+
+    EXPECT_EQ(OwnReply("claimRewardedPack", {{"pack_id", "rewarded_1"}}).At("status"), Value("INVALID"));
+    EXPECT_FALSE(Call("getPacks").Has("setBrimPlayerItems"));
+}
+
+TEST_F(PackOpening, CardsAreDrawnByThePacksOdds) {
+    SellOnly(
+        {{"cost", Dictionary{{"cash", 1}}}, {"num_cards", 4}, {"card_odds", Dictionary{{"rare", 0}, {"epic", 1}}}});
+
+    for (int pack = 0; pack < 3; ++pack) {
+        const Dictionary reply = Call("buyPack", {{"pack_id", "test_pack"}, {"def_id", "test_pack"}});
+        // A blueprint is told one at a time, so only the last of a pack shows here.
+        EXPECT_EQ(RewardedIds(reply.At("buyPack").AsDictionary(), "player").size(), 4U);
+        for (const Dictionary& card : AddedCards(reply))
+            EXPECT_EQ(card.At("rarity"), Value("epic")) << card.At("def_id").AsText();
+    }
+}
+
+TEST_F(PackOpening, ABoughtPackIsPaidForCountedAndSoldOutAtItsLimit) {
+    SellOnly({{"cost", Dictionary{{"cash", 1000}}},
+              {"max_purchases", 1},
+              {"num_cards", 1},
+              {"card_odds", Dictionary{{"common", 1}}},
+              {"rewards",
+               Dictionary{{"items", List{Dictionary{{"type", "resource"}, {"resource_type", "gems"}, {"num", 50}}}}}}});
+
+    const Dictionary bought = Call("buyPack", {{"pack_id", "test_pack"}, {"def_id", "test_pack"}});
+    EXPECT_EQ(bought.At("buyPack").AsDictionary().At("status"), Value("SUCCESS"));
+    const Dictionary wallet =
+        m_server.Control("document", {{"name", "resources"}, {"player_id", m_player.At("player_id")}});
+    EXPECT_EQ(wallet.At("cash"), Value(4000));
+    EXPECT_EQ(wallet.At("gems"), Value(250));
+    EXPECT_EQ(RewardedIds(bought.At("buyPack").AsDictionary(), "resource").size(), 1U);
+    EXPECT_EQ(bought.At("updateActivePack").AsDictionary().At("purchases"), Value(1));
+
+    const Dictionary again = Call("buyPack", {{"pack_id", "test_pack"}, {"def_id", "test_pack"}});
+    EXPECT_EQ(again.At("buyPack").AsDictionary().At("status"), Value("SOLD_OUT"));
+    EXPECT_FALSE(again.Has("updatePlayerResources"));
+}
+
+TEST_F(PackOpening, APackThatThePlayerCannotAffordGivesNothing) {
+    SellOnly({{"cost", Dictionary{{"gems", 100000}}}, {"num_cards", 2}, {"card_odds", Dictionary{{"common", 1}}}});
+
+    const Dictionary reply = Call("buyPack", {{"pack_id", "test_pack"}, {"def_id", "test_pack"}});
+
+    EXPECT_EQ(reply.At("buyPack").AsDictionary().At("status"), Value("CANT_AFFORD"));
+    EXPECT_FALSE(reply.Has("setBrimPlayerItems"));
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -12,6 +12,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/packs/PackData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/reveal/RevealController.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shop/PowerPassUtils.h"
 
@@ -119,7 +120,7 @@ void GameManager::OnCreateAccountAnswered(const CreateAccountLogic& logic, const
 
 void GameManager::PlayerLoggedIn() {
     Analytics::DoUserUpdate();
-    // TODO: have the pack reveal log one that was left unfinished.
+    if (const auto reveal = RevealController::Instance()) reveal->LogActiveReveal();
     FEFlowController::Instance()->RemoveAllChildFsms();
     LogManagementLoadTimes();
     WarnIfNothingCanBeSaved();

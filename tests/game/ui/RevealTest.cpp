@@ -1,0 +1,137 @@
+#include "framework/core/PerPlayerPrefs.h"
+#include "game/app/purchases/PurchaseRewardsControllers.h"
+#include "game/cards/items/BrimBlueprintItem.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
+#include "game/config/client/ClientTweakParams.h"
+#include "game/playerdata/packs/PlayerPacksData.h"
+#include "game/ui/reveal/RevealController.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
+#include "tests/support/client/ClientTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+using namespace Brim;
+using eRevealType = PackData::eRevealType;
+using eType = RewardsDefinition::Item::eType;
+
+class RevealTest : public ClientTest {
+protected:
+    static RevealController& Reveal() { return *RevealController::Instance(); }
+    static Ref<RewardedPackData> FirstRewardedPack() { return PlayerData::GetPacksData()->RewardedPacks().at(0); }
+
+    void Wait() {
+        Settle();
+        SettleScreens();
+        Step(5);
+        SettleScreens();
+    }
+
+    /// Buys with the controller, and returns what the caller's callback heard.
+    std::optional<bool> Buy(const Ref<IPurchaseRewardsController>& controller, const Ref<PackData>& pack) {
+        std::optional<bool> heard;
+        Reveal().Init(controller, pack, {&m_owner, [&heard](bool success) { heard = success; }});
+        Reveal().Purchase(false, false, "");
+        Wait();
+        return heard;
+    }
+
+    Object m_owner;
+};
+
+TEST_F(RevealTest, EachKindOfPackOpensWithItsOwnRevealAndASafeDropPackWithNone) {
+    const std::pair<eRevealType, std::string> cases[] = {{eRevealType::football, "ON_REVEAL_FOOTBALL"},
+                                                         {eRevealType::ball_pass, "ON_REVEAL_BALLPASS"},
+                                                         {eRevealType::generic, "ON_REVEAL_GENERIC"},
+                                                         {eRevealType::crate, "ON_REVEAL_FOOTBALL"},
+                                                         {eRevealType::sticker, "ON_REVEAL_FOOTBALL"},
+                                                         {eRevealType::box, "ON_REVEAL_FOOTBALL"},
+                                                         {eRevealType::safe_drop, ""},
+                                                         {static_cast<eRevealType>(42), ""}};
+    for (const auto& [type, event] : cases) {
+        const auto pack = Make<PackData>();
+        pack->m_revealType = type;
+        EXPECT_EQ(Reveal().Init(Make<EmptyPurchaseRewardsController>(RewardsDefinition{}), pack), !event.empty());
+        EXPECT_EQ(Reveal().RevealEvent(), event) << EnumName(type);
+        EXPECT_EQ(Reveal().GetPackData(), pack);
+    }
+    EXPECT_EQ(TakeErrors("safe_drop not implemented"), 1);
+    EXPECT_EQ(TakeErrors("not implemented"), 1);
+
+    const auto ballPass = Make<PackData>();
+    ballPass->m_revealType = eRevealType::ball_pass;
+    ClientTweakParams::Instance()->m_packRevealTweaks.m_androidPackRevealKillswitch = true;
+    Reveal().Init(Make<EmptyPurchaseRewardsController>(RewardsDefinition{}), ballPass);
+    EXPECT_EQ(Reveal().RevealEvent(), "ON_REVEAL_FOOTBALL");
+
+    Reveal().Init(Make<EmptyPurchaseRewardsController>(RewardsDefinition{}), ShopParams::ItemDefinition{});
+    EXPECT_EQ(Reveal().RevealEvent(), "ON_REVEAL_SAFEDROP");
+    EXPECT_FALSE(Reveal().GetPackData());
+}
+
+TEST_F(RevealTest, RewardsAreSortedIntoRosterCardsAndBlueprintsAndUnknownCardsAreDropped) {
+    const Ref<BrimPlayerItem> card = PlayerData::GetRoster()->Items().at(0);
+    const RewardsDefinition rewards{.m_items = {{eType::resource, eResourceType::cash, 10},
+                                                {eType::player, eResourceType::NUM, 1, card->m_id},
+                                                {eType::player, eResourceType::NUM, 1, "nobody"},
+                                                {eType::power_pass, eResourceType::NUM, 1}}};
+    Reveal().StoreRewards(rewards);
+    ASSERT_EQ(Reveal().Players().size(), 1U);
+    EXPECT_EQ(Reveal().Players()[0], card);
+    EXPECT_FALSE(Reveal().HasBlueprint());
+    EXPECT_FALSE(Reveal().BlueprintItem());
+    EXPECT_EQ(Reveal().Reward(), rewards);
+
+    Reveal().StoreRewards({.m_items = {{eType::resource, eResourceType::cash, 10}}});
+    EXPECT_TRUE(Reveal().Players().empty());
+}
+
+TEST_F(RevealTest, ClaimingARewardedPackGivesItsCardsAndMarksTheRevealUntilItEnds) {
+    const Ref<RewardedPackData> pack = FirstRewardedPack();
+    const int rosterBefore = std::ssize(PlayerData::GetRoster()->Items());
+
+    EXPECT_EQ(Buy(Make<PackPurchaseRewardsController>(pack), pack), true);
+
+    EXPECT_EQ(Reveal().Reward().m_items.size(), 3U);
+    EXPECT_EQ(Reveal().Players().size() + (Reveal().HasBlueprint() ? 1 : 0), 3U);
+    EXPECT_LE(std::ssize(PlayerData::GetRoster()->Items()), rosterBefore + 3);
+    for (const Ref<BrimPlayerItem>& card : Reveal().Players())
+        EXPECT_TRUE(PlayerData::GetRoster()->FindItem(card->m_id));
+    EXPECT_NE(PlayerData::GetPacksData()->RewardedPacks().at(0)->m_id, pack->m_id);
+    EXPECT_EQ(TakeLogged("packs_purchase_successful").at(0).At("pack_def_id"), Value("Welcome Pack"));
+    EXPECT_TRUE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
+
+    Reveal().OnRevealEnd();
+    EXPECT_FALSE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
+}
+
+TEST_F(RevealTest, AFailedPurchaseSaysWhyClosesTheBusyOverlayAndStartsNoReveal) {
+    const Ref<RewardedPackData> pack = FirstRewardedPack();
+    ServerDocument("packs", {{"rewarded", Dictionary{}}});
+
+    EXPECT_EQ(Buy(Make<PackPurchaseRewardsController>(pack), pack), false);
+
+    EXPECT_EQ(TopScreen(), "MessageDialog");
+    EXPECT_FALSE(BusyDialog::IsVisible());
+    EXPECT_TRUE(Reveal().Reward().m_items.empty());
+    EXPECT_FALSE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
+}
+
+TEST_F(RevealTest, AnUnfinishedRevealIsReportedOnceAndOnlyWhileTheTweakAsksForIt) {
+    KW::PerPlayerPrefs::SetDouble(RevealController::ACTIVE_REVEAL_TS_KEY, 1234.5);
+    ClientTweakParams::Instance()->m_loggingTweaks.m_logUnfinishedReveal = false;
+    Reveal().LogActiveReveal();
+    EXPECT_TRUE(TakeLogged("incomplete_reveal").empty());
+
+    ClientTweakParams::Instance()->m_loggingTweaks.m_logUnfinishedReveal = true;
+    Reveal().LogActiveReveal();
+    Reveal().LogActiveReveal();
+    const std::vector<Dictionary> logged = TakeLogged("incomplete_reveal");
+    ASSERT_EQ(logged.size(), 1U);
+    EXPECT_EQ(logged[0].At("reveal_ts"), Value(1234.5));
+}
+
+}  // namespace
+}  // namespace Tests

@@ -5,6 +5,10 @@
 #include "game/cards/items/ItemInventory.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
+#include "engine/scene/Scene.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/ui/reveal/RevealBallPassScene.h"
+#include "game/ui/reveal/RevealBallPassScreen.h"
 #include "game/ui/reveal/RevealController.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "tests/support/client/ClientTest.h"
@@ -104,6 +108,38 @@ TEST_F(RevealTest, ClaimingARewardedPackGivesItsCardsAndMarksTheRevealUntilItEnd
     EXPECT_TRUE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
 
     Reveal().OnRevealEnd();
+    EXPECT_FALSE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
+}
+
+TEST_F(RevealTest, ABallPassPackRevealsItsFirstCardByItselfTheRestOnRequestAndGoesBackWhenCollected) {
+    const Ref<RewardedPackData> pack = FirstRewardedPack();
+    ASSERT_EQ(pack->RevealType(), eRevealType::ball_pass);
+    Buy(Make<PackPurchaseRewardsController>(pack), pack);
+    ASSERT_EQ(TopScreen(), "RevealBallPassScreen");
+    EXPECT_FALSE(BusyDialog::IsVisible());
+
+    const auto screen = Screens().GetComponentOnScreen<RevealBallPassScreen>("RevealBallPassScreen");
+    const auto variables = screen->GetComponent<KW::Frontend::UIDataDictionary>();
+    StepSeconds(8);
+    ASSERT_TRUE(screen->SceneController());
+    ASSERT_EQ(screen->LoadedCards().size(), 3U);
+    EXPECT_EQ(variables->GetInt("revealed_card_count"), 0);
+    EXPECT_TRUE(variables->GetBool("allow_reveal_all"));
+    StepSeconds(6);
+    EXPECT_EQ(variables->GetInt("revealed_card_count"), 1) << "The first card turns over by itself";
+    EXPECT_EQ(screen->LoadedCards()[1]->State, PackRevealItemParent::EState::ReadyToReveal);
+    EXPECT_EQ(screen->LoadedCards()[2]->State, PackRevealItemParent::EState::Hidden);
+
+    screen->OnRevealAll();
+    StepSeconds(3);
+    EXPECT_EQ(variables->GetInt("revealed_card_count"), 3);
+    EXPECT_TRUE(variables->GetBool("finished"));
+    EXPECT_FALSE(variables->GetBool("allow_reveal_all"));
+
+    TapObject("Collect");
+    Wait();
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
+    EXPECT_FALSE(Scenes::IsLoaded("RevealBallPass"));
     EXPECT_FALSE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
 }
 

@@ -38,6 +38,9 @@ std::string PackJson(const std::string& id, const std::string& defId, const std:
 class Shop : public ClientTest {
 protected:
     Shop() {
+        // A new player has packs waiting, which would give the shop a tab of its own.
+        KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setRewardedPacks",
+                                                                                  R"({"packs": []})", nullptr);
         QuickNav::Instance()->OnShopClicked();
         SettleScreens();
         Settle();

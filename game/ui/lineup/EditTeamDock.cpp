@@ -34,6 +34,12 @@ bool FitsAnyRole(const EditTeamScreen::Player& entry, const std::vector<eRole>& 
     return std::ranges::any_of(roles, [&](eRole role) { return entry.CanFillRole(role); });
 }
 
+/// The slot holds another card of the same player.
+bool IsDuplicate(const TeamPositionWidget& slot, const EditTeamScreen::Player& entry) {
+    const auto& held = slot.Player();
+    return held && held->Card != entry.Card && held->Card->m_defId == entry.Card->m_defId;
+}
+
 /// Strongest first, then by last name.
 bool RegularOrder(const PlayerRef& a, const PlayerRef& b) {
     if (a->Card->TotalPower != b->Card->TotalPower) return a->Card->TotalPower > b->Card->TotalPower;
@@ -162,11 +168,7 @@ bool EditTeamScreen::ShouldBlockDrag(const BrimPlayerItem& card) const {
 
 void EditTeamScreen::DragStart(const Ref<Player>& entry) {
     m_draggedPlayer = entry;
-    const auto duplicateOf = [&](const TeamPositionWidget& slot) {
-        const auto& held = slot.Player();
-        return held && held->Card != entry->Card && held->Card->m_defId == entry->Card->m_defId;
-    };
-    const bool isDuplicate = std::ranges::any_of(m_slots, [&](const auto& slot) { return duplicateOf(*slot); });
+    const bool isDuplicate = std::ranges::any_of(m_slots, [&](const auto& slot) { return IsDuplicate(*slot, *entry); });
     for (const auto& slot : m_slots) {
         slot->DragStart(*entry, isDuplicate);
         if (slot->Player() == entry) slot->ShowPlaceholder();
@@ -191,10 +193,8 @@ void EditTeamScreen::DropPlayer(const Handle<TeamPositionWidget>& target) {
     if (!m_draggedPlayer) return;
     const Ref<Player> dragged = m_draggedPlayer;
     if (target && !dragged->CanFillRole(target->Role())) return;
-    const auto duplicate = std::ranges::find_if(m_slots, [&](const auto& slot) {
-        const auto& held = slot->Player();
-        return held && held->Card != dragged->Card && held->Card->m_defId == dragged->Card->m_defId;
-    });
+    const auto duplicate =
+        std::ranges::find_if(m_slots, [&](const auto& slot) { return IsDuplicate(*slot, *dragged); });
     if (duplicate != m_slots.end() && target && *duplicate != target)
         return MessageDialog::Show(Localization::Format("TEXT_XAlreadyInLineup", dragged->Card->m_name), "TEXT_Ok");
 

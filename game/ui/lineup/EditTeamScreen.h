@@ -140,6 +140,7 @@ private:
     void OnFindPlayersClicked();
     void OnImproveMyLineup();
     // TODO: OpenInventoryScreen and OnOpenListings, the main lineup's way to find players, once there is the inventory.
+    // TODO: buying a recommended listing, once there is the marketplace's purchase dialog.
     void OnSaveEventTeamClicked();
     void OnRegisterForEventClicked();
     void ShowInvalidTeamMessage();

@@ -209,7 +209,8 @@ void EditTeamScreen::SetProgramSagaTeam() {
 void EditTeamScreen::ShowInvalidTeamMessage() { MessageDialog::Show("TEXT_Doesn't_Meet_Requirements", "TEXT_Ok"); }
 
 void EditTeamScreen::OnFindPlayersClicked() {
-    if (!AllowActions || !IsEntryTeam()) return;
+    if (!AllowActions) return;
+    if (!IsEntryTeam()) return OnQuickNavExit({this, [this] { OpenInventoryScreen(); }});
     OnQuickNavExit({this, [this] {
                         const auto& filter = DockFilter();
                         if (filter && !filter->BonusId.empty()) {

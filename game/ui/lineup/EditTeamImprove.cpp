@@ -6,6 +6,8 @@
 #include "engine/core/Type.h"
 #include "framework/core/Debug.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreen.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/analytics/TradeTrackers.h"
 #include "game/cards/items/BrimPlayerItem.h"
@@ -18,6 +20,8 @@
 #include "game/playerdata/progress/PlayerTutorial.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/cards/PlayerCardWidget.h"
+#include "game/ui/inventory/MarketplaceInventoryScreenController.h"
+#include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/lineup/EditTeamScreen.h"
 #include "game/ui/lineup/RecommendedPlayerWidget.h"
 #include "game/ui/lineup/TeamWidgets.h"
@@ -27,6 +31,7 @@ namespace Brim {
 
 using namespace Engine;
 using KW::CoreAnalytics;
+using KW::Frontend::FEScreen;
 using KW::Frontend::UIDataDictionary;
 using eLesson = PlayerTutorial::eLesson;
 
@@ -126,6 +131,15 @@ void EditTeamScreen::OnImproveMyLineup() {
 void EditTeamScreen::CloseImproveMyLineup() {
     m_recommendationState = eRecommendationState::None;
     m_dd->SetVariables({{"recommendation_state", m_recommendationState}, {"enable_side_bar", true}});
+}
+
+void EditTeamScreen::OpenCollection(InventoryScreenEnums::eTab tab) {
+    if (!AllowActions) return;
+    if (const auto tracker = InGameMarketplaceTracker::Instance())
+        tracker->OnMarketplaceOpened("roster_page", InGameMarketplaceTracker::eFlowType::inventory);
+    KW::Frontend::FEFlowController::Instance()->SendFlowEvent(
+        "ON_INVENTORY", GetComponent<FEScreen>()->StackName(),
+        Make<MarketplaceStateData>(Make<MarketplaceInventoryScreenController>(), tab));
 }
 
 void RecommendedPlayerWidget::OnInitItem(int, const Value& item) {

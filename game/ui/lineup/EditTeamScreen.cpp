@@ -78,6 +78,8 @@ void EditTeamScreen::Describe(Type<EditTeamScreen>& type) {
         .Handler("OnFindPlayersClicked", &EditTeamScreen::OnFindPlayersClicked)
         .Handler("OnImproveMyLineup", &EditTeamScreen::OnImproveMyLineup)
         .Handler("CloseImproveMyLineup", &EditTeamScreen::CloseImproveMyLineup)
+        .Handler("OpenInventoryScreen", &EditTeamScreen::OpenInventoryScreen)
+        .Handler("OnOpenListings", &EditTeamScreen::OnOpenListings)
         .Handler("OnSaveEventTeamClicked", &EditTeamScreen::OnSaveEventTeamClicked)
         .Handler("OnRegisterForEventClicked", &EditTeamScreen::OnRegisterForEventClicked)
         .Handler("ShowInvalidTeamMessage", &EditTeamScreen::ShowInvalidTeamMessage)

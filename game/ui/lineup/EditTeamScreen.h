@@ -14,6 +14,7 @@
 #include "game/cards/league/BrimTeamDefinition.h"
 #include "game/cards/league/Role.h"
 #include "game/config/events/EventDefinition.h"
+#include "game/ui/inventory/InventoryScreenEnums.h"
 
 namespace Engine {
 class RectTransform;
@@ -139,7 +140,9 @@ private:
     void OnResetClicked() { ResetTeam(); }
     void OnFindPlayersClicked();
     void OnImproveMyLineup();
-    // TODO: OpenInventoryScreen and OnOpenListings, the main lineup's way to find players, once there is the inventory.
+    void OpenInventoryScreen() { OpenCollection(InventoryScreenEnums::eTab::Inventory); }
+    void OnOpenListings() { OpenCollection(InventoryScreenEnums::eTab::Listings); }
+    void OpenCollection(InventoryScreenEnums::eTab tab);
     // TODO: buying a recommended listing, once there is the marketplace's purchase dialog.
     void OnSaveEventTeamClicked();
     void OnRegisterForEventClicked();

@@ -73,7 +73,7 @@ void RefreshDailyTasks(Request& request) {
     SendStats(request);
 }
 
-// TODO: count statistics and task progress as matches end and packs open; handle collectTask and collectAchievement.
+// TODO: count statistics and task progress as matches end and packs open; handle collectTask.
 const Feature kPlayerStats = Feature("stats").OnLogin(SendStats).Handle("refreshDailyTasks", RefreshDailyTasks);
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/playerdata/stats/Achievement.h"
+#include "game/playerdata/stats/CollectRequests.h"
 #include "game/ui/shell/account/AccountScreen.h"
+#include "game/ui/shell/account/AchievementDialog.h"
 #include "game/ui/shell/account/BirthDate.h"
 #include "game/ui/shell/account/TermsOfServiceDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
@@ -255,6 +258,69 @@ TEST_F(Account, ThePageForCollectibleOwnersOpensOnce) {
     EXPECT_EQ(Variable("current_page"), "RecievedNFT");
     Reopen();
     EXPECT_EQ(Variable("current_page"), "ChooseOption");
+}
+
+}  // namespace
+}  // namespace Tests
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+
+class Achievements : public ClientTest {
+protected:
+    Achievements() {
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+        SettleScreens();
+    }
+    void Open() {
+        QuickNav::Instance()->OnAchievementsClicked();
+        SettleScreens();
+        ASSERT_EQ(TopScreen(), "AchievementDialog");
+    }
+    static Value Variable(std::string_view name) {
+        return AchievementDialog::Find()->GetComponent<KW::Frontend::UIDataDictionary>()->GetVariable(name);
+    }
+};
+
+TEST_F(Achievements, ReadyOnesComeFirstThenHigherLevelsAndFinishedOnesLast) {
+    Push("setPlayerStats",
+         ServerDocument("stats", {{"total_distance_ran", 150},
+                                  {"achievements", Dictionary{{"total_distance_passed", 2}, {"join_a_guild", 1}}}}));
+    Open();
+    std::vector<std::string> order;
+    for (const Value& achievement : Variable("achievements").AsList())
+        order.push_back(EnumName(achievement.To<Ref<Achievement>>()->GetAchievementType()));
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(order.at(0), "total_distance_ran");
+    EXPECT_EQ(order.at(1), "total_distance_passed");
+    EXPECT_EQ(order.back(), "join_a_guild");
+    EXPECT_TRUE(Variable("achievement_available").ToBool());
+    for (const char* empty : {"has_daily_tasks", "has_weekly_tasks", "daily_tasks_available"})
+        EXPECT_FALSE(Variable(empty).ToBool()) << empty;
+    EXPECT_EQ(Variable("daily_tasks_time_remaining").ToInt(), 0);
+}
+
+TEST_F(Achievements, TheServerPaysATargetOnceAndOnlyWhenItIsReached) {
+    const auto gems = [this] { return ServerDocument("resources").Get("gems").ToInt(); };
+    const auto level = [this] {
+        const Value levels = ServerDocument("stats").Get("achievements");
+        return levels.IsDictionary() ? levels.AsDictionary().Get("total_touchdowns_scored").ToInt() : 0;
+    };
+    const int before = gems();
+    Complete(Make<CollectAchievementLogic>(eAchievementType::total_touchdowns_scored));
+    EXPECT_EQ(gems(), before);
+    EXPECT_EQ(level(), 0);
+
+    Push("setPlayerStats", ServerDocument("stats", {{"total_touchdowns_scored", 1}}));
+    Complete(Make<CollectAchievementLogic>(eAchievementType::total_touchdowns_scored));
+    EXPECT_EQ(gems(), before + 10);
+    EXPECT_EQ(level(), 1);
+    // The next target is 25 touchdowns.
+    Complete(Make<CollectAchievementLogic>(eAchievementType::total_touchdowns_scored));
+    EXPECT_EQ(gems(), before + 10);
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include "game/ui/shell/account/AchievementDialog.h"
+
+#include <algorithm>
+
+#include "engine/core/Type.h"
+#include "engine/graph/StateMachine.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/lists/UIBasePopulator.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/server/analytics/CoreAnalytics.h"
+#include "game/app/analytics/AeoEvents.h"
+#include "game/config/client/ClientTweakParams.h"
+#include "game/config/programs/AchievementParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/stats/AccountStats.h"
+#include "game/playerdata/stats/CollectRequests.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
+
+namespace Brim {
+
+using namespace Engine;
+using KW::Frontend::UIDataDictionary;
+
+namespace {
+
+bool IsTutorialGoal(const Achievement& achievement) {
+    return AchievementParams::Instance()->IsTutorialGoal(achievement.GetAchievementType());
+}
+
+/// One achievement of the list: its progress towards the current target, and the button that collects it.
+class AchievementItem final : public Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    static void Describe(Type<AchievementItem>& type) { type.Handler("OnCollect", &AchievementItem::OnCollect); }
+
+    void OnInitItem(int, const Value& data) override {
+        m_achievement = data.To<Ref<Achievement>>();
+        if (!m_achievement) return;
+        const Achievement& achievement = *m_achievement;
+        const auto& target = achievement.CurrentTarget();
+        GetComponent<UIDataDictionary>()->SetVariables(
+            {{"name", achievement.GetName()},
+             {"description", achievement.GetDescription()},
+             {"id", EnumName(achievement.GetAchievementType())},
+             {"progress", std::min(achievement.GetNormalisedProgress(), 1.0f)},
+             {"progress_text", achievement.GetProgressAsString()},
+             {"level", achievement.Level()},
+             {"levels", static_cast<int>(achievement.GetTargets().size())},
+             {"is_active", achievement.IsActive()},
+             {"is_complete", achievement.IsComplete()},
+             {"reward", target ? Value::From(target->m_rewards) : Value()}});
+    }
+
+private:
+    void OnCollect() {
+        if (!m_achievement || !m_achievement->IsComplete()) return;
+        const eAchievementType type = m_achievement->GetAchievementType();
+        const int tier = m_achievement->Level();
+        Make<CollectAchievementLogic>(type)->Submit({this, [type, tier](auto&&) { AfterCollection(type, tier); }});
+        BusyDialog::Show("TEXT_Busy", true, false);
+    }
+
+    static void AfterCollection(eAchievementType type, int tier) {
+        KW::CoreAnalytics::Log("achievement_collect", {{"achievement_id", EnumName(type)}, {"tier", tier}});
+        const auto dialog = AchievementDialog::Find();
+        if (!dialog) return;
+        const bool tutorialJustEnded =
+            dialog->HadTutorialAchievementsActive() && !AchievementParams::Instance()->TutorialAchievementsActive();
+        tutorialJustEnded ? dialog->PlayAnimation() : dialog->Refresh();
+    }
+
+    Ref<Achievement> m_achievement;
+};
+ENGINE_REGISTER(AchievementItem);
+
+}  // namespace
+
+ENGINE_REGISTER(AchievementDialog);
+
+void AchievementDialog::Describe(Type<AchievementDialog>& type) {
+    type.Field("m_tutorialCompletedAnimation", &AchievementDialog::m_tutorialCompletedAnimation)
+        .Handler("SetTab", &AchievementDialog::SetTab);
+}
+
+Handle<AchievementDialog> AchievementDialog::Find() {
+    return KW::Frontend::FEScreenManager::Instance()->GetComponentOnScreen<AchievementDialog>("AchievementDialog",
+                                                                                              false);
+}
+
+void AchievementDialog::OnScreenActivated() {
+    m_dd = GetComponent<UIDataDictionary>();
+    m_dd->SetVariable("periodic_achievements_unlocked_in_params",
+                      ClientTweakParams::Instance()->m_periodicTasksUnlocked);
+    const auto stats = PlayerData::GetAccountStats();
+    stats->m_onAchievementUpdated.Remove(this, &AchievementDialog::OnAchievementsUpdated);
+    stats->m_onAchievementUpdated.Add(this, &AchievementDialog::OnAchievementsUpdated);
+    m_tab = eTabs::Achievements;
+    if (const auto aeo = AeoEvents::Instance()) aeo->OnAchievementTabOpened();
+    Refresh();
+}
+
+void AchievementDialog::OnScreenDisabled() {
+    if (PlayerData::Instance())
+        PlayerData::GetAccountStats()->m_onAchievementUpdated.Remove(this, &AchievementDialog::OnAchievementsUpdated);
+}
+
+bool AchievementDialog::TutorialAchievementAvailable(const Achievement& achievement) {
+    return achievement.IsComplete() && IsTutorialGoal(achievement);
+}
+
+std::vector<Ref<Achievement>> AchievementDialog::GetAchievements() {
+    m_tutorialAchievementsActive = AchievementParams::Instance()->TutorialAchievementsActive();
+    if (m_dd) m_dd->SetVariable("has_tutorial_achievements", m_tutorialAchievementsActive);
+    std::vector<Ref<Achievement>> achievements = PlayerData::GetAccountStats()->Achievements();
+    if (m_tutorialAchievementsActive)
+        std::erase_if(achievements, [](const Ref<Achievement>& achievement) { return !IsTutorialGoal(*achievement); });
+    return achievements;
+}
+
+void AchievementDialog::Refresh() {
+    if (!m_dd) return;
+    m_dd->SetVariable("state", "BUSY");
+    std::vector<Ref<Achievement>> achievements = GetAchievements();
+    // Three stable passes, the least important key first.
+    std::ranges::stable_sort(achievements, std::greater{}, &Achievement::Level);
+    std::ranges::stable_sort(achievements, std::greater{}, &Achievement::IsComplete);
+    std::ranges::stable_sort(achievements, std::greater{}, &Achievement::IsActive);
+
+    const auto& all = PlayerData::GetAccountStats()->Achievements();
+    const bool tutorialAvailable = std::ranges::any_of(
+        all, [](const Ref<Achievement>& achievement) { return TutorialAchievementAvailable(*achievement); });
+    m_dd->SetVariables({{"achievements", achievements},
+                        {"tab", m_tab},
+                        {"has_achievements", !achievements.empty()},
+                        {"achievement_available", PlayerData::GetAccountStats()->HasAchievementToCollect()},
+                        {"tutorial_achievements_available", tutorialAvailable},
+                        {"has_daily_tasks", false},
+                        {"has_weekly_tasks", false},
+                        {"daily_tasks_available", false},
+                        {"weekly_tasks_available", false},
+                        {"daily_tasks_time_remaining", 0},
+                        {"weekly_tasks_time_remaining", 0}});
+    m_dd->SetVariable("state", "READY");
+}
+
+void AchievementDialog::SetTab(eTabs tab) {
+    m_tab = tab;
+    Refresh();
+}
+
+void AchievementDialog::PlayAnimation() {
+    if (m_tutorialCompletedAnimation) m_tutorialCompletedAnimation->SendEvent("ON_ANIMATION_START");
+}
+
+}  // namespace Brim

@@ -48,10 +48,17 @@ bool RegularOrder(const PlayerRef& a, const PlayerRef& b) {
 
 }  // namespace
 
+void EditTeamScreen::LateUpdate() {
+    if (!m_dock || !m_stateData || m_dock->GetRect().width == m_dockWidth) return;
+    const int pageSize = m_pageSize;
+    SetupPopulator();
+    if (m_pageSize != pageSize) RefreshPlayerList(false);
+}
+
 void EditTeamScreen::SetupPopulator() {
     m_pageSize = 8;
     if (!m_dock) return;
-    const float width = m_dock->GetRect().width;
+    const float width = m_dockWidth = m_dock->GetRect().width;
     if (width > m_cardWidth)
         m_pageSize = std::max(1, static_cast<int>((width - m_cardWidth) / (m_cardWidth + m_dockSpacing)) + 1);
 }

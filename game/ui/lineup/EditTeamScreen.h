@@ -126,6 +126,8 @@ private:
     static std::optional<CardDockFilter>& DockFilter();
 
     void Awake() override;
+    /// A dock that has changed its width shows another number of cards a page.
+    void LateUpdate() override;
 
     // Controls.
     void OnOffenseTab(bool) { OnTab(eTeamSection::Offense); }
@@ -209,6 +211,7 @@ private:
     int m_page = 0;
     int m_pageSize = 8;
     float m_cardWidth = 124;  ///< Of a dock card, for the page size.
+    float m_dockWidth = 0;    ///< As the page size was last worked out for.
     float m_dockSpacing = 8;
     Engine::Handle<Engine::RectTransform> m_dock;
     bool m_noCardsForSection = false;

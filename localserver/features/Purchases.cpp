@@ -7,6 +7,7 @@
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Rewards.h"
+#include "localserver/features/Shop.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -106,6 +107,14 @@ void StartPurchase(Request& request) {
     request.Reply({{"result", "SUCCESS"}});
 }
 
+/// A node of a chained offer that was paid for in the store moves its run on, as one paid in game currency does.
+void MoveChainOn(Request& request) {
+    const Dictionary bought = request.Field<Dictionary>("product_data", {});
+    if (bought.Get("type") != "offer_node") return;
+    AdvanceChainedOffer(request, bought.Get("chain_id").ToString(), bought.Get("schedule_id").ToString(),
+                        bought.Get("index").ToInt());
+}
+
 /// Only what the store has signed is believed, and an order pays out once, whoever brings its receipt.
 void VerifyPurchase(Request& request) {
     const std::string data = request.Text("purchase_data");
@@ -121,13 +130,14 @@ void VerifyPurchase(Request& request) {
     order.Set("player_id", request.Player().Id());
     order.Set("product_id", receipt.At("product_id"));
     RewardsDefinition granted = Grant(request, product->rewards);
+    MoveChainOn(request);
     request.Reply({{"result", "VERIFY_SUCCESS"}, {"reward_data", ToDictionary(granted)}});
 }
 
 /// Starting a purchase reserves nothing, so there is nothing to undo.
 void CancelPurchase(Request&) {}
 
-// TODO: sell the season pass, count a pack's purchases against its limit, and advance a chained offer.
+// TODO: sell the season pass, and count a pack's purchases against its limit.
 const Feature kPurchases = Feature("purchases")
                                .Serve("POST", "store/products", StorePage(ListProducts))
                                .Serve("POST", "store/buy", StorePage(Sell))

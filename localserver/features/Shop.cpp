@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
+#include "localserver/features/Shop.h"
+
 #include "localserver/Feature.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Wallet.h"
@@ -55,6 +57,30 @@ void SendChainedOffers(Request& request) {
     request.Command("setPlayerChainedOfferData", {{"active_offers", runs}});
 }
 
+/// Sells the node that the run has come to, unless it is sold for real money, and moves the run on. A run that has
+/// ended, or a node that is not the one on sale, is answered with a reason rather than refused, since the client may
+/// simply be behind.
+void BuyChainedOffer(Request& request) {
+    const std::string chainId = request.Text("chain_id");
+    const Dictionary chains = request.Params("chained_offers").At("offers").AsDictionary();
+    if (!chains.Has(chainId)) Reject("There is no chained offer " + chainId);
+    const Dictionary chain = chains.At(chainId).AsDictionary();
+    const Dictionary run = CurrentRun(request, chainId, chain);
+    const int index = run.Get("current_index").ToInt();
+    const List& nodes = chain.At("offers").AsList();
+    if (run.At("schedule_id") != request.Field<std::string>("schedule_id") || index != request.Field<int>("index") ||
+        index >= nodes.Count())
+        return request.Reply({{"result", "FAIL"}, {"error_message", "TEXT_OfferExpired"}});
+
+    KW::DictReader node(nodes.At(index));
+    if (node.GetValue("purchase_type") == "iap") Reject("The node is sold for real money");
+    if (node.GetValue("purchase_type") == "currency")
+        Wallet(request).Spend(node.Read<ResourceCollection>("cost"), chainId, "CANT_AFFORD");
+    RewardsDefinition granted = Grant(request, node.Read<RewardsDefinition>("rewards"));
+    AdvanceChainedOffer(request, chainId, run.At("schedule_id").AsText(), index);
+    request.Reply({{"result", "SUCCESS"}, {"rewards", ToDictionary(granted)}});
+}
+
 /// An item of the shop that is sold for another currency, at the price that the server knows.
 void BuyShopItem(Request& request) {
     const std::string productId = request.Text("product_id");
@@ -68,9 +94,24 @@ void BuyShopItem(Request& request) {
     Reject("No shop item " + productId + " is sold for a currency");
 }
 
-// TODO: sell exchange offers and chain nodes for resources, once there are screens for it.
-const Feature kShop =
-    Feature("shop").OnLogin(SendExchangeStore).OnLogin(SendChainedOffers).Handle("buyShopItem", BuyShopItem);
+// TODO: sell exchange offers for resources, once there are screens for it.
+const Feature kShop = Feature("shop")
+                          .OnLogin(SendExchangeStore)
+                          .OnLogin(SendChainedOffers)
+                          .Handle("buyShopItem", BuyShopItem)
+                          .Handle("buyChainedOffer", BuyChainedOffer);
 
 }  // namespace
+
+bool AdvanceChainedOffer(Request& request, const std::string& chainId, const std::string& scheduleId, int index) {
+    const Dictionary chains = request.Params("chained_offers").At("offers").AsDictionary();
+    if (!chains.Has(chainId)) return false;
+    const Dictionary run = CurrentRun(request, chainId, chains.At(chainId).AsDictionary());
+    if (run.At("schedule_id") != scheduleId || run.Get("current_index").ToInt() != index) return false;
+    run.Set("current_index", index + 1);
+    request.Player().Document("chained_offers").Set(chainId, run);
+    SendChainedOffers(request);
+    return true;
+}
+
 }  // namespace Brim::LocalServer

@@ -25,5 +25,29 @@ TEST_F(ServerShop, RefusesWhatIsSoldForRealMoneyOrNotAtAll) {
     EXPECT_EQ(OwnReply("buyShopItem", {{"product_id", "cash_medium"}}).At("status"), "SUCCESS");
 }
 
+/// The opening drive: a free node, one for 100 gems, a free one, one for real money, and a free last one.
+TEST_F(ServerShop, AChainSellsOnlyTheNodeItHasComeToAndThenMovesOn) {
+    const Dictionary login = Call("login", {{"secretkey", m_player.At("secretkey")}});
+    const Dictionary runs = login.At("setPlayerChainedOfferData").AsDictionary();
+    const Dictionary run = runs.At("active_offers").AsList().At(0).AsDictionary();
+    const auto buy = [&](int index) {
+        return OwnReply("buyChainedOffer",
+                        {{"chain_id", "opening_drive"}, {"schedule_id", run.At("schedule_id")}, {"index", index}});
+    };
+    EXPECT_EQ(buy(1).Get("error_message"), "TEXT_OfferExpired");
+    const Dictionary first = buy(0);
+    EXPECT_EQ(first.At("result"), "SUCCESS");
+    EXPECT_EQ(Engine::Json::Write(first.At("rewards")),
+              R"({"items":[{"type":"resource","resource_type":"cash","num":1000}]})");
+    EXPECT_EQ(buy(0).Get("error_message"), "TEXT_OfferExpired");
+    EXPECT_EQ(buy(1).At("result"), "SUCCESS");
+    EXPECT_EQ(OwnReply("buyShopItem", {{"product_id", "cash_medium"}}).At("status"), "CANT_AFFORD");
+    EXPECT_EQ(buy(2).At("result"), "SUCCESS");
+    EXPECT_EQ(Fetch(Prepare("buyChainedOffer",
+                            {{"chain_id", "opening_drive"}, {"schedule_id", run.At("schedule_id")}, {"index", 3}}))
+                  .status,
+              400);
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -19,6 +19,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
+#include "game/ui/shop/ChainedOffers.h"
 #include "game/ui/shop/PackItem.h"
 
 namespace Brim {
@@ -69,6 +70,7 @@ ENGINE_REGISTER(ShopTabItem);
 
 void ShopScreen::Describe(Type<ShopScreen>& type) {
     type.Field("m_itemGrid", &ShopScreen::m_itemGrid)
+        .Field("m_chainedOfferPanel", &ShopScreen::m_chainedOfferPanel)
         .Field("m_largeItem", &ShopScreen::m_largeItemsPool)
         .Field("m_smallGridItem", &ShopScreen::m_smallGridPool)
         .Field("m_powerPassItem", &ShopScreen::m_powerPassItemsPool);
@@ -86,6 +88,12 @@ void ShopScreen::OnScreenActivated() {
     SetInitialTab();
     KW::CoreAnalytics::Log("store_open");
     ShowStoredMessage();
+    // The last chain that runs out takes its tab with it.
+    m_chainedOfferPanel->m_onNoOffersFound.Remove(this);
+    m_chainedOfferPanel->m_onNoOffersFound.Add(this, [this] {
+        Refresh();
+        SetInitialTab();
+    });
 }
 
 void ShopScreen::OnFocus(bool initial) {
@@ -102,6 +110,7 @@ void ShopScreen::OnFocus(bool initial) {
 void ShopScreen::OnScreenDisabled() {
     InitialTab().clear();
     if (PlayerData::Instance()) SetSeenPacks();
+    m_chainedOfferPanel->m_onNoOffersFound.Remove(this);
 }
 
 void ShopScreen::SetTitle() {
@@ -224,9 +233,12 @@ void ShopScreen::TabClicked(const std::string& tab, const Ref<PackData>& highlig
                                KW::CoreAnalytics::EVENT_STREAM);
     }
 
-    if (IsCurrencyTab(tab) || tab == CHAINED_OFFERS_TAB) {
+    if (IsCurrencyTab(tab)) {
         m_dd->SetVariables({{"tab", tab}, {"page", tab}});
-        // TODO: initialise and refresh the chained-offer panel here, once the shop has it.
+    } else if (tab == CHAINED_OFFERS_TAB) {
+        m_dd->SetVariables({{"tab", tab}, {"page", tab}});
+        if (isNewTab) m_chainedOfferPanel->Initialise();
+        m_chainedOfferPanel->Refresh(isNewTab);
     } else {
         auto found = m_packTabs.find(tab);
         if (found == m_packTabs.end()) return;

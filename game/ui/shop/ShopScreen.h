@@ -15,6 +15,7 @@
 
 namespace Brim {
 
+class ChainedOfferPanel;
 class PackData;
 class ShopTabItem;
 
@@ -67,6 +68,7 @@ private:
     void ShowStoredMessage() const;
 
     Engine::Handle<Engine::Transform> m_itemGrid;
+    Engine::Handle<ChainedOfferPanel> m_chainedOfferPanel;
     KW::SimpleSceneObjectPool m_largeItemsPool;
     KW::SimpleSceneObjectPool m_smallGridPool;
     KW::SimpleSceneObjectPool m_powerPassItemsPool;

@@ -75,8 +75,8 @@ protected:
 
 TEST_F(Shop, OpensOnTheDefaultPackTabWithPackTabsFirstAndCurrencyTabsByPriority) {
     EXPECT_EQ(TopScreen(), "ShopScreen");
-    EXPECT_EQ(Screen().Tabs(),
-              (std::vector<std::string>{"offer_pack", "player_pack", "training_pack", "gems", "cash", "credits"}));
+    EXPECT_EQ(Screen().Tabs(), (std::vector<std::string>{"offer_pack", "player_pack", "training_pack", "chained_offers",
+                                                         "gems", "cash", "credits"}));
     EXPECT_EQ(Screen().CurrentTab(), "player_pack");
     EXPECT_EQ(ShownPacks(), (std::vector<std::string>{"rookie_pack", "pro_pack", "elite_pack"}));
     EXPECT_EQ(TakeLogged("store_tab").back().Get("from_tab"), "none");
@@ -174,7 +174,8 @@ protected:
     }
 
     void Buy(const Ref<ShopParams::ItemDefinition>& item) {
-        const auto tile = Screen().GetComponentInChildren<ShopItem>(true);
+        const auto cashPage = Screen().GetTransform()->Find("ShopScreenLayer/SafeArea/Page/Body/Pages/cash");
+        const auto tile = cashPage->GetComponentInChildren<ShopItem>(true);
         tile->OnInitItem(0, item);
         tile->BuyItem();
         SettleScreens();

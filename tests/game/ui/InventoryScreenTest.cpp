@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/core/Text.h"
+#include "engine/ui/controls/Toggle.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/cards/inventory/InventoryFilter.h"
@@ -10,6 +11,7 @@
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/inventory/PlayerInventoryScreen.h"
+#include "game/ui/inventory/filters/FilterModal.h"
 #include "game/ui/shell/dialogs/SellConfirmationDialog.h"
 #include "tests/support/client/ClientTest.h"
 
@@ -175,6 +177,61 @@ TEST_F(Inventory, ASaleThatIsConfirmedPaysTheQuickSellValueAndTakesTheCardsAway)
     EXPECT_EQ(Balance(roles), before + TrainingPoints(picked) * (roles[0] == roles[1] ? 2 : 1));
     EXPECT_FALSE(Screen().SelectionModeActive());
     EXPECT_EQ(Variables().GetInt("total_players"), static_cast<int>(Screen().FilteredInventory().size()));
+}
+
+/// The view of an option of the open filter modal, its group opened first.
+Handle<FilterOptionView> OptionView(const std::string& value) {
+    for (const auto& group :
+         KW::Frontend::FEScreenManager::Instance()->GetCurrentScreen()->GetComponentsInChildren<FilterGroupView>()) {
+        group->SetExpandedState(true, true, false);
+        for (const auto& view : group->OptionViews())
+            if (view->FilterOption()->Value == value) return view;
+    }
+    return {};
+}
+
+TEST_F(Inventory, CancellingTheFilterLeavesTheCardsAsTheyWere) {
+    TapObject("Filter");
+    ASSERT_EQ(TopScreen(), "InventoryFilterModal");
+    const auto rare = OptionView("rare");
+    ASSERT_TRUE(rare);
+    rare->Toggle()->SetIsOn(true);
+    EXPECT_TRUE(rare->FilterOption()->IsPendingSelected);
+    TapObject("CancelFilters");
+    EXPECT_EQ(TopScreen(), "InventoryMarketplaceScreen");
+    EXPECT_FALSE(Payload().m_inventoryFilter->IsOptionSelected());
+    EXPECT_EQ(Screen().HeaderState(), eHeaderState::AllPlayers);
+
+    TapObject("Filter");
+    OptionView("rare")->Toggle()->SetIsOn(true);
+    TapObject("ApplyFilters");
+    EXPECT_EQ(Screen().HeaderState(), eHeaderState::FilteredPlayers);
+    EXPECT_TRUE(std::ranges::all_of(Screen().FilteredInventory(), [](const auto& card) {
+        return card->m_rarity == BrimItem::eRarity::rare && card->ItemType() != BrimItem::eItemType::base_card;
+    }));
+
+    // Clearing applies at once, and the modal stays open.
+    TapObject("Filter");
+    TapObject("ClearFilters");
+    EXPECT_EQ(TopScreen(), "InventoryFilterModal");
+    EXPECT_EQ(Screen().HeaderState(), eHeaderState::AllPlayers);
+}
+
+TEST_F(Inventory, OffTheInventoryTabNATCardsCannotBeChosen) {
+    TapObject("Filter");
+    OptionView("NAT")->Toggle()->SetIsOn(true);
+    TapObject("ApplyFilters");
+    ASSERT_TRUE(Payload().m_inventoryFilter->IsOptionSelected());
+
+    TapObject("Tabs/Listings");
+    ASSERT_TRUE(Screen().ListingTabActive());
+    TapObject("Filter");
+    EXPECT_FALSE(Payload().m_inventoryFilter->IsOptionSelected());
+    EXPECT_FALSE(OptionView("NAT"));
+    const auto locked = Screens().GetCurrentScreen()->GetComponentsInChildren<FilterOptionViewUninteractable>();
+    EXPECT_TRUE(std::ranges::any_of(locked, [](const auto& view) {
+        return view->template GetComponent<UIDataDictionary>()->GetString("name") == "TEXT_FilterOption_NAT";
+    }));
 }
 
 TEST(SellConfirmationDialog, CountsACardByItsPowerNotItsRarity) {

@@ -18,7 +18,6 @@ constexpr const char* kNames = "names";      ///< Shared: player ids by name in 
 constexpr size_t kShortestName = 3;
 constexpr size_t kLongestName = 16;
 constexpr int kAlternativeNames = 3;
-constexpr int kSuggestedNames = 5;
 constexpr double kNewPlayerSeconds = 7 * 24 * 3600;
 
 bool IsPermitted(const std::string& name) {
@@ -56,21 +55,6 @@ void SetName(Request& request) {
     names.Remove(Engine::ToLower(profile.Get("name").ToString()));
     names.Set(Engine::ToLower(name), request.Player().Id());
     profile.Set("name", name);
-}
-
-/// A few free names, made from two words and a number so that they rarely clash.
-void SuggestNames(Request& request) {
-    static constexpr std::array kFirst{"Iron", "Swift", "Blitz", "Gridiron", "Red", "Night", "Storm", "Lucky"};
-    static constexpr std::array kSecond{"Coach", "Rusher", "Playcaller", "Hawk", "Anchor", "Captain", "Sideline"};
-    List names;
-    const auto seed = static_cast<size_t>(request.Now()) + Engine::CountCharacters(request.Player().Id());
-    for (size_t attempt = 0; names.Count() < kSuggestedNames && attempt < 50; ++attempt) {
-        const size_t pick = seed + attempt * 7;
-        const std::string name = std::string(kFirst.at(pick % kFirst.size())) + kSecond.at(pick / 3 % kSecond.size()) +
-                                 std::to_string(10 + pick % 90);
-        if (IsPermitted(name) && IsAvailable(request, name)) names.Add(name);
-    }
-    request.Reply({{"suggested_names", names}});
 }
 
 void SendAvatars(Request& request) {
@@ -134,7 +118,6 @@ const Feature kPlayerProfile = Feature("profile")
                                    .OnNewAccount(PickFirstAvatar)
                                    .OnLogin(SendProfile, FIRST)
                                    .Handle("setPlayerName", SetName)
-                                   .Handle("getPlayerNameSuggestions", SuggestNames)
                                    .Handle("setPlayerAvatar", SetAvatar)
                                    .Handle("setPlayerSettings", SetSettings)
                                    .Handle("getGamerCard", GetGamerCard)

@@ -1,10 +1,14 @@
 #include <optional>
 
+#include "engine/platform/Preferences.h"
+#include "engine/ui/controls/Slider.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/screens/FEScreen.h"
 #include "framework/presentation/localisation/LocalizationParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/ui/shell/account/SetNameWidget.h"
 #include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shell/settings/SelectControlSchemeDialog.h"
 #include "game/ui/shell/settings/SettingsScreen.h"
 #include "tests/support/client/ClientTest.h"
 
@@ -119,6 +123,38 @@ TEST_F(Settings, TheResourcesTabHidesProgramCashDuringTheKickoffProgramAlone) {
         EXPECT_EQ(Variable("show_program_cash_a").ToBool(), shown) << program;
         EXPECT_FALSE(Variable("show_program_cash_b").ToBool()) << program;
         Leave();
+    }
+}
+
+TEST_F(Settings, TheThrowingChoiceAlwaysLogsAndCloses) {
+    for (const bool standard : {false, true, true}) {
+        const bool invertedBefore = PlayerData::AreThrowControlsInverted();
+        Open();
+        Screen().GetComponent<KW::Frontend::FEScreen>()->SendFlowEvent("ON_SELECT_CONTROL_SCHEME");
+        SettleScreens();
+        ASSERT_EQ(TopScreen(), "SelectControlSchemeDialog");
+        auto& dialog = *SelectControlSchemeDialog::Instance();
+        standard ? dialog.StandardSelected() : dialog.InvertedSelected();
+        SettleScreens();
+        EXPECT_EQ(TopScreen(), "SettingsScreen");
+        EXPECT_EQ(PlayerData::AreThrowControlsInverted(), !standard) << invertedBefore;
+        const auto logged = TakeLogged("control_scheme_selected");
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged.at(0).Get("selected_scheme"), standard ? "Standard" : "Inverted");
+        Leave();
+    }
+}
+
+TEST_F(Settings, TheVolumeSlidersMoveTheMixAndAreKept) {
+    Open(eTabs::Settings);
+    for (const auto& [slider, key] : {std::pair{"MusicVolume", "AudioMixerManager_BootMusicVolume"},
+                                      {"EffectsVolume", "AudioMixerManager_BootSFXVolume"}}) {
+        Handle<Slider> found;
+        for (const auto& candidate : Screen().GetComponentsInChildren<Slider>(true))
+            if (candidate->GetSceneObject()->Name() == slider) found = candidate;
+        ASSERT_TRUE(found) << slider;
+        found->SetValue(0.25f);
+        EXPECT_FLOAT_EQ(Preferences::GetFloat(key, 1), 0.25f) << key;
     }
 }
 

@@ -3,9 +3,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
-#include "framework/frontend/flow/FEFlowController.h"
 #include "framework/presentation/localisation/Localization.h"
-#include "framework/server/GenericServerTransactionLogic.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/requests/SetPlayerNameLogic.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
@@ -15,7 +13,6 @@ namespace Brim {
 
 using namespace Engine;
 using KW::Frontend::UIDataDictionary;
-using KW::Server::GenericServerTransactionLogic;
 using KW::Server::TransactionLogic;
 namespace Localization = KW::Frontend::Localization;
 
@@ -67,55 +64,5 @@ void SetNameWidget::SetNameCallback(const Ref<TransactionLogic>& request) {
                                   }});
     }
 }
-
-ENGINE_REGISTER(ForceSetNameScreen);
-
-void ForceSetNameScreen::Describe(Type<ForceSetNameScreen>& type) {
-    type.Handler("OnSetName", &ForceSetNameScreen::OnSetName)
-        .Handler("OnSubmitName", &ForceSetNameScreen::OnSubmitName)
-        .Handler("OnGenerateRandomName", &ForceSetNameScreen::OnGenerateRandomName);
-}
-
-void ForceSetNameScreen::Awake() {
-    m_dd = GetComponent<UIDataDictionary>();
-    m_setNameWidget = GetComponent<SetNameWidget>();
-}
-
-void ForceSetNameScreen::OnScreenActivated() {
-    m_setNameWidget->Init({this, &ForceSetNameScreen::OnNameSuccess});
-    m_name.clear();
-    m_dd->SetVariables({{"name", ""}, {"is_name_set", false}, {"is_busy", false}});
-}
-
-void ForceSetNameScreen::OnSetName(const std::string& name) {
-    m_name = name;
-    m_dd->SetVariables({{"is_name_set", !name.empty()}, {"name", name}});
-}
-
-void ForceSetNameScreen::OnSubmitName() { m_setNameWidget->OnSetName(m_name); }
-
-void ForceSetNameScreen::OnGenerateRandomName() {
-    if (!m_nameSuggestions.empty()) {
-        const std::string name = m_nameSuggestions.back();
-        m_nameSuggestions.pop_back();
-        return OnSetName(name);
-    }
-    m_dd->SetVariable("is_busy", true);
-    Make<GenericServerTransactionLogic>("getPlayerNameSuggestions", TransactionLogic::ORDER_DEPENDENT)
-        ->Submit({this, &ForceSetNameScreen::OnNameSuggestion});
-}
-
-void ForceSetNameScreen::OnNameSuggestion(const Ref<TransactionLogic>& request) {
-    m_dd->SetVariable("is_busy", false);
-    const std::optional<Dictionary>& result = request.As<GenericServerTransactionLogic>()->GetResult();
-    const Value names = result ? result->Get("suggested_names") : Value();
-    if (names.IsList())
-        for (const Value& name : names.AsList())
-            if (name.IsText()) m_nameSuggestions.push_back(name.ToString());
-    // An empty answer is not asked again at once, or the button would ask for ever.
-    if (!m_nameSuggestions.empty()) OnGenerateRandomName();
-}
-
-void ForceSetNameScreen::OnNameSuccess() { KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_DONE"); }
 
 }  // namespace Brim

@@ -194,8 +194,9 @@ void SettingsScreen::ShowLanguage() {
 }
 
 void SettingsScreen::OnFocus(bool) {
-    m_dd->SetVariables(
-        {{"account_linked", PlayerData::Instance()->IsLinked()}, {"team_name", PlayerData::GetTeamData()->PlayerTeam}});
+    m_dd->SetVariables({{"account_linked", PlayerData::Instance()->IsLinked()},
+                        {"team_name", PlayerData::GetTeamData()->PlayerTeam},
+                        {"are_controls_inverted", PlayerData::AreThrowControlsInverted()}});
 }
 
 void SettingsScreen::OnScreenDisabled() {

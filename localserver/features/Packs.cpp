@@ -6,6 +6,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
+#include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "localserver/Feature.h"
 #include "localserver/cards/CardMaker.h"
 #include "localserver/features/Rewards.h"
@@ -111,15 +112,14 @@ BrimItem::eRarity DrawRarity(Engine::Random& random, const Dictionary& odds) {
     return BrimItem::eRarity::common;
 }
 
+/// Untradable cards come from elsewhere than packs.
+bool IsTradable(const BrimItem& card) { return card.ItemType() != BrimItem::eItemType::nat; }
+
 std::string DrawCard(Request& request, BrimItem::eRarity rarity) {
-    const auto* start = std::ranges::find(kRarities, rarity);
-    for (const auto* tried = start; tried != std::end(kRarities); ++tried) {
-        bool any = false;
-        const auto definition = PickDefinition(request.Random(), [&](const BrimItem& card) {
-            any = any || card.m_rarity == *tried;
-            return card.m_rarity == *tried;
-        });
-        if (any) return definition->m_defId;
+    for (const auto* tried = std::ranges::find(kRarities, rarity); tried != std::end(kRarities); ++tried) {
+        const auto fits = [&](const BrimItem& card) { return card.m_rarity == *tried && IsTradable(card); };
+        if (!BrimPlayerDefinitionLibrary::Instance()->GetDefinitions(fits).empty())
+            return PickDefinition(request.Random(), fits)->m_defId;
     }
     Reject("There are no cards to draw");
 }

@@ -178,8 +178,7 @@ void SetAllLocked(Request& request, bool locked) {
 }
 
 /// Standard cards only, each for its quick-sell value, which the client shows before the player agrees.
-void BatchSellPlayers(Request& request) {
-    const std::vector<Ref<BrimPlayerItem>> cards = OwnedCards(request);
+void SellCards(Request& request, const std::vector<Ref<BrimPlayerItem>>& cards) {
     ResourceCollection paid;
     std::vector<std::string> ids;
     for (const auto& card : cards) {
@@ -193,6 +192,11 @@ void BatchSellPlayers(Request& request) {
     RemoveCards(request, ids);
     Wallet(request).Add(paid);
 }
+
+void BatchSellPlayers(Request& request) { SellCards(request, OwnedCards(request)); }
+
+/// A card just out of a pack. The server pays its own price, whatever the client says the card is worth.
+void SellPlayer(Request& request) { SellCards(request, {OwnedCard(request, request.Text("item_id"))}); }
 
 void GiveRewardCards(Request& request, const RewardItem& item) {
     AddCards(request, std::vector(std::max(item.m_num, 1), item.m_id));
@@ -209,6 +213,7 @@ const Feature kRoster = Feature("roster")
                             .Handle("lockMultipleItems", [](Request& request) { SetAllLocked(request, true); })
                             .Handle("unlockMultipleItems", [](Request& request) { SetAllLocked(request, false); })
                             .Handle("batchSellPlayers", BatchSellPlayers)
+                            .Handle("sellPlayer", SellPlayer)
                             .Handle("synergyUpdated", SynergyUpdated);
 
 }  // namespace

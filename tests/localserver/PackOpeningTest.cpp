@@ -61,8 +61,10 @@ TEST_F(PackOpening, CardsAreDrawnByThePacksOdds) {
         const Dictionary reply = Call("buyPack", {{"pack_id", "test_pack"}, {"def_id", "test_pack"}});
         // A blueprint is told one at a time, so only the last of a pack shows here.
         EXPECT_EQ(RewardedIds(reply.At("buyPack").AsDictionary(), "player").size(), 4U);
-        for (const Dictionary& card : AddedCards(reply))
+        for (const Dictionary& card : AddedCards(reply)) {
             EXPECT_EQ(card.At("rarity"), Value("epic")) << card.At("def_id").AsText();
+            EXPECT_NE(card.Get("is_nat"), Value(true)) << "Untradable cards are not in packs";
+        }
     }
 }
 
@@ -95,6 +97,28 @@ TEST_F(PackOpening, APackThatThePlayerCannotAffordGivesNothing) {
 
     EXPECT_EQ(reply.At("buyPack").AsDictionary().At("status"), Value("CANT_AFFORD"));
     EXPECT_FALSE(reply.Has("setBrimPlayerItems"));
+}
+
+TEST_F(PackOpening, ACardFromAPackIsSoldAtTheServersPriceAndOnlyByItsOwner) {
+    SellOnly({{"cost", Dictionary{{"cash", 1}}}, {"num_cards", 1}, {"card_odds", Dictionary{{"common", 1}}}});
+    const Dictionary bought = Call("buyPack", {{"pack_id", "test_pack"}, {"def_id", "test_pack"}});
+    const std::string card = AddedCards(bought).at(0).At("id").AsText();
+    // Whatever the card is paid in.
+    const auto cash = [this] {
+        std::int64_t total = 0;
+        for (const auto& [type, amount] :
+             m_server.Control("document", {{"name", "resources"}, {"player_id", m_player.At("player_id")}}))
+            total += amount.ToInt();
+        return total;
+    };
+    const std::int64_t before = cash();
+
+    const Dictionary sold = Call("sellPlayer", {{"item_id", card}, {"reward", Dictionary{{"cash", 1000000}}}});
+
+    EXPECT_TRUE(sold.Has("deleteBrimPlayerItems"));
+    EXPECT_GT(cash(), before);
+    EXPECT_LT(cash(), before + 1000000);
+    EXPECT_EQ(Fetch(Prepare("sellPlayer", {{"item_id", card}})).status, 400) << "Sold twice";
 }
 
 }  // namespace

@@ -110,6 +110,9 @@ void RevealBallPassSceneController::InstantiateCardsOffscreen() {
     const Handle<Transform> first = m_cardParent->GetChild(0);
     m_cardSpacing = (m_cardParent->GetChild(builtIn - 1)->Position() - first->Position()) / float(builtIn - 1);
     if (m_cardCount <= MAX_CARDS_ON_SCREEN) return;
+    // The screen centres its longer row, so the row of cards moves back by half of what it gains.
+    m_cardParent->SetPosition(m_cardParent->Position() -
+                              m_cardSpacing * (static_cast<float>(m_cardCount - MAX_CARDS_ON_SCREEN) / 2));
     for (int index = MAX_CARDS_ON_SCREEN; index < m_cardCount; ++index) {
         const Handle<SceneObject> card =
             Instantiate(first->GetSceneObject(), m_cardParent,

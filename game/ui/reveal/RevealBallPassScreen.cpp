@@ -337,7 +337,7 @@ void RevealBallPassScreen::Update() {
     if (m_scrollState == eScrollState::CardGroup) {
         const Vector3 position = m_cardLayoutGroup->GetTransform()->LocalPosition();
         if (position != m_cardGroupLastPosition) {
-            m_sceneController->UpdateCameraPosition(m_content->AnchoredPosition() + Vector2(position));
+            m_sceneController->UpdateCameraPosition(m_content->AnchoredPosition());
             m_cardGroupLastPosition = position;
         }
     }

@@ -19,6 +19,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shop/ShopScreen.h"
 
 namespace Brim {
 
@@ -142,7 +143,7 @@ void RevealController::StartFlow(bool revealClose, bool shopFlow, const std::str
 }
 
 void RevealController::Close(const std::string& eventName) {
-    // TODO: make the last tab the shop screen's initial one, once there is the shop.
+    if (!m_lastStoreTab.empty()) ShopScreen::InitialTab() = m_lastStoreTab;
     FEFlowController::Instance()->SendFlowEvent(eventName);
 }
 

@@ -6,9 +6,11 @@
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "game/app/purchases/PurchaseRewardsControllers.h"
+#include "game/config/shop/PackParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/ui/reveal/RevealController.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/navigation/TitleBar.h"
@@ -16,7 +18,6 @@
 #include "game/ui/shell/spending/CantAffordDialogs.h"
 #include "game/ui/shell/spending/SpendConfirmationDialog.h"
 #include "game/ui/shop/PackItem.h"
-#include "game/ui/shop/ShopPurchase.h"
 #include "game/ui/shop/ShopScreen.h"
 
 namespace Brim {
@@ -108,8 +109,10 @@ void PackInfoScreen::Buy(bool useDualCurrency) {
 }
 
 void PackInfoScreen::Reveal(bool useDualCurrency) {
-    ShopPurchase::Start(m_controller->GetPurchaseRewardsController(useDualCurrency), {},
-                        GetComponent<FEScreen>()->StackName());
+    const Ref<PackData> pack = m_controller->Pack();
+    const auto reveal = RevealController::Instance();
+    if (reveal->Init(m_controller->GetPurchaseRewardsController(useDualCurrency), pack))
+        reveal->Purchase(PackParams::IsTutorialPack(pack->m_id), true, GetComponent<FEScreen>()->StackName());
     MoveOn();
 }
 

@@ -18,10 +18,10 @@
 #include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/packs/RequestedPackCache.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/ui/reveal/RevealController.h"
 #include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shell/spending/CantAffordDialogs.h"
 #include "game/ui/shell/spending/SpendConfirmationDialog.h"
-#include "game/ui/shop/ShopPurchase.h"
 #include "game/ui/shop/ShopScreen.h"
 
 namespace Brim {
@@ -290,7 +290,9 @@ void PackItem::BuyPack(Callback<bool> callback) {
 void PackItem::BuyPack(bool useDuelCurrency, Callback<bool> callback) {
     KW::CoreAnalytics::Log("packs_view");
     const Ref<PackData> bought = m_pack;
-    ShopPurchase::Start(GetPurchaseRewardsController(useDuelCurrency), std::move(callback), ScreenStack());
+    const auto reveal = RevealController::Instance();
+    if (reveal->Init(GetPurchaseRewardsController(useDuelCurrency), bought, std::move(callback)))
+        reveal->Purchase(PackParams::IsTutorialPack(bought->m_id), true, ScreenStack());
     if (IsRewarded(*bought)) {
         const PlayerPacksData& packs = *PlayerData::GetPacksData();
         for (const auto& copy : packs.RewardedPacks()) {

@@ -1,12 +1,13 @@
+#include "engine/scene/Scene.h"
 #include "framework/core/PerPlayerPrefs.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/app/purchases/PurchaseRewardsControllers.h"
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
-#include "engine/scene/Scene.h"
-#include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/reveal/RevealBallPassScene.h"
 #include "game/ui/reveal/RevealBallPassScreen.h"
 #include "game/ui/reveal/RevealController.h"
@@ -135,6 +136,17 @@ TEST_F(RevealTest, ABallPassPackRevealsItsFirstCardByItselfTheRestOnRequestAndGo
     EXPECT_EQ(variables->GetInt("revealed_card_count"), 3);
     EXPECT_TRUE(variables->GetBool("finished"));
     EXPECT_FALSE(variables->GetBool("allow_reveal_all"));
+    for (const auto& slot : screen->LoadedCards()) {
+        const auto item = slot->Item.As<PlayerRevealItem>();
+        const auto card = item ? item->PlayerItem.As<BrimPlayerItem>() : nullptr;
+        if (!card) continue;
+        const auto itemVariables = item->GetComponent<KW::Frontend::UIDataDictionary>();
+        EXPECT_TRUE(itemVariables->GetBool("finished"));
+        EXPECT_EQ(itemVariables->GetBool("can_be_sold"), card->ItemType() == BrimItem::eItemType::base_card)
+            << EnumName(card->ItemType()) << " " << EnumName(TutorialManager::Instance()->CurrentLesson());
+        EXPECT_EQ(item->GetTransform()->Find("Row/Sell")->GetSceneObject()->ActiveInHierarchy(),
+                  itemVariables->GetBool("can_be_sold"));
+    }
 
     TapObject("Collect");
     Wait();

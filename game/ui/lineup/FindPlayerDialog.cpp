@@ -3,9 +3,12 @@
 #include "engine/core/Global.h"
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/ui/shell/navigation/Navigation.h"
+#include "game/ui/shop/ShopScreen.h"
 
 namespace Brim {
 
@@ -28,9 +31,10 @@ Global<Setup> g_setup;
 
 ENGINE_REGISTER(FindPlayerDialog);
 
-// TODO: OnShopClicked and OnMarketplaceClicked, which open the shop on the config's tab and the marketplace searched
-// for the entry's cards, once there are those screens.
-void FindPlayerDialog::Describe(Type<FindPlayerDialog>&) {}
+// TODO: OnMarketplaceClicked, which opens the marketplace searched for the entry's cards, once there is that search.
+void FindPlayerDialog::Describe(Type<FindPlayerDialog>& type) {
+    type.Handler("OnShopClicked", &FindPlayerDialog::OnShopClicked);
+}
 
 void FindPlayerDialog::InitScreen(eMarketplaceListingType listingType, std::string eventId, std::string bonusId,
                                   std::optional<MarketplaceConfig> config, std::string origin) {
@@ -44,6 +48,13 @@ void FindPlayerDialog::OnScreenActivated() {
     const bool shop = setup.Config && setup.Config->IsShopEnabled();
     const std::string state = marketplace ? (shop ? "Both" : "MarketplaceOnly") : (shop ? "ShopOnly" : "None");
     GetComponent<KW::Frontend::UIDataDictionary>()->SetVariables({{"state", state}, {"message", MessageKey(state)}});
+}
+
+void FindPlayerDialog::OnShopClicked() {
+    const auto& config = g_setup->Config;
+    ShopScreen::InitScreen(config && !config->ShopTabs().empty() ? config->ShopTabs().front() : std::string());
+    KW::Frontend::FEFlowController::Instance()->PushFlowFsm("Shop", "ON_SHOP", Navigation::TopStackName(), nullptr,
+                                                            {this, [](auto...) {}});
 }
 
 std::string FindPlayerDialog::MessageKey(const std::string& state) const {

@@ -23,6 +23,7 @@ public:
     void OnScreenActivated() override;
 
 private:
+    void OnShopClicked();
     std::string MessageKey(const std::string& state) const;
 };
 

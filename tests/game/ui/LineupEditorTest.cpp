@@ -171,6 +171,27 @@ TEST_F(LineupEditor, ANewEventEntryStartsWithTheMainLineupCardsThatTheEventAllow
     EXPECT_FALSE(Variable("is_event_team_valid").ToBool());
 }
 
+TEST_F(LineupEditor, AnEntryThatNoCardsCanSatisfySendsThePlayerToFindThemInsteadOfEntering) {
+    const auto shopping = Dictionary{{"shop_tabs", List{"packs"}}};
+    ServeEvent("cup_2",
+               {{"has_roster_requirements", true},
+                {"has_profile_requirements", true},
+                {"available_players", List{InMainLineup("qb_0")}},
+                {"definition",
+                 Dictionary{{"roster_requirement",
+                             Dictionary{{"tag", "rare"}, {"count", 1}, {"test", "gte"}, {"mp_config", shopping}}}}}});
+    Open(Make<EventEditTeamScreenStateData>("cup_2"));
+    ASSERT_FALSE(Variable("is_event_team_valid").ToBool());
+
+    TapObject("Enter");
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "FindPlayerDialog");
+    const auto dialog = Screens().GetCurrentScreen()->GetComponentInChildren<KW::Frontend::UIDataDictionary>(true);
+    EXPECT_EQ(dialog->GetVariable("state").ToString(), "ShopOnly");
+    EXPECT_EQ(dialog->GetVariable("message").ToString(), "TEXT_FindPlayersDialogMessage_event_requirements_ShopOnly");
+    EXPECT_TRUE(ServerDocument("lineups").Get("event_cup_2").IsNull());
+}
+
 TEST_F(LineupEditor, AnEventPayloadAsksAboutTheDifficultyOnlyForAGroupedEvent) {
     ServeEvent("solo", {{"definition", Dictionary{{"name", "Solo Cup"}}}});
     ServeEvent("grouped", {{"group_id", "g"}, {"definition", Dictionary{{"difficulty", 2}}}});

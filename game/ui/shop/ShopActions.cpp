@@ -11,6 +11,7 @@
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/payloads/PackStateData.h"
+#include "game/ui/shop/ShopScreen.h"
 
 namespace Brim {
 namespace {
@@ -29,6 +30,41 @@ class GoToShop final : public GraphAction {
     }
 };
 ENGINE_REGISTER(GoToShop);
+
+/// Keeps the shop's open tab in a text variable of the graph, across a reveal that covers the shop.
+class StoreLastOpenedShopTab final : public GraphAction {
+public:
+    static void Describe(Type<StoreLastOpenedShopTab>& type) {
+        type.Field("m_storedTab", &StoreLastOpenedShopTab::m_storedTab);
+    }
+
+private:
+    void OnEnter() override {
+        if (const auto shop = ShopScreen::Instance()) Variables().Set(m_storedTab, shop->CurrentTab());
+        Finish();
+    }
+
+    std::string m_storedTab;  ///< The variable's name.
+};
+ENGINE_REGISTER(StoreLastOpenedShopTab);
+
+/// Has the shop open on the tab that StoreLastOpenedShopTab kept, when there is one.
+class ApplyLastOpenedShopTab final : public GraphAction {
+public:
+    static void Describe(Type<ApplyLastOpenedShopTab>& type) {
+        type.Field("m_storedTab", &ApplyLastOpenedShopTab::m_storedTab);
+    }
+
+private:
+    void OnEnter() override {
+        const std::string tab = Variables().Get(m_storedTab).ToString();
+        if (!tab.empty()) ShopScreen::InitScreen(tab);
+        Finish();
+    }
+
+    std::string m_storedTab;  ///< The variable's name.
+};
+ENGINE_REGISTER(ApplyLastOpenedShopTab);
 
 /// Makes sure that the pack to show is at hand, fetching it by its definition first when need be, and leads on with
 /// "ON_PACK" or, for a pack that an exchange offer sells, "ON_EXCHANGE". A pack that never arrives ends in "ON_FAILED".

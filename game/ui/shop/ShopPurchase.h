@@ -8,7 +8,7 @@
 
 namespace Brim {
 
-/// Runs one purchase of the shop behind the busy overlay, and then presents what it granted, or says why it failed.
+/// Runs one purchase of a shop item behind the busy overlay, and then presents what it granted, or says why it failed.
 /// It keeps itself alive until the purchase has answered, so the tile that started it may be hidden meanwhile.
 class ShopPurchase final : public Engine::Object {
 public:

@@ -35,6 +35,7 @@ struct Store {
     std::map<std::string, std::shared_ptr<const XmlNode>, std::less<>> xml;
     std::map<Key, Ref<Object>> loaded;
     std::set<Key> loading;
+    Assets::TemporaryLoads* temporary = nullptr;
 };
 
 Global<Store> g_store;
@@ -87,6 +88,7 @@ Ref<Object> LoadAs(const AssetKind& kind, std::string_view path) {
     try {
         Ref<Object> asset = RunLoader(kind, key.first);
         if (asset) g_store->loaded.emplace(key, asset);
+        if (asset && g_store->temporary) g_store->temporary->Note(key.first, kind);
         return asset;
     } catch (const AssetError&) {
         throw;
@@ -198,6 +200,33 @@ void Assets::UnloadUnused() {
         return !IsObjectKind(*entry.first.second) && entry.second.Token()->owners == 1;
     };
     while (std::erase_if(g_store->loaded, isUnused) > 0) continue;
+}
+
+Assets::TemporaryLoads::TemporaryLoads() : m_outer(std::exchange(g_store->temporary, this)) {}
+
+Assets::TemporaryLoads::~TemporaryLoads() {
+    g_store->temporary = m_outer;
+    const auto isUnused = [](const Store::Key& key) {
+        const auto found = g_store->loaded.find(key);
+        return found != g_store->loaded.end() && found->second.Token()->owners == 1;
+    };
+    // Letting go of a material can leave its textures unused in turn; what stays, an outer scope may still let go.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto& key : m_loaded) {
+            if (key.second == nullptr || IsObjectKind(*key.second) || !isUnused(key)) continue;
+            g_store->loaded.erase(key);
+            key.second = nullptr;
+            changed = true;
+        }
+    }
+    if (!m_outer) return;
+    for (auto& [path, kind] : m_loaded)
+        if (kind) m_outer->Note(std::move(path), *kind);
+}
+
+void Assets::TemporaryLoads::Note(std::string path, const Detail::AssetKind& kind) {
+    m_loaded.emplace_back(std::move(path), &kind);
 }
 
 std::vector<std::string> Assets::CheckAll() {

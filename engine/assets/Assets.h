@@ -12,6 +12,10 @@
 
 namespace Engine {
 
+namespace Detail {
+struct AssetKind;
+}
+
 /// A file on its way through a loader.
 struct AssetFile {
     std::string path;       ///< As it was asked for: "Sprites/Ball".
@@ -76,6 +80,23 @@ std::vector<std::string> List(std::string_view folder);
 void AddFolder(const std::filesystem::path& folder);
 /// Lets go of the assets that nothing else holds. Object assets stay, since handles refer to them.
 void UnloadUnused();
+
+/// Notes the assets that are loaded while it lives, and when it ends lets go of those that nothing else holds by then,
+/// as UnloadUnused would. For a look through many assets that are not all needed afterwards.
+class TemporaryLoads {
+public:
+    TemporaryLoads();
+    ~TemporaryLoads();
+    TemporaryLoads(const TemporaryLoads&) = delete;
+    TemporaryLoads& operator=(const TemporaryLoads&) = delete;
+
+    /// Called by the store for each asset that it loads.
+    void Note(std::string path, const Detail::AssetKind& kind);
+
+private:
+    std::vector<std::pair<std::string, const Detail::AssetKind*>> m_loaded;
+    TemporaryLoads* m_outer;
+};
 
 /// Loads every file that a loader knows, and builds every scene. Returns the faults.
 std::vector<std::string> CheckAll();

@@ -152,10 +152,12 @@ void WarmUp(std::string_view materialFolder) {
     if (!IsStarted()) return;
     const Vector4 restingBone[] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
     for (const std::string& path : Assets::List(materialFolder)) {
+        // Many materials share a program, and most are not wanted soon: their textures are not kept for them.
+        const Assets::TemporaryLoads loads;
         const Ref<Material> material = Assets::Load<Material>(path);
         if (!material) continue;
-        material->Use({}, {});
-        if (material->State().blend == Gpu::eBlend::Opaque) material->Use({}, {.bones = restingBone});
+        material->Prepare({});
+        if (material->State().blend == Gpu::eBlend::Opaque) material->Prepare({.bones = restingBone});
     }
 }
 

@@ -167,6 +167,8 @@ bool Material::Use(const View& view, const MeshPose& pose) const {
     return true;
 }
 
+bool Material::Prepare(const MeshPose& pose) const { return m_shader->GetProgram(VariantOf(*this, pose)).Use(); }
+
 std::string Material::DebugName() const { return fmt::format("material '{}'", name); }
 
 }  // namespace Engine

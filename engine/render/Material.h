@@ -59,6 +59,9 @@ public:
     int Queue() const;
     /// Sets the program, the properties and the state for the next draw. False when the shader does not compile.
     bool Use(const View& view, const MeshPose& pose) const;
+    /// Builds the program that Use would need for such a pose, without sending it anything, so that no texture is
+    /// made ready for it. False when the shader does not compile.
+    bool Prepare(const MeshPose& pose) const;
 
     std::string DebugName() const override;
 

@@ -295,6 +295,35 @@ TEST_F(AssetsTest, FindsListsAndCachesAssetsByPath) {
     EXPECT_TRUE(held == Assets::Load<TextAsset>("Notes/Old/a"));
 }
 
+TEST_F(AssetsTest, TemporaryLoadsLetGoOfWhatNothingHoldsWhenTheyEnd) {
+    WriteAsset("Food/Toast.xml", R"(<Recipe eggs="0"/>)");
+    WriteAsset("Food/Omelette.xml", R"(<Recipe eggs="3" side="Food/Toast"/>)");
+    WriteAsset("Food/Pancake.xml", R"(<Recipe eggs="2"/>)");
+    WriteAsset("Food/Soup.xml", R"(<Recipe eggs="0"/>)");
+    const Ref<Recipe> earlier = Assets::Load<Recipe>("Food/Soup");
+    Handle<Recipe> omelette, toast, pancake, soup;
+    Ref<Recipe> kept;
+    {
+        const Assets::TemporaryLoads outer;
+        {
+            const Assets::TemporaryLoads inner;
+            omelette = Assets::Load<Recipe>("Food/Omelette");
+            toast = omelette->side;
+            kept = Assets::Load<Recipe>("Food/Pancake");
+            soup = Assets::Load<Recipe>("Food/Soup");
+        }
+        // The omelette goes, and with it the toast that only it held.
+        EXPECT_FALSE(omelette);
+        EXPECT_FALSE(toast);
+        pancake = kept;
+        kept = nullptr;
+        EXPECT_TRUE(pancake) << "still in the store until the outer scope ends";
+    }
+    EXPECT_FALSE(pancake);
+    EXPECT_TRUE(soup) << "loaded before the scopes";
+    EXPECT_TRUE(earlier == Assets::Load<Recipe>("Food/Soup"));
+}
+
 TEST_F(AssetsTest, SceneFilesLoadBesideEachOther) {
     WriteAsset("Scenes/Pitch.xml",
                R"(<Scene><ProbeTag name="Ball" peer="Goal"/><ProbeTag name="Goal" caption="Posts"/></Scene>)");

@@ -6,6 +6,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/TextureMemory.h"
 #include "tests/support/engine/GraphicsTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -137,7 +138,11 @@ TEST_F(Drawing, EdgesAreSmoothedByEitherMeans) {
 }
 
 TEST_F(Drawing, EveryShaderCompilesWithItsSwitchesOffAndOn) {
+    const int uploads = Gpu::Stats().textureUploads;
+    const std::int64_t textureBytes = TextureMemoryInUse();
     Graphics::WarmUp("Materials");
+    EXPECT_EQ(Gpu::Stats().textureUploads, uploads) << "warming up compiles programs, and readies no texture";
+    EXPECT_EQ(TextureMemoryInUse(), textureBytes) << "nor keeps the textures of the materials it looked at";
     for (const std::string& path : Assets::List("Shaders")) {
         const Ref<Shader> shader = Assets::Require<Shader>(path);
         EXPECT_TRUE(shader->GetProgram({}).Use()) << path;

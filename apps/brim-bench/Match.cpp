@@ -1,7 +1,6 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/Gpu.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Instantiate.h"
@@ -52,8 +52,9 @@ double Mean(const std::vector<double>& samples) {
     return samples.empty() ? 0 : sum / static_cast<double>(samples.size());
 }
 
-/// What the allocator has handed out and not taken back: the part of the resident set that the game holds.
-double HeapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024 * 1024); }
+/// What the allocator has handed out and not taken back, large blocks included: the part of the resident set that the
+/// game holds.
+double HeapMegabytes() { return static_cast<double>(MeasureHeap().usedBytes) / (1024 * 1024); }
 
 /// The resident set of this process: the client, without its local server.
 double ResidentMegabytes() {

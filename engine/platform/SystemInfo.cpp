@@ -76,6 +76,14 @@ HeapUsage MeasureHeap() {
             .reservedBytes = static_cast<std::int64_t>(heap.arena + heap.hblkhd)};
 }
 
+void ReturnFreeHeap() { malloc_trim(0); }
+
+void KeepLargeBlocksOutOfHeap() {
+    // A fixed threshold also stops the allocator from raising it each time such a block is freed.
+    constexpr int kLargeBlock = 256 << 10;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+}
+
 std::vector<std::string> LocalAddresses() {
     ifaddrs* first = nullptr;
     if (getifaddrs(&first) != 0) return {};

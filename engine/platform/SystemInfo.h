@@ -49,6 +49,12 @@ struct HeapUsage {
 };
 
 HeapUsage MeasureHeap();
+/// Gives the system back the pages that the heap keeps without using, so that what was freed stops counting as
+/// resident. Costs a walk through the heap: for moments such as a change of scene.
+void ReturnFreeHeap();
+/// From here on, large blocks (pictures, sounds, buffers) come straight from the system and go straight back when
+/// freed, rather than leaving holes in the heap that keep its pages resident. For a program that loads and drops many.
+void KeepLargeBlocksOutOfHeap();
 
 /// The IPv4 addresses of this machine's interfaces, as text.
 std::vector<std::string> LocalAddresses();

@@ -11,6 +11,7 @@
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
@@ -32,6 +33,8 @@ bool PretendToOpen(const std::string& url) {
 }  // namespace
 
 ClientHost::ClientHost(LaunchOptions options) : m_options(std::move(options)) {
+    // Matches and screens come and go with many large pictures and buffers.
+    KeepLargeBlocksOutOfHeap();
     if (!m_options.headless)
         m_window.emplace(
             WindowOptions{BuildInfo::Get().productName, m_options.width, m_options.height, m_options.forTesting});

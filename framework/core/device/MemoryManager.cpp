@@ -42,8 +42,11 @@ std::string MemoryManager::GetMemoryString() {
 }
 
 void MemoryManager::Awake() {
-    const Blocks blocks = Allocate(PRE_WARM_BYTES, false);
-    *g_ceiling = Engine::MeasureHeap().usedBytes;
+    {
+        const Blocks blocks = Allocate(PRE_WARM_BYTES, false);
+        *g_ceiling = Engine::MeasureHeap().usedBytes;
+    }
+    Engine::ReturnFreeHeap();
 }
 
 }  // namespace KW

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/OpenUrl.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/scene/Instantiate.h"
 #include "framework/core/Assert.h"
 #include "framework/core/Breadcrumbs.h"
@@ -372,6 +373,7 @@ Engine::Routine GameManagerBase<T1, T2>::FreeUpMemory(bool preloadingLevel, bool
     if (preloadingLevel && std::exchange(ShouldUnloadTexturesOnLoad, true)) UnloadTextures();
     if (forceUnloadAssets || Device::Instance().ShouldUnloadUnusedAssets(m_sceneLoadCount))
         Engine::Assets::UnloadUnused();
+    Engine::ReturnFreeHeap();
     co_await Engine::WaitSeconds(1);
     m_isFreeingMemory = false;
 }

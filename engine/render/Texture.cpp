@@ -88,7 +88,14 @@ Ref<Texture> Texture::FromRawData(int width, int height, eTextureFormat format, 
     return texture;
 }
 
-bool Texture::HasPixels() const { return m_readable && TextureLayout::Of(m_format)->glType == GL_UNSIGNED_BYTE; }
+bool Texture::HasPixels() const {
+    return m_readable && !m_writeOnly && TextureLayout::Of(m_format)->glType == GL_UNSIGNED_BYTE;
+}
+
+void Texture::MakeWriteOnly() {
+    Require(HasPixels() && m_mipCount == 1);
+    m_writeOnly = true;
+}
 
 Bitmap Texture::Pixels() const {
     Require(HasPixels());
@@ -110,13 +117,13 @@ void Texture::SetPixels(const Bitmap& bitmap) {
 }
 
 const std::string& Texture::RawData() {
-    Require(m_readable);
+    Require(m_readable && !m_writeOnly);
     if (m_mipsStale) RebuildMips();
     return m_data;
 }
 
 void Texture::WriteRegion(const Gpu::PixelRect& region, std::span<const std::uint8_t> rows) {
-    Require(HasPixels());
+    Require(m_writeOnly || HasPixels());
     const auto [x, y, width, height] = region;
     if (width <= 0 || height <= 0) return;
 
@@ -124,6 +131,12 @@ void Texture::WriteRegion(const Gpu::PixelRect& region, std::span<const std::uin
     const std::size_t rowSize = width * pixelSize;
     if (x < 0 || y < 0 || width > m_width - x || height > m_height - y || rows.size() < rowSize * height)
         throw std::out_of_range("The region does not fit " + DebugName());
+    if (m_writeOnly && m_data.empty()) {
+        // The GPU holds the rest; this waits for the next draw.
+        m_pendingRegions.push_back(
+            {region, {rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(rowSize * height)}});
+        return;
+    }
     for (int row = 0; row < height; ++row)
         std::memcpy(&m_data[((y + row) * m_width + x) * pixelSize], &rows[row * rowSize], rowSize);
 
@@ -145,7 +158,8 @@ void Texture::Bind(int unit) {
         UploadChangedRows();
     }
     m_endChangedRow = 0;
-    if (!m_readable) std::string().swap(m_data);
+    UploadPendingRegions();
+    if (!m_readable || m_writeOnly) std::string().swap(m_data);
     ApplySampling();
 }
 
@@ -156,9 +170,15 @@ void Texture::OnDestroy() {
     m_texture = {};
     m_readable = false;
     std::string().swap(m_data);
+    std::vector<PendingRegion>().swap(m_pendingRegions);
 }
 
 void Texture::Upload() {
+    if (m_data.empty() && m_writeOnly) {
+        // Its pixels were only ever on a GPU that has since gone: it starts again from nothing, as a new one would.
+        m_pendingRegions.clear();
+        m_data.assign(*TextureDataSize(m_width, m_height, m_format, false), '\0');
+    }
     if (m_data.empty()) return;
     const TextureLayout& layout = *TextureLayout::Of(m_format);
     const char* data = m_data.data();
@@ -195,7 +215,18 @@ void Texture::Allocate(int width, int height, eTextureFormat format, bool mipCha
     m_format = format;
     m_mipCount = mipChain ? FullMipCount(width, height) : 1;
     m_data.assign(*size, '\0');
+    m_pendingRegions.clear();
     m_texture = {};
+}
+
+void Texture::UploadPendingRegions() {
+    if (m_pendingRegions.empty()) return;
+    const TextureLayout& layout = *TextureLayout::Of(m_format);
+    for (const auto& [region, rows] : m_pendingRegions)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, layout.glFormat,
+                        layout.glType, rows.data());
+    std::vector<PendingRegion>().swap(m_pendingRegions);
+    ++Gpu::Stats().textureUploads;
 }
 
 void Texture::RebuildMips() {

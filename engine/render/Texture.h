@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Enum.h"
 #include "engine/core/Handle.h"
@@ -40,6 +41,10 @@ public:
 
     /// Lets the copy in memory go once the GPU has it. Reading and writing throw from here on.
     void MakeUnreadable() { m_readable = false; }
+    /// Lets the copy in memory go once the GPU has it, while WriteRegion goes on working: what is written from then
+    /// on waits in memory only until the next draw sends it. Reading throws from here on, and a texture whose GL
+    /// context is lost after that starts again from transparent black.
+    void MakeWriteOnly();
 
     /// Whether Pixels() works: the texture is readable, and is Alpha8, RGB24 or RGBA32.
     bool HasPixels() const;
@@ -81,7 +86,13 @@ private:
         bool operator==(const Sampling&) const = default;
     };
 
+    struct PendingRegion {
+        Gpu::PixelRect region;
+        std::vector<std::uint8_t> rows;
+    };
+
     void Require(bool possible) const;
+    void UploadPendingRegions();
     void Allocate(int width, int height, eTextureFormat format, bool mipChain);
     void RebuildMips();
     void UploadChangedRows();
@@ -93,6 +104,8 @@ private:
     int m_mipCount = 1;
     std::string m_data;
     bool m_readable = false;
+    bool m_writeOnly = false;
+    std::vector<PendingRegion> m_pendingRegions;
     bool m_mipsStale = false;
     int m_firstChangedRow = 0;
     int m_endChangedRow = 0;

@@ -51,6 +51,8 @@ UiAtlas::Shelf& UiAtlas::ShelfFor(int width, int height) {
     int y = m_shelves.empty() ? kPageSide : m_shelves.back().y + m_shelves.back().height;
     if (y + height >= kPageSide) {
         m_pages.push_back(Make<Texture>(kPageSide, kPageSide, eTextureFormat::RGBA32, false));
+        // A page is large, and only ever written: once drawn, only the GPU keeps it.
+        m_pages.back()->MakeWriteOnly();
         y = 0;
     }
     m_shelves.push_back({m_pages.size() - 1, y, height, 0});

@@ -94,17 +94,26 @@ TEST_F(TextureDrawing, DrawsRawFormats) {
 }
 
 TEST_F(TextureDrawing, ChangesAfterADrawAreShown) {
-    const Ref<Texture> texture = Texture::FromBitmap(Bitmap::Filled(4, 4, {255, 0, 0, 255}), false);
-    Drawn(*texture);
-    const std::uint8_t green[] = {0, 255, 0, 255};
-    texture->WriteRegion({1, 3, 1, 1}, green);
-    texture->WriteRegion({2, 1, 1, 1}, green);
+    for (const bool writeOnly : {false, true}) {
+        SCOPED_TRACE(writeOnly ? "write-only" : "readable");
+        const Ref<Texture> texture = Texture::FromBitmap(Bitmap::Filled(4, 4, {255, 0, 0, 255}), false);
+        const std::uint8_t green[] = {0, 255, 0, 255};
+        const std::uint8_t blue[] = {0, 0, 255, 255};
+        if (writeOnly) texture->MakeWriteOnly();
+        texture->WriteRegion({0, 0, 1, 1}, blue);  // Before the first draw, too.
+        Drawn(*texture);
+        texture->WriteRegion({1, 3, 1, 1}, green);
+        texture->WriteRegion({2, 1, 1, 1}, green);
 
-    const Bitmap picture = Drawn(*texture);
-    EXPECT_THAT(picture.At(1, 3), IsPixel(0, 255, 0));
-    EXPECT_THAT(picture.At(2, 1), IsPixel(0, 255, 0));
-    EXPECT_THAT(picture.At(1, 1), IsPixel(255, 0, 0));
-    EXPECT_THROW(texture->WriteRegion({4, 0, 1, 1}, green), std::out_of_range);
+        const Bitmap picture = Drawn(*texture);
+        EXPECT_THAT(picture.At(1, 3), IsPixel(0, 255, 0));
+        EXPECT_THAT(picture.At(2, 1), IsPixel(0, 255, 0));
+        EXPECT_THAT(picture.At(0, 0), IsPixel(0, 0, 255));
+        EXPECT_THAT(picture.At(1, 1), IsPixel(255, 0, 0));
+        EXPECT_THROW(texture->WriteRegion({4, 0, 1, 1}, green), std::out_of_range);
+        EXPECT_EQ(texture->HasPixels(), !writeOnly);
+        if (writeOnly) EXPECT_THROW(texture->Pixels(), std::logic_error);
+    }
 }
 
 TEST_F(TextureDrawing, TheMipmapLimitDropsDetail) {

@@ -105,6 +105,15 @@ void Start() {
 }
 
 void Stop() {
+    // A software driver holds on to the textures and the binned scene of its last frames until it draws again,
+    // which could be long after a restart: a few empty frames make it let go of them now.
+    if (IsStarted()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        for (int frame = 0; frame < 3; ++frame) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            glFinish();
+        }
+    }
     Gpu::EndContext();
     g_device = {};
 }

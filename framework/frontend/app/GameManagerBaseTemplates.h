@@ -333,6 +333,8 @@ Engine::Routine GameManagerBase<T1, T2>::LoadGameStateCo(T2 gameState) {
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::FinishLoading() {
     m_isLoading = false;
+    // Loading makes and drops much along the way: the pages it leaves idle go back before the new scenes run.
+    Engine::ReturnFreeHeap();
     OnLoadComplete();
 }
 

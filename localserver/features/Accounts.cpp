@@ -68,12 +68,21 @@ void Resume(Request& request) { request.Reply({{"name", request.Player().Documen
 /// given no performance tier keeps its own.
 void Acknowledge(Request&) {}
 
+/// A device that draws without a graphics processor keeps its textures in the machine's own memory, where kits of
+/// the full size cost four times what they show at a phone's or a laptop's resolution. It keeps its own tier, and
+/// takes the overrides from its next start on.
+void TuneDevice(Request& request) {
+    const std::string graphics = request.Field<std::string>("gfx_device", "");
+    if (graphics.starts_with("llvmpipe") || graphics.starts_with("softpipe"))
+        request.Reply({{"overrides", Dictionary{{"KIT_TEX_SIZE", 512}}}});
+}
+
 const Feature kAccounts = Feature("accounts")
                               .OnNewAccount(StartProfile, FIRST)
                               .HandleForAnyone("createAccount", Register)
                               .HandleForAnyone("login", Login)
                               .HandleForAnyone("getGameParams", Acknowledge)
-                              .Handle("getDevicePerformance", Acknowledge)
+                              .Handle("getDevicePerformance", TuneDevice)
                               .Handle("resumeGame", Resume);
 
 }  // namespace

@@ -86,5 +86,15 @@ TEST_F(FeatureInterface, AGuardKeepsPlayersOutOfItsRooms) {
     EXPECT_THROW(say("test_club:theirs"), Rejected);
 }
 
+TEST_F(FeatureInterface, ADeviceThatDrawsWithoutAGraphicsProcessorIsToldToBakeSmallerKits) {
+    const auto answer = [&](const char* graphics) {
+        return Run(FeatureRegistry::Instance().endpoints.at("getDevicePerformance").handler,
+                   {{"gfx_device", graphics}});
+    };
+    EXPECT_THAT(answer("llvmpipe (llvm 15.0.6, 256 bits)"), testing::HasSubstr(R"({\"KIT_TEX_SIZE\":512})"));
+    EXPECT_THAT(answer("softpipe"), testing::HasSubstr("KIT_TEX_SIZE"));
+    EXPECT_THAT(answer("adreno (tm) 740"), testing::Not(testing::HasSubstr("overrides")));
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -18,20 +18,43 @@ constexpr double kSecondsPerDay = 24 * 60 * 60;
 /// The store is open for good, and is shown a window that is long enough to outlast any session.
 constexpr double kStoreWindowSeconds = 28 * kSecondsPerDay;
 
-void SendExchangeStore(Request& request) {
+/// How many of each exchange offer the player has bought, by offer id.
+Dictionary ExchangePurchases(Request& request) { return request.Player().Document("exchange_store"); }
+
+Dictionary ExchangeOffer(Request& request, const std::string& id, const Value& definition) {
     const double finishTs = request.Now() + kStoreWindowSeconds;
     const List availability;
     availability.Add(Dictionary{{"type", "active"}, {"finish_ts", finishTs}});
+    const Dictionary offer = definition.AsDictionary().Copy();
+    offer.Set("id", id);
+    offer.Set("finish_ts", finishTs);
+    offer.Set("availability", availability);
+    offer.Set("purchased", ExchangePurchases(request).Get(id).ToInt());
+    return offer;
+}
 
+void SendExchangeStore(Request& request) {
     const List offers;
-    for (const auto& [id, definition] : request.Params("shop").At("exchange_offers").AsDictionary()) {
-        const Dictionary offer = definition.AsDictionary().Copy();
-        offer.Set("id", id);
-        offer.Set("finish_ts", finishTs);
-        offer.Set("availability", availability);
-        offers.Add(offer);
-    }
+    for (const auto& [id, definition] : request.Params("shop").At("exchange_offers").AsDictionary())
+        offers.Add(ExchangeOffer(request, id, definition));
     request.Command("setExchangeStore", {{"offers", offers}});
+}
+
+/// An offer of the exchange store, for its price, as many times as it allows.
+void BuyExchangeStoreOffer(Request& request) {
+    const std::string id = request.Text("offer_id");
+    const Dictionary definitions = request.Params("shop").At("exchange_offers").AsDictionary();
+    if (!definitions.Has(id)) Reject("There is no exchange offer " + id);
+    KW::DictReader offer(definitions.At(id));
+    const int purchased = ExchangePurchases(request).Get(id).ToInt();
+    const int maxPurchases = offer.GetValue("max_purchases").ToInt();
+    if (maxPurchases > 0 && purchased >= maxPurchases) return request.Reply({{"status", "sold_out"}});
+
+    Wallet(request).Spend(offer.Read<ResourceCollection>("cost"), id, "invalid");
+    RewardsDefinition granted = Grant(request, offer.Read<RewardsDefinition>("rewards"));
+    ExchangePurchases(request).Set(id, purchased + 1);
+    request.Command("setExchangeStore", {{"offers", List{ExchangeOffer(request, id, definitions.At(id))}}});
+    request.Reply({{"status", "success"}, {"rewards", ToDictionary(granted)}});
 }
 
 /// The run of the chain that is under way. A new one starts from the first node.
@@ -94,12 +117,12 @@ void BuyShopItem(Request& request) {
     Reject("No shop item " + productId + " is sold for a currency");
 }
 
-// TODO: sell exchange offers for resources, once there are screens for it.
 const Feature kShop = Feature("shop")
                           .OnLogin(SendExchangeStore)
                           .OnLogin(SendChainedOffers)
                           .Handle("buyShopItem", BuyShopItem)
-                          .Handle("buyChainedOffer", BuyChainedOffer);
+                          .Handle("buyChainedOffer", BuyChainedOffer)
+                          .Handle("buyExchangeStoreOffer", BuyExchangeStoreOffer);
 
 }  // namespace
 

@@ -49,5 +49,21 @@ TEST_F(ServerShop, AChainSellsOnlyTheNodeItHasComeToAndThenMovesOn) {
               400);
 }
 
+/// A new player holds 1000 exchange points; the all-star signing sells once, for 2500.
+TEST_F(ServerShop, AnExchangeOfferSellsUpToItsLimitForItsPrice) {
+    EXPECT_EQ(OwnReply("buyExchangeStoreOffer", {{"offer_id", "all_star"}}).At("status"), "invalid");
+    for (int bought = 0; bought < 5; ++bought) {
+        const Dictionary entries = Call("buyExchangeStoreOffer", {{"offer_id", "cash"}});
+        EXPECT_EQ(entries.At("buyExchangeStoreOffer").AsDictionary().At("status"), "success");
+        const Dictionary offer =
+            entries.At("setExchangeStore").AsDictionary().At("offers").AsList().At(0).AsDictionary();
+        EXPECT_EQ(offer.At("purchased"), bought + 1);
+    }
+    m_server.Control("document", {{"name", "exchange_store"},
+                                  {"player_id", m_player.At("player_id")},
+                                  {"set", Dictionary{{"rank_up_token", 5}}}});
+    EXPECT_EQ(OwnReply("buyExchangeStoreOffer", {{"offer_id", "rank_up_token"}}).At("status"), "sold_out");
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -14,6 +14,7 @@
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/payloads/PackStateData.h"
+#include "game/ui/shop/ExchangeStore.h"
 #include "game/ui/shop/PackItem.h"
 #include "game/ui/shop/ShopItem.h"
 #include "game/ui/shop/ShopScreen.h"
@@ -262,6 +263,26 @@ TEST_F(Shop, AStadiumPackIsLookedForAtThePlayersTier) {
                                         {"stadium_crate_tier_2", std::string("stadium_crate_tier_2")},
                                         {"rookie_pack", std::string("rookie_pack")}})
         EXPECT_EQ(PackInfoStateData::TieredDefId(defId), looked);
+}
+
+TEST(ExchangeStorePanel, PutsALargeOfferAloneAndSmallOnesTwoToATile) {
+    using Offer = PlayerExchangeStoreData::OfferData;
+    std::vector<Ref<Offer>> offers;
+    for (const auto& [id, size] : {std::pair{"a", Offer::eSize::small},
+                                   {"b", Offer::eSize::small},
+                                   {"c", Offer::eSize::large},
+                                   {"d", Offer::eSize::small}}) {
+        offers.push_back(Make<Offer>());
+        offers.back()->m_id = id;
+        offers.back()->m_size = size;
+    }
+    std::vector<std::string> tiles;
+    for (const auto& tile : ExchangeStorePanel::GroupIntoTiles(offers)) {
+        std::string ids;
+        for (const auto& offer : tile) ids += offer->m_id;
+        tiles.push_back(ids);
+    }
+    EXPECT_EQ(tiles, (std::vector<std::string>{"ab", "c", "d"}));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ void QuickNav::Describe(Type<QuickNav>& type) {
         .Handler("OnShopCoins", &QuickNav::OnShopCoins)
         .Handler("OnShopGems", &QuickNav::OnShopGems)
         .Handler("OnShopCredits", &QuickNav::OnShopCredits)
+        .Handler("OnExchangeStoreClicked", &QuickNav::OnExchangeStoreClicked)
         .Handler("OnQuickPlayClicked", &QuickNav::OnQuickPlayClicked)
         .Handler("OnCampaignClicked", &QuickNav::OnCampaignClicked)
         .Handler("OnProgramArenaClicked", &QuickNav::OnProgramArenaClicked)

@@ -48,6 +48,7 @@ public:
     void OnShopCoins();
     void OnShopGems();
     void OnShopCredits();
+    void OnExchangeStoreClicked();
     void OnModeSelectClicked();
     void OnQuickPlayClicked();
     void OnCampaignClicked();

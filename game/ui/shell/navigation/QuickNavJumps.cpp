@@ -194,6 +194,8 @@ void QuickNav::JumpToShop(const std::string& stack) {
     Push("Shop", "ON_SHOP", stack, nullptr);
 }
 
+void QuickNav::OnExchangeStoreClicked() { JumpTo("ExchangeStore", "ExchangeStore", "ON_ENTER"); }
+
 void QuickNav::OnShopCoins() { OnShopForResource("cash", "coins"); }
 
 void QuickNav::OnShopGems() { OnShopForResource("gems", "gems"); }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Type.h"
 #include "engine/graph/GraphAction.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/ui/reveal/RevealBallPassScreen.h"
@@ -52,6 +53,27 @@ private:
     std::string m_sceneName;
 };
 ENGINE_REGISTER(UnloadScene);
+
+/// Puts a copy of the template that an object variable holds under one of the machine's objects.
+class InstantiateFromVariable final : public GraphAction {
+public:
+    static void Describe(Type<InstantiateFromVariable>& type) {
+        type.Field("variable", &InstantiateFromVariable::m_variable)
+            .Names("variable")
+            .Field("parent", &InstantiateFromVariable::m_parent);
+    }
+
+private:
+    void OnEnter() override {
+        const Ref<SceneObject> prefab = Variables().Get(m_variable).AsRef<SceneObject>();
+        if (prefab && m_parent) Instantiate(Handle<SceneObject>(prefab), m_parent);
+        Finish();
+    }
+
+    std::string m_variable;
+    Handle<Transform> m_parent;
+};
+ENGINE_REGISTER(InstantiateFromVariable);
 
 /// Moves the ball-pass reveal on to another stage of its animation.
 class SetBallPassAnimationState final : public GraphAction {

@@ -20,6 +20,7 @@
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shell/spending/SpendConfirmationDialog.h"
+#include "game/ui/shop/ShopPurchase.h"
 #include "game/ui/shop/ShopScreen.h"
 
 namespace Brim {
@@ -367,7 +368,11 @@ void ChainedShopItem::OnShowConfirmation(Callback<bool> callback) {
     m_link.m_chainedOfferPanel->ShowBusy(false);
 }
 
-void ChainedShopItem::OnConfirm(Callback<bool> callback) { ShopItem::OnConfirm(std::move(callback)); }
+/// A node of a chain is not revealed: its rewards go straight to the rewards screen.
+void ChainedShopItem::OnConfirm(Callback<bool> callback) {
+    const auto screen = GetComponentInParent<FEScreen>(true);
+    ShopPurchase::Start(GetPurchaseRewardsController(), std::move(callback), screen ? screen->StackName() : "");
+}
 
 void ChainedShopItem::OnCantAfford() {
     ShopItem::OnCantAfford();

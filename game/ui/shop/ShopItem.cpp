@@ -10,10 +10,10 @@
 #include "game/app/purchases/PurchaseRewardsControllers.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/ui/reveal/RevealController.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/spending/CantAffordDialogs.h"
 #include "game/ui/shell/spending/SpendConfirmationDialog.h"
-#include "game/ui/shop/ShopPurchase.h"
 
 namespace Brim {
 
@@ -84,7 +84,12 @@ void ShopItem::OnShowConfirmation(Callback<bool> callback) {
 
 void ShopItem::OnConfirm(Callback<bool> callback) {
     const auto screen = GetComponentInParent<FEScreen>(true);
-    ShopPurchase::Start(GetPurchaseRewardsController(), std::move(callback), screen ? screen->StackName() : "");
+    // Bought from the shortage dialog, the item is revealed over that dialog's screen, not in the shop's flow.
+    const bool isShopFlow =
+        !KW::Frontend::FEScreenManager::Instance()->IsScreenOnStack("CantAffordGotoShopDialog", true);
+    const auto reveal = RevealController::Instance();
+    reveal->Init(GetPurchaseRewardsController(), *ItemDefinition, std::move(callback));
+    reveal->Purchase(false, isShopFlow, screen ? screen->StackName() : "");
 }
 
 void ShopItem::OnCantAfford() { CantAffordGotoShopDialog::Show("TEXT_CantAffordPackBody", ItemDefinition->m_cost); }

@@ -24,7 +24,6 @@ void ShopPurchase::Run(const Ref<ShopPurchase>& self) {
         CancellationToken());
 }
 
-// TODO: reveal a shop item's rewards from the safe, once the game has that reveal.
 void ShopPurchase::OnSucceeded(const RewardsDefinition& rewards) {
     if (m_callback) m_callback(true);
     BusyDialog::Close();

@@ -11,6 +11,7 @@
 #include "game/ui/reveal/RevealBallPassScene.h"
 #include "game/ui/reveal/RevealBallPassScreen.h"
 #include "game/ui/reveal/RevealController.h"
+#include "game/ui/reveal/RevealSafeDropScreen.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "tests/support/client/ClientTest.h"
 
@@ -153,6 +154,27 @@ TEST_F(RevealTest, ABallPassPackRevealsItsFirstCardByItselfTheRestOnRequestAndGo
     EXPECT_EQ(TopScreen(), "GameHUBScreen");
     EXPECT_FALSE(Scenes::IsLoaded("RevealBallPass"));
     EXPECT_FALSE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
+}
+
+TEST_F(RevealTest, ASafeDropPicksTheLargestCrateThatTheAmountReachesAndFallsBackOnCredits) {
+    using Size = RevealSafeDropAmountParam::eCrateSize;
+    const auto entry = [](int minimum, Size size) {
+        return RevealSafeDropAmountParam{.m_itemModelPath = "", .MinRequired = minimum, .CrateSize = size};
+    };
+    const auto screen = Screens().GetComponentOnScreen<RevealSafeDropScreen>("RevealSafeDropScreen");
+    screen->m_revealItemParams = {
+        {eResourceType::gems, {entry(1, Size::Small), entry(1000, Size::Large)}},
+        {eResourceType::gems, {entry(100, Size::Medium)}},
+        {eResourceType::credits, {entry(10, Size::Small), entry(700, Size::Large)}},
+    };
+    const std::tuple<eResourceType, int, std::optional<Size>> cases[] = {
+        {eResourceType::gems, 500, Size::Medium}, {eResourceType::gems, 1000, Size::Large},
+        {eResourceType::gems, 0, std::nullopt},   {eResourceType::cash, 800, Size::Large},
+        {eResourceType::cash, 50, Size::Small},   {eResourceType::training_wild, 5, std::nullopt}};
+    for (const auto& [type, amount, size] : cases) {
+        const auto found = screen->GetRevealItemParam({RewardsDefinition::Item::eType::resource, type, amount});
+        EXPECT_EQ(found ? std::optional(found->CrateSize) : std::nullopt, size) << EnumName(type) << " " << amount;
+    }
 }
 
 TEST_F(RevealTest, AFailedPurchaseSaysWhyClosesTheBusyOverlayAndStartsNoReveal) {

@@ -7,6 +7,8 @@
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
+#include "localserver/features/Packs.h"
+
 #include "localserver/Feature.h"
 #include "localserver/cards/CardMaker.h"
 #include "localserver/features/Rewards.h"
@@ -208,4 +210,15 @@ const Feature kPacks = Feature("packs")
                            .Handle("buyTutorialPack", BuyTutorialPack);
 
 }  // namespace
+
+bool CanBuyPackAgain(Request& request, const std::string& defId) {
+    const int maxPurchases = Catalogue(request).At(defId).AsDictionary().Get("max_purchases").ToInt();
+    return maxPurchases <= 0 || Purchases(request).Get(defId).ToInt() < maxPurchases;
+}
+
+void CountPackPurchase(Request& request, const std::string& defId) {
+    Purchases(request).Set(defId, Purchases(request).Get(defId).ToInt() + 1);
+    request.Command("updateActivePack", OnSaleRecord(request, defId));
+}
+
 }  // namespace Brim::LocalServer

@@ -6,6 +6,7 @@
 #include "engine/platform/Crypto.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
+#include "localserver/features/Packs.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Shop.h"
 
@@ -15,6 +16,7 @@ namespace {
 struct Product {
     double price = 0;  ///< Dollars.
     RewardsDefinition rewards;
+    std::string packDefId;  ///< For a pack of the shop.
 };
 
 /// A real-money item of the shop, or a pack that names the product.
@@ -28,7 +30,7 @@ std::optional<Product> FindProduct(const Request& request, const std::string& id
         KW::DictReader pack(value);
         if (pack.GetValue("iap_product_id") != id) continue;
         const RewardItem item{.m_type = RewardItem::eType::pack, .m_num = 1, .m_id = defId};
-        return Product{pack.Read<double>("ref_price"), {.m_items = {item}}};
+        return Product{pack.Read<double>("ref_price"), {.m_items = {item}}, defId};
     }
     return std::nullopt;
 }
@@ -102,8 +104,11 @@ Feature::Page StorePage(Dictionary (*answer)(Request&)) {
 // The game server.
 
 void StartPurchase(Request& request) {
-    if (request.Params("shop").Get("enable_iaps") == false || !FindProduct(request, request.Text("product_id")))
+    const std::optional<Product> product = FindProduct(request, request.Text("product_id"));
+    if (request.Params("shop").Get("enable_iaps") == false || !product)
         return request.Reply({{"result", "FAIL"}, {"error_message", "TEXT_StoreInactive"}});
+    if (!product->packDefId.empty() && !CanBuyPackAgain(request, product->packDefId))
+        return request.Reply({{"result", "FAIL"}, {"error_message", "TEXT_PackSoldOut"}});
     request.Reply({{"result", "SUCCESS"}});
 }
 
@@ -130,6 +135,7 @@ void VerifyPurchase(Request& request) {
     order.Set("player_id", request.Player().Id());
     order.Set("product_id", receipt.At("product_id"));
     RewardsDefinition granted = Grant(request, product->rewards);
+    if (!product->packDefId.empty()) CountPackPurchase(request, product->packDefId);
     MoveChainOn(request);
     request.Reply({{"result", "VERIFY_SUCCESS"}, {"reward_data", ToDictionary(granted)}});
 }
@@ -137,7 +143,7 @@ void VerifyPurchase(Request& request) {
 /// Starting a purchase reserves nothing, so there is nothing to undo.
 void CancelPurchase(Request&) {}
 
-// TODO: sell the season pass, and count a pack's purchases against its limit.
+// TODO: sell the season pass.
 const Feature kPurchases = Feature("purchases")
                                .Serve("POST", "store/products", StorePage(ListProducts))
                                .Serve("POST", "store/buy", StorePage(Sell))

@@ -65,5 +65,17 @@ TEST_F(ServerShop, AnExchangeOfferSellsUpToItsLimitForItsPrice) {
     EXPECT_EQ(OwnReply("buyExchangeStoreOffer", {{"offer_id", "rank_up_token"}}).At("status"), "sold_out");
 }
 
+/// The kickoff bundle is sold for real money, once a player.
+TEST_F(ServerShop, TheStoreRefusesAPackWhoseLimitThePlayerHasReached) {
+    EXPECT_EQ(OwnReply("startPurchase", {{"product_id", "kickoff_bundle"}}).At("result"), "SUCCESS");
+    m_server.Control("document", {{"name", "packs"},
+                                  {"player_id", m_player.At("player_id")},
+                                  {"set", Dictionary{{"purchases", Dictionary{{"kickoff_bundle", 1}}}}}});
+    const Dictionary refused = OwnReply("startPurchase", {{"product_id", "kickoff_bundle"}});
+    EXPECT_EQ(refused.At("result"), "FAIL");
+    EXPECT_EQ(refused.At("error_message"), "TEXT_PackSoldOut");
+    EXPECT_EQ(OwnReply("startPurchase", {{"product_id", "gems_small"}}).At("result"), "SUCCESS");
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -8,6 +8,8 @@
 #include "game/playerdata/marketplace/MarketplaceItemData.h"
 #include "localserver/Feature.h"
 #include "localserver/cards/CardMaker.h"
+#include "localserver/features/Roster.h"
+#include "localserver/features/Wallet.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -15,6 +17,9 @@ namespace {
 constexpr int kRecommendations = 6;
 /// How long the client may keep a search's answer, or the history.
 constexpr double kFreshSeconds = 60;
+/// A quick sale pays less than the card would fetch on the market, less a fee.
+constexpr float kQuickSellShare = 0.8f;
+constexpr float kQuickSellFee = 0.05f;
 
 Dictionary ExchangeRates(const Request& request) {
     return request.Params("marketplace").At("exchange_rates").AsDictionary();
@@ -105,6 +110,72 @@ void SearchListings(Request& request) {
     request.Reply({{"listings", listings}, {"expire_ts", request.Now() + kFreshSeconds}});
 }
 
+Dictionary MarketplaceState(Request& request) { return request.Player().Document("marketplace"); }
+
+bool IsQuickSellable(const BrimItem& card) {
+    return card.ItemType() == BrimItem::eItemType::le || card.ItemType() == BrimItem::eItemType::blueprint;
+}
+
+/// The offer for each card that can be sold at once; the others get none.
+void SendQuickSellOffers(Request& request) {
+    const Dictionary prices = request.Params("marketplace").At("price_zelk_by_rarity").AsDictionary();
+    const Dictionary stored = DictionaryIn(MarketplaceState(request), "offers");
+    const List offers;
+    for (const std::string& itemId : request.Field<std::vector<std::string>>("item_ids")) {
+        const Engine::Ref<BrimItem> card = FindOwnedItem(request.Player(), itemId);
+        if (!card || !IsQuickSellable(*card)) continue;
+        const float price = prices.At(Engine::EnumName(card->m_rarity)).ToFloat() * kQuickSellShare;
+        const Dictionary offer{{"offer_id", "offer_" + itemId},
+                               {"player_item_id", itemId},
+                               {"price_zelk", price},
+                               {"fee_zelk", price * kQuickSellFee},
+                               {"state", "NONE"}};
+        stored.Set(offer.At("offer_id").AsText(), offer);
+        offers.Add(offer);
+    }
+    request.Command("setMarketplaceExchangeRates", ExchangeRates(request));
+    request.Reply({{"offers", offers}});
+}
+
+/// Sells the card at its offer, in credits at the present rates, as the client worked the price out.
+void AcceptQuickSellOffer(Request& request) {
+    const std::string offerId = request.Text("offer_ids");
+    const std::string itemId = request.Text("item_ids");
+    const Value offer = DictionaryIn(MarketplaceState(request), "offers").Get(offerId);
+    const Engine::Ref<BrimItem> card = FindOwnedItem(request.Player(), itemId);
+    if (offer.IsNull() || offer.AsDictionary().At("player_item_id").AsText() != itemId || !card)
+        return request.Reply({{"status", "FAILED"}, {"error", "TEXT_QuickSellNoOffer"}});
+
+    ExchangeRateData rates;
+    ReadInto(rates, ExchangeRates(request));
+    if (request.Field<float>("zelk_to_usd", 0) != rates.ZelkToUsdBid())
+        return request.Reply({{"status", "EXCHANGE_RATE_CHANGED"}});
+
+    const Dictionary terms = offer.AsDictionary();
+    const float perZelk = rates.ZelkToUsdBid() * rates.UsdToCredits();
+    const int credits = Engine::FloorToInt(terms.At("price_zelk").ToFloat() * perZelk) -
+                        Engine::CeilToInt(terms.At("fee_zelk").ToFloat() * perZelk);
+    const Dictionary sold{{"id", offerId},
+                          {"credits", credits},
+                          {"operation", "QUICK_SELL"},
+                          {"status", "SUCCEEDED"},
+                          {"ts", request.Now() * 1000},
+                          {"item", MakeCard(card->m_defId, itemId, card->m_level)}};
+    RemoveItem(request, itemId);
+    Wallet(request).Add(eResourceType::credits, credits);
+    ListIn(MarketplaceState(request), "history").Add(sold);
+    request.Command("setMarketplaceHistory", {{"history", List{sold}}});
+    DictionaryIn(MarketplaceState(request), "offers").Remove(offerId);
+    DictionaryIn(MarketplaceState(request), "sold").Set(offerId, true);
+    request.Reply({{"status", "SUCCESS"}});
+}
+
+/// Nothing here waits on a chain, so a sale has ended by the time anyone asks.
+void SendQuickSellStatus(Request& request) {
+    const bool sold = DictionaryIn(MarketplaceState(request), "sold").Has(request.Text("offer_id"));
+    request.Reply({{"status", sold ? "SUCCESS" : "FAILED"}});
+}
+
 void SendHistory(Request& request) {
     const List history = ListIn(request.Player().Document("marketplace"), "history");
     request.Reply({{"history", history}, {"expire_ts", request.Now() + kFreshSeconds}});
@@ -117,6 +188,9 @@ const Feature kMarketplace = Feature("marketplace")
                                  .Handle("getMpExchangeRates", SendExchangeRates)
                                  .Handle("getMarketplaceListings", SearchListings)
                                  .Handle("getMarketplaceHistory", SendHistory)
+                                 .Handle("getInstantSellOffers", SendQuickSellOffers)
+                                 .Handle("acceptInstantSellOffers", AcceptQuickSellOffer)
+                                 .Handle("getInstantSellStatus", SendQuickSellStatus)
                                  .Handle("getBlockchainNotifications", SendNotifications);
 
 }  // namespace

@@ -94,6 +94,8 @@ Ref<BrimItem> GiveCard(Documents& player, const std::string& defId, int level) {
     StoredRoster& roster = Stored(player);
     const std::string id = player.Id() + "-" + std::to_string(++roster.cardsMade);
     const Dictionary card = MakeCard(defId, id, level);
+    // The owner is named, so that the client can tell a card of the player's own from another player's.
+    card.Set("player_id", player.Id());
     if (KW::DictReader reader(card); reader.Read("is_blueprint", false)) {
         Blueprints(player).Add(card);
         return BrimItemFactory::SerialiseItem(reader);
@@ -113,6 +115,14 @@ void GiveStarter(Request& request, eRole role, BrimItem::eRarity rarity) {
     GiveCard(request.Player(), definition->m_defId, 0);
 }
 
+/// A blueprint plays in no lineup, so it changes nothing but the collection, where it can be quick-sold.
+void GiveStarterBlueprint(Request& request) {
+    const auto definition = PickDefinition(request.Random(), [](const BrimItem& card) {
+        return card.m_isBlueprint && card.m_rarity == BrimItem::eRarity::rare;
+    });
+    if (definition) GiveCard(request.Player(), definition->m_defId, 0);
+}
+
 void MakeStarterSquad(Request& request) {
     for (const std::string& id : BrimTeamDefinition::ALL_POSITIONS)
         GiveStarter(request, Engine::ParseEnum<eRole>(id.substr(0, id.find('_'))).value(), BrimItem::eRarity::common);
@@ -122,6 +132,7 @@ void MakeStarterSquad(Request& request) {
     const Ref<TeamLineup> lineup = LineupOf(request.Player());
     lineup->PopulateBestTeam();
     StoreLineup(request.Player(), *lineup);
+    GiveStarterBlueprint(request);
 }
 
 void SendRoster(Request& request) {
@@ -233,6 +244,25 @@ Ref<BrimPlayerItem> OwnedCard(Request& request, const std::string& id) {
     const Ref<BrimPlayerItem> card = RosterOf(request.Player()).FindItem(id);
     if (!card) Reject("The player has no card " + id);
     return card;
+}
+
+Ref<BrimItem> FindOwnedItem(Documents& player, const std::string& id) {
+    if (Ref<BrimItem> card = RosterOf(player).FindItem(id)) return card;
+    for (const Value& blueprint : Blueprints(player)) {
+        KW::DictReader reader(blueprint.AsDictionary());
+        if (reader.Read<std::string>("id") == id) return BrimItemFactory::SerialiseItem(reader);
+    }
+    return nullptr;
+}
+
+void RemoveItem(Request& request, const std::string& id) {
+    if (RosterOf(request.Player()).FindItem(id)) return RemoveCards(request, {id});
+    const List blueprints = Blueprints(request.Player());
+    const List kept;
+    for (const Value& blueprint : blueprints)
+        if (KW::DictReader(blueprint.AsDictionary()).Read<std::string>("id") != id) kept.Add(blueprint);
+    request.Player().Document("blueprints").Set("items", kept);
+    request.Command("deleteBlueprintItems", {{"ids", List{id}}});
 }
 
 std::vector<Ref<BrimItem>> AddCards(Request& request, const std::vector<std::string>& defIds, int level) {

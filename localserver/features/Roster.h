@@ -24,6 +24,10 @@ int TeamPower(Documents& player, const std::string& teamId = "default");
 
 /// Rejects the request unless the player owns the card.
 Engine::Ref<BrimPlayerItem> OwnedCard(Request& request, const std::string& id);
+/// A card of the roster or a blueprint; empty when the player has neither of that id.
+Engine::Ref<BrimItem> FindOwnedItem(Documents& player, const std::string& id);
+/// Takes a card of the roster or a blueprint away.
+void RemoveItem(Request& request, const std::string& id);
 /// Makes a new card, or blueprint, of each definition.
 std::vector<Engine::Ref<BrimItem>> AddCards(Request& request, const std::vector<std::string>& defIds, int level = 0);
 void UpdateCards(Request& request, const TeamLineup::Cards& cards);

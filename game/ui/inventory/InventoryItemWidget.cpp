@@ -7,6 +7,7 @@
 #include "game/cards/inventory/InventorySorter.h"
 #include "game/cards/items/BrimItem.h"
 #include "game/config/cards/UpgradePlayerParams.h"
+#include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
@@ -16,6 +17,7 @@
 #include "game/ui/inventory/FilterPresetOption.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/inventory/PlayerInventoryScreen.h"
+#include "game/ui/inventory/quicksell/QuickSell.h"
 
 namespace Brim {
 
@@ -55,6 +57,9 @@ void InventoryItemWidget::OnInitItem(int index, const Value& data) {
     m_widgetData = data.AsRef<WidgetData>();
     if (!m_widgetData) return;
     SetupWidget();
+    if (const auto quickSell = GetComponentInChildren<BrimItemQuickSellWidget>(true);
+        quickSell && MarketplaceParams::Instance()->m_enableOffersOnInventory)
+        quickSell->Init(m_widgetData->BrimItem, {this, &InventoryItemWidget::UpdateItemOnQuickSellUpdate});
 }
 
 void InventoryItemWidget::SetupWidget() {

@@ -5,13 +5,18 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/cards/inventory/InventoryFilter.h"
+#include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/config/cards/UpgradePlayerParams.h"
+#include "game/config/shop/MarketplaceParams.h"
+#include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/ui/inventory/InventoryItemWidget.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/inventory/PlayerInventoryScreen.h"
 #include "game/ui/inventory/filters/FilterModal.h"
+#include "game/ui/inventory/quicksell/QuickSell.h"
 #include "game/ui/shell/dialogs/SellConfirmationDialog.h"
 #include "tests/support/client/ClientTest.h"
 
@@ -232,6 +237,52 @@ TEST_F(Inventory, OffTheInventoryTabNATCardsCannotBeChosen) {
     EXPECT_TRUE(std::ranges::any_of(locked, [](const auto& view) {
         return view->template GetComponent<UIDataDictionary>()->GetString("name") == "TEXT_FilterOption_NAT";
     }));
+}
+
+/// The quick-sale panels of the tiles shown, by the kind of their card.
+std::map<BrimItem::eItemType, Handle<UIDataDictionary>> QuickSellPanels(const PlayerInventoryScreen& screen) {
+    std::map<BrimItem::eItemType, Handle<UIDataDictionary>> panels;
+    for (const auto& tile : screen.GetComponentsInChildren<InventoryItemWidget>())
+        if (tile->BrimItem())
+            panels.emplace(tile->BrimItem()->ItemType(),
+                           tile->GetComponentInChildren<BrimItemQuickSellWidget>()->GetComponent<UIDataDictionary>());
+    return panels;
+}
+
+TEST_F(Inventory, OnlyALimitedEditionOrABlueprintOfTheSignedInPlayerHasAQuickSale) {
+    MarketplaceParams::Instance()->m_showOffersToLinkedAccountsOnly = true;
+    Screen().UpdateCurrentPageItems();
+    Step(10);
+    auto panels = QuickSellPanels(Screen());
+    ASSERT_TRUE(panels.contains(BrimItem::eItemType::blueprint));
+    EXPECT_EQ(panels[BrimItem::eItemType::base_card]->GetString("quick_sell_state"), "Disabled");
+    EXPECT_FALSE(panels[BrimItem::eItemType::base_card]->GetBool("show_quick_sell"));
+    // A new account is not linked, so where offers are for linked accounts only it is asked to link first.
+    EXPECT_EQ(panels[BrimItem::eItemType::blueprint]->GetString("quick_sell_state"), "LinkAccount");
+}
+
+TEST_F(Inventory, AQuickSaleSellsTheBlueprintForItsOfferInCredits) {
+    const auto panel = QuickSellPanels(Screen())[BrimItem::eItemType::blueprint];
+    ASSERT_TRUE(StepUntil([&] { return panel->GetString("quick_sell_state") == "HasOffer"; }));
+    const int value = panel->GetInt("quick_sell_value");
+    EXPECT_GT(value, 0);
+    const int credits = PlayerData::GetResources()->GetResource(eResourceType::credits);
+    const size_t blueprints = PlayerData::GetBlueprints()->Items().size();
+
+    TapObject("QuickSell");
+    ASSERT_EQ(TopScreen(), "QuickSellPlayerDialog");
+    UIDataDictionary& dialog = *Screens().GetCurrentScreen()->GetComponent<UIDataDictionary>();
+    EXPECT_EQ(dialog.GetInt("total_value"), value);
+    TapObject("QuickSellContinue");
+    TapObject("QuickSellConfirm");
+    Answered();
+    EXPECT_EQ(dialog.GetString("state"), "QuickSellSucceeded");
+    EXPECT_EQ(PlayerData::GetBlueprints()->Items().size(), blueprints - 1);
+    EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::credits), credits + value);
+    const auto& history = PlayerData::GetMarketplaceData()->PurchaseHistory();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0]->m_credits, value);
+    EXPECT_EQ(history[0]->m_operation, "QUICK_SELL");
 }
 
 TEST(SellConfirmationDialog, CountsACardByItsPowerNotItsRarity) {

@@ -71,6 +71,7 @@ TEST_F(Offers, ExchangeOffersMergeSortAndStopBeingNew) {
 }
 
 TEST_F(Offers, AChainIsHiddenFromANewPlayerAndKeepsItsRunAcrossLogIns) {
+    SetGameData("chained_offers", R"({"offers": {}})");
     EXPECT_TRUE(PlayerData::GetChainedOfferData()->GetActiveOffers().empty());
     SetGameData("chained_offers", R"({"offers": {"opening_drive": {"onboarded_level": 99, "offers": [{}]}}})");
     const std::string scheduleId = PlayerData::GetChainedOfferData()->GetActiveOffers().at(0)->ScheduleId();

@@ -16,8 +16,8 @@ tap Finish
 wait-screen GameHUBScreen
 )";
 
-/// A new account would be asked for its club first.
-constexpr const char* kSamePlayer = "wait-screen GameHUBScreen\nexpect-text Embers\n";
+/// A new account would be asked for its club first. The club itself may change: the settings offer another.
+constexpr const char* kSamePlayer = "wait-screen GameHUBScreen\n";
 
 /// The warning, then the hub behind it.
 constexpr const char* kWarnedPlayer = R"(expect-text Nothing can be saved

@@ -1,5 +1,6 @@
 // Text frames as they arrive over the game's socket, handed to the connection's listeners as if the server had sent
 // them, while the game sits at the hub.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -20,7 +21,10 @@ Engine::Handle<KW::Server::WebSocketAdapter> ConnectedSocket() {
     const auto isConnected = [&] { return controller->State() == ClientSocketController::eState::CONNECTED; };
     if (controller && !isConnected()) {
         controller->Connect(true);
-        g_game->StepUntil(isConnected, 600);
+        // The server answers in its own time, which a loaded machine stretches: give it seconds, not frames.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!g_game->StepUntil(isConnected, 30) && std::chrono::steady_clock::now() < deadline) {
+        }
     }
     const auto socket = controller && isConnected()
                             ? controller->GetSceneObject()->GetComponent<KW::Server::WebSocketAdapter>()

@@ -1,22 +1,223 @@
-// The training slots and the crafting events that a player is told of.
+// The training slots: a card trains in one, fed by other cards and resources, and its new level is collected once
+// the slot's time is up. The crafting events that a player is told of.
 
+#include <algorithm>
+
+#include "game/cards/items/BrimPlayerItem.h"
 #include "game/playerdata/training/TrainingSlotData.h"
 #include "localserver/Feature.h"
+#include "localserver/features/Roster.h"
+#include "localserver/features/Wallet.h"
 
 namespace Brim::LocalServer {
 namespace {
 
 using Engine::Dictionary;
 using Engine::List;
+using Engine::Ref;
+using eState = eTrainingSlotState;
 
-// TODO: start, collect and unlock, with the training screens.
-void SendTrainingSlots(Request& request) {
+constexpr const char* kSlotsDocument = "training";
+
+/// The points that a level-up brought beyond what its levels needed, which the card keeps towards the next.
+constexpr const char* kSurplus = "surplus_xp";
+
+int SlotCount() { return static_cast<int>(std::ssize(TrainingParams::Instance()->m_trainingSlots)); }
+
+/// A new account has its first slot open, and the others to buy.
+void OpenSlots(Request& request) {
     List slots;
-    for (int id = 0; id < std::ssize(TrainingParams::Instance()->m_trainingSlots); ++id) {
-        slots.Add(
-            Dictionary{{"slot_id", id}, {"state", id == 0 ? eTrainingSlotState::None : eTrainingSlotState::Locked}});
+    for (int id = 0; id < SlotCount(); ++id) {
+        TrainingSlotData slot;
+        slot.m_slotId = id;
+        slot.m_state = id == 0 ? eState::None : eState::Locked;
+        slots.Add(ToDictionary(slot));
     }
+    request.Player().Replace(kSlotsDocument, {{"slots", slots}});
+}
+
+List StoredSlots(Request& request) {
+    Dictionary training = request.Player().Document(kSlotsDocument);
+    if (training.Get("slots").IsNull()) {
+        OpenSlots(request);
+        training = request.Player().Document(kSlotsDocument);
+    }
+    return ListIn(training, "slots");
+}
+
+/// Rejects an id that the game does not offer.
+Dictionary StoredSlot(Request& request, int slotId) {
+    const List slots = StoredSlots(request);
+    if (slotId < 0 || slotId >= slots.Count()) Reject("There is no training slot " + std::to_string(slotId));
+    return slots.At(slotId).AsDictionary();
+}
+
+Ref<TrainingSlotData> Read(const Dictionary& stored) {
+    const auto slot = Engine::Make<TrainingSlotData>();
+    ReadInto(*slot, stored);
+    return slot;
+}
+
+void Store(Dictionary& stored, TrainingSlotData& slot) {
+    for (const auto& [key, value] : ToDictionary(slot)) stored.Set(key, value);
+}
+
+/// A training whose time is up has its rewards ready.
+void SettleTimers(Request& request) {
+    for (const Value& entry : StoredSlots(request)) {
+        Dictionary stored = entry.AsDictionary();
+        const Ref<TrainingSlotData> slot = Read(stored);
+        if (slot->m_state != eState::InProgress || slot->m_finishTs > request.Now()) continue;
+        slot->m_state = eState::RewardsReady;
+        Store(stored, *slot);
+    }
+}
+
+/// The client is never told of the surplus, which is the server's own bookkeeping.
+Dictionary Sent(const Dictionary& stored) {
+    Dictionary sent;
+    for (const auto& [key, value] : stored)
+        if (key != kSurplus) sent.Set(key, value);
+    return sent;
+}
+
+void SendSlots(Request& request) {
+    SettleTimers(request);
+    List slots;
+    for (const Value& stored : StoredSlots(request)) slots.Add(Sent(stored.AsDictionary()));
     request.Command("setAllTrainingSlotProgress", Dictionary{{"all_slots", slots}});
+}
+
+void SendSlot(Request& request, const Dictionary& stored) { request.Command("setTrainingProgress", Sent(stored)); }
+
+/// The cards that any slot holds, trained or fed, until it is emptied again.
+std::vector<std::string> BusyCards(Request& request) {
+    std::vector<std::string> ids;
+    for (const Value& entry : StoredSlots(request)) {
+        const Ref<TrainingSlotData> slot = Read(entry.AsDictionary());
+        if (slot->m_state != eState::InProgress && slot->m_state != eState::RewardsReady) continue;
+        ids.push_back(slot->m_itemId);
+    }
+    return ids;
+}
+
+struct Feeders {
+    std::vector<Ref<BrimItem>> cards;
+    ResourceCollection resources;
+    int xp = 0;
+};
+
+/// Each card once, owned, free and not the trained one; each resource amount non-negative.
+Feeders ReadFeeders(Request& request, const TrainingIngredients& ingredients, const BrimPlayerItem& target) {
+    Feeders feeders;
+    const std::vector<std::string> busy = BusyCards(request);
+    for (const std::string& id : ingredients.m_playerItems) {
+        if (id == target.m_id) Reject("A card cannot train on itself");
+        if (std::ranges::count(busy, id) > 0) Decline("INGREDIENT_IN_USE");
+        const Ref<BrimPlayerItem> card = OwnedCard(request, id);
+        if (std::ranges::count(feeders.cards, card) > 0) Reject("The card " + id + " is fed twice");
+        if (card->m_lockedByPlayer) Decline("INGREDIENT_LOCKED");
+        feeders.cards.push_back(card);
+        feeders.xp += TrainingParams::Instance()->ConvertToCXP(*card);
+    }
+    for (const auto& [type, amount] : ingredients.m_resources) {
+        if (amount < 0) Reject("A negative amount of " + std::string(Engine::EnumName(type)));
+        if (amount == 0) continue;
+        feeders.resources.AddResource(type, amount);
+        feeders.xp += TrainingParams::Instance()->ConvertToCXP(type, amount);
+    }
+    return feeders;
+}
+
+/// The points that take the card up so many levels, counted from its own.
+int RequiredCXP(const BrimPlayerItem& card, int levels) {
+    int required = 0;
+    for (int step = 0; step < levels; ++step)
+        required += TrainingParams::Instance()->GetRequiredCXPForLevel(card.m_rarity, card.m_level + step);
+    return required;
+}
+
+/// The server works out the price and the points itself; the client's figures are only for show.
+void StartLevelUp(Request& request, Dictionary& stored, const TrainingIngredients& ingredients) {
+    const Ref<BrimPlayerItem> card = OwnedCard(request, request.Text("target_id"));
+    const int levels = request.Field<int>("levels_to_train");
+    if (levels < 1) Reject("A level-up takes at least one level");
+    if (card->m_level + levels >= card->GetNextRankUpLevel()) Decline("LEVEL_CAP");
+    if (std::ranges::count(BusyCards(request), card->m_id) > 0) Decline("PLAYER_IN_TRAINING");
+
+    const Feeders feeders = ReadFeeders(request, ingredients, *card);
+    const int available = feeders.xp + card->m_xp;
+    const int required = RequiredCXP(*card, levels);
+    if (available < required) Decline("NOT_ENOUGH_XP");
+
+    Wallet wallet(request);
+    ResourceCollection price =
+        TrainingParams::Instance()->GetTraininingCost(card->m_level, card->m_level + levels, card->m_rarity);
+    price.AddResources(feeders.resources);
+    wallet.Spend(price, "training");
+    std::vector<std::string> fed;
+    for (const auto& feeder : feeders.cards) fed.push_back(feeder->ID());
+    if (!fed.empty()) RemoveCards(request, fed);
+
+    TrainingSlotData slot;
+    slot.m_slotId = stored.Get("slot_id").ToInt();
+    slot.m_state = eState::InProgress;
+    slot.m_trainingType = eTrainingType::LevelUp;
+    slot.m_itemId = card->m_id;
+    slot.m_targetLevel = card->m_level + levels;
+    slot.m_ingredients = ingredients;
+    slot.m_finishTs = request.Now() + TrainingParams::Instance()->GetWaitTimeForTraining(*card, feeders.cards);
+    Store(stored, slot);
+    stored.Set(kSurplus, available - required);
+}
+
+void StartTraining(Request& request) {
+    SettleTimers(request);
+    Dictionary stored = StoredSlot(request, request.Field<int>("slot_id"));
+    if (!Read(stored)->IsFree()) Decline("SLOT_NOT_FREE");
+
+    TrainingIngredients ingredients;
+    ReadInto(ingredients, request.Field<Dictionary>("ingredients"));
+    switch (request.Field<eTrainingType>("upgrade_type")) {
+        case eTrainingType::LevelUp: StartLevelUp(request, stored, ingredients); break;
+        default: Decline("UNSUPPORTED_TRAINING");
+    }
+    SendSlot(request, stored);
+    request.Reply({{"status", "Success"}});
+}
+
+void CollectTrainingRewards(Request& request) {
+    SettleTimers(request);
+    Dictionary stored = StoredSlot(request, request.Field<int>("slot_id"));
+    const Ref<TrainingSlotData> slot = Read(stored);
+    if (slot->m_state != eState::RewardsReady) Decline("NOT_READY");
+
+    const Ref<BrimPlayerItem> card = RosterOf(request.Player()).FindItem(slot->m_itemId);
+    if (card) {
+        card->m_level = slot->m_targetLevel;
+        card->m_xp = stored.Get(kSurplus).ToInt();
+        UpdateCards(request, {card});
+    }
+    // A card that went while it trained leaves nothing to collect, and an empty slot.
+    slot->m_state = card ? eState::Succeeded : eState::None;
+    Store(stored, *slot);
+    stored.Set(kSurplus, 0);
+    SendSlot(request, stored);
+    request.Reply({{"status", "Success"}});
+}
+
+/// Slots open in order, each at its own price.
+void UnlockTrainingSlot(Request& request) {
+    const int slotId = request.Field<int>("slot_id");
+    Dictionary stored = StoredSlot(request, slotId);
+    const Ref<TrainingSlotData> slot = Read(stored);
+    if (slot->m_state != eState::Locked) Decline("ALREADY_UNLOCKED");
+    if (slotId > 0 && Read(StoredSlot(request, slotId - 1))->m_state == eState::Locked) Decline("NOT_NEXT_SLOT");
+    Wallet(request).Spend(TrainingParams::Instance()->GetTrainingSlot(slotId).m_cost, "training_slot");
+    slot->m_state = eState::None;
+    Store(stored, *slot);
+    SendSlot(request, stored);
+    request.Reply({{"status", "Success"}});
 }
 
 // TODO: run some recipes, with the crafting screens.
@@ -25,7 +226,12 @@ void SendCrafting(Request& request) {
     request.Command("setAllCraftingEventProgress", Dictionary{{"progress", List()}});
 }
 
-const Feature kTraining = Feature("training").OnLogin(SendTrainingSlots);
+const Feature kTraining = Feature("training")
+                              .OnNewAccount(OpenSlots)
+                              .OnLogin(SendSlots)
+                              .Handle("startTraining", StartTraining)
+                              .Handle("collectTrainingRewards", CollectTrainingRewards)
+                              .Handle("unlockTrainingSlot", UnlockTrainingSlot);
 const Feature kCrafting = Feature("crafting").OnLogin(SendCrafting).Handle("getCraftingData", SendCrafting);
 
 }  // namespace

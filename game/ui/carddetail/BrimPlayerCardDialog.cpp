@@ -25,6 +25,7 @@
 #include "game/ui/cards/CardLayoutWidgets.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/training/TrainPlayerStateData.h"
 
 namespace Brim {
 
@@ -72,7 +73,8 @@ void BrimPlayerCardDialog::Describe(Type<BrimPlayerCardDialog>& type) {
         .Handler("OnLoreTab", &BrimPlayerCardDialog::OnLoreTab)
         .Handler("OnLockPlayer", &BrimPlayerCardDialog::OnLockPlayer)
         .Handler("OnUnlockPlayer", &BrimPlayerCardDialog::OnUnlockPlayer)
-        .Handler("OnOpenBlueprintCard", &BrimPlayerCardDialog::OnOpenBlueprintCard);
+        .Handler("OnOpenBlueprintCard", &BrimPlayerCardDialog::OnOpenBlueprintCard)
+        .Handler("OnTrain", &BrimPlayerCardDialog::OnTrain);
 }
 
 void BrimPlayerCardDialog::Show(const Ref<Brim::BrimPlayerItem>& item, const std::string& stack, eTab targetTab) {
@@ -394,6 +396,25 @@ List BrimPlayerCardDialog::GetUpgradeStats() const {
                             {"background_color", rows.Count() % 2 == 0 ? kEven : kOdd}});
     }
     return rows;
+}
+
+}  // namespace Brim
+
+namespace Brim {
+
+/// Into training for a level-up, in the card's own slot or the first free one.
+void BrimPlayerCardDialog::OnTrain() {
+    if (!m_player || !CanChange()) return;
+    Track(eFlowEvent::player_card_level_up_click, m_player);
+    const auto payload = Make<TrainPlayerStateData>();
+    payload->SelectPlayer(m_player);
+    payload->SetTab(eTrainingType::LevelUp);
+    PlayerTrainingData::Slot slot;
+    const bool free = PlayerData::GetTrainingData()->TryGetFreeSlot(slot, m_player);
+    if (free) payload->SelectSlot(slot->m_slotId);
+    FEFlowController& flows = *FEFlowController::Instance();
+    flows.PushFlowFsm("TrainPlayer", free ? "ON_TRAIN_DIALOG" : "ON_UPGRADE_DIALOG", Screen().StackName(), payload,
+                      {&flows, [](const Handle<FEFlowFsm>&, const std::string&) {}});
 }
 
 }  // namespace Brim

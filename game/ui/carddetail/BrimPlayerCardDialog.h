@@ -86,6 +86,7 @@ private:
     void RefreshLore() const;
     void RefreshSynergy();
     void SetTrainingVariables() const;
+    void OnTrain();
     eUpgradeState GetTrainingState(eTrainingType& type) const;
     void SetSynergyPip();
     bool HasCompletedUnlockableSynergy(int& requiredLevel, bool& canAfford) const;

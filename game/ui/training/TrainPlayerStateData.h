@@ -1,0 +1,55 @@
+#pragma once
+
+#include "framework/frontend/flow/IFlowStateData.h"
+#include "game/cards/inventory/InventorySelecter.h"
+#include "game/playerdata/training/TrainPlayerWidgetData.h"
+
+namespace Brim {
+
+class BrimPlayerItem;
+class TrainPlayerSettingsFilter;
+
+/// A chosen ingredient. Lists are rebuilt often, so a pick is known by its card or resource, not by its object.
+struct TrainingPick {
+    Engine::Ref<TrainPlayerWidgetData> entry;
+
+    bool operator==(const TrainingPick& other) const { return *entry == *other.entry; }
+};
+
+/// What the training screens share for one visit: the card being trained, its slot, the kind of training and the
+/// ingredients picked so far.
+class TrainPlayerStateData final : public Engine::Object, public KW::Frontend::IFlowStateData {
+public:
+    using Selecter = InventorySelecter<TrainingPick>;
+
+    TrainPlayerStateData();
+
+    const Engine::Ref<BrimPlayerItem>& PlayerItem() const { return m_player; }
+    /// Points the ingredient filter at the card too.
+    void SelectPlayer(const Engine::Ref<BrimPlayerItem>& player);
+    void SelectSlot(int index) { m_index = index; }
+    eTrainingType Tab() const { return m_tab; }
+    /// Only a level-up may be narrowed to cards that the collection holds twice.
+    void SetTab(eTrainingType tab);
+    void CreateSelecter() { InventorySelecter = Engine::Make<Selecter>(); }
+
+    /// Of every pick.
+    int CurrentXP() const;
+    /// Of the picked resources.
+    int CurrentResourceXP() const;
+    /// The picked cards, and the resources of other types; with the card's own points when asked.
+    int CurrentXPExcludingResource(eResourceType type, bool includeExistingXP) const;
+
+    Engine::Ref<TrainPlayerSettingsFilter> TrainPlayerFilter;
+    Engine::Ref<Selecter> InventorySelecter;
+    int m_index = -1;  ///< The slot; -1 until one is chosen.
+    int CurrentIncrease = 0;
+    bool AtMaxXPCapacity = false;
+    Engine::Callback<> m_onRefresh;
+
+private:
+    Engine::Ref<BrimPlayerItem> m_player;
+    eTrainingType m_tab = eTrainingType::None;
+};
+
+}  // namespace Brim

@@ -1,0 +1,97 @@
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+/// A new player's first card is a common at level 0 (shown 1): a level takes 20, 40, then 60 points, and costs 25,
+/// 50, then 75 cash. A wildcard point is worth one. Its next rank-up is at level 4.
+class ServerTraining : public LocalServerTest {
+protected:
+    ServerTraining() {
+        m_server.Control("clock", {{"frozen", true}});
+        m_card = Login().At("setBrimPlayerItems").AsDictionary().At("items").AsList().At(0).AsDictionary();
+    }
+
+    Dictionary Login() { return Call("login", {{"secretkey", m_player.At("secretkey")}}); }
+    int Balance(const char* resource) { return Login().At("setPlayerResources").AsDictionary().At(resource).ToInt(); }
+    static std::string Status(const Dictionary& reply) {
+        return reply.At("startTraining").AsDictionary().At("status").AsText();
+    }
+
+    Dictionary Start(int slot, int levels, int points, const List& cards = {}) {
+        const Dictionary ingredients{{"item_ids", cards}, {"resources", Dictionary{{"training_wild", points}}}};
+        return Call("startTraining", {{"slot_id", slot},
+                                      {"ingredients", ingredients},
+                                      {"upgrade_type", "LevelUp"},
+                                      {"client_cost", Dictionary{}},
+                                      {"target_id", m_card.At("id")},
+                                      {"levels_to_train", levels}});
+    }
+
+    Dictionary m_card;
+};
+
+TEST_F(ServerTraining, TakesThePointsAndPriceAndRaisesTheLevelOnceTheTimeIsUp) {
+    const Dictionary started = Start(0, 2, 70);
+    EXPECT_EQ(Status(started), "Success");
+    EXPECT_EQ(Balance("training_wild"), 500 - 70);
+    EXPECT_EQ(Balance("cash"), 5000 - 75);
+    const Dictionary slot = started.At("setTrainingProgress").AsDictionary();
+    EXPECT_EQ(slot.At("state"), "InProgress");
+    EXPECT_EQ(slot.At("target_level").ToInt(), 2);
+    EXPECT_FALSE(slot.Has("surplus_xp"));
+
+    EXPECT_EQ(OwnReply("collectTrainingRewards", {{"slot_id", 0}}).At("status"), "NOT_READY");
+    m_server.Control("clock", {{"advance", 3600}});
+    const Dictionary collected = Call("collectTrainingRewards", {{"slot_id", 0}});
+    EXPECT_EQ(collected.At("setTrainingProgress").AsDictionary().At("state"), "Succeeded");
+    const Dictionary card = collected.At("setBrimPlayerItems").AsDictionary().At("items").AsList().At(0).AsDictionary();
+    EXPECT_EQ(card.At("level").ToInt(), 2);
+    EXPECT_EQ(card.At("xp").ToInt(), 10) << "what the points brought beyond the two levels";
+    EXPECT_EQ(OwnReply("collectTrainingRewards", {{"slot_id", 0}}).At("status"), "NOT_READY");
+}
+
+TEST_F(ServerTraining, RefusesATrainingThatThePicksCannotPayOrThatGoesPastTheRankUp) {
+    const struct {
+        int slot, levels, points;
+        const char* status;
+    } cases[] = {
+        {0, 2, 59, "NOT_ENOUGH_XP"}, {0, 4, 500, "LEVEL_CAP"}, {1, 1, 20, "SLOT_NOT_FREE"}, {0, 1, 501, "CANT_AFFORD"}};
+    for (const auto& refused : cases) {
+        const Dictionary reply = Start(refused.slot, refused.levels, refused.points);
+        EXPECT_EQ(Status(reply), refused.status);
+        EXPECT_FALSE(reply.Has("updatePlayerResources")) << refused.status;
+    }
+    EXPECT_EQ(Balance("cash"), 5000);
+    const auto fedOnItself =
+        Fetch(Prepare("startTraining", {{"slot_id", 0},
+                                        {"ingredients", Dictionary{{"item_ids", List{m_card.At("id")}}}},
+                                        {"upgrade_type", "LevelUp"},
+                                        {"target_id", m_card.At("id")},
+                                        {"levels_to_train", 1}}));
+    EXPECT_EQ(fedOnItself.status, 400) << fedOnItself.body;
+}
+
+TEST_F(ServerTraining, KeepsASlotForOneTrainingAtATime) {
+    EXPECT_EQ(Status(Start(0, 1, 20)), "Success");
+    EXPECT_EQ(Status(Start(0, 1, 20)), "SLOT_NOT_FREE");
+    m_server.Control(
+        "document",
+        {{"name", "resources"}, {"player_id", m_player.At("player_id")}, {"set", Dictionary{{"cash", 10000}}}});
+    EXPECT_EQ(OwnReply("unlockTrainingSlot", {{"slot_id", 1}}).At("status"), "Success");
+    EXPECT_EQ(Status(Start(1, 1, 20)), "PLAYER_IN_TRAINING");
+}
+
+TEST_F(ServerTraining, OpensSlotsInOrderAtTheirPrice) {
+    EXPECT_EQ(OwnReply("unlockTrainingSlot", {{"slot_id", 2}}).At("status"), "NOT_NEXT_SLOT");
+    const Dictionary unlocked = Call("unlockTrainingSlot", {{"slot_id", 1}});
+    EXPECT_EQ(unlocked.At("setTrainingProgress").AsDictionary().At("state"), "None");
+    EXPECT_EQ(Balance("cash"), 0);
+    EXPECT_EQ(OwnReply("unlockTrainingSlot", {{"slot_id", 1}}).At("status"), "ALREADY_UNLOCKED");
+    const List slots = Login().At("setAllTrainingSlotProgress").AsDictionary().At("all_slots").AsList();
+    EXPECT_EQ(slots.At(1).AsDictionary().At("state"), "None");
+    EXPECT_EQ(slots.At(2).AsDictionary().At("state"), "Locked");
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

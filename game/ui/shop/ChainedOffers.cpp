@@ -286,14 +286,35 @@ void ChainedNodeItem::Done() const {
 }
 
 void ChainedPackItem::Describe(Type<ChainedPackItem>& type) {
-    type.Base<PackItem>().Handler("Buy", &ChainedPackItem::Buy).Handler("ScrollToItem", &ChainedPackItem::ScrollToItem);
+    type.Base<PackItem>()
+        .Handler("Buy", &ChainedPackItem::Buy)
+        .Handler("OpenPackInfoScreen", &ChainedPackItem::OpenPackInfoScreen)
+        .Handler("ScrollToItem", &ChainedPackItem::ScrollToItem);
 }
 
 void ChainedPackItem::OnInitItem(int /*index*/, const Value& data) {
     if (!m_link.Read(*this, data)) return;
     Ref<PackData> pack;
     m_link.m_offerNode->TryGetPackData(pack);
-    Init(pack);
+    PackItem::Init(pack);
+}
+
+void ChainedPackItem::Init(const Ref<Node>& offerNode, const std::string& activeOfferId) {
+    m_link.m_chainedOfferPanel = GetComponentInParent<ChainedOfferPanel>(true);
+    m_link.m_offerNode = offerNode;
+    m_link.m_currentOfferId = activeOfferId;
+    Ref<PackData> pack;
+    offerNode->TryGetPackData(pack);
+    PackItem::Init(pack);
+}
+
+void ChainedPackItem::OpenPackInfoScreen() {
+    const auto offer = PlayerData::GetChainedOfferData()->GetOffer(m_link.m_currentOfferId);
+    if (!offer || !m_link.m_offerNode) return;
+    const bool isOnSale = m_link.m_offerNode->GetState(offer->Index()) == Node::eState::CURRENT;
+    const auto payload = Make<PackInfoStateData>(m_link.m_offerNode, offer, isOnSale, GetSceneObject()->Name(), true);
+    FEFlowController::Instance()->PushFlowFsm("PackInfo", "ON_ADD_TO_STACK", StackOf(*this), payload,
+                                              {this, [](auto...) {}});
 }
 
 void ChainedPackItem::Refresh(bool initial) {

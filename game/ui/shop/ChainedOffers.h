@@ -100,9 +100,14 @@ public:
 
     int NumFree() const override { return 1; }
     void OnInitItem(int index, const Engine::Value& data) override;
+    /// For a tile outside the chain's list, such as the pack's information.
+    void Init(const Engine::Ref<ChainedOffersParams::ChainedOfferNodeDefinition>& offerNode,
+              const std::string& activeOfferId);
     void Refresh(bool initial) override;
     Engine::Ref<IPurchaseRewardsController> GetPurchaseRewardsController(bool useDuelCurrency) const override;
     void Buy();
+    /// The pack's information, which sells it only while the node is the one on sale.
+    void OpenPackInfoScreen();
     void ScrollToItem() const { m_link.ScrollTo(); }
 
 private:

@@ -17,6 +17,7 @@
 #include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shell/spending/CantAffordDialogs.h"
 #include "game/ui/shell/spending/SpendConfirmationDialog.h"
+#include "game/ui/shop/ChainedOffers.h"
 #include "game/ui/shop/PackItem.h"
 #include "game/ui/shop/ShopScreen.h"
 
@@ -30,6 +31,7 @@ ENGINE_REGISTER(ShopPackOddsItem);
 
 void PackInfoScreen::Describe(Type<PackInfoScreen>& type) {
     type.Field("packItemController", &PackInfoScreen::m_packItemController)
+        .Field("chainedPackItemController", &PackInfoScreen::m_chainedPackItemController)
         .Handler("Buy", static_cast<void (PackInfoScreen::*)()>(&PackInfoScreen::Buy))
         .Handler("BuyWithDualCurrency", &PackInfoScreen::BuyWithDualCurrency);
 }
@@ -40,13 +42,19 @@ void PackInfoScreen::OnScreenActivated() {
     Build();
 }
 
-// TODO: show the pack of a chained offer's node, with its own tile, once the shop sells chained offers.
 void PackInfoScreen::Build() {
     TitleBar::Instance()->SetTitle("TEXT_PackInfo", TitleBar::eCurrencyState::Currency, true);
     UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
     dd.SetVariable("allow_purchase", m_stateData && m_stateData->AllowPurchase());
     if (!m_stateData) return;
-    if (const Ref<PackData> pack = m_stateData->Pack()) {
+    const bool isNode = m_stateData->HasOfferNode() && !m_stateData->HasPack();
+    m_packItemController->GetSceneObject()->SetActive(!isNode);
+    m_chainedPackItemController->GetSceneObject()->SetActive(isNode);
+    if (isNode) {
+        m_controller = m_chainedPackItemController;
+        m_chainedPackItemController->Init(m_stateData->OfferNode(), m_stateData->ActiveOffer()->ScheduleId());
+        ShowTileDetails();
+    } else if (const Ref<PackData> pack = m_stateData->Pack()) {
         m_controller = m_packItemController;
         m_controller->Init(pack);
         ShowTileDetails();
@@ -84,11 +92,25 @@ void PackInfoScreen::ShowTileDetails() const {
 }
 
 void PackInfoScreen::Buy() {
-    if (ValidatePackPurchase()) Buy(false);
+    if (ValidatePurchase()) Buy(false);
 }
 
 void PackInfoScreen::BuyWithDualCurrency() {
-    if (ValidatePackPurchase()) Buy(true);
+    if (ValidatePurchase()) Buy(true);
+}
+
+bool PackInfoScreen::ValidatePurchase() const {
+    return m_stateData && (m_stateData->HasPack() ? ValidatePackPurchase() : ValidateOfferNodePurchase());
+}
+
+bool PackInfoScreen::ValidateOfferNodePurchase() const {
+    const auto& node = m_stateData->OfferNode();
+    if (!node) return false;
+    if (node->PurchaseType() != PackData::ePurchaseType::currency ||
+        PlayerData::GetResources()->CanAfford(node->m_cost))
+        return true;
+    CantAffordGotoShopDialog::Show("TEXT_CantAffordPackBody", node->m_cost);
+    return false;
 }
 
 bool PackInfoScreen::ValidatePackPurchase() const {

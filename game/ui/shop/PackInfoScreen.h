@@ -7,6 +7,7 @@
 namespace Brim {
 
 class PackInfoStateData;
+class ChainedPackItem;
 class PackItem;
 
 /// One pack at length: its tile, what it holds and its odds, with a way to buy it. After a purchase it moves on to the
@@ -30,11 +31,14 @@ private:
     void Build();
     void ShowTileDetails() const;
     bool ValidatePackPurchase() const;
+    bool ValidateOfferNodePurchase() const;
+    bool ValidatePurchase() const;
     void Buy(bool useDualCurrency);
     void Reveal(bool useDualCurrency);
     void MoveOn();
 
     Engine::Handle<PackItem> m_packItemController;
+    Engine::Handle<ChainedPackItem> m_chainedPackItemController;
     Engine::Handle<PackItem> m_controller;
     Engine::Ref<PackInfoStateData> m_stateData;
     bool m_overridesPass = false;

@@ -12,6 +12,8 @@
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/ui/inventory/FilterPresetOption.h"
+#include "game/ui/inventory/InventoryFilterPresets.h"
 #include "game/ui/inventory/InventoryItemWidget.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/inventory/PlayerInventoryScreen.h"
@@ -283,6 +285,26 @@ TEST_F(Inventory, AQuickSaleSellsTheBlueprintForItsOfferInCredits) {
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0]->m_credits, value);
     EXPECT_EQ(history[0]->m_operation, "QUICK_SELL");
+}
+
+TEST_F(Inventory, APresetIsChosenOnlyWhereTheContextTakesPresets) {
+    const auto option = Make<FilterPresetOption>("TEXT_Rare", "", Value());
+    Screen().SetFilterPresetOption(option, false);
+    EXPECT_FALSE(Payload().m_selectedFilterPresetOption);
+
+    InventoryFilterPresetModal& picker = *Screen().GetComponentInChildren<InventoryFilterPresetModal>(true);
+    const auto other = Make<FilterPresetOption>("TEXT_Epic", "", Value());
+    picker.Init({Dictionary{{"title", "TEXT_Section"}}, option, other}, {option, other},
+                Make<FilterPresetOption>("TEXT_Gone", "", Value()));
+    EXPECT_FALSE(option->IsSelected || other->IsSelected);
+    EXPECT_FALSE(picker.IsActive());
+    picker.SetSelectedEventOption(other);
+    EXPECT_TRUE(other->IsSelected);
+    EXPECT_FALSE(option->IsSelected);
+    for (auto [entry, prefab] : {std::pair{Value(Dictionary{{"title", "x"}}), "Title"},
+                                 {Value(option), "FilterPresetSelectionView"},
+                                 {Value(), ""}})
+        EXPECT_EQ(InventoryFilterPresetModal::GetPrefabId(entry), prefab);
 }
 
 TEST(SellConfirmationDialog, CountsACardByItsPowerNotItsRarity) {

@@ -1,0 +1,257 @@
+#include "framework/core/ListExtensions.h"
+#include "game/cards/league/BrimStructure.h"
+#include "localserver/Feature.h"
+#include "localserver/features/Accounts.h"
+#include "localserver/features/Club.h"
+#include "localserver/features/Roster.h"
+#include "localserver/features/Wallet.h"
+#include "localserver/features/match/Match.h"
+
+// Event leagues: each live event runs in rounds of its own length, one after the other, and a round is one league
+// with its own table. The player's entries live in the document "events", one entry per round.
+namespace Brim::LocalServer {
+namespace {
+
+constexpr double kDay = 24.0 * 3600;
+constexpr int kNumOpponents = 5;
+constexpr int kNumRivals = 9;
+constexpr const char* kDocument = "events";
+
+/// One round of one live event, with the player's entry in it.
+class League {
+public:
+    League(Request& request, const Dictionary& definition)
+        : m_request(request), m_definition(definition), m_entries(request.Player().Document(kDocument)) {
+        const double length = (Days("lead_days") + Days("duration_days")) * kDay;
+        m_round = static_cast<int>(std::floor(request.Now() / length));
+        m_startTs = m_round * length + Days("lead_days") * kDay;
+        m_finishTs = m_startTs + Days("duration_days") * kDay;
+    }
+
+    std::string Id() const { return fmt::format("{}:{}", m_definition.At("id").AsText(), m_round); }
+    Dictionary Entry() const {
+        if (!m_entries.Has(Id())) m_entries.Set(Id(), Dictionary{});
+        return m_entries.At(Id()).AsDictionary();
+    }
+    bool HasEntered() const { return m_entries.Has(Id()) && Entry().Get("entered").ToBool(); }
+    int MatchesPlayed() const { return Entry().Get("matches_played").ToInt(); }
+
+    void Register();
+    void ServeOpponents();
+    void SetUpMatch();
+    void StartMatch() { BeginMatch(m_request, MatchId()); }
+    void FinishMatch();
+    void Send() const { m_request.Command("setLeagueData", ToCommand()); }
+
+private:
+    double Days(std::string_view key) const { return m_definition.Get(std::string(key)).ToDouble(); }
+    std::string MatchId() const { return "event:" + Id(); }
+    bool IsActive() const { return m_request.Now() >= m_startTs && m_request.Now() < m_finishTs; }
+    void RejectUnlessPlayable() const;
+    /// The same rule as the client's: a starting allowance, and a refill every period but the last.
+    int AvailableFuel() const;
+
+    Dictionary ToCommand() const;
+    Dictionary PlayerRow() const;
+    std::vector<Dictionary> Rows() const;
+    std::vector<Dictionary> RivalRows() const;
+
+    Request& m_request;
+    Dictionary m_definition;
+    Dictionary m_entries;
+    int m_round = 0;
+    double m_startTs = 0;
+    double m_finishTs = 0;
+};
+
+void League::RejectUnlessPlayable() const {
+    if (!HasEntered()) Reject("The player has not entered that event");
+    if (!IsActive()) Reject("That event is not running");
+    if (AvailableFuel() < 1) Reject("There is no fuel left for that event");
+}
+
+int League::AvailableFuel() const {
+    const Dictionary fuel = m_definition.Get("fuel").AsDictionary();
+    if (fuel.Get("type").ToString() == "unlimited") return 1;
+    const double period = fuel.Get("hours_between_refill").ToDouble() * 3600;
+    const auto periods = [&](double seconds) {
+        return period > 0 ? static_cast<int>(std::floor(seconds / period)) : 0;
+    };
+    const int soFar = periods(std::min(m_request.Now(), m_finishTs) - m_startTs);
+    const int inAll = std::max(periods(m_finishTs - m_startTs) - 1, 0);
+    return fuel.Get("start_match_fuel").ToInt() + fuel.Get("fuel_per_restock").ToInt() * std::min(soFar, inAll) -
+           MatchesPlayed();
+}
+
+void League::Register() {
+    if (HasEntered()) Reject("The player has entered that event already");
+    if (m_request.Now() >= m_finishTs) Reject("That event has finished");
+    const auto cost = KW::DictReader(m_definition).Read<ResourceCollection>("cost");
+    const Dictionary lineup = m_request.Field<Dictionary>("lineup");
+    lineup.Set("id", "event_" + Id());
+    SaveLineup(m_request, lineup);
+    Wallet(m_request).Spend(cost, "event_entry");
+    const Dictionary entry = Entry();
+    entry.Set("entered", true);
+    entry.Set("score", 0);
+    entry.Set("matches_played", 0);
+    Send();
+}
+
+void League::ServeOpponents() {
+    if (!HasEntered()) Reject("The player has not entered that event");
+    const int power = std::max(TeamPower(m_request.Player(), "event_" + Id()), 1000);
+    const Dictionary entry = Entry();
+    const List opponents;
+    // Hardest first: the player picks how much to risk for the points.
+    for (int index = 0; index < kNumOpponents; ++index) {
+        const int step = kNumOpponents - 1 - index;
+        const int club = m_request.Random().Range(0, BrimStructure::kNumClubs);
+        opponents.Add(Dictionary{{"entrant_id", fmt::format("opponent_{}_{}", MatchesPlayed(), index)},
+                                 {"n", m_definition.At("opponent_names").AsList().At(index)},
+                                 {"a", fmt::format("avatar_{}", 1 + index)},
+                                 {"t", club},
+                                 {"team_power", power - 60 + step * 40},
+                                 {"score", 0},
+                                 {"rank", index}});
+    }
+    entry.Set("opponents", opponents);
+    m_request.Command("setLeagueOpponents", {{"id", Id()}, {"opponents", opponents}});
+}
+
+void League::SetUpMatch() {
+    RejectUnlessPlayable();
+    const List opponents = Entry().Get("opponents").AsList();
+    const int index = m_request.Int("opponent_index");
+    if (index < 0 || index >= opponents.Count()) Reject("There is no such opponent");
+    const Dictionary opponent = opponents.At(index).AsDictionary();
+    Entry().Set("opponent_index", index);
+    SendMatchAgainstClub(m_request, m_definition.At("match_setup").AsDictionary(),
+                         static_cast<BrimStructure::eTeam>(opponent.At("t").ToInt()),
+                         opponent.At("team_power").ToInt());
+}
+
+void League::FinishMatch() {
+    const eMatchResult result = EndMatch(m_request, MatchId());
+    const Dictionary entry = Entry();
+    entry.Set("matches_played", MatchesPlayed() + 1);
+    if (result == eMatchResult::Forfeited) return Send();
+
+    // A harder opponent is worth more: the first served is the hardest.
+    const int difficulty = kNumOpponents - entry.Get("opponent_index").ToInt();
+    const Dictionary points = m_definition.At("match_points").AsDictionary();
+    const int gained = result == eMatchResult::Won ? points.At("win").ToInt() * difficulty : points.At("loss").ToInt();
+    entry.Set("score", entry.Get("score").ToInt() + gained);
+    entry.Remove("opponents");
+    m_request.Command("clearLeagueOpponents", {{"id", Id()}});
+    Send();
+    m_request.Reply({{"points", gained}});
+}
+
+Dictionary League::ToCommand() const {
+    Dictionary definition = m_definition.Copy();
+    for (const char* serverOnly : {"opponent_names", "rivals", "match_setup", "match_points", "group"})
+        definition.Remove(serverOnly);
+    Dictionary data{{"id", Id()},
+                    {"def_id", m_definition.At("id")},
+                    {"group_id", m_definition.Get("group").ToString()},
+                    {"start_ts", m_startTs},
+                    {"finish_ts", m_finishTs},
+                    {"priority", m_definition.Get("priority").ToInt()},
+                    {"has_roster_requirements", true},
+                    {"has_profile_requirements", true},
+                    {"has_entered", HasEntered()},
+                    {"full_data", true},
+                    {"definition", definition}};
+    const std::vector<Dictionary> rows = Rows();
+    const List scores;
+    for (const Dictionary& row : rows) scores.Add(row);
+    data.Set("scores", scores);
+    data.Set("num_entrants", static_cast<int>(rows.size()));
+    if (HasEntered()) {
+        for (const Dictionary& row : rows)
+            if (row.At("entrant_id") == m_request.Player().Id()) data.Set("player_entrant", row);
+    }
+    return data;
+}
+
+Dictionary League::PlayerRow() const {
+    Documents& player = m_request.Player();
+    const Dictionary profile = player.Document(kProfile);
+    return {{"entrant_id", player.Id()},
+            {"n", profile.Get("name").ToString()},
+            {"a", profile.Get("avatar").ToString()},
+            {"t", static_cast<int>(ClubOf(player))},
+            {"team_power", TeamPower(player, "event_" + Id())},
+            {"score", Entry().Get("score").ToInt()},
+            {"matches_played", MatchesPlayed()},
+            {"fuel_data", Dictionary{}}};
+}
+
+std::vector<Dictionary> League::Rows() const {
+    std::vector<Dictionary> rows = RivalRows();
+    if (HasEntered()) rows.push_back(PlayerRow());
+    // The player ranks above rivals on the same score, as the one who got there last is told apart by time.
+    KW::ListExtensions::SortDescending(rows, [](const Dictionary& row) { return row.At("score").ToInt(); });
+    for (int rank = 0; rank < std::ssize(rows); ++rank) rows[rank].Set("rank", rank);
+    return rows;
+}
+
+std::vector<Dictionary> League::RivalRows() const {
+    const double gone = std::clamp((m_request.Now() - m_startTs) / (m_finishTs - m_startTs), 0.0, 1.0);
+    Engine::Random random(static_cast<uint32_t>(m_round * 31 + m_definition.At("id").AsText().size()));
+    const int bestScore = m_definition.At("match_points").AsDictionary().At("win").ToInt() * 30;
+    std::vector<Dictionary> rows;
+    for (const Value& name : m_definition.At("rivals").AsList()) {
+        if (std::ssize(rows) == kNumRivals) break;
+        const float form = random.NextFloat();
+        rows.push_back({{"entrant_id", fmt::format("rival_{}", rows.size())},
+                        {"n", name},
+                        {"a", fmt::format("avatar_{}", 1 + rows.size())},
+                        {"t", random.Range(0, BrimStructure::kNumClubs)},
+                        {"team_power", 1000 + Engine::RoundToInt(form * 400)},
+                        {"score", Engine::RoundToInt(form * gone * bestScore)}});
+    }
+    return rows;
+}
+
+std::vector<Dictionary> Definitions(Request& request) {
+    std::vector<Dictionary> definitions;
+    for (const Value& definition : request.Params("events").At("live_events").AsList())
+        definitions.push_back(definition.AsDictionary());
+    return definitions;
+}
+
+/// The round now running of the event that the request names, as the client sends it under either key.
+League Requested(Request& request, std::string_view key) {
+    const std::string id = request.Text(key);
+    for (const Dictionary& definition : Definitions(request)) {
+        League league(request, definition);
+        if (league.Id() == id) return league;
+    }
+    Reject("There is no such event running");
+}
+
+void SendEvents(Request& request) {
+    for (const Dictionary& definition : Definitions(request)) League(request, definition).Send();
+}
+
+void SendEvent(Request& request) { Requested(request, "league_id").Send(); }
+void Register(Request& request) { Requested(request, "event_id").Register(); }
+void FindOpponents(Request& request) { Requested(request, "league_id").ServeOpponents(); }
+void SetUpMatch(Request& request) { Requested(request, "league_id").SetUpMatch(); }
+void StartMatch(Request& request) { Requested(request, "league_id").StartMatch(); }
+void FinishMatch(Request& request) { Requested(request, "event_id").FinishMatch(); }
+
+const Feature kEvents = Feature("events")
+                            .OnLogin(SendEvents)
+                            .Handle("getEventsData", SendEvents)
+                            .Handle("getEventData", SendEvent)
+                            .Handle("registerForEvent", Register)
+                            .Handle("findLeagueOpponent", FindOpponents)
+                            .Handle("setupLeagueMatch", SetUpMatch)
+                            .Handle("startLeagueMatch", StartMatch)
+                            .Handle("finishLeagueMatch", FinishMatch);
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -15,7 +15,7 @@
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/playerdata/PlayerData.h"
-#include "game/ui/cards/PlayerCardWidget.h"
+#include "game/ui/reveal/RevealItems.h"
 #include "game/ui/shell/widgets/ResourceWidgets.h"
 #include "game/ui/shell/widgets/RewardWidgets.h"
 #include "game/ui/social/MailboxScreen.h"
@@ -129,7 +129,7 @@ class ProgramPointsRewardAnimation final : public WidgetRewardAnimation<ProgramP
 class ResourceRewardAnimation final : public WidgetRewardAnimation<SingleResourceWidget> {};
 class XPRewardAnimation final : public WidgetRewardAnimation<XPRewardWidget> {};
 
-// TODO: turn the card over as a pack's reveal does, once packs can be opened.
+/// Shows the card as a pack's reveal shows it.
 class PlayerRewardAnimation final : public Component, public RewardItemAnimation {
 public:
     void Init(const RewardsDefinition::Item& item) override {
@@ -138,7 +138,7 @@ public:
         if (!card) card = LastOfDefinition(*PlayerData::GetRoster(), item.m_id);
         if (!card) card = LastOfDefinition(*PlayerData::GetBlueprints(), item.m_id);
         if (!card) return Log::Error(Format("Failed to find reward {0}", item.m_id));
-        GetComponentInChildren<PlayerCardWidget>(true)->Init(card);
+        GetComponentInChildren<PlayerRevealItem>(true)->Set(card);
     }
 
 private:

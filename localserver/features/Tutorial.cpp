@@ -19,6 +19,12 @@ int LessonCount() { return static_cast<int>(Engine::EnumValues<PlayerTutorial::e
 void StartTutorial(Request& request) {
     // TODO: start with no lesson done once the client can teach them.
     for (int lesson = 1; lesson < LessonCount(); ++lesson) ProgressOf(request).lessonsDone.Set(lesson, true);
+    // Tests that are about a lesson name it in "lessons_to_teach" of the shared document "new_accounts".
+    const Value toTeach = request.Shared().Document("new_accounts").Get("lessons_to_teach");
+    for (const Value& name : toTeach.IsList() ? toTeach.AsList() : List{}) {
+        if (const auto lesson = Engine::ParseEnum<PlayerTutorial::eLesson>(name.AsText()))
+            ProgressOf(request).lessonsDone.Set(static_cast<int>(*lesson), false);
+    }
 }
 
 void SendProgress(Request& request) { request.Command("setPlayerTutorial", ProgressOf(request)); }

@@ -13,6 +13,7 @@
 #include "game/ui/reveal/RevealController.h"
 #include "game/ui/reveal/RevealSafeDropScreen.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/shell/dialogs/CollectRewardedPacksDialog.h"
 #include "tests/support/client/ClientTest.h"
 
 namespace Tests {
@@ -175,6 +176,31 @@ TEST_F(RevealTest, ASafeDropPicksTheLargestCrateThatTheAmountReachesAndFallsBack
         const auto found = screen->GetRevealItemParam({RewardsDefinition::Item::eType::resource, type, amount});
         EXPECT_EQ(found ? std::optional(found->CrateSize) : std::nullopt, size) << EnumName(type) << " " << amount;
     }
+}
+
+TEST_F(RevealTest, TheInvitationToCollectPacksAnswersOnceAndStaysUntilAPlayerWhoIsNewCollects) {
+    ASSERT_FALSE(PlayerData::Instance()->IsPlayerOnboarded());
+    std::vector<bool> answers;
+    CollectRewardedPacksDialog::Open(FirstRewardedPack(), "",
+                                     {&m_owner, [&answers](bool shop) { answers.push_back(shop); }});
+    Wait();
+    ASSERT_EQ(TopScreen(), "CollectRewardedPacksDialog");
+    const auto dialog = Screens().GetComponentOnScreen<CollectRewardedPacksDialog>("CollectRewardedPacksDialog");
+
+    dialog->OnClose();
+    Wait();
+    EXPECT_EQ(TopScreen(), "CollectRewardedPacksDialog");
+    EXPECT_TRUE(answers.empty());
+
+    dialog->OnCollect();
+    Wait();
+    EXPECT_EQ(TopScreen(), "ShopScreen");
+    dialog->OnCollect();
+    EXPECT_EQ(TakeErrors("Callback already called"), 1);
+    EXPECT_EQ(answers, std::vector{true});
+    const auto steps = TakeLogged("collect_rewarded_packs_dialog");
+    ASSERT_EQ(steps.size(), 2U);
+    EXPECT_EQ(steps[1].At("action"), Value("on_shop"));
 }
 
 TEST_F(RevealTest, AFailedPurchaseSaysWhyClosesTheBusyOverlayAndStartsNoReveal) {

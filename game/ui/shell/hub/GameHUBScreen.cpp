@@ -11,10 +11,13 @@
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/app/analytics/TradeTrackers.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/config/client/TutorialParams.h"
 #include "game/config/modes/StadiumsModeParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
+#include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/inventory/MarketplaceInventoryScreenController.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/shell/navigation/Navigation.h"
@@ -96,9 +99,29 @@ void GameHUBScreen::OnScreenDisabled() {
 }
 
 void GameHUBScreen::OnFocus(bool isInitialFocus) {
+    ManageTutorials();
     if (isInitialFocus) return RefreshTeamPower();
     Refresh();
     CheckUnlockingCrate();
+}
+
+void GameHUBScreen::ManageTutorials() {
+    // TODO: the tests of the hub's other lessons, as the lessons arrive.
+    for (const PlayerTutorial::eLesson lesson : TutorialParams::Instance()->m_gameHubScreenTutorialPriorityOrder) {
+        if (lesson == PlayerTutorial::eLesson::CollectRewardedPacksRepeatable && TryStartRewardedPackTutorial()) return;
+    }
+}
+
+bool GameHUBScreen::TryStartRewardedPackTutorial() {
+    const auto tutorial = TutorialManager::Instance();
+    // A lesson that the player's record counts as done is not taught; this one never becomes done by itself.
+    const auto lesson = PlayerTutorial::eLesson::CollectRewardedPacksRepeatable;
+    if (!tutorial || tutorial->IsActive() || tutorial->IsLessonDone(lesson)) return false;
+    const Ref<RewardedPackData> pack = PlayerData::GetPacksData()->GetSuitableRewardTutorialPack();
+    if (!pack) return false;
+    tutorial->TriggeringRewardedPack = pack;
+    tutorial->StartLesson(lesson, false);
+    return true;
 }
 
 Routine GameHUBScreen::CheckCratesPeriodically() {

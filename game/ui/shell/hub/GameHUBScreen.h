@@ -16,7 +16,7 @@ namespace Brim {
 enum class eUnlockableFeature;
 
 /// The home screen: says what is unlocked and what waits, leads to each feature, and keeps the crates up to date.
-// TODO: start the hub's lessons on focus, and show a stadium match's rewards on activation, once there are those.
+// TODO: show a stadium match's rewards on activation, once there is that screen.
 // TODO: the buttons of training, and the clan's badge, with the screens that they set up.
 class GameHUBScreen final : public Engine::Component,
                             public KW::Frontend::IScreenActivatedHandler,
@@ -52,6 +52,10 @@ private:
     void OnCrates();
     void OpenInventoryScreen();
     void OpenMarketplaceScreen();
+
+    /// Starts the first lesson of the hub's order whose test passes.
+    void ManageTutorials();
+    bool TryStartRewardedPackTutorial();
 
     void RefreshMarketplace();
     void RefreshCampaign();

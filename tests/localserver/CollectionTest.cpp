@@ -1,0 +1,115 @@
+#include <algorithm>
+
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/config/cards/UpgradePlayerParams.h"
+#include "localserver/Backend.h"
+#include "localserver/Feature.h"
+#include "localserver/features/Accounts.h"
+#include "localserver/features/Roster.h"
+#include "localserver/features/Wallet.h"
+#include "tests/support/model/ModelTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+/// A new account, and requests of its player run one after another as the server would run them.
+class ServerCollection : public Tests::GameDataTest {
+protected:
+    ServerCollection() {
+        Request setup(m_backend, "login", {});
+        setup.Run([this](Request& request) { m_playerId = CreateAccount(request).At("player_id").AsText(); });
+        setup.Commit();
+    }
+
+    /// Runs the handler and commits, or lets its refusal through with nothing stored.
+    Dictionary Ask(const std::string& id, const Dictionary& fields) {
+        Request request(m_backend, id, fields);
+        request.SetPlayer(m_playerId);
+        request.Run(FeatureRegistry::Instance().endpoints.at(id).handler);
+        request.Commit();
+        return request.Reply();
+    }
+
+    std::vector<Engine::Ref<BrimPlayerItem>> Cards(BrimItem::eItemType type) {
+        Request request(m_backend, "look", {});
+        request.SetPlayer(m_playerId);
+        std::vector<Engine::Ref<BrimPlayerItem>> cards;
+        for (const auto& card : RosterOf(request.Player()).Items())
+            if (card->ItemType() == type) cards.push_back(card);
+        return cards;
+    }
+
+    int Balance(eResourceType type) {
+        Request request(m_backend, "look", {});
+        request.SetPlayer(m_playerId);
+        return Wallet(request).Balance(type);
+    }
+
+    Engine::TemporaryFolder m_folder;
+    Backend m_backend{{.dataDir = m_folder.Path(), .authority = "127.0.0.1:1"}};
+    std::string m_playerId;
+};
+
+TEST_F(ServerCollection, SellsStandardCardsForTheirQuickSellValueAndRefusesAnyOther) {
+    const auto standard = Cards(BrimItem::eItemType::base_card);
+    const auto nat = Cards(BrimItem::eItemType::nat);
+    ASSERT_GE(standard.size(), 2u);
+    ASSERT_FALSE(nat.empty());
+
+    EXPECT_THROW(Ask("batchSellPlayers", {{"item_ids", List{standard[0]->m_id, nat[0]->m_id}}}), Rejected);
+    EXPECT_EQ(Cards(BrimItem::eItemType::base_card).size(), standard.size());
+
+    ResourceCollection value;
+    UpgradePlayerParams::Instance()->GetQuickSellValue(*standard[0], value);
+    ASSERT_FALSE(value.m_items.empty());
+    const eResourceType paidIn = value.m_items.front().m_resourceType;
+    const int before = Balance(paidIn);
+    // Named twice, the card is still sold and paid for once.
+    Ask("batchSellPlayers", {{"item_ids", List{standard[0]->m_id, standard[0]->m_id}}});
+    EXPECT_EQ(Cards(BrimItem::eItemType::base_card).size(), standard.size() - 1);
+    EXPECT_EQ(Balance(paidIn), before + value.m_items.front().m_amount);
+}
+
+TEST_F(ServerCollection, LocksAndUnlocksSeveralCardsInOneRequest) {
+    const auto standard = Cards(BrimItem::eItemType::base_card);
+    const List ids{standard[0]->m_id, standard[1]->m_id};
+    Ask("lockMultipleItems", {{"item_ids", ids}});
+    EXPECT_EQ(std::ranges::count_if(Cards(BrimItem::eItemType::base_card), &BrimItem::m_lockedByPlayer), 2);
+    Ask("unlockMultipleItems", {{"item_ids", ids}});
+    EXPECT_EQ(std::ranges::count_if(Cards(BrimItem::eItemType::base_card), &BrimItem::m_lockedByPlayer), 0);
+    EXPECT_THROW(Ask("lockMultipleItems", {{"item_ids", List{"nobody's"}}}), Rejected);
+}
+
+TEST_F(ServerCollection, AQuickSaleKeepsToItsOfferAndTheRateItWasMadeAt) {
+    std::string itemId;
+    float bid = 0;
+    {
+        Request look(m_backend, "look", {});
+        look.SetPlayer(m_playerId);
+        const List blueprints = ListIn(look.Player().Document("blueprints"), "items");
+        ASSERT_EQ(blueprints.Count(), 1);
+        itemId = blueprints.At(0).AsDictionary().At("id").AsText();
+        bid = look.Params("marketplace").At("exchange_rates").AsDictionary().At("zelk_to_usd_bid").ToFloat();
+    }
+
+    const Dictionary offers = Ask("getInstantSellOffers", {{"item_ids", List{itemId, "nobody's"}}});
+    ASSERT_EQ(offers.At("offers").AsList().Count(), 1);
+    const std::string offerId = offers.At("offers").AsList().At(0).AsDictionary().At("offer_id").AsText();
+
+    const auto sell = [&](const std::string& offer, float rate) {
+        return Ask("acceptInstantSellOffers", {{"offer_ids", offer}, {"item_ids", itemId}, {"zelk_to_usd", rate}})
+            .At("status")
+            .AsText();
+    };
+    EXPECT_EQ(sell("offer_of_another", bid), "FAILED");
+    EXPECT_EQ(sell(offerId, bid * 2), "EXCHANGE_RATE_CHANGED");
+    const int credits = Balance(eResourceType::credits);
+    EXPECT_EQ(sell(offerId, bid), "SUCCESS");
+    EXPECT_GT(Balance(eResourceType::credits), credits);
+    EXPECT_EQ(sell(offerId, bid), "FAILED");
+    EXPECT_EQ(Ask("getInstantSellStatus", {{"offer_id", offerId}}).At("status").AsText(), "SUCCESS");
+    EXPECT_EQ(Ask("getMarketplaceHistory", {}).At("history").AsList().Count(), 1);
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -26,10 +26,6 @@ using namespace KW::Frontend;
 
 namespace {
 
-int FirstAmount(const ResourceCollection& resources) {
-    return resources.m_items.empty() ? 0 : resources.m_items.front().m_amount;
-}
-
 bool HasQuickTradeValue(const BrimItem& card) {
     const auto type = card.ItemType();
     return type == BrimItem::eItemType::le || type == BrimItem::eItemType::blueprint;

@@ -16,6 +16,12 @@ class MarketplaceOffer;
 class MarketplaceStateData;
 class PlayerCardWidget;
 
+/// The amount of a price in a single currency: its first entry, or 0 when it has none.
+template <class Resources>
+int FirstAmount(const Resources& resources) {
+    return resources.m_items.empty() ? 0 : resources.m_items.front().m_amount;
+}
+
 /// What the inventory screen hands each card tile: the card, whether the context lets it be picked, and the context.
 struct InventoryWidgetData final : Engine::Object {
     InventoryWidgetData(Engine::Ref<BrimItem> item, bool validToSelect, std::string state)

@@ -23,6 +23,7 @@
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/playerdata/training/PlayerTrainingData.h"
 #include "game/playerdata/training/TrainingSlotData.h"
+#include "game/ui/inventory/InventoryItemWidget.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
@@ -40,10 +41,6 @@ constexpr double kSaleStatusSeconds = 20;
 
 Global<Ref<BrimItem>> g_item;
 Global<Callback<bool>> g_setSellStatus;
-
-int FirstAmount(const ResourceCollection& resources) {
-    return resources.m_items.empty() ? 0 : resources.m_items.front().m_amount;
-}
 
 bool IsLinked() { return KW::Server::PlayerDataBase::Instance()->IsLinked(); }
 

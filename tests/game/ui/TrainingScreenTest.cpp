@@ -1,0 +1,157 @@
+#include "engine/scene/SceneObject.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/config/cards/TrainingParams.h"
+#include "game/playerdata/training/TrainPlayerSettingsFilter.h"
+#include "game/ui/training/TrainPlayerLevelUpMode.h"
+#include "game/ui/training/TrainPlayerModeHelper.h"
+#include "game/ui/training/TrainPlayerStateData.h"
+#include "tests/support/model/RosterTest.h"
+
+namespace Brim {
+namespace {
+
+using Engine::Make;
+using Engine::Ref;
+using KW::Frontend::UIDataDictionary;
+namespace Helper = TrainPlayerModeHelper;
+
+/// A common at level 0 (shown 1) climbs for 100, 150, 200 and 250 points. Its next rank-up is at level 4, so a
+/// level-up takes it at most to level 3: 100, 250 and 450 points for one, two and three levels. A wildcard point is
+/// worth one, a quarterback point ten, and a fed card 300.
+struct TrainingModes : Tests::RosterTest {
+    TrainingModes() {
+        SetGameData("training", R"({
+            "resource_to_cxp": [{"type": "training_wild", "xp": 1}, {"type": "training_qb", "xp": 10}],
+            "levelup_cost_cxp": [{"rarity": "common", "costs": [0, 100, 150, 200, 250]}],
+            "base_cxp_values": [{"rarity": "common", "nat_xp": 300}],
+            "training_costs": [{"rarity": "common", "level_costs": [{"level": 1, "cost": {"cash": 5}},
+                                                                    {"level": 2, "cost": {"cash": 7}}]}]})");
+        SetBalances({{"training_wild", 0}, {"training_qb", 0}, {"cash", 100}});
+        m_trained = AddCard("trained", "QB", 70);
+        m_state->SelectPlayer(m_trained);
+        m_state->SetTab(eTrainingType::LevelUp);
+        m_dd = Engine::SceneObject::Create("Training")->AddComponent<UIDataDictionary>();
+    }
+
+    static Ref<BrimPlayerItem> AddFeeder(const std::string& id) {
+        const Ref<BrimPlayerItem> card = AddCard(id, "QB", 60);
+        card->m_isNAT = true;
+        return card;
+    }
+    Ref<TrainPlayerLevelUpMode> InitMode() {
+        const auto mode = Make<TrainPlayerLevelUpMode>();
+        mode->Init(m_state->TrainPlayerFilter, {}, m_dd, m_state);
+        return mode;
+    }
+    /// Picks wildcard points worth that much.
+    void PickPoints(const TrainPlayerLevelUpMode& mode, int points) {
+        for (const auto& entry : mode.Inventory())
+            if (entry->Resource() == eResourceType::training_wild) {
+                entry->SetResourceCount(points);
+                m_state->InventorySelecter->MassSelect({{entry}}, true, true);
+            }
+    }
+
+    Ref<BrimPlayerItem> m_trained;
+    Ref<TrainPlayerStateData> m_state = Make<TrainPlayerStateData>();
+    Engine::Handle<UIDataDictionary> m_dd;
+};
+
+TEST_F(TrainingModes, PointsBuyWholeLevelsUpToTheOneBelowTheRankUp) {
+    ASSERT_EQ(m_trained->GetNextRankUpLevel(), 4);
+    SetBalances({{"training_wild", 1000}});
+    const struct {
+        int points, increase;
+        bool canStart, atCapacity;
+    } cases[] = {{99, 0, false, false}, {260, 2, true, false}, {450, 3, true, true}, {900, 3, true, true}};
+    for (const auto& c : cases) {
+        const auto mode = InitMode();
+        EXPECT_EQ(mode->GetMaxLevelIncrease(), 3);
+        EXPECT_EQ(mode->GetRequiredXPForLevelIncreases(3), 450);
+        PickPoints(*mode, c.points);
+        mode->Refresh();
+        EXPECT_EQ(mode->GetLevelIncreaseByCurrentXP(), c.increase) << c.points;
+        EXPECT_EQ(mode->CanStartTraining(), c.canStart) << c.points;
+        EXPECT_EQ(m_state->AtMaxXPCapacity, c.atCapacity) << c.points;
+        EXPECT_EQ(m_state->CurrentIncrease, c.increase) << c.points;
+    }
+}
+
+TEST_F(TrainingModes, TheCostIsOfTheLevelsBoughtAndOfOneLevelWhenNoneIs) {
+    SetBalances({{"training_wild", 1000}});
+    const auto mode = InitMode();
+    EXPECT_EQ(mode->GetCost().GetResourceAmount(eResourceType::cash), 5);
+    PickPoints(*mode, 260);
+    EXPECT_EQ(mode->GetCost().GetResourceAmount(eResourceType::cash), 12);
+}
+
+TEST_F(TrainingModes, AutomaticPickingTakesJustEnoughOfAResource) {
+    SetBalances({{"training_qb", 50}});
+    const auto mode = InitMode();
+    mode->OnIncreaseLevel();
+    const auto& picks = m_state->InventorySelecter->CurrentlySelected();
+    ASSERT_EQ(picks.size(), 1U);
+    EXPECT_EQ(picks.front().entry->ResourceCount(), 10);
+    EXPECT_EQ(mode->GetLevelIncreaseByCurrentXP(), 1);
+}
+
+/// A 300-point card overshoots one level, so it is taken only on the second pass, and buys two.
+TEST_F(TrainingModes, ALargeCardIsTakenOnlyWhenNothingSmallerWillDoAndGoingDownDropsIt) {
+    AddFeeder("big");
+    const auto mode = InitMode();
+    EXPECT_TRUE(mode->CanAfford());
+    EXPECT_TRUE(m_state->InventorySelecter->CurrentlySelected().empty()) << "a dry run picks nothing";
+    mode->OnIncreaseLevel();
+    EXPECT_EQ(Tests::RosterTest::Ids(Helper::SelectedCards(*m_state)), "big");
+    EXPECT_EQ(mode->GetLevelIncreaseByCurrentXP(), 2);
+    mode->OnDecreaseLevel();
+    EXPECT_TRUE(m_state->InventorySelecter->CurrentlySelected().empty());
+    EXPECT_EQ(mode->GetLevelIncreaseByCurrentXP(), 0);
+}
+
+TEST_F(TrainingModes, PickingSkipsLockedCardsAndWhatWouldPassTheLimitAndTrimsFromTheEnd) {
+    const auto locked = AddFeeder("locked");
+    locked->m_lockedByPlayer = true;
+    SetBalances({{"training_qb", 3}});
+    const auto resource = Make<TrainPlayerWidgetData>(eResourceType::training_qb, eTrainingType::LevelUp);
+    const Helper::Entries cards{Make<TrainPlayerWidgetData>(m_trained, locked, eTrainingType::LevelUp)};
+
+    Helper::Picks picks;
+    int xp = 0;
+    Helper::AddWidgets(cards, picks, xp, 100, std::nullopt, true, eTrainingType::LevelUp);
+    EXPECT_TRUE(picks.empty());
+    Helper::AddWidgets({resource}, picks, xp, 25, std::nullopt, true, eTrainingType::LevelUp);
+    EXPECT_EQ(resource->ResourceCount(), 3) << "all that the player holds, and still short";
+    EXPECT_EQ(xp, 30);
+
+    Helper::Picks limited;
+    int total = 60;
+    locked->m_lockedByPlayer = false;
+    Helper::AddWidgets(cards, limited, total, 400, 100, true, eTrainingType::LevelUp);
+    EXPECT_TRUE(limited.empty()) << "60 + 300 is past the limit";
+
+    int surplus = 55;
+    resource->SetResourceCount(3);
+    Helper::RemoveWidgets(picks, surplus, 30, true, eTrainingType::LevelUp);
+    EXPECT_EQ(resource->ResourceCount(), 1);
+    EXPECT_EQ(surplus, 35);
+}
+
+TEST_F(TrainingModes, ALevelUpPreviewLeadsWithLevelAndPowerAndThenTheRatingsThatChange) {
+    const Engine::List stats = Helper::GetLevelUpUpgradeStats(*m_trained, 2);
+    ASSERT_GE(stats.Count(), 2);
+    const auto line = [&](int i) { return stats.At(i).AsDictionary(); };
+    EXPECT_EQ(line(0).At("name"), "TEXT_Level");
+    EXPECT_EQ(line(0).At("current").ToInt(), 1);
+    EXPECT_EQ(line(0).At("target").ToInt(), 3);
+    EXPECT_EQ(line(1).At("name"), "TEXT_Power");
+    bool unchangedSeen = false;
+    for (int i = 2; i < stats.Count(); ++i) {
+        const bool changed = line(i).At("increase").ToInt() != 0;
+        EXPECT_FALSE(changed && unchangedSeen) << line(i).At("name").ToString();
+        unchangedSeen = unchangedSeen || !changed;
+    }
+}
+
+}  // namespace
+}  // namespace Brim

@@ -107,24 +107,27 @@ struct Feeders {
     int xp = 0;
 };
 
-/// Each card once, owned, free and not the trained one; each resource amount non-negative.
-Feeders ReadFeeders(Request& request, const TrainingIngredients& ingredients, const BrimPlayerItem& target) {
+/// Each card once, owned, free and not the trained one; each resource amount non-negative. A rank-up takes only other
+/// cards of the same athlete.
+Feeders ReadFeeders(Request& request, const TrainingIngredients& ingredients, const Ref<BrimPlayerItem>& target,
+                    eTrainingType type) {
     Feeders feeders;
     const std::vector<std::string> busy = BusyCards(request);
     for (const std::string& id : ingredients.m_playerItems) {
-        if (id == target.m_id) Reject("A card cannot train on itself");
+        if (id == target->m_id) Reject("A card cannot train on itself");
         if (std::ranges::count(busy, id) > 0) Decline("INGREDIENT_IN_USE");
         const Ref<BrimPlayerItem> card = OwnedCard(request, id);
         if (std::ranges::count(feeders.cards, card) > 0) Reject("The card " + id + " is fed twice");
         if (card->m_lockedByPlayer) Decline("INGREDIENT_LOCKED");
+        if (type == eTrainingType::RankUp && !target->IsSibling(*card)) Reject("The card " + id + " is another's");
         feeders.cards.push_back(card);
-        feeders.xp += TrainingParams::Instance()->ConvertToCXP(*card);
+        feeders.xp += TrainingParams::Instance()->ConvertToXP(*card, target, type);
     }
-    for (const auto& [type, amount] : ingredients.m_resources) {
-        if (amount < 0) Reject("A negative amount of " + std::string(Engine::EnumName(type)));
+    for (const auto& [resource, amount] : ingredients.m_resources) {
+        if (amount < 0) Reject("A negative amount of " + std::string(Engine::EnumName(resource)));
         if (amount == 0) continue;
-        feeders.resources.AddResource(type, amount);
-        feeders.xp += TrainingParams::Instance()->ConvertToCXP(type, amount);
+        feeders.resources.AddResource(resource, amount);
+        feeders.xp += TrainingParams::Instance()->ConvertToXP(resource, amount, type);
     }
     return feeders;
 }
@@ -137,24 +140,13 @@ int RequiredCXP(const BrimPlayerItem& card, int levels) {
     return required;
 }
 
-/// The server works out the price and the points itself; the client's figures are only for show.
-void StartLevelUp(Request& request, Dictionary& stored, const TrainingIngredients& ingredients) {
-    const Ref<BrimPlayerItem> card = OwnedCard(request, request.Text("target_id"));
-    const int levels = request.Field<int>("levels_to_train");
-    if (levels < 1) Reject("A level-up takes at least one level");
-    if (card->m_level + levels >= card->GetNextRankUpLevel()) Decline("LEVEL_CAP");
-    if (std::ranges::count(BusyCards(request), card->m_id) > 0) Decline("PLAYER_IN_TRAINING");
-
-    const Feeders feeders = ReadFeeders(request, ingredients, *card);
-    const int available = feeders.xp + card->m_xp;
-    const int required = RequiredCXP(*card, levels);
-    if (available < required) Decline("NOT_ENOUGH_XP");
-
-    Wallet wallet(request);
+/// Spends the price and the ingredients, and sets the slot's clock going.
+void Begin(Request& request, Dictionary& stored, const Ref<BrimPlayerItem>& card, const Feeders& feeders,
+           const TrainingIngredients& ingredients, eTrainingType type, int levels) {
     ResourceCollection price =
         TrainingParams::Instance()->GetTraininingCost(card->m_level, card->m_level + levels, card->m_rarity);
     price.AddResources(feeders.resources);
-    wallet.Spend(price, "training");
+    Wallet(request).Spend(price, "training");
     std::vector<std::string> fed;
     for (const auto& feeder : feeders.cards) fed.push_back(feeder->ID());
     if (!fed.empty()) RemoveCards(request, fed);
@@ -162,13 +154,44 @@ void StartLevelUp(Request& request, Dictionary& stored, const TrainingIngredient
     TrainingSlotData slot;
     slot.m_slotId = stored.Get("slot_id").ToInt();
     slot.m_state = eState::InProgress;
-    slot.m_trainingType = eTrainingType::LevelUp;
+    slot.m_trainingType = type;
     slot.m_itemId = card->m_id;
     slot.m_targetLevel = card->m_level + levels;
     slot.m_ingredients = ingredients;
     slot.m_finishTs = request.Now() + TrainingParams::Instance()->GetWaitTimeForTraining(*card, feeders.cards);
     Store(stored, slot);
+}
+
+Ref<BrimPlayerItem> TrainedCard(Request& request) {
+    const Ref<BrimPlayerItem> card = OwnedCard(request, request.Text("target_id"));
+    if (std::ranges::count(BusyCards(request), card->m_id) > 0) Decline("PLAYER_IN_TRAINING");
+    return card;
+}
+
+/// The server works out the price and the points itself; the client's figures are only for show.
+void StartLevelUp(Request& request, Dictionary& stored, const TrainingIngredients& ingredients) {
+    const Ref<BrimPlayerItem> card = TrainedCard(request);
+    const int levels = request.Field<int>("levels_to_train");
+    if (levels < 1) Reject("A level-up takes at least one level");
+    if (card->m_level + levels >= card->GetNextRankUpLevel()) Decline("LEVEL_CAP");
+
+    const Feeders feeders = ReadFeeders(request, ingredients, card, eTrainingType::LevelUp);
+    const int available = feeders.xp + card->m_xp;
+    const int required = RequiredCXP(*card, levels);
+    if (available < required) Decline("NOT_ENOUGH_XP");
+    Begin(request, stored, card, feeders, ingredients, eTrainingType::LevelUp, levels);
     stored.Set(kSurplus, available - required);
+}
+
+/// One level past the rank-up level. The card keeps the level-up points it holds.
+void StartRankUp(Request& request, Dictionary& stored, const TrainingIngredients& ingredients) {
+    const Ref<BrimPlayerItem> card = TrainedCard(request);
+    if (!card->IsRankUpLevel()) Decline("NOT_AT_RANK_UP");
+    const Feeders feeders = ReadFeeders(request, ingredients, card, eTrainingType::RankUp);
+    if (feeders.xp < TrainingParams::Instance()->GetRequiredRXPForRank(card->m_rarity, card->GetNextRank()))
+        Decline("NOT_ENOUGH_XP");
+    Begin(request, stored, card, feeders, ingredients, eTrainingType::RankUp, 1);
+    stored.Set(kSurplus, card->m_xp);
 }
 
 void StartTraining(Request& request) {
@@ -180,6 +203,7 @@ void StartTraining(Request& request) {
     ReadInto(ingredients, request.Field<Dictionary>("ingredients"));
     switch (request.Field<eTrainingType>("upgrade_type")) {
         case eTrainingType::LevelUp: StartLevelUp(request, stored, ingredients); break;
+        case eTrainingType::RankUp: StartRankUp(request, stored, ingredients); break;
         default: Decline("UNSUPPORTED_TRAINING");
     }
     SendSlot(request, stored);

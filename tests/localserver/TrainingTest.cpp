@@ -18,11 +18,12 @@ protected:
         return reply.At("startTraining").AsDictionary().At("status").AsText();
     }
 
-    Dictionary Start(int slot, int levels, int points, const List& cards = {}) {
-        const Dictionary ingredients{{"item_ids", cards}, {"resources", Dictionary{{"training_wild", points}}}};
+    Dictionary Start(int slot, int levels, int points, const List& cards = {}, const char* type = "LevelUp") {
+        const char* resource = std::string_view(type) == "RankUp" ? "rank_up_token" : "training_wild";
+        const Dictionary ingredients{{"item_ids", cards}, {"resources", Dictionary{{resource, points}}}};
         return Call("startTraining", {{"slot_id", slot},
                                       {"ingredients", ingredients},
-                                      {"upgrade_type", "LevelUp"},
+                                      {"upgrade_type", type},
                                       {"client_cost", Dictionary{}},
                                       {"target_id", m_card.At("id")},
                                       {"levels_to_train", levels}});
@@ -80,6 +81,25 @@ TEST_F(ServerTraining, KeepsASlotForOneTrainingAtATime) {
         {{"name", "resources"}, {"player_id", m_player.At("player_id")}, {"set", Dictionary{{"cash", 10000}}}});
     EXPECT_EQ(OwnReply("unlockTrainingSlot", {{"slot_id", 1}}).At("status"), "Success");
     EXPECT_EQ(Status(Start(1, 1, 20)), "PLAYER_IN_TRAINING");
+}
+
+/// Level 3 is a rank-up level, and the first rank takes 50 rank points, a token each.
+TEST_F(ServerTraining, ARankUpTakesTokensOnlyAtARankUpLevelAndTrainsOneLevel) {
+    m_server.Control(
+        "document",
+        {{"name", "resources"}, {"player_id", m_player.At("player_id")}, {"set", Dictionary{{"rank_up_token", 100}}}});
+    EXPECT_EQ(Status(Start(0, 1, 50, {}, "RankUp")), "NOT_AT_RANK_UP");
+    EXPECT_EQ(Status(Start(0, 3, 120)), "Success");
+    m_server.Control("clock", {{"advance", 3600}});
+    Call("collectTrainingRewards", {{"slot_id", 0}});
+
+    EXPECT_EQ(Status(Start(0, 1, 49, {}, "RankUp")), "NOT_ENOUGH_XP");
+    EXPECT_EQ(Status(Start(0, 1, 50, {}, "RankUp")), "Success");
+    EXPECT_EQ(Balance("rank_up_token"), 50);
+    m_server.Control("clock", {{"advance", 3600}});
+    const Dictionary collected = Call("collectTrainingRewards", {{"slot_id", 0}});
+    EXPECT_EQ(collected.At("setBrimPlayerItems").AsDictionary().At("items").AsList().At(0).AsDictionary().At("level"),
+              4);
 }
 
 TEST_F(ServerTraining, OpensSlotsInOrderAtTheirPrice) {

@@ -1,43 +1,20 @@
 #pragma once
 
-#include <vector>
-
-#include "engine/core/Routine.h"
-#include "game/ui/training/ITrainPlayerMode.h"
-#include "game/ui/training/TrainPlayerModeHelper.h"
+#include "game/ui/training/TrainPlayerCardMode.h"
 
 namespace Brim {
 
-class BrimBlueprintItem;
-
 /// The level-up tab: card points (CXP) from resources, cards and blueprints buy levels up to the one below the card's
 /// next rank-up.
-class TrainPlayerLevelUpMode final : public Engine::Object, public ITrainPlayerMode {
+class TrainPlayerLevelUpMode final : public TrainPlayerCardMode {
 public:
-    using Entries = TrainPlayerModeHelper::Entries;
-
-    bool IsInitialised() const override { return m_isInitialised; }
-    double TrainingTime() const override { return m_trainingTime; }
-    bool ShowOnlySelectedPlayers() const override { return m_showOnlySelectedPlayers; }
-    void SetShowOnlySelectedPlayers(bool only) override { m_showOnlySelectedPlayers = only; }
-
-    void Init(const Engine::Ref<TrainPlayerSettingsFilter>& inventoryFilter,
-              const Engine::Handle<KW::Frontend::UIBasePopulator>& inventoryPopulator,
-              const Engine::Handle<KW::Frontend::UIDataDictionary>& dd,
-              const Engine::Ref<TrainPlayerStateData>& stateData) override;
     void OnStartTraining() override;
-    void OnSelectionCountUpdated() override { SetProgression(); }
-    void OnUpdateFilters() override { BuildInventory(); }
-    void Refresh() override { SetProgression(); }
-    void ShowInventory() override;
-    bool CanAfford() override;
-    void RebuildInventory() override;
     void OnIncreaseLevel() override;
     void OnDecreaseLevel() override;
     void OnMaxLevel() override;
     bool CanStartTraining() const override;
     ResourceCollection GetCost() const override;
-    void UpdateHeaderInfo() override;
+    bool TryAutoSelect(int increase, TrainPlayerModeHelper::Picks& selected, bool apply) override;
 
     /// The card's own points and those of the picks.
     int CurrentCXP() const;
@@ -48,32 +25,13 @@ public:
     int GetLevelIncreaseByCurrentXP() const;
     /// 0 for no levels.
     int GetRequiredXPForLevelIncreases(int levelIncrease) const;
-    /// Picks for that many levels. Answers whether the points were found; the picks are kept only with `apply`.
-    bool TryAutoSelect(int increase, TrainPlayerModeHelper::Picks& selected, bool apply);
-
-    const Entries& Inventory() const { return m_inventory; }
 
 private:
-    void SetProgression();
-    void OnAutoSelect(int increase);
-    void BuildBaseInventories();
-    void BuildInventory();
-    bool RemoveAll(const BrimItem& item) const;
-    Engine::Routine UpgradeInventoryNextFrame();
-    void OnTrainingStarted();
-    const BrimPlayerItem& Player() const;
-
-    bool m_isInitialised = false;
-    bool m_showOnlySelectedPlayers = false;
-    Engine::Ref<TrainPlayerStateData> m_stateData;
-    Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
-    Engine::Ref<TrainPlayerSettingsFilter> m_inventoryFilter;
-    Engine::Handle<KW::Frontend::UIBasePopulator> m_inventoryPopulator;
-    Entries m_inventory;
-    std::vector<Engine::Ref<BrimPlayerItem>> m_baseInventory;
-    std::vector<Engine::Ref<BrimBlueprintItem>> m_baseBlueprints;
-    double m_trainingTime = 0;  ///< Seconds.
-    Engine::RoutineHandle m_streaming;
+    eTrainingType Type() const override { return eTrainingType::LevelUp; }
+    void SetProgression() override;
+    bool Offers(const BrimItem& item) const override;
+    Entries FirstList() const override;
+    Entries FullList() const override;
 };
 
 }  // namespace Brim

@@ -74,16 +74,14 @@ Dictionary AddStat(const std::string& name, int current, int delta, int upgrade)
     return Dictionary{{"name", "TEXT_" + name}, {"current", current}, {"increase", delta}, {"target", upgrade}};
 }
 
-List GetLevelUpUpgradeStats(const BrimPlayerItem& player, int increase) {
+List GetUpgradeStats(const BrimPlayerItem& player, int increase, const GetStats& getStats) {
     const UpgradePlayerParams& upgrades = *UpgradePlayerParams::Instance();
     BrimItem::Ratings before{};
     BrimItem::Ratings after{};
     const int power0 = upgrades.CalculateLevelStats(player, player.m_level, before, false).Total();
     const int power1 = upgrades.CalculateLevelStats(player, player.m_level + increase, after, false).Total();
 
-    List lines;
-    lines.Add(AddStat("Level", OneIndex(player.m_level), increase, OneIndex(player.m_level) + increase));
-    lines.Add(AddStat("Power", power0, power1 - power0, power1));
+    List lines = getStats({power0, power1 - power0, power1});
     List unchanged;
     for (int i = 0; i < BrimItem::kNumRatings; ++i) {
         const std::string name(EnumName(static_cast<BrimItem::eRating>(i)));
@@ -92,6 +90,28 @@ List GetLevelUpUpgradeStats(const BrimPlayerItem& player, int increase) {
     }
     for (const Value& line : unchanged) lines.Add(line);
     return lines;
+}
+
+List GetLevelUpUpgradeStats(const BrimPlayerItem& player, int increase) {
+    const int level = OneIndex(player.m_level);
+    return GetUpgradeStats(player, increase, [&](const std::array<int, 3>& power) {
+        return List{AddStat("Level", level, increase, level + increase),
+                    AddStat("Power", power[0], power[1], power[2])};
+    });
+}
+
+List GetRankUpUpgradeStats(const BrimPlayerItem& player, int targetLevel) {
+    const int level = player.m_level;
+    return GetUpgradeStats(player, targetLevel - level, [&](const std::array<int, 3>& power) {
+        List head{AddStat("Level", OneIndex(level), targetLevel - level, OneIndex(targetLevel))};
+        if (targetLevel < player.MaxLevel()) {
+            const int next = player.GetNextRankUpLevel();
+            const int lift = targetLevel > 0 ? BrimItem::kLevelsPerRank : 0;
+            head.Add(AddStat("LevelCap", OneIndex(next), lift, OneIndex(next + lift)));
+        }
+        head.Add(AddStat("Power", power[0], power[1], power[2]));
+        return head;
+    });
 }
 
 void ShowInventory(KW::Frontend::UIBasePopulator& grid, const Entries& inventory, const std::string& resourceLayout) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,11 @@ void RemoveWidgets(Picks& selectedWidgets, int& xpTotal, int requiredMin, bool a
 /// Lines of "name", "current", "increase" and "target": level and power first, then the ratings that change, then
 /// those that do not.
 Engine::List GetLevelUpUpgradeStats(const BrimPlayerItem& player, int increase);
+/// With the level cap's line while the card can rise further. A target of 0 shows no change of cap.
+Engine::List GetRankUpUpgradeStats(const BrimPlayerItem& player, int targetLevel);
+/// The head lines come from the power now, its change and the power after.
+using GetStats = std::function<Engine::List(const std::array<int, 3>& power)>;
+Engine::List GetUpgradeStats(const BrimPlayerItem& player, int increase, const GetStats& getStats);
 Engine::Dictionary AddStat(const std::string& name, int current, int delta, int upgrade);
 /// Levels are counted from 0 and shown from 1.
 inline int OneIndex(int value) { return value + 1; }

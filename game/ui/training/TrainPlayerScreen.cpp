@@ -25,6 +25,7 @@
 #include "game/ui/shell/spending/CantAffordDialogs.h"
 #include "game/ui/training/TrainPlayerItemWidget.h"
 #include "game/ui/training/TrainPlayerLevelUpMode.h"
+#include "game/ui/training/TrainPlayerRankUpMode.h"
 
 namespace Brim {
 
@@ -51,6 +52,7 @@ bool TrainingLessonRuns() {
 void TrainPlayerScreen::Describe(Type<TrainPlayerScreen>& type) {
     type.Field("m_inventoryPopulator", &TrainPlayerScreen::m_inventoryPopulator)
         .Handler("OnSetLevelUpTab", &TrainPlayerScreen::OnSetLevelUpTab)
+        .Handler("OnSetRankUpTab", &TrainPlayerScreen::OnSetRankUpTab)
         .Handler("OnStartTraining", &TrainPlayerScreen::OnStartTraining)
         .Handler("OnIncreaseLevel", &TrainPlayerScreen::OnIncreaseLevel)
         .Handler("OnDecreaseLevel", &TrainPlayerScreen::OnDecreaseLevel)
@@ -68,7 +70,10 @@ void TrainPlayerScreen::Awake() {
     MakeModes();
 }
 
-void TrainPlayerScreen::MakeModes() { m_modes = {{eTrainingType::LevelUp, Make<TrainPlayerLevelUpMode>()}}; }
+void TrainPlayerScreen::MakeModes() {
+    m_modes = {{eTrainingType::LevelUp, Make<TrainPlayerLevelUpMode>()},
+               {eTrainingType::RankUp, Make<TrainPlayerRankUpMode>()}};
+}
 
 ITrainPlayerMode* TrainPlayerScreen::Mode() const {
     if (!m_stateData) return nullptr;
@@ -85,6 +90,15 @@ double TrainPlayerScreen::TrainingTime() const {
 void TrainPlayerScreen::TrackStep(eFlowEvent step, const Dictionary& extra) const {
     const auto tracker = TrainingFlowTracker::Instance();
     if (tracker && m_stateData) tracker->TrackFlowEvent(step, extra, m_stateData->PlayerItem());
+}
+
+void TrainPlayerScreen::TrackByTab(eFlowEvent levelUp, eFlowEvent rankUp, const Dictionary& extra) const {
+    if (!m_stateData) return;
+    switch (m_stateData->Tab()) {
+        case eTrainingType::LevelUp: return TrackStep(levelUp, extra);
+        case eTrainingType::RankUp: return TrackStep(rankUp, extra);
+        default: return;
+    }
 }
 
 void TrainPlayerScreen::OnScreenActivated() {
@@ -116,7 +130,7 @@ void TrainPlayerScreen::OnScreenActivated() {
         headshots->KeepTextureLoaded("PlayerCards/Headshots/" + card.GetHeadshotId(), true);
     if (m_cardWidget) m_cardWidget->Init(m_stateData->PlayerItem(), false, false);
     if (ITrainPlayerMode* mode = Mode()) mode->Refresh();
-    if (m_stateData->Tab() == eTrainingType::LevelUp) TrackStep(eFlowEvent::train_player_view);
+    TrackByTab(eFlowEvent::train_player_view, eFlowEvent::rank_up_player_view);
 }
 
 void TrainPlayerScreen::OnScreenDisabled() {
@@ -165,7 +179,7 @@ void TrainPlayerScreen::SetTab(eTrainingType tab) {
     if (mode && !wasInitialised) {
         mode->SetShowOnlySelectedPlayers(false);
         mode->Init(m_stateData->TrainPlayerFilter, m_inventoryPopulator, m_dd, m_stateData);
-        if (tab == eTrainingType::LevelUp) m_dd->SetVariable("cta_level_up", mode->CanAfford());
+        m_dd->SetVariable(tab == eTrainingType::RankUp ? "cta_rank_up" : "cta_level_up", mode->CanAfford());
         mode->Refresh();
     }
     for (const auto& tile : GetComponentsInChildren<TrainPlayerItemWidget>(true)) tile->OnSelectClear();
@@ -189,7 +203,7 @@ void TrainPlayerScreen::OnStartTraining() {
     ITrainPlayerMode* mode = Mode();
     if (!mode) return;
     if (!mode->CanStartTraining()) return MessageDialog::Show("TEXT_MoreResourcesRequiredToTrain", "TEXT_Ok");
-    if (m_stateData->Tab() == eTrainingType::LevelUp) TrackStep(eFlowEvent::train_player_level_up_click);
+    TrackByTab(eFlowEvent::train_player_level_up_click, eFlowEvent::rank_up_button_click);
     const ResourceCollection cost = mode->GetCost();
     if (PlayerData::GetResources()->CanAfford(cost) || TrainingLessonRuns()) return CheckForImportantPlayers();
     CantAffordFlow(cost, {this, [this](bool affordable) {
@@ -230,16 +244,16 @@ void TrainPlayerScreen::CantAffordFlow(const ResourceCollection& cost, const Cal
 void TrainPlayerScreen::OnIncreaseLevel() {
     ITrainPlayerMode* mode = Mode();
     if (!mode) return;
-    if (m_stateData->Tab() == eTrainingType::LevelUp)
-        TrackStep(eFlowEvent::train_player_autoselect_click, {{"action", "increase_level"}});
+    TrackByTab(eFlowEvent::train_player_autoselect_click, eFlowEvent::rank_up_autoselect_click,
+               {{"action", "increase_level"}});
     mode->OnIncreaseLevel();
 }
 
 void TrainPlayerScreen::OnDecreaseLevel() {
     ITrainPlayerMode* mode = Mode();
     if (!mode) return;
-    if (m_stateData->Tab() == eTrainingType::LevelUp)
-        TrackStep(eFlowEvent::train_player_autoselect_click, {{"action", "decrease_level"}});
+    TrackByTab(eFlowEvent::train_player_autoselect_click, eFlowEvent::rank_up_autoselect_click,
+               {{"action", "decrease_level"}});
     mode->OnDecreaseLevel();
 }
 
@@ -256,8 +270,7 @@ void TrainPlayerScreen::SetViewSelectedOnly(bool only) {
     ITrainPlayerMode* mode = Mode();
     if (!mode || !mode->IsInitialised()) return;
     mode->RebuildInventory();
-    if (m_stateData->Tab() == eTrainingType::LevelUp)
-        TrackStep(eFlowEvent::train_player_filter, {{"view_selected_only", only}});
+    TrackByTab(eFlowEvent::train_player_filter, eFlowEvent::rank_up_filter, {{"view_selected_only", only}});
 }
 
 void TrainPlayerScreen::OnSetXPValueMode() {

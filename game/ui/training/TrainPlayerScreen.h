@@ -52,10 +52,14 @@ private:
     void OnSelectionCountIncreased();
     void CheckForImportantPlayers();
     void TrackStep(TrainingFlowTracker::eFlowEvent step, const Engine::Dictionary& extra = {}) const;
+    /// Logs the step that stands for the current tab.
+    void TrackByTab(TrainingFlowTracker::eFlowEvent levelUp, TrainingFlowTracker::eFlowEvent rankUp,
+                    const Engine::Dictionary& extra = {}) const;
     void SetViewSelectedOnly(bool only);
 
     // Bound in the layout.
     void OnSetLevelUpTab() { SetTab(eTrainingType::LevelUp); }
+    void OnSetRankUpTab() { SetTab(eTrainingType::RankUp); }
     void OnStartTraining();
     void OnIncreaseLevel();
     void OnDecreaseLevel();

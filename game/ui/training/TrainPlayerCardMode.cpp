@@ -1,0 +1,180 @@
+#include "game/ui/training/TrainPlayerCardMode.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "framework/core/SyncedTime.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/lists/UIBasePopulator.h"
+#include "game/cards/items/BrimBlueprintItem.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/training/PlayerTrainingData.h"
+#include "game/playerdata/training/TrainPlayerSettingsFilter.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/training/TrainPlayerStateData.h"
+
+namespace Brim {
+
+using namespace Engine;
+using namespace TrainPlayerModeHelper;
+
+namespace {
+
+/// A batch of the list streamed in after the first paint.
+constexpr int kStreamBatch = 160;
+
+}  // namespace
+
+const BrimPlayerItem& TrainPlayerCardMode::Player() const { return *m_stateData->PlayerItem(); }
+
+const Ref<BrimPlayerItem>& TrainPlayerCardMode::PlayerRef() const { return m_stateData->PlayerItem(); }
+
+void TrainPlayerCardMode::Init(const Ref<TrainPlayerSettingsFilter>& inventoryFilter,
+                               const Handle<KW::Frontend::UIBasePopulator>& inventoryPopulator,
+                               const Handle<KW::Frontend::UIDataDictionary>& dd,
+                               const Ref<TrainPlayerStateData>& stateData) {
+    if (m_isInitialised) return;
+    m_inventoryFilter = inventoryFilter;
+    m_inventoryPopulator = inventoryPopulator;
+    m_dd = dd;
+    m_stateData = stateData;
+    m_showOnlySelectedPlayers = false;
+    SetTrainingTime();
+    BuildBaseInventories();
+    BuildInventory();
+    m_stateData->m_onRefresh = {this, &TrainPlayerCardMode::Refresh};
+    m_isInitialised = true;
+}
+
+double TrainPlayerCardMode::WaitTime() const {
+    return TrainingParams::Instance()->GetWaitTimeForTraining(Player(), SelectedCards(*m_stateData));
+}
+
+void TrainPlayerCardMode::SetTrainingTime() { m_trainingTime = WaitTime(); }
+
+void TrainPlayerCardMode::SetCommonVariables(PlayerTutorial::eLesson lesson) {
+    SetTrainingTime();
+    const auto& picks = m_stateData->InventorySelecter->CurrentlySelected();
+    const auto cards =
+        std::ranges::count_if(picks, [](const TrainingPick& pick) { return pick.entry->HasPlayerItem(); });
+    const ResourceCollection cost = GetCost();
+    const auto tutorial = TutorialManager::Instance();
+    const bool hasCost = cost.HasAnyAmount() && !(tutorial && tutorial->CurrentLesson() == lesson);
+    m_dd->SetVariables({{"has_training_time", m_trainingTime > 0},
+                        {"training_time", KW::SyncedTime::GetCurrentTimeInSeconds() + m_trainingTime},
+                        {"selected_player_count", static_cast<int>(cards)},
+                        {"has_upgrade_cost", hasCost}});
+    if (hasCost) m_dd->SetVariable("upgrade_cost", Value::From(cost));
+}
+
+void TrainPlayerCardMode::SplitEntries(Entries& cards, Entries& resources) const {
+    for (const auto& entry : m_inventory) {
+        if (entry->HasResource()) {
+            resources.push_back(entry);
+        } else if (!entry->PlayerItem()->m_lockedByPlayer && m_inventoryFilter->TestAutoSelectFilters(*entry)) {
+            cards.push_back(entry);
+        }
+    }
+}
+
+bool TrainPlayerCardMode::CanAfford() {
+    Picks selected;
+    return TryAutoSelect(1, selected, false);
+}
+
+void TrainPlayerCardMode::OnAutoSelect(int increase) {
+    Picks selected;
+    TryAutoSelect(increase, selected, true);
+    ApplyAutoSelection(*m_stateData, selected, m_inventory);
+}
+
+TrainingIngredients TrainPlayerCardMode::Ingredients() const {
+    TrainingIngredients ingredients;
+    for (const TrainingPick& pick : m_stateData->InventorySelecter->CurrentlySelected()) {
+        if (pick.entry->HasPlayerItem()) {
+            ingredients.m_playerItems.push_back(pick.entry->PlayerItem()->ID());
+        } else {
+            ingredients.m_resources[pick.entry->Resource()] = pick.entry->ResourceCount();
+        }
+    }
+    return ingredients;
+}
+
+void TrainPlayerCardMode::Submit(int levelIncrease) {
+    SetTrainingTime();
+    PlayerTrainingData& training = *PlayerData::GetTrainingData();
+    training.TrainPlayer(m_stateData->m_index, PlayerRef(), levelIncrease, Ingredients(), GetCost(), m_trainingTime,
+                         Type());
+    training.m_onTrainingStarted.Add(this, &TrainPlayerCardMode::OnTrainingStarted);
+    BusyDialog::Show("TEXT_Busy", true, false);
+}
+
+void TrainPlayerCardMode::OnTrainingStarted() {
+    PlayerData::GetTrainingData()->m_onTrainingStarted.Remove(this, &TrainPlayerCardMode::OnTrainingStarted);
+    KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_TRAIN");
+}
+
+bool TrainPlayerCardMode::RemoveAll(const BrimItem& item) const {
+    if (item.ID() == Player().m_id) return true;
+    PlayerTrainingData& training = *PlayerData::GetTrainingData();
+    const auto busy = [&](const std::vector<std::string>& ids) { return std::ranges::count(ids, item.ID()) > 0; };
+    if (busy(training.PlayersInTraining()) || busy(training.IngredientPlayers())) return true;
+    if (!m_showOnlySelectedPlayers) return false;
+    const auto& picks = m_stateData->InventorySelecter->CurrentlySelected();
+    return std::ranges::none_of(picks, [&](const TrainingPick& pick) {
+        return pick.entry->HasPlayerItem() && pick.entry->PlayerItem()->ID() == item.ID();
+    });
+}
+
+void TrainPlayerCardMode::BuildBaseInventories() {
+    m_baseInventory.clear();
+    for (const auto& card : PlayerData::GetRoster()->Items())
+        if (Offers(*card) && !RemoveAll(*card)) m_baseInventory.push_back(card);
+    m_baseBlueprints.clear();
+    for (const auto& blueprint : PlayerData::GetBlueprints()->Items())
+        if (Offers(*blueprint) && !RemoveAll(*blueprint)) m_baseBlueprints.push_back(blueprint);
+}
+
+void TrainPlayerCardMode::RebuildInventory() {
+    BuildBaseInventories();
+    BuildInventory();
+}
+
+void TrainPlayerCardMode::BuildInventory() {
+    m_streaming.Stop();
+    m_inventory = FirstList();
+    ShowInventory();
+    if (m_inventoryPopulator) m_streaming = m_inventoryPopulator->StartRoutine(UpgradeInventoryNextFrame());
+}
+
+Routine TrainPlayerCardMode::UpgradeInventoryNextFrame() {
+    co_await NextFrame();
+    std::unordered_set<std::string> seen;
+    for (const auto& entry : m_inventory) seen.insert(entry->Key());
+    int added = 0;
+    for (const auto& entry : FullList()) {
+        if (!m_inventoryPopulator || !m_inventoryPopulator->IsActiveAndEnabled()) co_return;
+        if (!seen.insert(entry->Key()).second) continue;
+        m_inventory.push_back(entry);
+        if (++added < kStreamBatch) continue;
+        ShowInventory();
+        co_await NextFrame();
+        added = 0;
+    }
+    if (added > 0) ShowInventory();
+}
+
+void TrainPlayerCardMode::ShowInventory() {
+    if (m_inventoryPopulator) TrainPlayerModeHelper::ShowInventory(*m_inventoryPopulator, m_inventory, "ResourceItem");
+}
+
+void TrainPlayerCardMode::UpdateHeaderInfo() {
+    m_dd->SetVariables(
+        {{"toggle_show_list", ""}, {"filter_label", m_inventoryFilter->GetActiveFiltersStringShort(45)}});
+}
+
+}  // namespace Brim

@@ -107,13 +107,13 @@ void Animator::Evaluate(float seconds) {
         Notify(layer, &StateBehaviour::OnStateUpdate);
     }
 
-    if (!m_pose) m_pose.emplace(GetTransform(), Pose::eRelease::Restore);
+    Pose& pose = m_pose ? *m_pose : m_pose.emplace(GetTransform(), Pose::eRelease::Restore);
     RootMotion motion;
     std::vector<EventSpan> events;
-    for (int layer = 0; layer < std::ssize(m_layers); ++layer) AdvanceLayer(layer, seconds, motion, events);
-    ApplyOverrides(motion);
+    for (int layer = 0; layer < std::ssize(m_layers); ++layer) AdvanceLayer(layer, seconds, pose, motion, events);
+    ApplyOverrides(pose, motion);
     if (applyRootMotion) Move(motion);
-    m_pose->Apply();
+    pose.Apply();
     for (const EventSpan& span : events) span.clip->SendEventsBetween(span.from, span.to, *GetSceneObject());
 }
 
@@ -163,7 +163,7 @@ void Animator::Fade(LayerState& layer, float seconds) {
     if (kept == 0) layer.playing = {layer.playing.back()};
 }
 
-void Animator::AdvanceLayer(int layer, float seconds, RootMotion& motion, std::vector<EventSpan>& events) {
+void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events) {
     const AnimatorController::Layer& definition = (*m_controller).layers[layer];
     LayerState& running = m_layers[layer];
     Fade(running, seconds);
@@ -189,7 +189,7 @@ void Animator::AdvanceLayer(int layer, float seconds, RootMotion& motion, std::v
             if (clip == strongest->clip && !clip->events.empty()) events.push_back({clip, from, to});
         }
     }
-    m_pose->AddLayer(m_samples, running.weight, definition.mask);
+    pose.AddLayer(m_samples, running.weight, definition.mask);
 }
 
 void Animator::Override(const ClipSample& sample, float previousTime) {
@@ -199,12 +199,12 @@ void Animator::Override(const ClipSample& sample, float previousTime) {
     sample.clip->SendEventsBetween(previousTime, sample.time, *GetSceneObject());
 }
 
-void Animator::ApplyOverrides(RootMotion& motion) {
+void Animator::ApplyOverrides(Pose& pose, RootMotion& motion) {
     float overridden = 0;
     for (const ClipSample& sample : m_overrides) overridden += sample.weight;
     AddMotion(m_overrideMotion, motion, 1 - Clamp01(overridden));
     motion = std::exchange(m_overrideMotion, {});
-    m_pose->AddLayer(m_overrides);
+    pose.AddLayer(m_overrides);
     m_overrides.clear();
 }
 

@@ -81,8 +81,8 @@ private:
     void Enter(int layer, int state, float fadeSeconds, float normalizedTime);
     void Notify(int layer, void (StateBehaviour::*callback)(Animator&, const AnimatorStateInfo&));
     static void Fade(LayerState& layer, float seconds);
-    void AdvanceLayer(int layer, float seconds, RootMotion& motion, std::vector<EventSpan>& events);
-    void ApplyOverrides(RootMotion& motion);
+    void AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events);
+    void ApplyOverrides(Pose& pose, RootMotion& motion);
     void Move(const RootMotion& motion) const;
 
     Ref<AnimatorController> m_controller;

@@ -29,7 +29,7 @@ void AnimatorController::Motion::Collect(std::span<const float> parameters, floa
                                          std::vector<WeightedClip>& clips) const {
     if (clip) clips.push_back({clip.Get(), weight, speed});
     if (blended.empty()) return;
-    const Vector2 point(parameters[*x], y ? parameters[*y] : 0);
+    const Vector2 point(parameters[x], y ? parameters[*y] : 0);
     float total = 0;
     for (const Motion& motion : blended) total += Influence(motion, point);
     for (const Motion& motion : blended) {

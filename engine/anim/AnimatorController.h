@@ -36,7 +36,8 @@ public:
         Ref<AnimationClip> clip;
         float speed = 1;
         Vector2 place{0};
-        std::optional<int> x, y;
+        int x = 0;  ///< A blend's parameters: its motions lie along x, and along y too if it has two.
+        std::optional<int> y;
         std::vector<Motion> blended;
 
     private:

@@ -35,6 +35,8 @@ public:
         const std::vector<std::string> parts = Split(TrimStart(number.ToString(), "-"), 'E');
         m_digits = Replace(parts[0], ".", "");
         m_point = std::min(parts[0].find('.'), parts[0].size());
+        // value() would throw, but ToString writes a whole exponent after its 'E'.
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access)
         if (parts.size() > 1) MovePoint(ParseInt(parts[1]).value());
     }
 

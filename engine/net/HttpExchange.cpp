@@ -1,6 +1,7 @@
 #include "engine/net/HttpExchange.h"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -135,7 +136,8 @@ private:
         auto append = [this](const std::string& line) {
             m_headerLines.reset(curl_slist_append(m_headerLines.release(), line.c_str()));
         };
-        for (const auto& [name, value] : m_call.headers) append(value.empty() ? name + ";" : name + ": " + value);
+        for (const auto& [name, value] : m_call.headers)
+            append(value.empty() ? name + ";" : fmt::format("{}: {}", name, value));
         for (std::string unwanted : {"Content-Type", "Expect"})
             if (!m_call.headers.Find(unwanted)) append(unwanted + ":");
         Set(CURLOPT_HTTPHEADER, m_headerLines.get());

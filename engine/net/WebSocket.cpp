@@ -98,7 +98,7 @@ private:
         try {
             const Address address = ParseAddress(m_url);
             if (address.secure) m_stream.emplace<SecureStream>(m_io, MakeTlsContext(address));
-            co_await std::visit([&](auto& stream) { return Converse(stream, address); }, m_stream);
+            co_await std::visit([&]<class Stream>(Stream&) { return Converse<Stream>(address); }, m_stream);
         } catch (const boost::system::system_error& error) {
             Finish(error.code() == websocket::error::closed ? "" : error.code().message());
         } catch (const std::exception& error) {
@@ -114,9 +114,10 @@ private:
         return *m_tls;
     }
 
-    /// Ends by throwing, a clean close included.
+    /// Ends by throwing, a clean close included. Stream is the kind that `m_stream` holds.
     template <class Stream>
-    asio::awaitable<void> Converse(Stream& stream, Address address) {
+    asio::awaitable<void> Converse(Address address) {
+        Stream& stream = std::get<Stream>(m_stream);
         const std::string host = address.BareHost();
         const auto endpoints = co_await m_resolver.async_resolve(host, address.port, use_awaitable);
         if (m_closing) throw boost::system::system_error(asio::error::operation_aborted);
@@ -159,12 +160,13 @@ private:
     void Enqueue(std::optional<std::string> text) {
         m_outbox.push_back(std::move(text));
         if (m_outbox.size() > 1) return;
-        std::visit([this](auto& stream) { asio::co_spawn(m_io, Flush(stream), asio::detached); }, m_stream);
+        std::visit([this]<class Stream>(Stream&) { asio::co_spawn(m_io, Flush<Stream>(), asio::detached); }, m_stream);
     }
 
-    /// A write that fails is left to the reader to report.
+    /// A write that fails is left to the reader to report. Stream is the kind that `m_stream` holds.
     template <class Stream>
-    asio::awaitable<void> Flush(Stream& stream) {
+    asio::awaitable<void> Flush() {
+        Stream& stream = std::get<Stream>(m_stream);
         for (; !m_outbox.empty(); m_outbox.pop_front()) {
             if (const std::optional<std::string>& text = m_outbox.front())
                 co_await stream.async_write(asio::buffer(*text), use_awaitable);

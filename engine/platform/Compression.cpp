@@ -47,7 +47,9 @@ std::string Deflate(eCompression format, std::string_view bytes) {
                      Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("Cannot start compressing");
     const StreamGuard guard(&stream, deflateEnd);
-    return Drain(stream, deflate, Z_FINISH, bytes, std::numeric_limits<size_t>::max()).value();
+    std::optional<std::string> deflated = Drain(stream, deflate, Z_FINISH, bytes, std::numeric_limits<size_t>::max());
+    if (!deflated) throw std::runtime_error("Cannot compress");
+    return std::move(*deflated);
 }
 
 std::optional<std::string> Inflate(eCompression format, std::string_view compressed, size_t maxSize) {

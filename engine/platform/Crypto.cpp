@@ -30,8 +30,10 @@ int Length(std::string_view bytes) {
     return static_cast<int>(bytes.size());
 }
 
+[[noreturn]] void ThrowLibraryFailed() { throw std::runtime_error("The cryptography library failed"); }
+
 void Require(bool succeeded) {
-    if (!succeeded) throw std::runtime_error("The cryptography library failed");
+    if (!succeeded) ThrowLibraryFailed();
 }
 
 const EVP_MD* Algorithm(eHash hash) {
@@ -85,7 +87,10 @@ std::string RandomBytes(size_t count) {
 }
 
 std::string AesEncrypt(std::string_view key, std::string_view iv, std::string_view plain) {
-    return RunAes(eDirection::Encrypt, key, iv, plain).value();
+    std::optional<std::string> encrypted = RunAes(eDirection::Encrypt, key, iv, plain);
+    // Only a decryption can meet bad padding, so this is the library's failure.
+    if (!encrypted) ThrowLibraryFailed();
+    return std::move(*encrypted);
 }
 
 std::optional<std::string> AesDecrypt(std::string_view key, std::string_view iv, std::string_view encrypted) {

@@ -70,6 +70,8 @@ std::optional<Bitmap> ToBitmap(const Surface& decoded) {
     Bitmap bitmap = Bitmap::Filled(rgba->w, rgba->h, Pixel(0));
     const auto* row = static_cast<const std::byte*>(rgba->pixels);
     for (int y = bitmap.height - 1; y >= 0; --y, row += rgba->pitch)
+        // Pixel is four bytes. glm writes its copy constructor out only because of GLM_FORCE_CTOR_INIT.
+        // NOLINTNEXTLINE(bugprone-undefined-memory-manipulation)
         std::memcpy(&bitmap.At(0, y), row, bitmap.width * sizeof(Pixel));
     return bitmap;
 }
@@ -80,6 +82,7 @@ Surface ToSurface(const Bitmap& bitmap) {
 
     auto* row = static_cast<std::byte*>(surface->pixels);
     for (int y = bitmap.height - 1; y >= 0; --y, row += surface->pitch)
+        // NOLINTNEXTLINE(bugprone-undefined-memory-manipulation): as in ToBitmap.
         std::memcpy(row, &bitmap.At(0, y), bitmap.width * sizeof(Pixel));
     return surface;
 }

@@ -75,7 +75,8 @@ Bounds SkinnedMeshRenderer::WorldBounds() {
     ReshapeIfStale();
     std::optional<Bounds> bounds;
     for (int bone = 0; bone < std::ssize(m_boneBounds); ++bone)
-        if (m_boneBounds[bone]) Grow(bounds, TransformBounds(BoneMatrix(bone), *m_boneBounds[bone]));
+        if (const std::optional<Bounds>& local = m_boneBounds[bone])
+            Grow(bounds, TransformBounds(BoneMatrix(bone), *local));
     return bounds ? *bounds : TransformBounds(GetTransform()->LocalToWorld(), m_shaped->LocalBounds());
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/draw/UiBatcher.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Texture.h"
 
@@ -16,7 +17,7 @@ glm::vec4 Apply(const Matrix4& matrix, Vector2 point) { return matrix[0] * point
 
 Pixel ToPixel(const Color& color) {
     const auto byte = [](float channel) {
-        return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255 + 0.5f);
+        return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
     };
     return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }

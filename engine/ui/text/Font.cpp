@@ -86,8 +86,7 @@ bool Font::Has(char32_t character) const { return FT_Get_Char_Index(m_face->outl
 
 std::vector<ShapedGlyph> Font::Shape(std::string_view text) const {
     const Owned<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
-    const int length = static_cast<int>(text.size());
-    hb_buffer_add_utf8(buffer.get(), text.data(), length, 0, length);
+    hb_buffer_add_utf8(buffer.get(), text.data(), static_cast<int>(text.size()), 0, -1);
     hb_buffer_set_direction(buffer.get(), HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(buffer.get());
     hb_shape(m_face->shaper.get(), buffer.get(), nullptr, 0);

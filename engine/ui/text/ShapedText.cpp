@@ -33,6 +33,8 @@ public:
         for (std::size_t next = span.begin; next < span.end;) {
             const std::size_t position = next;
             UChar32 character = 0;
+            // The increments are inside ICU's decoding macro, where && keeps them in order.
+            // NOLINTNEXTLINE(bugprone-inc-dec-in-conditions)
             U8_NEXT_OR_FFFD(reinterpret_cast<const std::uint8_t*>(m_text.data()), next, span.end, character);
             const Font& font = FontFor(static_cast<char32_t>(character), wanted);
             if (&font == runFont) continue;

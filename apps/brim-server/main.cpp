@@ -26,7 +26,7 @@ void Serve(int port, Brim::LocalServer::Settings settings) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     int port = 0;
     bool verbose = false;
     Brim::LocalServer::Settings settings;
@@ -45,4 +45,7 @@ int main(int argc, char** argv) {
     const bool served = Engine::Guarded(nullptr, [&] { Serve(port, settings); });
     Engine::ResetEngine();
     return served ? EXIT_SUCCESS : EXIT_FAILURE;
+} catch (const std::exception& error) {
+    std::cerr << "brim-server: " << error.what() << '\n';
+    return EXIT_FAILURE;
 }

@@ -1,5 +1,7 @@
 #include "localserver/GameData.h"
 
+#include <stdexcept>
+
 #include "engine/assets/AssetFolders.h"
 #include "engine/core/Json.h"
 #include "engine/platform/Files.h"
@@ -38,7 +40,9 @@ Dictionary GameData::Entry(const std::string& id) const {
     const Packed& entry = m_entries.at(id);
     if (!entry.unpacked) {
         const std::string json = KW::Encryption::Decompress(entry.envelope.At("data").AsText());
-        entry.unpacked = Engine::Json::Parse(json).value().AsDictionary();
+        const std::optional<Value> parsed = Engine::Json::Parse(json);
+        if (!parsed) throw std::runtime_error("The game data \"" + id + "\" is not JSON");
+        entry.unpacked = parsed->AsDictionary();
     }
     return *entry.unpacked;
 }

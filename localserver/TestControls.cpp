@@ -76,8 +76,10 @@ void OverrideGameData(Request& request) {
     for (const auto& [key, value] : request.Field<Dictionary>("set")) data.Set(key, value);
     gameData.Override(id, data);
 
+    // No client holds version -1, so there is always an update.
     if (request.Field("push", false))
-        request.Server().status.nextReplyCommands.emplace_back("setGameData", *gameData.UpdateFor({{id, -1}}));
+        if (const std::optional<Dictionary> update = gameData.UpdateFor({{id, -1}}))
+            request.Server().status.nextReplyCommands.emplace_back("setGameData", *update);
     request.Reply({{"version", gameData.Version(id)}});
 }
 
@@ -175,24 +177,30 @@ std::optional<TestControls::Mishap> TestControls::RollChaos(const HttpRequest& h
     if (!m_chaos || !Matches(m_chaos->match, http.path)) return std::nullopt;
     Chaos& chaos = *m_chaos;
     auto roll = [&] { return std::uniform_real_distribution<double>(0, 1)(chaos.random); };
+    // One roll falls into the share of one kind of trouble, or past them all.
     double odds = roll();
+    const auto fallsIn = [&odds](double share) {
+        odds -= share;
+        return odds < 0;
+    };
     const bool takesEffect = roll() < 0.5;
-    if ((odds -= chaos.fail) < 0)
+    if (fallsIn(chaos.fail))
         return Mishap{.failure = HttpResponse{SERVER_ERROR, R"({"error":"Chaos"})"}, .takesEffect = takesEffect};
-    if ((odds -= chaos.drop) < 0) return Mishap{.failure = HttpResponse{0}, .takesEffect = takesEffect};
-    if ((odds -= chaos.garble) < 0) return Mishap{};
-    if ((odds -= chaos.delay) < 0) return Mishap{.delay = std::max(roll() * chaos.longestDelay, 0.001)};
+    if (fallsIn(chaos.drop)) return Mishap{.failure = HttpResponse{0}, .takesEffect = takesEffect};
+    if (fallsIn(chaos.garble)) return Mishap{};
+    if (fallsIn(chaos.delay)) return Mishap{.delay = std::max(roll() * chaos.longestDelay, 0.001)};
     return std::nullopt;
 }
 
 void TestControls::Garble(HttpResponse& response) {
     std::string& body = response.body;
-    if (body.empty()) return;
+    if (body.empty() || !m_chaos) return;
+    std::mt19937_64& random = m_chaos->random;
     std::uniform_int_distribution<std::size_t> place(0, body.size() - 1);
-    if (m_chaos->random() % 2 == 0) {
-        body.resize(place(m_chaos->random));
+    if (random() % 2 == 0) {
+        body.resize(place(random));
     } else {
-        body[place(m_chaos->random)] ^= static_cast<char>(1 + m_chaos->random() % 255);
+        body[place(random)] ^= static_cast<char>(1 + random() % 255);
     }
 }
 

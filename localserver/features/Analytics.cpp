@@ -16,7 +16,8 @@ constexpr uintmax_t kMostFileBytes = 16 << 20;  ///< A full file replaces the on
 HttpResponse Collect(const std::filesystem::path& file, const HttpRequest& http) {
     const std::string line = Engine::Json::Write(ParseObject(http.body));
     if (exists(file) && file_size(file) > kMostFileBytes) rename(file, file.string() + ".old");
-    if (!(std::ofstream(file, std::ios::app) << line << std::endl)) throw std::runtime_error("Cannot store the event");
+    if (!(std::ofstream(file, std::ios::app) << line << '\n' << std::flush))
+        throw std::runtime_error("Cannot store the event");
     return {OK, "{}"};
 }
 

@@ -124,7 +124,9 @@ void GiveStarterBlueprint(Request& request) {
 }
 
 void MakeStarterSquad(Request& request) {
+    // Each position's id is its role's name, then "_" and a number.
     for (const std::string& id : BrimTeamDefinition::ALL_POSITIONS)
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access)
         GiveStarter(request, Engine::ParseEnum<eRole>(id.substr(0, id.find('_'))).value(), BrimItem::eRarity::common);
     for (eRole role : kSpareRoles) GiveStarter(request, role, BrimItem::eRarity::common);
     for (eRole role : kRareRoles) GiveStarter(request, role, BrimItem::eRarity::rare);

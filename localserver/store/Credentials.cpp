@@ -1,5 +1,7 @@
 #include "localserver/store/Credentials.h"
 
+#include <stdexcept>
+
 #include "engine/platform/Crypto.h"
 #include "localserver/Refusal.h"
 #include "localserver/store/Database.h"
@@ -18,9 +20,10 @@ std::string HashOf(std::string_view secret) { return Engine::ToHex(Engine::Hash(
 }  // namespace
 
 Credentials::NewPlayer Credentials::AddPlayer() {
-    const std::string id =
-        m_database.Find("INSERT INTO players SELECT count(*) + ? FROM players RETURNING id", {kFirstPlayerId}).value();
-    return {id, IssueKey(id)};
+    const std::optional<std::string> id =
+        m_database.Find("INSERT INTO players SELECT count(*) + ? FROM players RETURNING id", {kFirstPlayerId});
+    if (!id) throw std::runtime_error("The database gave the new player no id");
+    return {*id, IssueKey(*id)};
 }
 
 bool Credentials::HasPlayer(std::string_view id) {

@@ -1,5 +1,7 @@
 #include "localserver/store/Documents.h"
 
+#include <stdexcept>
+
 #include "engine/core/Json.h"
 #include "localserver/store/Database.h"
 
@@ -32,7 +34,9 @@ Documents::OpenDocument& Documents::Open(const std::string& name) {
 
     const std::string stored =
         m_database.Find("SELECT json FROM documents WHERE owner = ? AND name = ?", {m_owner, name}).value_or(kEmpty);
-    const Dictionary data = Engine::Json::Parse(stored).value().AsDictionary();
+    const std::optional<Value> parsed = Engine::Json::Parse(stored);
+    if (!parsed) throw std::runtime_error("The stored document \"" + name + "\" is not JSON");
+    const Dictionary data = parsed->AsDictionary();
     return m_open[name] = {stored, data, {}, {}};
 }
 

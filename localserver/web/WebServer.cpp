@@ -29,6 +29,8 @@ constexpr std::chrono::milliseconds kTickInterval{20};
 /// Makes an operation report into `error` instead of throwing.
 auto Into(beast::error_code& error) { return asio::redirect_error(use_awaitable, error); }
 
+// The coroutines below take what outlives them by pointer, so that each call shows what it lends.
+
 HttpRequest FromWire(WireRequest& wire) {
     HttpRequest request;
     request.method = wire.method_string();
@@ -38,7 +40,7 @@ HttpRequest FromWire(WireRequest& wire) {
     return request;
 }
 
-awaitable<void> Write(tcp::socket& socket, HttpResponse response, bool keepAlive) {
+awaitable<void> Write(tcp::socket* socket, HttpResponse response, bool keepAlive) {
     http::response<http::string_body> wire;
     wire.result(static_cast<unsigned>(response.status));
     wire.set(http::field::content_type, response.contentType);
@@ -46,34 +48,35 @@ awaitable<void> Write(tcp::socket& socket, HttpResponse response, bool keepAlive
     wire.body() = std::move(response.body);
     wire.keep_alive(keepAlive);
     wire.prepare_payload();
-    co_await http::async_write(socket, wire, use_awaitable);
+    co_await http::async_write(*socket, wire, use_awaitable);
 }
 
 /// Closing with input unread would reset the connection, and the peer would never see why it was refused.
-awaitable<void> RefuseUnreadable(tcp::socket& socket, beast::error_code reason) {
+awaitable<void> RefuseUnreadable(tcp::socket* socket, beast::error_code reason) {
     const int status = reason == http::error::body_limit ? TOO_LARGE : BAD_REQUEST;
     co_await Write(socket, {status, reason.message(), "text/plain"}, false);
-    socket.shutdown(tcp::socket::shutdown_send);
+    socket->shutdown(tcp::socket::shutdown_send);
     std::array<char, 4096> discarded{};
-    for (beast::error_code end; !end;) co_await socket.async_read_some(asio::buffer(discarded), Into(end));
+    for (beast::error_code end; !end;) co_await socket->async_read_some(asio::buffer(discarded), Into(end));
 }
 
-awaitable<HttpResponse> Ask(IWebSite& site, const HttpRequest& request) {
+awaitable<HttpResponse> Ask(IWebSite* site, HttpRequest request, tcp::socket::executor_type executor) {
     struct Pending {
         asio::steady_timer wakeUp;
         std::optional<HttpResponse> response;
     };
-    asio::steady_timer never(co_await asio::this_coro::executor, asio::steady_timer::time_point::max());
+    asio::steady_timer never(executor, asio::steady_timer::time_point::max());
     const auto pending = std::make_shared<Pending>(Pending{std::move(never), std::nullopt});
 
-    site.OnRequest(request, [weak = std::weak_ptr(pending)](HttpResponse response) {
+    site->OnRequest(request, [weak = std::weak_ptr(pending)](HttpResponse response) {
         const auto waiting = weak.lock();
         if (!waiting) return;
         waiting->response = std::move(response);
         waiting->wakeUp.cancel();
     });
-    for (beast::error_code woken; !pending->response;) co_await pending->wakeUp.async_wait(Into(woken));
-    co_return std::move(*pending->response);
+    std::optional<HttpResponse>& answer = pending->response;
+    for (beast::error_code woken; !answer;) co_await pending->wakeUp.async_wait(Into(woken));
+    co_return std::move(*answer);
 }
 
 class Socket : public ISocket, public std::enable_shared_from_this<Socket> {
@@ -83,16 +86,16 @@ public:
     void Send(std::string text) override { Enqueue(std::move(text)); }
     void Close() override { Enqueue(std::nullopt); }
 
-    awaitable<void> Serve(IWebSite& site, const WireRequest& upgrade, const HttpRequest& request) {
+    awaitable<void> Serve(IWebSite* site, const WireRequest* upgrade, HttpRequest request) {
         m_stream.read_message_max(kMaxSocketMessageBytes);
-        co_await m_stream.async_accept(upgrade, use_awaitable);
-        site.OnSocketOpened(*this, request);
+        co_await m_stream.async_accept(*upgrade, use_awaitable);
+        site->OnSocketOpened(*this, request);
         beast::error_code error;
         for (beast::flat_buffer buffer; !error; buffer.clear()) {
             co_await m_stream.async_read(buffer, Into(error));
-            if (!error && m_stream.got_text()) site.OnSocketText(*this, beast::buffers_to_string(buffer.data()));
+            if (!error && m_stream.got_text()) site->OnSocketText(*this, beast::buffers_to_string(buffer.data()));
         }
-        site.OnSocketClosed(*this);
+        site->OnSocketClosed(*this);
     }
 
 private:
@@ -114,17 +117,17 @@ private:
     std::deque<std::optional<std::string>> m_outbox;  ///< An empty entry is the closing frame.
 };
 
-awaitable<void> ServeUpgrade(IWebSite& site, tcp::socket socket, const WireRequest& wire, const HttpRequest& request) {
-    if (const std::optional<HttpResponse> refusal = site.OnSocketRequest(request)) {
-        co_await Write(socket, *refusal, false);
+awaitable<void> ServeUpgrade(IWebSite* site, tcp::socket socket, const WireRequest* wire, HttpRequest request) {
+    if (const std::optional<HttpResponse> refusal = site->OnSocketRequest(request)) {
+        co_await Write(&socket, *refusal, false);
         co_return;
     }
     const auto webSocket = std::make_shared<Socket>(std::move(socket));
-    co_await webSocket->Serve(site, wire, request);
+    co_await webSocket->Serve(site, wire, std::move(request));
 }
 
 /// A connection that breaks throws, which ends it and nothing else.
-awaitable<void> ServeConnection(IWebSite& site, tcp::socket socket) {
+awaitable<void> ServeConnection(IWebSite* site, tcp::socket socket) {
     socket.set_option(tcp::no_delay(true));
     beast::flat_buffer buffer;
     for (bool keepAlive = true; keepAlive;) {
@@ -133,28 +136,29 @@ awaitable<void> ServeConnection(IWebSite& site, tcp::socket socket) {
         beast::error_code error;
         co_await http::async_read(socket, buffer, parser, Into(error));
         if (error == http::error::end_of_stream) co_return;
-        if (error) co_return co_await RefuseUnreadable(socket, error);
+        if (error) co_return co_await RefuseUnreadable(&socket, error);
 
         WireRequest& wire = parser.get();
-        const HttpRequest request = FromWire(wire);
-        if (websocket::is_upgrade(wire)) co_return co_await ServeUpgrade(site, std::move(socket), wire, request);
+        HttpRequest request = FromWire(wire);
+        if (websocket::is_upgrade(wire))
+            co_return co_await ServeUpgrade(site, std::move(socket), &wire, std::move(request));
 
-        HttpResponse response = co_await Ask(site, request);
+        HttpResponse response = co_await Ask(site, std::move(request), socket.get_executor());
         if (response.status == NO_ANSWER) co_return;
         keepAlive = wire.keep_alive();
-        co_await Write(socket, std::move(response), keepAlive);
+        co_await Write(&socket, std::move(response), keepAlive);
     }
 }
 
-awaitable<void> Accept(IWebSite& site, tcp::acceptor& acceptor) {
+awaitable<void> Accept(IWebSite* site, tcp::acceptor* acceptor) {
     for (beast::error_code error;;) {
-        tcp::socket socket = co_await acceptor.async_accept(Into(error));
-        if (!error) asio::co_spawn(acceptor.get_executor(), ServeConnection(site, std::move(socket)), asio::detached);
+        tcp::socket socket = co_await acceptor->async_accept(Into(error));
+        if (!error) asio::co_spawn(acceptor->get_executor(), ServeConnection(site, std::move(socket)), asio::detached);
     }
 }
 
-awaitable<void> Tick(IWebSite& site) {
-    for (asio::steady_timer timer(co_await asio::this_coro::executor);; site.OnTick()) {
+awaitable<void> Tick(IWebSite* site, asio::steady_timer timer) {
+    for (;; site->OnTick()) {
         timer.expires_after(kTickInterval);
         co_await timer.async_wait(use_awaitable);
     }
@@ -182,8 +186,8 @@ std::string WebServer::Authority() const {
 void WebServer::Run(IWebSite& site) {
     asio::io_context& io = m_listener->io;
     m_listener->endSignals.async_wait([&io](beast::error_code, int) { io.stop(); });
-    asio::co_spawn(io, Accept(site, m_listener->acceptor), asio::detached);
-    asio::co_spawn(io, Tick(site), asio::detached);
+    asio::co_spawn(io, Accept(&site, &m_listener->acceptor), asio::detached);
+    asio::co_spawn(io, Tick(&site, asio::steady_timer(io)), asio::detached);
     io.run();
 }
 

@@ -49,8 +49,7 @@ inline void Warn(bool, const Engine::Object* = nullptr) {}
 inline void Warn(bool, std::string_view, const Engine::Object* = nullptr) {}
 inline void LogWarning(std::string_view, const Engine::Object* = nullptr) {}
 
-/// These two stop the caller when the condition is false, with a std::runtime_error and a FormatError.
+/// Stops the caller with a std::runtime_error when the condition is false.
 void Throw(bool condition, std::string_view message);
-void ThrowFormatException(bool condition, std::string_view message);
 
 }  // namespace KW::Assert

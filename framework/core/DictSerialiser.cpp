@@ -214,15 +214,13 @@ Value DictSerialiser::WriteRecord(SerialiseDelegate serialiseFunc) {
     return writer.GetHashtable();
 }
 
-const Value& DictSerialiser::RequireScalar(const Value& data) {
+void DictSerialiser::RequireScalar(const Value& data) {
     if (data.IsList() || data.IsDictionary())
         throw Engine::ConversionError("Expected a single value but found a collection");
-    return data;
 }
 
-const Value& DictSerialiser::RequireNotNull(const Value& data) {
+void DictSerialiser::RequireNotNull(const Value& data) {
     if (data.IsNull()) throw Engine::ConversionError("Expected a value but found null");
-    return data;
 }
 
 Value DictSerialiser::FirstComponents(const Value& data, int count) {

@@ -154,8 +154,8 @@ private:
 
     static void ReadRecord(const Engine::Value& data, SerialiseDelegate serialiseFunc);
     static Engine::Value WriteRecord(SerialiseDelegate serialiseFunc);
-    static const Engine::Value& RequireScalar(const Engine::Value& data);
-    static const Engine::Value& RequireNotNull(const Engine::Value& data);
+    static void RequireScalar(const Engine::Value& data);
+    static void RequireNotNull(const Engine::Value& data);
     static Engine::Value FirstComponents(const Engine::Value& data, int count);
     static Engine::Value ComponentsOf(const Engine::Value& vector);
 

@@ -100,11 +100,13 @@ T DictSerialiser::GenericRead(const Engine::Value& data) {
     } else if constexpr (IsComponents<T>) {
         return FirstComponents(data, sizeof(T) / sizeof(float)).To<T>();
     } else if constexpr (Engine::NamedEnum<T>) {
-        return RequireNotNull(data).To<T>();
+        RequireNotNull(data);
+        return data.To<T>();
     } else {
         static_assert(std::is_arithmetic_v<T> || std::is_same_v<T, std::string>,
                       "Not a serialisable element: it lacks a public Serialise or ENGINE_ENUM");
-        return RequireScalar(data).To<T>();
+        RequireScalar(data);
+        return data.To<T>();
     }
 }
 
@@ -133,7 +135,8 @@ T DictSerialiser::ConvertType(const Engine::Value& data) {
     if constexpr (std::is_same_v<T, Engine::Dictionary>) {
         return data.IsNull() ? T() : data.AsDictionary();
     } else {
-        return GenericRead<T>(std::is_arithmetic_v<T> ? RequireNotNull(data) : data);
+        if constexpr (std::is_arithmetic_v<T>) RequireNotNull(data);
+        return GenericRead<T>(data);
     }
 }
 

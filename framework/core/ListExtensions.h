@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -31,7 +32,7 @@ T TakeAt(std::vector<T>& list, size_t index) {
 template <class U>
 bool Less(const U& a, const U& b) {
     if constexpr (std::is_floating_point_v<U>) {
-        if (a != a) return b == b;
+        if (std::isnan(a)) return !std::isnan(b);
     }
     return a < b;
 }

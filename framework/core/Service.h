@@ -19,6 +19,9 @@ protected:
     void Provide() { *g_instance = static_cast<Interface*>(this); }
 
 private:
+    Service() = default;
+    friend Interface;
+
     static inline Engine::Global<Engine::Handle<Interface>> g_instance;
 };
 

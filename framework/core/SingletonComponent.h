@@ -26,6 +26,9 @@ protected:
     }
 
 private:
+    SingletonComponent() = default;
+    friend T;
+
     static inline Engine::Global<Engine::Handle<T>> g_instance;
 };
 

@@ -1,5 +1,7 @@
 #include "framework/server/ServerGameParams.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/assets/Assets.h"
@@ -57,7 +59,7 @@ void ServerGameParams::AddCohortParams(const Engine::Dictionary& parameters) {
     for (const auto& [id, cohort] : owner->m_cohorts) {
         if (cohort.empty()) continue;
         parameters.Set("cohort_" + id, cohort);
-        summary.push_back(id + "=" + cohort);
+        summary.push_back(fmt::format("{}={}", id, cohort));
     }
     parameters.Set("cohorts_all", Engine::Join(summary, ","));
 }

@@ -75,11 +75,12 @@ public:
     using ServerGameParamsEntry::WriteGameData;
 
 protected:
-    explicit GameParams(std::string gameDataId) : m_gameDataId(std::move(gameDataId)) {}
-
     void Awake() override { *g_instance = static_cast<T*>(this); }
 
 private:
+    explicit GameParams(std::string gameDataId) : m_gameDataId(std::move(gameDataId)) {}
+    friend T;
+
     static inline Engine::Global<Engine::Handle<T>> g_instance;
 
     std::string m_gameDataId;

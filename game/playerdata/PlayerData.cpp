@@ -40,8 +40,8 @@ void PlayerData::OnDestroy() {
     for (const auto& part : m_parts) part->Destroy();
 }
 
-void PlayerData::_Login(KW::DictSerialiser& serialiser) {
-    PlayerDataBase::_Login(serialiser);
+void PlayerData::ReadLogin(KW::DictSerialiser& serialiser) {
+    PlayerDataBase::ReadLogin(serialiser);
     Prefs::Init(PlayerId(), KW::SyncedTime::GetCurrentTimeInSeconds);
     // Until now the preferences were nobody's, or the previous player's.
     m_dob = Prefs::GetString(kDobKey);

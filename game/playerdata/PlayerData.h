@@ -105,18 +105,18 @@ public:
     static Engine::Handle<ItemInventory<BrimPlayerItem>> GetRoster();
     static Engine::Ref<LeagueData> GetLeagueData(const std::string& id);
 
-    void _Login(KW::DictSerialiser& serialiser) override;
+    void ReadLogin(KW::DictSerialiser& serialiser) override;
 
     int Level() const { return m_level; }
     bool InvitesAllowed() const { return m_invitesAllowed; }
-    void _SetInvitesAllowed(bool allowed) { m_invitesAllowed = allowed; }
+    void SetInvitesAllowed(bool allowed) { m_invitesAllowed = allowed; }
     bool IsNewPlayer() const { return m_isNewPlayer; }
     /// The date of birth as the player entered it. It stays on the device.
     const std::string& DOB() const { return m_dob; }
     void SetDOB(const std::string& dob);
 
     /// Credits a bundle's resources and program points ahead of the server. Returns false if it holds anything else.
-    bool _TryReward(const RewardsDefinition& reward);
+    bool TryReward(const RewardsDefinition& reward);
 
     // A lesson that is done unlocks a feature; so does its level or its trophy count, unless the caller waits for the
     // lesson. The out-value is the trophies that the feature needs, for telling the player.

@@ -17,13 +17,13 @@ Engine::Handle<ItemInventory<BrimPlayerItem>> PlayerData::GetRoster() { return G
 
 Engine::Ref<LeagueData> PlayerData::GetLeagueData(const std::string& id) { return GetEventsData()->GetLeagueData(id); }
 
-bool PlayerData::_TryReward(const RewardsDefinition& reward) {
+bool PlayerData::TryReward(const RewardsDefinition& reward) {
     bool isAllApplied = true;
     for (const RewardsDefinition::Item& item : reward.m_items) {
         if (item.m_type == RewardsDefinition::Item::eType::resource)
-            m_resources->_RewardResource(item.m_resourceType, item.m_num, true);
+            m_resources->RewardResource(item.m_resourceType, item.m_num, true);
         else if (item.m_type == RewardsDefinition::Item::eType::program_points)
-            m_seasonalProgramData->_AwardPoints(item.m_num);
+            m_seasonalProgramData->AwardPoints(item.m_num);
         else
             isAllApplied = false;
     }

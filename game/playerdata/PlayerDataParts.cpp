@@ -122,7 +122,7 @@ void PlayerData::LogInParts() {
 
     m_teamData->Login();
 
-    m_tieredLeagueData->_Login();
+    m_tieredLeagueData->OnLoggedIn();
 
     m_messageOfTheDayData->Login();
 

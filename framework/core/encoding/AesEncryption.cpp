@@ -16,8 +16,10 @@ struct Cipher {
 Engine::Global<std::optional<Cipher>> g_cipher;
 
 const Cipher& GetCipher() {
-    AesEncryption::Init();
-    return g_cipher->value();
+    std::optional<Cipher>& cipher = *g_cipher;
+    if (cipher) return *cipher;
+    const AesEncryption& settings = *AesEncryption::Instance();
+    return cipher.emplace(Cipher{Engine::ToAscii(settings.PASSWORD), {settings.IV.begin(), settings.IV.end()}});
 }
 
 }  // namespace
@@ -28,11 +30,7 @@ void AesEncryption::Describe(Engine::Type<AesEncryption>& type) {
     type.Field("PASSWORD", &AesEncryption::PASSWORD).Field("IV", &AesEncryption::IV);
 }
 
-void AesEncryption::Init() {
-    if (*g_cipher) return;
-    const AesEncryption& settings = *Instance();
-    *g_cipher = Cipher{Engine::ToAscii(settings.PASSWORD), {settings.IV.begin(), settings.IV.end()}};
-}
+void AesEncryption::Init() { GetCipher(); }
 
 std::string AesEncryption::Encrypt(std::string_view input) {
     const Cipher& cipher = GetCipher();
@@ -43,7 +41,7 @@ std::string AesEncryption::Decrypt(std::string_view input) {
     const Cipher& cipher = GetCipher();
     const std::optional<std::string> bytes = Engine::FromBase64(input);
     const std::optional<std::string> plain = bytes ? Engine::AesDecrypt(cipher.key, cipher.iv, *bytes) : std::nullopt;
-    Assert::ThrowFormatException(plain.has_value(), "The text does not decrypt");
+    if (!plain) throw Assert::FormatError("The text does not decrypt");
     return Engine::ToAscii(*plain);
 }
 

@@ -1,6 +1,7 @@
 #include "framework/core/http/BucketSigner.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "engine/core/Format.h"
 #include "engine/core/Text.h"
@@ -29,10 +30,16 @@ CanonicalHeaders Canonicalise(const Engine::HttpHeaders& headers) {
 
     CanonicalHeaders canonical;
     for (const auto& [name, value] : sorted) {
-        canonical.lines += name + ":" + value + "\n";
+        canonical.lines.append(name).append(":").append(value).append("\n");
         canonical.names += (canonical.names.empty() ? "" : ";") + name;
     }
     return canonical;
+}
+
+std::string RequireHeader(const Engine::HttpHeaders& headers, std::string_view name) {
+    std::optional<std::string> value = headers.Find(name);
+    if (!value) throw std::invalid_argument(std::string(name) + " is missing from a request to sign");
+    return std::move(*value);
 }
 
 }  // namespace
@@ -47,10 +54,10 @@ std::string BucketSigner::Version4(std::string_view method, std::string_view pat
     const CanonicalHeaders canonical = Canonicalise(headers);
     const std::string request =
         Engine::Join({std::string(method), path.empty() ? "/" : HttpEncoder::UrlEncode(path, true), /*query*/ "",
-                      canonical.lines, canonical.names, headers.Find("X-Amz-Content-SHA256").value()},
+                      canonical.lines, canonical.names, RequireHeader(headers, "X-Amz-Content-SHA256")},
                      "\n");
 
-    const std::string time = headers.Find("X-Amz-Date").value();
+    const std::string time = RequireHeader(headers, "X-Amz-Date");
     const std::vector<std::string> scopeParts = {time.substr(0, kDayDigits), "us-east-1", "s3", "aws4_request"};
     const std::string scope = Engine::Join(scopeParts, "/");
     const std::string toSign =

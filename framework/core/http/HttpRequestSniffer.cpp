@@ -20,12 +20,13 @@ std::filesystem::path LogFile() {
 }  // namespace
 
 Engine::Handle<HttpRequestSniffer> HttpRequestSniffer::Instance() {
-    if (!g_instance->has_value()) {
+    std::optional<Engine::Handle<HttpRequestSniffer>>& instance = *g_instance;
+    if (!instance) {
         const auto object = Engine::SceneObject::Create("HttpRequestSniffer");
         Engine::Scenes::Persistent()->Adopt(object);
-        *g_instance = object->AddComponent<HttpRequestSniffer>();
+        instance = object->AddComponent<HttpRequestSniffer>();
     }
-    return g_instance->value();
+    return *instance;
 }
 
 void HttpRequestSniffer::LogRequest(std::string_view method, std::string_view url,

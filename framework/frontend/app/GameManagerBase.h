@@ -21,9 +21,14 @@ namespace KW::Frontend {
 /// good. T1 is the game's manager, and T2 the enum of its states, whose first is the one without a level.
 /// The bodies are in GameManagerBaseTemplates.h, which only the file that instantiates the class includes.
 template <class T1, class T2>
-class GameManagerBase : public SingletonComponent<T1> {
+class GameManagerBase : public SingletonComponent<GameManagerBase<T1, T2>> {
 public:
     ENGINE_ENUM(eLoginState, None, Login, UpdateClient, ConnectionIssues, BannedClient, LoggedIn);
+
+    /// The game's manager, once it has woken.
+    static Engine::Handle<T1> Instance() {
+        return static_cast<T1*>(SingletonComponent<GameManagerBase>::Instance().Get());
+    }
 
     void Boot();
     /// Throws the player's data and the level away, and signs in again.
@@ -54,8 +59,6 @@ public:
     Engine::Event<> m_preloadingNewLevel;
 
 protected:
-    explicit GameManagerBase(bool autoCreateAccount) : m_autoCreateAccount(autoCreateAccount) {}
-
     void Awake() override;
 
     virtual void CreatePlayerData() = 0;
@@ -89,6 +92,9 @@ protected:
 
 private:
     using eConnectivityState = Server::ServerController::eConnectivityState;
+
+    explicit GameManagerBase(bool autoCreateAccount) : m_autoCreateAccount(autoCreateAccount) {}
+    friend T1;
 
     Engine::Routine BootCo();
     void ListenToServer();

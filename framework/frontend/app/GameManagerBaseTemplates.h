@@ -54,7 +54,7 @@ inline std::string TransactionIdIn(const std::string& response) {
 
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::Awake() {
-    SingletonComponent<T1>::Awake();
+    SingletonComponent<GameManagerBase>::Awake();
     Engine::Application::LowMemory().Add(this, &GameManagerBase::OnLowMemory);
 }
 

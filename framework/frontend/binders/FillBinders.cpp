@@ -70,20 +70,21 @@ private:
     }
     void OnEnable() override { m_hasStarted = false; }
     void OnDisable() override {
-        if (m_target) JumpToTarget();
+        if (m_target) JumpTo(*m_target);
     }
     void ShowFill(float fill) override {
-        m_target = Clamp01(fill);
+        const float target = Clamp01(fill);
+        m_target = target;
         m_fillRoutine.Stop();
         if (std::exchange(m_hasStarted, true) && IsActiveAndEnabled())
-            m_fillRoutine = StartRoutine(MoveTo(*m_target));
+            m_fillRoutine = StartRoutine(MoveTo(target));
         else
-            JumpToTarget();
+            JumpTo(target);
     }
 
-    void JumpToTarget() {
+    void JumpTo(float target) {
         m_fillRoutine.Stop();
-        m_image->SetFillAmount(*m_target);
+        m_image->SetFillAmount(target);
         m_target.reset();
     }
     Routine MoveTo(float target) {
@@ -97,7 +98,7 @@ private:
                 MoveTowards(m_image->FillAmount(), target, std::abs(distance) / time * Time::DeltaTime()));
             co_await NextFrame();
         }
-        JumpToTarget();
+        JumpTo(target);
     }
 
     float m_increaseTime = 0.5f;  ///< Seconds.

@@ -92,7 +92,7 @@ public:
 protected:
     std::string PathOf(const Value& val) const { return m_pathPrefix + val.ToString() + m_pathPostfix; }
     std::string TextureNameOf(const Value& val) const {
-        const std::string name = Replace(PathOf(val), "\\", "/");
+        std::string name = Replace(PathOf(val), "\\", "/");
         for (const std::string_view folder : {"Textures/", "/Textures/"}) {
             if (name.starts_with(folder)) return name.substr(folder.size());
         }

@@ -262,7 +262,7 @@ Ref<IFlowStateData> FEFlowController::ClaimStateData(FlowDataTest wanted, const 
 
     const auto queued = std::ranges::find_if(m_stateDataStack.rbegin(), m_stateDataStack.rend(), wanted);
     if (queued != m_stateDataStack.rend()) {
-        const Ref<IFlowStateData> claimed = *queued;
+        Ref<IFlowStateData> claimed = std::move(*queued);
         m_stateDataStack.erase(queued.base() - 1);
         active->SetFlowStateData(claimed);
         return claimed;

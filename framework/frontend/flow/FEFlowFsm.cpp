@@ -122,7 +122,8 @@ void FEFlowFsm::PopChildFsm(const std::string& fsmName, const std::string& exitE
     if (found == m_childFsmsStack.rend()) return Assert::LogError("Failed to find child fsm " + fsmName);
     Assert::TestFormat(found == m_childFsmsStack.rbegin(), "Popping child fsm {0} out of order", fsmName);
 
-    const Handle<FEFlowFsm> child = *found;
+    // A copy, since std::erase must not be given a reference into the stack that it shifts.
+    const Handle<FEFlowFsm> child = *found;  // NOLINT(performance-unnecessary-copy-initialization)
     std::erase(m_childFsmsStack, child);
     child->OnPopped(exitEvent);
     if (std::ranges::count(m_childFsmsStack, child) == 0) child->GetSceneObject()->SetActive(false);

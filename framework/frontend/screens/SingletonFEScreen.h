@@ -12,6 +12,9 @@ void LoadScreenNamedAfter(const std::type_info& type);
 void ReportMissingScreenSingleton(const std::type_info& type);
 }  // namespace Detail
 
+template <class T>
+class ScreenSingletonComponent;
+
 /// The base of the component of a screen that has the class's own name:
 /// `class MessageDialog : public SingletonFEScreen<MessageDialog>`. An override of Awake must call this one.
 template <class T>
@@ -27,6 +30,10 @@ protected:
     void Awake() override { *g_instance = &dynamic_cast<T&>(*this); }
 
 private:
+    SingletonFEScreen() = default;
+    friend T;
+    friend class ScreenSingletonComponent<T>;
+
     static inline Engine::Global<Engine::Handle<T>> g_instance;
 };
 
@@ -39,6 +46,10 @@ public:
         if (!instance) Detail::ReportMissingScreenSingleton(typeid(T));
         return instance;
     }
+
+private:
+    ScreenSingletonComponent() = default;
+    friend T;
 };
 
 }  // namespace KW::Frontend

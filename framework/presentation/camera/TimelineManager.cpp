@@ -19,7 +19,7 @@ Handle<TimelineDirector> TimelineManager::GetTimeline(const std::string& timelin
 
 Handle<TimelineDirector> TimelineManager::StartTimeline(const std::string& timelineName,
                                                         Engine::eTimelineWrap wrapMode) const {
-    const Handle<TimelineDirector> director = GetTimeline(timelineName);
+    Handle<TimelineDirector> director = GetTimeline(timelineName);
     if (!director) return nullptr;
     director->wrap = wrapMode;
     director->Play();

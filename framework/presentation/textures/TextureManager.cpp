@@ -344,11 +344,16 @@ Routine TextureManager::FindOnServer(Entry def) {
 }
 
 Routine TextureManager::CacheDownload(Entry def, std::string url, std::string data) {
-    const std::filesystem::path file = TextureCache::PathOf(def->m_textureName, url.substr(url.rfind('.'))).value();
-    const auto job = RawTextureLoader::SaveTexture(file, std::move(data));
+    const std::optional<std::filesystem::path> file =
+        TextureCache::PathOf(def->m_textureName, url.substr(url.rfind('.')));
+    if (!file) {
+        Locate(*def, WEB, url);
+        co_return;
+    }
+    const auto job = RawTextureLoader::SaveTexture(*file, std::move(data));
     while (!job->IsFinished) co_await Engine::NextFrame();
     if (job->WasSuccessful) {
-        Locate(*def, CACHE, file.string());
+        Locate(*def, CACHE, file->string());
     } else {
         Locate(*def, WEB, url);
     }

@@ -90,6 +90,9 @@ void RequireSize(const Pixels& pixels, int width, int height) {
         throw std::out_of_range("There are too few pixels for that size");
 }
 
+/// Where a pixel is in rows of `width`, counted wide enough for any size that RequireSize lets through.
+std::ptrdiff_t Offset(int row, int column, int width) { return std::ptrdiff_t{row} * width + column; }
+
 Pixel SampleBilinear(const Bitmap& source, Engine::Vector2 point) {
     const glm::ivec2 corner(point);
     const Engine::Vector2 weight = point - Engine::Vector2(corner);
@@ -205,7 +208,7 @@ Pixels CropToSquare(const Pixels& pixels, int width, int height) {
     const int side = std::min(width, height);
     Pixels square;
     for (int row = 0; row < side; ++row) {
-        const auto start = pixels.begin() + ((height - side) / 2 + row) * width + (width - side) / 2;
+        const auto start = pixels.begin() + Offset((height - side) / 2 + row, (width - side) / 2, width);
         square.insert(square.end(), start, start + side);
     }
     return square;
@@ -220,14 +223,15 @@ Pixels CropImage(const Pixels& pixels, int srcWidth, int srcHeight, int dstWidth
 
     Pixels cropped = Bitmap::Filled(dstWidth, dstHeight, Pixel(0)).pixels;
     for (int row = firstRow; row < endRow; ++row)
-        std::copy_n(pixels.begin() + row * srcWidth + firstColumn, std::min(srcWidth, dstWidth),
-                    cropped.begin() + (row - firstRow) * dstWidth);
+        std::copy_n(pixels.begin() + Offset(row, firstColumn, srcWidth), std::min(srcWidth, dstWidth),
+                    cropped.begin() + Offset(row - firstRow, 0, dstWidth));
     return cropped;
 }
 
 void Mirror(Pixels& pixels, int size) {
     RequireSize(pixels, size, size);
-    for (int row = 0; row < size; ++row) std::reverse(pixels.begin() + row * size, pixels.begin() + (row + 1) * size);
+    for (int row = 0; row < size; ++row)
+        std::reverse(pixels.begin() + Offset(row, 0, size), pixels.begin() + Offset(row + 1, 0, size));
 }
 
 void Flip(Pixels& pixels, int size) {

@@ -101,7 +101,7 @@ bool LoginLogic::HandleResponse(const std::string& json) {
     if (m_result == eResult::INVALID_CLIENT_VERSION) ReadStoreURL(reply);
     if (m_result == eResult::SUCCESS) {
         ReadAnalyticsStream(reply);
-        PlayerDataBase::Instance()->_Login(reply);
+        PlayerDataBase::Instance()->ReadLogin(reply);
     }
     return true;
 }
@@ -112,7 +112,7 @@ bool CreateAccountLogic::HandleResponse(const std::string& json) {
     if (reply.Read<std::string>("status") != "SUCCESS") return true;
     ReadAnalyticsStream(reply);
     if (SessionTracker::Instance()) AnalyticsRelay::Log("account_created");
-    PlayerDataBase::Instance()->_Login(reply);
+    PlayerDataBase::Instance()->ReadLogin(reply);
     return true;
 }
 

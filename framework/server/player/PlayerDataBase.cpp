@@ -6,14 +6,14 @@
 
 namespace KW::Server {
 
-void PlayerDataBase::_Login(DictSerialiser& serialiser) {
+void PlayerDataBase::ReadLogin(DictSerialiser& serialiser) {
     std::string name;
     serialiser.Serialise("name", name);
     serialiser.Serialise("avatar", m_avatar);
     serialiser.Serialise("segment", m_segment);
     serialiser.Serialise("is_linked", m_isLinked);
     serialiser.Serialise("create_time", m_createTS);
-    _SetName(name);
+    SetPlayerName(name);
 }
 
 std::string PlayerDataBase::PlayerId() const {
@@ -23,13 +23,13 @@ std::string PlayerDataBase::PlayerId() const {
 
 double PlayerDataBase::GetTimeSinceInstall() const { return SyncedTime::GetCurrentTimeInSeconds() - m_createTS; }
 
-void PlayerDataBase::_SetName(const std::string& playerName) {
+void PlayerDataBase::SetPlayerName(const std::string& playerName) {
     m_isPlayerNameSet = !playerName.empty();
     m_playerName = m_isPlayerNameSet ? playerName : "TEXT_DefaultPlayerName";
     SignalPlayerDetailsUpdated();
 }
 
-void PlayerDataBase::_SetAvatar(const std::string& avatar) {
+void PlayerDataBase::SetPlayerAvatar(const std::string& avatar) {
     m_avatar = avatar;
     SignalPlayerDetailsUpdated();
 }

@@ -15,7 +15,7 @@ namespace KW::Server {
 class PlayerDataBase : public SingletonComponent<PlayerDataBase> {
 public:
     /// Reads the reply of a log-in or of an account's creation.
-    virtual void _Login(DictSerialiser& serialiser);
+    virtual void ReadLogin(DictSerialiser& serialiser);
 
     std::string PlayerId() const;
     /// A text key while the player has not chosen a name.
@@ -28,9 +28,9 @@ public:
     /// Seconds since the account was made.
     double GetTimeSinceInstall() const;
 
-    void _SetName(const std::string& playerName);
-    void _SetAvatar(const std::string& avatar);
-    void _OnAccountLinked() { m_isLinked = true; }
+    void SetPlayerName(const std::string& playerName);
+    void SetPlayerAvatar(const std::string& avatar);
+    void OnAccountLinked() { m_isLinked = true; }
     void SignalPlayerDetailsUpdated() const { m_playerDetailsUpdatedEvent.Raise(); }
 
     Engine::Event<> m_playerDetailsUpdatedEvent;

@@ -68,21 +68,21 @@ public:
         return static_cast<int>(quantity);
     }
 
-    void _SetResource(T type, int amount, bool sendUpdateSignal) {
+    void SetResource(T type, int amount, bool sendUpdateSignal) {
         SetBalance(static_cast<int>(type), amount, sendUpdateSignal);
     }
-    void _SpendResource(T type, int amount, bool sendUpdateSignal) {
+    void SpendResource(T type, int amount, bool sendUpdateSignal) {
         SetBalance(static_cast<int>(type), std::int64_t{GetResource(type)} - amount, sendUpdateSignal);
     }
-    void _SpendResources(const Collection& cost, bool sendUpdateSignal) {
-        for (const auto& [type, amount] : cost.m_items) _SpendResource(type, amount, false);
+    void SpendResources(const Collection& cost, bool sendUpdateSignal) {
+        for (const auto& [type, amount] : cost.m_items) SpendResource(type, amount, false);
         if (sendUpdateSignal) SignalResourcesUpdated();
     }
-    virtual void _RewardResource(T type, int amount, bool sendUpdateSignal) {
+    virtual void RewardResource(T type, int amount, bool sendUpdateSignal) {
         SetBalance(static_cast<int>(type), std::int64_t{GetResource(type)} + amount, sendUpdateSignal);
     }
-    void _RewardResource(const Collection& reward, bool sendUpdateSignal) {
-        for (const auto& [type, amount] : reward.m_items) _RewardResource(type, amount, false);
+    void RewardResource(const Collection& reward, bool sendUpdateSignal) {
+        for (const auto& [type, amount] : reward.m_items) RewardResource(type, amount, false);
         if (sendUpdateSignal) SignalResourcesUpdated();
     }
 

@@ -80,7 +80,7 @@ void ChatController::OnDisconnected() {
     for (const auto& room : m_chatRooms) room->OnDisconnected();
 }
 
-void ChatController::_DoJoin(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& playerRoomData) {
+void ChatController::DoJoin(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& playerRoomData) {
     if (GetChatRoom(room->Id) != room) {
         Assert::LogError("Room mismatch for " + room->Id);
         room->State = ChatRoom::eState::NOT_JOINED;
@@ -100,7 +100,7 @@ Engine::Routine ChatController::UpdateJoin(Engine::Ref<ChatRoom> room, Engine::D
     if (GetChatRoom(room->Id) == room) room->Join();
 }
 
-void ChatController::_DoSendMessageToRoom(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& data) {
+void ChatController::DoSendMessageToRoom(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& data) {
     if (room->State == ChatRoom::eState::JOINED) return m_socketClient->Emit(kMessageRoute, data);
 
     if (EnablePollBeforeEmit) PollForChatHistory();
@@ -108,7 +108,7 @@ void ChatController::_DoSendMessageToRoom(const Engine::Ref<ChatRoom>& room, con
     SchedulePoll(std::min(GetTimeToNextPoll(), kConfirmationPollSeconds));
 }
 
-void ChatController::_DoLeaveRoom(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& data) {
+void ChatController::DoLeaveRoom(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& data) {
     if (IsSocketConnected()) {
         m_socketClient->Emit("chat/leave_room", data);
     } else {

@@ -45,10 +45,10 @@ private:
     void OnApplicationQuit() override;
 
     /// A room that is not registered is refused.
-    void _DoJoin(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& playerRoomData);
+    void DoJoin(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& playerRoomData);
     Engine::Routine UpdateJoin(Engine::Ref<ChatRoom> room, Engine::Dictionary playerRoomData);
-    void _DoSendMessageToRoom(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& data);
-    void _DoLeaveRoom(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& data);
+    void DoSendMessageToRoom(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& data);
+    void DoLeaveRoom(const Engine::Ref<ChatRoom>& room, const Engine::Dictionary& data);
 
     void OnJoinedRoom(const WebSocketEvent& ev);
     void OnReceiveMessage(const WebSocketEvent& ev);

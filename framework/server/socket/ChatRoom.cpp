@@ -46,7 +46,7 @@ void ChatRoom::Join() {
     m_playerRoomData = m_playerMessageData.Copy();
     m_playerRoomData.Set("authtoken", ServerController::Instance()->GetAuthToken());
     ResetPlayerData(m_playerRoomData, m_playerMessageData);
-    ChatController::Instance()->_DoJoin(this, m_playerRoomData);
+    ChatController::Instance()->DoJoin(this, m_playerRoomData);
 }
 
 void ChatRoom::OnJoined(DictReader& data) {
@@ -59,7 +59,7 @@ void ChatRoom::OnJoined(DictReader& data) {
 }
 
 void ChatRoom::Leave() {
-    ChatController::Instance()->_DoLeaveRoom(this, m_playerRoomData);
+    ChatController::Instance()->DoLeaveRoom(this, m_playerRoomData);
     State = eState::NOT_JOINED;
 }
 
@@ -77,7 +77,7 @@ void ChatRoom::SendMessageToRoom(const std::string& message, const std::string& 
     DictReader reader(m_playerMessageData.Copy());
     echo->Serialise(reader);
     Append(echo);
-    ChatController::Instance()->_DoSendMessageToRoom(this, reader.GetHashtable());
+    ChatController::Instance()->DoSendMessageToRoom(this, reader.GetHashtable());
 }
 
 void ChatRoom::OnMessageRecieved(DictReader& serialiser) {

@@ -17,29 +17,34 @@ void WebSocketClient::Init(const std::string& serverURL) {
 Engine::WebSocket::Listener WebSocketClient::MakeListener() {
     // Only the main thread may make the task manager.
     TaskManager::Instance();
-    const auto post = [self = Engine::Handle(this), number = m_connectionNumber](std::function<void()> raise) {
+    // The events go to the client that is still alive on the main thread, and only for the connection they are about.
+    const auto post = [self = Engine::Handle(this),
+                       number = m_connectionNumber](std::function<void(WebSocketClient&)> raise) {
         TaskManager::RunOnMainThread([self, number, raise = std::move(raise)] {
-            if (self && self->m_connectionNumber == number) raise();
+            if (self && self->m_connectionNumber == number) raise(*self);
         });
     };
     return {
         .opened =
             [this, post] {
                 LeaveConnecting(eSocketState::Open);
-                post([this] {
-                    if (IsConnectionOpen()) OnOpen.Raise(this);
+                post([](WebSocketClient& client) {
+                    if (client.IsConnectionOpen()) client.OnOpen.Raise(&client);
                 });
             },
-        .received = [this, post](std::string text) { post([this, text] { OnMessage.Raise(this, text); }); },
+        .received =
+            [post](std::string text) {
+                post([text](WebSocketClient& client) { client.OnMessage.Raise(&client, text); });
+            },
         .closed =
             [this, post](uint16_t) {
                 m_socketState = eSocketState::Closed;
-                post([this] { OnClose.Raise(this, Engine::WebSocket::kNormalClosure); });
+                post([](WebSocketClient& client) { client.OnClose.Raise(&client, Engine::WebSocket::kNormalClosure); });
             },
         .failed =
             [this, post](std::string error) {
                 LeaveConnecting(eSocketState::Aborted);
-                post([this, error] { OnError.Raise(this, error); });
+                post([error](WebSocketClient& client) { client.OnError.Raise(&client, error); });
             },
     };
 }

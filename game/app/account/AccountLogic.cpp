@@ -87,7 +87,7 @@ bool LinkAccountLogic::HandleResponse(const std::string& json) {
         reply.Serialise("conflict_email", m_conflictEmail);
         reply.Serialise("conflict_name", m_conflictName);
     } else if (m_result == eResult::SUCCESS || m_result == eResult::ACCOUNT_ALREADY_LINKED) {
-        PlayerData::Instance()->_OnAccountLinked();
+        PlayerData::Instance()->OnAccountLinked();
     }
     return true;
 }
@@ -140,7 +140,7 @@ void ResumeGameLogic::GetData(DictWriter& writer) {
 }
 
 bool ResumeGameLogic::HandleResponse(const std::string& json) {
-    PlayerData::Instance()->_SetName(DictReader(json).Read<std::string>("name"));
+    PlayerData::Instance()->SetPlayerName(DictReader(json).Read<std::string>("name"));
     return true;
 }
 

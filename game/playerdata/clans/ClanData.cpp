@@ -142,7 +142,7 @@ void ClanData::SetClanInviteResponse(std::string_view playerId, bool accepted) {
     if (!invite) return;
     invite->m_accepted = accepted;
     invite->m_responseFrom = PlayerDataBase::Instance()->PlayerId();
-    PlayerClanData::Instance()->_UpdateClan(this);
+    PlayerClanData::Instance()->UpdateClan(this);
 }
 
 bool ClanData::GetCanJoin(std::string_view playerId, std::string_view lang, int power, int level, int tier) const {

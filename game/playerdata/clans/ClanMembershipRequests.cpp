@@ -17,7 +17,7 @@ void JoinClanLogic::ReadReply(DictReader&) {
 
 LeaveClanLogic::LeaveClanLogic() { m_data.Serialise("clan_id", PlayerClanData::Instance()->GetPlayerClanId()); }
 
-void LeaveClanLogic::Apply() { PlayerClanData::Instance()->_LeaveClan(); }
+void LeaveClanLogic::Apply() { PlayerClanData::Instance()->LeaveClan(); }
 
 InvitePlayerToClanLogic::InvitePlayerToClanLogic(const std::string& clanId, const std::string& inviteId) {
     m_data.Serialise("clan_id", clanId);

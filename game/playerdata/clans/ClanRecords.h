@@ -53,7 +53,7 @@ struct ClanInvite : Engine::Object {
 struct ClanHelp : Engine::Object {
     /// Ignores an update that is older than the last.
     void Serialise(DictSerialiser& s);
-    void _CollectHelp() { --m_numToCollect; }
+    void CollectHelp() { --m_numToCollect; }
 
     std::string m_helpId;
     std::string m_playerId;

@@ -82,7 +82,7 @@ Ref<ClanHelp> PlayerClanData::GetNextPlayerHelp() const {
     return ListExtensions::FirstOrDefault(GetPlayerHelps(), [](const auto& help) { return help->m_numToCollect > 0; });
 }
 
-void PlayerClanData::_LeaveClan() {
+void PlayerClanData::LeaveClan() {
     m_playerClanData = nullptr;
     m_playerClanMember = nullptr;
 }
@@ -117,11 +117,11 @@ void PlayerClanData::SetClanData(const std::string& json) {
     m_clanDatas[clanId] = clan;
 
     if (clan == m_playerClanData && GetOwnRole() < 0) {
-        _LeaveClan();
+        LeaveClan();
         if (CurrentViewedClanId == clanId) CurrentViewedClanId.clear();
     }
-    _UpdateClan(clan);
-    _UpdateClanHelp();
+    UpdateClan(clan);
+    UpdateClanHelp();
 }
 
 void PlayerClanData::SetClanOutOfDate() {
@@ -145,7 +145,7 @@ void PlayerClanData::SetClanMessage(const std::string& json) {
 
 void PlayerClanData::SetAllClanHelps(const std::string& json) {
     DictReader(json).Serialise("helps", m_helps);
-    _UpdateClanHelp();
+    UpdateClanHelp();
 }
 
 void PlayerClanData::SetClanHelp(const std::string& json) {
@@ -153,12 +153,12 @@ void PlayerClanData::SetClanHelp(const std::string& json) {
     Ref<ClanHelp> help = GetHelpData(reader.Read<std::string>("help_uid"));
     if (!help) help = m_helps.emplace_back(Engine::Make<ClanHelp>());
     help->Serialise(reader);
-    _UpdateClanHelp();
+    UpdateClanHelp();
 }
 
 void PlayerClanData::DeleteClanHelp(const std::string& json) {
     const Ref<ClanHelp> help = GetHelpData(DictReader(json).Read<std::string>("help_uid"));
-    if (std::erase(m_helps, help) > 0) _UpdateClanHelp();
+    if (std::erase(m_helps, help) > 0) UpdateClanHelp();
 }
 
 void PlayerClanData::SetRecommendedClan(const std::string& json) { RecommendedClan = DictReader(json).GetHashtable(); }

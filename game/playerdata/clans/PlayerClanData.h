@@ -35,9 +35,9 @@ public:
     /// The first of them with something to collect.
     Engine::Ref<ClanHelp> GetNextPlayerHelp() const;
 
-    void _LeaveClan();
-    void _UpdateClan(const Engine::Ref<ClanData>& clan) const { m_clanUpdatedEvents.Raise(clan); }
-    void _UpdateClanHelp() const { m_clanHelpUpdated.Raise(); }
+    void LeaveClan();
+    void UpdateClan(const Engine::Ref<ClanData>& clan) const { m_clanUpdatedEvents.Raise(clan); }
+    void UpdateClanHelp() const { m_clanHelpUpdated.Raise(); }
 
     std::string CurrentViewedClanId;  ///< The clan that the clan screens show.
     std::optional<Engine::Dictionary> RecommendedClan;

@@ -46,7 +46,7 @@ public:
     Engine::Ref<BrimItem> GetFirstSpentPlayers(const std::string& ingredientId) const;
 
     /// Runs ahead of the server, from which every other state comes.
-    void _SetStateToInProgress() { State = eState::InProgress; }
+    void SetStateToInProgress() { State = eState::InProgress; }
 
     std::string Id;
     eState State = eState::None;

@@ -13,7 +13,7 @@ StartCraftingLogic::StartCraftingLogic(std::string eventId, std::vector<Crafting
 
 void StartCraftingLogic::Apply() {
     if (const auto progress = PlayerData::GetCraftingData()->GetProgressData(m_eventId))
-        progress->_SetStateToInProgress();
+        progress->SetStateToInProgress();
 }
 
 UpdateCraftingIngredientsLogic::UpdateCraftingIngredientsLogic(

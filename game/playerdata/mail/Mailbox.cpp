@@ -53,7 +53,7 @@ void Mailbox::ClearMail() {
 }
 
 void Mailbox::SetMailRead(const Ref<Mail>& mail) {
-    mail->_SetRead();
+    mail->SetRead();
     m_readMail.insert(mail->UID());
 }
 
@@ -138,7 +138,7 @@ Mailbox::MailList Mailbox::GetMailWithTags(const std::vector<std::string>& tags)
 void Mailbox::OnSetMail(const std::string& json) {
     DictReader(json).Serialise("mail", m_mail);
     for (const Ref<Mail>& mail : m_mail)
-        if (m_readMail.contains(mail->UID())) mail->_SetRead();
+        if (m_readMail.contains(mail->UID())) mail->SetRead();
     m_lastUpdateTime = SyncedTime::GetCurrentTimeInSeconds();
     m_mailUpdated.Raise();
 }

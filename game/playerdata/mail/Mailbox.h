@@ -30,7 +30,7 @@ public:
         double GetExpireTime() const { return m_expireTime; }
         bool ContainsLocation(std::string_view location) const;
         bool IsRead() const { return m_isRead; }
-        void _SetRead() { m_isRead = true; }
+        void SetRead() { m_isRead = true; }
 
     private:
         std::vector<std::string> m_locations;

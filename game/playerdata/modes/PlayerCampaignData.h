@@ -84,7 +84,7 @@ public:
     PlayerCampaignData();
 
     void Login() { UpdateParams(); }
-    void _SetTeam(int team) { m_playerTeam = team; }
+    void SetTeam(int team) { m_playerTeam = team; }
 
     int PlayerTeam() const { return m_playerTeam; }
     int PlayerDivision() const;

@@ -58,7 +58,7 @@ std::string PlayerStadiumsModeData::GetCrateState(int index) const {
     return HoldsCrate(index) ? Crates[index]->State : "";
 }
 
-void PlayerStadiumsModeData::_StartUnlockingCrate(int index) {
+void PlayerStadiumsModeData::StartUnlockingCrate(int index) {
     if (!HoldsCrate(index)) return;
     CrateData& started = *Crates[index];
     started.State = "unlocking";

@@ -61,7 +61,7 @@ public:
     bool HasCrate() const { return !Crates.empty(); }
     /// Empty for a slot without a crate.
     std::string GetCrateState(int index) const;
-    void _StartUnlockingCrate(int index);
+    void StartUnlockingCrate(int index);
     const std::string& FreeCrate() const { return m_free_crate; }
     double FreeCrateNextAvailableTS() const { return m_free_crate_next_available_ts; }
 

@@ -123,7 +123,7 @@ void PlayerTieredLeagueData::OnCreated() {
     KW::ServerGameParams::Instance()->m_postReadEvent.Add(this, &PlayerTieredLeagueData::UpdateParams);
 }
 
-void PlayerTieredLeagueData::_Login() {
+void PlayerTieredLeagueData::OnLoggedIn() {
     // The reply's commands may have run before the player's id and preferences were known.
     m_playerScore = FindPlayerScore();
     m_revengeData.UpdateIsNew();

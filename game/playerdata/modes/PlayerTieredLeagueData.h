@@ -88,7 +88,7 @@ public:
         eRevengeState DetermineState() const;
     };
 
-    void _Login();
+    void OnLoggedIn();
     /// Fetches the league anew, once the game is in the front end.
     void RefreshData();
     bool RequiresUpdate() const;

@@ -61,7 +61,7 @@ PlayerSeasonalProgramData::Definition PlayerSeasonalProgramData::GetStartedDefin
     return m_state == eState::Active || m_state == eState::Finished ? GetDefinition() : nullptr;
 }
 
-void PlayerSeasonalProgramData::_AwardPoints(int num) {
+void PlayerSeasonalProgramData::AwardPoints(int num) {
     m_points += num;
     UpdatedEvents.Raise();
 }

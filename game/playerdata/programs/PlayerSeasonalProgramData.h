@@ -32,7 +32,7 @@ public:
     int UsedBonusRewardPoints() const { return m_usedBonusRewardPoints; }
     bool IsPremiumUser() const { return m_isPremiumUser; }
     const Engine::Ref<ProgramSagaMapData>& SagaMap() const { return m_sagaMapData; }
-    void _AwardPoints(int num);
+    void AwardPoints(int num);
 
     eResourceType CurrentProgramCash() const { return m_currentProgramCash; }
     bool ShowProgramCash() const { return m_showProgramCash; }

@@ -14,8 +14,8 @@ SetPlayerAffiliationLogic::SetPlayerAffiliationLogic(BrimStructure::eTeam team, 
 }
 
 void SetPlayerAffiliationLogic::Apply() {
-    PlayerData::GetTeamData()->_SetTeam(m_team);
-    PlayerData::GetCampaignData()->_SetTeam(static_cast<int>(m_team));
+    PlayerData::GetTeamData()->SetTeam(m_team);
+    PlayerData::GetCampaignData()->SetTeam(static_cast<int>(m_team));
 }
 
 bool SetPlayerAffiliationLogic::HandleResponse(const std::string& json) {

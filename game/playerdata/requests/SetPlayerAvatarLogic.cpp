@@ -9,6 +9,6 @@ SetPlayerAvatarLogic::SetPlayerAvatarLogic(std::string avatar)
     m_data.Serialise("avatar", m_avatar);
 }
 
-void SetPlayerAvatarLogic::Apply() { PlayerData::Instance()->_SetAvatar(m_avatar); }
+void SetPlayerAvatarLogic::Apply() { PlayerData::Instance()->SetPlayerAvatar(m_avatar); }
 
 }  // namespace Brim

@@ -26,8 +26,8 @@ public:
 
     PlayerResources();
 
-    using PlayerResourcesBase::_RewardResource;
-    void _RewardResource(eResourceType type, int amount, bool sendUpdateSignal) override;
+    using PlayerResourcesBase::RewardResource;
+    void RewardResource(eResourceType type, int amount, bool sendUpdateSignal) override;
 
     /// The type's name, except that the current program chooses the look of its own currencies.
     static std::string GetResourceIconString(eResourceType type);

@@ -49,14 +49,14 @@ void AccountStats::SetLastCollectedAchievement(eAchievementType type) {
     LastRecordedAchievementCollectedTS = KW::SyncedTime::GetCurrentTimeInSeconds();
 }
 
-void AccountStats::_CompleteAchievement(eAchievementType id) {
+void AccountStats::CompleteAchievement(eAchievementType id) {
     const Ref<Achievement> achievement = GetAchievement(id);
     achievement->SetLevel(achievement->Level() + 1);
     m_onAchievementUpdated.Raise();
 }
 
 void AccountStats::OnTaskCompleted(const Ref<PeriodicTasks::TaskList>& list, const Ref<PeriodicTasks::Task>& task) {
-    task->_SetCollected();
+    task->SetCollected();
     m_periodicTaskCompleted.Raise(list, task);
 }
 

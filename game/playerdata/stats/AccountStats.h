@@ -22,7 +22,7 @@ public:
 
     // The local effects of collecting.
     void SetLastCollectedAchievement(eAchievementType type);
-    void _CompleteAchievement(eAchievementType id);
+    void CompleteAchievement(eAchievementType id);
     void OnTaskCompleted(const Engine::Ref<PeriodicTasks::TaskList>& list,
                          const Engine::Ref<PeriodicTasks::Task>& task);
 

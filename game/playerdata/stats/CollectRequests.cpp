@@ -20,7 +20,7 @@ void CreditFirstReward(const Achievement& achievement) {
     if (!target || target->m_rewards.m_items.empty()) return;
     const RewardsDefinition::Item& item = target->m_rewards.m_items.front();
     if (item.m_resourceType != eResourceType::NUM)
-        PlayerData::GetResources()->_RewardResource(item.m_resourceType, item.m_num, true);
+        PlayerData::GetResources()->RewardResource(item.m_resourceType, item.m_num, true);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ CollectAchievementLogic::CollectAchievementLogic(eAchievementType achievementTyp
     CreditFirstReward(*achievement);
 }
 
-void CollectAchievementLogic::Apply() { PlayerData::GetAccountStats()->_CompleteAchievement(m_id); }
+void CollectAchievementLogic::Apply() { PlayerData::GetAccountStats()->CompleteAchievement(m_id); }
 
 CollectTaskLogic::CollectTaskLogic(Engine::Ref<PeriodicTasks::TaskList> list, Engine::Ref<PeriodicTasks::Task> task)
     : m_list(std::move(list)), m_task(std::move(task)) {

@@ -31,7 +31,7 @@ public:
     bool IsComplete() const { return m_progress >= m_target; }
     bool IsCollected() const { return m_isCollected; }
     bool CanCollect() const { return IsComplete() && !m_isCollected; }
-    void _SetCollected() { m_isCollected = true; }
+    void SetCollected() { m_isCollected = true; }
     /// What a row shows. `percentage` is 1 at the target, and goes on past it.
     void GetItemData(std::string& description, std::string& progressionString, float& percentage) const;
 

@@ -31,7 +31,7 @@ public:
     static constexpr const char* PROGRAM_SAGA_TEAM_ID = "program_saga";
 
     void Login();
-    void _SetTeam(BrimStructure::eTeam team) { PlayerTeam = team; }
+    void SetTeam(BrimStructure::eTeam team) { PlayerTeam = team; }
 
     const Engine::Ref<ItemInventory<BrimPlayerItem>>& Roster() const { return m_roster; }
     /// Empty until the server has sent it.

@@ -168,7 +168,7 @@ std::vector<std::string> PlayerTrainingData::IngredientPlayers() const {
 void PlayerTrainingData::ValidateSlots() {
     for (const auto& [index, slot] : std::map(m_trainingSlots)) {
         const bool isInUse = slot->m_state != eState::Locked && slot->m_state != eState::None;
-        if (isInUse && !slot->HasPlayerItem()) slot->_ClearStateToNone();
+        if (isInUse && !slot->HasPlayerItem()) slot->ClearStateToNone();
     }
 }
 

@@ -22,9 +22,9 @@ StartTrainingLogic::StartTrainingLogic(int slotId, const Engine::Ref<BrimPlayerI
 }
 
 void StartTrainingLogic::Apply() {
-    PlayerData::GetTrainingData()->GetTrainingSlotData(m_slotId)->_SetStateToInProgress();
+    PlayerData::GetTrainingData()->GetTrainingSlotData(m_slotId)->SetStateToInProgress();
     if (m_trainingCost.HasAnyAmount() && !ClientLink::IsLessonActive()) {
-        PlayerData::GetResources()->_SpendResources(m_trainingCost, true);
+        PlayerData::GetResources()->SpendResources(m_trainingCost, true);
     }
 }
 

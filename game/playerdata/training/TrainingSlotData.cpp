@@ -60,7 +60,7 @@ Engine::Ref<BrimPlayerItem> TrainingSlotData::GetPlayerItem() const {
     return definition->CloneAtLevel(m_targetLevel).As<BrimPlayerItem>();
 }
 
-void TrainingSlotData::_ClearStateToNone() {
+void TrainingSlotData::ClearStateToNone() {
     m_itemId.clear();
     m_state = eTrainingSlotState::None;
     m_targetLevel = m_levelIncrease = 0;

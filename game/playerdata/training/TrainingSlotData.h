@@ -35,9 +35,9 @@ public:
     Engine::Ref<BrimPlayerItem> GetPlayerItem() const;
 
     // These run ahead of the server, whose next command overwrites them.
-    void _SetStateToInProgress() { m_state = eTrainingSlotState::InProgress; }
-    void _SetStateToSuceeded() { m_state = eTrainingSlotState::Succeeded; }
-    void _ClearStateToNone();
+    void SetStateToInProgress() { m_state = eTrainingSlotState::InProgress; }
+    void SetStateToSucceeded() { m_state = eTrainingSlotState::Succeeded; }
+    void ClearStateToNone();
 
     int m_slotId = 0;
     double m_finishTs = 0;

@@ -303,7 +303,7 @@ void InboxScreen::OnLinkClicked() {
 void InboxScreen::OnToggleInvitesAllowed() {
     m_invitesAllowed = !m_invitesAllowed;
     m_dd->SetVariables({{"invites_allowed", m_invitesAllowed}, {"invite_settings_transaction_active", true}});
-    PlayerData::Instance()->_SetInvitesAllowed(m_invitesAllowed);
+    PlayerData::Instance()->SetInvitesAllowed(m_invitesAllowed);
     const auto request = Make<KW::Server::GenericServerTransactionLogic>(
         "setPlayerSettings", Dictionary{{"invites_allowed", m_invitesAllowed}},
         KW::Server::TransactionLogic::ORDER_DEPENDENT);

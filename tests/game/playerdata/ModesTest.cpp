@@ -138,8 +138,8 @@ TEST_F(Stadiums, OneCrateUnlocksAtATimeAndKeepsExactTimes) {
     const auto stadiums = PlayerData::GetStadiumsModeData();
     Command("setPlayerStadiumsModeData", R"({"free_crate_next_available_ts": 1800000037, "crates": [
         {"id": "gold_tier_2"}, null, {"id": ""}, {"id": "silver_", "open_ts": 2}, {"id": 7, "state": "unlocked"}]})");
-    stadiums->_StartUnlockingCrate(-1);
-    stadiums->_StartUnlockingCrate(1);
+    stadiums->StartUnlockingCrate(-1);
+    stadiums->StartUnlockingCrate(1);
 
     for (auto [slot, state] : {std::pair{0, "busy"}, {1, "unlocking"}, {2, "unlocked"}, {3, ""}})
         EXPECT_EQ(stadiums->GetCrateState(slot), state);

@@ -36,18 +36,18 @@ TEST_F(Balances, AreReplacedByOneCommandAndPatchedByTheOther) {
     EXPECT_EQ(m_wallet->GetQuantityAffordable(Cost({{cash, 0}})), 0);
     EXPECT_EQ(m_wallet->GetQuantityAffordable({}), INT_MAX);
 
-    m_wallet->_SpendResources(Cost({{cash, 30}, {gems, 7}}), true);
+    m_wallet->SpendResources(Cost({{cash, 30}, {gems, 7}}), true);
     EXPECT_EQ(m_wallet->GetResource(gems), -2);
     EXPECT_EQ(m_updates, 2);
 }
 
 TEST_F(Balances, CashRewardsStopAtTheCapAndCardsAreLeftToTheServer) {
-    m_wallet->_SetResource(cash, 1'999'999'800, false);
+    m_wallet->SetResource(cash, 1'999'999'800, false);
     const auto bundle = KW::DictReader(R"({"bundle": {"items": [{"type": "player", "id": "someone"},
         {"type": "resource", "resource_type": "cash", "num": 500}]}})")
                             .Read<RewardsDefinition>("bundle");
-    EXPECT_FALSE(Player()->_TryReward(bundle));
-    EXPECT_FALSE(Player()->_TryReward(bundle));
+    EXPECT_FALSE(Player()->TryReward(bundle));
+    EXPECT_FALSE(Player()->TryReward(bundle));
     EXPECT_EQ(m_wallet->GetResource(cash), 2'000'000'000);
     EXPECT_EQ(m_updates, 1);
 }

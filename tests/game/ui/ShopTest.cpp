@@ -184,7 +184,7 @@ protected:
 };
 
 TEST_F(CurrencyItem, OnlyABundleOfCashAloneIsHeldToTheCapOnCash) {
-    PlayerData::GetResources()->_SetResource(eResourceType::cash, PlayerResources::kMaxCash - 1000, true);
+    PlayerData::GetResources()->SetResource(eResourceType::cash, PlayerResources::kMaxCash - 1000, true);
     const std::string gems = R"(, {"type": "resource", "resource_type": "gems", "num": 1})";
     for (const auto& [item, dialog] : {std::pair{CashBundle(1000), "SpendConfirmationDialog"},
                                        {CashBundle(1001), "MessageDialog"},

@@ -30,7 +30,7 @@ public:
 private:
     bool HandleResponse(const std::string& json) override {
         KW::DictReader reply(json);
-        Brim::PlayerData::Instance()->_Login(reply);
+        Brim::PlayerData::Instance()->ReadLogin(reply);
         return true;
     }
 };

@@ -177,7 +177,7 @@ void BrimItemQuickSellWidget::OnSellClicked() {
     if (!m_offer || m_offer->State == eOfferState::NoOffer)
         return MessageDialog::Show("TEXT_QuickSellNoOffer", "TEXT_OK");
 
-    if (slot) slot->_ClearStateToNone();
+    if (slot) slot->ClearStateToNone();
     const auto screen = GetComponentInParent<FEScreen>(true);
     QuickSellPlayerDialog::Show(m_item, screen ? screen->StackName() : "",
                                 {this, &BrimItemQuickSellWidget::SetSellStatus});

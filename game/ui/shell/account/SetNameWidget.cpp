@@ -51,7 +51,7 @@ void SetNameWidget::SetNameCallback(const Ref<TransactionLogic>& request) {
     const std::optional<Dictionary>& result = request.As<SetPlayerNameLogic>()->GetResult();
     const std::string status = result ? result->Get("status").ToString() : "";
     if (status == "SUCCESS") {
-        PlayerData::Instance()->_SetName(m_name);
+        PlayerData::Instance()->SetPlayerName(m_name);
         if (m_callback) m_callback();
     } else if (status == "NOT_PERMITTED" || status == "NOT_AVAILABLE") {
         ShowName(PlayerData::Instance()->PlayerName());

@@ -5,7 +5,8 @@
 namespace Brim {
 
 /// Explains the platform's question about tracking, and then has it asked.
-class AppTrackingDialog final : public SharedDialog<AppTrackingDialog> {
+class AppTrackingDialog final : public KW::Frontend::SingletonFEScreen<AppTrackingDialog>,
+                                public SharedDialog<AppTrackingDialog> {
 public:
     static void Describe(Engine::Type<AppTrackingDialog>& type);
     /// Does nothing while it is showing.

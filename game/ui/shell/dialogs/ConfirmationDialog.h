@@ -6,7 +6,8 @@
 namespace Brim {
 
 /// Asks a question. The callback hears true for yes.
-class ConfirmationDialog final : public SharedDialog<ConfirmationDialog, bool> {
+class ConfirmationDialog final : public KW::Frontend::SingletonFEScreen<ConfirmationDialog>,
+                                 public SharedDialog<ConfirmationDialog, bool> {
 public:
     ENGINE_ENUM(eButtonColor, Red, Green, White);
 

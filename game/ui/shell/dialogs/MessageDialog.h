@@ -5,7 +5,7 @@
 namespace Brim {
 
 /// A sentence and a button.
-class MessageDialog final : public SharedDialog<MessageDialog> {
+class MessageDialog final : public KW::Frontend::SingletonFEScreen<MessageDialog>, public SharedDialog<MessageDialog> {
 public:
     static void Describe(Engine::Type<MessageDialog>& type);
     static void Show(const std::string& message, const std::string& buttonText, Engine::Callback<> callback = {});
@@ -15,7 +15,8 @@ private:
 };
 
 /// The same under a title.
-class TitledMessageDialog final : public SharedDialog<TitledMessageDialog> {
+class TitledMessageDialog final : public KW::Frontend::SingletonFEScreen<TitledMessageDialog>,
+                                  public SharedDialog<TitledMessageDialog> {
 public:
     static void Describe(Engine::Type<TitledMessageDialog>& type);
     static void Show(const std::string& title, const std::string& message, const std::string& buttonText,
@@ -26,7 +27,8 @@ private:
 };
 
 /// Says that something worked. Any text that is left empty has a default.
-class SuccessfulActionDialog final : public SharedDialog<SuccessfulActionDialog> {
+class SuccessfulActionDialog final : public KW::Frontend::SingletonFEScreen<SuccessfulActionDialog>,
+                                     public SharedDialog<SuccessfulActionDialog> {
 public:
     static void Describe(Engine::Type<SuccessfulActionDialog>& type);
     static void Show(const std::string& title, const std::string& message, const std::string& buttonText,
@@ -37,7 +39,8 @@ private:
 };
 
 /// A message over a countdown to a synced moment. The callback hears whether the player accepted.
-class MessageTimerDialog final : public SharedDialog<MessageTimerDialog, bool> {
+class MessageTimerDialog final : public KW::Frontend::SingletonFEScreen<MessageTimerDialog>,
+                                 public SharedDialog<MessageTimerDialog, bool> {
 public:
     static void Describe(Engine::Type<MessageTimerDialog>& type);
     static void Show(const std::string& title, const std::string& message, const std::string& timerHeader,

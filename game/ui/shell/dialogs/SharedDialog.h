@@ -20,15 +20,17 @@ inline void Close() { Send("ON_DONE"); }
 
 }  // namespace Overlay
 
-/// The base of a dialog on the overlay that owes its caller one answer. Its texts are keys or finished text.
-/// Showing it again before it is answered replaces the texts, and drops the first caller's callback.
+/// What a dialog on the overlay adds to its screen, when it owes its caller one answer:
+/// `class MessageDialog : public KW::Frontend::SingletonFEScreen<MessageDialog>, public SharedDialog<MessageDialog>`.
+/// Its texts are keys or finished text. Showing it again before it is answered replaces the texts, and drops the first
+/// caller's callback.
 template <class T, class... Result>
-class SharedDialog : public KW::Frontend::SingletonFEScreen<T> {
+class SharedDialog {
 protected:
     static void Open(const std::string& eventName, const Engine::Dictionary& variables,
                      Engine::Callback<Result...> callback) {
-        SharedDialog& dialog = *SharedDialog::Instance();
-        dialog.m_callback = std::move(callback);
+        T& dialog = *T::Instance();
+        static_cast<SharedDialog&>(dialog).m_callback = std::move(callback);
         Overlay::Open(dialog, eventName, variables);
     }
 
@@ -39,6 +41,9 @@ protected:
     }
 
 private:
+    SharedDialog() = default;
+    friend T;
+
     Engine::Callback<Result...> m_callback;
 };
 

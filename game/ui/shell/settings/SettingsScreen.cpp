@@ -210,7 +210,7 @@ void SettingsScreen::SendSettings() {
     if (!m_setPlayerSettingsLogic || !PlayerData::Instance()) return;
     if (m_invitesAllowed != PlayerData::Instance()->InvitesAllowed()) {
         m_setPlayerSettingsLogic->AddData("invites_allowed", m_invitesAllowed);
-        PlayerData::Instance()->_SetInvitesAllowed(m_invitesAllowed);
+        PlayerData::Instance()->SetInvitesAllowed(m_invitesAllowed);
     }
     // An empty request waits for the next showing.
     if (m_setPlayerSettingsLogic->GetDataWriter().GetHashtable().IsEmpty()) return;

@@ -1,5 +1,7 @@
 #include "game/app/ClientHost.h"
 
+#include <stdexcept>
+
 #include "engine/assets/AssetFolders.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -47,6 +49,11 @@ ClientHost::ClientHost(LaunchOptions options) : m_options(std::move(options)) {
 }
 
 ClientHost::~ClientHost() { StopGame(); }
+
+Engine::Window& ClientHost::GetWindow() {
+    if (!m_window) throw std::logic_error("This client is headless, and has no window");
+    return *m_window;
+}
 
 void ClientHost::StartGame() {
     SetDataFolder(m_options.dataFolder);

@@ -29,7 +29,8 @@ public:
     /// runs with no server. Does nothing when the server is elsewhere.
     void CrashServer(const std::function<void()>& whileDown);
 
-    Engine::Window& GetWindow() { return m_window.value(); }
+    /// Throws for a host without a window, which `headless` asks for.
+    Engine::Window& GetWindow();
     /// Ends with "/".
     const std::string& ServerUrl() const { return m_options.serverUrl; }
 

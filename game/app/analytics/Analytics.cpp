@@ -114,8 +114,9 @@ void ReadDates() {
 
 /// Loading and signing in may finish in either order.
 void ReportLoadTime() {
-    if (g_state->bootTime >= 0 && g_state->firstBoot.has_value())
-        KW::SessionTracker::Instance()->SetLoadTime(*g_state->firstBoot, g_state->bootTime);
+    const State& state = *g_state;
+    if (state.bootTime >= 0 && state.firstBoot)
+        KW::SessionTracker::Instance()->SetLoadTime(*state.firstBoot, state.bootTime);
 }
 
 /// A restart may sign in another account, whose dates and events are its own.

@@ -157,7 +157,8 @@ TeamLineup::Positions TeamLineup::FindPositionsByRole(eRole role) const {
 }
 
 TeamLineup::Card TeamLineup::GetPlayerInPosition(const Position* position) const {
-    return position && position->IsFilled() ? Roster().FindItem(*position->PlayerId) : nullptr;
+    const std::string* id = position ? position->FilledBy() : nullptr;
+    return id ? Roster().FindItem(*id) : nullptr;
 }
 
 TeamLineup::Cards TeamLineup::GetPlayers(const Positions& positions) const {
@@ -241,7 +242,7 @@ bool TeamLineup::IsLineupValid() const {
     if (!Filter) return true;
     std::vector<std::string> playerIds;
     for (const Position& position : m_positions)
-        if (position.IsFilled()) playerIds.push_back(*position.PlayerId);
+        if (const std::string* id = position.FilledBy()) playerIds.push_back(*id);
     return Filter->IsLineupValid(playerIds);
 }
 

@@ -23,7 +23,9 @@ public:
     struct Position {
         /// Such as "wr_3".
         std::string PositionId() const;
-        bool IsFilled() const { return PlayerId && !PlayerId->empty(); }
+        bool IsFilled() const { return FilledBy() != nullptr; }
+        /// The id of the card in it; null for nobody.
+        const std::string* FilledBy() const { return PlayerId && !PlayerId->empty() ? &*PlayerId : nullptr; }
 
         std::optional<std::string> PlayerId;  ///< Absent and empty text both mean nobody, but differ to IsSameAs.
         eRole Role = eRole::None;

@@ -67,7 +67,7 @@ void SynergyCalculator::CalculateGrid(BrimItem& card, const SynergyDefinition& d
 
         for (int c = 0; c < std::ssize(row.m_columns); ++c) {
             const SynergyColumnDefinition& column = row.m_columns[c];
-            if (!rowCondition || !column.IsActive || !column.m_condition) continue;
+            if (!rowCondition || !column.IsActive || !column.m_condition || !column.m_effect) continue;
 
             const DefIds& matches = Matches(*rowCondition, *column.m_condition);
             const int matchCount = static_cast<int>(matches.size());

@@ -85,7 +85,7 @@ Reach ReachOf(const Handle<SceneObject>& object) {
     const std::optional<Rect> rect = VisibleRect(*object);
     if (!rect) return {.obstacle = "it is out of sight"};
     if (!EventSystem::Current()) return {.obstacle = "input is switched off"};
-    for (Vector2 spot : TapSpots) {
+    for (const Vector2& spot : TapSpots) {
         const Vector2 point = rect->Min() + rect->Size() * spot;
         if (ObstacleAt(point, object).empty()) return {point};
     }
@@ -117,7 +117,9 @@ std::vector<Handle<SceneObject>> Candidates(const Target& target) {
 }
 
 std::string DescribeRect(const SceneObject& object) {
-    const Rect rect = VisibleRect(object).value();
+    const std::optional<Rect> visible = VisibleRect(object);
+    if (!visible) return "out of sight";
+    const Rect& rect = *visible;
     return fmt::format("x={:.0f} y={:.0f} w={:.0f} h={:.0f}", rect.x, rect.y, rect.width, rect.height);
 }
 

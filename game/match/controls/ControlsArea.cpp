@@ -131,7 +131,7 @@ void ControlsArea::Show(eLeftstate left, eRightState right) {
 }
 
 TouchPosition& ControlsArea::TouchOf(const PointerEventData& event) {
-    return event.pressPosition.x < static_cast<float>(Engine::Screen::Width() / 2) ? LeftTouch : RightTouch;
+    return event.pressPosition.x < static_cast<float>(Engine::Screen::Width()) / 2 ? LeftTouch : RightTouch;
 }
 
 void ControlsArea::OnPointerDown(PointerEventData& event) {

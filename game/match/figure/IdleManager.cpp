@@ -41,7 +41,7 @@ void IdleManager::Update() {
         if (pool.m_idles.empty() || now <= pool.m_nextTime) continue;
 
         const auto turn = pool.m_idles.begin() + Random::Shared().Range(0, static_cast<int>(pool.m_idles.size()));
-        const Handle<IIdleState> idle = *turn;
+        const Handle<IIdleState> idle = std::move(*turn);
         pool.m_idles.erase(turn);
         if (!idle) continue;
         idle->PlayIdle();

@@ -48,9 +48,8 @@ private:
 
     static void StartTimeline(const PlayerHandle& scorer, Animator& animator, const AnimData& data) {
         const auto manager = CelebrationManager::Instance();
-        const bool isForced = manager && manager->OverridePlayerType;
-        const std::string name =
-            data.TimelineFor(isForced ? *manager->OverridePlayerType : scorer->TouchdownPlayerType());
+        const std::optional<eSpecialPlayerType> forced = manager ? manager->OverridePlayerType : std::nullopt;
+        const std::string name = data.TimelineFor(forced ? *forced : scorer->TouchdownPlayerType());
         const auto timelines = KW::CameraManager::TimelineManager::Instance();
         const Handle<TimelineDirector> timeline = timelines ? timelines->GetTimeline(name) : nullptr;
         if (!timeline) return;

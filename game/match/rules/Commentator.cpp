@@ -60,7 +60,7 @@ Engine::Ref<PlayerStats> GetPlayer(bool isPlayerTeam, eRole roles) {
     std::erase_if(players, [roles](const auto& player) { return !HasRole(roles, player->m_role); });
     if (players.empty()) return nullptr;
 
-    const Engine::Ref<PlayerStats> player = Lists::GetRandomElement(players, CalloutWeights(players));
+    Engine::Ref<PlayerStats> player = Lists::GetRandomElement(players, CalloutWeights(players));
     if (player->m_rarity < MIN_PLAYER_RARITY || player->IsShadowPlayer) return nullptr;
     player->AssignedRole = player->m_role;
     return player;

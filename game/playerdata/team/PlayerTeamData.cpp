@@ -110,7 +110,7 @@ void PlayerTeamData::SetAllLineupPlayers() {
     m_playersInLineups.clear();
     for (const Lineup& lineup : m_teamLineups)
         for (const TeamLineup::Position& position : lineup->m_positions)
-            if (position.IsFilled()) m_playersInLineups.insert(*position.PlayerId);
+            if (const std::string* id = position.FilledBy()) m_playersInLineups.insert(*id);
 }
 
 PlayerTeamData::Lineup PlayerTeamData::FindLineup(std::string_view teamId) const {

@@ -134,7 +134,7 @@ Handle<PlayerCardRendered> PlayerCardRenderManager::Render(const Handle<SceneObj
         KW::Debug::LogError("Failed to find a free card renderer");
         return nullptr;
     }
-    const Handle<PlayerCardRendered> renderer = *free;
+    const Handle<PlayerCardRendered>& renderer = *free;
     if (m_canvas) m_canvas->worldCamera = renderer->GetComponentInChildren<Camera>(true);
     renderer->Render(cardObject);
     return renderer;

@@ -25,7 +25,7 @@ using namespace KW::Frontend;
 namespace {
 
 std::string TitleOf(const SagaMapData::MatchNode& node) {
-    const std::string own = fmt::format("TEXT_SagaMatchTitle_{}_{}", node.Map->Id(), node.m_index);
+    std::string own = fmt::format("TEXT_SagaMatchTitle_{}_{}", node.Map->Id(), node.m_index);
     if (Localization::Exists(own)) return own;
     const std::string skinned = "TEXT_SagaMatchTitle_" + node.m_skin;
     return !node.m_skin.empty() && Localization::Exists(skinned) ? skinned : "TEXT_Challenge";

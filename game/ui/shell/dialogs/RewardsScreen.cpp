@@ -60,10 +60,11 @@ void RewardsScreen::OnScreenDisabled() {
 
 Routine RewardsScreen::ShowWhenReady() {
     const Handle<UIDataDictionary> variables = GetComponent<UIDataDictionary>();
-    if (!*g_rewards) variables->SetVariables({{"rewards", nullptr}, {"is_skip_visible", false}});
-    while (!*g_rewards) co_await NextFrame();
+    const std::optional<RewardsDefinition>& pending = *g_rewards;
+    if (!pending) variables->SetVariables({{"rewards", nullptr}, {"is_skip_visible", false}});
+    while (!pending) co_await NextFrame();
 
-    const RewardsDefinition& rewards = **g_rewards;
+    const RewardsDefinition& rewards = *pending;
     const bool areMany = std::ssize(rewards.m_items) >= ClientTweakParams::Instance()->m_minItemsToShowRewardSkip;
     const bool isSkipVisible = m_skipState == eSkipState::Default ? areMany : m_skipState == eSkipState::ForceOn;
     variables->SetVariables({{"is_skip_visible", isSkipVisible}, {"rewards", Value::From(rewards)}});

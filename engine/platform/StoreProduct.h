@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Enum.h"
@@ -26,6 +27,11 @@ struct StoreProduct {
     };
 
     bool HasReceipt() const { return !receipt.empty(); }
+    /// The game's id. Every product that a store lists has a definition; this throws for one that does not.
+    const std::string& Id() const {
+        if (!definition) throw std::logic_error("A store product has no definition");
+        return definition->id;
+    }
 
     std::optional<Definition> definition;
     std::optional<Metadata> metadata;

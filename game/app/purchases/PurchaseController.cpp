@@ -56,7 +56,7 @@ std::string WithoutAppName(const std::string& title) {
 
 ProductDefinition DefinitionOf(const StoreProduct& product) {
     const StoreProduct::Metadata metadata = product.metadata.value_or(StoreProduct::Metadata());
-    return {.ProductId = product.definition.value().id,
+    return {.ProductId = product.Id(),
             .Name = WithoutAppName(metadata.localizedTitle),
             .LocalisedPrice = metadata.localizedPriceString,
             .RealCurrency = metadata.isoCurrencyCode,
@@ -117,7 +117,7 @@ void PurchaseController::OnInitializeFailed(const std::string& reason, const std
 
 void PurchaseController::RebuildProductDefinitions() {
     for (const StoreProduct& product : m_storeController->Products())
-        m_productDefinitions[StoreIdToProductId(product.definition.value().id)] = DefinitionOf(product);
+        m_productDefinitions[StoreIdToProductId(product.Id())] = DefinitionOf(product);
 }
 
 void PurchaseController::RetryUnavailableProducts() {
@@ -138,7 +138,7 @@ std::optional<ProductDefinition> PurchaseController::GetProductDefinition(const 
 std::optional<StoreProduct> PurchaseController::FindStoreProduct(const std::string& productId) const {
     const std::string storeId = ProductIdToStoreId(productId);
     for (const StoreProduct& product : m_storeController->Products())
-        if (product.definition.value().id == storeId) return product;
+        if (product.Id() == storeId) return product;
     return std::nullopt;
 }
 
@@ -153,7 +153,7 @@ void PurchaseController::Buy(const std::string& productId, const std::string& al
 
     m_isPurchasing = true;
     const std::optional<StoreProduct> product = FindStoreProduct(productId);
-    if (product) WriteMarker(kPendingKey, {{"product_id", product->definition->id}, {"product_data", data}});
+    if (product) WriteMarker(kPendingKey, {{"product_id", product->Id()}, {"product_data", data}});
     const Order order{productId, altProductId, data, callback};
     const auto start = Engine::Make<StartPurchaseLogic>(productId, product, data);
     start->Submit({this, [this, order, start] { OnPurchaseStarted(order, *start); }});
@@ -226,14 +226,14 @@ void PurchaseController::OnPurchaseVerified(const StoreProduct& product, const V
     m_isPurchasing = m_isShowingPurchase = false;
     const PurchaseCallback callback = std::exchange(m_purchaseCallback, nullptr);
     callback(verify.Result() == eResult::VERIFY_SUCCESS ? ePurchaseResult::SUCCESS : ePurchaseResult::FAIL,
-             product.definition.value().id, verify.Rewards(),
+             product.Id(), verify.Rewards(),
              verify.Result() == eResult::MISSING_REWARDS ? "TEXT_IAP_MissingRewards" : "");
 }
 
 void PurchaseController::OnPurchaseFailed(const StoreProduct& product, const PurchaseFailureDescription& failure) {
     if (IsIgnorable(failure)) return;
     DeleteMarker(kPendingKey);
-    const std::string& productId = product.definition.value().id;
+    const std::string& productId = product.Id();
     const Dictionary failureInfo{
         {"product_id", failure.productId}, {"reason", Engine::EnumName(failure.reason)}, {"message", failure.message}};
     Engine::Make<CancelPurchaseLogic>(productId, m_purchaseData, failureInfo)->Submit({this, [this] {
@@ -257,7 +257,7 @@ Engine::Routine PurchaseController::CancelAbandonedPurchase() {
     if (!product || m_isPurchasing) co_return;
 
     m_purchaseData = KW::DictReader(marker.GetValue("product_data")).GetHashtable();
-    OnPurchaseFailed(*product, {product->definition->id, eReason::UserCancelled, "User cancelled purchase"});
+    OnPurchaseFailed(*product, {product->Id(), eReason::UserCancelled, "User cancelled purchase"});
     const std::string title = product->metadata ? product->metadata->localizedTitle : "";
     KW::PerPlayerPrefs::SetString(SHOP_MESSAGE_KEY,
                                   KW::Frontend::Localization::Format("TEXT_PurchaseAbandoned", title));

@@ -74,7 +74,7 @@ private:
 
     void AddProducts(const KW::HttpRequest& reply) {
         for (const StoreProduct& product : ReadProducts(reply, "products")) {
-            std::erase_if(m_products, [&](const auto& old) { return old.definition->id == product.definition->id; });
+            std::erase_if(m_products, [&](const auto& old) { return old.Id() == product.Id(); });
             m_products.push_back(product);
         }
     }
@@ -102,7 +102,7 @@ private:
     }
 
     Engine::Routine Purchase(StoreProduct product, std::string developerPayload) {
-        const std::string id = product.definition.value().id;
+        const std::string& id = product.Id();
         const auto request = NewRequest("buy", {{"id", id}, {"payload", developerPayload}});
         co_await request->Exchange();
         KW::DictReader reply(request->Text());

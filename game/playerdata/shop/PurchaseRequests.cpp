@@ -54,7 +54,7 @@ bool StartPurchaseLogic::HandleResponse(const std::string& json) {
 }
 
 VerifyPurchaseLogic::VerifyPurchaseLogic(const Engine::StoreProduct& product, const Engine::Dictionary& productData)
-    : StorePurchaseLogic(product.definition.value().id, productData) {
+    : StorePurchaseLogic(product.Id(), productData) {
     WriteDefinition(product);
     m_data.Serialise("has_receipt", product.HasReceipt());
     m_data.Serialise("receipt", product.receipt);

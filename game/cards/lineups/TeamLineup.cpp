@@ -95,6 +95,12 @@ std::optional<Position> TeamLineup::ParsePosition(std::string_view positionId) {
     return Position{std::nullopt, *role, *index};
 }
 
+Position TeamLineup::RequirePosition(std::string_view positionId) {
+    std::optional<Position> position = ParsePosition(positionId);
+    if (!position) throw Engine::ConversionError("Not a lineup position: \"" + std::string(positionId) + "\"");
+    return std::move(*position);
+}
+
 void TeamLineup::Copy(const TeamLineup& other) {
     m_playerId = other.m_playerId;
     m_teamId = other.m_teamId;

@@ -119,6 +119,8 @@ public:
 private:
     /// An empty position, from an id; none when the id does not begin with a role's name.
     static std::optional<Position> ParsePosition(std::string_view positionId);
+    /// The same for one of the league's own ids, which throws for any other.
+    static Position RequirePosition(std::string_view positionId);
     static bool ComparePositions(const Positions& positions, const TeamLineup& other);
 
     void Read(const Engine::Dictionary& data);

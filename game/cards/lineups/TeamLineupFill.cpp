@@ -34,7 +34,7 @@ int TeamLineup::CalculateBestTeamSectionPower(eTeamSection section, bool setTeam
 
 void TeamLineup::PopulateBestTeam() {
     Positions positions;
-    for (const std::string& id : BrimTeamDefinition::ALL_POSITIONS) positions.push_back(ParsePosition(id).value());
+    for (const std::string& id : BrimTeamDefinition::ALL_POSITIONS) positions.push_back(RequirePosition(id));
     FillBest(positions, {});
     SetPositions(positions);
 }
@@ -45,7 +45,7 @@ TeamLineup::Positions TeamLineup::GetPositionsFilteredBySection(eTeamSection sec
         if ((candidate == section) != include) continue;
         for (const std::string& id : ids) {
             const Position* held = FindPositionByID(id);
-            positions.push_back(held ? *held : ParsePosition(id).value());
+            positions.push_back(held ? *held : RequirePosition(id));
         }
     }
     return positions;

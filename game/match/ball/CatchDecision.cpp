@@ -207,7 +207,9 @@ eCatchEligibility CatchManager::TestInterference(const PlayerHandle& catcher, Ca
 }
 
 Vector3 CatchManager::InterferencePoint(const Window& window) const {
-    if (window.isSwat) return Flat(*m_jumpSwatPos) + window.heading * Settings().m_jumpInterferenceOffsetAwayFromBall;
+    // Only a ball that rises high enough has a swat window, and a swat position.
+    if (window.isSwat && m_jumpSwatPos)
+        return Flat(*m_jumpSwatPos) + window.heading * Settings().m_jumpInterferenceOffsetAwayFromBall;
     return Flat(m_idealCatchPos) - window.heading * Settings().m_interferenceOffsetTowardsBall;
 }
 

@@ -82,8 +82,7 @@ const DefenceZone* Advance(const InGameState& state, DefenceTest::Intro& intro) 
 }
 
 Scenarios MatchingScenarios(const InGameState& state, const DefenceTest::Intro& intro) {
-    const Scenarios all =
-        Lists::ConvertList(Settings().m_defenceScenarios, [](const auto& scenario) { return &scenario; });
+    Scenarios all = Lists::ConvertList(Settings().m_defenceScenarios, [](const auto& scenario) { return &scenario; });
     const float time = state.TimeRemaining() - intro.timeSpent;
     const int scoreDelta = state.OpponentScore() - state.PlayerScore();
     Scenarios matching = all;

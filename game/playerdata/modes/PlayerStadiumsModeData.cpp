@@ -103,7 +103,8 @@ void PlayerStadiumsModeData::ReadCrates(KW::DictReader& reader) {
     if (!reader.GetValue("crates").IsList()) return;
 
     reader.IterateArray("crates", [&](int, KW::DictReader* element) {
-        const std::string id = element ? element->GetValue("id").ToString() : "";
+        if (!element) return;
+        const std::string id = element->GetValue("id").ToString();
         if (id.empty()) return;
         const auto crate = Engine::Make<CrateData>(id);
         crate->Serialise(*element);

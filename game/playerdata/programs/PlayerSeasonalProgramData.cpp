@@ -1,5 +1,7 @@
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 
+#include <fmt/format.h>
+
 #include "framework/core/SyncedTime.h"
 #include "framework/presentation/textures/SkinningParams.h"
 #include "framework/server/LocalScheduler.h"
@@ -18,7 +20,7 @@ namespace {
 std::string FindSkinImage(const std::string& programId, double startTs, const std::string& skinId,
                           const std::string& defaultFilename) {
     using KW::Frontend::SkinningParams;
-    for (const std::string& id : {programId + "_" + skinId, skinId})
+    for (const std::string& id : {fmt::format("{}_{}", programId, skinId), skinId})
         if (const auto texture = SkinningParams::Instance()->GetTexture(id, SkinningParams::CurrentTime()))
             return *texture;
 

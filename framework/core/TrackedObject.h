@@ -19,6 +19,9 @@ protected:
     void OnDestroy() override { std::erase(*g_instances, this); }
 
 private:
+    TrackedObject() = default;
+    friend T;
+
     static inline Engine::Global<std::vector<Engine::Handle<T>>> g_instances;
 };
 
@@ -34,6 +37,9 @@ protected:
     void OnDisable() override { std::erase(*g_instances, this); }
 
 private:
+    TrackedActiveObject() = default;
+    friend T;
+
     static inline Engine::Global<std::vector<Engine::Handle<T>>> g_instances;
 };
 

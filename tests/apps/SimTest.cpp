@@ -6,6 +6,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Files.h"
+#include "tests/support/engine/Required.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::vector<Dictionary> Simulate(const std::string& arguments) {
 
     std::vector<Dictionary> matches;
     for (const std::string& line : Engine::SplitNonEmpty(Engine::ReadFile(output).value(), "\n")) {
-        matches.push_back(Engine::Json::Parse(line).value().AsDictionary());
+        matches.push_back(Tests::ParsedJson(line).AsDictionary());
         EXPECT_EQ(matches.back().At("finished"), true) << line;
         EXPECT_GT(matches.back().At("completions").ToInt(), 0) << line;
     }

@@ -4,6 +4,7 @@
 #include "framework/core/encoding/Encryption.h"
 #include "localserver/web/WebServer.h"
 #include "tests/localserver/LocalServerTest.h"
+#include "tests/support/engine/Required.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -25,7 +26,7 @@ Engine::HttpCall WithHeader(Engine::HttpCall call, const char* name, const char*
 TEST_F(GameApi, RefusesBadRequestsWithAReasonAndChangesNothing) {
     const Dictionary other = m_server.Control("account");
     Engine::HttpCall tampered = Prepare("spend");
-    tampered.body->append(" ");
+    tampered.body = Tests::Required(tampered.body, "the signed body") + " ";
 
     const std::tuple<Engine::HttpCall, int, const char*> cases[] = {
         {tampered, 403, "signature"},

@@ -4,6 +4,7 @@
 #include "engine/net/HttpExchange.h"
 #include "framework/core/encoding/Hmac.h"
 #include "localserver/Values.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/framework/TestServer.h"
 
 namespace Brim::LocalServer {
@@ -11,7 +12,7 @@ namespace Brim::LocalServer {
 /// Speaks the protocol by hand, so that it can also get it wrong.
 class LocalServerTest : public testing::Test {
 protected:
-    static Value Parse(const std::string& json) { return Engine::Json::Parse(json).value(); }
+    static Value Parse(const std::string& json) { return Tests::ParsedJson(json); }
     static Engine::HttpReply Fetch(const Engine::HttpCall& call) { return Engine::HttpExchange::Fetch(call); }
 
     Engine::HttpReply Get(const std::string& path) const { return Fetch({.url = m_server.Url() + path}); }

@@ -3,6 +3,7 @@
 #include "engine/platform/ChildProcess.h"
 #include "engine/platform/Files.h"
 #include "framework/core/encoding/Encryption.h"
+#include "tests/support/engine/Required.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     }
 
     Engine::Value Read(const char* path) {
-        return Engine::Json::Parse(Engine::ReadFile(m_folder.Path() / path).value()).value();
+        return Tests::ParsedJson(Tests::Required(Engine::ReadFile(m_folder.Path() / path), path));
     }
     Dictionary Envelope() { return Read("out/shop.json").AsList().At(0).AsDictionary(); }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/assets/Xml.h"
 #include "engine/audio/AudioOutput.h"
@@ -23,7 +24,9 @@ Ref<AudioClip> Tone(float hertz) {
 struct AudioTest : EngineTest {
     AudioTest() {
         source->SetClip(Tone(8000));
-        source->outputGroup = Make<AudioMixerGroup>(mixer, *mixer->FindGroup("Crowd"));
+        const std::optional<int> crowd = mixer->FindGroup("Crowd");
+        if (!crowd) throw std::logic_error("The mixer has no Crowd group");
+        source->outputGroup = Make<AudioMixerGroup>(mixer, *crowd);
     }
 
     float Loudness() {

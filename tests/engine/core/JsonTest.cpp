@@ -1,4 +1,5 @@
 #include "engine/core/Json.h"
+#include "tests/support/engine/Required.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,11 @@ namespace {
 
 TEST(Json, KeepsKeyOrderThroughText) {
     const std::string text = R"({"z":[1,-2.5,true,null,{}],"a":{"m":"x","b":[]},"":9007199254740993})";
-    EXPECT_EQ(Json::Write(Json::Parse(text).value()), text);
-    EXPECT_EQ(Json::Write(Json::Parse(R"( {"a":1, "b":2, "a":3} )").value()), R"({"a":3,"b":2})");
+    EXPECT_EQ(Json::Write(Tests::ParsedJson(text)), text);
+    EXPECT_EQ(Json::Write(Tests::ParsedJson(R"( {"a":1, "b":2, "a":3} )")), R"({"a":3,"b":2})");
     // Escaped keys reach the parser in pieces.
     const std::string escaped = R"({"k\u00e9y":{"\n":1,"x\"":{}},"b\\":2})";
-    EXPECT_EQ(Json::Write(Json::Parse(escaped).value()), escaped);
+    EXPECT_EQ(Json::Write(Tests::ParsedJson(escaped)), escaped);
 }
 
 TEST(Json, EscapesEverythingOutsidePrintableAscii) {
@@ -25,14 +26,14 @@ TEST(Json, EscapesEverythingOutsidePrintableAscii) {
 
 TEST(Json, NumbersReadBackExactly) {
     for (const double number : {1e-05, 1e21, 0.1 + 0.2, 1700000000.1234567, 5e-324, std::numeric_limits<double>::max()})
-        EXPECT_EQ(Json::Parse(Json::Write(List{number}))->AsList().At(0).ToDouble(), number);
+        EXPECT_EQ(Tests::ParsedJson(Json::Write(List{number})).AsList().At(0).ToDouble(), number);
     for (const float number : {1e-05f, -3.4e38f, 1e19f, -1e-45f}) {
         const std::string json = Json::Write(number);
         EXPECT_EQ(json.find_first_of("eE"), std::string::npos) << json;
-        EXPECT_EQ(Json::Parse(json)->ToFloat(), number);
+        EXPECT_EQ(Tests::ParsedJson(json).ToFloat(), number);
     }
-    EXPECT_EQ(Json::Parse("7")->Kind(), Value::eKind::Long);
-    EXPECT_EQ(Json::Parse("7.0")->Kind(), Value::eKind::Double);
+    EXPECT_EQ(Tests::ParsedJson("7").Kind(), Value::eKind::Long);
+    EXPECT_EQ(Tests::ParsedJson("7.0").Kind(), Value::eKind::Double);
     EXPECT_EQ(Json::Write(List{std::numeric_limits<float>::infinity(), Vector2(0.1f, 2)}), "[null,[0.1,2]]");
 }
 

@@ -1,4 +1,5 @@
 #include "engine/platform/Crypto.h"
+#include "tests/support/engine/Required.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,10 @@ TEST(Crypto, HmacMatchesRfc2202AndRfc4231) {
 }
 
 TEST(Crypto, AesMatchesTheNistVectorAndRejectsCutData) {
-    const std::string key = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4").value();
-    const std::string iv = FromHex("000102030405060708090a0b0c0d0e0f").value();
-    const std::string plain = FromHex("6bc1bee22e409f96e93d7e117393172a").value();
+    const std::string key =
+        Tests::Required(FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4"), "the key");
+    const std::string iv = Tests::Required(FromHex("000102030405060708090a0b0c0d0e0f"), "the IV");
+    const std::string plain = Tests::Required(FromHex("6bc1bee22e409f96e93d7e117393172a"), "the plain text");
 
     const std::string encrypted = AesEncrypt(key, iv, plain);
     EXPECT_EQ(ToHex(encrypted.substr(0, 16)), "f58c4c04d6e5f1ba779eabfb5f7bfbd6");

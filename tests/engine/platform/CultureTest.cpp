@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Regex.h"
+#include "tests/support/engine/Required.h"
 
 using namespace Engine;
 
@@ -11,9 +12,9 @@ TEST(Culture, OrdersAndCasesTextAsItsReadersDo) {
     EXPECT_LT(english.Compare("apple", "Banana"), 0);
     EXPECT_LT(english.Compare("Item10", "Item2"), 0);
     EXPECT_LT(english.Compare("Örn", "Zoe"), 0);
-    EXPECT_GT(Culture::Find("sv-SE")->Compare("Örn", "Zoe"), 0);
+    EXPECT_GT(Tests::Required(Culture::Find("sv-SE"), "sv-SE").Compare("Örn", "Zoe"), 0);
     EXPECT_EQ(english.ToUpper("élan i"), "ÉLAN I");
-    EXPECT_EQ(Culture::Find("tr-TR")->ToUpper("i"), "İ");
+    EXPECT_EQ(Tests::Required(Culture::Find("tr-TR"), "tr-TR").ToUpper("i"), "İ");
 }
 
 TEST(Culture, FindsOnlyRealCultures) {
@@ -23,7 +24,7 @@ TEST(Culture, FindsOnlyRealCultures) {
 
 TEST(Culture, WritesAndReadsNumbers) {
     const Culture english = Culture::Current();
-    const Culture german = *Culture::Find("de-DE");
+    const Culture german = Tests::Required(Culture::Find("de-DE"), "de-DE");
     EXPECT_EQ(english.FormatNumber(1234.5, 2), "1,234.50");
     EXPECT_EQ(german.FormatNumber(1234.5, 2), "1.234,50");
     EXPECT_EQ(german.FormatPlainNumber(1234.99), "1234,99");
@@ -36,7 +37,7 @@ TEST(Culture, WritesAndReadsNumbers) {
 TEST(Culture, WritesDates) {
     constexpr double AFTERNOON = 1709651100;
     const Culture english = Culture::Current();
-    const Culture german = *Culture::Find("de-DE");
+    const Culture german = Tests::Required(Culture::Find("de-DE"), "de-DE");
     EXPECT_EQ(english.FormatDate(AFTERNOON, "MMM dd, yyyy", eTimeZone::Utc), "Mar 05, 2024");
     EXPECT_EQ(german.FormatDate(AFTERNOON, "MMMM", eTimeZone::Utc), "März");
     EXPECT_EQ(english.ShortDate(AFTERNOON, eTimeZone::Utc), "3/5/2024");

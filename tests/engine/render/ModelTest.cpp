@@ -7,6 +7,7 @@
 #include "engine/render/mesh/SkinnedMeshRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/engine/TestAssets.h"
 
 namespace Engine {
@@ -76,7 +77,8 @@ TEST_F(ModelTest, AnOwnMaterialLeavesTheSharedOneAlone) {
 }
 
 TEST_F(ModelTest, FaultyAssetsAreLoadErrors) {
-    const std::string glb = ReadFile(Assets::FindFile("Models/TestFigure", {".glb"}).value()).value();
+    const std::string glb = Tests::Required(
+        ReadFile(Tests::Required(Assets::FindFile("Models/TestFigure", {".glb"}), "the model")), "its file");
     Tests::WriteAsset("Cut.glb", glb.substr(0, glb.size() / 2));
     Tests::WriteAsset("Misspelt.xml", "<Material shader=\"Lit\"\n_Colour=\"#FFFFFF\"/>");
 

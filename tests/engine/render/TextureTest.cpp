@@ -6,6 +6,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "tests/support/engine/GraphicsTest.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/engine/TestAssets.h"
 
 namespace Engine {
@@ -32,12 +33,12 @@ Bitmap Drawn(Texture& texture) {
 }
 
 TEST(Bitmap, SurvivesEncoding) {
-    EXPECT_EQ(Bitmap::Decode(Ramp().EncodePng()).value().pixels, Ramp().pixels);
-    EXPECT_THAT(Bitmap::Decode(Ramp().EncodeJpeg(100)).value().At(10, 3), IsPixel(80, 48, 0));
+    EXPECT_EQ(Tests::Required(Bitmap::Decode(Ramp().EncodePng()), "the PNG").pixels, Ramp().pixels);
+    EXPECT_THAT(Tests::Required(Bitmap::Decode(Ramp().EncodeJpeg(100)), "the JPEG").At(10, 3), IsPixel(80, 48, 0));
 }
 
 TEST(Bitmap, DrawsSvgAtTheSizeAskedWithRowsFromTheBottom) {
-    const Bitmap bitmap = Bitmap::DecodeSvg(RedOverBlueSvg, 64, 0).value();
+    const Bitmap bitmap = Tests::Required(Bitmap::DecodeSvg(RedOverBlueSvg, 64, 0), "the drawing");
     EXPECT_EQ(bitmap.height, 32);
     EXPECT_THAT(bitmap.At(30, 2), IsPixel(0, 0, 255));
     EXPECT_THAT(bitmap.At(30, 29), IsPixel(255, 0, 0));

@@ -7,6 +7,7 @@
 #include "framework/core/encoding/FNV1a.h"
 #include "framework/core/encoding/Hmac.h"
 #include "framework/core/encoding/SubstitutionCipher.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/framework/FrameworkTest.h"
 
 namespace KW {
@@ -17,7 +18,8 @@ using Engine::ToBase64;
 using EncodingTest = Tests::FrameworkTest;
 
 std::string Packed(std::string_view prefixInHex, std::string_view text) {
-    return ToBase64(Engine::FromHex(prefixInHex).value() + Engine::Deflate(eCompression::Zlib, text));
+    return ToBase64(Tests::Required(Engine::FromHex(prefixInHex), "the prefix") +
+                    Engine::Deflate(eCompression::Zlib, text));
 }
 
 TEST_F(EncodingTest, PackedTextFollowsItsByteCount) {

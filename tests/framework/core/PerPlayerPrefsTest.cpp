@@ -2,6 +2,7 @@
 
 #include "engine/platform/Culture.h"
 #include "engine/platform/Preferences.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/framework/FrameworkTest.h"
 
 namespace KW::PerPlayerPrefs {
@@ -52,7 +53,7 @@ TEST_F(PerPlayerPrefsTest, ValuesExpireAtALaterSignIn) {
 
 TEST_F(PerPlayerPrefsTest, DoublesSurviveAChangeOfLocale) {
     SignIn("p");
-    Engine::Culture::SetCurrent(Engine::Culture::Find("de-DE").value());
+    Engine::Culture::SetCurrent(Tests::Required(Engine::Culture::Find("de-DE"), "the de-DE culture"));
     SetDouble("time", 1700000000.125);
     EXPECT_EQ(GetString("time"), "1700000000.125");
     EXPECT_EQ(GetDouble("time"), 1700000000.125);

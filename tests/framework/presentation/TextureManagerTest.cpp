@@ -156,6 +156,8 @@ TEST_F(TextureManagerTest, AHalfSizePhoneAsksForTheSmallFileFirstAndCachesItInTh
 TEST_F(TextureManagerTest, UnloadsAllButTheReferencedAndTheCritical) {
     for (const char* file : {"Held.png", "Critical.png", "Plain.png"}) Cache(file, Png(4));
     std::optional<bool> found;
+    // The analyser supposes that a live handle may hold a null pointer, which no handle does.
+    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage)
     m_manager->Init({}, {"Critical"}, {}, {m_manager, [&](bool all) { found = all; }});
     EXPECT_EQ(found, true);
 

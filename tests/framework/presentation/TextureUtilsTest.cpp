@@ -4,6 +4,7 @@
 #include "framework/core/AnalyticsRelay.h"
 #include "framework/presentation/textures/GLExtManager.h"
 #include "framework/presentation/textures/RawTextureLoader.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/framework/FakeAndroid.h"
 #include "tests/support/framework/FrameworkTest.h"
 
@@ -28,7 +29,7 @@ std::string Pvr(std::uint32_t side, std::uint32_t metadataSize, int bytesAfterHe
 TEST_F(TextureUtilsTest, RawFilesLoadInTurnOnWorkers) {
     const auto file = DataFolder() / "New/Pack.etc2";
     TextureUtils::SaveRawTexture(file, Make<Texture>(256, 256, eTextureFormat::ETC2_RGB));
-    EXPECT_EQ(ReadFile(file)->substr(0, 9), std::string("\1\0\1\0\1\x2D\0\1\0", 9));
+    EXPECT_EQ(Tests::Required(ReadFile(file), "the saved file").substr(0, 9), std::string("\1\0\1\0\1\x2D\0\1\0", 9));
 
     std::vector<Ref<RawTextureLoader::LoadJob>> jobs;
     for (int i = 0; i < 11; ++i) jobs.push_back(RawTextureLoader::LoadTexture(i < 8 ? DataFolder() / "None" : file));
@@ -53,9 +54,9 @@ TEST_F(TextureUtilsTest, CropsTurnsAndScales) {
     EXPECT_EQ(TextureUtils::CropToSquare(Greys({1, 2, 3, 4, 5, 6, 7, 8}), 4, 2), Greys({2, 3, 6, 7}));
     EXPECT_EQ(TextureUtils::CropImage(Greys({1, 2, 3, 4, 5, 6, 7, 8}), 2, 4, 1, 4), Greys({2, 4, 6, 0}));
 
-    for (auto [turn, expected] : {std::pair{&TextureUtils::Mirror, Greys({2, 1, 4, 3})},
-                                  {&TextureUtils::Flip, Greys({3, 4, 1, 2})},
-                                  {&TextureUtils::Rotate270, Greys({4, 2, 3, 1})}}) {
+    for (const auto& [turn, expected] : {std::pair{&TextureUtils::Mirror, Greys({2, 1, 4, 3})},
+                                         {&TextureUtils::Flip, Greys({3, 4, 1, 2})},
+                                         {&TextureUtils::Rotate270, Greys({4, 2, 3, 1})}}) {
         TextureUtils::Pixels pixels = Greys({1, 2, 3, 4});
         turn(pixels, 2);
         EXPECT_EQ(pixels, expected);

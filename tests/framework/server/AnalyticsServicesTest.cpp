@@ -5,6 +5,7 @@
 #include "framework/server/analytics/IAttribution.h"
 #include "framework/server/analytics/RecordInstallReferrer.h"
 #include "framework/server/analytics/stream/Emitter.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/framework/ConnectedTest.h"
 
 namespace Tests {
@@ -34,7 +35,7 @@ TEST_F(Attribution, SendsTheBestIdentifierAndAtMostOneMore) {
         {R"({"imei":"e","asid":"s"})", R"({"imei":"e","k":"IMEI","u":"e"})"},
         {R"({"andi":""})", R"({"andi":"","k":"ANDI","u":""})"}};
     for (const auto& [info, expected] : cases) {
-        const KnownDevice device(Json::Parse(info)->AsDictionary());
+        const KnownDevice device(ParsedJson(info).AsDictionary());
         const Dictionary attributes;
         KW::AnalyticsUtils::AddAttributionDeviceInfo(attributes);
         for (const char* key : {"i", "p"}) attributes.Remove(key);

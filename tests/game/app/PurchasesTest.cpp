@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/core/Text.h"
 #include "engine/platform/Preferences.h"
 #include "framework/core/PerPlayerPrefs.h"
@@ -52,7 +54,8 @@ protected:
 };
 
 TEST_F(Purchases, GrantsWhatWasBoughtAndRefusesASecondOrderMeanwhile) {
-    EXPECT_EQ(ClientLink::FindProduct("gems_small").value().LocalisedPrice, "$0.99");
+    EXPECT_THAT(ClientLink::FindProduct("gems_small"),
+                testing::Optional(testing::Field(&ProductDefinition::LocalisedPrice, "$0.99")));
     Buy();
     Buy("gems_large");
     StepSeconds(1);

@@ -125,7 +125,7 @@ TEST_F(BuiltInSynergy, EveryCardsGridIsWhole) {
         for (const SynergyRowDefinition& row : params->GetSynergyDefinition(*card)->m_rows) {
             EXPECT_TRUE(params->GetRowCondition(row.m_conditionId, *card)->Test(*card)) << card->m_defId;
             for (const SynergyColumnDefinition& column : row.m_columns)
-                EXPECT_GT(column.m_effect->GetDelta(*card), 0) << card->m_defId;
+                EXPECT_GT(column.m_effect ? column.m_effect->GetDelta(*card) : 0, 0) << card->m_defId;
         }
     }
 }

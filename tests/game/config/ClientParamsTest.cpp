@@ -13,6 +13,7 @@
 #include "game/config/client/TutorialParams.h"
 #include "game/config/client/XPRewardRoadParams.h"
 #include "game/config/rewards/RewardParams.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Tests {
@@ -64,7 +65,7 @@ TEST_F(BuiltInGameData, NamesOnlyBundlesCardsAvatarsAndTextsThatExist) {
     const std::vector<std::string> files = Engine::Assets::List("GameData");
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files)
-        ExpectKnownReferences(Engine::Json::Parse(Engine::Assets::LoadText(file).value()).value(), file);
+        ExpectKnownReferences(ParsedJson(Engine::Assets::LoadText(file).value()), file);
 }
 
 TEST_F(BuiltInGameData, EveryAvatarHasAPicture) {

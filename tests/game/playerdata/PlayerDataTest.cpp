@@ -4,6 +4,7 @@
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/profile/PlayerProfileCache.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Tests {
@@ -27,8 +28,8 @@ protected:
         *ServerTransactionController::g_logMethod = nullptr;
 
         const Dictionary commands;
-        for (const Dictionary& entry : Json::Parse(reply).value().To<std::vector<Dictionary>>())
-            commands.Set(entry.At("ID").AsText(), Json::Parse(entry.At("data").AsText()).value());
+        for (const Dictionary& entry : ParsedJson(reply).To<std::vector<Dictionary>>())
+            commands.Set(entry.At("ID").AsText(), ParsedJson(entry.At("data").AsText()));
         commands.Remove("login");
         commands.Remove("setAuthToken");
         return commands;
@@ -108,10 +109,10 @@ TEST_F(PlayerRoot, SurvivesJunkInEveryCommandOfTheLogInReply) {
     for (const auto& [id, data] : LogInCommands()) {
         for (int depth = 0; depth <= 4; ++depth) {
             for (const Value& junk : List{Value(), "junk", -1, INT_MAX, 1e300, List(), Dictionary()}) {
+                // A throw is logged by the controller. It is a crash or a hang that would fail this test.
                 try {
                     Command(id, Json::Write(Spoil(data, depth, junk)));
-                } catch (const std::exception&) {
-                    // A throw is logged by the controller. It is a crash or a hang that would fail this test.
+                } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch)
                 }
             }
         }

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "framework/core/SyncedTime.h"
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/profile/PlayerAvatars.h"
@@ -32,7 +34,9 @@ protected:
     Dictionary Rename(const std::string& name) {
         const auto logic = Make<SetPlayerNameLogic>(name, true);
         Complete(logic);
-        return logic->GetResult().value();
+        const std::optional<Dictionary>& result = logic->GetResult();
+        if (!result) throw std::runtime_error("The rename had no reply");
+        return *result;
     }
 
     static std::vector<std::string> IdsOf(const PlayerMessageOfTheDayData::Messages& messages) {

@@ -17,6 +17,7 @@
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/settings/SettingsScreen.h"
 #include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/Required.h"
 
 namespace Tests {
 namespace {
@@ -181,7 +182,7 @@ protected:
         return message;
     }
     static Dictionary SentCredentials(const WireRequest& request) {
-        return Json::Parse(KW::Encryption::Decompress(request.fields.Get("creds").ToString()))->AsDictionary();
+        return ParsedJson(KW::Encryption::Decompress(request.fields.Get("creds").ToString())).AsDictionary();
     }
 };
 

@@ -15,6 +15,7 @@
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/spending/CantAffordDialogs.h"
 #include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/Required.h"
 
 namespace Tests {
 namespace {
@@ -122,11 +123,11 @@ TEST_F(QuickMatchRoadTest, AChestIsCollectedAndTheGateBehindItIsPaidFor) {
 
 TEST_F(QuickMatchRoadTest, ANodeOfAnUnknownTypeKeepsTheOthersInPlace) {
     OpenMapAt(0);
-    Push("setQuickMatchData", Json::Parse(R"({"bucket_id": "b", "map": {"id": "odd", "nodes": [
+    Push("setQuickMatchData", ParsedJson(R"({"bucket_id": "b", "map": {"id": "odd", "nodes": [
         {"type": "portal", "index": 0, "state": "complete", "pos": [0, 0], "next": [1], "prev": []},
         {"type": "match", "index": 1, "state": "ready", "pos": [1, 0], "next": [], "prev": [0], "team_id": "hive",
          "power": 900}]}})")
-                                  ->AsDictionary());
+                                  .AsDictionary());
     Wait();
 
     EXPECT_EQ(TakeErrors("Unknown node type"), 1);
@@ -137,11 +138,11 @@ TEST_F(QuickMatchRoadTest, ANodeOfAnUnknownTypeKeepsTheOthersInPlace) {
 TEST_F(QuickMatchRoadTest, ANodeThatChangesItsTypeKeepsItsWidgetAndTheRestRefresh) {
     OpenMapAt(0);
     const auto push = [&](std::string_view first, std::string_view second) {
-        Push("setQuickMatchData", Json::Parse(fmt::format(R"({{"bucket_id": "b", "map": {{"id": "odd", "nodes": [
+        Push("setQuickMatchData", ParsedJson(fmt::format(R"({{"bucket_id": "b", "map": {{"id": "odd", "nodes": [
             {{"index": 0, "pos": [0, 0], "next": [1], "prev": [], {}}},
             {{"index": 1, "pos": [1, 0], "next": [], "prev": [0], {}}}]}}}})",
-                                                          first, second))
-                                      ->AsDictionary());
+                                                         first, second))
+                                      .AsDictionary());
         Wait();
     };
     push(R"("type": "match", "state": "ready", "team_id": "hive", "power": 900)",

@@ -86,6 +86,7 @@ TEST_F(Settings, OnlyANewAvatarIsSentAndItShowsAtOnce) {
     Screen().OnSetAvatar();
     Settle();
     EXPECT_EQ(Sent("setPlayerAvatar"), 0u);
+    EXPECT_EQ(Player()->PlayerAvatar(), current);
     EXPECT_FALSE(Variable("avatar_modal_open").ToBool());
 
     Screen().EnableAvatarModal(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/net/BlockingQueue.h"
@@ -16,7 +17,11 @@ public:
         m_socket.Connect();
     }
 
-    std::string Next() { return m_happenings.Take({}).value(); }
+    std::string Next() {
+        std::optional<std::string> next = m_happenings.Take({});
+        if (!next) throw std::runtime_error("The socket's queue was stopped");
+        return std::move(*next);
+    }
     void Send(std::string text) { m_socket.Send(std::move(text)); }
     void Close() { m_socket.Close(); }
 

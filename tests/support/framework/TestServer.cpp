@@ -2,6 +2,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/net/HttpExchange.h"
+#include "tests/support/engine/Required.h"
 
 TestServer::TestServer() { Restart(); }
 
@@ -12,7 +13,7 @@ Engine::Dictionary TestServer::Control(const std::string& name, const Engine::Di
     call.body = Engine::Json::Write(arguments);
     const Engine::HttpReply reply = Engine::HttpExchange::Fetch(call);
     if (reply.status != 200) throw std::runtime_error("Test control " + name + " failed: " + reply.error + reply.body);
-    return Engine::Json::Parse(reply.body).value().AsDictionary();
+    return Tests::ParsedJson(reply.body).AsDictionary();
 }
 
 void TestServer::Kill() {

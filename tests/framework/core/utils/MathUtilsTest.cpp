@@ -6,6 +6,7 @@
 
 #include "engine/platform/Culture.h"
 #include "framework/core/utils/KWRandom.h"
+#include "tests/support/engine/Required.h"
 
 using namespace KW::MathUtils;
 
@@ -74,7 +75,7 @@ TEST(MathUtils, KnowsWhichWayRoundThingsGo) {
 }
 
 TEST(MathUtils, ExtractsADecimalInAnyCulture) {
-    Engine::Culture::SetCurrent(*Engine::Culture::Find("de-DE"));
+    Engine::Culture::SetCurrent(Tests::Required(Engine::Culture::Find("de-DE"), "de-DE"));
     EXPECT_EQ(ExtractFloat("OpenGL 3 ES 3.25 v1.0", -1), 3.25f);
     EXPECT_EQ(ExtractFloat("version 3", -1), -1);
 }

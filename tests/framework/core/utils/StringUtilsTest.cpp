@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Culture.h"
+#include "tests/support/engine/Required.h"
 
 using namespace KW::StringUtils;
 
@@ -77,7 +78,7 @@ TEST(StringUtils, ReadsNumbersLeniently) {
     }
     EXPECT_FALSE(TryGetCurrencyValue("Free", price));
     EXPECT_EQ(price, 0);
-    Engine::Culture::SetCurrent(*Engine::Culture::Find("de-DE"));
+    Engine::Culture::SetCurrent(Tests::Required(Engine::Culture::Find("de-DE"), "the de-DE culture"));
     EXPECT_TRUE(TryGetCurrencyValue("1.299,99 €", price));
     EXPECT_EQ(price, 1299.99);
 }

@@ -2,6 +2,7 @@
 
 #include "game/matchsetup/InGameState.h"
 #include "tests/support/engine/EngineTest.h"
+#include "tests/support/engine/Required.h"
 
 namespace Tests {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(Interpreter, AnErrorEndsOnlyItsOwnEventAndRecursionIsCutOff) {
 TEST_F(Interpreter, SendsAChangedVariableOnceAndTakesThePeers) {
     const ScriptAction add{Increment, {Var("X"), Number(1)}};
     Run({Do({{NetSyncVariable, {Var("X"), Text("Changed"), Var("PEER")}}, add, add})});
-    EXPECT_EQ(m_script->CheckForNetSync().value().m_number, 4.5f);
+    EXPECT_EQ(Tests::Required(m_script->CheckForNetSync(), "a change to send").m_number, 4.5f);
     EXPECT_FALSE(m_script->CheckForNetSync());
     EXPECT_EQ(m_script->NetSyncVariable("X", "", 9), "Changed");
     EXPECT_EQ(*m_script->FindFloat("PEER"), 9);

@@ -3,6 +3,7 @@
 #include "game/match/ball/Field.h"
 #include "game/match/strategy/PlayerOverlapResolver.h"
 #include "tests/game/match/strategy/LineUpTest.h"
+#include "tests/support/engine/Required.h"
 
 namespace Tests {
 namespace {
@@ -14,7 +15,8 @@ class PlaybookTest : public LineUpTest {
 protected:
     /// The fault that the playbook has once `from` is replaced in it.
     static std::string FaultWith(std::string_view from, std::string_view to) {
-        const std::string text = ReadFile(*Assets::FindFile("Match/Playbook", {".xml"})).value();
+        const std::string text = Tests::Required(
+            ReadFile(Tests::Required(Assets::FindFile("Match/Playbook", {".xml"}), "the playbook")), "its file");
         try {
             Playbook::Read(ParseXml(Replace(text, from, to), "Playbook.xml"));
         } catch (const AssetError& error) {

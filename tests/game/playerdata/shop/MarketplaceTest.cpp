@@ -6,6 +6,7 @@
 #include "game/playerdata/marketplace/BlockchainNotificationData.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/playerdata/marketplace/TradeWireData.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Tests {
@@ -31,7 +32,7 @@ protected:
     }
 
     void Answer(const std::string& handlerId, std::string_view reply) {
-        m_server.Control("handler", {{"id", handlerId}, {"reply", *Json::Parse(reply)}});
+        m_server.Control("handler", {{"id", handlerId}, {"reply", ParsedJson(reply)}});
     }
 
     void LetTimePass(double seconds) {

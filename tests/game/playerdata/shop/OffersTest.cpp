@@ -7,6 +7,7 @@
 #include "game/playerdata/shop/PlayerChainedOfferData.h"
 #include "game/playerdata/shop/PlayerExchangeStoreData.h"
 #include "game/playerdata/shop/PurchaseRequests.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Tests {
@@ -103,7 +104,7 @@ TEST_F(Offers, VerifyingSendsTheSignedReceiptAndTakesRewardsOnlyOnSuccess) {
     const std::string payload = Json::Write(Dictionary{{"json", "order"}, {"signature", "signed"}});
     StoreProduct product{.definition = StoreProduct::Definition{.id = "gems_small"}};
     const auto verify = [&](const std::string& receipt, const std::string& result) {
-        const Value rewards = *Json::Parse(R"({"items": [{"type": "resource", "resource_type": "gems", "num": 9}]})");
+        const Value rewards = ParsedJson(R"({"items": [{"type": "resource", "resource_type": "gems", "num": 9}]})");
         m_server.Control(
             "handler", {{"id", "verifyPurchase"}, {"reply", Dictionary{{"result", result}, {"reward_data", rewards}}}});
         product.receipt = receipt;
@@ -130,7 +131,7 @@ TEST_F(Offers, AShopItemIsBoughtByItsIdAndPaidForOnlyByTheServer) {
         return logic->Rewards().GetResourceTypeAmount(eResourceType::gems);
     };
 
-    const Value rewards = *Json::Parse(R"({"items": [{"type": "resource", "resource_type": "gems", "num": 9}]})");
+    const Value rewards = ParsedJson(R"({"items": [{"type": "resource", "resource_type": "gems", "num": 9}]})");
     EXPECT_EQ(buy(Dictionary{{"rewards", rewards}}), 9);
     EXPECT_EQ(buy(Dictionary()), 0);
     const auto requests = RequestsTo("api/buyShopItem");

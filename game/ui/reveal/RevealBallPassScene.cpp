@@ -45,6 +45,10 @@ Handle<ClipPlayer> CardAnimation(const Handle<Transform>& card) {
 
 }  // namespace
 
+eTextureFormat GetRenderTextureFormat() {
+    return RenderTexture::Supports(eTextureFormat::RGBAHalf) ? eTextureFormat::RGBAHalf : eTextureFormat::RGBA32;
+}
+
 ENGINE_REGISTER(DuelryPackBall);
 ENGINE_REGISTER(RevealBallPassSceneController);
 ENGINE_REGISTER(BallPassEffectsScreen);

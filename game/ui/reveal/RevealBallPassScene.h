@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextureFormat.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -16,6 +17,9 @@ class Texture;
 }  // namespace Engine
 
 namespace Brim {
+
+/// The colour format of the pictures that the reveals' cameras draw: half floats where the device can draw into them.
+Engine::eTextureFormat GetRenderTextureFormat();
 
 /// The pack ball, dressed in the pack's skin.
 class DuelryPackBall final : public Engine::Component {

@@ -57,10 +57,6 @@ float RowSpacing(int rewardCount) {
     }
 }
 
-eTextureFormat RevealTextureFormat() {
-    return RenderTexture::Supports(eTextureFormat::RGBAHalf) ? eTextureFormat::RGBAHalf : eTextureFormat::RGBA32;
-}
-
 }  // namespace
 
 ENGINE_REGISTER(RevealBallPassScreen);
@@ -163,7 +159,7 @@ void RevealBallPassScreen::OnSceneLoaded(const Handle<Scene>& scene) {
 }
 
 void RevealBallPassScreen::CreateRenderTexture() {
-    m_renderTexture = Make<RenderTexture>(kRenderTextureSize, kRenderTextureSize, 24, RevealTextureFormat());
+    m_renderTexture = Make<RenderTexture>(kRenderTextureSize, kRenderTextureSize, 24, GetRenderTextureFormat());
     m_renderTexture->name = "RevealBallPassFXTexture";
     m_sceneController->AssignRenderTextureToCardCamera(m_renderTexture);
     m_cardEffectRawImage->SetTexture(m_renderTexture);

@@ -80,13 +80,13 @@ void PackRevealItemParent::OnPressed() {
 
 std::string PackRevealItemParent::TemplatePath(eType type) {
     switch (type) {
-        case eType::resource: return "Frontend/PackReveal/PackRevealResource";
-        case eType::player: return "Frontend/PackReveal/PackRevealPlayer";
-        case eType::pack: return "Frontend/PackReveal/PackRevealPack";
-        case eType::league_points: return "Frontend/PackReveal/PackRevealLeaguePoints";
-        case eType::program_points: return "Frontend/PackReveal/PackRevealProgramPoints";
-        case eType::power_pass: return "Frontend/PackReveal/PackRevealPowerPass";
-        case eType::squad_points: return "Frontend/PackReveal/PackRevealSquadPoints";
+        case eType::resource: return "Screens/PackReveal/PackRevealResource";
+        case eType::player: return "Screens/PackReveal/PackRevealPlayer";
+        case eType::pack: return "Screens/PackReveal/PackRevealPack";
+        case eType::league_points: return "Screens/PackReveal/PackRevealLeaguePoints";
+        case eType::program_points: return "Screens/PackReveal/PackRevealProgramPoints";
+        case eType::power_pass: return "Screens/PackReveal/PackRevealPowerPass";
+        case eType::squad_points: return "Screens/PackReveal/PackRevealSquadPoints";
         default: return {};
     }
 }
@@ -381,9 +381,10 @@ void DD_SetTextureFromManager::Describe(Type<DD_SetTextureFromManager>& type) {
 }
 
 void DD_SetTextureFromManager::OnVariableUpdated(const Value& value) {
-    const Handle<Renderer> renderer = GetComponent<Renderer>();
-    if (!renderer) return;
-    const auto onLoaded = [this, renderer](const Ref<KW::Frontend::TextureManager::ManagedTexture>& loaded) {
+    m_meshRenderer = GetComponent<Renderer>();
+    if (!m_meshRenderer) return;
+    const auto onLoaded = [this,
+                           renderer = m_meshRenderer](const Ref<KW::Frontend::TextureManager::ManagedTexture>& loaded) {
         if (!renderer) return;
         const Ref<Texture> texture = loaded ? loaded->Texture : nullptr;
         renderer->OwnMaterial()->SetMainTexture(texture ? texture : m_defaultTex);

@@ -9,8 +9,9 @@
 #include "game/playerdata/packs/PackData.h"
 
 namespace Engine {
+class Renderer;
 class Texture;
-}
+}  // namespace Engine
 
 namespace KW::Frontend {
 class UIDataDictionary;
@@ -182,6 +183,7 @@ private:
     std::string m_locationPrefix;
     std::string m_locationPostfix;
     Engine::Ref<Engine::Texture> m_defaultTex;
+    Engine::Handle<Engine::Renderer> m_meshRenderer;
 };
 
 /// For animation events: plays a sound by id.

@@ -14,6 +14,7 @@
 #include "engine/ui/RawImage.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "game/ui/reveal/RevealBallPassScene.h"
 #include "game/ui/reveal/RevealController.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/RewardsScreen.h"
@@ -28,10 +29,6 @@ namespace {
 
 const Color kOpaqueBlack{0, 0, 0, 1};
 const Color kClearBlack{0, 0, 0, 0};
-
-eTextureFormat RevealTextureFormat() {
-    return RenderTexture::Supports(eTextureFormat::RGBAHalf) ? eTextureFormat::RGBAHalf : eTextureFormat::RGBA32;
-}
 
 /// The entries of one resource, the largest first; equal ones keep their order.
 std::vector<RevealSafeDropAmountParam> EntriesFor(const std::vector<RevealSafeDropParam>& params, eResourceType type) {
@@ -90,7 +87,7 @@ Routine RevealSafeDropScreen::ScreenActivated() {
     StartRoutine(FadeScreen(kOpaqueBlack, kClearBlack, m_fadeInDuration));
     InstantiateRevealAnimation();
 
-    m_renderTexture = Make<RenderTexture>(Screen::Width(), Screen::Height(), 24, RevealTextureFormat());
+    m_renderTexture = Make<RenderTexture>(Screen::Width(), Screen::Height(), 24, GetRenderTextureFormat());
     m_renderTexture->name = "RevealSafeDropTexture";
     m_revealRenderImage->SetTexture(m_renderTexture);
     const GraphVariable* cameraObject = m_revealFSM->Variables().Find("RevealCamera");

@@ -103,7 +103,7 @@ Routine RevealBallPassScreen::Activate() {
                         {"finished", false},
                         {"allow_reveal_all", false},
                         {"show_revealed_card_text", false}});
-    co_await WaitForTransition();
+    co_await RevealController::WaitForScreenTransition(GetSceneObject()->Name());
 
     m_isScreenActive = true;
     m_packData = RevealController::Instance()->GetPackData();
@@ -125,17 +125,6 @@ Routine RevealBallPassScreen::Activate() {
         KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_START_GENERIC", screen->StackName());
     } else {
         StartRoutine(LandingTransition());
-    }
-}
-
-Routine RevealBallPassScreen::WaitForTransition() {
-    const Handle<FEScreenManager> screens = FEScreenManager::Instance();
-    const std::string name = GetSceneObject()->Name();
-    while (screens->IsTransitioning(name) || !screens->IsScreenOnDirtyStack(name) || !screens->IsScreenOnStack(name))
-        co_await NextFrame();
-    if (BusyDialog::IsVisible()) {
-        BusyDialog::Close();
-        while (BusyDialog::IsVisible()) co_await NextFrame();
     }
 }
 

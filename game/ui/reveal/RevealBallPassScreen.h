@@ -80,7 +80,6 @@ private:
     void Update() override;
 
     Engine::Routine Activate();
-    Engine::Routine WaitForTransition();
     void OnSceneLoaded(const Engine::Handle<Engine::Scene>& scene);
     void CreateRenderTexture();
     Engine::Routine MinimumTimeWait(float minimumTime);

@@ -8,6 +8,7 @@
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/purchases/PurchaseRewardsControllers.h"
 #include "game/cards/items/BrimBlueprintItem.h"
@@ -140,6 +141,16 @@ void RevealController::StartFlow(bool revealClose, bool shopFlow, const std::str
     flow->SendFlowEvent(revealClose && shopFlow ? "ON_REVEAL_ITEM_CLOSE" : "ON_REVEAL_ITEM", shopFlow ? stack : "");
     flow->PushFlowFsm("RevealItemFlow");
     flow->SendFlowEvent(m_revealEvent);
+}
+
+Routine RevealController::WaitForScreenTransition(std::string screenName) {
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    while (screens->IsTransitioning(screenName) || !screens->IsScreenOnDirtyStack(screenName) ||
+           !screens->IsScreenOnStack(screenName))
+        co_await NextFrame();
+    if (!BusyDialog::IsVisible()) co_return;
+    BusyDialog::Close();
+    while (BusyDialog::IsVisible()) co_await NextFrame();
 }
 
 void RevealController::Close(const std::string& eventName) {

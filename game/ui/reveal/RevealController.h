@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Callback.h"
+#include "engine/core/Routine.h"
 #include "framework/core/SingletonComponent.h"
 #include "game/config/rewards/RewardsDefinition.h"
 #include "game/config/shop/ShopParams.h"
@@ -50,6 +51,8 @@ public:
     void StoreRewards(const RewardsDefinition& reward);
 
     void OverrideReturnStoreTab(const std::string& overrideTab) { m_lastStoreTab = overrideTab; }
+    /// For the reveal screens: ends once the screen has arrived and the purchase's busy overlay has gone.
+    static Engine::Routine WaitForScreenTransition(std::string screenName);
     /// For the reveal screens: leaves the reveal with the flow event.
     void Close(const std::string& eventName);
     /// The reveal has ended: the marker of an unfinished one goes.

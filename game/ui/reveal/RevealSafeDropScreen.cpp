@@ -81,7 +81,7 @@ void RevealSafeDropScreen::OnScreenActivated() {
 }
 
 Routine RevealSafeDropScreen::ScreenActivated() {
-    co_await WaitForTransition();
+    co_await RevealController::WaitForScreenTransition(GetSceneObject()->Name());
     const Handle<UIDataDictionary> variables = GetComponent<UIDataDictionary>();
     variables->SetVariable("is_server_busy", true);
     StartRoutine(FadeScreen(kOpaqueBlack, kClearBlack, m_fadeInDuration));
@@ -107,17 +107,6 @@ Routine RevealSafeDropScreen::ScreenActivated() {
     }
     m_revealFSM->SendEvent("START");
     variables->SetVariable("is_server_busy", false);
-}
-
-Routine RevealSafeDropScreen::WaitForTransition() {
-    const Handle<FEScreenManager> screens = FEScreenManager::Instance();
-    const std::string name = GetSceneObject()->Name();
-    while (screens->IsTransitioning(name) || !screens->IsScreenOnDirtyStack(name) || !screens->IsScreenOnStack(name))
-        co_await NextFrame();
-    if (BusyDialog::IsVisible()) {
-        BusyDialog::Close();
-        while (BusyDialog::IsVisible()) co_await NextFrame();
-    }
 }
 
 void RevealSafeDropScreen::InstantiateRevealAnimation() {

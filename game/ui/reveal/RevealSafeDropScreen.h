@@ -63,7 +63,6 @@ public:
 
 private:
     Engine::Routine ScreenActivated();
-    Engine::Routine WaitForTransition();
     Engine::Routine FadeScreen(Engine::Color startColor, Engine::Color endColor, float duration);
     void InstantiateRevealAnimation();
     void DisplayRewardScreen();

@@ -52,7 +52,14 @@ Vector2 AwaitTapPoint(Driver& driver, const ScreenReader::Target& target) {
     const auto obstacle = [&]() -> std::string {
         const ScreenReader::Reach reach = ScreenReader::FindTapPoint(target);
         const std::optional<Vector2> previous = std::exchange(point, reach.point);
-        if (!point) return reach.obstacle;
+        if (!point) {
+            // As a player would, scroll a list to an entry that it hides.
+            if (const auto turn = ScreenReader::ScrollTowards(target)) {
+                Input::MoveMouse(turn->point);
+                Input::TurnWheel({0, -turn->notches});
+            }
+            return reach.obstacle;
+        }
         return previous && Length(*point - *previous) < ScreenReader::StillDistance ? "" : "it keeps moving";
     };
     driver.WaitUntilClear(obstacle, Patience);

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/UiEvents.h"
@@ -143,6 +144,23 @@ Reach FindTapPoint(const Target& target) {
         if (reach.point) break;
     }
     return reach;
+}
+
+std::optional<WheelTurn> ScrollTowards(const Target& target) {
+    if (target.isLabel) return std::nullopt;
+    for (const Handle<SceneObject>& candidate : Candidates(target)) {
+        if (!candidate->ActiveInHierarchy() || VisibleRect(*candidate)) continue;
+        const Handle<ScrollView> scroll = candidate->GetComponentInParent<ScrollView>();
+        const Handle<RectTransform> viewport =
+            scroll ? (scroll->viewport ? scroll->viewport : scroll->GetComponent<RectTransform>()) : nullptr;
+        const std::optional<Rect> shown = viewport ? VisibleRect(*viewport->GetSceneObject()) : std::nullopt;
+        if (!shown || !scroll->vertical) continue;
+        const Handle<Camera> camera = candidate->GetComponentInParent<Canvas>()->EventCamera();
+        const Rect place = candidate->GetComponent<RectTransform>()->ScreenRect(camera);
+        // Points are from the bottom left: an object below the viewport wants the wheel turned down.
+        return WheelTurn{shown->Center(), place.Center().y < shown->Center().y ? 1.0f : -1.0f};
+    }
+    return std::nullopt;
 }
 
 bool Shows(std::string_view text) {

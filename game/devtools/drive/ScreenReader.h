@@ -26,6 +26,14 @@ struct Reach {
 /// A point at which a tap reaches the first object of that description that is shown, uncovered and enabled.
 Reach FindTapPoint(const Target& target);
 
+/// Where a turn of the wheel, and in which direction (positive goes down), brings the first object of that
+/// description that is hidden in a scroll view towards its viewport; none when no such object waits out of sight.
+struct WheelTurn {
+    Engine::Vector2 point;
+    float notches = 0;
+};
+std::optional<WheelTurn> ScrollTowards(const Target& target);
+
 /// Whether a visible text contains this, in any letter case.
 bool Shows(std::string_view text);
 

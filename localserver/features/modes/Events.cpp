@@ -39,7 +39,7 @@ public:
     void Register();
     void ServeOpponents();
     void SetUpMatch();
-    void StartMatch() { BeginMatch(m_request, MatchId()); }
+    void StartMatch();
     void FinishMatch();
     void Send() const { m_request.Command("setLeagueData", ToCommand()); }
 
@@ -131,14 +131,22 @@ void League::SetUpMatch() {
                          opponent.At("team_power").ToInt());
 }
 
+void League::StartMatch() {
+    RejectUnlessPlayable();
+    if (!Entry().Has("opponent_index")) Reject("No opponent has been chosen for that match");
+    BeginMatch(m_request, MatchId());
+}
+
 void League::FinishMatch() {
     const eMatchResult result = EndMatch(m_request, MatchId());
     const Dictionary entry = Entry();
     entry.Set("matches_played", MatchesPlayed() + 1);
+    const int opponentIndex = entry.Get("opponent_index").ToInt();
+    entry.Remove("opponent_index");
     if (result == eMatchResult::Forfeited) return Send();
 
     // A harder opponent is worth more: the first served is the hardest.
-    const int difficulty = kNumOpponents - entry.Get("opponent_index").ToInt();
+    const int difficulty = kNumOpponents - opponentIndex;
     const Dictionary points = m_definition.At("match_points").AsDictionary();
     const int gained = result == eMatchResult::Won ? points.At("win").ToInt() * difficulty : points.At("loss").ToInt();
     entry.Set("score", entry.Get("score").ToInt() + gained);

@@ -1,0 +1,135 @@
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+// Every event runs in rounds of three days; the clock stands an hour into round 7000, with three matches' fuel.
+constexpr double kRound = 3 * 24 * 3600.0;
+constexpr double kHour = 3600;
+
+class EventsServer : public LocalServerTest {
+protected:
+    EventsServer() { m_server.Control("clock", {{"frozen", true}, {"set", 7000 * kRound + kHour}}); }
+
+    static std::string Round(const char* definition) { return std::string(definition) + ":7000"; }
+
+    bool IsRejected(const char* id, const Dictionary& fields) { return Fetch(Prepare(id, fields)).status != 200; }
+
+    Dictionary League(const std::string& id) {
+        return Call("getEventData", {{"league_id", id}}).At("setLeagueData").AsDictionary();
+    }
+    Value Resource(const char* type) {
+        return m_server.Control("document", {{"player_id", m_player.At("player_id")}, {"name", "resources"}}).Get(type);
+    }
+    void SetResource(const char* type, int amount) {
+        m_server.Control(
+            "document",
+            {{"player_id", m_player.At("player_id")}, {"name", "resources"}, {"set", Dictionary{{type, amount}}}});
+    }
+
+    /// The player's own lineup, as the client writes it for the event.
+    Dictionary Lineup(const std::string& id) {
+        const Dictionary lineup = Call("login", {{"secretkey", m_player.At("secretkey")}})
+                                      .At("setAllTeamLineups")
+                                      .AsDictionary()
+                                      .At("lineups")
+                                      .AsList()
+                                      .At(0)
+                                      .AsDictionary();
+        lineup.Set("team_id", "event_" + id);
+        return lineup;
+    }
+    Dictionary Registration(const std::string& id) { return {{"event_id", id}, {"lineup", Lineup(id)}}; }
+
+    /// Against the opponent at that index of those served, as the client sets up, starts and finishes a match.
+    Dictionary Play(const std::string& id, int opponent, int playerScore) {
+        Call("findLeagueOpponent", {{"league_id", id}});
+        Call("setupLeagueMatch", {{"league_id", id}, {"opponent_index", opponent}});
+        Call("startLeagueMatch", {{"league_id", id}});
+        return Call("finishLeagueMatch", Result(id, playerScore));
+    }
+    static Dictionary Result(const std::string& id, int playerScore) {
+        return {{"event_id", id}, {"player_score", playerScore}, {"opponent_score", 7}};
+    }
+    static int Score(const Dictionary& league) {
+        return league.At("player_entrant").AsDictionary().At("score").ToInt();
+    }
+};
+
+TEST_F(EventsServer, RegistrationSpendsTheEntryCostOnce) {
+    const std::string pro = Round("rivals_pro");
+    ASSERT_EQ(Resource("cash").ToInt(), 5000);
+    ASSERT_FALSE(League(pro).At("has_entered").ToBool());
+
+    const Dictionary entered = Call("registerForEvent", Registration(pro));
+    EXPECT_TRUE(entered.At("setLeagueData").AsDictionary().At("has_entered").ToBool());
+    EXPECT_TRUE(entered.Has("setTeamLineup"));
+    EXPECT_EQ(Resource("cash").ToInt(), 4500);
+
+    EXPECT_TRUE(IsRejected("registerForEvent", Registration(pro)));
+    EXPECT_EQ(Resource("cash").ToInt(), 4500);
+    EXPECT_EQ(Score(League(pro)), 0);
+}
+
+TEST_F(EventsServer, AnEntryThatCannotBePaidForLeavesThePlayerOut) {
+    const std::string elite = Round("rivals_elite");
+    SetResource("gems", 9);
+    EXPECT_EQ(OwnReply("registerForEvent", Registration(elite)).At("status").AsText(), "CANT_AFFORD");
+    EXPECT_EQ(Resource("gems").ToInt(), 9);
+    EXPECT_FALSE(League(elite).At("has_entered").ToBool());
+
+    SetResource("gems", 10);
+    Call("registerForEvent", Registration(elite));
+    EXPECT_EQ(Resource("gems").ToInt(), 0);
+    EXPECT_TRUE(League(elite).At("has_entered").ToBool());
+}
+
+TEST_F(EventsServer, RefusesAnUnknownOrFinishedRound) {
+    EXPECT_TRUE(IsRejected("registerForEvent", Registration("rivals_pro:6999")));
+    EXPECT_TRUE(IsRejected("registerForEvent", Registration("no_such_event:7000")));
+    EXPECT_EQ(Resource("cash").ToInt(), 5000);
+}
+
+TEST_F(EventsServer, OnlyAnEntrantMayPlay) {
+    const std::string cup = Round("weekend_cup");
+    EXPECT_TRUE(IsRejected("findLeagueOpponent", {{"league_id", cup}}));
+    EXPECT_TRUE(IsRejected("setupLeagueMatch", {{"league_id", cup}, {"opponent_index", 0}}));
+    EXPECT_TRUE(IsRejected("startLeagueMatch", {{"league_id", cup}}));
+    EXPECT_TRUE(IsRejected("finishLeagueMatch", Result(cup, 14)));
+    EXPECT_FALSE(League(cup).At("has_entered").ToBool());
+}
+
+TEST_F(EventsServer, AFinishedMatchScoresOnceAndTheHarderOpponentScoresMore) {
+    const std::string cup = Round("weekend_cup");
+    Call("registerForEvent", Registration(cup));
+
+    // Wins are worth 20 a step of difficulty, the first opponent served being the hardest of five; a loss is 5.
+    EXPECT_EQ(Play(cup, 0, 14).At("finishLeagueMatch").AsDictionary().At("points").ToInt(), 100);
+    EXPECT_TRUE(IsRejected("finishLeagueMatch", Result(cup, 14)));
+    EXPECT_EQ(Score(League(cup)), 100);
+
+    EXPECT_EQ(Play(cup, 4, 14).At("finishLeagueMatch").AsDictionary().At("points").ToInt(), 20);
+    EXPECT_EQ(Play(cup, 2, 0).At("finishLeagueMatch").AsDictionary().At("points").ToInt(), 5);
+    const Dictionary league = League(cup);
+    EXPECT_EQ(Score(league), 125);
+    EXPECT_EQ(league.At("player_entrant").AsDictionary().At("matches_played").ToInt(), 3);
+}
+
+TEST_F(EventsServer, EachMatchBurnsFuelUntilTheNextRefill) {
+    const std::string cup = Round("weekend_cup");
+    Call("registerForEvent", Registration(cup));
+    for (int match = 0; match < 3; ++match) Play(cup, 4, 14);
+
+    Call("findLeagueOpponent", {{"league_id", cup}});
+    EXPECT_TRUE(IsRejected("setupLeagueMatch", {{"league_id", cup}, {"opponent_index", 4}}));
+    EXPECT_TRUE(IsRejected("startLeagueMatch", {{"league_id", cup}}));
+
+    // A refill every four hours brings one more match.
+    m_server.Control("clock", {{"advance", 3 * kHour}});
+    Play(cup, 4, 14);
+    EXPECT_EQ(Score(League(cup)), 80);
+    EXPECT_TRUE(IsRejected("setupLeagueMatch", {{"league_id", cup}, {"opponent_index", 4}}));
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

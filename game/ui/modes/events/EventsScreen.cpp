@@ -1,3 +1,5 @@
+#include "game/ui/modes/events/EventsScreen.h"
+
 #include "engine/core/Type.h"
 #include "framework/core/ListExtensions.h"
 #include "framework/core/SyncedTime.h"
@@ -11,6 +13,7 @@
 #include "game/playerdata/events/EventData.h"
 #include "game/playerdata/events/LeagueData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
@@ -34,62 +37,61 @@ int SortScore(const EventData& event) {
     }
 }
 
-/// The player's live events, one row each, most wanting attention first.
-class EventsScreen final : public Component, public IScreenActivatedHandler, public IScreenDisabledHandler {
-public:
-    static void Describe(Type<EventsScreen>&) {}
+}  // namespace
 
-    void OnScreenActivated() override {
-        FEFlowController::Instance()->GetFlowStateData<EventsStateData>();
-        TitleBar::Instance()->SetTitle("TEXT_Events", TitleBar::eCurrencyState::Currency, true);
-        const auto events = PlayerData::GetEventsData();
-        events->EventUpdatedEvents.Remove(this);
-        events->EventUpdatedEvents.Add(this, &EventsScreen::EventUpdated);
-        if (!events->IsDataValid()) {
-            GetComponent<UIDataDictionary>()->SetVariable("state", "UPDATING");
-            Make<KW::Server::GenericServerTransactionLogic>("getEventsData", Dictionary{},
-                                                            KW::Server::TransactionLogic::ORDER_DEPENDENT)
-                ->Submit();
-            return;
-        }
-        ShowEvents();
+void EventsScreen::OnScreenActivated() {
+    FEFlowController::Instance()->GetFlowStateData<EventsStateData>();
+    TitleBar::Instance()->SetTitle("TEXT_Events", TitleBar::eCurrencyState::Currency, true);
+    const auto events = PlayerData::GetEventsData();
+    events->EventUpdatedEvents.Remove(this);
+    events->EventUpdatedEvents.Add(this, &EventsScreen::EventUpdated);
+    if (!events->IsDataValid()) {
+        GetComponent<UIDataDictionary>()->SetVariable("state", "UPDATING");
+        Make<KW::Server::GenericServerTransactionLogic>("getEventsData", Dictionary{},
+                                                        KW::Server::TransactionLogic::ORDER_DEPENDENT)
+            ->Submit();
+        return;
     }
+    ShowEvents();
+}
 
-    void OnScreenDisabled() override {
-        if (PlayerData::Instance()) PlayerData::GetEventsData()->EventUpdatedEvents.Remove(this);
+void EventsScreen::OnScreenDisabled() {
+    if (PlayerData::Instance()) PlayerData::GetEventsData()->EventUpdatedEvents.Remove(this);
+}
+
+PlayerEventsData::EventList EventsScreen::GetEvents(EventParams::ePrimaryRequirement filter) {
+    const double shownFor = EventParams::Instance()->m_expiredEventDisplayTime;
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    PlayerEventsData::EventList events = PlayerData::GetEventsData()->GetEvents(filter);
+    std::erase_if(events,
+                  [&](const Ref<EventData>& event) { return shownFor >= 0 && event->FinishTime() < now - shownFor; });
+    std::ranges::stable_sort(events, [](const Ref<EventData>& a, const Ref<EventData>& b) {
+        const int scoreA = SortScore(*a);
+        const int scoreB = SortScore(*b);
+        if (scoreA != scoreB) return scoreA > scoreB;
+        if (a->Priority() != b->Priority()) return a->Priority() < b->Priority();
+        return a->FinishTime() < b->FinishTime();
+    });
+    // The events lesson points at one event: it leads the list while the lesson runs.
+    const auto tutorial = TutorialManager::Instance();
+    if (tutorial && tutorial->CurrentLesson() == TutorialManager::eLesson::EventsUnlock) {
+        const auto taught = std::ranges::find_if(
+            events, [&](const Ref<EventData>& event) { return event->Id() == tutorial->EventsId; });
+        if (taught != events.end()) std::rotate(events.begin(), taught, taught + 1);
     }
+    return events;
+}
 
-    /// Those that the list shows, in order.
-    static PlayerEventsData::EventList GetEvents(EventParams::ePrimaryRequirement filter) {
-        const double shownFor = EventParams::Instance()->m_expiredEventDisplayTime;
-        const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
-        PlayerEventsData::EventList events = PlayerData::GetEventsData()->GetEvents(filter);
-        std::erase_if(events, [&](const Ref<EventData>& event) {
-            return shownFor >= 0 && event->State() == eState::FINISHED && now - event->FinishTime() > shownFor;
-        });
-        std::ranges::stable_sort(events, [](const Ref<EventData>& a, const Ref<EventData>& b) {
-            const int scoreA = SortScore(*a);
-            const int scoreB = SortScore(*b);
-            if (scoreA != scoreB) return scoreA > scoreB;
-            if (a->Priority() != b->Priority()) return a->Priority() < b->Priority();
-            return a->FinishTime() < b->FinishTime();
-        });
-        return events;
-    }
-
-private:
-    void EventUpdated(const Ref<EventData>&) { ShowEvents(); }
-
-    void ShowEvents() {
-        const auto payload = FEFlowController::Instance()->FindFlowStateData<EventsStateData>();
-        const List rows;
-        for (const auto& event : GetEvents(payload ? payload->Filter : EventParams::ePrimaryRequirement::all))
-            rows.Add(Value(event));
-        GetComponent<UIDataDictionary>()->SetVariables(
-            {{"state", rows.Count() > 0 ? "Ready" : "Empty"}, {"events", rows}});
-    }
-};
+void EventsScreen::ShowEvents() {
+    const auto payload = FEFlowController::Instance()->FindFlowStateData<EventsStateData>();
+    m_events = GetEvents(payload ? payload->Filter : EventParams::ePrimaryRequirement::all);
+    const List rows;
+    for (const auto& event : m_events) rows.Add(Value(event));
+    GetComponent<UIDataDictionary>()->SetVariables({{"state", rows.Count() > 0 ? "Ready" : "Empty"}, {"events", rows}});
+}
 ENGINE_REGISTER(EventsScreen);
+
+namespace {
 
 /// One event in the list: its name, times, entry and standing.
 class EventItem final : public Component, public IGridPopulatorItem {

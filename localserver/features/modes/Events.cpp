@@ -207,7 +207,8 @@ std::vector<Dictionary> League::Rows() const {
 
 std::vector<Dictionary> League::RivalRows() const {
     const double gone = std::clamp((m_request.Now() - m_startTs) / (m_finishTs - m_startTs), 0.0, 1.0);
-    Engine::Random random(static_cast<uint32_t>(m_round * 31 + m_definition.At("id").AsText().size()));
+    Engine::Random random(static_cast<uint32_t>(m_round) * 31 +
+                          static_cast<uint32_t>(m_definition.At("id").AsText().size()));
     const int bestScore = m_definition.At("match_points").AsDictionary().At("win").ToInt() * 30;
     std::vector<Dictionary> rows;
     for (const Value& name : m_definition.At("rivals").AsList()) {

@@ -43,8 +43,10 @@ public:
 
     void SetDifficultyTabs() {
         PlayerEventsData::EventList group;
-        if (!PlayerData::GetEventsData()->TryGetEventsInGroup(*m_stateData->Event(), group)) return;
         const List tabs;
+        // An event on its own has no tabs; the empty list also hides the difficulty line, which no value would not.
+        if (!PlayerData::GetEventsData()->TryGetEventsInGroup(*m_stateData->Event(), group))
+            return GetComponent<UIDataDictionary>()->SetVariable("difficulties", tabs);
         const int starting = m_stateData->Event()->Definition().m_difficulty;
         for (const auto& event : group)
             tabs.Add(Dictionary{{"difficulty", event->Definition().m_difficulty},

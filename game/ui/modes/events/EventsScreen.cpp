@@ -1,6 +1,7 @@
 #include "game/ui/modes/events/EventsScreen.h"
 
 #include "engine/core/Type.h"
+#include "framework/core/DictSerialiser.h"
 #include "framework/core/ListExtensions.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -11,6 +12,7 @@
 #include "game/config/events/EventParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/EventData.h"
+#include "game/playerdata/events/EventFuelData.h"
 #include "game/playerdata/events/LeagueData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/tutorial/TutorialManager.h"
@@ -98,27 +100,35 @@ class EventItem final : public Component, public IGridPopulatorItem {
 public:
     static void Describe(Type<EventItem>& type) { type.Handler("OnEventClicked", &EventItem::OnEventClicked); }
 
-    void OnInitItem(int, const Value& data) override {
+    void OnInitItem(int index, const Value& data) override {
         Event = data.AsRef<EventData>();
         if (!Event) return;
         const auto league = Event.As<LeagueData>();
         const auto& definition = Event->Definition();
         const bool entered = Event->HasEntered();
-        std::string state = EnumName(Event->State());
-        if (Event->State() == eState::ACTIVE && entered && league && league->GetAvailableFuel() < 1)
-            state = "WAITING_FOR_FUEL";
-        GetComponent<UIDataDictionary>()->SetVariables(
-            {{"name", definition.GetFormattedName(true)},
-             {"state", state},
-             {"start_ts", Event->StartTime()},
-             {"finish_ts", Event->FinishTime()},
-             {"has_entered", entered},
-             {"fuel", league ? league->GetAvailableFuel() : 0},
-             {"rank", league && entered ? league->PlayerScore()->m_rank + 1 : 0},
-             {"score", league && entered ? league->PlayerScore()->m_score : 0},
-             {"has_cost", definition.m_cost.HasAnyAmount()},
-             {"is_grouped", Event->IsGrouped()},
-             {"button_state", entered ? "Play" : "Enter"}});
+        const bool rankable = league && entered && league->PlayerScore();
+        const auto dd = GetComponent<UIDataDictionary>();
+        dd->SetVariables({{"index", index},
+                          {"name", entered ? definition.GetFormattedName(false) : definition.GetName()},
+                          {"skin", definition.m_skin},
+                          {"event_type", definition.m_type},
+                          {"state", EnumName(Event->State())},
+                          {"start_ts", Event->StartTime()},
+                          {"finish_ts", Event->FinishTime()},
+                          {"is_recommended", false},
+                          {"is_locked", false},
+                          {"grouped", Event->IsGrouped()},
+                          {"has_entered", entered},
+                          {"rank", rankable ? league->PlayerScore()->m_rank + 1 : 0},
+                          {"score", rankable ? league->PlayerScore()->m_score : 0},
+                          {"has_cost", definition.m_cost.HasAnyAmount()}});
+        if (definition.m_cost.HasAnyAmount()) {
+            KW::DictWriter cost;
+            auto copy = definition.m_cost;
+            copy.Serialise(cost);
+            dd->SetVariable("cost", cost.GetHashtable());
+        }
+        dd->SetVariables({{"button_state", ButtonState(league.Get())}, {"info_state", InfoState()}});
     }
 
     void OnEventClicked() {
@@ -127,6 +137,28 @@ public:
     }
 
     Ref<EventData> Event;
+
+private:
+    /// What the row's button offers: entry, play, or why there is no match to play.
+    std::string ButtonState(const LeagueData* league) const {
+        if (!Event->HasEntered() && Event->State() != eState::FINISHED) return "REGISTER";
+        if (Event->State() != eState::ACTIVE || !league) return EnumName(Event->State());
+        const auto dd = GetComponent<UIDataDictionary>();
+        const int fuel = league->GetAvailableFuel();
+        dd->SetVariables({{"fuel", fuel}, {"fuel_type", static_cast<int>(league->GetFuelType())}});
+        if (fuel >= 1) return EnumName(Event->State());
+        const auto& fuelData = league->PlayerScore() ? league->PlayerScore()->m_fuelData : nullptr;
+        const double nextFuel = fuelData ? fuelData->GetNextFuelTime(*league) : -1;
+        if (nextFuel < 0) return "PLAYED_ALL_MATCHES";
+        dd->SetVariable("next_fuel_ts", nextFuel);
+        return "WAITING_FOR_FUEL";
+    }
+
+    std::string InfoState() const {
+        if (Event->State() != eState::LEAD_UP && Event->State() != eState::ACTIVE) return "None";
+        if (Event->State() == eState::ACTIVE && Event->HasEntered()) return "Progress";
+        return Event->IsGrouped() ? "Grouped" : "Requirements";
+    }
 };
 ENGINE_REGISTER(EventItem);
 

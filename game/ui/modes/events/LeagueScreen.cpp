@@ -135,10 +135,18 @@ private:
         for (const auto& opponent : league->Opponents()) {
             const int delta = power - opponent->m_teamPower;
             rows.Add(Dictionary{{"index", index++},
+                                {"entrant_id", opponent->m_entrantId},
                                 {"n", opponent->m_name},
+                                {"name", opponent->m_name},
+                                {"a", opponent->m_avatar},
+                                {"avatar", opponent->m_avatar},
                                 {"t", EnumName(opponent->m_team)},
+                                {"score", opponent->m_score},
+                                {"rank", opponent->m_rank},
                                 {"team_power", opponent->m_teamPower},
+                                {"is_player", false},
                                 {"power_delta", delta},
+                                {"team_power_delta", -delta},
                                 {"power_delta_state", delta == 0  ? "Equal"
                                                       : delta > 0 ? "Plus"
                                                                   : "Minus"}});

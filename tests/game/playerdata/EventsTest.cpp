@@ -21,6 +21,12 @@ constexpr double kHour = 3600;
 
 class Events : public ModelTest {
 protected:
+    // The server's own live events would stand among those that each test serves.
+    Events() {
+        m_server.Control("gamedata", {{"id", "events"}, {"set", Dictionary{{"live_events", List()}}}});
+        LogInAgain();
+    }
+
     /// Serves an event whose start and finish lie this many hours from now, and lets its state follow.
     Ref<LeagueData> Serve(const std::string& id, double start, double finish, const std::string& keys = "") {
         const Dictionary data = KW::DictReader("{" + keys + "}").GetHashtable();

@@ -133,6 +133,8 @@ struct Crafting : Training {
 };
 
 TEST_F(Crafting, NoCardServesTwoIngredients) {
+    // A new player's blueprint would serve an ingredient too.
+    Command("clearAllBlueprintItems", "{}");
     Command("setCraftingEvent", kRecipe);
     const Ref<CraftingEvent> recipe = crafting.GetEventData("forge");
     AddCard("a", "QB", 70);

@@ -15,7 +15,6 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
-#include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/presentation/audio/SoundManager2D.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/lineups/TeamLineup.h"
@@ -34,7 +33,6 @@ namespace Brim {
 
 using namespace Engine;
 using KW::Frontend::FEScreen;
-using KW::Frontend::FEScreenManager;
 using KW::Frontend::UIDataDictionary;
 using EState = PackRevealItemParent::EState;
 

@@ -13,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
-#include "framework/frontend/screens/FEScreenManager.h"
 #include "game/ui/reveal/RevealBallPassScene.h"
 #include "game/ui/reveal/RevealController.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
@@ -22,7 +21,6 @@
 namespace Brim {
 
 using namespace Engine;
-using KW::Frontend::FEScreenManager;
 using KW::Frontend::UIDataDictionary;
 
 namespace {

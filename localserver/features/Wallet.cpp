@@ -23,9 +23,12 @@ void LevelUp(Request& request, int xp) {
 }
 
 void OpenWallet(Request& request) {
-    request.Player().Replace(
-        kResources,
-        {{"cash", 5000}, {"gems", 200}, {"credits", 500}, {"training_wild", 500}, {"exchange_points", 1000}});
+    request.Player().Replace(kResources, {{"cash", 5000},
+                                          {"gems", 200},
+                                          {"credits", 500},
+                                          {"training_wild", 500},
+                                          {"exchange_points", 1000},
+                                          {"rank_up_token", 150}});
 }
 
 void SendWallet(Request& request) {

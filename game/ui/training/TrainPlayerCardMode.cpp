@@ -170,6 +170,7 @@ Routine TrainPlayerCardMode::UpgradeInventoryNextFrame() {
 
 void TrainPlayerCardMode::ShowInventory() {
     if (m_inventoryPopulator) TrainPlayerModeHelper::ShowInventory(*m_inventoryPopulator, m_inventory, "ResourceItem");
+    if (m_dd) m_dd->SetVariable("ingredient_count", static_cast<int>(m_inventory.size()));
 }
 
 void TrainPlayerCardMode::UpdateHeaderInfo() {

@@ -226,7 +226,8 @@ void TrainPlayerScreen::CheckForImportantPlayers() {
                               }});
 }
 
-void TrainPlayerScreen::CantAffordFlow(const ResourceCollection& cost, const Callback<bool>& callback) {
+void TrainPlayerScreen::CantAffordFlow(const ResourceCollection& cost, const Callback<bool>& callback,
+                                       const std::string& message) {
     const auto& resources = *PlayerData::GetResources();
     const bool solvable = std::ranges::all_of(cost.m_items, [&](const auto& item) {
         ResourceCollection one;
@@ -234,11 +235,11 @@ void TrainPlayerScreen::CantAffordFlow(const ResourceCollection& cost, const Cal
         return resources.CanAfford(one) || GameManager::CanBeSolvedInShop(one);
     });
     if (solvable && ShopParams::Instance()->m_enableIAPs) {
-        CantAffordGotoShopDialog::Show("TEXT_CantAffordTraining", cost);
+        CantAffordGotoShopDialog::Show(message, cost);
         callback(false);
         return;
     }
-    MessageDialog::Show("TEXT_CantAffordTraining", "TEXT_Ok", Callback<>::Unowned([callback] { callback(false); }));
+    MessageDialog::Show(message, "TEXT_Ok", Callback<>::Unowned([callback] { callback(false); }));
 }
 
 void TrainPlayerScreen::OnIncreaseLevel() {

@@ -31,7 +31,8 @@ public:
     double TrainingTime() const;
     const Engine::Ref<TrainPlayerStateData>& StateData() const { return m_stateData; }
     /// Tells the player why not, and offers the shop when that can help. The callback hears whether to go on.
-    static void CantAffordFlow(const ResourceCollection& cost, const Engine::Callback<bool>& callback);
+    static void CantAffordFlow(const ResourceCollection& cost, const Engine::Callback<bool>& callback,
+                               const std::string& message = "TEXT_CantAffordTraining");
 
     Engine::Event<> m_onIngredientSelected;
     Engine::Event<> m_onIngredientCountIncreased;

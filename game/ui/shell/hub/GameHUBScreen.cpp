@@ -24,6 +24,7 @@
 #include "game/ui/shell/payloads/EditTeamStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shop/ShopScreen.h"
+#include "game/ui/training/TrainPlayerStateData.h"
 
 namespace Brim {
 
@@ -70,6 +71,7 @@ void GameHUBScreen::Describe(Type<GameHUBScreen>& type) {
         .Handler("OnClan", &GameHUBScreen::OnClan)
         .Handler("OnCrafting", &GameHUBScreen::OnCrafting)
         .Handler("OnEvents", &GameHUBScreen::OnEvents)
+        .Handler("OnTrainingCamp", &GameHUBScreen::OnTrainingCamp)
         .Handler("OnQuests", &GameHUBScreen::OnQuests)
         .Handler("OnCrates", &GameHUBScreen::OnCrates)
         .Handler("OpenShop", &GameHUBScreen::OpenShop)
@@ -187,6 +189,12 @@ void GameHUBScreen::OnCrafting() {
 void GameHUBScreen::OnEvents() {
     LogHubButton("events");
     if (RequireUnlocked(Events, "TEXT_EventsLockedNeedXTrophies")) Send("ON_EVENT_SELECT", Make<EventsStateData>());
+}
+
+void GameHUBScreen::OnTrainingCamp() {
+    LogHubButton("training");
+    if (RequireUnlocked(Training, "TEXT_TrainingLockedNeedXTrophies"))
+        Send("ON_TRAINING_CAMP", Make<TrainPlayerStateData>());
 }
 
 void GameHUBScreen::OnQuests() {

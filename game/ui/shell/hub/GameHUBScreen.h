@@ -17,7 +17,7 @@ enum class eUnlockableFeature;
 
 /// The home screen: says what is unlocked and what waits, leads to each feature, and keeps the crates up to date.
 // TODO: show a stadium match's rewards on activation, once there is that screen.
-// TODO: the buttons of training, and the clan's badge, with the screens that they set up.
+// TODO: the clan's badge, with the screen that it sets up.
 class GameHUBScreen final : public Engine::Component,
                             public KW::Frontend::IScreenActivatedHandler,
                             public KW::Frontend::IScreenDisabledHandler,
@@ -48,6 +48,7 @@ private:
     void OnClan();
     void OnCrafting();
     void OnEvents();
+    void OnTrainingCamp();
     void OnQuests();
     void OnCrates();
     void OpenInventoryScreen();

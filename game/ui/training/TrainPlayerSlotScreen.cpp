@@ -1,0 +1,242 @@
+#include "game/ui/training/TrainPlayerSlotScreen.h"
+
+#include "engine/core/Type.h"
+#include "framework/core/PerPlayerPrefs.h"
+#include "framework/core/SyncedTime.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/presentation/localisation/Localization.h"
+#include "game/app/analytics/TrainingFlowTracker.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/resources/PlayerResources.h"
+#include "game/playerdata/training/PlayerTrainingData.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shell/navigation/TitleBar.h"
+#include "game/ui/shell/spending/SpendConfirmationDialog.h"
+#include "game/ui/training/TrainPlayerModeHelper.h"
+#include "game/ui/training/TrainPlayerScreen.h"
+
+namespace Brim {
+
+using namespace Engine;
+using namespace KW::Frontend;
+namespace Localization = KW::Frontend::Localization;
+using eState = eTrainingSlotState;
+using eFlowEvent = TrainingFlowTracker::eFlowEvent;
+
+ENGINE_REGISTER(TrainPlayerSlotScreen);
+ENGINE_REGISTER(TrainPlayerSlotWidget);
+
+namespace {
+
+/// The highest slot id already shown to the player as unlocked.
+constexpr const char* kUnlockedSlotsSeen = "training::unlocked_slots_seen";
+
+PlayerTrainingData& Training() { return *PlayerData::GetTrainingData(); }
+
+void Track(eFlowEvent step, const Dictionary& extra = {}) {
+    if (const auto tracker = TrainingFlowTracker::Instance()) tracker->TrackFlowEvent(step, extra, {});
+}
+
+/// Waits for the player's word on a price, or tells him what he lacks.
+void Confirm(const std::string& title, const ResourceCollection& cost, const std::string& cantAfford,
+             const Callback<bool>& answer) {
+    if (PlayerData::GetResources()->CanAfford(cost)) return SpendConfirmationDialog::Show(title, cost, answer);
+    TrainPlayerScreen::CantAffordFlow(cost, answer, cantAfford);
+}
+
+}  // namespace
+
+void TrainPlayerSlotScreen::Describe(Type<TrainPlayerSlotScreen>& type) {
+    type.Field("m_populator", &TrainPlayerSlotScreen::m_populator);
+}
+
+void TrainPlayerSlotScreen::Awake() { m_dd = GetComponent<UIDataDictionary>(); }
+
+void TrainPlayerSlotScreen::OnScreenActivated() {
+    if (const auto bar = TitleBar::Instance()) {
+        bar->SetTitle("TEXT_TrainingGround", TitleBar::eCurrencyState::Currency, true);
+        PlayerTrainingData& training = Training();
+        const int next = training.TrainingSlotIndex() + 1;
+        const auto& slots = TrainingParams::Instance()->m_trainingSlots;
+        if (!training.AllSlotsUnlocked() && next < std::ssize(slots) &&
+            training.GetTrainingSlotData(next)->m_state == eState::Locked && !slots.at(next).m_cost.m_items.empty())
+            bar->SetMultipleCurrencies({slots.at(next).m_cost.m_items.front().m_resourceType}, 4);
+    }
+    m_stateData =
+        FEFlowController::Instance()->GetFlowStateData<TrainPlayerStateData>(GetComponent<FEScreen>()->StackName());
+    if (!m_stateData) m_stateData = Make<TrainPlayerStateData>();
+    Refresh();
+    m_dd->SetVariable("scroll_index", 0);
+    Training().m_onTrainingSlotDataSet.Add(this, &TrainPlayerSlotScreen::OnTrainingSlotDataSet);
+}
+
+void TrainPlayerSlotScreen::OnScreenDisabled() {
+    if (!PlayerData::Instance()) return;
+    Training().m_onTrainingSlotDataSet.Remove(this, &TrainPlayerSlotScreen::OnTrainingSlotDataSet);
+}
+
+void TrainPlayerSlotScreen::OnTrainingSlotDataSet() { UpdateHeaderState(); }
+
+void TrainPlayerSlotScreen::Refresh() {
+    Training().ValidateSlots();
+    if (m_populator) {
+        std::vector<Value> slots;
+        for (int index = 0; index < std::ssize(TrainingParams::Instance()->m_trainingSlots); ++index)
+            slots.emplace_back(index);
+        m_populator->Populate(slots, [](const Value&) -> std::string { return "Slot"; });
+    }
+    UpdateHeaderState();
+    m_dd->SetVariable("can_collect", Training().HasRewardsToCollect());
+}
+
+void TrainPlayerSlotScreen::UpdateHeaderState() {
+    PlayerTrainingData& training = Training();
+    const int free = training.GetFreeSlotCount();
+    std::string header;
+    if (const int again = training.CanTrainAgainCount(); again > 0) {
+        header = Localization::Format(
+            again == 1 ? "TEXT_TrainingReadyToTrainAgain" : "TEXT_TrainingReadyToTrainAgainPlural", again);
+    } else if (const int ready = training.RewardsToCollectCount(); ready > 0) {
+        header = Localization::Format(ready == 1 ? "TEXT_TrainingReadyToCollect" : "TEXT_TrainingReadyToCollectPlural",
+                                      ready);
+    } else {
+        header = Localization::Format("TEXT_TrainingSlotsAvaiable", free, training.TrainingSlotIndex() + 1);
+    }
+    m_dd->SetVariables({{"available_training_slots", free}, {"header_state", header}});
+}
+
+void TrainPlayerSlotWidget::Describe(Type<TrainPlayerSlotWidget>& type) {
+    type.Handler("OnTrainAgain", &TrainPlayerSlotWidget::OnTrainAgain)
+        .Handler("OnBuyTrainingSlot", &TrainPlayerSlotWidget::OnBuyTrainingSlot)
+        .Handler("OnCollect", &TrainPlayerSlotWidget::OnCollect)
+        .Handler("OnClear", &TrainPlayerSlotWidget::OnClear);
+}
+
+Handle<TrainPlayerSlotScreen> TrainPlayerSlotWidget::Screen() const {
+    return GetComponentInParent<TrainPlayerSlotScreen>(true);
+}
+
+void TrainPlayerSlotWidget::OnInitItem(int /*index*/, const Value& data) {
+    m_dd = GetComponent<UIDataDictionary>();
+    if (m_trainingSlotData) m_trainingSlotData->m_onSerialised.Remove(this, &TrainPlayerSlotWidget::OnTrainingUpdated);
+    m_index = data.ToInt();
+    m_trainingSlotData = Training().GetTrainingSlotData(m_index);
+    Refresh();
+    m_trainingSlotData->m_onSerialised.Add(this, &TrainPlayerSlotWidget::OnTrainingUpdated);
+}
+
+void TrainPlayerSlotWidget::OnDisable() {
+    if (m_trainingSlotData) m_trainingSlotData->m_onSerialised.Remove(this, &TrainPlayerSlotWidget::OnTrainingUpdated);
+}
+
+void TrainPlayerSlotWidget::OnTrainingUpdated() {
+    if (m_state != "Upgrading") Refresh();
+}
+
+std::string TrainPlayerSlotWidget::GetState() const {
+    const TrainingSlotData& slot = *m_trainingSlotData;
+    const int unlocked = Training().TrainingSlotIndex();
+    if (m_index == unlocked + 1) return "Purchase";
+    if (m_index <= unlocked && slot.m_state == eState::None) return "Available";
+    if (slot.m_state == eState::Succeeded && m_player && m_player->IsMaxLevel()) return "MaxLevel";
+    if (slot.m_state == eState::InProgress && slot.m_finishTs <= KW::SyncedTime::GetCurrentTimeInSeconds())
+        return "Busy";
+    return std::string(EnumName(slot.m_state));
+}
+
+void TrainPlayerSlotWidget::Update() {
+    if (m_trainingSlotData && m_state == "InProgress" && GetState() == "Busy") Refresh();
+}
+
+void TrainPlayerSlotWidget::Refresh() {
+    if (!m_trainingSlotData || !m_dd) return;
+    TrainingSlotData& slot = *m_trainingSlotData;
+    if (const auto card = slot.GetPlayerItem()) m_player = card;
+    const int unlocked = Training().TrainingSlotIndex();
+    const auto& configs = TrainingParams::Instance()->m_trainingSlots;
+    if (m_index < std::ssize(configs) && configs.at(m_index).m_cost.HasAnyAmount())
+        m_dd->SetVariable("unlock_costs", Value::From(configs.at(m_index).m_cost));
+    m_state = GetState();
+    m_dd->SetVariables({{"is_locked", m_index > unlocked},
+                        {"slot_state", m_state},
+                        {"finish_ts", slot.m_finishTs},
+                        {"upgrade_type", slot.m_trainingType},
+                        {"index", m_index},
+                        {"number", m_index + 1}});
+
+    const int seen = KW::PerPlayerPrefs::GetInt(kUnlockedSlotsSeen, -1);
+    bool wasUnlocked = false;
+    if (m_index <= unlocked && slot.m_slotId > seen) {
+        KW::PerPlayerPrefs::SetInt(kUnlockedSlotsSeen, slot.m_slotId);
+        wasUnlocked = slot.m_state == eState::None;
+    }
+    m_dd->SetVariable("was_unlocked", wasUnlocked);
+
+    using enum eState;
+    if (slot.m_state != InProgress && slot.m_state != RewardsReady && slot.m_state != Succeeded &&
+        slot.m_state != Failed)
+        return;
+    if (!m_player) return OnClear();
+    m_dd->SetVariable("player", m_player);
+    if (slot.m_state == InProgress) {
+        const auto roster = PlayerData::GetRoster()->FindItem(slot.m_itemId);
+        const BrimPlayerItem& card = roster ? *roster : *m_player;
+        m_dd->SetVariable("upgrade_stats",
+                          slot.m_trainingType == eTrainingType::RankUp
+                              ? TrainPlayerModeHelper::GetRankUpUpgradeStats(card, slot.m_targetLevel)
+                              : TrainPlayerModeHelper::GetLevelUpUpgradeStats(card, slot.m_targetLevel - card.m_level));
+        m_dd->SetVariable("can_quick_train", slot.CanQuickTrain());
+    }
+    if (slot.m_state == Succeeded) {
+        m_dd->SetVariables(
+            {{"next_level_rank", m_player->GetNextRankUpLevel() == m_player->m_level + 1}, {"was_upgraded", false}});
+    }
+}
+
+void TrainPlayerSlotWidget::OnTrainAgain() {
+    const auto screen = Screen();
+    const auto card = m_player ? PlayerData::GetRoster()->FindItem(m_player->ID()) : nullptr;
+    if (!screen || !card) return;
+    const Ref<TrainPlayerStateData> payload = screen->StateData();
+    payload->SelectSlot(m_index);
+    payload->SelectPlayer(card);
+    payload->SetTab(card->IsRankUpLevel() ? eTrainingType::RankUp : eTrainingType::LevelUp);
+    const ResourceCollection cost =
+        TrainingParams::Instance()->GetTraininingCost(card->m_level, card->m_level + 1, card->m_rarity);
+    if (!PlayerData::GetResources()->CanAfford(cost))
+        return TrainPlayerScreen::CantAffordFlow(cost, Callback<bool>::Unowned([](bool) {}));
+    FEFlowController::Instance()->SendFlowEvent("ON_TRAIN_AGAIN", payload);
+}
+
+void TrainPlayerSlotWidget::OnBuyTrainingSlot() {
+    Track(eFlowEvent::training_slot_purchase_button_click);
+    const auto& configs = TrainingParams::Instance()->m_trainingSlots;
+    if (m_index >= std::ssize(configs)) return;
+    Confirm("TEXT_PurchaseTrainingSlot", configs.at(m_index).m_cost, "TEXT_CantAffordTrainingSlot",
+            {this, [](bool confirmed) {
+                 Track(eFlowEvent::training_slot_purchase_modal, {{"action", confirmed ? "confirm" : "cancel"}});
+                 if (confirmed) Training().UnlockTrainingSlot();
+             }});
+}
+
+void TrainPlayerSlotWidget::OnCollect() {
+    m_state = "Upgrading";
+    m_dd->SetVariable("slot_state", m_state);
+    m_trainingSlotData->SetStateToSucceeded();
+    Training().CollectTrainingRewards(m_index);
+    // The server's answer rewrites the slot; until then it shows as collected.
+    m_state = "Succeeded";
+}
+
+void TrainPlayerSlotWidget::OnClear() {
+    m_trainingSlotData->ClearStateToNone();
+    m_player = nullptr;
+    Refresh();
+    if (const auto screen = Screen()) screen->UpdateHeaderState();
+}
+
+}  // namespace Brim

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "framework/frontend/lists/UIBasePopulator.h"
+#include "framework/frontend/screens/ScreenHandlers.h"
+#include "game/ui/training/TrainPlayerStateData.h"
+
+namespace KW::Frontend {
+class UIDataDictionary;
+}
+
+namespace Brim {
+
+class TrainingSlotData;
+
+/// The training ground: one tile per slot, with what trains there, when it is done, and the way on: collect, train
+/// again, or buy the next slot.
+class TrainPlayerSlotScreen final : public Engine::Component,
+                                    public KW::Frontend::IScreenActivatedHandler,
+                                    public KW::Frontend::IScreenDisabledHandler {
+public:
+    static void Describe(Engine::Type<TrainPlayerSlotScreen>& type);
+
+    void Refresh();
+    void UpdateHeaderState();
+    const Engine::Ref<TrainPlayerStateData>& StateData() const { return m_stateData; }
+
+private:
+    void Awake() override;
+    void OnScreenActivated() override;
+    void OnScreenDisabled() override;
+    void OnTrainingSlotDataSet();
+
+    Engine::Handle<KW::Frontend::UIBasePopulator> m_populator;
+    Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
+    Engine::Ref<TrainPlayerStateData> m_stateData;
+};
+
+/// One training slot: for sale, free, busy with its countdown, or done and waiting to be collected.
+class TrainPlayerSlotWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    ENGINE_ENUM(eSlotState, Purchase, Available, Upgrading);
+
+    static void Describe(Engine::Type<TrainPlayerSlotWidget>& type);
+
+    /// The element is the slot's index.
+    void OnInitItem(int index, const Engine::Value& data) override;
+    void Refresh();
+
+private:
+    void Update() override;
+    void OnDisable() override;
+    std::string GetState() const;
+    void OnTrainingUpdated();
+    Engine::Handle<TrainPlayerSlotScreen> Screen() const;
+
+    // Bound in the layout.
+    void OnTrainAgain();
+    void OnBuyTrainingSlot();
+    void OnCollect();
+    void OnClear();
+
+    Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
+    Engine::Ref<TrainingSlotData> m_trainingSlotData;
+    Engine::Ref<BrimPlayerItem> m_player;
+    std::string m_state;
+    int m_index = 0;
+};
+
+}  // namespace Brim

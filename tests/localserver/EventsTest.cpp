@@ -63,7 +63,7 @@ TEST_F(EventsServer, RegistrationSpendsTheEntryCostOnce) {
 
     const Dictionary entered = Call("registerForEvent", Registration(pro));
     EXPECT_TRUE(entered.At("setLeagueData").AsDictionary().At("has_entered").ToBool());
-    EXPECT_TRUE(entered.Has("setTeamLineup"));
+    EXPECT_EQ(entered.At("setTeamLineup").AsDictionary().At("team_id").AsText(), "event_" + pro);
     EXPECT_EQ(Resource("cash").ToInt(), 4500);
 
     EXPECT_TRUE(IsRejected("registerForEvent", Registration(pro)));
@@ -82,6 +82,14 @@ TEST_F(EventsServer, AnEntryThatCannotBePaidForLeavesThePlayerOut) {
     Call("registerForEvent", Registration(elite));
     EXPECT_EQ(Resource("gems").ToInt(), 0);
     EXPECT_TRUE(League(elite).At("has_entered").ToBool());
+}
+
+TEST_F(EventsServer, TheEntryLineupIsTheEventsOwnWhicheverTeamIsNamed) {
+    const std::string cup = Round("weekend_cup");
+    Dictionary registration = Registration(cup);
+    registration.At("lineup").AsDictionary().Set("team_id", "default");
+    EXPECT_EQ(Call("registerForEvent", registration).At("setTeamLineup").AsDictionary().At("team_id").AsText(),
+              "event_" + cup);
 }
 
 TEST_F(EventsServer, RefusesAnUnknownOrFinishedRound) {

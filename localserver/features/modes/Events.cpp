@@ -87,8 +87,9 @@ void League::Register() {
     if (HasEntered()) Reject("The player has entered that event already");
     if (m_request.Now() >= m_finishTs) Reject("That event has finished");
     const auto cost = KW::DictReader(m_definition).Read<ResourceCollection>("cost");
+    // The entry's lineup is the event's own, whichever team the client named.
     const Dictionary lineup = m_request.Field<Dictionary>("lineup");
-    lineup.Set("id", "event_" + Id());
+    lineup.Set("team_id", "event_" + Id());
     SaveLineup(m_request, lineup);
     Wallet(m_request).Spend(cost, "event_entry");
     const Dictionary entry = Entry();

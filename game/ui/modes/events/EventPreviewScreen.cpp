@@ -134,7 +134,7 @@ public:
     }
 
     void OnInitItem(int, const Value& data) override {
-        const Dictionary entry = data.AsDictionary();
+        const Dictionary& entry = data.AsDictionary();
         m_difficulty = entry.At("difficulty").ToInt();
         GetComponent<UIDataDictionary>()->SetVariables({{"difficulty_value", m_difficulty},
                                                         {"difficulty_name", entry.At("difficulty_name")},

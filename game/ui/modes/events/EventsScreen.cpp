@@ -8,7 +8,9 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/FEScreen.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "framework/server/GenericServerTransactionLogic.h"
+#include "framework/server/analytics/CoreAnalytics.h"
 #include "game/config/events/EventParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/EventData.h"
@@ -16,6 +18,7 @@
 #include "game/playerdata/events/LeagueData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
@@ -101,6 +104,7 @@ public:
     static void Describe(Type<EventItem>& type) { type.Handler("OnEventClicked", &EventItem::OnEventClicked); }
 
     void OnInitItem(int index, const Value& data) override {
+        m_refresh.Stop();
         Event = data.AsRef<EventData>();
         if (!Event) return;
         const auto league = Event.As<LeagueData>();
@@ -128,31 +132,58 @@ public:
             copy.Serialise(cost);
             dd->SetVariable("cost", cost.GetHashtable());
         }
-        dd->SetVariables({{"button_state", ButtonState(league.Get())}, {"info_state", InfoState()}});
+        dd->SetVariables({{"button_state", ButtonState(index, league.Get())}, {"info_state", InfoState()}});
     }
 
     void OnEventClicked() {
         if (!Event) return;
-        FEFlowController::Instance()->SendFlowEvent("ON_EVENT", Make<LeagueEventStateData>(Event));
+        if (!Event->HasEntered()) {
+            KW::CoreAnalytics::Log("event_join_funnel", {{"action", "team_setup"},
+                                                         {"league_id", Event->Id()},
+                                                         {"def_id", Event->DefId()},
+                                                         {"state", EnumName(Event->State())}});
+            return OpenEvent();
+        }
+        if (!Event->SatisfiesProfileRequirements()) {
+            // An entrant who has since fallen short of the profile rule is told so, then sees the event anyway.
+            const auto& requirement = Event->Definition().m_profileRequirement;
+            const std::string key =
+                Localization::VariantKey("TEXT_EventProfileRequirementsNotMetMessage", requirement.m_tag);
+            const std::string message = Localization::Format(
+                key == "TEXT_EventProfileRequirementsNotMetMessage" ? key + "_default" : key, requirement.m_count);
+            return MessageDialog::Show(message, "TEXT_OK", {this, &EventItem::OpenEvent});
+        }
+        OpenEvent();
     }
 
     Ref<EventData> Event;
 
 private:
-    /// What the row's button offers: entry, play, or why there is no match to play.
-    std::string ButtonState(const LeagueData* league) const {
+    void OpenEvent() { FEFlowController::Instance()->SendFlowEvent("ON_EVENT", Make<LeagueEventStateData>(Event)); }
+
+    /// What the row's button offers: entry, play, or why there is no match to play. A row waiting for fuel
+    /// refreshes itself when the next refill comes.
+    std::string ButtonState(int index, const LeagueData* league) {
         if (!Event->HasEntered() && Event->State() != eState::FINISHED) return "REGISTER";
         if (Event->State() != eState::ACTIVE || !league) return EnumName(Event->State());
         const auto dd = GetComponent<UIDataDictionary>();
         const int fuel = league->GetAvailableFuel();
         dd->SetVariables({{"fuel", fuel}, {"fuel_type", static_cast<int>(league->GetFuelType())}});
-        if (fuel >= 1) return EnumName(Event->State());
         const auto& fuelData = league->PlayerScore() ? league->PlayerScore()->m_fuelData : nullptr;
         const double nextFuel = fuelData ? fuelData->GetNextFuelTime(*league) : -1;
+        if (nextFuel > 0) m_refresh = StartRoutine(RefreshAt(index, nextFuel));
+        if (fuel >= 1) return EnumName(Event->State());
         if (nextFuel < 0) return "PLAYED_ALL_MATCHES";
         dd->SetVariable("next_fuel_ts", nextFuel);
         return "WAITING_FOR_FUEL";
     }
+
+    Routine RefreshAt(int index, double time) {
+        co_await WaitSeconds(static_cast<float>(time - KW::SyncedTime::GetCurrentTimeInSeconds() + 0.5));
+        OnInitItem(index, Value(Event));
+    }
+
+    RoutineHandle m_refresh;
 
     std::string InfoState() const {
         if (Event->State() != eState::LEAD_UP && Event->State() != eState::ACTIVE) return "None";

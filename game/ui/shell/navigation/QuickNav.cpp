@@ -36,6 +36,7 @@ void QuickNav::Describe(Type<QuickNav>& type) {
         .Handler("OnLeagueClicked", &QuickNav::OnLeagueClicked)
         .Handler("OnEventClicked", &QuickNav::OnEventClicked)
         .Handler("OnEventsClicked", &QuickNav::OnEventsClicked)
+        .Handler("OnTrainingGroundClicked", &QuickNav::OnTrainingGroundClicked)
         .Handler("OnAchievementsClicked", &QuickNav::OnAchievementsClicked)
         .Handler("OnProfileClicked", &QuickNav::OnProfileClicked)
         .Handler("OnInboxClicked", &QuickNav::OnInboxClicked)

@@ -5,6 +5,7 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/app/analytics/TrainingFlowTracker.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/playerdata/PlayerData.h"
@@ -27,6 +28,7 @@
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shell/settings/SettingsScreen.h"
 #include "game/ui/shop/ShopScreen.h"
+#include "game/ui/training/TrainPlayerStateData.h"
 
 namespace Brim {
 
@@ -160,6 +162,15 @@ void QuickNav::OnEventClicked() {
 void QuickNav::OnEventsClicked() {
     const auto payload = [] { return Make<EventsStateData>(); };
     JumpTo("Event", "EventsSelect", "ON_ENTER", payload, IsUnlocked(eUnlockableFeature::Events));
+}
+
+void QuickNav::OnTrainingGroundClicked() {
+    if (!Navigation::RequireUnlocked(eUnlockableFeature::Training, "TEXT_TrainingLockedNeedXTrophies")) return;
+    if (const auto tracker = TrainingFlowTracker::Instance()) {
+        tracker->ClearTrackedItem();
+        tracker->TrackFlowEvent(TrainingFlowTracker::eFlowEvent::entered_training_panel, {}, {});
+    }
+    JumpTo("TrainingGround", "TrainPlayer", "ON_ENTER", [] { return Make<TrainPlayerStateData>(); });
 }
 
 void QuickNav::OnAchievementsClicked() { JumpTo("Achievements", "Achievements", "ON_ENTER"); }

@@ -6,8 +6,7 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
-
-// TODO: CreateTrainingStateData, with the training screens' payload.
+#include "game/ui/training/TrainPlayerStateData.h"
 
 namespace Brim {
 namespace {
@@ -22,6 +21,14 @@ class CreateEventsStateData final : public GraphAction {
     }
 };
 ENGINE_REGISTER(CreateEventsStateData);
+
+class CreateTrainingStateData final : public GraphAction {
+    void OnEnter() override {
+        FEFlowController::Instance()->SendFlowEvent("FINISHED", Make<TrainPlayerStateData>());
+        Finish();
+    }
+};
+ENGINE_REGISTER(CreateTrainingStateData);
 
 class CreateProgramStateData final : public GraphAction {
     void OnEnter() override {

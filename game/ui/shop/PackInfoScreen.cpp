@@ -6,6 +6,7 @@
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "game/app/purchases/PurchaseRewardsControllers.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/config/shop/PackParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
@@ -46,19 +47,25 @@ void PackInfoScreen::Build() {
     TitleBar::Instance()->SetTitle("TEXT_PackInfo", TitleBar::eCurrencyState::Currency, true);
     UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
     dd.SetVariable("allow_purchase", m_stateData && m_stateData->AllowPurchase());
-    if (!m_stateData) return;
-    const bool isNode = m_stateData->HasOfferNode() && !m_stateData->HasPack();
-    m_packItemController->GetSceneObject()->SetActive(!isNode);
-    m_chainedPackItemController->GetSceneObject()->SetActive(isNode);
+    const bool isNode = m_stateData && m_stateData->HasOfferNode() && !m_stateData->HasPack();
+    const Ref<PackData> pack = m_stateData && !isNode ? m_stateData->Pack() : Ref<PackData>();
+    if (isNode || pack) {
+        m_packItemController->GetSceneObject()->SetActive(!isNode);
+        m_chainedPackItemController->GetSceneObject()->SetActive(isNode);
+    }
     if (isNode) {
         m_controller = m_chainedPackItemController;
         m_chainedPackItemController->Init(m_stateData->OfferNode(), m_stateData->ActiveOffer()->ScheduleId());
         ShowTileDetails();
-    } else if (const Ref<PackData> pack = m_stateData->Pack()) {
+    } else if (pack) {
         m_controller = m_packItemController;
         m_controller->Init(pack);
         ShowTileDetails();
+    } else if (ClientTweakParams::Instance()->m_packRevealTweaks.m_enablePackInfoScreenRefreshBugFix) {
+        // Come back to without a pack, the screen keeps the tile that it shows, brought up to date.
+        Refresh();
     }
+    if (!m_stateData) return;
     const std::string key = "TEXT_AcquirePackFrom_" + m_stateData->Location();
     dd.SetVariable("unavailable_string",
                    Localization::Get(Localization::Exists(key) ? key : "TEXT_AcquirePackFrom_Generic"));

@@ -1,10 +1,13 @@
 #include "game/ui/shop/PackItem.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
+#include "engine/platform/SystemInfo.h"
 #include "framework/core/SyncedTime.h"
+#include "framework/core/device/Device.h"
 #include "framework/core/utils/StringUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
@@ -12,6 +15,7 @@
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/purchases/PurchaseRewardsControllers.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/config/shop/PackParams.h"
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/PlayerData.h"
@@ -303,6 +307,11 @@ void PackItem::BuyPack(bool useDuelCurrency, Callback<bool> callback) {
         }
     }
     ShopScreen::InitialTab() = bought->Tab();
+    // The reveal loads many cards at once; a small device makes room for them first.
+    if (ClientTweakParams::Instance()->m_lowMemoryFlushBeforePackReveal && KW::Device::Instance().IsLowMemoryDevice()) {
+        Assets::UnloadUnused();
+        ReturnFreeHeap();
+    }
 }
 
 Ref<IPurchaseRewardsController> PackItem::GetPurchaseRewardsController(bool useDuelCurrency) const {

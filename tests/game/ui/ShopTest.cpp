@@ -6,6 +6,7 @@
 #include "game/cards/items/BrimItem.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/config/programs/SeasonalProgramsParams.h"
+#include "game/config/shop/PackParams.h"
 #include "game/config/shop/ShopParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
@@ -159,6 +160,30 @@ TEST_F(PackTile, PricesAMultiplierFromItsCostRoundingHalvesToEven) {
         EXPECT_EQ(tile.GetString("strikethrough_price"), price) << extra;
     }
     EXPECT_EQ(Show(R"("value": "lots")").GetString("value_type"), "none");
+}
+
+TEST_F(PackTile, CountsTheGrantedCopiesOfAPackUntilTheLastOneIsCollected) {
+    const auto grant = [](const std::vector<std::string>& ids) {
+        std::string json = R"({"packs": [)";
+        for (const std::string& id : ids)
+            json += (&id == &ids.front() ? "" : ", ") + PackJson(id, "gift", R"("cost": {}, "start_ts": 1)");
+        KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setRewardedPacks", json + "]}",
+                                                                                  nullptr);
+    };
+    grant({"gift_1", "gift_2", "gift_3"});
+    // Free packs that the player was given have a tab of their own.
+    Screen().Refresh();
+    Screen().TabClicked(PackParams::Instance()->m_rewardedPacksTab, nullptr);
+    EXPECT_EQ(ShownPacks(), std::vector<std::string>{"gift_1"});
+    const UIDataDictionary& tile = *Screen().GetComponentInChildren<PackItem>()->GetComponent<UIDataDictionary>();
+    EXPECT_EQ(tile.GetVariable("num_free").ToInt(), 3);
+
+    // The shown tile follows the player's packs as they change.
+    grant({"gift_1"});
+    EXPECT_EQ(tile.GetVariable("num_free").ToInt(), 1);
+    EXPECT_EQ(tile.GetString("state"), "ACTIVE");
+    grant({});
+    EXPECT_EQ(tile.GetString("state"), "ALL_COLLECTED");
 }
 
 class CurrencyItem : public Shop {

@@ -17,6 +17,7 @@
 #include "game/playerdata/events/EventFuelData.h"
 #include "game/playerdata/events/LeagueData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
@@ -29,6 +30,8 @@ namespace {
 using namespace Engine;
 using namespace KW::Frontend;
 using eState = EventData::eState;
+
+constexpr size_t kMaxCurrencies = 5;
 
 /// Where an event lists: what waits for the player comes first.
 int SortScore(const EventData& event) {
@@ -85,6 +88,33 @@ PlayerEventsData::EventList EventsScreen::GetEvents(EventParams::ePrimaryRequire
         if (taught != events.end()) std::rotate(events.begin(), taught, taught + 1);
     }
     return events;
+}
+
+void EventsScreen::EventUpdated(const Ref<EventData>&) {
+    ShowEvents();
+    ShowCurrencies();
+}
+
+void EventsScreen::ShowCurrencies() const {
+    std::vector<eResourceType> types;
+    for (const auto& event : m_events) event->AddCostCurrencies(types);
+    if (types.empty()) return;
+    // The season's own cash comes last, the common currencies before it, anything rarer first.
+    const eResourceType seasonCash = PlayerData::GetSeasonalProgramData()->CurrentProgramCash();
+    const auto rarity = [seasonCash](eResourceType type) {
+        if (type == seasonCash) return 0;
+        switch (type) {
+            case eResourceType::credits: return 4;
+            case eResourceType::cash: return 3;
+            case eResourceType::gems: return 2;
+            case eResourceType::program_cash_a:
+            case eResourceType::program_cash_b: return 1;
+            default: return 5;
+        }
+    };
+    std::ranges::stable_sort(types, std::greater{}, rarity);
+    if (types.size() > kMaxCurrencies) types.resize(kMaxCurrencies);
+    TitleBar::Instance()->SetMultipleCurrencies(types, kMaxCurrencies);
 }
 
 void EventsScreen::ShowEvents() {

@@ -23,8 +23,10 @@ public:
     Engine::Ref<EventData> GetFirstEvent() const { return m_events.empty() ? nullptr : m_events.front(); }
 
 private:
-    void EventUpdated(const Engine::Ref<EventData>&) { ShowEvents(); }
+    void EventUpdated(const Engine::Ref<EventData>&);
     void ShowEvents();
+    /// The entry costs' currencies, in the title bar.
+    void ShowCurrencies() const;
 
     PlayerEventsData::EventList m_events;
 };

@@ -8,7 +8,6 @@
 #include "game/ui/shell/modeselect/ModeSelectScreen.h"
 
 // TODO: BattlePassInfoScreen, with the live hub; OpenThreeImageTutorialDialog, with the dialog that it opens.
-// TODO: ResetCampaignScreenTab and RecreateCampaignStateDataOnFrontendReturn, with the campaign's screen.
 
 namespace Brim {
 namespace {

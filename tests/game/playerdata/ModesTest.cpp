@@ -37,6 +37,11 @@ TEST_F(Campaign, StandingsCountOnlyTheRegularWeeksPlayed) {
 TEST_F(Campaign, FixturesFollowTheWeekAndEndWithTheSeason) {
     using enum PlayerCampaignData::eWeekType;
     const auto campaign = PlayerData::GetCampaignData();
+    // The server starts a new player's first season; this one has none yet.
+    std::string noSeason = R"({"arena": "")";
+    for (int week = 0; week < PlayerCampaignData::NUM_CAMPAIGN_MATCHES; ++week)
+        noSeason += fmt::format(R"(, "week_{}": [])", week);
+    Command("setCampaignData", noSeason + "}");
     EXPECT_EQ(campaign->GetWeekType(), NotStarted);
     EXPECT_EQ(campaign->Fuel.GetFuel(), 5);
 

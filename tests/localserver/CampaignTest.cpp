@@ -1,0 +1,116 @@
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+class CampaignServer : public LocalServerTest {
+protected:
+    Dictionary Season() {
+        return Call("login", {{"secretkey", m_player.At("secretkey")}}).At("setCampaignData").AsDictionary();
+    }
+    static List Week(const Dictionary& season, int week) { return season.At("week_" + std::to_string(week)).AsList(); }
+    static int Own(const Dictionary& season) { return season.At("player_team").ToInt(); }
+    /// This week's opponent, or -1 in a week off.
+    static int Opponent(const Dictionary& season) {
+        const int week = season.At("weeks_played").ToInt();
+        for (const Value& value : Week(season, week)) {
+            const List fixture = value.AsList();
+            if (fixture.At(0).ToInt() == Own(season)) return fixture.At(1).ToInt();
+            if (fixture.At(1).ToInt() == Own(season)) return fixture.At(0).ToInt();
+        }
+        return -1;
+    }
+    Dictionary Start(const Dictionary& season) {
+        return Call("startCampaignMatch", {{"weeks_played", season.At("weeks_played")}, {"has_fixture", true}});
+    }
+    Dictionary Finish(const Dictionary& season, int ownScore, int opponentScore) {
+        return Call("finishCampaignMatch", {{"weeks_played", season.At("weeks_played")},
+                                            {"player_score", ownScore},
+                                            {"opponent_score", opponentScore},
+                                            {"forfeit", false}});
+    }
+    /// Plays the week, winning any game, and gives the season that follows.
+    Dictionary PlayWeek(const Dictionary& season) {
+        const Dictionary started = Start(season);
+        if (Opponent(season) < 0) return started.At("setCampaignData").AsDictionary();
+        return Finish(season, 21, 7).At("setCampaignData").AsDictionary();
+    }
+    bool IsRejected(const char* id, const Dictionary& fields) { return Fetch(Prepare(id, fields)).status != 200; }
+};
+
+TEST_F(CampaignServer, ANewPlayerStartsASeasonInWhichEveryClubPlaysOnceAWeek) {
+    const Dictionary season = Season();
+    EXPECT_EQ(season.At("arena").AsText(), "first_season");
+    EXPECT_EQ(season.At("weeks_played").ToInt(), 0);
+    int ownGames = 0;
+    for (int week = 0; week < 18; ++week) {
+        std::vector<int> seen(32);
+        for (const Value& fixture : Week(season, week)) {
+            ++seen[fixture.AsList().At(0).ToInt()];
+            ++seen[fixture.AsList().At(1).ToInt()];
+        }
+        EXPECT_LE(std::ranges::max(seen), 1) << "week " << week;
+        ownGames += seen[Own(season)];
+    }
+    EXPECT_EQ(ownGames, 17) << "one week off in the regular season";
+    EXPECT_EQ(Week(season, 18).Count(), 0);
+    EXPECT_EQ(Season().At("week_0").AsList().At(0).AsList().Count(), 2) << "a second login keeps the season";
+}
+
+TEST_F(CampaignServer, AWeekIsPlayedOnceWithTheClubOfThatWeek) {
+    const Dictionary season = Season();
+    const int opponent = Opponent(season);
+    ASSERT_GE(opponent, 0);
+    EXPECT_TRUE(IsRejected("setupNextCampaignMatch", {{"weeks_played", 0}, {"opponent_team", "not_a_club"}}));
+    EXPECT_TRUE(IsRejected("setupNextCampaignMatch", {{"weeks_played", 3}, {"opponent_team", "anvils"}}));
+    EXPECT_TRUE(IsRejected("finishCampaignMatch", {{"weeks_played", 0}, {"player_score", 7}, {"opponent_score", 0}}));
+
+    Start(season);
+    const Dictionary finished = Finish(season, 3, 10);
+    EXPECT_TRUE(finished.At("finishCampaignMatch").AsDictionary().Has("rewards"));
+    const Dictionary after = finished.At("setCampaignData").AsDictionary();
+    EXPECT_EQ(after.At("weeks_played").ToInt(), 1);
+    for (const Value& value : Week(after, 0)) {
+        const List fixture = value.AsList();
+        ASSERT_EQ(fixture.Count(), 4) << "the whole week is played";
+        if (fixture.At(0).ToInt() == Own(after)) EXPECT_EQ(fixture.At(3).ToInt(), 10);
+        if (fixture.At(1).ToInt() == Own(after)) EXPECT_EQ(fixture.At(2).ToInt(), 10);
+    }
+    EXPECT_TRUE(IsRejected("finishCampaignMatch", {{"weeks_played", 0}, {"player_score", 7}, {"opponent_score", 0}}));
+}
+
+TEST_F(CampaignServer, FuelRunsOutAndComesBackOnTheServersClock) {
+    m_server.Control("clock", {{"frozen", true}});
+    Dictionary season = Season();
+    for (int match = 0; match < 5; ++match) {
+        if (Opponent(season) < 0) season = PlayWeek(season);
+        season = PlayWeek(season);
+    }
+    if (Opponent(season) < 0) season = PlayWeek(season);
+    EXPECT_TRUE(IsRejected("startCampaignMatch", {{"weeks_played", season.At("weeks_played")}}));
+    m_server.Control("clock", {{"advance", 3600}});
+    Start(season);
+}
+
+TEST_F(CampaignServer, TheSeasonGoesOnThroughThePlayoffsToTheFinal) {
+    m_server.Control("clock", {{"frozen", true}});
+    Dictionary season = Season();
+    for (int week = 0; week < 22; ++week) {
+        m_server.Control("clock", {{"advance", 3600}});
+        season = PlayWeek(season);
+    }
+    EXPECT_EQ(season.At("weeks_played").ToInt(), 22);
+    for (int week = 0; week < 18; ++week) EXPECT_GE(Week(season, week).Count(), 15) << "week " << week;
+    for (const auto& [week, games] : {std::pair{18, 6}, {19, 4}, {20, 2}, {21, 1}}) {
+        ASSERT_EQ(Week(season, week).Count(), games) << "week " << week;
+        for (const Value& game : Week(season, week))
+            EXPECT_NE(game.AsList().At(2).ToInt(), game.AsList().At(3).ToInt()) << "no playoff game is level";
+    }
+    // A club that won every game it played is in the final.
+    const List final = Week(season, 21).At(0).AsList();
+    EXPECT_TRUE(final.At(0).ToInt() == Own(season) || final.At(1).ToInt() == Own(season));
+    EXPECT_TRUE(IsRejected("startCampaignMatch", {{"weeks_played", 22}}));
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Json.h"
+#include "engine/core/Random.h"
 #include "game/cards/items/BrimItemFactory.h"
 #include "game/cards/synergy/SynergyCalculator.h"
 #include "game/config/cards/UpgradePlayerParams.h"
@@ -24,6 +25,9 @@ using Cards = TeamLineup::Cards;
 constexpr eRole kSpareRoles[] = {eRole::rb, eRole::wr, eRole::te, eRole::ol, eRole::de, eRole::lb, eRole::cb};
 /// It also has a rare card, which cannot be traded, of each of these.
 constexpr eRole kRareRoles[] = {eRole::qb, eRole::wr};
+/// A blueprint that is ready to fuse, when asked for, is of a player of this role.
+constexpr eRole kFusingRole = eRole::lb;
+constexpr std::uint64_t kFusingSeed = 7;
 
 List Written(const Cards& cards) {
     const List items;
@@ -123,6 +127,18 @@ void GiveStarterBlueprint(Request& request) {
     if (definition) GiveCard(request.Player(), definition->m_defId, 0);
 }
 
+/// A blueprint, and the base card that it fuses with, trained as far as fusing asks. They come after the squad's
+/// draws and from a stream of their own, so that the rest of the squad is the same with them as without.
+void GiveBlueprintToFuse(Request& request) {
+    Engine::Random random(kFusingSeed);
+    const auto blueprint = PickDefinition(random, [](const BrimItem& card) {
+        return card.m_isBlueprint && card.m_rarity == BrimItem::eRarity::rare && card.Role == kFusingRole;
+    });
+    GiveCard(request.Player(), blueprint->m_defId, 0);
+    GiveCard(request.Player(), blueprint.As<BrimBlueprintItem>()->m_baseIds.at(0),
+             UpgradePlayerParams::Instance()->GetBlueprintFuseLevel());
+}
+
 void MakeStarterSquad(Request& request) {
     // Each position's id is its role's name, then "_" and a number.
     for (const std::string& id : BrimTeamDefinition::ALL_POSITIONS)
@@ -130,6 +146,8 @@ void MakeStarterSquad(Request& request) {
         GiveStarter(request, Engine::ParseEnum<eRole>(id.substr(0, id.find('_'))).value(), BrimItem::eRarity::common);
     for (eRole role : kSpareRoles) GiveStarter(request, role, BrimItem::eRarity::common);
     for (eRole role : kRareRoles) GiveStarter(request, role, BrimItem::eRarity::rare);
+    // Packs bring blueprints; tests of the fuse ask for one that is ready at once.
+    if (request.Shared().Document("new_accounts").Get("blueprint_to_fuse") == Value(true)) GiveBlueprintToFuse(request);
 
     const Ref<TeamLineup> lineup = LineupOf(request.Player());
     lineup->PopulateBestTeam();

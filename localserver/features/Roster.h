@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/cards/lineups/TeamLineup.h"

@@ -22,6 +22,7 @@
 #include "game/playerdata/training/PlayerTrainingData.h"
 #include "game/playerdata/training/TrainPlayerUpgradeCache.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/carddetail/BlueprintDialogs.h"
 #include "game/ui/cards/CardLayoutWidgets.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
@@ -93,7 +94,8 @@ void BrimPlayerCardDialog::Show(const Ref<Brim::BrimPlayerItem>& item, bool allo
 void BrimPlayerCardDialog::ShowTapped(const Component& tapped, const Ref<BrimItem>& card) {
     const auto screen = tapped.GetComponentInParent<FEScreen>(true);
     const std::string stack = screen ? screen->StackName() : std::string();
-    if (const auto player = card.As<Brim::BrimPlayerItem>()) Show(player, stack);
+    if (const auto player = card.As<Brim::BrimPlayerItem>()) return Show(player, stack);
+    if (const auto blueprint = card.As<BrimBlueprintItem>()) BlueprintCardDialog::Show(blueprint, stack);
 }
 
 void BrimPlayerCardDialog::SetPreCardFlow(PreCardFlow flow) {
@@ -317,15 +319,16 @@ void BrimPlayerCardDialog::RefreshSynergy() {
 bool BrimPlayerCardDialog::HasActiveSynergy() const {
     return std::ranges::any_of(m_synergyHelper->Rows, [](const auto& row) {
         return row->IsUnlocked() && std::ranges::any_of(row->Columns, [](const auto& column) {
-                   return column->Definition.IsActive && column->ContributingPlayersMeetsCount();
+                   return column && column->Definition.IsActive && column->ContributingPlayersMeetsCount();
                });
     });
 }
 
 BrimPlayerCardDialog::ePrompt BrimPlayerCardDialog::GetSynergyPrompt() const {
     const auto& definition = *m_synergyHelper->Definition;
+    // A grid without rows, unlock levels or a first column has no hint of its own.
     if (definition.m_unlockLevels.empty() || m_synergyHelper->Rows.empty() ||
-        m_synergyHelper->Rows.front()->Columns.empty())
+        m_synergyHelper->Rows.front()->Columns.empty() || !m_synergyHelper->Rows.front()->Columns.front())
         return ePrompt::CollectPlayers;
     const auto& row = *m_synergyHelper->Rows.front();
     const auto& column = *row.Columns.front();
@@ -361,6 +364,12 @@ bool BrimPlayerCardDialog::HasCompletedUnlockableSynergy(int& requiredLevel, boo
     return definition &&
            definition->HasCompletedColumnInRows(*m_player, SynergyDefinition::eRowLockCriteria::Locked,
                                                 SynergyDefinition::eColumnLockCriteria::Any, requiredLevel, canAfford);
+}
+
+void BrimPlayerCardDialog::OnSynergyUpdated() {
+    RefreshStats();
+    // A row just bought, or a card that now counts, changes the grid in view.
+    if (m_tab == eTab::Synergy) RefreshSynergy();
 }
 
 void BrimPlayerCardDialog::OnLockPlayer() {

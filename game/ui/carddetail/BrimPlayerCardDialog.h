@@ -52,7 +52,7 @@ public:
     static void Show(const Engine::Ref<BrimPlayerItem>& item, const std::string& stack, eTab targetTab = eTab::Stats);
     static void Show(const Engine::Ref<BrimPlayerItem>& item, bool allowModifications, const std::string& stack,
                      eTab targetTab);
-    /// Opens the dialog of a card that was tapped, on the stack of the screen that shows it.
+    /// Opens the dialog of a card or blueprint that was tapped, on the stack of the screen that shows it.
     static void ShowTapped(const Engine::Component& tapped, const Engine::Ref<BrimItem>& card);
     /// A flow owned by an object is dropped once that object has gone. Empty restores DefaultEvent.
     static void SetPreCardFlow(PreCardFlow flow);
@@ -93,7 +93,7 @@ private:
     bool HasActiveSynergy() const;
     ePrompt GetSynergyPrompt() const;
     Engine::Routine HideSynergyPromptOnTap();
-    void OnSynergyUpdated() { RefreshStats(); }
+    void OnSynergyUpdated();
     void OnLockPlayer();
     void OnUnlockPlayer();
     void OnLockChanged() const;

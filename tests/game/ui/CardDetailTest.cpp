@@ -6,8 +6,11 @@
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/carddetail/BlueprintDialogs.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
+#include "game/ui/carddetail/SynergyWidgets.h"
 #include "tests/support/client/ClientTest.h"
 
 namespace Tests {
@@ -18,9 +21,14 @@ using namespace Engine;
 using KW::Frontend::UIDataDictionary;
 using eTab = eCardDialogTab;
 
-class CardDetail : public ClientTest {
+class CardDetail : public BootTest {
 protected:
-    CardDetail() {
+    /// A player who asks for it starts with a blueprint that his best card can fuse with.
+    explicit CardDetail(bool withBlueprint = false) {
+        if (withBlueprint)
+            m_server.Control("document", {{"name", "new_accounts"}, {"set", Dictionary{{"blueprint_to_fuse", true}}}});
+        StartGame();
+        WaitForFrontend();
         EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
         SettleScreens();
     }
@@ -148,6 +156,140 @@ TEST_F(CardStatTable, SynergyAndBoostKeysAppearOnlyWhereTheyApply) {
     EXPECT_EQ(boosted.Get("boost_increase"), Value(3));
     EXPECT_EQ(boosted.Get("is_boost_active"), Value(false));
     EXPECT_EQ(boosted.Get("boosted_percentage_of_highest_max_stat"), Value(0));
+}
+
+/// The blueprint that a new player is given, with the base card that it is ready to fuse with.
+class BlueprintDialogs : public CardDetail {
+protected:
+    BlueprintDialogs() : CardDetail(true) {}
+
+    Ref<BrimPlayerItem> m_matching;
+
+    static Ref<BrimBlueprintItem> Blueprint() { return PlayerData::GetBlueprints()->Items().at(0); }
+    static Handle<BlueprintCardDialog> BlueprintDialog() {
+        return Screens().FindScreen("BlueprintCardDialog")->GetComponent<BlueprintCardDialog>();
+    }
+    static Value ShownOnBlueprint(const char* name) {
+        return BlueprintDialog()->GetComponent<UIDataDictionary>()->GetVariable(name);
+    }
+    static void AddBlueprint(const std::string& defId, const std::string& id) {
+        const Dictionary blueprint = BrimPlayerDefinitionLibrary::Instance()->GetDefinition(defId)->Data.Copy();
+        blueprint.Set("id", id);
+        KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setBlueprintItem",
+                                                                                  Json::Write(blueprint), nullptr);
+    }
+};
+
+TEST_F(BlueprintDialogs, TheFuseStateDependsOnTheSwitchAndOnWhoMayChangeIt) {
+    bool& fusing = ClientTweakParams::Instance()->m_enableBlueprintFusing;
+    const struct {
+        bool fusing, allow;
+        Value state;
+        bool hasPreview;
+    } cases[] = {{true, true, Value(BrimBlueprintItem::eFuseState::Ready), true},
+                 {false, true, Value("UseInTrainingGround"), false},
+                 {true, false, Value("NotOwned"), false}};
+    for (const auto& [switchedOn, allow, state, hasPreview] : cases) {
+        fusing = switchedOn;
+        BlueprintCardDialog::Show(Blueprint(), allow, HubStack());
+        SettleScreens();
+        ASSERT_EQ(TopScreen(), "BlueprintCardDialog");
+        EXPECT_EQ(ShownOnBlueprint("fuse_state"), state) << switchedOn << allow;
+        const Value preview = ShownOnBlueprint("upgrade_stats");
+        EXPECT_EQ(preview.IsList() && preview.AsList().Count() == BrimItem::kNumRatings, hasPreview)
+            << switchedOn << allow;
+        PressBack();
+    }
+    fusing = true;
+}
+
+TEST_F(BlueprintDialogs, TheCardOffersItsBlueprintsAndTheChooserTakesOne) {
+    const Ref<BrimPlayerItem> base =
+        Blueprint()->GetFuseState(m_matching) == BrimBlueprintItem::eFuseState::Ready ? m_matching : nullptr;
+    ASSERT_TRUE(base);
+    Open(base);
+    EXPECT_EQ(Shown("has_available_blueprint"), Value(true));
+    TapObject("Blueprints");
+    EXPECT_EQ(TopScreen(), "BlueprintCardDialog");
+    PressBack();
+    EXPECT_EQ(TopScreen(), "BrimPlayerCardDialog");
+
+    AddBlueprint(Blueprint()->m_defId, "bp-second");
+    PressBack();
+    Open(base);
+    TapObject("Blueprints");
+    ASSERT_EQ(TopScreen(), "ChooseBlueprintDialog");
+    const auto chooser = Screens().FindScreen("ChooseBlueprintDialog")->GetComponent<ChooseBlueprintDialog>();
+    const auto chosen = PlayerData::GetBlueprints()->FindItem("bp-second");
+    chooser->SelectItem(chosen);
+    chooser->SelectItem(chosen);
+    EXPECT_FALSE(chooser->SelectedItem());
+    chooser->SelectItem(chosen);
+    TapObject("Confirm");
+    ASSERT_EQ(TopScreen(), "BlueprintCardDialog");
+    EXPECT_EQ(BlueprintDialog()->Blueprint(), chosen);
+}
+
+/// The limited edition that the new player's blueprint fuses into, and its synergy grid.
+class SynergyGrid : public BlueprintDialogs {
+protected:
+    SynergyGrid() {
+        BlueprintCardDialog::Show(Blueprint(), HubStack());
+        SettleScreens();
+        BlueprintDialog()->FuseWithBasePlayer();
+        Settle();
+        SettleScreens();
+        // Its busy overlay has closed, and the fuse still shows as under way.
+        EXPECT_EQ(ShownOnBlueprint("fuse_state"), Value("Fusing"));
+        EXPECT_TRUE(StepUntil([] { return ShownOnBlueprint("state") == Value("Conversion"); }, 30));
+        BlueprintDialog()->CollectNewPlayer();
+        SettleScreens();
+        Dialog()->OnSynergyTab();
+        Step();
+    }
+
+    static std::vector<Handle<SynergyRow>> Rows() { return Dialog()->GetComponentsInChildren<SynergyRow>(); }
+    static Value ShownOnList(const char* name) {
+        return Screens().FindScreen("SynergyPlayerListScreen")->GetComponent<UIDataDictionary>()->GetVariable(name);
+    }
+};
+
+TEST_F(SynergyGrid, BuyingTheNextRowUnlocksItAndSaysWhatItCost) {
+    ASSERT_EQ(TopScreen(), "BrimPlayerCardDialog");
+    ASSERT_EQ(Dialog()->PlayerItem()->ItemType(), BrimItem::eItemType::le);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    const auto state = [](const Handle<SynergyRow>& row) {
+        return row->GetComponent<UIDataDictionary>()->GetVariable("state");
+    };
+    EXPECT_EQ(state(rows[0]), Value(SynergyRow::eRowState::Next));
+    EXPECT_EQ(state(rows[1]), Value(SynergyRow::eRowState::Locked));
+
+    rows[0]->OnPurchaseRow();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "SpendConfirmationDialog");
+    TapObject("Spend");
+    Settle();
+    SettleScreens();
+    EXPECT_EQ(state(Rows()[0]), Value(SynergyRow::eRowState::Unlocked));
+    EXPECT_EQ(state(Rows()[1]), Value(SynergyRow::eRowState::Next));
+    const auto logged = TakeLogged("synergy_level_unlocked");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].Get("metadata_path").AsText(), "all");
+    EXPECT_EQ(logged[0].Get("cost").AsText(), R"({"cash":1000})");
+}
+
+TEST_F(SynergyGrid, AWholeRowAsksForTheCardsOfAllItsColumns) {
+    Rows().at(0)->OpenSynergyModal();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "SynergyPlayerListScreen");
+    EXPECT_EQ(ShownOnList("player_count_required"), Value(2 + 3 + 4));
+    PressBack();
+    ASSERT_EQ(TopScreen(), "BrimPlayerCardDialog");
+
+    Rows().at(0)->GetComponentsInChildren<SynergyItem>().at(0)->OpenSynergyModal();
+    SettleScreens();
+    EXPECT_EQ(ShownOnList("player_count_required"), Value(2));
 }
 
 /// The dialogs' payload, as the synergy views move it.

@@ -1,0 +1,95 @@
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+/// A new player's cards, with the blueprint that tests of the fuse ask for.
+class CardDialogsServer : public LocalServerTest {
+protected:
+    CardDialogsServer() {
+        m_server.Control("document", {{"name", "new_accounts"}, {"set", Dictionary{{"blueprint_to_fuse", true}}}});
+        m_player = m_server.Control("account");
+        Refresh();
+    }
+
+    void Refresh() {
+        const Dictionary login = Call("login", {{"secretkey", m_player.At("secretkey")}});
+        m_cards = login.At("setBrimPlayerItems").AsDictionary().At("items").AsList();
+        m_blueprints = login.At("setBlueprintItems").AsDictionary().At("items").AsList();
+    }
+    Dictionary Card(std::string_view key, const Value& value) const {
+        for (const Value& card : m_cards)
+            if (card.AsDictionary().Get(key) == value) return card.AsDictionary();
+        return {};
+    }
+    Dictionary Blueprint() const { return m_blueprints.At(0).AsDictionary(); }
+    Dictionary BaseCard() const { return Card("def_id", Blueprint().At("blueprint_base_ids").AsList().At(0)); }
+    Dictionary Merge(const char* handler, const Value& baseId = {}) {
+        Dictionary fields{{"blueprint_id", Blueprint().At("id")}};
+        if (!baseId.IsNull()) fields.Set("base_set_id", baseId);
+        return OwnReply(handler, fields);
+    }
+    int Cash() {
+        return Call("login", {{"secretkey", m_player.At("secretkey")}})
+            .At("setPlayerResources")
+            .AsDictionary()
+            .At("cash")
+            .ToInt();
+    }
+
+    List m_cards;
+    List m_blueprints;
+};
+
+TEST_F(CardDialogsServer, AFuseTakesItsTimeThenTurnsBothCardsIntoTheLimitedEdition) {
+    ASSERT_EQ(m_blueprints.Count(), 1);
+    const Dictionary blueprint = Blueprint();
+    const Value baseId = BaseCard().At("id");
+    EXPECT_EQ(Merge("startBlueprintMerge", baseId).At("status"), Value("PENDING"));
+    EXPECT_EQ(Merge("getBlueprintMergeStatus").At("status"), Value("PENDING"));
+
+    m_server.Control("clock", {{"advance", 60}});
+    const Dictionary done = Merge("getBlueprintMergeStatus");
+    ASSERT_EQ(done.At("status"), Value("SUCCESS"));
+    EXPECT_EQ(Merge("getBlueprintMergeStatus").At("granted_item_id"), done.At("granted_item_id"));
+
+    Refresh();
+    EXPECT_TRUE(m_blueprints.IsEmpty());
+    EXPECT_TRUE(Card("id", baseId).IsEmpty());
+    EXPECT_EQ(Card("id", done.At("granted_item_id")).Get("def_id"), blueprint.At("blueprint_target"));
+}
+
+TEST_F(CardDialogsServer, ACardThatDoesNotFuseIsRefusedWithAReason) {
+    const Dictionary other = Card("position", Value("QB"));
+    const Dictionary refused = Merge("startBlueprintMerge", other.At("id"));
+    EXPECT_EQ(refused.At("status"), Value("REFUSED"));
+    EXPECT_FALSE(refused.At("error_message").AsText().empty());
+    EXPECT_EQ(Merge("getBlueprintMergeStatus").At("status"), Value("FAILED"));
+    Refresh();
+    EXPECT_EQ(m_blueprints.Count(), 1);
+}
+
+TEST_F(CardDialogsServer, ASynergyRowIsBoughtOnceAtItsPrice) {
+    const Dictionary base = BaseCard();
+    OwnReply("startBlueprintMerge", {{"blueprint_id", Blueprint().At("id")}, {"base_set_id", base.At("id")}});
+    m_server.Control("clock", {{"advance", 60}});
+    const Value cardId = Merge("getBlueprintMergeStatus").At("granted_item_id");
+    const Dictionary row{{"item_id", cardId}, {"synergy_id", "star"}, {"synergy_level", 0}};
+
+    const int cash = Cash();
+    EXPECT_EQ(OwnReply("purchaseSynergyRow", row).At("status"), Value("SUCCESS"));
+    EXPECT_EQ(Cash(), cash - 1000);
+    // The same purchase again, from a client that has not heard, buys nothing.
+    EXPECT_EQ(OwnReply("purchaseSynergyRow", row).At("status"), Value("OUT_OF_DATE"));
+    EXPECT_EQ(Cash(), cash - 1000);
+    Refresh();
+    EXPECT_EQ(Card("id", cardId).At("synergy_level"), Value(1));
+
+    EXPECT_EQ(OwnReply("purchaseSynergyRow",
+                       {{"item_id", Card("position", Value("QB")).At("id")}, {"synergy_id", ""}, {"synergy_level", 0}})
+                  .At("status"),
+              Value("NO_SYNERGY"));
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -57,7 +57,9 @@ void GetBlueprintMergeStatus(Request& request) {
     const std::string blueprintId = request.Text("blueprint_id");
     const Value stored = Merges(request.Player()).Get(blueprintId);
     if (stored.IsNull()) {
-        request.Reply({{"status", "FAILED"}, {"error_message", "No fuse is under way for this blueprint."}});
+        request.Reply({{"status", "FAILED"},
+                       {"granted_item_id", ""},
+                       {"error_message", "No fuse is under way for this blueprint."}});
         return;
     }
     const Dictionary& merge = stored.AsDictionary();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/localserver/LocalServerTest.h"
 
 namespace Brim::LocalServer {
@@ -22,8 +24,27 @@ protected:
             if (card.AsDictionary().Get(key) == value) return card.AsDictionary();
         return {};
     }
-    Dictionary Blueprint() const { return m_blueprints.At(0).AsDictionary(); }
-    Dictionary BaseCard() const { return Card("def_id", Blueprint().At("blueprint_base_ids").AsList().At(0)); }
+    /// The most trained card of a definition; empty when there is none.
+    Dictionary Trained(const Value& defId) const {
+        Dictionary best;
+        for (const Value& card : m_cards)
+            if (card.AsDictionary().Get("def_id") == defId &&
+                (best.IsEmpty() || card.AsDictionary().Get("level").ToInt() > best.Get("level").ToInt()))
+                best = card.AsDictionary();
+        return best;
+    }
+    /// The one whose base card the player has trained for it; a new player may also have others.
+    Dictionary Blueprint() const {
+        for (const Value& blueprint : m_blueprints)
+            if (Trained(blueprint.AsDictionary().At("blueprint_base_ids").AsList().At(0)).Get("level").ToInt() > 0)
+                return blueprint.AsDictionary();
+        return {};
+    }
+    bool HasBlueprint(const Value& id) const {
+        return std::ranges::any_of(m_blueprints,
+                                   [&id](const Value& blueprint) { return blueprint.AsDictionary().Get("id") == id; });
+    }
+    Dictionary BaseCard() const { return Trained(Blueprint().At("blueprint_base_ids").AsList().At(0)); }
     Dictionary Merge(const char* handler, const Value& baseId = {}) {
         Dictionary fields{{"blueprint_id", Blueprint().At("id")}};
         if (!baseId.IsNull()) fields.Set("base_set_id", baseId);
@@ -42,8 +63,8 @@ protected:
 };
 
 TEST_F(CardDialogsServer, AFuseTakesItsTimeThenTurnsBothCardsIntoTheLimitedEdition) {
-    ASSERT_EQ(m_blueprints.Count(), 1);
     const Dictionary blueprint = Blueprint();
+    ASSERT_FALSE(blueprint.IsEmpty());
     const Value baseId = BaseCard().At("id");
     EXPECT_EQ(Merge("startBlueprintMerge", baseId).At("status"), Value("PENDING"));
     EXPECT_EQ(Merge("getBlueprintMergeStatus").At("status"), Value("PENDING"));
@@ -54,7 +75,7 @@ TEST_F(CardDialogsServer, AFuseTakesItsTimeThenTurnsBothCardsIntoTheLimitedEditi
     EXPECT_EQ(Merge("getBlueprintMergeStatus").At("granted_item_id"), done.At("granted_item_id"));
 
     Refresh();
-    EXPECT_TRUE(m_blueprints.IsEmpty());
+    EXPECT_FALSE(HasBlueprint(blueprint.At("id")));
     EXPECT_TRUE(Card("id", baseId).IsEmpty());
     EXPECT_EQ(Card("id", done.At("granted_item_id")).Get("def_id"), blueprint.At("blueprint_target"));
 }
@@ -65,8 +86,9 @@ TEST_F(CardDialogsServer, ACardThatDoesNotFuseIsRefusedWithAReason) {
     EXPECT_EQ(refused.At("status"), Value("REFUSED"));
     EXPECT_FALSE(refused.At("error_message").AsText().empty());
     EXPECT_EQ(Merge("getBlueprintMergeStatus").At("status"), Value("FAILED"));
+    const Value id = Blueprint().At("id");
     Refresh();
-    EXPECT_EQ(m_blueprints.Count(), 1);
+    EXPECT_TRUE(HasBlueprint(id));
 }
 
 TEST_F(CardDialogsServer, ASynergyRowIsBoughtOnceAtItsPrice) {

@@ -165,7 +165,13 @@ protected:
 
     Ref<BrimPlayerItem> m_matching;
 
-    static Ref<BrimBlueprintItem> Blueprint() { return PlayerData::GetBlueprints()->Items().at(0); }
+    /// The one whose base card the player has trained for it; a new player may also have others.
+    static Ref<BrimBlueprintItem> Blueprint() {
+        Ref<BrimPlayerItem> base;
+        for (const auto& blueprint : PlayerData::GetBlueprints()->Items())
+            if (blueprint->GetFuseState(base) == BrimBlueprintItem::eFuseState::Ready) return blueprint;
+        return nullptr;
+    }
     static Handle<BlueprintCardDialog> BlueprintDialog() {
         return Screens().FindScreen("BlueprintCardDialog")->GetComponent<BlueprintCardDialog>();
     }

@@ -5,6 +5,7 @@
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/server/GenericServerTransactionLogic.h"
+#include "framework/server/analytics/CoreAnalytics.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
@@ -82,6 +83,13 @@ public:
                         opponent.m_teamPower, true);
         setup.EventOpponentId = opponent.m_entrantId;
         setup.EventOpponentDifficulty = std::ssize(league->Opponents()) - index;
+        if (league->MatchesPlayed() == 0)
+            KW::CoreAnalytics::Log("event_join_funnel", {{"action", "play_now"},
+                                                         {"league_id", m_leagueId},
+                                                         {"def_id", league->DefId()},
+                                                         {"state", EnumName(league->State())},
+                                                         {"opponent_power", opponent.m_teamPower},
+                                                         {"player_power", lineup->m_teamPower}});
         PlayerData::GetEventsData()->SelectedEventId = m_leagueId;
         FEFlowController::Instance()->SendFlowEvent("ON_GAME");
     }

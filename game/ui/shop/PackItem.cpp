@@ -295,7 +295,7 @@ void PackItem::BuyPack(bool useDuelCurrency, Callback<bool> callback) {
     KW::CoreAnalytics::Log("packs_view");
     const Ref<PackData> bought = m_pack;
     const auto reveal = RevealController::Instance();
-    if (reveal->Init(GetPurchaseRewardsController(useDuelCurrency), bought, std::move(callback)))
+    if (reveal->Init(GetPurchaseRewardsController(useDuelCurrency), bought, callback))
         reveal->Purchase(PackParams::IsTutorialPack(bought->m_id), true, ScreenStack());
     if (IsRewarded(*bought)) {
         const PlayerPacksData& packs = *PlayerData::GetPacksData();

@@ -64,12 +64,17 @@ bool ShopItem::WouldExceedCashLimit() const {
 }
 
 void ShopItem::BuyItem(Callback<bool> callback) {
-    if (!ItemDefinition) return;
+    // A purchase that is refused before it starts is over, for whoever waits on it.
+    const auto refuse = [&] {
+        if (callback) callback(false);
+    };
+    if (!ItemDefinition) return refuse();
     if (!IsCurrencyItem()) return OnConfirm(std::move(callback));
     if (WouldExceedCashLimit()) {
         const int amount = ItemDefinition->m_rewards.m_items.front().m_num;
-        return MessageDialog::Show(
+        MessageDialog::Show(
             Localization::Format("TEXT_PurchaseExceedsCoinsLimit", KW::StringUtils::GetNiceNumber(amount)), "TEXT_OK");
+        return refuse();
     }
     if (!PlayerData::GetResources()->CanAfford(ItemDefinition->m_cost)) return OnCantAfford();
     OnShowConfirmation(std::move(callback));
@@ -88,7 +93,7 @@ void ShopItem::OnConfirm(Callback<bool> callback) {
     const bool isShopFlow =
         !KW::Frontend::FEScreenManager::Instance()->IsScreenOnStack("CantAffordGotoShopDialog", true);
     const auto reveal = RevealController::Instance();
-    reveal->Init(GetPurchaseRewardsController(), *ItemDefinition, std::move(callback));
+    reveal->Init(GetPurchaseRewardsController(), *ItemDefinition, callback);
     reveal->Purchase(false, isShopFlow, screen ? screen->StackName() : "");
 }
 

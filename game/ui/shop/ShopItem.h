@@ -23,7 +23,8 @@ public:
     void OnInitItem(int index, const Engine::Value& data) override;
     void Refresh();
     void BuyItem() { BuyItem(nullptr); }
-    /// `callback` (may be empty) hears whether the purchase went through.
+    /// `callback` (may be empty) hears whether the purchase went through, and hears false at once when the cap on cash
+    /// refuses it.
     void BuyItem(Engine::Callback<bool> callback);
 
     Engine::Ref<ShopParams::ItemDefinition> ItemDefinition;

@@ -199,22 +199,27 @@ protected:
         return item;
     }
 
-    void Buy(const Ref<ShopParams::ItemDefinition>& item) {
+    /// What the purchase reported, if anything, by the time the screens settle.
+    std::optional<bool> Buy(const Ref<ShopParams::ItemDefinition>& item) {
         const auto cashPage = Screen().GetTransform()->Find("ShopScreenLayer/SafeArea/Page/Body/Pages/cash");
         const auto tile = cashPage->GetComponentInChildren<ShopItem>(true);
         tile->OnInitItem(0, item);
-        tile->BuyItem();
+        std::optional<bool> heard;
+        tile->BuyItem({tile, [&heard](bool bought) { heard = bought; }});
         SettleScreens();
+        return heard;
     }
 };
 
 TEST_F(CurrencyItem, OnlyABundleOfCashAloneIsHeldToTheCapOnCash) {
     PlayerData::GetResources()->SetResource(eResourceType::cash, PlayerResources::kMaxCash - 1000, true);
     const std::string gems = R"(, {"type": "resource", "resource_type": "gems", "num": 1})";
-    for (const auto& [item, dialog] : {std::pair{CashBundle(1000), "SpendConfirmationDialog"},
-                                       {CashBundle(1001), "MessageDialog"},
-                                       {CashBundle(1001, gems), "SpendConfirmationDialog"}}) {
-        Buy(item);
+    // The refusal ends the purchase for whoever waits on it, such as a chain's node that shows itself busy meanwhile.
+    for (const auto& [item, dialog, heard] :
+         {std::tuple{CashBundle(1000), "SpendConfirmationDialog", std::optional<bool>()},
+          {CashBundle(1001), "MessageDialog", std::optional(false)},
+          {CashBundle(1001, gems), "SpendConfirmationDialog", std::optional<bool>()}}) {
+        EXPECT_EQ(Buy(item), heard) << dialog;
         EXPECT_EQ(TopScreen(), dialog);
         PressBack();
     }

@@ -92,6 +92,22 @@ TEST_F(CampaignServer, FuelRunsOutAndComesBackOnTheServersClock) {
     Start(season);
 }
 
+TEST_F(CampaignServer, ARefillIsBoughtOnlyForATankThatIsNotFullAndFillsItNoFurther) {
+    m_server.Control("clock", {{"frozen", true}});
+    const auto fuelAfterBuying = [this] {
+        const Dictionary bought = Call("buyCampaignFuel");
+        return bought.At("setCampaignData").AsDictionary().At("fuel").ToDouble();
+    };
+    Dictionary season = Season();
+    EXPECT_TRUE(IsRejected("buyCampaignFuel", {}));
+    if (Opponent(season) < 0) season = PlayWeek(season);
+    season = PlayWeek(season);
+    const double fourLeft = season.At("fuel").ToDouble();
+    // One unit was spent: the refill of four stops at the tank's five.
+    EXPECT_DOUBLE_EQ(fuelAfterBuying(), fourLeft - 3600);
+    EXPECT_TRUE(IsRejected("buyCampaignFuel", {}));
+}
+
 TEST_F(CampaignServer, TheSeasonGoesOnThroughThePlayoffsToTheFinal) {
     m_server.Control("clock", {{"frozen", true}});
     Dictionary season = Season();

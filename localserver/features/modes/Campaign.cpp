@@ -10,6 +10,7 @@
 #include "localserver/features/Club.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
+#include "localserver/features/Wallet.h"
 #include "localserver/features/match/Match.h"
 
 namespace Brim::LocalServer {
@@ -85,6 +86,14 @@ public:
         const double period = PeriodSeconds();
         if (Fuel() >= MaxFuel()) m_state.Set("fuel", m_request.Now() - (MaxFuel() * period));
         m_state.Set("fuel", m_state.Get("fuel").ToDouble() + period);
+    }
+
+    /// Adds units up to the tank's size, keeping the time already spent towards the next one.
+    void AddFuel(int units) {
+        if (Fuel() >= MaxFuel()) Reject("The campaign's fuel is full");
+        const double period = PeriodSeconds();
+        const double timer = m_state.Get("fuel").ToDouble() - (units * period);
+        m_state.Set("fuel", std::max(timer, m_request.Now() - (MaxFuel() * period)));
     }
 
     /// Plays the player's own game with this score, the rest of the week by chance, and moves on a week.
@@ -280,11 +289,20 @@ void FinishMatch(Request& request) {
     request.Reply({{"rewards", ToDictionary(granted)}});
 }
 
+void BuyFuel(Request& request) {
+    Campaign campaign(request);
+    const Dictionary params = request.Params("campaign");
+    campaign.AddFuel(params.Has("buy_fuel_award_amount") ? params.At("buy_fuel_award_amount").ToInt() : 4);
+    Wallet(request).Spend(KW::DictReader(params).Read<ResourceCollection>("fuel_cost"), "campaign_fuel");
+    campaign.Send();
+}
+
 const Feature kCampaign = Feature("campaign")
                               .OnLogin(SendCampaign)
                               .Handle("setupNextCampaignMatch", SetUpMatch)
                               .Handle("startCampaignMatch", StartMatch)
-                              .Handle("finishCampaignMatch", FinishMatch);
+                              .Handle("finishCampaignMatch", FinishMatch)
+                              .Handle("buyCampaignFuel", BuyFuel);
 
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -112,12 +112,20 @@ void StartPurchase(Request& request) {
     request.Reply({{"result", "SUCCESS"}});
 }
 
-/// A node of a chained offer that was paid for in the store moves its run on, as one paid in game currency does.
-void MoveChainOn(Request& request) {
+/// A node of a chained offer that was paid for in the store moves its run on, as one paid in game currency does. The
+/// client says which node it bought; only a node that the store's signed product pays for is moved on.
+void MoveChainOn(Request& request, const std::string& signedProductId) {
     const Dictionary bought = request.Field<Dictionary>("product_data", {});
     if (bought.Get("type") != "offer_node") return;
-    AdvanceChainedOffer(request, bought.Get("chain_id").ToString(), bought.Get("schedule_id").ToString(),
-                        bought.Get("index").ToInt());
+    const std::string chainId = bought.Get("chain_id").ToString();
+    const Value& chain = request.Params("chained_offers").At("offers").AsDictionary().Get(chainId);
+    const int index = bought.Get("index").ToInt();
+    if (chain.Kind() != Value::eKind::Dictionary) return;
+    const List& nodes = chain.AsDictionary().At("offers").AsList();
+    if (index < 0 || index >= nodes.Count()) return;
+    const Dictionary node = nodes.At(index).AsDictionary();
+    if (node.Get("purchase_type") != "iap" || node.Get("product_id").ToString() != signedProductId) return;
+    AdvanceChainedOffer(request, chainId, bought.Get("schedule_id").ToString(), index);
 }
 
 /// Only what the store has signed is believed, and an order pays out once, whoever brings its receipt.
@@ -136,7 +144,7 @@ void VerifyPurchase(Request& request) {
     order.Set("product_id", receipt.At("product_id"));
     RewardsDefinition granted = Grant(request, product->rewards);
     if (!product->packDefId.empty()) CountPackPurchase(request, product->packDefId);
-    MoveChainOn(request);
+    MoveChainOn(request, receipt.At("product_id").AsText());
     request.Reply({{"result", "VERIFY_SUCCESS"}, {"reward_data", ToDictionary(granted)}});
 }
 

@@ -112,6 +112,30 @@ TEST_P(InterruptedPurchase, IsGrantedExactlyOnceAtTheNextStart) {
 
 INSTANTIATE_TEST_SUITE_P(AfterTheCharge, InterruptedPurchase, testing::Values("store/buy", "api/verifyPurchase"));
 
+/// The node of a chain that is sold for real money moves on only with a receipt for its own product.
+TEST_F(Purchases, OnlyTheNodesOwnProductMovesAChainOn) {
+    const std::string playerId = KW::PerPlayerPrefs::GetPlayerId();
+    const Dictionary runs = m_server.Control("document", {{"name", "chained_offers"}, {"player_id", playerId}});
+    const Dictionary run = runs.At("opening_drive").AsDictionary();
+    run.Set("current_index", 3);
+    m_server.Control("document", {{"name", "chained_offers"}, {"player_id", playerId}, {"set", runs}});
+    const Dictionary node{
+        {"type", "offer_node"}, {"chain_id", "opening_drive"}, {"schedule_id", run.At("schedule_id")}, {"index", 3}};
+    const auto buy = [&](const std::string& productId) {
+        Controller().Buy(productId, "alt", node,
+                         {&m_owner, [this](eResult result, auto&&...) { m_results.push_back(result); }});
+        StepSeconds(1);
+        return m_server.Control("document", {{"name", "chained_offers"}, {"player_id", playerId}})
+            .At("opening_drive")
+            .AsDictionary()
+            .At("current_index")
+            .ToInt();
+    };
+    EXPECT_EQ(buy("gems_small"), 3);
+    EXPECT_EQ(buy("opening_drive_gems"), 4);
+    EXPECT_EQ(m_results, (std::vector{eResult::SUCCESS, eResult::SUCCESS}));
+}
+
 TEST_F(Purchases, OneAbandonedBeforeTheChargeIsCancelledAtTheNextStart) {
     HoldAnswerOf("startPurchase");
     Buy();

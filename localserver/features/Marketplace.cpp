@@ -145,6 +145,8 @@ void AcceptQuickSellOffer(Request& request) {
     const Engine::Ref<BrimItem> card = FindOwnedItem(request.Player(), itemId);
     if (offer.IsNull() || offer.AsDictionary().At("player_item_id").AsText() != itemId || !card)
         return request.Reply({{"status", "FAILED"}, {"error", "TEXT_QuickSellNoOffer"}});
+    // A lineup's card may go, as the dialog warns, but a locked one stays.
+    if (IsLocked(*card)) return request.Reply({{"status", "FAILED"}, {"error", "TEXT_QuickSell_Locked"}});
 
     ExchangeRateData rates;
     ReadInto(rates, ExchangeRates(request));

@@ -215,6 +215,8 @@ void SellCards(Request& request, const std::vector<Ref<BrimPlayerItem>>& cards) 
     for (const auto& card : cards) {
         if (card->ItemType() != BrimItem::eItemType::base_card)
             Reject("Only standard cards can be sold: " + card->m_id);
+        if (IsLocked(*card)) Reject("The card " + card->m_id + " is locked");
+        if (IsFielded(request.Player(), card->m_id)) Reject("The card " + card->m_id + " plays in a lineup");
         ResourceCollection value;
         UpgradePlayerParams::Instance()->GetQuickSellValue(*card, value);
         paid.AddResources(value);
@@ -264,6 +266,17 @@ Ref<BrimPlayerItem> OwnedCard(Request& request, const std::string& id) {
     const Ref<BrimPlayerItem> card = RosterOf(request.Player()).FindItem(id);
     if (!card) Reject("The player has no card " + id);
     return card;
+}
+
+bool IsLocked(const BrimItem& card) { return card.m_lockedByPlayer || card.IsLocked(); }
+
+bool IsFielded(Documents& player, const std::string& id) {
+    for (const auto& [teamId, stored] : Lineups(player)) {
+        const Ref<TeamLineup> lineup = LineupOf(player, teamId);
+        for (const TeamLineup::Position& position : lineup->m_positions)
+            if (const std::string* filledBy = position.FilledBy(); filledBy && *filledBy == id) return true;
+    }
+    return false;
 }
 
 Ref<BrimItem> FindOwnedItem(Documents& player, const std::string& id) {

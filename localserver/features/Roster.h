@@ -27,6 +27,10 @@ int TeamPower(Documents& player, const std::string& teamId = "default");
 Engine::Ref<BrimPlayerItem> OwnedCard(Request& request, const std::string& id);
 /// A card of the roster or a blueprint; empty when the player has neither of that id.
 Engine::Ref<BrimItem> FindOwnedItem(Documents& player, const std::string& id);
+/// Locked by the player, or by the server while something else holds it: either way, not to be sold.
+bool IsLocked(const BrimItem& card);
+/// Whether the card plays in any of the player's lineups.
+bool IsFielded(Documents& player, const std::string& id);
 /// Takes a card of the roster or a blueprint away.
 void RemoveItem(Request& request, const std::string& id);
 /// Makes a new card, or blueprint, of each definition.

@@ -4,6 +4,7 @@
 #include "game/config/cards/UpgradePlayerParams.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
+#include "localserver/cards/CardMaker.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
@@ -39,6 +40,17 @@ protected:
         return cards;
     }
 
+    /// Standard cards that play in no lineup.
+    std::vector<Engine::Ref<BrimPlayerItem>> Benched() {
+        const auto standard = Cards(BrimItem::eItemType::base_card);
+        Request request(m_backend, "look", {});
+        request.SetPlayer(m_playerId);
+        std::vector<Engine::Ref<BrimPlayerItem>> cards;
+        for (const auto& card : standard)
+            if (!IsFielded(request.Player(), card->m_id)) cards.push_back(card);
+        return cards;
+    }
+
     int Balance(eResourceType type) {
         Request request(m_backend, "look", {});
         request.SetPlayer(m_playerId);
@@ -51,13 +63,13 @@ protected:
 };
 
 TEST_F(ServerCollection, SellsStandardCardsForTheirQuickSellValueAndRefusesAnyOther) {
-    const auto standard = Cards(BrimItem::eItemType::base_card);
+    const auto standard = Benched();
     const auto nat = Cards(BrimItem::eItemType::nat);
     ASSERT_GE(standard.size(), 2u);
     ASSERT_FALSE(nat.empty());
 
     EXPECT_THROW(Ask("batchSellPlayers", {{"item_ids", List{standard[0]->m_id, nat[0]->m_id}}}), Rejected);
-    EXPECT_EQ(Cards(BrimItem::eItemType::base_card).size(), standard.size());
+    EXPECT_EQ(Benched().size(), standard.size());
 
     ResourceCollection value;
     UpgradePlayerParams::Instance()->GetQuickSellValue(*standard[0], value);
@@ -66,8 +78,29 @@ TEST_F(ServerCollection, SellsStandardCardsForTheirQuickSellValueAndRefusesAnyOt
     const int before = Balance(paidIn);
     // Named twice, the card is still sold and paid for once.
     Ask("batchSellPlayers", {{"item_ids", List{standard[0]->m_id, standard[0]->m_id}}});
-    EXPECT_EQ(Cards(BrimItem::eItemType::base_card).size(), standard.size() - 1);
+    EXPECT_EQ(Benched().size(), standard.size() - 1);
     EXPECT_EQ(Balance(paidIn), before + value.m_items.front().m_amount);
+}
+
+TEST_F(ServerCollection, ALockedCardOrACardOfALineupIsNotSold) {
+    const auto benched = Benched();
+    const auto all = Cards(BrimItem::eItemType::base_card);
+    const auto fielded = std::ranges::find_if(all, [&](const auto& card) {
+        return std::ranges::none_of(benched, [&](const auto& other) { return other->m_id == card->m_id; });
+    });
+    ASSERT_NE(fielded, all.end());
+    ASSERT_GE(benched.size(), 2u);
+    Ask("lockItem", {{"item_id", benched[0]->m_id}});
+
+    for (const std::string& refused : {benched[0]->m_id, (*fielded)->m_id}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(Ask("batchSellPlayers", {{"item_ids", List{benched[1]->m_id, refused}}}), Rejected);
+        EXPECT_THROW(Ask("sellPlayer", {{"item_id", refused}}), Rejected);
+        EXPECT_EQ(Cards(BrimItem::eItemType::base_card).size(), all.size());
+    }
+    Ask("unlockItem", {{"item_id", benched[0]->m_id}});
+    Ask("batchSellPlayers", {{"item_ids", List{benched[0]->m_id}}});
+    EXPECT_EQ(Cards(BrimItem::eItemType::base_card).size(), all.size() - 1);
 }
 
 TEST_F(ServerCollection, LocksAndUnlocksSeveralCardsInOneRequest) {
@@ -109,6 +142,36 @@ TEST_F(ServerCollection, AQuickSaleKeepsToItsOfferAndTheRateItWasMadeAt) {
     EXPECT_EQ(sell(offerId, bid), "FAILED");
     EXPECT_EQ(Ask("getInstantSellStatus", {{"offer_id", offerId}}).At("status").AsText(), "SUCCESS");
     EXPECT_EQ(Ask("getMarketplaceHistory", {}).At("history").AsList().Count(), 1);
+}
+
+TEST_F(ServerCollection, ALockedCardIsNotSoldAtOnce) {
+    std::string itemId;
+    {
+        Request give(m_backend, "give", {});
+        give.SetPlayer(m_playerId);
+        give.Run([&](Request& request) {
+            const auto definition = PickDefinition(
+                request.Random(), [](const BrimItem& card) { return card.ItemType() == BrimItem::eItemType::le; });
+            ASSERT_TRUE(definition);
+            itemId = AddCards(request, {definition->m_defId}).front()->m_id;
+        });
+        give.Commit();
+    }
+    ASSERT_FALSE(itemId.empty());
+    Ask("lockItem", {{"item_id", itemId}});
+    const List offers = Ask("getInstantSellOffers", {{"item_ids", List{itemId}}}).At("offers").AsList();
+    ASSERT_EQ(offers.Count(), 1);
+    const Dictionary accept{{"offer_ids", offers.At(0).AsDictionary().At("offer_id")},
+                            {"item_ids", itemId},
+                            {"zelk_to_usd", Ask("getMpExchangeRates", {}).At("zelk_to_usd_bid")}};
+
+    const Dictionary refused = Ask("acceptInstantSellOffers", accept);
+    EXPECT_EQ(refused.At("status").AsText(), "FAILED");
+    EXPECT_EQ(refused.At("error").AsText(), "TEXT_QuickSell_Locked");
+    EXPECT_EQ(Cards(BrimItem::eItemType::le).size(), 1u);
+    Ask("unlockItem", {{"item_id", itemId}});
+    EXPECT_EQ(Ask("acceptInstantSellOffers", accept).At("status").AsText(), "SUCCESS");
+    EXPECT_TRUE(Cards(BrimItem::eItemType::le).empty());
 }
 
 }  // namespace

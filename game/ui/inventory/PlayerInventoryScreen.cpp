@@ -449,14 +449,18 @@ void PlayerInventoryScreen::UpdateFilterOptions() {
     sorter.CreateOptionsList(m_tab == eTab::Inventory && !Controller()->OverrideInventorySortingRestrictions());
     if (std::ranges::count(sorter.CurrentSortOptions(), EnumName(m_state->m_currentSort)) == 0)
         SetCurrentSort(MarketplaceStateData::DefaultSort);
-    FilterModalClosed(false);
+    PublishFilterState();
 }
 
-void PlayerInventoryScreen::FilterModalClosed(bool /*apply*/) {
+void PlayerInventoryScreen::PublishFilterState() {
     const BaseFilter& filter = *m_state->m_inventoryFilter;
     m_dd->SetVariables({{"filter_applied", filter.IsOptionSelected()},
                         {"active_filters_list", filter.GetActiveFiltersStringShort(kMaxFilterDescription)}});
     SetHeaderState();
+}
+
+void PlayerInventoryScreen::FilterModalClosed(bool /*apply*/) {
+    PublishFilterState();
     m_dd->SetVariable("scroll_to_index", 0);
 }
 

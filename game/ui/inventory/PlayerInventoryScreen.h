@@ -128,6 +128,8 @@ private:
     void ScrollToTopUnlessRefocused(bool hasItems);
 
     void UpdateFilterOptions();
+    /// "filter_applied", "active_filters_list" and the header line.
+    void PublishFilterState();
     void SetCurrentSort(eSortFunction sortFunction);
     void SetHeaderState();
     void SetVariant(PlayerCardWidget::eLayoutVarient state);

@@ -10,6 +10,7 @@
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/inventory/InventoryItemWidget.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/inventory/PlayerInventoryScreen.h"
@@ -156,6 +157,9 @@ void PlayerInventoryScreen::OnSubmitLockRequest() {
 
 bool PlayerInventoryScreen::IsValidToSell(const BrimItem& item) {
     if (item.ItemType() != BrimItem::eItemType::base_card) return false;
+    // A lock keeps a card from being sold by mistake, and the confirmation gives no warning of a lineup's hole.
+    if (item.m_lockedByPlayer || item.IsLocked() || PlayerData::GetTeamData()->PlayerInLineups().contains(item.m_id))
+        return false;
     const auto& roster = PlayerData::GetRoster()->Items();
     return std::ranges::any_of(roster, [&item](const auto& card) { return &*card == &item; });
 }

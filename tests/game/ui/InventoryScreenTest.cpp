@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Text.h"
 #include "engine/ui/controls/Toggle.h"
@@ -12,6 +13,7 @@
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/inventory/FilterPresetOption.h"
 #include "game/ui/inventory/InventoryFilterPresets.h"
 #include "game/ui/inventory/InventoryItemWidget.h"
@@ -46,11 +48,15 @@ protected:
     UIDataDictionary& Variables() const { return *Screen().GetComponent<UIDataDictionary>(); }
     MarketplaceStateData& Payload() const { return *Screen().Controller()->GetMarketplaceStateData(); }
 
-    /// The first cards on show of that kind, picked as a tap on their tiles would.
-    std::vector<Ref<BrimItem>> Pick(BrimItem::eItemType type, int count) const {
+    /// The first cards on show of that kind, picked as a tap on their tiles would; with `benched`, only cards that
+    /// play in no lineup.
+    std::vector<Ref<BrimItem>> Pick(BrimItem::eItemType type, int count, bool benched = false) const {
         std::vector<Ref<BrimItem>> picked;
+        const auto& fielded = PlayerData::GetTeamData()->PlayerInLineups();
         for (const auto& card : Screen().FilteredInventory())
-            if (card->ItemType() == type && static_cast<int>(picked.size()) < count) picked.push_back(card);
+            if (card->ItemType() == type && static_cast<int>(picked.size()) < count &&
+                !(benched && fielded.contains(card->m_id)))
+                picked.push_back(card);
         for (const auto& card : picked) Payload().m_inventorySelecter->ToggleSelection(card, true);
         Screen().SetDDSelectedPlayers();
         return picked;
@@ -148,20 +154,32 @@ TEST_F(Inventory, LockingThePickedCardsLocksThemOnTheServerAndKeepsThemPicked) {
     EXPECT_FALSE(PlayerData::GetRoster()->FindItem(picked[1]->m_id)->m_lockedByPlayer);
 }
 
-TEST_F(Inventory, OnlyStandardCardsCanBeSold) {
-    TapObject("Select");
-    Pick(BrimItem::eItemType::base_card, 1);
-    Pick(BrimItem::eItemType::nat, 1);
-    TapObject("Sell");
-    EXPECT_EQ(TopScreen(), "MessageDialog");
-    EXPECT_EQ(Screens().GetCurrentScreen()->GetComponent<UIDataDictionary>()->GetString("message"),
-              "TEXT_BatchSell_InvalidPlayersSelected");
-    EXPECT_TRUE(RequestsTo("api/batchSellPlayers").empty());
+TEST_F(Inventory, OnlyStandardCardsThatAreFreeCanBeSold) {
+    // Each selection holds a card that may be sold, and one other.
+    const std::vector<std::pair<const char*, std::function<void(BrimItem&)>>> cases{
+        {"a NAT card", [this](BrimItem&) { Pick(BrimItem::eItemType::nat, 1); }},
+        {"a card of the lineup", [this](BrimItem&) { Pick(BrimItem::eItemType::base_card, 1); }},
+        {"a locked card", [](BrimItem& free) { free.m_lockedByPlayer = true; }},
+    };
+    ASSERT_TRUE(PlayerData::GetTeamData()->PlayerInLineups().contains(Screen().FilteredInventory().front()->m_id));
+    for (const auto& [what, pick] : cases) {
+        SCOPED_TRACE(what);
+        Payload().m_inventorySelecter->OnClear();
+        if (!Screen().SelectionModeActive()) TapObject("Select");
+        pick(*Pick(BrimItem::eItemType::base_card, 1, true).front());
+        TapObject("Sell");
+        ASSERT_EQ(TopScreen(), "MessageDialog");
+        EXPECT_EQ(Screens().GetCurrentScreen()->GetComponent<UIDataDictionary>()->GetString("message"),
+                  "TEXT_BatchSell_InvalidPlayersSelected");
+        TapObject("Confirm");
+        ASSERT_EQ(TopScreen(), "InventoryMarketplaceScreen");
+        EXPECT_TRUE(RequestsTo("api/batchSellPlayers").empty());
+    }
 }
 
 TEST_F(Inventory, ASaleThatIsConfirmedPaysTheQuickSellValueAndTakesTheCardsAway) {
     TapObject("Select");
-    const auto picked = Pick(BrimItem::eItemType::base_card, 2);
+    const auto picked = Pick(BrimItem::eItemType::base_card, 2, true);
     const std::vector roles{UpgradePlayerParams::RoleToTrainingResource(picked[0]->Role),
                             UpgradePlayerParams::RoleToTrainingResource(picked[1]->Role)};
     const int before = Balance(roles);

@@ -292,7 +292,8 @@ TEST_F(Achievements, ReadyOnesComeFirstThenHigherLevelsAndFinishedOnesLast) {
                                   {"achievements", Dictionary{{"total_distance_passed", 2}, {"join_a_guild", 1}}}}));
     Open();
     std::vector<std::string> order;
-    for (const Value& achievement : Variable("achievements").AsList())
+    const Value achievements = Variable("achievements");
+    for (const Value& achievement : achievements.AsList())
         order.push_back(EnumName(achievement.To<Ref<Achievement>>()->GetAchievementType()));
     ASSERT_GE(order.size(), 4u);
     EXPECT_EQ(order.at(0), "total_distance_ran");

@@ -111,7 +111,8 @@ class CardStatTable : public CardDetail {
 protected:
     Dictionary Row(const Ref<BrimPlayerItem>& card, const std::string& name) {
         Open(card);
-        for (const Value& row : Shown("primary_stats").AsList())
+        const Value rows = Shown("primary_stats");
+        for (const Value& row : rows.AsList())
             if (row.AsDictionary().Get("name").AsText() == name) return row.AsDictionary();
         ADD_FAILURE() << "No row " << name;
         return {};

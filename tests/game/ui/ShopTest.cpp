@@ -69,8 +69,8 @@ protected:
 
     static std::vector<std::string> ListedPacks() {
         std::vector<std::string> ids;
-        for (const Value& pack : Screen().GetComponent<UIDataDictionary>()->GetVariable("packs").AsList())
-            ids.push_back(pack.AsRef<PackData>()->m_id);
+        const Value packs = Screen().GetComponent<UIDataDictionary>()->GetVariable("packs");
+        for (const Value& pack : packs.AsList()) ids.push_back(pack.AsRef<PackData>()->m_id);
         return ids;
     }
 };

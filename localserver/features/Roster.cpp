@@ -176,7 +176,7 @@ void RejectUnlessSound(const TeamLineup& lineup) {
         const std::string id = position.PositionId();
         const bool isPosition =
             std::ranges::count(BrimTeamDefinition::ALL_POSITIONS, id) > 0 && positionIds.insert(id).second;
-        if (!isPosition || !card || card->Role != position.Role || !defIds.insert(card->m_defId).second)
+        if (!isPosition || !card || !CanPlayAt(card->Role, position.Role) || !defIds.insert(card->m_defId).second)
             Reject("That card cannot play at " + id);
     }
 }

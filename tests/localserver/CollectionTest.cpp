@@ -113,6 +113,36 @@ TEST_F(ServerCollection, LocksAndUnlocksSeveralCardsInOneRequest) {
     EXPECT_THROW(Ask("lockMultipleItems", {{"item_ids", List{"nobody's"}}}), Rejected);
 }
 
+TEST_F(ServerCollection, AGuardOrATackleTakesAnOffensiveLinePositionAndNoOther) {
+    Request request(m_backend, "setTeamLineup", {});
+    request.SetPlayer(m_playerId);
+    request.Run([](Request& run) {
+        const auto& roster = RosterOf(run.Player()).Items();
+        const auto lineman = std::ranges::find(roster, eRole::ol, &BrimItem::Role);
+        ASSERT_NE(lineman, roster.end());
+        const std::string id = (*lineman)->m_id;
+        const struct {
+            eRole cardRole;
+            std::string position;
+            bool accepted;
+        } cases[] = {
+            {eRole::og, "ol_0", true},  {eRole::ot, "ol_1", true},  {eRole::ol, "ol_2", true},
+            {eRole::og, "wr_0", false}, {eRole::qb, "ol_0", false},
+        };
+        for (const auto& c : cases) {
+            (*lineman)->Role = c.cardRole;
+            const Dictionary lineup{{"team_id", "default"}, {c.position, id}};
+            if (c.accepted) {
+                EXPECT_NO_THROW(SaveLineup(run, lineup)) << c.position;
+                const auto stored = LineupOf(run.Player());
+                EXPECT_EQ(stored->GetPlayerInPosition(stored->FindPositionByID(c.position)), *lineman);
+            } else {
+                EXPECT_THROW(SaveLineup(run, lineup), Rejected) << Engine::EnumName(c.cardRole) << " at " << c.position;
+            }
+        }
+    });
+}
+
 TEST_F(ServerCollection, AQuickSaleKeepsToItsOfferAndTheRateItWasMadeAt) {
     std::string itemId;
     float bid = 0;

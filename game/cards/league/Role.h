@@ -14,5 +14,11 @@ constexpr eRole operator|(eRole a, eRole b) { return static_cast<eRole>(static_c
 constexpr eRole operator&(eRole a, eRole b) { return static_cast<eRole>(static_cast<int>(a) & static_cast<int>(b)); }
 /// Whether the two have a role in common.
 constexpr bool HasRole(eRole roles, eRole role) { return (roles & role) != eRole::None; }
+/// Whether a card of that role may take a position of this one: the offensive line's positions also take guards and
+/// tackles, every other position only its own role.
+constexpr bool CanPlayAt(eRole cardRole, eRole positionRole) {
+    if (positionRole == eRole::ol) return cardRole == eRole::og || cardRole == eRole::ot || cardRole == eRole::ol;
+    return cardRole == positionRole;
+}
 
 }  // namespace Brim

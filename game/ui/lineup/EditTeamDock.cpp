@@ -4,6 +4,7 @@
 
 #include "engine/core/Text.h"
 #include "engine/platform/Culture.h"
+#include "engine/platform/StackTrace.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/audio/SoundManager2D.h"
@@ -14,6 +15,7 @@
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/lineup/EditTeamScreen.h"
 #include "game/ui/lineup/TeamWidgets.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
@@ -32,6 +34,20 @@ using PlayerRef = Ref<EditTeamScreen::Player>;
 bool FitsAnyRole(const EditTeamScreen::Player& entry, const std::vector<eRole>& roles) {
     if (entry.CardRole == eRole::None) return true;
     return std::ranges::any_of(roles, [&](eRole role) { return entry.CanFillRole(role); });
+}
+
+/// The lineup has no second safety: a card that ends up there is reported, for the lineup turns it away.
+void ReportBadPosition(const std::string& widgetRole, const std::string& widgetIndex,
+                       const EditTeamScreen::Player& entry) {
+    if (entry.FilledRoleIndex != 1 || entry.CardRole != eRole::ss) return;
+    CoreAnalytics::Log("bad_position_error",
+                       {{"stacktrace", StackTrace()},
+                        {"widget_role", widgetRole},
+                        {"widget_index", widgetIndex},
+                        {"player_role", EnumName(entry.FilledRole)},
+                        {"player_index", std::to_string(entry.FilledRoleIndex)},
+                        {"player_def", entry.Card ? entry.Card->m_defId : ""}},
+                       CoreAnalytics::ELASTICSEARCH);
 }
 
 /// The slot holds another card of the same player.
@@ -183,6 +199,9 @@ void EditTeamScreen::DragStart(const Ref<Player>& entry) {
     if (m_draggedPlayerWidget) {
         m_draggedPlayerWidget->GetSceneObject()->SetActive(true);
         m_draggedPlayerWidget->Show(entry);
+        if (m_infoPipsDisabled)
+            for (const auto& card : m_draggedPlayerWidget->GetComponentsInChildren<PlayerCardWidget>(true))
+                card->HideInfoPip();
     }
     m_dd->SetVariable("show_dragging_player_message", true);
 }
@@ -228,10 +247,12 @@ void EditTeamScreen::DropPlayer(const Handle<TeamPositionWidget>& target) {
         }
         dragged->FilledRole = target->Role();
         dragged->FilledRoleIndex = target->RoleIndex();
+        ReportBadPosition(EnumName(target->Role()), std::to_string(target->RoleIndex()), *dragged);
         SetLineupPosition(target->Role(), target->RoleIndex(), dragged->Card->ID());
         if (const auto& filter = DockFilter(); filter && filter->Role != eRole::None) DeselectPosition();
         target->SetPlayer(dragged, IsSelectedRole(target->Role()));
     } else if (dragged->HoldsSlot()) {
+        ReportBadPosition("null", "null", *dragged);
         if (source == m_slots.end()) SetLineupPosition(dragged->FilledRole, dragged->FilledRoleIndex, std::nullopt);
         dragged->FilledRole = eRole::None;
         dragged->FilledRoleIndex = -1;

@@ -58,10 +58,7 @@ eRole ReadCardRole(const BrimPlayerItem& card) {
 
 ENGINE_REGISTER(EditTeamScreen);
 
-bool EditTeamScreen::Player::CanFillRole(eRole role) const {
-    if (role == eRole::ol) return CardRole == eRole::og || CardRole == eRole::ot || CardRole == eRole::ol;
-    return CardRole == role;
-}
+bool EditTeamScreen::Player::CanFillRole(eRole role) const { return CanPlayAt(CardRole, role); }
 
 void EditTeamScreen::Describe(Type<EditTeamScreen>& type) {
     type.Field("m_draggedPlayerWidget", &EditTeamScreen::m_draggedPlayerWidget)
@@ -134,7 +131,8 @@ void EditTeamScreen::OnScreenActivated() {
     m_lastLoggedSection = eTeamSection::Offense;
 
     std::vector<std::string> seen;
-    m_dd->SetVariable("first_time_open", !KW::PerPlayerPrefs::GetStringList("call_to_action::all_seen_players", seen));
+    const bool seenAny = KW::PerPlayerPrefs::GetStringList("call_to_action::all_seen_players", seen) && !seen.empty();
+    m_dd->SetVariable("first_time_open", !seenAny);
     ChooseFindPlayersState();
     CoreAnalytics::Log("roster_open", {{"roster_team_id", lineupId}});
 

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "engine/core/Json.h"
 #include "framework/core/DictSerialiser.h"
 #include "framework/core/SyncedTime.h"
@@ -94,6 +96,11 @@ TEST_F(LineupEditor, ClearingASectionEmptiesOnlyItsPositionsAndIsSavedOnLeaving)
 
 TEST_F(LineupEditor, TheBestTeamFillsTheSectionAgainAndTheDockKeepsOnlyCardsThatFit) {
     OpenMainLineup();
+    // The backup's receivers share the offence's role, yet are no part of its best fill.
+    std::map<std::string, std::string> others;
+    for (const auto& slot : Editor().Slots())
+        if (slot->TeamSection() != eTeamSection::Offense) others[slot->RoleId()] = InWorking(slot->RoleId());
+    ASSERT_FALSE(others.at("wr_3").empty());
     Editor().ResetTeam();
     for (const auto& entry : Editor().DockPlayers())
         EXPECT_TRUE(HasRole(eRole::Offence, entry->CardRole)) << EnumName(entry->CardRole);
@@ -101,6 +108,7 @@ TEST_F(LineupEditor, TheBestTeamFillsTheSectionAgainAndTheDockKeepsOnlyCardsThat
     EXPECT_EQ(Editor().GetPowerDeltaOfSection(eTeamSection::Offense), 0);
     for (const auto& slot : Editor().Slots())
         if (slot->TeamSection() == eTeamSection::Offense) EXPECT_TRUE(slot->Player()) << slot->RoleId();
+    for (const auto& [positionId, cardId] : others) EXPECT_EQ(InWorking(positionId), cardId) << positionId;
 }
 
 TEST_F(LineupEditor, ADropPlacesSwapsOrBenchesByTheRolesOfCardAndPosition) {

@@ -21,7 +21,8 @@ std::vector<Dictionary> Simulate(const std::string& arguments) {
     EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
 
     std::vector<Dictionary> matches;
-    for (const std::string& line : Engine::SplitNonEmpty(Engine::ReadFile(output).value(), "\n")) {
+    for (const std::string& line :
+         Engine::SplitNonEmpty(Tests::Required(Engine::ReadFile(output), "the batch's lines"), "\n")) {
         matches.push_back(Tests::ParsedJson(line).AsDictionary());
         EXPECT_EQ(matches.back().At("finished"), true) << line;
         EXPECT_GT(matches.back().At("completions").ToInt(), 0) << line;

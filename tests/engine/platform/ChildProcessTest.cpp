@@ -1,4 +1,5 @@
 #include "engine/platform/ChildProcess.h"
+#include "tests/support/engine/Required.h"
 
 #include <csignal>
 #include <thread>
@@ -21,7 +22,7 @@ TEST(ChildProcess, EndsWithItsObject) {
     int id = 0;
     {
         ChildProcess child("/bin/sh", {"-c", "echo $$; exec sleep 600"});
-        id = std::stoi(child.ReadLine(kPatience).value());
+        id = std::stoi(Tests::Required(child.ReadLine(kPatience), "the child's id"));
         EXPECT_EQ(kill(id, 0), 0);
     }
     EXPECT_NE(kill(id, 0), 0);
@@ -29,12 +30,14 @@ TEST(ChildProcess, EndsWithItsObject) {
 
 TEST(ChildProcess, DiesWithAParentThatNeverStopsIt) {
     std::optional<ChildProcess> child;
+    ChildProcess* started = nullptr;
     std::thread([&] {
-        child.emplace("/bin/bash",
-                      std::vector<std::string>{"-c", "echo up; while ((SECONDS < 20)); do :; done; echo survived"});
-        EXPECT_EQ(child->ReadLine(kPatience), "up");
+        started = &child.emplace(
+            "/bin/bash", std::vector<std::string>{"-c", "echo up; while ((SECONDS < 20)); do :; done; echo survived"});
+        EXPECT_EQ(started->ReadLine(kPatience), "up");
     }).join();
-    EXPECT_EQ(child->ReadLine(kPatience), std::nullopt);
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(started->ReadLine(kPatience), std::nullopt);
 }
 
 }  // namespace

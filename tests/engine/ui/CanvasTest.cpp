@@ -165,7 +165,7 @@ TEST_F(CanvasDrawingTest, OnlyWhatChangesIsRebuilt) {
 TEST_F(CanvasDrawingTest, TextIsDrawnAgainAfterTheAtlasOverflows) {
     const Bitmap before = Draw(R"(<Label text="Touchdown"/>)");
     const Bitmap filler{UiAtlas::kMaxSide, UiAtlas::kMaxSide,
-                        std::vector(UiAtlas::kMaxSide * UiAtlas::kMaxSide, Pixel(255))};
+                        std::vector(std::size_t{UiAtlas::kMaxSide} * UiAtlas::kMaxSide, Pixel(255))};
     for (int i = 0; i < 40; ++i) UiAtlas::Instance().Add(filler);
     const int meshes = Graphic::MeshesBuilt();
     EXPECT_TRUE(Capture().pixels == before.pixels);

@@ -123,6 +123,8 @@ protected:
     std::vector<std::string> m_heard;
 };
 
+// The analyser supposes that a live handle may hold a null pointer, which no handle does.
+// NOLINTBEGIN(clang-analyzer-core.CallAndMessage)
 TEST_F(Bucket, ADownloadWaitsForTheSyncedClockAndIsSigned) {
     m_bucket->m_requireServerTime = true;
     m_server.Answer(200, "data");
@@ -172,6 +174,7 @@ TEST_F(Bucket, AnUploadIsTriedThreeTimesFiveSecondsApart) {
                 ElementsAre("Host", "Accept", "User-Agent", "Authorization", "X-Amz-Content-SHA256", "content-length",
                             "x-amz-acl", "content-type", "X-Amz-Date"));
 }
+// NOLINTEND(clang-analyzer-core.CallAndMessage)
 
 TEST(BucketSigner, AgreesWithAnIndependentVersion4Signature) {
     HttpHeaders headers;

@@ -9,6 +9,7 @@
 #include "framework/server/ServerTime.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/TestTransaction.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/framework/ConnectedTest.h"
 
 namespace KW::Server {
@@ -90,7 +91,7 @@ TEST_F(Transactions, GoOverTheWireInOrderAndSigned) {
 
     ASSERT_TRUE(Complete(logic));
 
-    EXPECT_EQ(logic->GetResult().value().At("somedata"), Value("caf\u00e9"));
+    EXPECT_EQ(Tests::Required(logic->GetResult(), "the reply").At("somedata"), Value("caf\u00e9"));
     const auto [headers, body, fields] = RequestsTo("api/test").at(0);
     EXPECT_THAT(Keys(fields),
                 ElementsAre("somedata", "nonce", "submit_ts", "sys_submit_ts", "send_count", "api", "rt", "session_ts",
@@ -98,7 +99,7 @@ TEST_F(Transactions, GoOverTheWireInOrderAndSigned) {
     EXPECT_THAT(Keys(headers), ElementsAre("Host", "accept", "content-type", "x-kw-developer", "x-kw-nonce", "x-kw-sig",
                                            "x-env", "accept-encoding", "content-length"));
     EXPECT_THAT(body, testing::StartsWith(R"({"somedata":"caf\u00e9",)"));
-    const std::string nonce = headers.Find("x-kw-nonce").value();
+    const std::string nonce = Tests::Required(headers.Find("x-kw-nonce"), "the nonce");
     EXPECT_NE(nonce, fields.At("nonce").ToString());
     EXPECT_EQ(headers.Find("x-kw-sig"), ToHex(Hmac(eHash::MD5, ServerSettings::AppSecret(), body + nonce)));
     EXPECT_EQ(headers.Find("x-env"), "new");
@@ -297,7 +298,7 @@ TEST_F(Transactions, LatencyIsReportedForEveryFiveThatDidNotSpanAPause) {
     const Dictionary report = TakeAnalytics("latency_stats").at(0);
     EXPECT_EQ(report.At("max_total_action"), Value("a"));
     EXPECT_NEAR(report.At("max_total").ToDouble(), 1000, 70);
-    EXPECT_NEAR(report.At("average_total").ToInt(), (1000 + 4 * 33) / 5, 15);
+    EXPECT_NEAR(report.At("average_total").ToInt(), (1000 + 4 * 33) / 5.0, 15);
 }
 
 struct Counter : Object {

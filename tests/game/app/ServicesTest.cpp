@@ -28,6 +28,7 @@
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/Required.h"
 
 namespace Tests {
 namespace {
@@ -94,10 +95,10 @@ TEST_F(BootTest, NoSecretReachesALogAnEventOrACrashReport) {
     TakeErrors("Refused");
     StepSeconds(20);
 
-    const std::string events = ReadFile(m_server.DataDir() / "analytics-events.jsonl").value();
-    const std::string tables = ReadFile(m_server.DataDir() / "analytics-log.jsonl").value();
-    const std::string reports = ReadFile(DataFolder() / "crashes/reports.jsonl").value();
-    const std::string breadcrumbs = ReadFile(DataFolder() / "crashes/breadcrumbs.jsonl").value();
+    const std::string events = Required(ReadFile(m_server.DataDir() / "analytics-events.jsonl"), "the events");
+    const std::string tables = Required(ReadFile(m_server.DataDir() / "analytics-log.jsonl"), "the tables");
+    const std::string reports = Required(ReadFile(DataFolder() / "crashes/reports.jsonl"), "the crash reports");
+    const std::string breadcrumbs = Required(ReadFile(DataFolder() / "crashes/breadcrumbs.jsonl"), "the breadcrumbs");
     for (const std::string& output : {events, tables, reports}) EXPECT_TRUE(Contains(output, "Refused [hidden]"));
     for (const std::string& secret : secrets)
         for (const std::string& output : {log, events, tables, reports, breadcrumbs})

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Json.h"
 #include "framework/core/device/Device.h"
@@ -48,7 +50,7 @@ void ExpectKnownReferences(const Engine::Value& data, const std::string& where) 
         const std::string bundle = key.ends_with("reward_id") || key.ends_with("rewards_id") ? value.ToString() : "";
         if (!bundle.empty())
             EXPECT_TRUE(RewardParams::Instance()->GetDefinition(bundle)) << where << "/" << key << ": " << bundle;
-        ExpectKnownReferences(value, where + "/" + key);
+        ExpectKnownReferences(value, fmt::format("{}/{}", where, key));
     }
 }
 
@@ -65,7 +67,7 @@ TEST_F(BuiltInGameData, NamesOnlyBundlesCardsAvatarsAndTextsThatExist) {
     const std::vector<std::string> files = Engine::Assets::List("GameData");
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files)
-        ExpectKnownReferences(ParsedJson(Engine::Assets::LoadText(file).value()), file);
+        ExpectKnownReferences(ParsedJson(Required(Engine::Assets::LoadText(file), file)), file);
 }
 
 TEST_F(BuiltInGameData, EveryAvatarHasAPicture) {

@@ -2,6 +2,7 @@
 
 #include "framework/core/ListExtensions.h"
 #include "tests/game/match/strategy/LineUpTest.h"
+#include "tests/support/engine/Required.h"
 
 namespace Tests {
 namespace {
@@ -148,11 +149,11 @@ TEST_F(PlayManagerTest, CoverDifficultiesGoToTheFocusReceiverAndThenByWeight) {
     m_plays->OverrideFocusReceiver = "wr_2";
     LineUp("Crosswalk", "Canopy");
 
-    const CoverDifficultySettings focus = Find("wr-2")->CoverDifficulty.value();
+    const CoverDifficultySettings focus = Tests::Required(Find("wr-2")->CoverDifficulty, "wr-2's cover");
     EXPECT_FLOAT_EQ(focus.m_rawDificulty, 1.5f);
     EXPECT_FLOAT_EQ(focus.m_normalisedDifficulty, 0.6f);
     EXPECT_NEAR(focus.m_distance, 6, 0.001f);
-    EXPECT_FLOAT_EQ(Find("te-0")->CoverDifficulty.value().m_normalisedDifficulty, 0.3f);
+    EXPECT_FLOAT_EQ(Tests::Required(Find("te-0")->CoverDifficulty, "te-0's cover").m_normalisedDifficulty, 0.3f);
     EXPECT_FALSE(Find("wr-0")->CoverDifficulty);
 }
 

@@ -177,7 +177,7 @@ void Texture::Upload() {
     if (m_data.empty() && m_writeOnly) {
         // Its pixels were only ever on a GPU that has since gone: it starts again from nothing, as a new one would.
         m_pendingRegions.clear();
-        m_data.assign(*TextureDataSize(m_width, m_height, m_format, false), '\0');
+        m_data.assign(TextureDataSize(m_width, m_height, m_format, false).value_or(0), '\0');
     }
     if (m_data.empty()) return;
     const TextureLayout& layout = *TextureLayout::Of(m_format);

@@ -79,7 +79,7 @@ void UpdateMail(Request& request) {
 void RejectClanInvite(Request& request) {
     const std::string clanId = request.Text("clan_id");
     std::erase_if(MailOf(request).Items(), [&](const Value& entry) {
-        const Dictionary mail = entry.AsDictionary();
+        const Dictionary& mail = entry.AsDictionary();
         const Value& data = mail.Get("data");
         return mail.Get("screen_id").ToString() == "clan_invite" && data.Kind() == Value::eKind::Dictionary &&
                data.AsDictionary().Get("clan_id").ToString() == clanId;

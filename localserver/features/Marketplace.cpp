@@ -153,7 +153,7 @@ void AcceptQuickSellOffer(Request& request) {
     if (request.Field<float>("zelk_to_usd", 0) != rates.ZelkToUsdBid())
         return request.Reply({{"status", "EXCHANGE_RATE_CHANGED"}});
 
-    const Dictionary terms = offer.AsDictionary();
+    const Dictionary& terms = offer.AsDictionary();
     const float perZelk = rates.ZelkToUsdBid() * rates.UsdToCredits();
     const int credits = Engine::FloorToInt(terms.At("price_zelk").ToFloat() * perZelk) -
                         Engine::CeilToInt(terms.At("fee_zelk").ToFloat() * perZelk);

@@ -96,7 +96,7 @@ QuickMatch::QuickMatch(Request& request)
       m_ownClub(ClubOf(request.Player())) {}
 
 Dictionary QuickMatch::Node(int index) const {
-    const Dictionary node = Nodes().At(index).AsDictionary();
+    Dictionary node = Nodes().At(index).AsDictionary();
     if (node.At("type").AsText() != "match" || node.At("team_id").To<BrimStructure::eTeam>() != m_ownClub) return node;
     const auto other = static_cast<BrimStructure::eTeam>((static_cast<int>(m_ownClub) + 1) % BrimStructure::kNumClubs);
     const Dictionary substitute = node.Copy();

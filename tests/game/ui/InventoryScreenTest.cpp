@@ -319,9 +319,9 @@ TEST_F(Inventory, APresetIsChosenOnlyWhereTheContextTakesPresets) {
     picker.SetSelectedEventOption(other);
     EXPECT_TRUE(other->IsSelected);
     EXPECT_FALSE(option->IsSelected);
-    for (auto [entry, prefab] : {std::pair{Value(Dictionary{{"title", "x"}}), "Title"},
-                                 {Value(option), "FilterPresetSelectionView"},
-                                 {Value(), ""}})
+    for (const auto& [entry, prefab] : {std::pair{Value(Dictionary{{"title", "x"}}), "Title"},
+                                        {Value(option), "FilterPresetSelectionView"},
+                                        {Value(), ""}})
         EXPECT_EQ(InventoryFilterPresetModal::GetPrefabId(entry), prefab);
 }
 

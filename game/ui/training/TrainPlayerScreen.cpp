@@ -242,20 +242,12 @@ void TrainPlayerScreen::CantAffordFlow(const ResourceCollection& cost, const Cal
     MessageDialog::Show(message, "TEXT_Ok", Callback<>::Unowned([callback] { callback(false); }));
 }
 
-void TrainPlayerScreen::OnIncreaseLevel() {
+void TrainPlayerScreen::StepLevel(bool up) {
     ITrainPlayerMode* mode = Mode();
     if (!mode) return;
     TrackByTab(eFlowEvent::train_player_autoselect_click, eFlowEvent::rank_up_autoselect_click,
-               {{"action", "increase_level"}});
-    mode->OnIncreaseLevel();
-}
-
-void TrainPlayerScreen::OnDecreaseLevel() {
-    ITrainPlayerMode* mode = Mode();
-    if (!mode) return;
-    TrackByTab(eFlowEvent::train_player_autoselect_click, eFlowEvent::rank_up_autoselect_click,
-               {{"action", "decrease_level"}});
-    mode->OnDecreaseLevel();
+               {{"action", up ? "increase_level" : "decrease_level"}});
+    up ? mode->OnIncreaseLevel() : mode->OnDecreaseLevel();
 }
 
 void TrainPlayerScreen::OnMaxLevel() {

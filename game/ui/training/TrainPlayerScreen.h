@@ -57,13 +57,15 @@ private:
     void TrackByTab(TrainingFlowTracker::eFlowEvent levelUp, TrainingFlowTracker::eFlowEvent rankUp,
                     const Engine::Dictionary& extra = {}) const;
     void SetViewSelectedOnly(bool only);
+    /// Picks for one level more or one fewer.
+    void StepLevel(bool up);
 
     // Bound in the layout.
     void OnSetLevelUpTab() { SetTab(eTrainingType::LevelUp); }
     void OnSetRankUpTab() { SetTab(eTrainingType::RankUp); }
     void OnStartTraining();
-    void OnIncreaseLevel();
-    void OnDecreaseLevel();
+    void OnIncreaseLevel() { StepLevel(true); }
+    void OnDecreaseLevel() { StepLevel(false); }
     void OnMaxLevel();
     void OnViewSelectedItemsOnly() { SetViewSelectedOnly(true); }
     void OnViewUnselectedItems() { SetViewSelectedOnly(false); }

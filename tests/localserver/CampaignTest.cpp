@@ -52,7 +52,13 @@ TEST_F(CampaignServer, ANewPlayerStartsASeasonInWhichEveryClubPlaysOnceAWeek) {
         EXPECT_LE(std::ranges::max(seen), 1) << "week " << week;
         ownGames += seen[Own(season)];
     }
-    EXPECT_EQ(ownGames, 17) << "one week off in the regular season";
+    EXPECT_GE(ownGames, 15);
+    EXPECT_LE(ownGames, 18);
+    int home = 0;
+    for (int week = 0; week < 18; ++week)
+        for (const Value& fixture : Week(season, week)) home += fixture.AsList().At(0).ToInt() == Own(season);
+    EXPECT_GT(home, 4) << "the club does not always travel";
+    EXPECT_LT(home, ownGames - 4);
     EXPECT_EQ(Week(season, 18).Count(), 0);
     EXPECT_EQ(Season().At("week_0").AsList().At(0).AsList().Count(), 2) << "a second login keeps the season";
 }

@@ -19,8 +19,7 @@ namespace {
 constexpr int kNumClubs = BrimStructure::kNumClubs;
 constexpr int kRegularWeeks = 18;
 constexpr int kNumWeeks = 22;
-/// The week in which the player's club rests, so that a season has one bye.
-constexpr int kPlayerByeWeek = 6;
+constexpr int kFirstByeWeek = 1;
 constexpr int kClubsPerConference = 16;
 constexpr int kPlayoffClubsPerConference = 7;
 
@@ -149,8 +148,9 @@ private:
             for (int pair = 0; pair < kNumClubs / 2; ++pair) {
                 const int a = order[pair];
                 const int b = order[kNumClubs - 1 - pair];
-                if (week == kPlayerByeWeek && (a == m_ownClub || b == m_ownClub)) continue;
-                fixtures.Add((week + pair) % 2 == 0 ? List{a, b} : List{b, a});
+                // One pairing rests each week of the middle of the season, so that clubs have weeks off.
+                if (week >= kFirstByeWeek && pair == week - kFirstByeWeek) continue;
+                fixtures.Add((week % 2 == 0) == (a < b) ? List{a, b} : List{b, a});
             }
             m_state.Set(WeekKey(week), fixtures);
             std::ranges::rotate(ring, ring.end() - 1);

@@ -63,6 +63,8 @@ Vector2 AwaitTapPoint(Driver& driver, const ScreenReader::Target& target) {
         return previous && Length(*point - *previous) < ScreenReader::StillDistance ? "" : "it keeps moving";
     };
     driver.WaitUntilClear(obstacle, Patience);
+    // The wait throws unless the point was found.
+    if (!point) throw StepFailure("the target was lost");
     return *point;
 }
 
@@ -141,7 +143,7 @@ void ControlServer(Driver& driver, const ScriptLine& line) {
     const std::optional<Value> fields =
         control ? Json::Parse(control->arguments.empty() ? "{}" : control->arguments) : std::nullopt;
     if (!fields || !fields->IsDictionary()) throw StepFailure("give a control's name, and its fields as a JSON object");
-    std::cout << Json::Write(driver.Server().Control(control->command, fields->AsDictionary())) << std::endl;
+    std::cout << Json::Write(driver.Server().Control(control->command, fields->AsDictionary())) << '\n' << std::flush;
 }
 
 void Crash(Driver& driver, const ScriptLine&) { driver.Crash(); }

@@ -15,12 +15,6 @@ std::vector<Dictionary> AddedCards(const Dictionary& reply) {
     return cards;
 }
 
-std::vector<std::string> IdsOf(const std::vector<Dictionary>& cards) {
-    std::vector<std::string> ids;
-    for (const Dictionary& card : cards) ids.push_back(card.At("id").AsText());
-    return ids;
-}
-
 std::vector<std::string> RewardedIds(const Dictionary& reply, const std::string& type) {
     std::vector<std::string> ids;
     for (const Value& item : reply.At("rewards").AsDictionary().At("items").AsList())
@@ -30,6 +24,28 @@ std::vector<std::string> RewardedIds(const Dictionary& reply, const std::string&
 
 class PackOpening : public LocalServerTest {
 protected:
+    /// The cards that a request's reply adds, with every command of the reply: a pack may grant several blueprints,
+    /// each in a command of its own, which a dictionary of the reply by command would keep only one of.
+    std::vector<std::string> AddedIds(const std::string& id, const Dictionary& fields) {
+        const Engine::HttpReply reply = Fetch(Prepare(id, fields));
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        std::vector<std::string> ids;
+        for (const Value& entry : Parse(reply.body).To<List>()) {
+            const std::string command = entry.AsDictionary().At("ID").AsText();
+            const Dictionary data = Parse(entry.AsDictionary().At("data").AsText()).AsDictionary();
+            if (command == "setBlueprintItem") ids.push_back(data.At("id").AsText());
+            if (command == "setBrimPlayerItems")
+                for (const Value& card : data.At("items").AsList())
+                    ids.push_back(card.AsDictionary().At("id").AsText());
+            if (command == id) m_ownReply = data;
+            if (command == "removeRewardedPack") m_removedPack = data.At("id").AsText();
+        }
+        return ids;
+    }
+
+    Dictionary m_ownReply;
+    std::string m_removedPack;
+
     /// Puts one pack on sale, at a price of one cash, with the given odds.
     void SellOnly(const Dictionary& pack) {
         m_server.Control(
@@ -40,14 +56,13 @@ protected:
 };
 
 TEST_F(PackOpening, AStartingPackIsClaimedOnceAndItsCardsJoinTheRoster) {
-    const Dictionary reply = Call("claimRewardedPack", {{"pack_id", "rewarded_1"}});
+    const std::vector<std::string> added = AddedIds("claimRewardedPack", {{"pack_id", "rewarded_1"}});
 
-    const Dictionary own = reply.At("claimRewardedPack").AsDictionary();
-    EXPECT_EQ(own.At("status"), Value("SUCCESS"));
-    const std::vector<std::string> cards = RewardedIds(own, "player");
+    EXPECT_EQ(m_ownReply.At("status"), Value("SUCCESS"));
+    const std::vector<std::string> cards = RewardedIds(m_ownReply, "player");
     EXPECT_EQ(cards.size(), 3U);
-    EXPECT_THAT(IdsOf(AddedCards(reply)), testing::UnorderedElementsAreArray(cards));
-    EXPECT_EQ(reply.At("removeRewardedPack").AsDictionary().At("id"), Value("rewarded_1"));
+    EXPECT_THAT(added, testing::UnorderedElementsAreArray(cards));
+    EXPECT_EQ(m_removedPack, "rewarded_1");
 
     EXPECT_EQ(OwnReply("claimRewardedPack", {{"pack_id", "rewarded_1"}}).At("status"), Value("INVALID"));
     EXPECT_FALSE(Call("getPacks").Has("setBrimPlayerItems"));

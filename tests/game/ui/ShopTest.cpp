@@ -186,6 +186,26 @@ TEST_F(PackTile, CountsTheGrantedCopiesOfAPackUntilTheLastOneIsCollected) {
     EXPECT_EQ(tile.GetString("state"), "ALL_COLLECTED");
 }
 
+TEST_F(Shop, TheMenusShopJumpOpensTheTabWhereAFreePackWaits) {
+    ASSERT_NE(Screen().CurrentTab(), PackParams::Instance()->m_rewardedPacksTab);
+    KW::Server::ServerTransactionController::Instance()->ProcessClientCommand(
+        "setRewardedPacks", R"({"packs": [)" + PackJson("gift", "gift", R"("cost": {}, "start_ts": 1)") + "]}",
+        nullptr);
+    Screen().Refresh();
+    QuickNav::Instance()->UpdateCTA();
+    QuickNav::Instance()->OnShopClicked();
+    Settle();
+    EXPECT_EQ(Screen().CurrentTab(), PackParams::Instance()->m_rewardedPacksTab);
+
+    // Once it has been collected, the jump falls back to the shop's own choice.
+    KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setRewardedPacks", R"({"packs": []})",
+                                                                              nullptr);
+    QuickNav::Instance()->UpdateCTA();
+    QuickNav::Instance()->OnShopClicked();
+    Settle();
+    EXPECT_EQ(Screen().CurrentTab(), Screen().GetTabOrDefault(nullptr));
+}
+
 class CurrencyItem : public Shop {
 protected:
     static Ref<ShopParams::ItemDefinition> CashBundle(int amount, const std::string& extraReward = "") {

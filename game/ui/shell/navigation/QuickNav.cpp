@@ -119,13 +119,13 @@ void QuickNav::UpdateButtonState() { m_dd->SetVariable("button_state", IsButtonE
 
 void QuickNav::UpdateCTA() {
     m_dd->SetVariable("continue", DetermineContinueFunctionality());
-    m_badges.m_shopTab.clear();
+    m_shopTab.clear();
     if (TutorialManager::Instance()->IsActive()) {
         m_dd->SetVariables(
             {{"button_state", m_tutorialRequiresQuicknav ? "Available" : "Disabled"}, {"cta_state", "None"}});
         return;
     }
-    const int count = m_badges.Update(m_dd);
+    const int count = m_badges.Update(m_dd, m_shopTab);
     const char* whenEnabled = count == 0 || PlayerData::Instance()->IsNewPlayer() ? "Available" : "CTA";
     m_dd->SetVariable("button_state", m_isEnabled ? whenEnabled : "Disabled");
     m_dd->SetVariable("cta_count", count);

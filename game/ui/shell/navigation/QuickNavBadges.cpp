@@ -93,14 +93,14 @@ Ref<RewardedPackData> FindTutorialPack() {
 
 }  // namespace
 
-int QuickNavBadges::Update(const Handle<UIDataDictionary>& dd) {
+int QuickNavBadges::Update(const Handle<UIDataDictionary>& dd, std::string& shopTab) {
     m_dd = dd;
     m_count = 0;
     // The most urgent first.
     Entry("show_level_up", PlayerData::GetXPRoadData()->RewardsToCollect > 0);
     ShowCraftingCTA();
     ShowCrateCTAs();
-    ShowPackCTAs();
+    ShowPackCTAs(shopTab);
     MarkerAndEntry("show_team_cta", "show_better_player", HasBetterPlayer());
     MarkerAndEntry("show_calendar_cta", "show_calendar", HasCalendarReward());
     ShowPassCTAs();
@@ -150,15 +150,15 @@ void QuickNavBadges::ShowCrateCTAs() {
     Entry("show_free_crate", !stadiums.FreeCrate().empty());
 }
 
-void QuickNavBadges::ShowPackCTAs() {
+void QuickNavBadges::ShowPackCTAs(std::string& shopTab) {
     const Ref<RewardedPackData> freePack = PlayerData::GetPacksData()->GetNextFreeRewardedPack(true);
     const bool hasFreePack = freePack && freePack->HasTab();
-    if (hasFreePack) m_shopTab = freePack->Tab();
+    if (hasFreePack) shopTab = freePack->Tab();
     Entry("show_free_pack", hasFreePack);
 
     const Ref<RewardedPackData> tutorialPack = FindTutorialPack();
     const bool hasTutorialPack = tutorialPack && tutorialPack->HasTab();
-    if (Entry("show_tutorial_pack", hasTutorialPack)) m_shopTab = tutorialPack->Tab();
+    if (Entry("show_tutorial_pack", hasTutorialPack)) shopTab = tutorialPack->Tab();
     Marker("show_shop_cta", hasFreePack || hasTutorialPack);
 }
 

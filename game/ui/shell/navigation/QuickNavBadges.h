@@ -20,10 +20,10 @@ class TaskList;
 /// ("..._cta"), and the three most urgent also get an entry inside the menu.
 class QuickNavBadges {
 public:
-    /// Writes every marker and entry, and returns the number of entries.
-    int Update(const Engine::Handle<KW::Frontend::UIDataDictionary>& dd);
+    /// Writes every marker and entry, and returns the number of entries. `shopTab` becomes the tab where a pack
+    /// waits, and is left alone when none does.
+    int Update(const Engine::Handle<KW::Frontend::UIDataDictionary>& dd, std::string& shopTab);
 
-    std::string m_shopTab;                       ///< Where a pack waits.
     Engine::Ref<CraftingEvent> m_craftingEvent;  ///< The last one found with rewards waiting.
 
 private:
@@ -36,7 +36,7 @@ private:
 
     void ShowCraftingCTA();
     void ShowCrateCTAs();
-    void ShowPackCTAs();
+    void ShowPackCTAs(std::string& shopTab);
     void ShowPassCTAs();
     struct PassEntries {
         bool task, reward;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <set>
 
 #include "engine/core/Json.h"
 #include "engine/platform/Crypto.h"
@@ -37,6 +38,31 @@ std::string IdentityOf(const Request& request) {
     return Engine::Json::Write(identity);
 }
 
+/// The client writes these afresh at each attempt. Everything that it wrote before "sys_submit_ts", and that itself, it
+/// wrote once, when it made the request.
+bool IsWrittenAtEachAttempt(const std::string& key) {
+    static const std::set<std::string, std::less<>> kAttemptFields = {
+        "send_count", "api", "rt", "session_ts", "player_id", "authtoken", "ts", "tsDelta", "local_ts"};
+    return kAttemptFields.contains(key);
+}
+
+std::string MadeOnce(const Request& request) {
+    const Dictionary made;
+    for (const auto& [key, value] : request.Fields()) {
+        if (!IsWrittenAtEachAttempt(key)) made.Set(key, value);
+        if (key == "sys_submit_ts") break;
+    }
+    return Engine::Json::Write(made);
+}
+
+AnswerLog::Attempt AttemptOf(const Request& request, const std::string& owner) {
+    const Value& submitted = request.Fields().Get("submit_ts");
+    const Value& sendCount = request.Fields().Get("send_count");
+    return {IdentityOf(request), MadeOnce(request), owner,
+            submitted.IsNumber() ? std::optional(submitted.ToDouble()) : std::nullopt,
+            sendCount.IsInteger() ? std::optional(sendCount.ToLong()) : std::nullopt};
+}
+
 void Authenticate(Request& request) {
     const auto playerId = request.Field<std::string>("player_id", "");
     request.Server().credentials.Verify(playerId, request.Field<std::string>("authtoken", ""));
@@ -58,8 +84,8 @@ std::string Transact(Backend& backend, const std::string& id, const Dictionary& 
                      const Feature::Handler& handler) {
     Request request(backend, id, fields);
     if (needsPlayer) Authenticate(request);
-    const std::string identity = IdentityOf(request);
-    if (const std::optional<std::string> firstAnswer = backend.answers.Find(identity)) return *firstAnswer;
+    const AnswerLog::Attempt attempt = AttemptOf(request, needsPlayer ? request.Text("player_id") : "");
+    if (const std::optional<std::string> firstAnswer = backend.answers.Find(attempt)) return *firstAnswer;
 
     SendGameData(request);
     if (needsPlayer) request.CollectPushes();
@@ -67,7 +93,7 @@ std::string Transact(Backend& backend, const std::string& id, const Dictionary& 
     SendTestCommands(request);
 
     std::string answer = request.Answer();
-    backend.answers.Add(identity, answer);
+    backend.answers.Add(attempt, answer, request.Now());
     request.Commit();
     return answer;
 }

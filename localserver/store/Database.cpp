@@ -18,7 +18,11 @@ constexpr const char* kSetUp = R"(
     CREATE TABLE IF NOT EXISTS keys (hash TEXT PRIMARY KEY, player TEXT NOT NULL);
     CREATE TABLE IF NOT EXISTS tokens (hash TEXT PRIMARY KEY, player TEXT NOT NULL);
     CREATE TABLE IF NOT EXISTS documents (owner TEXT, name TEXT, json TEXT NOT NULL, PRIMARY KEY (owner, name));
-    CREATE TABLE IF NOT EXISTS answers (request TEXT PRIMARY KEY, sealed BLOB NOT NULL);
+    CREATE TABLE IF NOT EXISTS replies (request TEXT PRIMARY KEY, owner TEXT NOT NULL, body TEXT NOT NULL,
+                                        send_count INTEGER, submitted INTEGER NOT NULL, stored INTEGER NOT NULL,
+                                        sealed BLOB NOT NULL);
+    CREATE INDEX IF NOT EXISTS replies_by_age ON replies (owner, stored);
+    CREATE TABLE IF NOT EXISTS reply_floors (owner TEXT PRIMARY KEY, submitted INTEGER NOT NULL);
     COMMIT;
     PRAGMA synchronous = NORMAL;
 )";

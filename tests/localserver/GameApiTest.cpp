@@ -2,6 +2,7 @@
 
 #include "engine/core/Text.h"
 #include "framework/core/encoding/Encryption.h"
+#include "localserver/store/AnswerLog.h"
 #include "localserver/web/WebServer.h"
 #include "tests/localserver/LocalServerTest.h"
 #include "tests/support/engine/Required.h"
@@ -68,6 +69,47 @@ TEST_F(GameApi, GivesARepeatedRequestItsFirstAnswerEvenAfterACrash) {
 
     EXPECT_EQ(Fetch(Prepare("createAccount", {{"nonce", 50}, {"send_count", 2}})).body, first);
     EXPECT_NE(Fetch(Prepare("createAccount", {{"nonce", 50}, {"session_ts", 1001.0}})).body, first);
+}
+
+TEST_F(GameApi, RefusesARequestThatReusesTheNonceAndTimesOfAnother) {
+    const Dictionary made{{"nonce", 9}, {"submit_ts", 2000.0}, {"send_count", 4}};
+    const auto spend = [&](const Dictionary& fields) {
+        Dictionary body = made.Copy();
+        for (const auto& [key, value] : fields) body.Set(key, value);
+        return Fetch(Prepare("spend", body));
+    };
+    const std::string first = spend({{"amount", 1}}).body;
+    EXPECT_EQ(spend({{"amount", 1}, {"send_count", 5}, {"rt", 3.5}}).body, first) << "a retry";
+
+    const std::tuple<Dictionary, const char*> others[] = {
+        {{{"amount", 2}, {"send_count", 5}}, "another request"},
+        {{{"amount", 1}, {"send_count", 1}}, "answered already"},
+    };
+    for (const auto& [fields, reason] : others) {
+        const Engine::HttpReply reply = spend(fields);
+        EXPECT_EQ(reply.status, 400) << reason;
+        EXPECT_THAT(reply.body, HasSubstr(reason));
+    }
+    EXPECT_EQ(Runs("spend"), 1);
+}
+
+TEST_F(GameApi, RunsAReplayOnlyOnceHoweverManyRequestsCameBetween) {
+    m_server.Control("clock", {{"frozen", true}, {"set", 1e9}});
+    const Engine::HttpCall bought = Prepare("spend", {{"submit_ts", 1e9}});
+    ASSERT_EQ(Fetch(bought).status, 200);
+
+    Dictionary other = m_server.Control("account");
+    for (int request = 0; request < 300; ++request) ASSERT_EQ(Fetch(Prepare("spend", other)).status, 200);
+    EXPECT_EQ(Fetch(bought).status, 200);
+    EXPECT_EQ(Runs("spend"), 301);
+
+    // Once the player's answers from then are forgotten, the replay is refused rather than run.
+    m_server.Control("clock", {{"advance", AnswerLog::kRetryWindow + 1}});
+    ASSERT_EQ(Fetch(Prepare("spend", {{"submit_ts", 1e9 + AnswerLog::kRetryWindow}})).status, 200);
+    const Engine::HttpReply replayed = Fetch(bought);
+    EXPECT_EQ(replayed.status, 400);
+    EXPECT_THAT(replayed.body, HasSubstr("too old"));
+    EXPECT_EQ(Runs("spend"), 302);
 }
 
 TEST_F(GameApi, LosesNoAnsweredRequestWheneverItIsKilled) {

@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "apps/brim-bench/OffscreenEngine.h"
 #include "engine/assets/Assets.h"
@@ -86,6 +88,83 @@ void Inventory(benchmark::State& state) {
 }
 
 BENCHMARK(Inventory)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+constexpr int kBaseCollection = 5000;
+constexpr int kTenTimesTheCollection = 50000;
+constexpr double kMaxGrowthForTenTimes = 12;
+constexpr int kTries = 3;
+
+/// The best of a few tries, in milliseconds, to keep a busy machine's pauses out of a ratio.
+template <typename F>
+double BestMilliseconds(F&& work) {
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < kTries; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best =
+            std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+/// The time that each filter option and each sort takes over the collection, by name.
+std::vector<std::pair<std::string, double>> TimeEveryFilterAndSort(const std::string& json) {
+    PlayerData::GetRoster()->ClearAllItems();
+    PlayerData::GetRoster()->SetItems(json);
+    const auto cards = PlayerData::GetRoster()->Items();
+    std::vector<std::pair<std::string, double>> times;
+
+    InventoryFilter filter;
+    filter.Init();
+    for (const auto& group : filter.m_allFilterGroups) {
+        for (const auto& option : group->AllOptions()) {
+            filter.ClearSelectedFilters();
+            filter.SelectFilterOption(*option, true);
+            filter.SavePendingFilters();
+            times.emplace_back(option->Value,
+                               BestMilliseconds([&] { benchmark::DoNotOptimize(filter.ApplyFilters(cards)); }));
+        }
+    }
+    for (const auto function : EnumValues<InventorySorter::eSortFunction>()) {
+        if (function == InventorySorter::eSortFunction::NUM) continue;
+        times.emplace_back(std::string(EnumName(function)), BestMilliseconds([&] {
+                               auto sorted = cards;
+                               InventorySorter::SortPlayersBy(function, sorted);
+                           }));
+    }
+    return times;
+}
+
+/// Ten times the cards may cost at most about ten times as long, for every filter and sort that a player can choose.
+void InventoryEveryFilterAndSort(benchmark::State& state) {
+    OffscreenEngine engine;
+    Instantiate(Handle(Assets::Require<SceneObject>("ServerConnection")));
+    KW::ServerGameParams::LoadBuiltIn();
+    SceneObject::Create("PlayerData")->AddComponent<PlayerData>();
+    const std::string baseJson = InventoryJson(kBaseCollection);
+    const std::string largeJson = InventoryJson(kTenTimesTheCollection);
+
+    double worst = 0;
+    std::string worstName;
+    for (auto _ : state) {
+        const auto base = TimeEveryFilterAndSort(baseJson);
+        const auto large = TimeEveryFilterAndSort(largeJson);
+        double total = 0;
+        for (std::size_t i = 0; i < base.size() && i < large.size(); ++i) {
+            total += large[i].second;
+            // Below a tenth of a millisecond a ratio measures the clock, not the filter.
+            const double growth = large[i].second / std::max(base[i].second, 0.1);
+            if (growth > worst) std::tie(worst, worstName) = std::tie(growth, large[i].first);
+        }
+        state.SetIterationTime(total / 1000);
+    }
+    state.counters["worst_growth"] = worst;
+    state.SetLabel(worstName);
+    if (worst > kMaxGrowthForTenTimes)
+        state.SkipWithError(fmt::format("{} grows {:.1f} times for ten times the cards", worstName, worst).c_str());
+}
+
+BENCHMARK(InventoryEveryFilterAndSort)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 }  // namespace Brim

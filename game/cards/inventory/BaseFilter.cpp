@@ -231,15 +231,11 @@ std::string BaseFilter::GetActiveFiltersStringShort(int maxLength) const {
                                                  : Engine::FirstCharacters(text, limit - kEllipsisLength) + "...";
 }
 
-bool BaseFilter::IsUnique(const BrimItem& item, const Cards<BrimItem>& inventory) {
+Ref<BrimItem> BaseFilter::CopyToKeep(const Cards<BrimItem>& copies) {
     Ref<BrimItem> keeper;
-    int copies = 0;
-    for (const Ref<BrimItem>& card : inventory) {
-        if (card->m_defId != item.m_defId) continue;
-        ++copies;
+    for (const Ref<BrimItem>& card : copies)
         if (!keeper || SortUnique(card, keeper)) keeper = card;
-    }
-    return copies == 1 || keeper.Get() == &item;
+    return keeper;
 }
 
 }  // namespace Brim

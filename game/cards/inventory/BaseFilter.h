@@ -46,8 +46,8 @@ public:
     virtual std::string GetActiveFilterStringFull(bool fillEmptyString) const;
     std::string GetActiveFiltersStringShort(int maxLength) const;
 
-    /// Whether the card is the one to keep among the inventory's copies of its definition.
-    static bool IsUnique(const BrimItem& item, const Cards<BrimItem>& inventory);
+    /// The copy to keep among copies of one definition: the highest level, then the lowest serial number.
+    static Engine::Ref<BrimItem> CopyToKeep(const Cards<BrimItem>& copies);
     /// For a level or power limit such as ">=4". Empty when the value is malformed.
     static FilterOption::Predicate GetRangePredicate(std::string_view value, eFilterType filterType);
 

@@ -163,13 +163,20 @@ void InventoryFilter::AddPeriodFilters() {
 }
 
 void InventoryFilter::AddCollectionFilter() {
-    const auto copiesByDefId = std::make_shared<std::unordered_map<std::string, Cards<BrimItem>>>();
-    for (const auto& card : PlayerData::GetRoster()->Items()) (*copiesByDefId)[card->m_defId].push_back(card);
-    for (const auto& card : PlayerData::GetBlueprints()->Items()) (*copiesByDefId)[card->m_defId].push_back(card);
+    // Worked out once for the whole collection, since the filter asks for every card.
+    struct Copies {
+        Cards<BrimItem> cards;
+        Ref<BrimItem> keeper;
+    };
+    const auto copiesByDefId = std::make_shared<std::unordered_map<std::string, Copies>>();
+    for (const auto& card : PlayerData::GetRoster()->Items()) (*copiesByDefId)[card->m_defId].cards.push_back(card);
+    for (const auto& card : PlayerData::GetBlueprints()->Items()) (*copiesByDefId)[card->m_defId].cards.push_back(card);
+    for (auto& [defId, copies] : *copiesByDefId) copies.keeper = CopyToKeep(copies.cards);
 
     const auto isUnique = [copiesByDefId](const BrimItem& card) {
         const auto copies = copiesByDefId->find(card.m_defId);
-        return copies != copiesByDefId->end() && IsUnique(card, copies->second);
+        if (copies == copiesByDefId->end()) return false;
+        return copies->second.cards.size() == 1 || copies->second.keeper.Get() == &card;
     };
     Add(RadioButton(eFilterType::Collection, "Unique", Has(isUnique, true)));
     Add(RadioButton(eFilterType::Collection, "Duplicate", Has(isUnique, false)));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 #include "engine/platform/Culture.h"
 #include "framework/core/ListExtensions.h"
@@ -56,10 +57,41 @@ int NameComparison(const Engine::Culture& culture, const BrimItem& a, const Brim
     return 0;
 }
 
-int BackupComparison(const Engine::Culture& culture, const BrimItem& a, const BrimItem& b) {
-    if (a.TotalPower != b.TotalPower) return a.TotalPower > b.TotalPower ? -1 : 1;
-    if (const int order = InventorySorter::EffectiveRarity(b) - InventorySorter::EffectiveRarity(a)) return order;
-    return NameComparison(culture, a, b);
+/// What a comparison reads of a card, side by side, so that a sort of many cards stays in the cache.
+struct SortKey {
+    int key;
+    int power;
+    int rarity;
+    int nameRank;  ///< Equal for names that the culture orders alike.
+};
+
+/// Each card's place among the distinct names, A to Z.
+std::vector<int> NameRanks(const Engine::Culture& culture, const std::vector<const BrimItem*>& cards) {
+    std::unordered_map<std::string, int> distinctByName;
+    std::vector<const BrimItem*> distinct;
+    std::vector<int> distinctIndex(cards.size());
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const BrimItem& card = *cards[i];
+        std::string name = card.m_secondName + '\0' + card.m_firstName + '\0' + card.m_defId;
+        const auto [found, isNew] = distinctByName.try_emplace(std::move(name), static_cast<int>(distinct.size()));
+        if (isNew) distinct.push_back(&card);
+        distinctIndex[i] = found->second;
+    }
+
+    std::vector<int> order(distinct.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order,
+                             [&](int a, int b) { return NameComparison(culture, *distinct[a], *distinct[b]) < 0; });
+    std::vector<int> rankOfDistinct(distinct.size());
+    int rank = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && NameComparison(culture, *distinct[order[i - 1]], *distinct[order[i]]) != 0) ++rank;
+        rankOfDistinct[order[i]] = rank;
+    }
+
+    std::vector<int> ranks(cards.size());
+    for (std::size_t i = 0; i < cards.size(); ++i) ranks[i] = rankOfDistinct[distinctIndex[i]];
+    return ranks;
 }
 
 int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
@@ -70,19 +102,25 @@ int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
 }  // namespace
 
 std::vector<int> InventorySorter::Order(eSortFunction function, const std::vector<const BrimItem*>& cards) {
-    const std::vector<int> keys =
-        KW::ListExtensions::ConvertList(cards, [&](const BrimItem* card) { return KeyOf(function, *card); });
     const Engine::Culture culture = Engine::Culture::Current();
+    const std::vector<int> nameRanks = NameRanks(culture, cards);
+    std::vector<SortKey> keys(cards.size());
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        keys[i] = {KeyOf(function, *cards[i]), cards[i]->TotalPower, EffectiveRarity(*cards[i]), nameRanks[i]};
     const bool ascending = IsAscending(function);
     const bool byName = PairOf(function) == PairOf(LastNameAscending);
 
     std::vector<int> order(cards.size());
     std::iota(order.begin(), order.end(), 0);
     std::ranges::stable_sort(order, [&](int a, int b) {
-        if (keys[a] != keys[b]) return (keys[a] < keys[b]) == ascending;
-        if (const int names = byName ? NameComparison(culture, *cards[a], *cards[b]) : 0)
-            return (names > 0) == ascending;
-        return BackupComparison(culture, *cards[a], *cards[b]) < 0;
+        const SortKey& x = keys[a];
+        const SortKey& y = keys[b];
+        if (x.key != y.key) return (x.key < y.key) == ascending;
+        if (byName && x.nameRank != y.nameRank) return (x.nameRank > y.nameRank) == ascending;
+        // Then the stronger, the rarer, and A to Z.
+        if (x.power != y.power) return x.power > y.power;
+        if (x.rarity != y.rarity) return x.rarity > y.rarity;
+        return x.nameRank < y.nameRank;
     });
     return order;
 }

@@ -35,10 +35,15 @@ protected:
 
 TEST_F(Inventory, EachOptionPassesItsCards) {
     const std::tuple<eFilterType, std::string, std::string> cases[] = {
-        {eFilterType::Rarity, "common", "Abe"},  {eFilterType::Category, "NFT", "Cy Al"},
-        {eFilterType::Edition, "2", "Cy Bo Al"}, {eFilterType::Position, "cb", "Bo"},
-        {eFilterType::Team, "bastions", ""},     {eFilterType::Power, "-59", "Abe"},
-        {eFilterType::Level, "5-100", "Cy"},     {eFilterType::Collection, "Duplicate", "Al"}};
+        {eFilterType::Rarity, "common", "Abe"},
+        {eFilterType::Category, "NFT", "Cy Al"},
+        {eFilterType::Edition, "2", "Cy Bo Al"},
+        {eFilterType::Position, "cb", "Bo"},
+        {eFilterType::Team, "bastions", ""},
+        {eFilterType::Power, "-59", "Abe"},
+        {eFilterType::Level, "5-100", "Cy"},
+        {eFilterType::Collection, "Duplicate", "Al"},
+        {eFilterType::Collection, "Unique", "Abe Cy Bo"}};
     for (const auto& [type, value, expected] : cases) {
         m_filter.ClearSelectedFilters();
         Select(type, value);

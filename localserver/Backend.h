@@ -14,6 +14,8 @@
 
 namespace Brim::LocalServer {
 
+class LiveSessions;
+
 struct Settings {
     std::filesystem::path dataDir;
     std::string authority;  ///< The address and port that the server listens on.
@@ -43,6 +45,7 @@ struct Backend {
     GameData gameData{url};
     SocketHub sockets;
     ServiceStatus status;
+    LiveSessions* liveSessions = nullptr;  ///< Owned by the server.
 };
 
 }  // namespace Brim::LocalServer

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "localserver/Feature.h"
 #include "localserver/TestControls.h"
+#include "localserver/live/LiveSessions.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -31,9 +32,14 @@ bool Matches(const std::string& pattern, const std::string& path) {
     return pattern.ends_with('/') ? path.starts_with(pattern) : path == pattern;
 }
 
+int PortOf(const std::string& authority) { return std::stoi(authority.substr(authority.rfind(':') + 1)); }
+
 }  // namespace
 
 Server::Server(Settings settings) : m_backend(std::move(settings)) {
+    // Live sessions take the same port number, on UDP, so that a client needs to be told of one address only.
+    m_liveSessions = std::make_unique<LiveSessions>(m_backend, PortOf(m_backend.settings.authority));
+    m_backend.liveSessions = m_liveSessions.get();
     if (m_backend.settings.testControls) m_testControls = std::make_unique<TestControls>(m_backend);
 }
 
@@ -100,6 +106,7 @@ void Server::RunSocketEvent(SocketHub::Session& session, const std::string& text
 void Server::OnSocketClosed(ISocket& socket) { m_backend.sockets.Remove(socket); }
 
 void Server::OnTick() {
+    m_liveSessions->Service();
     if (m_testControls) m_testControls->ReleaseDue();
 }
 

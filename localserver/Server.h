@@ -7,6 +7,7 @@
 
 namespace Brim::LocalServer {
 
+class LiveSessions;
 class TestControls;
 
 /// Hands each HTTP request and socket event to the feature that declared it.
@@ -29,6 +30,7 @@ private:
     void RunSocketEvent(SocketHub::Session& session, const std::string& text);
 
     Backend m_backend;
+    std::unique_ptr<LiveSessions> m_liveSessions;
     std::unique_ptr<TestControls> m_testControls;
 };
 

@@ -6,6 +6,7 @@
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
+#include "localserver/live/LiveSessions.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -28,6 +29,17 @@ void MoveClock(Request& request) {
     if (request.Fields().Has("frozen")) clock.SetFrozen(request.Field<bool>("frozen"));
     clock.Set(request.Field("set", clock.Now()) + request.Field("advance", 0.0));
     request.Reply({{"now", clock.Now()}});
+}
+
+/// Sets the trouble that live sessions meet, when given any, and describes them.
+void SteerLiveSessions(Request& request) {
+    LiveSessions& live = *request.Server().liveSessions;
+    if (request.Fields().Has("drop") || request.Fields().Has("delay") || request.Fields().Has("jitter"))
+        live.SetConditions({.drop = request.Field("drop", 0.0),
+                            .delay = request.Field("delay", 0.0),
+                            .jitter = request.Field("jitter", 0.0),
+                            .seed = request.Field<std::uint32_t>("seed", 1)});
+    request.Reply(live.Describe());
 }
 
 void SetStatus(Request& request) {
@@ -114,6 +126,7 @@ HttpResponse TestControls::Control(const HttpRequest& http) {
         {"fail", std::bind_front(&TestControls::Fail, this)},
         {"gamedata", OverrideGameData},
         {"handler", ScriptHandler},
+        {"live", SteerLiveSessions},
         {"push", PushCommand},
         {"release", std::bind_front(&TestControls::Release, this)},
         {"requests", std::bind_front(&TestControls::ListRequests, this)},

@@ -12,6 +12,7 @@ void PhotonParams::Serialise(KW::DictSerialiser& s) {
     s.Serialise("reconnect_attempts", m_reconnectAttempts);
     s.Serialise("reconnect_delay", m_reconnectDelay);
     s.Serialise("region", m_region);
+    s.Serialise("session_address", m_sessionAddress);
 }
 
 }  // namespace Brim

@@ -18,6 +18,7 @@ public:
     int m_reconnectAttempts = 5;
     int m_reconnectDelay = 5000;  ///< Milliseconds.
     std::string m_region = "ussc";
+    std::string m_sessionAddress;  ///< Host and port of the session service, given by the game server.
 };
 
 }  // namespace Brim

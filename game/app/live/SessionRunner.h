@@ -1,0 +1,144 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Enum.h"
+#include "engine/core/Object.h"
+#include "engine/core/Value.h"
+
+namespace Engine {
+class LiveLink;
+}
+
+namespace Brim {
+
+/// What a session runner tells its owner. Every call comes from `SessionRunner::Poll`, on the main thread.
+class ISessionCallbacks {
+public:
+    virtual ~ISessionCallbacks() = default;
+    virtual void OnPlayerJoined(int actor) = 0;
+    virtual void OnPlayerLeft(int actor) = 0;
+    virtual void OnShutdown(int reason) = 0;  ///< A `SessionRunner::eShutdownReason`.
+    virtual void OnDisconnectedFromServer(const std::string& reason) = 0;
+    virtual void OnSessionListUpdated(const Engine::List& sessions) = 0;
+    /// A remote call that the other player sent through the record of `actor`.
+    virtual void OnRemoteCall(int actor, int call, const Engine::List& args) = 0;
+};
+
+/// One attempt at a live session, on the session service of the game server: it connects, signs in, joins a lobby
+/// or starts a session, then carries the two players' records and remote calls, and keeps the session clock. A runner
+/// that has shut down stays down; the next attempt makes a new one.
+class SessionRunner : public Engine::Object {
+public:
+    ENGINE_ENUM(eShutdownReason, Ok, GameNotFound, GameIsFull, CustomAuthenticationFailed, ConnectionRefused,
+                ConnectionTimeout, PhotonCloudTimeout, OperationCanceled);
+    ENGINE_ENUM(eStart, Idle, Pending, Started, Failed);
+
+    struct StartArgs {
+        std::string sessionName;  ///< Empty for a random match.
+        std::string lobbyId;
+        bool create = false;  ///< Whether a session may be made when none fits.
+        bool random = false;  ///< Join any session whose properties have `props`' values.
+        Engine::Dictionary props;
+    };
+    /// A session of the lobby's list.
+    struct SessionInfo {
+        std::string name;
+        int playerCount = 0;
+        bool open = true;
+        Engine::Dictionary props;
+    };
+
+    SessionRunner();
+    ~SessionRunner() override;
+
+    /// Where the service is ("127.0.0.1:PORT"), the custom authentication's values in order, and the seconds after
+    /// which an unanswered step fails.
+    void Configure(std::string address, Engine::Dictionary auth, double timeoutSeconds);
+    ISessionCallbacks* Callbacks = nullptr;
+
+    void JoinLobby(const std::string& lobbyId);
+    /// `StartState` says when it is done.
+    void StartGame(const StartArgs& args);
+    eStart StartState() const { return m_start; }
+    eShutdownReason FailureReason() const { return m_failure; }
+    /// Leaves the session and closes the link; `OnShutdown` follows at once with the reason.
+    void Shutdown(eShutdownReason reason);
+    /// Handles what has arrived. Once a frame.
+    void Poll();
+
+    /// The lobby's sessions, as the service last listed them.
+    const Engine::List& SessionList() const { return m_sessionList; }
+    bool IsRunning() const { return m_link != nullptr; }
+    bool IsConnectedToServer() const { return m_link && m_signedIn; }
+    bool IsInSession() const { return !m_sessionName.empty(); }
+    const std::string& SessionName() const { return m_sessionName; }
+    int LocalActor() const { return m_actor; }
+    bool IsMasterClient() const { return m_master; }
+    /// The actors in the session, the local one included, in order of arrival.
+    const std::vector<int>& ActivePlayers() const { return m_players; }
+    std::string PlayerIdOf(int actor) const;
+    void SetRoom(bool open, bool visible);
+
+    /// Seconds since the session began, on the service's clock; 0 outside a session.
+    float SimulationTime() const;
+    /// Milliseconds; nothing until the first round trip has been measured.
+    std::optional<float> RoundTripMs() const;
+
+    /// The local player's record, sent to the other player and kept by the service for a newcomer.
+    void PublishRecord(const Engine::Dictionary& record);
+    /// The last record of another actor, or null.
+    const Engine::Dictionary* RecordOf(int actor) const;
+    /// A remote call through the local record, or through the record of the other player (`toOwner`).
+    void SendCall(int call, const Engine::List& args);
+
+private:
+    using WallClock = std::chrono::steady_clock;
+
+    void OnDestroy() override;
+    /// Connects if need be, and sends the step once signed in.
+    void Begin(const Engine::Dictionary& step);
+    void SendRecord();
+    void Send(const Engine::Dictionary& message, bool reliable = true);
+    void Handle(const Engine::Dictionary& message);
+    void OnJoined(const Engine::Dictionary& message);
+    void OnPong(const Engine::Dictionary& message);
+    void Fail(eShutdownReason reason);
+    void Close(eShutdownReason reason);
+    double WallSeconds() const;
+
+    std::unique_ptr<Engine::LiveLink> m_link;
+    std::string m_address;
+    Engine::Dictionary m_auth;
+    double m_timeout = 30;
+    bool m_signedIn = false;
+    Engine::Dictionary m_pendingStep;  ///< Sent once signed in.
+    bool m_joiningLobby = false;
+    eStart m_start = eStart::Idle;
+    eShutdownReason m_failure = eShutdownReason::Ok;
+    double m_stepStarted = 0;
+    bool m_closed = false;
+
+    std::string m_sessionName;
+    int m_actor = 0;
+    bool m_master = false;
+    std::vector<int> m_players;
+    Engine::List m_sessionList;
+    std::map<int, std::string> m_playerIds;
+    std::map<int, Engine::Dictionary> m_records;
+    Engine::Dictionary m_lastPublished;
+    double m_lastPublishTime = -1;
+
+    double m_clockBase = 0;  ///< The session time at `m_clockAt`, in wall seconds.
+    double m_clockAt = -1;
+    double m_lastPing = -1;
+    std::optional<float> m_roundTrip;
+    WallClock::time_point m_origin = WallClock::now();
+};
+
+}  // namespace Brim

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 #include <ctime>
 #include <vector>
 
@@ -59,6 +60,28 @@ void JsonCardDatabase(benchmark::State& state) {
 }
 
 BENCHMARK(JsonCardDatabase)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+constexpr double kMaxWriteRatio = 1.0;
+
+/// Writing the card database's Values as text may cost no more than the library's writer on its own tree.
+void JsonWriteCardDatabase(benchmark::State& state) {
+    const std::string text = CardDatabase();
+    const Value ourTree = *Json::Parse(text);
+    const boost::json::value referenceTree = boost::json::parse(text);
+    std::vector<double> ours;
+    std::vector<double> reference;
+    for (auto _ : state) {
+        reference.push_back(SecondsFor([&] { benchmark::DoNotOptimize(boost::json::serialize(referenceTree)); }));
+        ours.push_back(SecondsFor([&] { benchmark::DoNotOptimize(Json::Write(ourTree)); }));
+        state.SetIterationTime(ours.back());
+    }
+    const double ratio = Median(ours) / Median(reference);
+    state.counters["ratio"] = ratio;
+    state.counters["writer_ms"] = 1000 * Median(reference);
+    if (ratio > kMaxWriteRatio) state.SkipWithError(fmt::format("{:.2f} times the writer", ratio).c_str());
+}
+
+BENCHMARK(JsonWriteCardDatabase)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace Brim

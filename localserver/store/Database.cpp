@@ -55,11 +55,20 @@ Database::Transaction::~Transaction() {
 void Database::Transaction::Commit() { m_database.Run("COMMIT"); }
 
 Database::Database(const std::filesystem::path& file) : m_connection(nullptr, sqlite3_close) {
-    std::filesystem::create_directories(file.parent_path());
+    namespace fs = std::filesystem;
+    // The store holds the keys of the players and of the store's receipts: only its owner may read it.
+    fs::create_directories(file.parent_path());
+    fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::replace);
     sqlite3* connection = nullptr;
     const int result = sqlite3_open(file.c_str(), &connection);
     m_connection.reset(connection);
     Check(result);
+    // The log and the shared memory are made with the permissions of the file itself.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path part = file.string() + suffix;
+        if (fs::exists(part))
+            fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    }
     Check(sqlite3_exec(connection, kSetUp, nullptr, nullptr, nullptr));
 }
 

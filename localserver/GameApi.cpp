@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -138,6 +139,10 @@ const Feature kGameApi = Feature("api")
 void CheckSignature(const Backend& backend, const HttpRequest& http) {
     if (!Engine::SecureEquals(http.Header("x-kw-developer"), backend.settings.devToken))
         Reject("The developer token is not valid", FORBIDDEN);
+    // The signature is taken over ASCII, which the client's JSON always is: it escapes every other character. Any
+    // other byte would be signed as "?", whatever it stood for.
+    if (std::ranges::any_of(http.body, [](char byte) { return static_cast<unsigned char>(byte) > 0x7F; }))
+        Reject("The body is not ASCII: characters beyond it are sent escaped");
     const std::string expected = KW::hmac::MD5(backend.settings.appSecret, http.body + http.Header("x-kw-nonce"));
     if (!Engine::SecureEquals(http.Header("x-kw-sig"), expected)) Reject("The signature is not valid", FORBIDDEN);
 }

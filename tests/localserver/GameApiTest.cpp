@@ -54,6 +54,18 @@ TEST_F(GameApi, RefusesBadRequestsWithAReasonAndChangesNothing) {
     EXPECT_EQ(Runs("spend"), 1);
 }
 
+TEST_F(GameApi, SignsOnlyASCIIBodies) {
+    // The signature is taken over ASCII, where "?" stands for every other character.
+    for (const char* name : {"Ab\u00e9", "Ab\u4e2d", "Ab\U0001F600"}) {
+        const Engine::HttpReply reply =
+            Fetch(Signed("api/spend", R"({"nonce":1,"name":")" + std::string(name) + "\"}"));
+        EXPECT_EQ(reply.status, 400) << name;
+        EXPECT_THAT(reply.body, HasSubstr("not ASCII"));
+    }
+    EXPECT_EQ(Call("spend", {{"name", "Ab\u00e9"}}).Count(), 1) << "escaped as the client writes it";
+    EXPECT_EQ(Runs("spend"), 1);
+}
+
 TEST_F(GameApi, DecliningUndoesTheChangesAndTheCommands) {
     m_server.Control("handler",
                      {{"id", "buy"}, {"commands", Dictionary{{"setCoins", Dictionary()}}}, {"decline", "TOO_POOR"}});

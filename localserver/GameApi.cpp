@@ -119,7 +119,9 @@ HttpResponse Call(Backend& backend, const HttpRequest& http) {
     if (backend.status.maintenance) Reject("The server is down for maintenance", UNAVAILABLE);
     CheckSignature(backend, http);
 
-    HttpResponse response{OK, Answer(backend, http.path.substr(kApiPath.size()), ParseObject(http.body))};
+    const Dictionary fields = ParseObject(http.body);
+    CheckLengths(fields);
+    HttpResponse response{OK, Answer(backend, http.path.substr(kApiPath.size()), fields)};
     response.headers = {
         {"KW-SetServerTime", fmt::format("{:.3f}", backend.clock.Now())},
         {"KW-ExecuteTime", std::to_string(duration_cast<milliseconds>(steady_clock::now() - start).count())},

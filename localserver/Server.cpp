@@ -91,6 +91,7 @@ void Server::RunSocketEvent(SocketHub::Session& session, const std::string& text
     const Value frame = Engine::Json::Parse(text).value_or(Value());
     if (!frame.IsList() || frame.AsList().Count() < 2 || !frame.AsList().At(1).IsDictionary())
         Reject("The frame is not a name and an object");
+    CheckLengths(frame.AsList().At(1).AsDictionary());
 
     const auto& events = FeatureRegistry::Instance().socketEvents;
     const auto event = events.find(frame.AsList().At(0).ToString());

@@ -11,6 +11,25 @@ Dictionary ParseObject(const std::string& json) {
     return parsed->AsDictionary();
 }
 
+namespace {
+
+void CheckValueLengths(const Value& value, std::string_view key) {
+    if (value.IsText() && value.AsText().size() > kMostTextBytes)
+        Reject("The field \"" + std::string(key) + "\" is longer than any the client sends");
+    if (value.IsList())
+        for (const Value& item : value.AsList()) CheckValueLengths(item, key);
+    if (value.IsDictionary()) CheckLengths(value.AsDictionary());
+}
+
+}  // namespace
+
+void CheckLengths(const Dictionary& fields) {
+    for (const auto& [key, value] : fields) {
+        if (key.size() > kMostTextBytes) Reject("A field's name is longer than any the client sends");
+        CheckValueLengths(value, key);
+    }
+}
+
 Dictionary DictionaryIn(const Dictionary& parent, std::string_view key) {
     if (!parent.Has(key)) parent.Set(key, Dictionary());
     return parent.At(key).AsDictionary();

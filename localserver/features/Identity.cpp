@@ -23,6 +23,10 @@ constexpr const char* kResets = "password_resets";  ///< Shared: when each e-mai
 constexpr int kStretching = 4096;
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kTokenBytes = 24;
+// Stretching runs over the whole password, so its length is bounded before anything else is done with it.
+constexpr size_t kLongestPassword = 128;
+constexpr size_t kLongestEmail = 254;
+constexpr size_t kLongestDetail = 32;  ///< A country or a date of birth.
 
 std::string Hex(std::string_view bytes) { return Engine::ToHex(bytes); }
 
@@ -46,7 +50,18 @@ Dictionary Credentials(Request& request) {
         Reject("The credentials are not packed JSON");
     }
     if (!parsed || !parsed->IsDictionary()) Reject("The credentials are not a JSON object");
-    return parsed->AsDictionary();
+    const Dictionary& credentials = parsed->AsDictionary();
+    const std::tuple<const char*, const char*, size_t> bounds[] = {{"p", "password", kLongestPassword},
+                                                                   {"e", "e-mail address", kLongestEmail},
+                                                                   {"c", "country", kLongestDetail},
+                                                                   {"b", "date of birth", kLongestDetail}};
+    for (const auto& [key, what, longest] : bounds) {
+        const Value& value = credentials.Get(key);
+        if (!value.IsNull() && !value.IsText()) Reject("The " + std::string(what) + " is not text");
+        if (value.IsText() && value.AsText().size() > longest)
+            Reject("The " + std::string(what) + " is longer than " + std::to_string(longest) + " bytes");
+    }
+    return credentials;
 }
 
 std::string EmailOf(const Dictionary& credentials) {
@@ -91,6 +106,7 @@ void CreateIdentity(Request& request) {
 /// No mail leaves this machine; the request is only recorded.
 void ResetPassword(Request& request) {
     const std::string email = Engine::ToLower(Engine::Trim(request.Text("email")));
+    if (email.size() > kLongestEmail) Reject("The e-mail address is longer than " + std::to_string(kLongestEmail));
     if (!request.Shared().Document(kIdentities).Has(email)) return request.Reply({{"status", "ACCOUNT_NOT_FOUND"}});
     request.Shared().Document(kResets).Set(email, request.Now());
     request.Reply({{"status", "SUCCESS"}});

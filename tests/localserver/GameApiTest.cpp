@@ -66,6 +66,20 @@ TEST_F(GameApi, SignsOnlyASCIIBodies) {
     EXPECT_EQ(Runs("spend"), 1);
 }
 
+TEST_F(GameApi, RefusesATextLongerThanAnyTheClientSends) {
+    const std::string longest(kMostTextBytes, 'x');
+    EXPECT_EQ(Call("spend", {{"name", longest}, {"list", List{Dictionary{{"name", longest}}}}}).Count(), 1);
+    const std::string tooLong = longest + "x";
+    for (const Dictionary& fields :
+         {Dictionary{{"name", tooLong}}, Dictionary{{"list", List{Dictionary{{"name", tooLong}}}}},
+          Dictionary{{tooLong, 1}}}) {
+        const Engine::HttpReply reply = Fetch(Prepare("spend", fields));
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_THAT(reply.body, HasSubstr("longer than any"));
+    }
+    EXPECT_EQ(Runs("spend"), 1);
+}
+
 TEST_F(GameApi, DecliningUndoesTheChangesAndTheCommands) {
     m_server.Control("handler",
                      {{"id", "buy"}, {"commands", Dictionary{{"setCoins", Dictionary()}}}, {"decline", "TOO_POOR"}});

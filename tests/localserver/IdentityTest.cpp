@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 
 #include "engine/core/Text.h"
@@ -43,6 +44,21 @@ TEST_F(Identity, SignsInOnlyWithThePasswordItWasMadeWithWhichItNeverStores) {
 
     for (const auto& file : std::filesystem::directory_iterator(m_server.DataDir()))
         EXPECT_FALSE(Engine::Contains(Engine::ReadFile(file).value_or(""), "Secret#123")) << file;
+}
+
+TEST_F(Identity, RefusesALongPasswordOrAddressBeforeStretchingIt) {
+    const auto started = std::chrono::steady_clock::now();
+    // Packed, a megabyte of one letter fits easily in a request.
+    const Engine::HttpReply reply =
+        Fetch(Prepare("createFusionAuthAccount",
+                      {{"creds", Packed({{"e", "coach@example.com"}, {"p", std::string(1 << 20, 'a')}})}}));
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_THAT(reply.body, testing::HasSubstr("password is longer than 128"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+
+    EXPECT_EQ(Fetch(Prepare("loginFusionAuth", {{"creds", Packed({{"e", std::string(300, 'e')}, {"p", "x"}})}})).status,
+              400);
+    EXPECT_EQ(Create("coach@example.com", std::string(128, 'a')).At("status"), Value("SUCCESS"));
 }
 
 TEST_F(Identity, APasswordResetNeedsAKnownAccount) {

@@ -1,5 +1,6 @@
 #include "localserver/features/Chat.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Text.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int kHistoryLength = 100;
 constexpr size_t kMostCharacters = 500;
+/// A message's own fields with its text: enough for a card or a trade that it shows, and the history stays small.
+constexpr size_t kMostMessageBytes = size_t{8} << 10;
 constexpr double kPollSeconds = 10;
 
 Dictionary RoomDocument(Request& request, const std::string& room) { return request.Shared().Document("chat:" + room); }
@@ -55,6 +58,7 @@ void Say(Request& request, const Dictionary& sent) {
     message.Remove("authtoken");
     message.Set("type", "msg");
     message.Set("message", Engine::FirstCharacters(sent.At("message").AsText(), kMostCharacters));
+    if (Engine::Json::Write(message).size() > kMostMessageBytes) Reject("The message is too large");
     PostToRoom(request, room, message);
 }
 

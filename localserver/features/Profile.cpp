@@ -19,6 +19,7 @@ constexpr size_t kShortestName = 3;
 constexpr size_t kLongestName = 16;
 constexpr int kAlternativeNames = 3;
 constexpr double kNewPlayerSeconds = 7 * 24 * 3600;
+constexpr size_t kLongestReport = 500;  ///< Characters of a report's type or reason.
 
 bool IsPermitted(const std::string& name) {
     // Names are shown in rich text, and a text key would be translated.
@@ -97,7 +98,8 @@ void GetGamerCard(Request& request) {
 void ReportPlayer(Request& request) {
     const Dictionary reports = DictionaryIn(request.Shared().Document("reports"), request.Text("reported_player_id"));
     reports.Set(request.Player().Id(),
-                Dictionary{{"type", request.Text("report_type")}, {"reason", request.Text("reason")}});
+                Dictionary{{"type", Engine::FirstCharacters(request.Text("report_type"), kLongestReport)},
+                           {"reason", Engine::FirstCharacters(request.Text("reason"), kLongestReport)}});
 }
 
 void PickFirstAvatar(Request& request) {

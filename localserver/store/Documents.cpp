@@ -3,12 +3,15 @@
 #include <stdexcept>
 
 #include "engine/core/Json.h"
+#include "localserver/Refusal.h"
 #include "localserver/store/Database.h"
 
 namespace Brim::LocalServer {
 namespace {
 
 constexpr const char* kEmpty = "{}";
+/// No reply may carry more than a client takes in; a document that would grow past this is a fault to refuse.
+constexpr size_t kMostDocumentBytes = size_t{4} << 20;
 
 }  // namespace
 
@@ -21,6 +24,7 @@ void Documents::Save() {
     for (auto& [name, document] : m_open) {
         const std::string json = Engine::Json::Write(document.writeState ? document.writeState() : document.data);
         if (json == document.stored) continue;
+        if (json.size() > kMostDocumentBytes) Reject("The document \"" + name + "\" would grow too large");
         if (json == kEmpty) {
             m_database.Run("DELETE FROM documents WHERE owner = ? AND name = ?", {m_owner, name});
         } else {

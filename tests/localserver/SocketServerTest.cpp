@@ -68,6 +68,30 @@ TEST_F(SocketServer, PollingConfirmsAnOwnMessageOnlyOnce) {
     EXPECT_EQ(poll(m_other), 1);
 }
 
+TEST_F(SocketServer, StoresOnlyBoundedMessagesAndReports) {
+    const Dictionary bloated = Message(m_player, "lobby", "hello");
+    bloated.Set("card", std::string(60000, 'c'));
+    for (int post = 0; post < 3; ++post) {
+        const Engine::HttpReply reply = Fetch(Prepare("emitChatMessage", {{"data", bloated}}));
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_THAT(reply.body, HasSubstr("too large"));
+    }
+    EXPECT_FALSE(m_server.Control("document", {{"name", "chat:lobby"}}).Has("messages"));
+    Call("emitChatMessage", {{"data", Message(m_player, "lobby", std::string(2000, 'm').c_str())}});
+    const Dictionary room = m_server.Control("document", {{"name", "chat:lobby"}});
+    EXPECT_EQ(room.At("messages").AsList().At(0).AsDictionary().At("message").AsText().size(), 500);
+
+    Call("reportPlayer", {{"reported_player_id", m_other.At("player_id")},
+                          {"report_type", "CHEATING"},
+                          {"reason", std::string(60000, 'r')}});
+    const Dictionary reports = m_server.Control("document", {{"name", "reports"}});
+    const Dictionary report = reports.At(m_other.At("player_id").AsText())
+                                  .AsDictionary()
+                                  .At(m_player.At("player_id").AsText())
+                                  .AsDictionary();
+    EXPECT_EQ(report.At("reason").AsText().size(), 500);
+}
+
 TEST_F(SocketServer, ClosesTheSocketOfABannedPlayer) {
     const auto socket = OpenIn("lobby");
     m_server.Control("ban", {{"player_id", m_player.At("player_id")}});

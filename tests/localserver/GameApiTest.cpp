@@ -176,6 +176,21 @@ TEST_F(GameApi, LogsInWithTheSecretKeyWhichItNeverStores) {
             EXPECT_FALSE(Engine::Contains(Engine::ReadFile(file).value_or(""), secret.AsText())) << file;
 }
 
+TEST_F(GameApi, KeepsItsStoreWhereOnlyItsOwnerCanReadIt) {
+    namespace fs = std::filesystem;
+    Call("spend");
+    m_server.Kill();
+    fs::permissions(m_server.DataDir() / "server.sqlite", fs::perms::all, fs::perm_options::replace);
+    m_server.Restart();
+    ScriptSpend();
+    Call("spend");
+
+    constexpr fs::perms kOthers = fs::perms::group_all | fs::perms::others_all;
+    EXPECT_EQ(fs::status(m_server.DataDir()).permissions() & kOthers, fs::perms::none);
+    for (const char* file : {"server.sqlite", "server.sqlite-wal", "server.sqlite-shm"})
+        EXPECT_EQ(fs::status(m_server.DataDir() / file).permissions() & kOthers, fs::perms::none) << file;
+}
+
 TEST_F(GameApi, BansUntilTheTimeIsServed) {
     const Dictionary credentials{{"secretkey", m_player.At("secretkey")}};
     m_server.Control("clock", {{"frozen", true}});

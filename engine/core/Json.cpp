@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <simdjson.h>
 #include <algorithm>
 #include <boost/json/basic_parser_impl.hpp>
 #include <charconv>
@@ -197,9 +198,46 @@ private:
     std::string m_text;
 };
 
-}  // namespace
+/// Builds Values from a document that the fast parser has already checked whole.
+Value FromElement(simdjson::dom::element element) {
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+        case element_type::ARRAY: {
+            const simdjson::dom::array array = element.get_array().value_unsafe();
+            std::vector<Value> items;
+            items.reserve(array.size());
+            for (const simdjson::dom::element item : array) items.push_back(FromElement(item));
+            return List(std::move(items));
+        }
+        case element_type::OBJECT: {
+            const simdjson::dom::object object = element.get_object().value_unsafe();
+            Dictionary dictionary;
+            dictionary.Reserve(static_cast<int>(object.size()));
+            for (const auto [key, value] : object) dictionary.Set(key, FromElement(value));
+            return dictionary;
+        }
+        case element_type::INT64: return element.get_int64().value_unsafe();
+        case element_type::UINT64: return static_cast<double>(element.get_uint64().value_unsafe());
+        case element_type::DOUBLE: return element.get_double().value_unsafe();
+        case element_type::STRING: return std::string(element.get_string().value_unsafe());
+        case element_type::BOOL: return element.get_bool().value_unsafe();
+        case element_type::NULL_VALUE: break;
+    }
+    return nullptr;
+}
 
-std::optional<Value> Parse(std::string_view text, std::string* error) {
+/// The fast parser's nesting limit is set below the full parser's, so whatever it refuses, the full parser decides.
+std::optional<Value> ParseFast(std::string_view text) {
+    thread_local simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
+    thread_local const bool isAllocated = parser.allocate(simdjson::SIMDJSON_PADDING, kMaxDepth) == simdjson::SUCCESS;
+    if (!isAllocated) return std::nullopt;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+    return FromElement(root);
+}
+
+/// Parses event by event, and knows where text goes wrong.
+std::optional<Value> ParseFull(std::string_view text, std::string* error) {
     boost::json::parse_options options;
     options.max_depth = kMaxDepth;
     boost::json::basic_parser<TreeBuilder> parser(options);
@@ -212,6 +250,13 @@ std::optional<Value> Parse(std::string_view text, std::string* error) {
     if (error)
         *error = fmt::format("{} at line {}", failure.message(), 1 + std::ranges::count(text.substr(0, used), '\n'));
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Value> Parse(std::string_view text, std::string* error) {
+    if (std::optional<Value> value = text.empty() ? std::nullopt : ParseFast(text)) return value;
+    return ParseFull(text, error);
 }
 
 std::string Write(const Value& value) {

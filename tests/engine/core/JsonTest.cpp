@@ -41,7 +41,9 @@ TEST(Json, RefusesMalformedAndBottomlessText) {
     const std::string whole = R"({"a":[1.5e3,"\u00e9",true]})";
     for (size_t size = 0; size < whole.size(); ++size) EXPECT_FALSE(Json::Parse(whole.substr(0, size))) << size;
     for (const char* bad : {"{} x", "[1,]", "{'a':1}", "\"\xFF\""}) EXPECT_FALSE(Json::Parse(bad)) << bad;
-    EXPECT_FALSE(Json::Parse(std::string(100'000, '[') + std::string(100'000, ']')));
+    for (const size_t depth : {200, 100'000})
+        EXPECT_FALSE(Json::Parse(std::string(depth, '[') + std::string(depth, ']'))) << depth;
+    EXPECT_TRUE(Json::Parse(std::string(100, '[') + std::string(100, ']')));
 
     std::string error;
     EXPECT_FALSE(Json::Parse("{\n\"a\":\n?}", &error));

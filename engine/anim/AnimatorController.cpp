@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "engine/anim/StateBehaviour.h"
@@ -30,12 +31,17 @@ void AnimatorController::Motion::Collect(std::span<const float> parameters, floa
     if (clip) clips.push_back({clip.Get(), weight, speed});
     if (blended.empty()) return;
     const Vector2 point(parameters[x], y ? parameters[*y] : 0);
+
+    // Each influence looks at every other motion, so it is worked out once.
+    constexpr std::size_t kOnStack = 16;
+    std::array<float, kOnStack> onStack{};
+    std::vector<float> onHeap;
+    if (blended.size() > kOnStack) onHeap.resize(blended.size());
+    const std::span<float> influences = onHeap.empty() ? std::span(onStack).first(blended.size()) : std::span(onHeap);
     float total = 0;
-    for (const Motion& motion : blended) total += Influence(motion, point);
-    for (const Motion& motion : blended) {
-        const float influence = Influence(motion, point);
-        if (influence > 0) motion.Collect(parameters, weight * influence / total, clips);
-    }
+    for (std::size_t i = 0; i < blended.size(); ++i) total += influences[i] = Influence(blended[i], point);
+    for (std::size_t i = 0; i < blended.size(); ++i)
+        if (influences[i] > 0) blended[i].Collect(parameters, weight * influences[i] / total, clips);
 }
 
 /// 1 at the candidate's place, falling in a straight line to 0 at each neighbour's.

@@ -1,11 +1,17 @@
-// The card marketplace. There are no other sellers here, so the server lists cards itself, at the "marketplace" entry's
-// "price_zelk_by_rarity" and "exchange_rates".
+// The card marketplace. Its listings are shared by all players: cards that players have put up for sale, at the
+// outside market's page "marketplace/list", and cards of the market's own sellers, who keep it stocked. Prices are in
+// tokens, at the "marketplace" entry's "price_zelk_by_rarity", and are paid in credits at its "exchange_rates".
 
 #include <algorithm>
 
 #include "engine/core/Format.h"
+#include "engine/core/Json.h"
 #include "engine/core/Text.h"
+#include "game/cards/inventory/InventoryFilter.h"
+#include "game/cards/items/BrimItemFactory.h"
+#include "game/playerdata/marketplace/MarketplaceConfig.h"
 #include "game/playerdata/marketplace/MarketplaceItemData.h"
+#include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/cards/CardMaker.h"
 #include "localserver/features/Roster.h"
@@ -15,53 +21,138 @@ namespace Brim::LocalServer {
 namespace {
 
 constexpr int kRecommendations = 6;
+/// The market's own sellers list more cards whenever fewer than this many are for sale.
+constexpr int kLeastListings = 24;
+constexpr int kHighestListedLevel = 4;
 /// How long the client may keep a search's answer, or the history.
 constexpr double kFreshSeconds = 60;
 /// A quick sale pays less than the card would fetch on the market, less a fee.
 constexpr float kQuickSellShare = 0.8f;
 constexpr float kQuickSellFee = 0.05f;
+/// The market keeps this share of what a player's card sells for.
+constexpr float kSaleFee = 0.05f;
+constexpr float kHighestPriceZelk = 1e6f;
 
 Dictionary ExchangeRates(const Request& request) {
     return request.Params("marketplace").At("exchange_rates").AsDictionary();
 }
 
-/// The definition ids of the cards on offer to the player, by listing id. Any that are missing are picked now.
-Dictionary RecommendedCards(Request& request) {
-    const Dictionary state = request.Player().Document("marketplace");
-    const Dictionary cards = DictionaryIn(state, "recommended");
-    while (cards.Count() < kRecommendations) {
-        const int serial = state.Get("listed").ToInt() + 1;
-        state.Set("listed", serial);
-        const auto definition = PickDefinition(
-            request.Random(), [](const BrimItem& card) { return card.ItemType() == BrimItem::eItemType::le; });
-        cards.Set(Engine::Format("listing_{0}", serial), definition->m_defId);
-    }
-    return cards;
-}
-
-Dictionary Listing(const Request& request, const std::string& listingId, const std::string& defId) {
-    const Engine::Ref<BrimItem> definition = FindDefinition(defId);
-    const Dictionary prices = request.Params("marketplace").At("price_zelk_by_rarity").AsDictionary();
-
+ExchangeRateData Rates(const Request& request) {
     ExchangeRateData rates;
     ReadInto(rates, ExchangeRates(request));
-    MarketplaceItemData priced;
-    priced.m_priceZelk = prices.At(Engine::EnumName(definition->m_rarity)).ToFloat();
-    priced.RefreshCost(rates.ZelkToUsdAsk(), rates.UsdToCredits());
-
-    const std::string itemId = listingId + "_card";
-    return {{"listing_id", listingId},
-            {"item_id", itemId},
-            {"price_zelk", priced.m_priceZelk},
-            {"cost", ToDictionary(priced.m_cost)},
-            {"player", MakeCard(defId, itemId)},
-            {"shadow_player", MakeCard("shadow_" + Engine::EnumName(definition->Role), "")}};
+    return rates;
 }
 
+float PriceOf(const Request& request, const BrimItem& card) {
+    return request.Params("marketplace")
+        .At("price_zelk_by_rarity")
+        .AsDictionary()
+        .At(Engine::EnumName(card.m_rarity))
+        .ToFloat();
+}
+
+/// What the buyer pays now, rounded up as the client rounds it.
+int CreditsCost(const Request& request, float priceZelk) {
+    const ExchangeRateData rates = Rates(request);
+    MarketplaceItemData priced;
+    priced.m_priceZelk = priceZelk;
+    return priced.CalculateCreditsCost(rates.ZelkToUsdAsk(), rates.UsdToCredits());
+}
+
+// The shared market: "listings" by listing id, each with its "card", "price_zelk" and "seller" (empty for the market's
+// own sellers); "sold" by listing id, the buyer; "proceeds" by seller, the credits owed to each; and the "listed"
+// count.
+Dictionary Market(Request& request) { return request.Shared().Document("market"); }
+Dictionary Listings(Request& request) { return DictionaryIn(Market(request), "listings"); }
+
+std::string NewListingId(Request& request) {
+    const Dictionary market = Market(request);
+    const int serial = market.Get("listed").ToInt() + 1;
+    market.Set("listed", serial);
+    return Engine::Format("listing_{0}", serial);
+}
+
+void AddListing(Request& request, const Dictionary& card, float priceZelk, const std::string& seller) {
+    const std::string listingId = NewListingId(request);
+    Listings(request).Set(listingId, Dictionary{{"listing_id", listingId},
+                                                {"card", card},
+                                                {"price_zelk", priceZelk},
+                                                {"seller", seller},
+                                                {"listed_ts", request.Now()}});
+}
+
+/// The market's own sellers list limited editions of every rarity, at the going price.
+void StockMarket(Request& request) {
+    while (Listings(request).Count() < kLeastListings) {
+        const auto definition = PickDefinition(
+            request.Random(), [](const BrimItem& card) { return card.ItemType() == BrimItem::eItemType::le; });
+        const int level = request.Random().Range(0, kHighestListedLevel + 1);
+        const std::string itemId = Engine::Format("market_{0}", Market(request).Get("listed").ToInt() + 1);
+        AddListing(request, MakeCard(definition->m_defId, itemId, level), PriceOf(request, *definition), "");
+    }
+}
+
+/// The listings that the player may buy: every one but the player's own.
+std::vector<Dictionary> ListingsForSale(Request& request) {
+    StockMarket(request);
+    std::vector<Dictionary> forSale;
+    for (const auto& [listingId, listing] : Listings(request))
+        if (listing.AsDictionary().At("seller").AsText() != request.Player().Id())
+            forSale.push_back(listing.AsDictionary());
+    return forSale;
+}
+
+/// What the seller of a listing gets, in credits at the rate at which the market buys.
+int SellerShare(const Request& request, const Dictionary& listing) {
+    const ExchangeRateData rates = Rates(request);
+    const float credits =
+        listing.At("price_zelk").ToFloat() * (1 - kSaleFee) * rates.ZelkToUsdBid() * rates.UsdToCredits();
+    return Engine::FloorToInt(credits);
+}
+
+Engine::Ref<BrimItem> CardOf(const Dictionary& listing) {
+    KW::DictReader reader(listing.At("card").AsDictionary());
+    return BrimItemFactory::SerialiseItem(reader);
+}
+
+Dictionary ForClient(const Request& request, const Dictionary& listing) {
+    const Dictionary card = listing.At("card").AsDictionary();
+    const Engine::Ref<BrimItem> item = CardOf(listing);
+    const float priceZelk = listing.At("price_zelk").ToFloat();
+    ResourceCollection cost;
+    cost.SetResource(eResourceType::credits, CreditsCost(request, priceZelk));
+    return {{"listing_id", listing.At("listing_id")},
+            {"item_id", card.At("id")},
+            {"price_zelk", priceZelk},
+            {"cost", ToDictionary(cost)},
+            {"player", card},
+            {"shadow_player", MakeCard("shadow_" + Engine::EnumName(item->Role), "")}};
+}
+
+/// The listing ids on offer to the player as recommendations. Those that were sold meanwhile are replaced.
+List RecommendedListings(Request& request) {
+    const Dictionary state = request.Player().Document("marketplace");
+    const List kept;
+    for (const Value& listingId : ListIn(state, "recommended"))
+        if (Listings(request).Has(listingId.AsText())) kept.Add(listingId);
+    std::vector<Dictionary> candidates = ListingsForSale(request);
+    while (kept.Count() < kRecommendations && !candidates.empty()) {
+        const std::size_t pick = request.Random().Range(0, static_cast<int>(candidates.size()));
+        const Value listingId = candidates[pick].At("listing_id");
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
+        if (std::ranges::none_of(kept, [&](const Value& held) { return held == listingId; })) kept.Add(listingId);
+    }
+    state.Set("recommended", kept);
+    return kept;
+}
+
+void PaySeller(Request& request);
+
 void SendRecommendations(Request& request) {
+    PaySeller(request);
     const List listings;
-    for (const auto& [listingId, defId] : RecommendedCards(request))
-        listings.Add(Listing(request, listingId, defId.AsText()));
+    for (const Value& listingId : RecommendedListings(request))
+        listings.Add(ForClient(request, Listings(request).At(listingId.AsText()).AsDictionary()));
     // The rates go first, since a listing notes the one that it was priced at.
     request.Command("setMarketplaceExchangeRates", ExchangeRates(request));
     request.Command("setMarketplaceListings", {{"listings", listings}});
@@ -75,37 +166,58 @@ void SendExchangeRates(Request& request) {
     request.Reply(ExchangeRates(request));
 }
 
-/// The values that a search asks for in each group, by the group's name.
-Dictionary SearchedValues(const Request& request) {
-    Dictionary byType;
+/// The client's own filter, set as the search asks: each group that the search names passes the values that it lists,
+/// a group of the preset that the search leaves alone passes the preset's values, and any other group every card.
+Engine::Ref<InventoryFilter> SearchFilter(const Request& request, const std::optional<MarketplaceConfig>& config) {
+    Dictionary searched;
     for (const Value& group : request.Field<List>("filters", List())) {
         const Dictionary filter = group.AsDictionary();
-        byType.Set(filter.At("type").AsText(), filter.At("values"));
+        searched.Set(filter.At("type").AsText(), filter.At("values"));
     }
-    return byType;
+    const auto filter = Engine::Make<InventoryFilter>();
+    filter->Init(config);
+    for (const auto& group : filter->m_allFilterGroups) {
+        const std::string type = Engine::EnumName(group->m_filterType);
+        const MarketplaceConfig::GroupConfig* preset = nullptr;
+        if (config)
+            for (const auto& active : config->ActiveGroups())
+                if (active.GroupType() == group->m_filterType && !active.Values().empty()) preset = &active;
+        const auto isWanted = [&](const FilterOption& option) {
+            if (searched.Has(type))
+                return std::ranges::any_of(searched.At(type).AsList(),
+                                           [&](const Value& value) { return value.ToString() == option.Value; });
+            // A group that neither names passes every card, whatever the inventory selects by default.
+            return preset && preset->HasValue(option.Value);
+        };
+        for (const auto& option : group->AllOptions()) option->Select(isWanted(*option));
+    }
+    filter->m_currentSearchedName = request.Field<std::string>("name_filter", "");
+    return filter;
 }
 
-bool IsAmong(const Dictionary& searched, std::string_view type, const std::string& value) {
-    if (!searched.Has(type)) return true;
-    const List values = searched.At(type).AsList();
-    return std::ranges::any_of(values, [&](const Value& wanted) { return wanted.AsText() == value; });
+std::optional<MarketplaceConfig> SearchPreset(const Request& request) {
+    const Value& config = request.Fields().Get("config");
+    if (config.Kind() != Value::eKind::Dictionary) return std::nullopt;
+    MarketplaceConfig preset;
+    ReadInto(preset, config.AsDictionary());
+    return preset;
 }
 
-/// By name, rarity and position: the groups that a card for sale can differ in here.
-bool Matches(const BrimItem& card, const Dictionary& searched, const std::string& name) {
-    const std::string fullName = Engine::ToLower(card.m_firstName + " " + card.m_secondName);
-    return (name.empty() || fullName.find(Engine::ToLower(name)) != std::string::npos) &&
-           IsAmong(searched, "Rarity", Engine::EnumName(card.m_rarity)) &&
-           IsAmong(searched, "Position", Engine::EnumName(card.Role));
+bool OwnsKind(Request& request, const BrimItem& card) {
+    return std::ranges::any_of(RosterOf(request.Player()).Items(),
+                               [&](const auto& owned) { return owned->m_defId == card.m_defId; });
 }
 
 void SearchListings(Request& request) {
-    const Dictionary searched = SearchedValues(request);
-    const std::string name = request.Field<std::string>("name_filter", "");
+    const std::optional<MarketplaceConfig> preset = SearchPreset(request);
+    const bool leaveOutOwned = preset && request.Fields().At("config").AsDictionary().Get("filter_owned") == true;
+    const Engine::Ref<InventoryFilter> filter = SearchFilter(request, preset);
     const List listings;
-    for (const auto& [listingId, defId] : RecommendedCards(request))
-        if (Matches(*FindDefinition(defId.AsText()), searched, name))
-            listings.Add(Listing(request, listingId, defId.AsText()));
+    for (const Dictionary& listing : ListingsForSale(request)) {
+        const Engine::Ref<BrimItem> card = CardOf(listing);
+        if (filter->ApplyFilters({card}).empty() || (leaveOutOwned && OwnsKind(request, *card))) continue;
+        listings.Add(ForClient(request, listing));
+    }
     request.Command("setMarketplaceExchangeRates", ExchangeRates(request));
     request.Reply({{"listings", listings}, {"expire_ts", request.Now() + kFreshSeconds}});
 }
@@ -179,21 +291,145 @@ void SendQuickSellStatus(Request& request) {
 }
 
 void SendHistory(Request& request) {
+    PaySeller(request);
     const List history = ListIn(request.Player().Document("marketplace"), "history");
     request.Reply({{"history", history}, {"expire_ts", request.Now() + kFreshSeconds}});
 }
 
-// TODO: buy and trade, with the trade wire, once there are screens for it.
+/// What the player has bought here, by listing id, so that a purchase that is asked after gets the same answer.
+Dictionary Purchases(Request& request) { return DictionaryIn(MarketplaceState(request), "purchases"); }
+
+Dictionary HistoryEntry(Request& request, const std::string& id, const std::string& operation, int credits,
+                        const Dictionary& card) {
+    const Dictionary entry{{"id", id},
+                           {"credits", credits},
+                           {"operation", operation},
+                           {"status", "SUCCEEDED"},
+                           {"ts", request.Now() * 1000},
+                           {"item", card}};
+    return entry;
+}
+
+void AddToHistory(Request& request, const Dictionary& entry) {
+    ListIn(MarketplaceState(request), "history").Add(entry);
+    request.Command("setMarketplaceHistory", {{"history", List{entry}}});
+}
+
+/// Buys the listing at the price that the client showed, which must still be the price at the present rates.
+void PurchaseListing(Request& request) {
+    const std::string listingId = request.Text("listing_id");
+    if (Purchases(request).Has(listingId)) return request.Reply({{"status", "PURCHASED"}});
+    const Value stored = Listings(request).Get(listingId);
+    if (stored.IsNull()) return request.Reply({{"status", "UNAVAILABLE"}, {"error", "TEXT_MarketplaceListingGone"}});
+    const Dictionary listing = stored.AsDictionary();
+    const std::string seller = listing.At("seller").AsText();
+    if (seller == request.Player().Id())
+        return request.Reply({{"status", "FAILED"}, {"error", "TEXT_MarketplaceOwnListing"}});
+
+    ResourceCollection shown;
+    ReadInto(shown, request.Field<Dictionary>("cost"));
+    const int credits = CreditsCost(request, listing.At("price_zelk").ToFloat());
+    if (shown.GetResourceAmount(eResourceType::credits) != credits)
+        return request.Reply({{"status", "EXCHANGE_RATE_CHANGED"}, {"error", "TEXT_MarketplacePriceChanged"}});
+    Wallet wallet(request);
+    if (wallet.Balance(eResourceType::credits) < credits)
+        return request.Reply({{"status", "FAILED"}, {"error", "TEXT_MarketplaceCantAffordItem"}});
+
+    wallet.Spend(eResourceType::credits, credits, listingId);
+    const Dictionary card = listing.At("card").AsDictionary().Copy();
+    ReceiveCard(request, card);
+    Listings(request).Remove(listingId);
+    DictionaryIn(Market(request), "sold").Set(listingId, request.Player().Id());
+    if (!seller.empty()) {
+        const Dictionary proceeds = DictionaryIn(Market(request), "proceeds");
+        const List owed = ListIn(proceeds, seller);
+        owed.Add(Dictionary{{"listing_id", listingId}, {"credits", SellerShare(request, listing)}, {"card", card}});
+    }
+    Purchases(request).Set(listingId, credits);
+    AddToHistory(request, HistoryEntry(request, listingId, "PURCHASE", credits, card));
+    request.Reply({{"status", "PURCHASED"}});
+}
+
+/// Nothing here waits on a chain, so a purchase has ended by the time anyone asks: bought by this player, or not.
+void SendPurchaseStatus(Request& request) {
+    const std::string listingId = request.Text("listing_id");
+    if (Purchases(request).Has(listingId)) return request.Reply({{"status", "PURCHASED"}});
+    if (Listings(request).Has(listingId)) return request.Reply({{"status", "NONE"}});
+    request.Reply({{"status", "UNAVAILABLE"}, {"error", "TEXT_MarketplaceListingGone"}});
+}
+
+/// A seller is paid for each card that was bought since the seller last logged in or looked at the market.
+void PaySeller(Request& request) {
+    const Value owed = DictionaryIn(Market(request), "proceeds").Get(request.Player().Id());
+    if (owed.IsNull()) return;
+    for (const Value& sale : owed.AsList()) {
+        const Dictionary& sold = sale.AsDictionary();
+        const int credits = sold.At("credits").ToInt();
+        Wallet(request).Add(eResourceType::credits, credits);
+        AddToHistory(request, HistoryEntry(request, sold.At("listing_id").AsText(), "SALE", credits,
+                                           sold.At("card").AsDictionary()));
+    }
+    DictionaryIn(Market(request), "proceeds").Remove(request.Player().Id());
+}
+
+/// Puts a card of the player's up for sale. The card leaves the player's collection at once.
+void ListCard(Request& request) {
+    const std::string playerId = request.Player().Id();
+    const std::string itemId = request.Text("item_id");
+    const auto priceZelk = request.Field<float>("price_zelk");
+    const Engine::Ref<BrimItem> card = FindOwnedItem(request.Player(), itemId);
+    if (!card) Reject("The player has no such card");
+    if (card->ItemType() != BrimItem::eItemType::le && card->ItemType() != BrimItem::eItemType::blueprint)
+        Reject("Only limited editions and blueprints can be sold");
+    if (IsLocked(*card)) Reject("The card is locked");
+    if (!(priceZelk > 0) || priceZelk > kHighestPriceZelk) Reject("The price is out of range");
+
+    const Dictionary listed = CardRecord(request.Player(), itemId);
+    RemoveItem(request, itemId);
+    AddListing(request, listed, priceZelk, playerId);
+    request.Reply({{"status", "LISTED"}});
+}
+
+/// The outside market's page where a player lists a card: "player_id", "authtoken", "item_id" and "price_zelk".
+HttpResponse ListCardPage(Backend& backend, const HttpRequest& http) {
+    const auto refused = [](const std::string& reason, int status) {
+        return HttpResponse{status, Engine::Json::Write(Dictionary{{"error", reason}})};
+    };
+    try {
+        Request request(backend, "listCard", ParseObject(http.body));
+        const std::string playerId = request.Text("player_id");
+        request.Server().credentials.Verify(playerId, request.Text("authtoken"));
+        request.SetPlayer(playerId);
+        request.Run(ListCard);
+        // The player's client hears of the change as of any other that it did not ask for.
+        const Value answer = Engine::Json::Parse(request.Answer()).value_or(List());
+        for (const Value& entry : answer.AsList()) {
+            const Dictionary& command = entry.AsDictionary();
+            if (command.At("ID").AsText() != request.Id())
+                request.Push(playerId, command.At("ID").AsText(), ParseObject(command.At("data").AsText()));
+        }
+        request.Commit();
+        return {OK, Engine::Json::Write(request.Reply())};
+    } catch (const Rejected& refusal) {
+        return refused(refusal.what(), refusal.status);
+    } catch (const Declined& refusal) {
+        return refused(refusal.what(), BAD_REQUEST);
+    }
+}
+
 const Feature kMarketplace = Feature("marketplace")
                                  .OnLogin(SendRecommendations)
                                  .Handle("getMpRecommendations", SendRecommendations)
                                  .Handle("getMpExchangeRates", SendExchangeRates)
                                  .Handle("getMarketplaceListings", SearchListings)
                                  .Handle("getMarketplaceHistory", SendHistory)
+                                 .Handle("purchaseListing", PurchaseListing)
+                                 .Handle("getPurchaseStatus", SendPurchaseStatus)
                                  .Handle("getInstantSellOffers", SendQuickSellOffers)
                                  .Handle("acceptInstantSellOffers", AcceptQuickSellOffer)
                                  .Handle("getInstantSellStatus", SendQuickSellStatus)
-                                 .Handle("getBlockchainNotifications", SendNotifications);
+                                 .Handle("getBlockchainNotifications", SendNotifications)
+                                 .Serve("POST", "marketplace/list", ListCardPage);
 
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -288,6 +288,24 @@ Ref<BrimItem> FindOwnedItem(Documents& player, const std::string& id) {
     return nullptr;
 }
 
+Dictionary CardRecord(Documents& player, const std::string& id) {
+    if (const Ref<BrimPlayerItem> card = RosterOf(player).FindItem(id)) return Written({card}).At(0).AsDictionary();
+    for (const Value& blueprint : Blueprints(player))
+        if (blueprint.AsDictionary().Get("id") == id) return blueprint.AsDictionary().Copy();
+    return {};
+}
+
+void ReceiveCard(Request& request, const Dictionary& card) {
+    card.Set("player_id", request.Player().Id());
+    if (KW::DictReader(card).Read("is_blueprint", false)) {
+        Blueprints(request.Player()).Add(card);
+        request.Command("setBlueprintItem", card);
+        return;
+    }
+    Stored(request.Player()).Add(card);
+    UpdateCards(request, {RosterOf(request.Player()).FindItem(card.At("id").AsText())});
+}
+
 void RemoveItem(Request& request, const std::string& id) {
     if (RosterOf(request.Player()).FindItem(id)) return RemoveCards(request, {id});
     const List blueprints = Blueprints(request.Player());

@@ -31,6 +31,10 @@ Engine::Ref<BrimItem> FindOwnedItem(Documents& player, const std::string& id);
 bool IsLocked(const BrimItem& card);
 /// Whether the card plays in any of the player's lineups.
 bool IsFielded(Documents& player, const std::string& id);
+/// A card of the roster or a blueprint as it is stored, to be given to another player; empty when there is none.
+Dictionary CardRecord(Documents& player, const std::string& id);
+/// Gives the player a card that was made for someone else, under its own id.
+void ReceiveCard(Request& request, const Dictionary& card);
 /// Takes a card of the roster or a blueprint away.
 void RemoveItem(Request& request, const std::string& id);
 /// Makes a new card, or blueprint, of each definition.

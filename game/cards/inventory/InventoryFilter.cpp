@@ -163,6 +163,8 @@ void InventoryFilter::AddPeriodFilters() {
 }
 
 void InventoryFilter::AddCollectionFilter() {
+    // Whether a card is a duplicate depends on a collection, which the server's searches of the market have not.
+    if (!PlayerData::Instance()) return;
     // Worked out once for the whole collection, since the filter asks for every card.
     struct Copies {
         Cards<BrimItem> cards;

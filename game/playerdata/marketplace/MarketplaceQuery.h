@@ -27,6 +27,10 @@ public:
     eState GetState() const;
 
     const MarketplaceListings& Listings() const { return m_listings; }
+    /// A listing that is no longer for sale leaves the answer at once, without waiting for the next search.
+    void RemoveListing(const std::string& listingId) {
+        std::erase_if(m_listings, [&](const auto& listing) { return listing->m_listingId == listingId; });
+    }
     const FilterOptions& Filters() const { return m_filters; }
     const std::string& Search() const { return m_nameFilter; }
     const std::string& Sort() const { return m_sort; }

@@ -182,6 +182,8 @@ void PlayerMarketplaceData::ProcessPurchaseResult(const PurchaseListingLogic& lo
     const std::string& status = logic.Status();
     const auto endPurchase = [&](eState state, eResult result) {
         listing->m_state = state;
+        if (state != eState::FAILED)
+            for (const auto& query : m_marketplaceQueryCache->Queries()) query->RemoveListing(listing->m_listingId);
         ClientLink::Get().marketplacePurchaseEnded.Raise(result, listing->m_itemId);
     };
 

@@ -4,6 +4,7 @@
 #include "engine/platform/Culture.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "game/app/analytics/TradeTrackers.h"
 #include "game/cards/inventory/InventorySorter.h"
 #include "game/cards/items/BrimItem.h"
 #include "game/config/cards/UpgradePlayerParams.h"
@@ -17,6 +18,7 @@
 #include "game/ui/inventory/FilterPresetOption.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/inventory/PlayerInventoryScreen.h"
+#include "game/ui/inventory/purchase/MarketplacePurchaseDialog.h"
 #include "game/ui/inventory/quicksell/QuickSell.h"
 
 namespace Brim {
@@ -149,9 +151,15 @@ void InventoryItemWidget::OnSelectClicked() {
     }
 }
 
-// TODO: open the listing in the marketplace's purchase dialog on a tap, once there is that dialog.
 void MarketListingItem::Describe(Type<MarketListingItem>& type) {
-    type.Field("m_inventoryItemWidget", &MarketListingItem::m_inventoryItemWidget);
+    type.Field("m_inventoryItemWidget", &MarketListingItem::m_inventoryItemWidget)
+        .Handler("OpenListing", &MarketListingItem::OpenListing);
+}
+
+void MarketListingItem::OpenListing() {
+    if (m_isUpdating || !m_marketplaceItemData) return;
+    MarketplacePurchaseDialog::Show(*this, m_marketplaceItemData, false);
+    if (const auto tracker = InGameQuickTradeTracker::Instance()) tracker->OnListingClicked(m_marketplaceItemData);
 }
 
 void MarketListingItem::OnInitItem(int /*index*/, const Value& data) {

@@ -84,6 +84,8 @@ public:
 
     void OnInitItem(int index, const Engine::Value& data) override;
     void SetUpdating(bool isUpdating);
+    /// Opens the purchase dialog, unless the price is being brought up to date.
+    void OpenListing();
 
 private:
     void PublishCost();

@@ -10,6 +10,10 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <deque>
+#include <list>
+#include <set>
+
+#include <sys/resource.h>
 
 namespace Brim::LocalServer {
 namespace {
@@ -25,6 +29,53 @@ using WireRequest = http::request<http::string_body>;
 
 constexpr size_t kMaxSocketMessageBytes = size_t{64} << 10;
 constexpr std::chrono::milliseconds kTickInterval{20};
+/// A connection that brings no whole request in this time is closed, as is one that does not take its answer.
+constexpr std::chrono::seconds kIdleTimeout{10};
+/// After a failed accept, most likely for want of file descriptors, before the next.
+constexpr std::chrono::milliseconds kAcceptPause{50};
+/// Descriptors kept back from connections, for the store, the logs and the server's own files.
+constexpr rlim_t kReservedDescriptors = 48;
+constexpr size_t kMostConnectionsEver = 1024;
+
+/// The connections that wait for a request, oldest first. When there are too many open, the one that has waited
+/// longest is closed to make room: a crowd of silent connections must not shut out the client that speaks.
+class Connections {
+public:
+    using Entry = std::list<beast::tcp_stream*>::iterator;
+
+    Connections() {
+        rlimit limit{};
+        const rlim_t descriptors = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : RLIM_INFINITY;
+        m_most = descriptors == RLIM_INFINITY || descriptors > kMostConnectionsEver + kReservedDescriptors
+                     ? kMostConnectionsEver
+                     : std::max<size_t>(4, descriptors > kReservedDescriptors ? descriptors - kReservedDescriptors : 0);
+    }
+
+    /// Counts the connection as open until `Closed`.
+    void Opened() {
+        if (++m_open > m_most) CloseLongestWaiting();
+    }
+    void Closed() { --m_open; }
+
+    Entry StartWaiting(beast::tcp_stream* stream) { return m_waiting.insert(m_waiting.end(), stream); }
+    void StopWaiting(Entry entry) { m_waiting.erase(entry); }
+
+    void CloseLongestWaiting() {
+        if (m_waiting.empty()) return;
+        beast::tcp_stream* longest = m_waiting.front();
+        m_waiting.pop_front();
+        longest->close();
+        m_closedEarly.insert(longest);
+    }
+    /// Whether the connection was closed to make room, which its wait then reports.
+    bool WasClosedEarly(beast::tcp_stream* stream) { return m_closedEarly.erase(stream) > 0; }
+
+private:
+    size_t m_most = kMostConnectionsEver;
+    size_t m_open = 0;
+    std::list<beast::tcp_stream*> m_waiting;
+    std::set<beast::tcp_stream*> m_closedEarly;
+};
 
 /// Makes an operation report into `error` instead of throwing.
 auto Into(beast::error_code& error) { return asio::redirect_error(use_awaitable, error); }
@@ -40,7 +91,7 @@ HttpRequest FromWire(WireRequest& wire) {
     return request;
 }
 
-awaitable<void> Write(tcp::socket* socket, HttpResponse response, bool keepAlive) {
+awaitable<void> Write(beast::tcp_stream* stream, HttpResponse response, bool keepAlive) {
     http::response<http::string_body> wire;
     wire.result(static_cast<unsigned>(response.status));
     wire.set(http::field::content_type, response.contentType);
@@ -48,16 +99,18 @@ awaitable<void> Write(tcp::socket* socket, HttpResponse response, bool keepAlive
     wire.body() = std::move(response.body);
     wire.keep_alive(keepAlive);
     wire.prepare_payload();
-    co_await http::async_write(*socket, wire, use_awaitable);
+    stream->expires_after(kIdleTimeout);
+    co_await http::async_write(*stream, wire, use_awaitable);
 }
 
 /// Closing with input unread would reset the connection, and the peer would never see why it was refused.
-awaitable<void> RefuseUnreadable(tcp::socket* socket, beast::error_code reason) {
+awaitable<void> RefuseUnreadable(beast::tcp_stream* stream, beast::error_code reason) {
     const int status = reason == http::error::body_limit ? TOO_LARGE : BAD_REQUEST;
-    co_await Write(socket, {status, reason.message(), "text/plain"}, false);
-    socket->shutdown(tcp::socket::shutdown_send);
+    co_await Write(stream, {status, reason.message(), "text/plain"}, false);
+    stream->socket().shutdown(tcp::socket::shutdown_send);
     std::array<char, 4096> discarded{};
-    for (beast::error_code end; !end;) co_await socket->async_read_some(asio::buffer(discarded), Into(end));
+    stream->expires_after(kIdleTimeout);
+    for (beast::error_code end; !end;) co_await stream->async_read_some(asio::buffer(discarded), Into(end));
 }
 
 awaitable<HttpResponse> Ask(IWebSite* site, HttpRequest request, tcp::socket::executor_type executor) {
@@ -88,6 +141,8 @@ public:
 
     awaitable<void> Serve(IWebSite* site, const WireRequest* upgrade, HttpRequest request) {
         m_stream.read_message_max(kMaxSocketMessageBytes);
+        // Pings keep an open socket alive, and one that answers none is closed.
+        m_stream.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         co_await m_stream.async_accept(*upgrade, use_awaitable);
         site->OnSocketOpened(*this, request);
         beast::error_code error;
@@ -117,43 +172,64 @@ private:
     std::deque<std::optional<std::string>> m_outbox;  ///< An empty entry is the closing frame.
 };
 
-awaitable<void> ServeUpgrade(IWebSite* site, tcp::socket socket, const WireRequest* wire, HttpRequest request) {
+awaitable<void> ServeUpgrade(IWebSite* site, beast::tcp_stream* stream, const WireRequest* wire, HttpRequest request) {
     if (const std::optional<HttpResponse> refusal = site->OnSocketRequest(request)) {
-        co_await Write(&socket, *refusal, false);
+        co_await Write(stream, *refusal, false);
         co_return;
     }
-    const auto webSocket = std::make_shared<Socket>(std::move(socket));
+    stream->expires_never();
+    const auto webSocket = std::make_shared<Socket>(stream->release_socket());
     co_await webSocket->Serve(site, wire, std::move(request));
 }
 
 /// A connection that breaks throws, which ends it and nothing else.
-awaitable<void> ServeConnection(IWebSite* site, tcp::socket socket) {
+awaitable<void> ServeConnection(IWebSite* site, Connections* connections, tcp::socket socket) {
     socket.set_option(tcp::no_delay(true));
+    beast::tcp_stream stream(std::move(socket));
+    connections->Opened();
+    const struct Counted {
+        Connections* connections;
+        ~Counted() { connections->Closed(); }
+    } counted{connections};
+
     beast::flat_buffer buffer;
     for (bool keepAlive = true; keepAlive;) {
         http::request_parser<http::string_body> parser;
         parser.body_limit(WebServer::kMaxBodyBytes);
         beast::error_code error;
-        co_await http::async_read(socket, buffer, parser, Into(error));
-        if (error == http::error::end_of_stream) co_return;
-        if (error) co_return co_await RefuseUnreadable(&socket, error);
+        stream.expires_after(kIdleTimeout);
+        const Connections::Entry waiting = connections->StartWaiting(&stream);
+        co_await http::async_read(stream, buffer, parser, Into(error));
+        if (connections->WasClosedEarly(&stream)) co_return;
+        connections->StopWaiting(waiting);
+        if (error == http::error::end_of_stream || error == beast::error::timeout) co_return;
+        if (error) co_return co_await RefuseUnreadable(&stream, error);
+        stream.expires_never();
 
         WireRequest& wire = parser.get();
         HttpRequest request = FromWire(wire);
-        if (websocket::is_upgrade(wire))
-            co_return co_await ServeUpgrade(site, std::move(socket), &wire, std::move(request));
+        if (websocket::is_upgrade(wire)) co_return co_await ServeUpgrade(site, &stream, &wire, std::move(request));
 
-        HttpResponse response = co_await Ask(site, std::move(request), socket.get_executor());
+        HttpResponse response = co_await Ask(site, std::move(request), stream.get_executor());
         if (response.status == NO_ANSWER) co_return;
         keepAlive = wire.keep_alive();
-        co_await Write(&socket, std::move(response), keepAlive);
+        co_await Write(&stream, std::move(response), keepAlive);
     }
 }
 
-awaitable<void> Accept(IWebSite* site, tcp::acceptor* acceptor) {
+awaitable<void> Accept(IWebSite* site, tcp::acceptor* acceptor, Connections* connections) {
+    asio::steady_timer pause(acceptor->get_executor());
     for (beast::error_code error;;) {
         tcp::socket socket = co_await acceptor->async_accept(Into(error));
-        if (!error) asio::co_spawn(acceptor->get_executor(), ServeConnection(site, std::move(socket)), asio::detached);
+        if (!error) {
+            asio::co_spawn(acceptor->get_executor(), ServeConnection(site, connections, std::move(socket)),
+                           asio::detached);
+            continue;
+        }
+        // Out of descriptors, most likely: make room, and try again a little later rather than at once.
+        connections->CloseLongestWaiting();
+        pause.expires_after(kAcceptPause);
+        co_await pause.async_wait(Into(error));
     }
 }
 
@@ -172,6 +248,7 @@ struct WebServer::Listener {
     asio::io_context io;
     tcp::acceptor acceptor;
     asio::signal_set endSignals{io, SIGINT, SIGTERM};
+    Connections connections;
 };
 
 WebServer::WebServer(int port) : m_listener(std::make_unique<Listener>(port)) {}
@@ -186,7 +263,7 @@ std::string WebServer::Authority() const {
 void WebServer::Run(IWebSite& site) {
     asio::io_context& io = m_listener->io;
     m_listener->endSignals.async_wait([&io](beast::error_code, int) { io.stop(); });
-    asio::co_spawn(io, Accept(&site, &m_listener->acceptor), asio::detached);
+    asio::co_spawn(io, Accept(&site, &m_listener->acceptor, &m_listener->connections), asio::detached);
     asio::co_spawn(io, Tick(&site, asio::steady_timer(io)), asio::detached);
     io.run();
 }

@@ -1,3 +1,4 @@
+#include "framework/presentation/localisation/Localization.h"
 #include "game/app/GameManager.h"
 #include "game/config/shop/ShopParams.h"
 #include "game/playerdata/PlayerData.h"
@@ -9,6 +10,22 @@
 namespace Brim {
 
 using namespace Engine;
+
+namespace {
+
+/// The message, with the name of the first resource that the player is short of in place of its {0}.
+std::string ShortageText(const std::string& message, const ResourceCollection& cost) {
+    const auto shortfall = std::ranges::find_if(cost.m_items, [](const ResourceCollection::Item& item) {
+        return !PlayerData::GetResources()->CanAfford(item);
+    });
+    if (shortfall == cost.m_items.end()) return message;
+    const std::string name = EnumName(shortfall->m_resourceType);
+    namespace Localization = KW::Frontend::Localization;
+    return Localization::Format(Localization::VariantKey(message, name),
+                                Localization::Get("TEXT_ResourceType_" + name));
+}
+
+}  // namespace
 
 bool GameManager::CanBuyInShop(const ResourceCollection::Item& item) {
     return std::ranges::any_of(ShopParams::Instance()->m_items, [&](const auto& offer) {
@@ -33,7 +50,8 @@ void GameManager::CanAffordFlow(const std::string& confirmSpendMessage, const st
         CantAffordGotoShopDialog::Show(cantAffordMessage, cost);
         callback(false);
     } else {
-        MessageDialog::Show(cantAffordMessage, "TEXT_Ok", {Instance(), [callback] { callback(false); }});
+        MessageDialog::Show(ShortageText(cantAffordMessage, cost), "TEXT_Ok",
+                            {Instance(), [callback] { callback(false); }});
     }
 }
 

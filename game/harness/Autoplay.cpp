@@ -26,6 +26,24 @@ void WaitFor(Driver& driver, const char* what, Engine::FunctionRef<bool()> isThe
     driver.WaitUntilClear([&] { return isThere() ? "" : fmt::format("{} never came", what); }, kLoadingPatience);
 }
 
+void PlayWhile(Driver& driver, std::uint64_t seed, Engine::FunctionRef<void()> afterFrame,
+               Engine::FunctionRef<bool(const Game&)> isPlaying) {
+    driver.WaitUntilClear([] { return std::string(Game::Instance() ? "" : "there is no match"); }, kLoadingPatience);
+    const Engine::Handle<Game> game = Game::Instance();
+    MatchBot::Join(*game, seed);
+
+    const double start = Engine::Time::RealtimeSinceStartup();
+    // A failed request may restart the client, which ends the match with no results.
+    while (game && isPlaying(*game)) {
+        const double now = Engine::Time::RealtimeSinceStartup();
+        if (now > std::max<double>(start, game->StateRealTime()) + kStatePatience)
+            throw StepFailure("the match has stalled in " + Engine::EnumName(game->PlayState()));
+        if (now > start + kMatchPatience) throw StepFailure("the match does not end");
+        driver.Step();
+        afterFrame();
+    }
+}
+
 }  // namespace
 
 void RequestQuickMatch() {
@@ -60,20 +78,19 @@ void LoadQuickMatch(Driver& driver, const Engine::Dictionary& overrides, std::ui
 }
 
 void Autoplay(Driver& driver, std::uint64_t seed, Engine::FunctionRef<void()> afterFrame) {
-    driver.WaitUntilClear([] { return std::string(Game::Instance() ? "" : "there is no match"); }, kLoadingPatience);
-    const Engine::Handle<Game> game = Game::Instance();
-    MatchBot::Join(*game, seed);
+    PlayWhile(driver, seed, afterFrame,
+              [](const Game& game) { return game.PlayState() != ePlayState::EndOfGame || !game.ResultsData; });
+}
 
-    const double start = Engine::Time::RealtimeSinceStartup();
-    // A failed request may restart the client, which ends the match with no results.
-    while (game && (game->PlayState() != ePlayState::EndOfGame || !game->ResultsData)) {
-        const double now = Engine::Time::RealtimeSinceStartup();
-        if (now > std::max<double>(start, game->StateRealTime()) + kStatePatience)
-            throw StepFailure("the match has stalled in " + Engine::EnumName(game->PlayState()));
-        if (now > start + kMatchPatience) throw StepFailure("the match does not end");
-        driver.Step();
-        afterFrame();
-    }
+void AutoplayUntil(Driver& driver, std::uint64_t seed, ePlayState state) {
+    bool hasLeft = false;
+    const auto isBefore = [&](const Game& game) {
+        hasLeft = hasLeft || game.PlayState() != state;
+        if (game.PlayState() == ePlayState::EndOfGame && state != ePlayState::EndOfGame)
+            throw StepFailure("the match ended before " + Engine::EnumName(state));
+        return !hasLeft || game.PlayState() != state;
+    };
+    PlayWhile(driver, seed, [] {}, isBefore);
 }
 
 }  // namespace Brim

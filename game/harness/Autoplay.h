@@ -4,6 +4,7 @@
 
 #include "engine/core/FunctionRef.h"
 #include "engine/core/Value.h"
+#include "game/matchsetup/PlayState.h"
 
 namespace Brim {
 
@@ -19,5 +20,7 @@ void LoadQuickMatch(Driver& driver, const Engine::Dictionary& overrides, std::ui
 /// Waits for a match, and has the bot play it until the server has answered its result, calling `afterFrame` after
 /// each frame. Throws StepFailure when there is none, or it stalls.
 void Autoplay(Driver& driver, std::uint64_t seed, Engine::FunctionRef<void()> afterFrame = [] {});
+/// The same, but returns as soon as the match next comes to this play state, and leaves the bot playing on.
+void AutoplayUntil(Driver& driver, std::uint64_t seed, ePlayState state);
 
 }  // namespace Brim

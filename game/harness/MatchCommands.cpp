@@ -43,7 +43,10 @@ Enum Named(const std::string& name) {
     return *value;
 }
 
-void PlayToTheEnd(Driver& driver, const ScriptLine&) { Autoplay(driver, driver.Options().seed); }
+void PlayToTheEnd(Driver& driver, const ScriptLine& line) {
+    if (line.Words().empty()) return Autoplay(driver, driver.Options().seed);
+    AutoplayUntil(driver, driver.Options().seed, Named<ePlayState>(line.Text()));
+}
 
 void OfferPlay(Driver&, const ScriptLine& line) {
     Match();
@@ -139,6 +142,7 @@ constexpr Fact kFacts[] = {
     {"pace", Pace},
     {"jukes", Jukes},
     {"green", BarInGreen},
+    {"quarter", [](const Game& game) { return std::to_string(game.Quarter() + 1); }},
     {"score", [](const Game& game) { return std::to_string(game.PlayerScore()); }},
     {"timeouts", [](const Game& game) { return std::to_string(game.TimeoutsRemaining()); }},
     {"clock", [](const Game& game) -> std::string { return game.IsClockStopped() ? "stopped" : "running"; }},
@@ -160,13 +164,15 @@ void WaitMatch(Driver& driver, const ScriptLine& line) { AwaitFact(driver, line,
 void CheckMatch(Driver& driver, const ScriptLine& line) { AwaitFact(driver, line, 0); }
 
 constexpr DriveCommand kCommands[] = {
-    {"autoplay", "", "The bot plays to the end of the match", PlayToTheEnd},
+    {"autoplay", "[STATE]", "The bot plays to the end of the match, or on until it next comes to that play state",
+     PlayToTheEnd},
     {"offer-play", "NAME", "Makes this the first play on offer, from the next down on", OfferPlay},
     {"line-up", "DOWN YARDS", "Stages a down this far from the goal, at 0-0 with the clock running", LineUp},
     {"clear-defence", "", "Puts the defenders far behind the play", ClearDefence},
     {"throw-to", "ROLE", "Drags until the aim leads this receiver, and lets go", ThrowTo},
     {"check-match", "FACT VALUE",
-     "Demands it now: state, play, holder, heading, pace, jukes, green, score, timeouts, clock, forfeit", CheckMatch},
+     "Demands it now: state, play, holder, heading, pace, jukes, green, quarter, score, timeouts, clock, forfeit",
+     CheckMatch},
     {"wait-match", "FACT VALUE", "Waits until it is so", WaitMatch},
 };
 

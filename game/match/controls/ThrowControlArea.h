@@ -70,7 +70,7 @@ private:
     float m_minShakeIterval = 0.05f;
     float m_maxShakeInterval = 0.3f;
     /// Stands for the pad's scale in a window, whose inches already grow with it.
-    float m_desktopScale = 3.6f;
+    float m_desktopScale = 2.2f;
 
     eState m_state = eState::Ready;
     bool m_repositionOnTouch = true;

@@ -139,7 +139,8 @@ void PlayerCardWidget::BuildPlayer(const Ref<BrimPlayerItem>& player) {
     Show(BasicInformation(*player));
     RefreshStats();
     Show({{"show_blueprint", m_showBlueprintAnimation && m_initialiseWithBlueprint && OwnsBlueprintFor(m_defId)},
-          {"show_level", !m_defId.starts_with("shadow_")}});
+          {"show_level", !m_defId.starts_with("shadow_")},
+          {"is_locked", player->IsLocked() || player->LockedByPlayer()}});
 }
 
 void PlayerCardWidget::BuildBlueprint(const BrimBlueprintItem& blueprint) {
@@ -153,7 +154,8 @@ void PlayerCardWidget::BuildBlueprint(const BrimBlueprintItem& blueprint) {
     m_layout->Init(0, false, *params, *definition, m_showAnimated, 0);
     PrepareAnimations(false);
     Show(BasicInformation(blueprint));
-    Show({{"has_matching_basecard", m_showMatchingBlueprintFX && OwnsBaseCardFor(blueprint)},
+    Show({{"is_locked", false},
+          {"has_matching_basecard", m_showMatchingBlueprintFX && OwnsBaseCardFor(blueprint)},
           {"power", blueprint.TotalPower},
           {"max_power", upgrades.CalculatePower(blueprint, blueprint.MaxLevel()).Total()}});
 }
@@ -161,7 +163,8 @@ void PlayerCardWidget::BuildBlueprint(const BrimBlueprintItem& blueprint) {
 void PlayerCardWidget::BuildMatchPlayer(const PlayerStats& stats) {
     if (!CommonInit(stats.m_rarity, stats.m_playerEdition, stats.m_level, stats.m_card, stats.m_isNat)) return;
     HideInfoPip();
-    Show({{"player_image", kHeadshots + stats.GetHeadshotId()},
+    Show({{"is_locked", false},
+          {"player_image", kHeadshots + stats.GetHeadshotId()},
           {"first_name", stats.m_firstName},
           {"second_name", stats.m_lastName},
           {"power", stats.Power},

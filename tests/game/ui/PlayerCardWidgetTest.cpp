@@ -54,6 +54,26 @@ TEST_F(CardWidget, ShowsEveryKindOfCardInBothSizes) {
     }
 }
 
+TEST_F(CardWidget, ThePadlockShowsOnlyOnALockedCard) {
+    for (const auto& widget : {Widget("<PlayerCard/>"), Widget("<PlayerThumb/>")}) {
+        for (const bool isNat : {false, true}) {
+            for (const auto& [locked, lockedByPlayer] : {std::pair{false, false}, {true, false}, {false, true}}) {
+                const Ref<BrimItem> card = Definition("anvils_qb_0")->Clone();
+                card->m_isNAT = isNat;
+                card->m_locked = locked;
+                card->m_lockedByPlayer = lockedByPlayer;
+                widget->Init(card);
+                Step();
+                Handle<SceneObject> padlock;
+                for (const Handle<Transform>& part : widget->GetComponentsInChildren<Transform>(true))
+                    if (part->GetSceneObject()->Name() == "Padlock") padlock = part->GetSceneObject();
+                ASSERT_TRUE(padlock);
+                EXPECT_EQ(padlock->ActiveInHierarchy(), locked || lockedByPlayer) << isNat << locked << lockedByPlayer;
+            }
+        }
+    }
+}
+
 TEST_F(CardWidget, HoldsALayoutOnlyWhileActiveAndLeavesNoPreviewOnIt) {
     const auto first = Widget("<PlayerCard showInfoPip='true'/>");
     first->Init(Definition("anvils_qb_0"), true);

@@ -3,6 +3,7 @@
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/server/ServerTransactionController.h"
+#include "game/app/GameManager.h"
 #include "game/cards/items/BrimItem.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/config/programs/SeasonalProgramsParams.h"
@@ -258,6 +259,17 @@ TEST_F(CurrencyItem, APageSplitsItsItemsIntoTwoRowsWithTheOddOneBelow) {
             EXPECT_EQ(page.GetVariable("bottom_items").AsList().Count(), bottom);
         }
     }
+}
+
+TEST_F(Shop, AShortageThatTheShopCannotMakeUpNamesWhatIsMissing) {
+    ResourceCollection cost;
+    cost.m_items.push_back({.m_resourceType = eResourceType::exchange_points, .m_amount = 1});
+    PlayerData::GetResources()->SetResource(eResourceType::exchange_points, 0, true);
+    GameManager::CanAffordFlow("", "TEXT_CantAffordItem", cost, {});
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "MessageDialog");
+    const auto dialog = Screens().GetComponentOnScreen<KW::Frontend::UIDataDictionary>("MessageDialog");
+    EXPECT_EQ(dialog->GetVariable("message").ToString(), "You need more Exchange Points for this.");
 }
 
 std::string CardOfType(BrimItem::eItemType type) {

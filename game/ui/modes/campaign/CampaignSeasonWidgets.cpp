@@ -65,6 +65,8 @@ public:
     void OnInitItem(int index, const Value& data) override {
         UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
         dd.SetVariable("week", index < 10 ? "0" + std::to_string(index) : std::to_string(index));
+        // The row reads as the header does, counting the weeks from 1.
+        dd.SetVariable("week_number", index + 1);
         if (!data.IsDictionary()) return dd.SetVariable("state", "BYE");
 
         const Dictionary& fixture = data.AsDictionary();

@@ -92,7 +92,7 @@ TEST_F(Figure, AJukeStepsAside) {
     const float start = player->Position().x;
     player->Juke(-Axis::Right);
     StepSeconds(0.8);
-    EXPECT_NEAR(player->Position().x - start, -1.6f, 0.3f);
+    EXPECT_NEAR(player->Position().x - start, -2.6f, 0.3f);
 }
 
 TEST_F(Figure, EachTakesTheStanceOfHisRoleAndTheQuarterbackThrows) {

@@ -114,9 +114,9 @@ TEST_F(Controls, TheSameShareOfAnyWindowCoversTheWholeRange) {
         const Brim::Player& qb = *Match().BallHolder();
         Press(kRightThumb);
         Move(kRightThumb - Vector2(0, 0.1f));
-        EXPECT_NEAR(Distance(Match().AimPos, qb.CurrentPos), 21.2f, 1) << size.y;
+        EXPECT_NEAR(Distance(Match().AimPos, qb.CurrentPos), 14.9f, 1) << size.y;
 
-        Move(kRightThumb - Vector2(0, 0.36f));
+        Move(kRightThumb - Vector2(0, 0.5f));
         const Vector3 from = qb.Plan == ePlan::FollowRoute ? qb.FinalRoutePos() : qb.CurrentPos;
         EXPECT_NEAR(Distance(Match().AimPos, from), qb.Stats->ThrowDist(), 0.5f) << size.y;
 

@@ -1,3 +1,4 @@
+#include "game/config/match/GameplayConfiguration.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/ball/Field.h"
 #include "game/match/players/Player.h"
@@ -16,7 +17,11 @@ using std::pair;
 
 class DefaultRules : public StagedMatchTest {
 protected:
-    DefaultRules() { StartStagedMatch(); }
+    DefaultRules() {
+        // The opponent's drives are rolled down by down, so that every outcome comes up.
+        MatchSetup().GameplayConfig->m_simulationSettings.m_useDefenceTest = false;
+        StartStagedMatch();
+    }
 
     static void RunOutClock() { Match().State().SetTimeRemaining(0); }
     static const MatchStats& Stats() { return *Match().GetComponent<MatchStats>(); }

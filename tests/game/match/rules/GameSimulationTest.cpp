@@ -14,6 +14,9 @@ using enum ePlayState;
 /// A simulation of the match that has been set up, with no field under it.
 class Simulation : public MatchTest {
 protected:
+    /// The drives are rolled down by down unless a test asks for the defence tests.
+    Simulation() { Settings().m_useDefenceTest = false; }
+
     static SimulationSettings& Settings() { return MatchSetup().GameplayConfig->m_simulationSettings; }
 
     static void Read(auto& record, const char* json) {
@@ -31,7 +34,9 @@ protected:
     }
 
     void UseDefenceTests() {
-        Read(Settings(), R"({"use_defence_test": true,
+        Settings().m_defenceScenarios.clear();
+        Settings().m_defenceCallouts.clear();
+        Read(Settings(), R"({"use_defence_test": true, "show_defence_test_screen": false,
             "defence_zones": [{"id": "far", "min_distance": 0, "max_distance": 50, "next_zone": "near",
                                "min_chance_progress": 1, "max_chance_progress": 1},
                               {"id": "near", "min_distance": -49, "max_distance": -1, "prev_zone": "far"}],

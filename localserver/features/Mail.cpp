@@ -1,4 +1,6 @@
 // A player's mail: messages, gifts and surveys, read and collected once.
+#include "localserver/features/Mail.h"
+
 #include "localserver/Feature.h"
 #include "localserver/features/Rewards.h"
 
@@ -94,5 +96,30 @@ const Feature kMailbox = Feature("mail")
                              .Handle("rejectClanInvite", RejectClanInvite);
 
 }  // namespace
+
+void PostMail(Request& request, const OutgoingMail& mail) {
+    const List list = MailOf(request);
+    for (const Value& entry : list)
+        if (entry.AsDictionary().Get("tag").ToString() == mail.tag) return;
+    const List locations;
+    for (const std::string& location : mail.locations) locations.Add(location);
+    list.Add(Dictionary{{"screen_id", mail.screen},
+                        {"locations", locations},
+                        {"tag", mail.tag},
+                        {"read", false},
+                        {"ts", request.Now()},
+                        {"expire_ts", request.Now() + mail.lifetime},
+                        {"data", mail.data},
+                        {"rewards", mail.rewards}});
+    SendMail(request);
+}
+
+bool HasUnreadMail(Request& request, const std::string& tag) {
+    for (const Value& entry : MailOf(request)) {
+        const Dictionary& mail = entry.AsDictionary();
+        if (mail.Get("tag").ToString() == tag) return !mail.Get("read").ToBool();
+    }
+    return false;
+}
 
 }  // namespace Brim::LocalServer

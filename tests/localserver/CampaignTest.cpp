@@ -36,6 +36,36 @@ protected:
         return Finish(season, 21, 7).At("setCampaignData").AsDictionary();
     }
     bool IsRejected(const char* id, const Dictionary& fields) { return Fetch(Prepare(id, fields)).status != 200; }
+    /// Plays weeks, an hour apart so that fuel keeps up, until that many have been played.
+    Dictionary PlayTo(Dictionary season, int weeks) {
+        while (season.At("weeks_played").ToInt() < weeks) {
+            m_server.Control("clock", {{"advance", 3600}});
+            season = PlayWeek(season);
+        }
+        return season;
+    }
+    /// The player's mail that is for the campaign's rewards.
+    List RewardMail() {
+        const List found;
+        const List all = Call("fetchMail").At("SetMail").AsDictionary().At("mail").AsList();
+        for (const Value& mail : all) {
+            const std::string tag = mail.AsDictionary().At("tag").AsText();
+            if (tag.starts_with("campaign_rewards")) found.Add(mail);
+        }
+        return found;
+    }
+    int Balance(const char* resource) {
+        return Call("login", {{"secretkey", m_player.At("secretkey")}})
+            .At("setPlayerResources")
+            .AsDictionary()
+            .Get(resource)
+            .ToInt();
+    }
+    void GiveTicket() {
+        m_server.Control("document", {{"name", "resources"},
+                                      {"player_id", m_player.At("player_id")},
+                                      {"set", Dictionary{{"arena_autowin_tickets", 1}}}});
+    }
 };
 
 TEST_F(CampaignServer, ANewPlayerStartsASeasonInWhichEveryClubPlaysOnceAWeek) {
@@ -132,6 +162,91 @@ TEST_F(CampaignServer, TheSeasonGoesOnThroughThePlayoffsToTheFinal) {
     const List final = Week(season, 21).At(0).AsList();
     EXPECT_TRUE(final.At(0).ToInt() == Own(season) || final.At(1).ToInt() == Own(season));
     EXPECT_TRUE(IsRejected("startCampaignMatch", {{"weeks_played", 22}}));
+}
+
+TEST_F(CampaignServer, AFinishedSeasonMailsItsRewardsOnceAndTheNextIsChosenFromTheLadder) {
+    m_server.Control("clock", {{"frozen", true}});
+    Dictionary season = PlayTo(Season(), 22);
+    EXPECT_EQ(season.At("completed_arenas").AsList().At(0).AsText(), "first_season");
+    List mail = RewardMail();
+    ASSERT_EQ(mail.Count(), 1);
+    const Dictionary reward = mail.At(0).AsDictionary();
+    EXPECT_EQ(reward.At("data").AsDictionary().At("reward_tier").AsText(), "Champion");
+    EXPECT_EQ(reward.At("screen_id").AsText(), "CampaignRewardsScreen");
+    EXPECT_EQ(Season().At("arena").AsText(), "first_season") << "the finished season waits for its rewards";
+    EXPECT_EQ(RewardMail().Count(), 1) << "a second look does not mail again";
+
+    const int gems = Balance("gems");
+    Call("updateMail", {{"tags", List{reward.At("tag")}}, {"delete_mail", true}});
+    EXPECT_GT(Balance("gems"), gems);
+    EXPECT_EQ(Call("cancelCampaignArena").At("setCampaignData").AsDictionary().At("arena").AsText(), "");
+    EXPECT_EQ(Season().At("arena").AsText(), "") << "no season is forced on a player who has played one";
+
+    EXPECT_TRUE(IsRejected("startCampaignArena", {{"arena_id", "dynasty"}, {"using_tickets", false}}))
+        << "a level is open only once the one before is completed";
+    EXPECT_TRUE(IsRejected("startCampaignArena", {{"arena_id", "no_such_arena"}, {"using_tickets", false}}));
+    const Dictionary next =
+        Call("startCampaignArena", {{"arena_id", "first_season"}, {"using_tickets", false}, {"cost", Dictionary()}})
+            .At("setCampaignData")
+            .AsDictionary();
+    EXPECT_EQ(next.At("arena").AsText(), "first_season");
+    EXPECT_EQ(next.At("weeks_played").ToInt(), 0);
+    EXPECT_EQ(next.At("season_index").ToInt(), 1);
+}
+
+TEST_F(CampaignServer, APlayoffsArenaStartsAtTheWildcardRoundWithThePlayersClubSeededFirst) {
+    m_server.Control("clock", {{"frozen", true}});
+    PlayTo(Season(), 22);
+    Call("cancelCampaignArena");
+    m_server.Control(
+        "document",
+        {{"name", "resources"}, {"player_id", m_player.At("player_id")}, {"set", Dictionary{{"cash", 5000}}}});
+    Call("startCampaignArena", {{"arena_id", "wild_card_run"}, {"using_tickets", false}});
+    const Dictionary season = Season();
+    EXPECT_EQ(season.At("weeks_played").ToInt(), 18);
+    EXPECT_EQ(Opponent(season), -1) << "the top seed rests in the wildcard round";
+    EXPECT_EQ(Balance("cash"), 4000);
+}
+
+TEST_F(CampaignServer, AnAutowinTakesATicketAndFuelAndWinsTheWeek) {
+    m_server.Control("clock", {{"frozen", true}});
+    m_server.Control("document", {{"name", "match_overrides"}, {"set", Dictionary{{"opponent_power", 100}}}});
+    Dictionary season = Season();
+    if (Opponent(season) < 0) season = PlayWeek(season);
+    const Dictionary fields{{"weeks_played", season.At("weeks_played")},
+                            {"player_score", 1},
+                            {"opponent_score", 0},
+                            {"arena_id", "first_season"}};
+    EXPECT_FALSE(Call("autowinMatch", fields).Has("setCampaignData")) << "without a ticket";
+    GiveTicket();
+    const Dictionary won = Call("autowinMatch", fields);
+    EXPECT_TRUE(won.At("autowinMatch").AsDictionary().Has("rewards"));
+    const Dictionary after = won.At("setCampaignData").AsDictionary();
+    EXPECT_EQ(after.At("weeks_played").ToInt(), season.At("weeks_played").ToInt() + 1);
+    EXPECT_GT(after.At("score_delta").ToInt(), 0);
+    EXPECT_EQ(Balance("arena_autowin_tickets"), 0);
+    EXPECT_TRUE(IsRejected("autowinMatch", fields)) << "the week is gone";
+}
+
+TEST_F(CampaignServer, TheFansAskForAHarderRungOnlyOnceEnoughGamesAreWon) {
+    m_server.Control("clock", {{"frozen", true}});
+    const Dictionary first = Season();
+    const Dictionary levelUp{{"difficulty", 0}, {"score_delta", 0}};
+    EXPECT_TRUE(IsRejected("levelUpCampaign", levelUp));
+    // Four wins of 25 reach the rung's target of 100.
+    Dictionary season = first;
+    int wins = 0;
+    while (wins < 4) {
+        m_server.Control("clock", {{"advance", 3600}});
+        wins += Opponent(season) >= 0;
+        season = PlayWeek(season);
+    }
+    EXPECT_EQ(season.At("score_delta").ToInt(), 100);
+    const Dictionary levelled = Call("levelUpCampaign", levelUp);
+    EXPECT_TRUE(levelled.At("levelUpCampaign").AsDictionary().Has("rewards"));
+    EXPECT_EQ(levelled.At("setCampaignData").AsDictionary().At("difficulty").ToInt(), 1);
+    EXPECT_EQ(levelled.At("setCampaignData").AsDictionary().At("score_delta").ToInt(), 0);
+    EXPECT_TRUE(IsRejected("levelUpCampaign", {{"difficulty", 1}, {"score_delta", 0}}));
 }
 
 }  // namespace

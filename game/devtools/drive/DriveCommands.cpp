@@ -160,12 +160,15 @@ void Monkey(Driver& driver, const ScriptLine& line) {
     RunMonkey(driver, RoundToInt(numbers->at(0)), seed);
 }
 
+void Advance(Driver& driver, const ScriptLine& line) { driver.Advance(line.Numbers(1)[0]); }
+
 void Restart(Driver& driver, const ScriptLine& line) {
     driver.Restart(line.arguments.empty() ? 0 : line.Numbers(1)[0]);
 }
 
 constexpr DriveCommand Commands[] = {
     {"wait", "SECONDS", "Lets time pass", Wait},
+    {"advance", "SECONDS", "Moves the game's clock and the server's on together, without frames in between", Advance},
     {"wait-screen", "NAME", "Waits until this screen is on top, and nothing is in transition", WaitScreen},
     {"tap", "OBJECT | \"TEXT\" | X Y", "Taps an object (its name, or Ancestor/Name), a label or a point", Tap},
     {"drag", "X1 Y1 X2 Y2 SECONDS", "Drags a finger", Drag},

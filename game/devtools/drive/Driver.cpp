@@ -95,6 +95,13 @@ void Driver::Restart(double secondsAway) {
     StartGame(utcNow + secondsAway);
 }
 
+void Driver::Advance(double seconds) {
+    if (seconds < 0) throw StepFailure("the clocks never go back");
+    if (!m_server.HasControls()) throw StepFailure("the server has no test controls to move its clock");
+    Time::Skip(seconds);
+    Step();
+}
+
 void Driver::CrashServer(double secondsDown) {
     m_host.CrashServer([&] {
         m_server = ServerRemote(m_host.ServerUrl(), Time::UtcNow());

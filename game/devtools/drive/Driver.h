@@ -41,6 +41,8 @@ public:
     void WaitUntilClear(Engine::FunctionRef<std::string()> obstacle, double seconds);
     /// Quits the game and starts it again on the same data, this many seconds later.
     void Restart(double secondsAway);
+    /// Moves the game's clock and the server's on together, as if the game had been in the background that long.
+    void Advance(double seconds);
     /// Ends the program at once, as a kill would, leaving the data folder as it is at this moment.
     [[noreturn]] void Crash();
     /// Kills the local server in the middle of whatever the game is doing, and starts it again this many seconds later.

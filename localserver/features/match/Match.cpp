@@ -24,7 +24,7 @@ void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructur
     if (overrides.Has("setup")) Overlay(setup, overrides.At("setup").AsDictionary());
     request.Command("setInGameMode", setup);
 
-    if (overrides.Has("opponent_power")) power = overrides.At("opponent_power").ToInt();
+    power = OpponentPower(request, power);
     const Dictionary ownSide = overrides.Has("player_power") ? ClubSide(ownClub, overrides.At("player_power").ToInt())
                                                              : LineupSide(request.Player());
     const std::string name = request.Player().Document(kProfile).Get("name").ToString();
@@ -35,6 +35,11 @@ void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructur
                                        {"is_player_home", false},
                                        {"player", ownSide},
                                        {"opponent", ClubSide(club, power)}});
+}
+
+int OpponentPower(Request& request, int power) {
+    const Dictionary overrides = request.Shared().Document("match_overrides");
+    return overrides.Has("opponent_power") ? overrides.At("opponent_power").ToInt() : power;
 }
 
 void BeginMatch(Request& request, const std::string& id) { request.Player().Document(kMatch).Set("id", id); }

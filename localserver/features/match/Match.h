@@ -10,6 +10,9 @@ namespace Brim::LocalServer {
 /// Tests can replace parts of it through the shared document "match_overrides": see docs/local-server.md.
 void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructure::eTeam club, int power);
 
+/// The power that SendMatchAgainstClub gives a club of this power, once tests have had their say.
+int OpponentPower(Request& request, int power);
+
 /// A player is in one match at a time: this abandons any other.
 void BeginMatch(Request& request, const std::string& id);
 

@@ -1,13 +1,19 @@
 // The campaign. The "campaign" document is the payload of "setCampaignData": the season's weeks ("week_0" to
-// "week_21", each a list of [home, away] or [home, away, home score, away score]), the arena, the weeks played and
-// the fuel clock ("fuel": the time from which the tank has been filling). A player without a season starts one in the
-// first arena of the ladder.
+// "week_21", each a list of [home, away] or [home, away, home score, away score]), the arena, the weeks played, the
+// arenas completed, the difficulty rung with the fans' score towards the next, and the fuel clock ("fuel": the time
+// from which the tank has been filling). A new player starts a season in the first arena of the ladder; at the end of
+// a season its rewards wait in a mail, and the player picks the arena of the next.
 
 #include <algorithm>
 #include <numeric>
 
+#include "game/config/modes/CampaignArenaParams.h"
+#include "game/config/modes/CampaignParams.h"
+#include "game/config/rewards/RewardParams.h"
+#include "game/playerdata/modes/PlayerCampaignData.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Club.h"
+#include "localserver/features/Mail.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
@@ -22,6 +28,9 @@ constexpr int kNumWeeks = 22;
 constexpr int kFirstByeWeek = 1;
 constexpr int kClubsPerConference = 16;
 constexpr int kPlayoffClubsPerConference = 7;
+constexpr const char* kRewardsLocation = "campaign_rewards";
+
+using Arena = CampaignArenaParams::ArenaDefinition;
 
 std::string WeekKey(int week) { return fmt::format("week_{}", week); }
 
@@ -34,15 +43,88 @@ public:
           m_ownClub(static_cast<int>(ClubOf(request.Player()))) {}
 
     bool HasSeason() const { return m_state.Has("arena") && !m_state.At("arena").AsText().empty(); }
+    /// A player who has never had a season is given one; after that, each is chosen.
+    bool HasEverPlayed() const { return m_state.Has("season_index"); }
+    bool IsSeasonFinished() const { return WeeksPlayed() >= kNumWeeks; }
     int WeeksPlayed() const { return m_state.Get("weeks_played").ToInt(); }
+    std::string ArenaId() const { return m_state.Get("arena").ToString(); }
 
-    void StartSeason(const std::string& arenaId) {
-        const int season = m_state.Get("season_index").ToInt() + (HasSeason() ? 1 : 0);
+    /// A playoffs arena starts at the wildcard round, after a regular season that the player's club has won.
+    void StartSeason(const Arena& arena) {
+        const int season = HasEverPlayed() ? m_state.Get("season_index").ToInt() + 1 : 0;
         for (int week = 0; week < kNumWeeks; ++week) m_state.Set(WeekKey(week), List());
-        m_state.Set("arena", arenaId);
+        m_state.Set("arena", arena.m_id);
         m_state.Set("weeks_played", 0);
         m_state.Set("season_index", season);
+        m_state.Remove("rewarded");
         WriteRegularSeason(season);
+        if (arena.m_type == Arena::eType::playoffs)
+            while (WeeksPlayed() < kRegularWeeks) CompleteWeek(kWalkoverScore, 0);
+    }
+
+    /// Leaves the arena, finished or not; the player then picks the next.
+    void CancelArena() {
+        if (!HasSeason()) Reject("No campaign arena is running");
+        m_state.Set("arena", "");
+    }
+
+    bool HasCompleted(const std::string& arenaId) const {
+        const Engine::Value& completed = m_state.Get("completed_arenas");
+        if (!completed.IsList()) return false;
+        for (const Engine::Value& id : completed.AsList())
+            if (id.ToString() == arenaId) return true;
+        return false;
+    }
+
+    /// Sends the season's rewards by mail, once, as soon as its last week is played.
+    void RewardFinishedSeason() {
+        if (!IsSeasonFinished() || m_state.Get("rewarded").ToBool()) return;
+        m_state.Set("rewarded", true);
+        const Arena* arena = CampaignArenaParams::Instance()->GetArenaDefinition(ArenaId());
+        if (!arena) return;
+        const std::string tier = StageReached();
+        RewardsDefinition rewards = HasCompleted(arena->m_id) ? arena->m_replayRewards : arena->m_completionRewards;
+        if (const RewardsDefinition* bonus = RewardParams::Instance()->GetDefinition("campaign_stage_" + tier))
+            rewards.m_items.insert(rewards.m_items.end(), bonus->m_items.begin(), bonus->m_items.end());
+        if (!HasCompleted(arena->m_id)) ListIn(m_state, "completed_arenas").Add(arena->m_id);
+        const std::string arenaType = Engine::EnumName(arena->m_type);
+        PostMail(m_request, {.tag = fmt::format("{}:{}", kRewardsLocation, m_state.Get("season_index").ToInt()),
+                             .screen = "CampaignRewardsScreen",
+                             .locations = {"inbox", kRewardsLocation},
+                             .data = {{"title", "TEXT_CrownmatchRewardsTitle_" + arenaType},
+                                      {"message", fmt::format("TEXT_PlayoffRewardsStage_{}_{}", arenaType, tier)},
+                                      {"arena_id", arena->m_id},
+                                      {"arena_type", arenaType},
+                                      {"reward_tier", tier}},
+                             .rewards = ToDictionary(rewards)});
+    }
+
+    /// The fans' verdict on a result: they warm to wins and cool on losses, within the rung's bounds.
+    void ScoreResult(int ownScore, int opponentScore) {
+        const CampaignParams::Difficulty* rung = Rung(m_state.Get("difficulty").ToInt());
+        if (!rung || ownScore == opponentScore) return;
+        const int step = m_params.Has("score_per_result") ? m_params.At("score_per_result").ToInt() : 25;
+        const int delta = m_state.Get("score_delta").ToInt() + (ownScore > opponentScore ? step : -step);
+        m_state.Set("score_delta", std::clamp(delta, -2 * rung->m_levelDownScoreDelta, rung->m_targetScoreDelta));
+        m_state.Set("score_ts", m_request.Now());
+    }
+
+    /// Moves up a rung once the fans' score has reached the target of the current one, and pays for it.
+    RewardsDefinition LevelUp() {
+        const int difficulty = m_state.Get("difficulty").ToInt();
+        const CampaignParams::Difficulty* rung = Rung(difficulty);
+        if (m_request.Int("difficulty") != difficulty) Reject("That is not the campaign's difficulty");
+        if (!rung || !Rung(difficulty + 1)) Reject("The campaign is at its hardest already");
+        if (m_state.Get("score_delta").ToInt() < rung->m_targetScoreDelta) Reject("The fans are not asking for more");
+        m_state.Set("difficulty", difficulty + 1);
+        m_state.Set("score_delta", 0);
+        return Grant(m_request, rung->m_levelUpRewardsId);
+    }
+
+    /// The rung that the next match is played at: one lower while the fans are not ahead.
+    int ActiveDifficulty() const {
+        const int difficulty = m_state.Get("difficulty").ToInt();
+        return std::max(difficulty - (m_state.Get("score_delta").ToInt() < 1 ? 1 : 0), 0);
     }
 
     /// Rejects the request unless it is about the week that is to be played.
@@ -66,10 +148,10 @@ public:
     }
 
     /// The power of the clubs this week: the difficulty rung's, at least that of the arena.
-    int OpponentPower() const {
-        const List ladder = m_params.At("difficulty").AsList();
-        const int rung = std::clamp(m_state.Get("difficulty").ToInt(), 0, std::max(ladder.Count() - 1, 0));
-        return ladder.Count() > 0 ? ladder.At(rung).AsDictionary().At("team_power").ToInt() : 0;
+    int OpponentPower(int difficulty) const {
+        const CampaignParams::Difficulty* rung = Rung(difficulty);
+        const Arena* arena = HasSeason() ? CampaignArenaParams::Instance()->GetArenaDefinition(ArenaId()) : nullptr;
+        return std::max(rung ? rung->m_recommendedTeamPower : 0, arena ? arena->m_teamPower : 0);
     }
 
     int Fuel() const {
@@ -115,6 +197,7 @@ public:
         m_state.Set(WeekKey(week), played);
         m_state.Set("weeks_played", week + 1);
         if (week + 1 >= kRegularWeeks && week + 1 < kNumWeeks) WritePlayoffRound(week + 1);
+        RewardFinishedSeason();
     }
 
     void Send() const {
@@ -126,6 +209,26 @@ public:
     Dictionary MatchSetup() const { return m_params.At("match_setup").AsDictionary(); }
 
 private:
+    static constexpr int kWalkoverScore = 21;
+
+    static const CampaignParams::Difficulty* Rung(int difficulty) {
+        const auto& ladder = CampaignParams::Instance()->m_difficulties;
+        return difficulty >= 0 && difficulty < std::ssize(ladder) ? &ladder[difficulty] : nullptr;
+    }
+
+    /// How far the player's club went: the last week it played, or "Champion" for the winner of the final.
+    std::string StageReached() const {
+        for (int week = kNumWeeks - 1; week >= kRegularWeeks; --week) {
+            for (const Engine::Value& value : Week(week)) {
+                const List fixture = value.AsList();
+                if (!Involves(fixture, m_ownClub)) continue;
+                if (week == kNumWeeks - 1 && Winners(week).front() == m_ownClub) return "Champion";
+                return Engine::EnumName(static_cast<PlayerCampaignData::eWeekType>(week - kRegularWeeks + 2));
+            }
+        }
+        return "SeasonWeek";
+    }
+
     static bool Involves(const List& fixture, int club) {
         return fixture.At(0).ToInt() == club || fixture.At(1).ToInt() == club;
     }
@@ -231,16 +334,15 @@ private:
     int m_ownClub;
 };
 
-std::string FirstArena(Request& request) {
-    const Dictionary arenas = request.Params("campaign_arenas").At("arenas").AsDictionary();
-    for (const auto& [id, arena] : arenas)
-        if (arena.AsDictionary().At("level").ToInt() == 0) return id;
+const Arena& FirstArena() {
+    for (const Arena& arena : CampaignArenaParams::Instance()->m_arenas)
+        if (arena.m_level == 0 && arena.m_type == Arena::eType::campaign) return arena;
     Reject("The campaign has no arenas");
 }
 
 void SendCampaign(Request& request) {
     Campaign campaign(request);
-    if (!campaign.HasSeason()) campaign.StartSeason(FirstArena(request));
+    if (!campaign.HasEverPlayed()) campaign.StartSeason(FirstArena());
     campaign.Send();
 }
 
@@ -251,12 +353,18 @@ void SetUpMatch(Request& request) {
     if (opponent < 0 || request.Text("opponent_team") != Engine::EnumName(static_cast<BrimStructure::eTeam>(opponent)))
         Reject("The player's club does not meet that club this week");
     SendMatchAgainstClub(request, campaign.MatchSetup(), static_cast<BrimStructure::eTeam>(opponent),
-                         campaign.OpponentPower());
+                         campaign.OpponentPower(campaign.ActiveDifficulty()));
 }
 
 std::string MatchId(const Campaign& campaign, Request& request) {
     return fmt::format("campaign:{}:{}", request.Player().Document("campaign").Get("season_index").ToInt(),
                        campaign.WeeksPlayed());
+}
+
+/// The bundle for a win at the rung that the match was played at, or the plain one.
+std::string WinRewardsId(const Campaign& campaign) {
+    const std::string id = fmt::format("campaign_win_{}", campaign.ActiveDifficulty());
+    return RewardParams::Instance()->GetDefinition(id) ? id : "campaign_win";
 }
 
 /// Starts this week's game, or, in a week in which the player's club does not play, moves the season past it.
@@ -279,13 +387,82 @@ void FinishMatch(Request& request) {
     campaign.CheckWeek();
     const eMatchResult result = EndMatch(request, MatchId(campaign, request));
     if (result == eMatchResult::Forfeited) {
+        campaign.ScoreResult(0, 7);
         campaign.CompleteWeek(0, 7);
         campaign.Send();
         return;
     }
+    const std::string rewardsId = result == eMatchResult::Won ? WinRewardsId(campaign) : "campaign_loss";
+    campaign.ScoreResult(request.Int("player_score"), request.Int("opponent_score"));
     campaign.CompleteWeek(request.Int("player_score"), request.Int("opponent_score"));
     campaign.Send();
-    RewardsDefinition granted = Grant(request, result == eMatchResult::Won ? "campaign_win" : "campaign_loss");
+    RewardsDefinition granted = Grant(request, rewardsId);
+    request.Reply({{"rewards", ToDictionary(granted)}});
+}
+
+/// Wins this week's game for a ticket, as if it had been played: it costs the fuel of a match too.
+void AutowinMatch(Request& request) {
+    Campaign campaign(request);
+    campaign.CheckWeek();
+    if (request.Field<std::string>("arena_id", campaign.ArenaId()) != campaign.ArenaId())
+        Reject("That is not the campaign's arena");
+    if (campaign.Opponent() < 0) Reject("The player's club has no game this week");
+    if (TeamPower(request.Player()) <= OpponentPower(request, campaign.OpponentPower(campaign.ActiveDifficulty())))
+        Reject("The team is not strong enough to win without playing");
+    campaign.SpendFuel();
+    Wallet(request).Spend(eResourceType::arena_autowin_tickets, 1, "campaign_autowin");
+    const std::string rewardsId = WinRewardsId(campaign);
+    campaign.ScoreResult(1, 0);
+    campaign.CompleteWeek(1, 0);
+    campaign.Send();
+    RewardsDefinition granted = Grant(request, rewardsId);
+    request.Reply({{"rewards", ToDictionary(granted)}});
+}
+
+/// Whether every campaign arena below this one's level has been completed: the ladder is climbed in order.
+bool HasClimbedTo(const Campaign& campaign, const Arena& arena) {
+    for (const Arena& lower : CampaignArenaParams::Instance()->m_arenas)
+        if (lower.m_type == Arena::eType::campaign && lower.m_level < arena.m_level &&
+            !campaign.HasCompleted(lower.m_id))
+            return false;
+    return true;
+}
+
+/// Begins a season in an arena, for its price or its tickets, leaving any arena still running.
+void StartArena(Request& request) {
+    Campaign campaign(request);
+    const auto params = CampaignArenaParams::Instance();
+    const std::string id = request.Text("arena_id");
+    const Arena* arena = params->FindProgramArena(id);
+    const bool isProgramArena = arena != nullptr;
+    for (const Arena& ladder : params->m_arenas)
+        if (ladder.m_id == id) arena = &ladder;
+    if (!arena) Reject("There is no such arena");
+    if (isProgramArena) {
+        const Dictionary program = request.Player().Document("campaign").Get("program_arena").AsDictionary();
+        if (program.Get("arena_id").ToString() != id || request.Now() >= program.Get("finish_ts").ToDouble())
+            Reject("That arena is not open");
+    } else if (!HasClimbedTo(campaign, *arena)) {
+        Reject("An earlier level of the campaign is still to be completed");
+    }
+    if (TeamPower(request.Player()) < arena->m_teamPower) Reject("The team is not strong enough for that arena");
+    const bool usingTickets = request.Field<bool>("using_tickets", false);
+    if (usingTickets && !arena->m_ticketCost.HasAnyAmount()) Reject("That arena takes no tickets");
+    Wallet(request).Spend(usingTickets ? arena->m_ticketCost : arena->m_cost, "campaign_arena");
+    campaign.StartSeason(*arena);
+    campaign.Send();
+}
+
+void CancelArena(Request& request) {
+    Campaign campaign(request);
+    campaign.CancelArena();
+    campaign.Send();
+}
+
+void LevelUp(Request& request) {
+    Campaign campaign(request);
+    RewardsDefinition granted = campaign.LevelUp();
+    campaign.Send();
     request.Reply({{"rewards", ToDictionary(granted)}});
 }
 
@@ -302,6 +479,10 @@ const Feature kCampaign = Feature("campaign")
                               .Handle("setupNextCampaignMatch", SetUpMatch)
                               .Handle("startCampaignMatch", StartMatch)
                               .Handle("finishCampaignMatch", FinishMatch)
+                              .Handle("autowinMatch", AutowinMatch)
+                              .Handle("startCampaignArena", StartArena)
+                              .Handle("cancelCampaignArena", CancelArena)
+                              .Handle("levelUpCampaign", LevelUp)
                               .Handle("buyCampaignFuel", BuyFuel);
 
 }  // namespace

@@ -104,6 +104,7 @@ public:
         type.Field("m_hubDivisionWidget", &CampaignScreen::m_hubDivisionWidget)
             .Handler("OnPlayMatch", &CampaignScreen::OnPlayMatch)
             .Handler("OnSeasonFinished", &CampaignScreen::OnSeasonFinished)
+            .Handler("OnNextSeason", &CampaignScreen::OnNextSeason)
             .Handler("OnOverviewTab", &CampaignScreen::OnOverviewTab)
             .Handler("OnLeagueTab", &CampaignScreen::OnLeagueTab)
             .Handler("OnScheduleTab", &CampaignScreen::OnScheduleTab)
@@ -227,7 +228,15 @@ private:
         }
     }
 
-    void OnSeasonFinished() { FEFlowController::Instance()->SendFlowEvent("ON_COLLECT_REWARDS", "ProgramArena"); }
+    /// The arenas' flow collects the season's mail, wherever the campaign was opened from.
+    void OnSeasonFinished() { FEFlowController::Instance()->PushFlowFsm("ProgramArena", "ON_COLLECT_REWARDS"); }
+
+    /// A finished season whose rewards were collected elsewhere leaves its arena, for the player to pick the next.
+    void OnNextSeason() {
+        if (m_matchState != eMatchState::SEASON_FINISHED || FEScreenManager::Instance()->IsTransitioning()) return;
+        Submit("cancelCampaignArena", {});
+        FEFlowController::Instance()->PushFlowFsm("ProgramArena", "ON_ARENAS");
+    }
 
     void OnOverviewTab(bool setOn) { TabChange(eTab::Overview, setOn); }
     void OnLeagueTab(bool setOn) { TabChange(eTab::Division, setOn); }

@@ -47,20 +47,29 @@ void TrainPlayerWidgetData::ChangeContribution(int requiredXP) {
     SetResourceCount(Engine::Clamp(needed, 0, MaxResourceCount));
 }
 
+const TrainPlayerWidgetData::Uses& TrainPlayerWidgetData::CardUses() const {
+    if (!m_uses) m_uses = FindUses();
+    return *m_uses;
+}
+
 bool TrainPlayerWidgetData::IsImportant(std::string& reason) const {
-    if (!m_importance) m_importance = FindImportance();
-    reason = *m_importance;
+    const Uses& uses = CardUses();
+    reason = uses.inLineup             ? "InLineup"
+             : uses.contributesSynergy ? "ContributesSynergy"
+             : uses.appliesEventBonus  ? "EventBonus"
+             : uses.hasSynergy         ? "HasSynergy"
+                                       : kUnimportant;
     return reason != kUnimportant;
 }
 
-std::string TrainPlayerWidgetData::FindImportance() const {
-    if (!m_playerItem.Is<BrimPlayerItem>()) return kUnimportant;
+TrainPlayerWidgetData::Uses TrainPlayerWidgetData::FindUses() const {
+    if (!m_playerItem.Is<BrimPlayerItem>()) return {};
     const BrimItem& card = *m_playerItem;
-    if (PlayerData::GetTeamData()->PlayerInLineups().contains(card.m_id)) return "InLineup";
-    if (PlayerData::GetSynergyData()->IsContributingSynergy(card)) return "ContributesSynergy";
-    if (AppliesEventBonus(m_playerItem)) return "EventBonus";
     const float ratingBonus = std::accumulate(card.m_synergyBonus.begin(), card.m_synergyBonus.end(), 0.0f);
-    return card.m_synergyPower > 0 || ratingBonus > 0 ? "HasSynergy" : kUnimportant;
+    return {.inLineup = PlayerData::GetTeamData()->PlayerInLineups().contains(card.m_id),
+            .contributesSynergy = PlayerData::GetSynergyData()->IsContributingSynergy(card),
+            .appliesEventBonus = AppliesEventBonus(m_playerItem),
+            .hasSynergy = card.m_synergyPower > 0 || ratingBonus > 0};
 }
 
 bool TrainPlayerWidgetData::AppliesEventBonus(const Ref<BrimItem>& card) {

@@ -31,7 +31,16 @@ public:
     /// Chooses as many units as those points need, or as the player has.
     void ChangeContribution(int requiredXP);
 
-    /// Whether the card is of use elsewhere. The answer, and the reason, are worked out once.
+    /// What makes a card of use elsewhere; all false for a blueprint or a resource.
+    struct Uses {
+        bool inLineup = false;
+        bool contributesSynergy = false;
+        bool appliesEventBonus = false;
+        bool hasSynergy = false;
+    };
+    /// Worked out once, since tiles ask on every refresh.
+    const Uses& CardUses() const;
+    /// Whether the card is of use elsewhere, and the first reason why.
     bool IsImportant(std::string& reason) const;
     static bool AppliesEventBonus(const Engine::Ref<BrimItem>& card);
 
@@ -40,14 +49,14 @@ public:
     Engine::Callback<> m_onAutoSelection;
 
 private:
-    std::string FindImportance() const;
+    Uses FindUses() const;
 
     Engine::Ref<BrimItem> m_playerItem;
     eResourceType m_resource = eResourceType::NUM;
     eTrainingType m_trainingType;
     int m_maxXpContribution = 0;
     int m_resourceCount = 0;
-    mutable std::optional<std::string> m_importance;
+    mutable std::optional<Uses> m_uses;
 };
 
 }  // namespace Brim

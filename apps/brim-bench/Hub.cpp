@@ -17,7 +17,8 @@ constexpr double kPatience = 60;  ///< Seconds.
 
 void StartAtHub(Driver& driver) {
     driver.Start();
-    driver.Server().Control("document", {{"name", "new_accounts"}, {"set", Dictionary{{"club", "beacons"}}}});
+    driver.Server().Control("document",
+                            {{"name", "new_accounts"}, {"set", Dictionary{{"club", "beacons"}, {"greetings", false}}}});
     const auto obstacle = [] {
         const auto screens = KW::Frontend::FEScreenManager::Instance();
         return screens && screens->IsAtScreen("GameHUBScreen") && !screens->IsTransitioning() ? "" : "no hub came";

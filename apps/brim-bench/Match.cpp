@@ -180,7 +180,8 @@ void Loading(benchmark::State& state) {
     for (auto _ : state) {
         const TemporaryFolder newPlayer;
         Driver driver(NewPlayer(newPlayer, 1, false));
-        driver.Server().Control("document", {{"name", "new_accounts"}, {"set", Dictionary{{"club", "beacons"}}}});
+        driver.Server().Control(
+            "document", {{"name", "new_accounts"}, {"set", Dictionary{{"club", "beacons"}, {"greetings", false}}}});
         Frame::SetDrawing(true);
         auto start = Clock::now();
         driver.Start();

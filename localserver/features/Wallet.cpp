@@ -3,6 +3,7 @@
 #include "game/config/cards/LevelingParams.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "localserver/Feature.h"
+#include "localserver/features/XPRoad.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -34,8 +35,6 @@ void OpenWallet(Request& request) {
 void SendWallet(Request& request) {
     request.Command("setPlayerResources", request.Player().Document(kResources));
     SendLevel(request);
-    request.Command("setPlayerXPRoadData",
-                    {{"xp", Wallet(request).Balance(eResourceType::xp)}, {"rewards_collected", 0}});
 }
 
 const Feature kWallet = Feature("wallet").OnNewAccount(OpenWallet, FIRST).OnLogin(SendWallet, FIRST);
@@ -70,8 +69,14 @@ void Wallet::Add(const ResourceCollection& resources) {
 
 void Wallet::Add(eResourceType type, int amount) {
     const std::int64_t most = type == eResourceType::cash ? PlayerResources::kMaxCash : std::numeric_limits<int>::max();
-    Change(type, std::max<std::int64_t>(0, std::min<std::int64_t>(amount, most - Balance(type))), m_request.Id());
-    if (type == eResourceType::xp) LevelUp(m_request, Balance(type));
+    const std::int64_t added = std::max<std::int64_t>(0, std::min<std::int64_t>(amount, most - Balance(type)));
+    Change(type, added, m_request.Id());
+    if (type != eResourceType::xp) return;
+    if (IsXPRoadEnabled()) {
+        AddRoadXP(m_request, static_cast<int>(added));
+    } else {
+        LevelUp(m_request, Balance(type));
+    }
 }
 
 void Wallet::Change(eResourceType type, std::int64_t amount, const std::string& reason) {

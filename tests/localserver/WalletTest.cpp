@@ -1,6 +1,7 @@
 #include "localserver/features/Wallet.h"
 
 #include "game/config/cards/LevelingParams.h"
+#include "game/config/client/XPRewardRoadParams.h"
 #include "localserver/Backend.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Rewards.h"
@@ -35,6 +36,7 @@ TEST_F(ServerWallet, SpendsOnlyWhatIsThere) {
 }
 
 TEST_F(ServerWallet, GrantsABundleAndLevelsThePlayerUp) {
+    XPRewardRoadParams::Instance()->m_enabled = false;
     LevelingParams::Instance()->m_xpThresholds = {10, 40, 60};
     const RewardsDefinition bundle{.m_items = {{.m_type = eType::resource, .m_resourceType = cash, .m_num = INT_MAX},
                                                {.m_type = eType::xp, .m_num = 40},
@@ -44,6 +46,14 @@ TEST_F(ServerWallet, GrantsABundleAndLevelsThePlayerUp) {
     EXPECT_EQ(Wallet(m_request).Balance(cash), 2'000'000'000);
     EXPECT_EQ(PlayerLevel(m_request.Player()), 2);
     EXPECT_THAT(m_request.Answer(), HasSubstr(R"({\"unlocked_avatars\":[64]})"));
+}
+
+TEST_F(ServerWallet, ExperienceFillsTheXPRoadWhileItIsOn) {
+    ASSERT_TRUE(XPRewardRoadParams::Instance()->m_enabled);
+    Wallet(m_request).Add(xp, 30);
+    EXPECT_EQ(PlayerLevel(m_request.Player()), 0);
+    EXPECT_EQ(m_request.Player().Document("xp_road").Get("xp").ToInt(), 30);
+    EXPECT_THAT(m_request.Answer(), HasSubstr(R"(\"rewards_to_collect\":1)"));
 }
 
 }  // namespace

@@ -29,8 +29,6 @@ void XPRewardRoadParams::ReadGameData(const Engine::Dictionary& data) {
         node.m_index = index++;
         node.m_totalXP = Engine::ToInt(totalXP);
     }
-    m_enabled = false;
-    m_maximumTutorialLevel = 0;
 }
 
 Engine::Dictionary XPRewardRoadParams::WriteGameData() {

@@ -5,7 +5,8 @@
 
 namespace Brim {
 
-/// The road of rewards for experience. This client switches it off, whatever the data says.
+/// The road of rewards for experience: each node is reached with a further amount of experience, and its reward,
+/// once collected, raises the player's level.
 class XPRewardRoadParams : public KW::GameParams<XPRewardRoadParams> {
 public:
     struct RoadNode {

@@ -39,6 +39,9 @@ void PlayerXPRoadData::SetPlayerXPRoadData(const std::string& json) {
     KW::DictReader reader(json);
     reader.Serialise("xp", m_xp);
     reader.Serialise("rewards_collected", m_rewardsCollected);
+    // The server counts the nodes that the experience reaches; a road that is switched off has none.
+    RewardsToCollect = 0;
+    reader.Serialise("rewards_to_collect", RewardsToCollect);
     ClearUncollectedXP();
     m_updatedEvents.Raise();
 }

@@ -77,6 +77,7 @@ TEST_F(Profile, AChatLockHoldsUntilItsTime) {
 
 TEST_F(Profile, ThresholdsFollowTheLevelAndSurviveAnEmptyTable) {
     const auto road = PlayerData::GetXPRoadData();
+    SetGameData("xp_reward_road", R"({"enabled": false})");
     SetGameData("leveling", R"({"xpThresholds": [10, 100, 300]})");
     for (const auto [level, last, next] : {std::array{0, 10, 10}, {1, 10, 100}, {9, 300, 300}}) {
         Command("setPlayerLevel", fmt::format(R"({{"level": {}}})", level));
@@ -85,6 +86,22 @@ TEST_F(Profile, ThresholdsFollowTheLevelAndSurviveAnEmptyTable) {
     }
     SetGameData("leveling", R"({"xpThresholds": []})");
     EXPECT_EQ(road->GetNextRewardThreshold(), 0);
+}
+
+TEST_F(Profile, TheXPRoadGivesItsOwnThresholdsAndWhatWaits) {
+    const auto road = PlayerData::GetXPRoadData();
+    SetGameData("xp_reward_road", R"({"enabled": true, "road": [{"xp": 100}, {"xp": 250}, {"xp": 500}]})");
+    for (const auto [collected, last, next] : {std::array{0, 100, 100}, {2, 250, 500}, {5, 500, 500}}) {
+        Command("setPlayerXPRoadData",
+                fmt::format(R"({{"xp": 120, "rewards_collected": {}, "rewards_to_collect": 1}})", collected));
+        EXPECT_EQ(road->GetLastRewardThreshold(), last) << collected;
+        EXPECT_EQ(road->GetNextRewardThreshold(), next) << collected;
+    }
+    EXPECT_EQ(road->XP(), 120);
+    EXPECT_EQ(road->RewardsToCollect, 1);
+    // An update that does not say so has nothing waiting.
+    Command("setPlayerXPRoadData", R"({"xp": 10})");
+    EXPECT_EQ(road->RewardsToCollect, 0);
 }
 
 TEST_F(Profile, CollectingFromTheXPRoadAnnouncesTheNextLevel) {

@@ -9,7 +9,8 @@ namespace Tests {
 using namespace Engine;
 
 void BootTest::StartGame() {
-    m_server.Control("document", {{"name", "new_accounts"}, {"set", Dictionary{{"club", "beacons"}}}});
+    m_server.Control("document",
+                     {{"name", "new_accounts"}, {"set", Dictionary{{"club", "beacons"}, {"greetings", false}}}});
     KW::CoreAnalytics::OnLog().Add(
         &m_owner, [this](const std::string& id, const Dictionary& fields) { m_logged[id].push_back(fields); });
     KW::LocationServices::Get().UseHost(m_server.Url());

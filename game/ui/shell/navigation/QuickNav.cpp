@@ -39,6 +39,7 @@ void QuickNav::Describe(Type<QuickNav>& type) {
         .Handler("OnTrainingGroundClicked", &QuickNav::OnTrainingGroundClicked)
         .Handler("OnAchievementsClicked", &QuickNav::OnAchievementsClicked)
         .Handler("OnProfileClicked", &QuickNav::OnProfileClicked)
+        .Handler("OnXPRoadClicked", &QuickNav::OnXPRoadClicked)
         .Handler("OnInboxClicked", &QuickNav::OnInboxClicked)
         .Handler("OnClansClicked", &QuickNav::OnClansClicked)
         .Handler("OnCalendarClicked", &QuickNav::OnCalendarClicked)

@@ -59,6 +59,8 @@ public:
     void OnAchievementsClicked();
     void OnTrainingGroundClicked();
     void OnProfileClicked();
+    /// The XP road, on the profile's page.
+    void OnXPRoadClicked();
     void OnInboxClicked();
     void OnClansClicked();
     void OnCalendarClicked();

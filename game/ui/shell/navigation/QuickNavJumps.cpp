@@ -181,6 +181,12 @@ void QuickNav::OnProfileClicked() {
     JumpTo("Profile", "Settings", "ON_ENTER");
 }
 
+void QuickNav::OnXPRoadClicked() {
+    Navigation::Log("button", Navigation::IsGameHubActive() ? "game_hub" : "quicknav", "XPRoad");
+    SettingsScreen::InitScreen(SettingsScreen::eTabs::Profile);
+    JumpTo("XPRoad", "Settings", "ON_ENTER");
+}
+
 void QuickNav::OnInboxClicked() { JumpTo("Inbox", "Inbox", "ON_ENTER"); }
 
 void QuickNav::OnClansClicked() { JumpTo("Clan", "Clan", "ON_ENTER"); }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "localserver/Request.h"
+
+namespace Brim::LocalServer {
+
+/// Whether experience moves the player along the XP road, whose rewards raise the level one by one as they are
+/// collected. Otherwise the level follows the thresholds of the "leveling" entry.
+bool IsXPRoadEnabled();
+
+/// Counts experience on the road, and tells the client what is now there to collect.
+void AddRoadXP(Request& request, int amount);
+
+}  // namespace Brim::LocalServer

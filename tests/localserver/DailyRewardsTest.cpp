@@ -1,0 +1,107 @@
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr double kDay = 24 * 3600.0;
+
+/// A new player, with the built-in calendars: one for new players that forgives a missed day, then weekly ones that
+/// do not.
+class CalendarServer : public LocalServerTest {
+protected:
+    CalendarServer() { m_server.Control("clock", {{"frozen", true}, {"set", 20000 * kDay}}); }
+
+    Dictionary Document(const char* name, const Dictionary& set = {}) {
+        Dictionary fields{{"player_id", m_player.At("player_id")}, {"name", name}};
+        if (!set.IsEmpty()) fields.Set("set", set);
+        return m_server.Control("document", fields);
+    }
+    int Cash() { return Document("resources").Get("cash").ToInt(); }
+    void Advance(double seconds) { m_server.Control("clock", {{"advance", seconds}}); }
+
+    /// The reply's status, and the calendar that came with it.
+    std::pair<std::string, Dictionary> Collect(int day) {
+        const Dictionary entries = Call("collectCalenderReward", {{"expected_reward_id", day}});
+        return {entries.At("collectCalenderReward").AsDictionary().At("status").AsText(),
+                entries.At("setRewardCalender").AsDictionary()};
+    }
+    Dictionary Reset() { return Call("resetRewardCalender").At("setRewardCalender").AsDictionary(); }
+};
+
+TEST_F(CalendarServer, GrantsEachDayOnceAfterTheWait) {
+    const int before = Cash();
+    auto [status, calendar] = Collect(0);
+    EXPECT_EQ(status, "SUCCESS");
+    EXPECT_EQ(calendar.At("last_collected_reward").ToInt(), 0);
+    EXPECT_EQ(Cash(), before + 500);
+
+    // Neither the same day again, nor the next before its time, nor a day out of turn.
+    for (const auto& [day, expected] : {std::pair{0, "WRONG_DAY"}, {1, "NOT_READY"}, {2, "WRONG_DAY"}})
+        EXPECT_EQ(Collect(day).first, expected) << day;
+    EXPECT_EQ(Cash(), before + 500);
+
+    Advance(kDay);
+    EXPECT_EQ(Collect(1).first, "SUCCESS");
+    EXPECT_EQ(Document("calendar").At("last_collected_reward").ToInt(), 1);
+}
+
+TEST_F(CalendarServer, TheFirstCalendarWaitsForAMissedDayAndGivesWayToTheWeeklyOne) {
+    for (int day = 0; day < 7; ++day) {
+        EXPECT_EQ(Collect(day).first, "SUCCESS") << day;
+        Advance(3 * kDay);  // Days missed do not matter here.
+    }
+    EXPECT_EQ(Collect(7).first, "CALENDAR_EXPIRED");
+    const Dictionary next = Reset();
+    EXPECT_EQ(next.At("calender_index").ToInt(), 1);  // The weekly one.
+    EXPECT_EQ(next.At("last_collected_reward").ToInt(), -1);
+}
+
+TEST_F(CalendarServer, AWeeklyCalendarThatMissedADayStartsAgain) {
+    Document("calendar", {{"calender_index", 1}});
+    EXPECT_EQ(Collect(0).first, "SUCCESS");
+    // Asked before the calendar has ended, a reset changes nothing.
+    EXPECT_EQ(Reset().At("last_collected_reward").ToInt(), 0);
+    Advance(1.5 * kDay);
+    EXPECT_EQ(Collect(1).first, "SUCCESS");
+    Advance(2.5 * kDay);
+    EXPECT_EQ(Collect(2).first, "CALENDAR_EXPIRED");
+    const Dictionary next = Reset();
+    EXPECT_EQ(next.At("calender_index").ToInt(), 1);
+    EXPECT_EQ(next.At("last_collected_reward").ToInt(), -1);
+    EXPECT_EQ(Collect(0).first, "SUCCESS");
+}
+
+/// The built-in road: 25, then 40, then 55 experience to each node.
+class XPRoadServer : public CalendarServer {
+protected:
+    Dictionary Road() {
+        return Call("login", {{"secretkey", m_player.At("secretkey")}}).At("setPlayerXPRoadData").AsDictionary();
+    }
+};
+
+TEST_F(XPRoadServer, CollectsTheNodesThatTheExperienceReachesAndRaisesTheLevel) {
+    Document("xp_road", {{"xp", 70}});
+    EXPECT_EQ(Road().At("rewards_to_collect").ToInt(), 2);
+    const int cash = Cash();
+
+    const Dictionary entries = Call("levelUpXPRoad", {{"amount", 25}, {"reward_index", 0}, {"rewards_to_collect", 2}});
+    const Dictionary reply = entries.At("levelUpXPRoad").AsDictionary();
+    EXPECT_EQ(reply.At("rewards").AsDictionary().At("items").AsList().Count(), 2);
+    EXPECT_EQ(entries.At("setPlayerLevel").AsDictionary().At("level").ToInt(), 2);
+    EXPECT_EQ(reply.At("level").ToInt(), 1);
+    EXPECT_EQ(Cash(), cash + 300);
+    const Dictionary road = entries.At("setPlayerXPRoadData").AsDictionary();
+    EXPECT_EQ(road.At("xp").ToInt(), 5);
+    EXPECT_EQ(road.At("rewards_collected").ToInt(), 2);
+    EXPECT_EQ(road.At("rewards_to_collect").ToInt(), 0);
+
+    // The same collection again, as a client that missed the answer would ask for it, grants nothing.
+    EXPECT_EQ(OwnReply("levelUpXPRoad", {{"amount", 25}, {"reward_index", 0}, {"rewards_to_collect", 2}})
+                  .At("status")
+                  .AsText(),
+              "NOTHING_TO_COLLECT");
+    EXPECT_EQ(Cash(), cash + 300);
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -98,6 +98,19 @@ void GivePacks(Request& request, const RewardItem& reward) {
 
 const RewardGranter kPackRewards(RewardItem::eType::pack, GivePacks);
 
+/// A crate is opened where it is given: it comes to the fixed rewards of its pack, as many times as it is given.
+RewardsDefinition OpenCrate(Request& request, const RewardItem& crate) {
+    const Dictionary definition = Catalogue(request).At(crate.m_id).AsDictionary();
+    RewardsDefinition contents;
+    if (!definition.Has("rewards")) return contents;
+    const auto fixed = KW::DictReader(definition).Read<RewardsDefinition>("rewards");
+    for (int opened = 0; opened < std::max(crate.m_num, 1); ++opened)
+        contents.m_items.insert(contents.m_items.end(), fixed.m_items.begin(), fixed.m_items.end());
+    return contents;
+}
+
+const RewardResolver kCrateRewards(RewardItem::eType::crate, OpenCrate);
+
 /// The rarest first, so that a rarity with no cards of its own falls back to the next one down.
 constexpr BrimItem::eRarity kRarities[] = {BrimItem::eRarity::orvane, BrimItem::eRarity::legendary,
                                            BrimItem::eRarity::epic, BrimItem::eRarity::rare, BrimItem::eRarity::common};

@@ -76,6 +76,17 @@ void PlayerTieredLeagueData::OpponentData::Serialise(KW::DictSerialiser& seriali
     serialiser.Serialise("locked", m_isLocked);
 }
 
+void PlayerTieredLeagueData::PointsLogEntry::Serialise(KW::DictSerialiser& serialiser) {
+    serialiser.Serialise("ts", m_ts);
+    serialiser.Serialise("opponent_id", m_opponentId);
+    serialiser.Serialise("n", m_name);
+    serialiser.Serialise("won", m_won);
+    serialiser.Serialise("is_revenge", m_isRevenge);
+    serialiser.Serialise("player_score", m_playerScore);
+    serialiser.Serialise("opponent_score", m_opponentScore);
+    serialiser.Serialise("points", m_points);
+}
+
 void PlayerTieredLeagueData::RevengeData::Serialise(KW::DictSerialiser& serialiser) {
     if (serialiser.IsReading()) m_opponentId.clear();
     serialiser.Serialise("opponent_id", m_opponentId);
@@ -146,6 +157,7 @@ void PlayerTieredLeagueData::SetTieredLeague(const std::string& json) {
     reader.Serialise("scores", m_scores);
     reader.Serialise("opponents", m_opponents);
     ReadIfPresent(reader, "revenge", m_revengeData);
+    if (reader.HasKey("log")) reader.Serialise("log", m_pointsLog);
     Fuel.Serialise("fuel", reader);
 
     UpdateScores();

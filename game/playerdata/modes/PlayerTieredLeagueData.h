@@ -58,6 +58,20 @@ public:
         bool m_isLocked = false;
     };
 
+    /// One match of the season, as it counted.
+    struct PointsLogEntry {
+        void Serialise(KW::DictSerialiser& serialiser);
+
+        double m_ts = 0;
+        std::string m_opponentId;
+        std::string m_name;
+        bool m_won = false;
+        bool m_isRevenge = false;
+        int m_playerScore = 0;
+        int m_opponentScore = 0;
+        int m_points = 0;
+    };
+
     /// The offer of a rematch against the last opponent who beat the player.
     struct RevengeData {
         ENGINE_ENUM(eRevengeState, None, Available, Equalled, Revenged, Lost);
@@ -109,6 +123,8 @@ public:
     /// Null unless that opponent is on offer.
     const OpponentData* GetOpponent(std::string_view id) const;
     RevengeData& Revenge() { return m_revengeData; }
+    /// The season's matches, oldest first.
+    const std::vector<PointsLogEntry>& PointsLog() const { return m_pointsLog; }
     /// Whether a season's rewards wait in the mailbox.
     bool HasRewards() const;
 
@@ -136,6 +152,7 @@ private:
     Engine::Ref<Score> m_playerScore;
     std::vector<OpponentData> m_opponents;
     RevengeData m_revengeData;
+    std::vector<PointsLogEntry> m_pointsLog;
     double m_dataExpireTime = -1;    ///< Real time since start-up.
     bool m_isUpdatePending = false;  ///< From the request until the next read.
 };

@@ -8,6 +8,8 @@
 #include "framework/core/http/HttpUtils.h"
 #include "framework/core/utils/SceneObjectUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/analytics/CoreAnalytics.h"
@@ -21,6 +23,7 @@
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/social/MailboxScreen.h"
 
 namespace Brim {
 
@@ -42,6 +45,7 @@ std::string TypeOf(const KW::Server::Mailbox::Mail& mail) {
     if (screen == "clan_invite") return "INVITE";
     if (screen == "inbox_link") return "LINK";
     if (screen == "inbox_gift") return mail.IsRead() ? "COLLECTED_GIFT" : "GIFT";
+    if (KW::Frontend::FEScreenManager::Instance()->IsScreenRegistered(screen)) return "PAGE";
     return "MESSAGE";
 }
 
@@ -76,6 +80,7 @@ void InboxScreen::Describe(Type<InboxScreen>& type) {
         .Handler("OnInviteJoinClicked", &InboxScreen::OnInviteJoinClicked)
         .Handler("OnInviteRejectClicked", &InboxScreen::OnInviteRejectClicked)
         .Handler("OnLinkClicked", &InboxScreen::OnLinkClicked)
+        .Handler("OnOpenPageClicked", &InboxScreen::OnOpenPageClicked)
         .Handler("OnToggleInvitesAllowed", &InboxScreen::OnToggleInvitesAllowed)
         .Handler("OnToggleInviteNotif", &InboxScreen::OnToggleInviteNotif)
         .Handler("SendSurveyResults", &InboxScreen::SendSurveyResults)
@@ -180,6 +185,16 @@ void InboxScreen::OnMessageClicked(const Handle<InboxItem>& item) {
         item->Refresh();
         PublishUnread();
     }
+}
+
+void InboxScreen::OnOpenPageClicked() {
+    if (!m_currentMail) return;
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    const auto page = screens->FindScreen(m_currentMail->ScreenId(), false);
+    if (!page) return;
+    if (const auto handler = page->GetComponentInChildren<KW::Frontend::IMailboxDataHandler>(true))
+        handler->InitMailData(m_currentMail);
+    screens->PushScreen(m_currentMail->ScreenId(), GetComponent<KW::Frontend::FEScreen>()->StackName());
 }
 
 void InboxScreen::CollectRewards() {

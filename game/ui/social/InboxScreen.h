@@ -40,6 +40,8 @@ public:
     void OnInviteJoinClicked();
     void OnInviteRejectClicked();
     void OnLinkClicked();
+    /// Opens the page of a mail that has one of its own.
+    void OnOpenPageClicked();
     void OnToggleInvitesAllowed();
     void OnToggleInviteNotif();
 

@@ -15,7 +15,8 @@ void Overlay(const Dictionary& target, const Dictionary& values) {
 
 }  // namespace
 
-void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructure::eTeam club, int power) {
+void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructure::eTeam club, int power,
+                          const std::string& opponentName) {
     const Dictionary overrides = request.Shared().Document("match_overrides");
     const BrimStructure::eTeam ownClub = ClubOf(request.Player());
 
@@ -28,13 +29,14 @@ void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructur
     const Dictionary ownSide = overrides.Has("player_power") ? ClubSide(ownClub, overrides.At("player_power").ToInt())
                                                              : LineupSide(request.Player());
     const std::string name = request.Player().Document(kProfile).Get("name").ToString();
-    request.Command("setInGameTeams", {{"player_name", name.empty() ? "TEXT_DefaultPlayerName" : name},
-                                       {"player_team", Engine::EnumName(ownClub)},
-                                       {"opponent_name", "TEXT_Short_" + Engine::EnumName(club)},
-                                       {"opponent_team", Engine::EnumName(club)},
-                                       {"is_player_home", false},
-                                       {"player", ownSide},
-                                       {"opponent", ClubSide(club, power)}});
+    request.Command("setInGameTeams",
+                    {{"player_name", name.empty() ? "TEXT_DefaultPlayerName" : name},
+                     {"player_team", Engine::EnumName(ownClub)},
+                     {"opponent_name", opponentName.empty() ? "TEXT_Short_" + Engine::EnumName(club) : opponentName},
+                     {"opponent_team", Engine::EnumName(club)},
+                     {"is_player_home", false},
+                     {"player", ownSide},
+                     {"opponent", ClubSide(club, power)}});
 }
 
 int OpponentPower(Request& request, int power) {

@@ -7,8 +7,10 @@
 namespace Brim::LocalServer {
 
 /// Sets up a match of the player's lineup, away to a club of that power. `mode` is the mode's share of "setInGameMode".
-/// Tests can replace parts of it through the shared document "match_overrides": see docs/local-server.md.
-void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructure::eTeam club, int power);
+/// The opponent goes by the club's short name unless given one. Tests can replace parts of it through the shared
+/// document "match_overrides": see docs/local-server.md.
+void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructure::eTeam club, int power,
+                          const std::string& opponentName = {});
 
 /// The power that SendMatchAgainstClub gives a club of this power, once tests have had their say.
 int OpponentPower(Request& request, int power);

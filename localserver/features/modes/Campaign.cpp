@@ -13,6 +13,7 @@
 #include "game/playerdata/modes/PlayerCampaignData.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Club.h"
+#include "localserver/features/FuelTank.h"
 #include "localserver/features/Mail.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
@@ -154,28 +155,7 @@ public:
         return std::max(rung ? rung->m_recommendedTeamPower : 0, arena ? arena->m_teamPower : 0);
     }
 
-    int Fuel() const {
-        const double period = PeriodSeconds();
-        const int most = MaxFuel();
-        const double elapsed = m_request.Now() - m_state.Get("fuel").ToDouble();
-        if (period <= 0 || elapsed >= most * period) return most;
-        return static_cast<int>(elapsed / period);
-    }
-
-    void SpendFuel() {
-        if (Fuel() < 1) Reject("There is no campaign fuel left");
-        const double period = PeriodSeconds();
-        if (Fuel() >= MaxFuel()) m_state.Set("fuel", m_request.Now() - (MaxFuel() * period));
-        m_state.Set("fuel", m_state.Get("fuel").ToDouble() + period);
-    }
-
-    /// Adds units up to the tank's size, keeping the time already spent towards the next one.
-    void AddFuel(int units) {
-        if (Fuel() >= MaxFuel()) Reject("The campaign's fuel is full");
-        const double period = PeriodSeconds();
-        const double timer = m_state.Get("fuel").ToDouble() - (units * period);
-        m_state.Set("fuel", std::max(timer, m_request.Now() - (MaxFuel() * period)));
-    }
+    FuelTank Fuel() const { return {m_state, "fuel", MaxFuel(), PeriodSeconds(), m_request.Now()}; }
 
     /// Plays the player's own game with this score, the rest of the week by chance, and moves on a week.
     void CompleteWeek(int ownScore, int opponentScore) {
@@ -377,7 +357,7 @@ void StartMatch(Request& request) {
         campaign.Send();
         return;
     }
-    campaign.SpendFuel();
+    campaign.Fuel().Spend("campaign fuel");
     BeginMatch(request, MatchId(campaign, request));
     campaign.Send();
 }
@@ -409,7 +389,7 @@ void AutowinMatch(Request& request) {
     if (campaign.Opponent() < 0) Reject("The player's club has no game this week");
     if (TeamPower(request.Player()) <= OpponentPower(request, campaign.OpponentPower(campaign.ActiveDifficulty())))
         Reject("The team is not strong enough to win without playing");
-    campaign.SpendFuel();
+    campaign.Fuel().Spend("campaign fuel");
     Wallet(request).Spend(eResourceType::arena_autowin_tickets, 1, "campaign_autowin");
     const std::string rewardsId = WinRewardsId(campaign);
     campaign.ScoreResult(1, 0);
@@ -469,7 +449,8 @@ void LevelUp(Request& request) {
 void BuyFuel(Request& request) {
     Campaign campaign(request);
     const Dictionary params = request.Params("campaign");
-    campaign.AddFuel(params.Has("buy_fuel_award_amount") ? params.At("buy_fuel_award_amount").ToInt() : 4);
+    campaign.Fuel().Add(params.Has("buy_fuel_award_amount") ? params.At("buy_fuel_award_amount").ToInt() : 4,
+                        "campaign's fuel");
     Wallet(request).Spend(KW::DictReader(params).Read<ResourceCollection>("fuel_cost"), "campaign_fuel");
     campaign.Send();
 }

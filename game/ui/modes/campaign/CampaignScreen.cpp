@@ -19,6 +19,7 @@
 #include "game/playerdata/mail/Mailbox.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/modes/XPRoadLesson.h"
 #include "game/ui/modes/campaign/CampaignSeason.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
@@ -178,22 +179,12 @@ private:
 
         if (m_hubDivisionWidget)
             m_hubDivisionWidget->Init(static_cast<BrimStructure::eDivision>(campaign->PlayerDivision()));
-        CheckXPRoadLesson();
+        CheckXPRoadLesson(GetName());
     }
 
     Routine RefreshAfter(float seconds) {
         co_await WaitRealSeconds(seconds);
         Refresh();
-    }
-
-    void CheckXPRoadLesson() const {
-        const auto road = XPRewardRoadParams::Instance();
-        const auto tutorial = TutorialManager::Instance();
-        if (PlayerData::GetXPRoadData()->RewardsToCollect > 0 &&
-            tutorial->CurrentLesson() == TutorialManager::eLesson::None &&
-            PlayerData::Instance()->Level() <= road->m_maximumTutorialLevel &&
-            std::ranges::count(road->m_invalidTutorialScreens, GetName()) == 0)
-            tutorial->StartLesson(TutorialManager::eLesson::ForceXPRoadCollection, false);
     }
 
     void OnPlayMatch() {

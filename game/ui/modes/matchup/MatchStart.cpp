@@ -50,13 +50,16 @@ void StartCampaignMatch() {
     RecordLastPlayedMode(eContinueState::Campaign, {{"arena_id", campaign->ArenaId()}});
 }
 
-void StartTieredLeagueMatch() {
+bool StartTieredLeagueMatch() {
     const auto league = PlayerData::GetTieredLeagueData();
     const std::string opponentId = TieredLeagueOpponentId();
+    if (opponentId.empty()) {
+        Log::Error("No tiered league opponent is selected");
+        return false;
+    }
+    // The set-up has decided whether this is the revenge: a rival whose revenge is over is an ordinary opponent.
     const int opponentRank =
         league->IsPlayingRevengeMatch ? league->Revenge().m_opponentLeagueRank : league->SelectedOpponent->m_rank;
-    // The rival can also be picked from the ordinary list.
-    league->IsPlayingRevengeMatch = opponentId == league->Revenge().m_opponentId;
 
     CoreAnalytics::Log("tiered_league_start_match",
                        {{"league_tier", league->Tier()},
@@ -68,6 +71,7 @@ void StartTieredLeagueMatch() {
                                              {"is_revenge", league->IsPlayingRevengeMatch},
                                              {"fuel", league->Fuel.FuelTimer()}});
     RecordLastPlayedMode(eContinueState::TieredLeague, {{"season_id", league->SeasonIndex()}});
+    return true;
 }
 
 void LogFirstEventMatch(const EventData& event) {
@@ -128,7 +132,7 @@ bool AnnounceMatchStart(eGameMode mode) {
     switch (mode) {
         case eGameMode::EVENT: return StartLeagueEventMatch();
         case eGameMode::CAMPAIGN: StartCampaignMatch(); return true;
-        case eGameMode::TIERED_LEAGUE: StartTieredLeagueMatch(); return true;
+        case eGameMode::TIERED_LEAGUE: return StartTieredLeagueMatch();
         case eGameMode::QUICKMATCH: StartQuickMatch(); return true;
         case eGameMode::PROGRAM_SAGA: StartProgramSagaMatch(); return true;
         case eGameMode::STADIUMS_MODE: return true;  // Its own screens have announced it.
@@ -150,7 +154,8 @@ Ref<GenericServerTransactionLogic> CreateSagaMatchLogic(const std::string& handl
 
 std::string TieredLeagueOpponentId() {
     const auto league = PlayerData::GetTieredLeagueData();
-    return league->IsPlayingRevengeMatch ? league->Revenge().m_opponentId : league->SelectedOpponent->m_entrantId;
+    if (league->IsPlayingRevengeMatch) return league->Revenge().m_opponentId;
+    return league->SelectedOpponent ? league->SelectedOpponent->m_entrantId : std::string();
 }
 
 }  // namespace Brim

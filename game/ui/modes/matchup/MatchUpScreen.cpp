@@ -174,7 +174,9 @@ void MatchUpScreen::OnAutowinCampaignClicked() {
 
 void MatchUpScreen::OnAutowinTieredLeagueClicked() {
     const auto league = PlayerData::GetTieredLeagueData();
-    const Dictionary fields{{"opponent_id", TieredLeagueOpponentId()},
+    const std::string opponentId = TieredLeagueOpponentId();
+    if (opponentId.empty()) return Log::Error("No tiered league opponent is selected");
+    const Dictionary fields{{"opponent_id", opponentId},
                             {"is_revenge", league->IsPlayingRevengeMatch},
                             {"clan_id", PlayerClanData::Instance()->GetPlayerClanId()},
                             {"fuel", league->Fuel.FuelTimer()}};

@@ -1,0 +1,145 @@
+// The two small views of the tiered league: the overview dialog that the hub and the quick navigation open, and the
+// league panel of a league match's results.
+
+#include "engine/core/Type.h"
+#include "framework/core/Assert.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/ScreenHandlers.h"
+#include "framework/server/analytics/CoreAnalytics.h"
+#include "game/config/modes/TieredLeagueParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/modes/PlayerTieredLeagueData.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/modes/tieredleague/TieredLeagueStandings.h"
+#include "game/ui/shell/payloads/ModeStateData.h"
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+using namespace KW::Frontend;
+using eLeagueState = PlayerTieredLeagueData::eState;
+
+void WriteRewardId(const PlayerTieredLeagueData& league, UIDataDictionary& dd) {
+    const auto& tiers = TieredLeagueParams::Instance()->m_seasonRewards.m_tiers;
+    if (league.Tier() >= 0 && league.Tier() < std::ssize(tiers))
+        dd.SetVariable("reward_id", tiers[league.Tier()].m_promotionRewardId);
+}
+
+/// The league at a glance: the standings of the player's tier, the ladder of tiers, and what a promotion out of each
+/// pays. Its button opens the league itself.
+class LeagueDialog final : public Component,
+                           public IScreenActivatedHandler,
+                           public IScreenDisabledHandler,
+                           public ITransitionInFinishHandler {
+public:
+    ENGINE_ENUM(eTab, Standings, DivisionPerks, PromotionRewards);
+
+    static void Describe(Type<LeagueDialog>& type) {
+        type.Handler("OnStandingsTab", &LeagueDialog::OnStandingsTab)
+            .Handler("OnDivisionTab", &LeagueDialog::OnDivisionTab)
+            .Handler("OnPromotionTab", &LeagueDialog::OnPromotionTab)
+            .Handler("OnOpenLeague", &LeagueDialog::OnOpenLeague);
+    }
+
+    void OnScreenActivated() override {
+        m_dd = GetComponent<UIDataDictionary>();
+        SetTab(eTab::Standings);
+        m_dd->SetVariable("avatar", PlayerData::Instance()->PlayerAvatar());
+        KW::CoreAnalytics::Log("tiered_league_open", {});
+        PlayerData::GetTieredLeagueData()->UpdatedEvents.Remove(this);
+        PlayerData::GetTieredLeagueData()->UpdatedEvents.Add(this, &LeagueDialog::Refresh);
+    }
+
+    void OnScreenDisabled() override {
+        if (PlayerData::Instance()) PlayerData::GetTieredLeagueData()->UpdatedEvents.Remove(this);
+    }
+
+    void OnTransitionInFinish() override {
+        const auto tutorial = TutorialManager::Instance();
+        if (tutorial->IsLessonDone(TutorialManager::eLesson::TieredLeagueExplain) &&
+            tutorial->CanStartContextual(TutorialManager::eLesson::LeagueSeason3Changes))
+            tutorial->StartLesson(TutorialManager::eLesson::LeagueSeason3Changes, false);
+    }
+
+    // The tabs are toggles of one group: the one switched off also calls.
+    void OnStandingsTab(bool on) {
+        if (on) SetTab(eTab::Standings);
+    }
+    void OnDivisionTab(bool on) {
+        if (on) SetTab(eTab::DivisionPerks);
+    }
+    void OnPromotionTab(bool on) {
+        if (on) SetTab(eTab::PromotionRewards);
+    }
+    /// Closes the dialog, whichever screen it is over, and opens the league above that.
+    void OnOpenLeague() {
+        FEFlowController::Instance()->SendFlowEvent("ON_BACK");
+        FEFlowController::Instance()->PushFlowFsm("TieredLeague", Make<TieredLeagueStateData>());
+    }
+
+    void SetTab(eTab tab) {
+        m_tab = tab;
+        m_dd->SetVariable("tab", m_tab);
+        Refresh();
+    }
+    eTab Tab() const { return m_tab; }
+
+    void Refresh() {
+        switch (m_tab) {
+            case eTab::Standings: return RefreshStandings();
+            case eTab::DivisionPerks: return RefreshDivisions();
+            case eTab::PromotionRewards: return RefreshPromotions();
+            default: return;
+        }
+    }
+
+private:
+    void RefreshStandings() {
+        const auto league = PlayerData::GetTieredLeagueData();
+        if (league->RequiresUpdate()) {
+            m_dd->SetVariable("state", "UPDATING");
+            return league->RefreshData();
+        }
+        if (league->State() != eLeagueState::ACTIVE) {
+            KW::Assert::Test(league->State() == eLeagueState::PROCESSING, "");
+            return m_dd->SetVariable("state", "PROCESSING");
+        }
+        m_dd->SetVariable("state", "READY");
+        const auto standings = TieredLeagueStandings::Build(*league, *m_dd);
+        m_dd->SetVariables({{"standings", standings.entries}, {"player_entry", standings.playerIndex}});
+        WriteRewardId(*league, *m_dd);
+    }
+
+    void RefreshDivisions() {
+        const auto league = PlayerData::GetTieredLeagueData();
+        const List entries;
+        for (int tier = league->NumTiers() - 1; tier >= 0; --tier)
+            entries.Add(Dictionary{{"is_current", tier == league->Tier()}, {"index", tier}});
+        m_dd->SetVariable("divisions", entries);
+    }
+
+    void RefreshPromotions() {
+        const auto league = PlayerData::GetTieredLeagueData();
+        const auto& tiers = TieredLeagueParams::Instance()->m_seasonRewards.m_tiers;
+        const List entries;
+        for (int tier = std::ssize(tiers) - 1; tier >= 0; --tier) {
+            const RewardsDefinition* best = tiers[tier].GetLeagueRewardsDefinition(0, std::numeric_limits<int>::max());
+            if (!best) continue;
+            const bool isCurrent = tier == league->Tier();
+            entries.Add(Dictionary{{"item_type", isCurrent ? "current_tier" : "tier"},
+                                   {"is_current", isCurrent},
+                                   {"reward", Value::From(*best)},
+                                   {"index", tier}});
+        }
+        m_dd->SetVariable("promotions", entries);
+    }
+
+    Handle<UIDataDictionary> m_dd;
+    eTab m_tab = eTab::Standings;
+};
+ENGINE_REGISTER(LeagueDialog);
+
+}  // namespace
+}  // namespace Brim

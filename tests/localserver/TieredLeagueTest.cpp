@@ -56,6 +56,11 @@ protected:
                 found.push_back(mail.AsDictionary());
         return found;
     }
+    int Cash() {
+        return m_server.Control("document", {{"player_id", m_player.At("player_id")}, {"name", "resources"}})
+            .Get("cash")
+            .ToInt();
+    }
     void EndSeason() { m_server.Control("clock", {{"advance", kSeason}}); }
 };
 
@@ -164,11 +169,18 @@ TEST_F(TieredLeagueServer, AtTheSeasonsEndATopPlayerGoesUpAndALastOneGoesDownEac
         ASSERT_GT(items.Count(), 0);
         EXPECT_EQ(items.At(0).AsDictionary().At("type").AsText(), "crate") << "the page opens the first item";
         const std::string tag = mail[0].At("tag").AsText();
+        const int cashBefore = Cash();
         const Dictionary opened = OwnReply("updateMail", {{"tags", List{tag}}, {"delete_mail", true}});
         EXPECT_EQ(opened.At("status").AsText(), "SUCCESS");
         const List granted = opened.At("rewarded_items").AsDictionary().At("items").AsList();
         EXPECT_GT(granted.Count(), items.Count()) << "the crate comes to what it holds";
-        for (const Value& item : granted) EXPECT_EQ(item.AsDictionary().At("type").AsText(), "resource");
+        int cashGranted = 0;
+        for (const Value& item : granted) {
+            EXPECT_EQ(item.AsDictionary().At("type").AsText(), "resource");
+            if (item.AsDictionary().At("resource_type").AsText() == "cash")
+                cashGranted += item.AsDictionary().At("num").ToInt();
+        }
+        EXPECT_EQ(Cash(), cashBefore + cashGranted) << "what the crate holds is paid";
         EXPECT_EQ(OwnReply("updateMail", {{"tags", List{tag}}, {"delete_mail", true}}).At("status").AsText(),
                   "NOT_FOUND");
 

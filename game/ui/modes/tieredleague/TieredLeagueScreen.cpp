@@ -89,6 +89,9 @@ void TieredLeagueScreen::Refresh() {
     const auto league = PlayerData::GetTieredLeagueData();
     league->UpdatedEvents.Remove(this);
     league->UpdatedEvents.Add(this, &TieredLeagueScreen::LeagueUpdated);
+    // A season that has ended takes its revenge with it.
+    if (league->Revenge().State == PlayerTieredLeagueData::RevengeData::eRevengeState::None)
+        league->IsPlayingRevengeMatch = false;
     if (league->IsPlayingRevengeMatch) SetTab(eState::Revenge);
     if (m_revengePanel) m_revengePanel->Refresh();
     TitleBar::Instance()->SetTitle(fmt::format("TEXT_TieredLeagueName_{}", league->Tier()),

@@ -9,6 +9,7 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/analytics/TrainingFlowTracker.h"
 #include "game/cards/items/BrimBlueprintItem.h"
@@ -26,6 +27,8 @@
 #include "game/ui/cards/CardLayoutWidgets.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/training/TrainPlayerStateData.h"
 
 namespace Brim {
@@ -75,7 +78,9 @@ void BrimPlayerCardDialog::Describe(Type<BrimPlayerCardDialog>& type) {
         .Handler("OnLockPlayer", &BrimPlayerCardDialog::OnLockPlayer)
         .Handler("OnUnlockPlayer", &BrimPlayerCardDialog::OnUnlockPlayer)
         .Handler("OnOpenBlueprintCard", &BrimPlayerCardDialog::OnOpenBlueprintCard)
-        .Handler("OnTrain", &BrimPlayerCardDialog::OnTrain);
+        .Handler("OnTrain", &BrimPlayerCardDialog::OnTrain)
+        .Handler("OnTrainPlayer", &BrimPlayerCardDialog::OnTrain)
+        .Handler("OnTrainPlayerSlots", &BrimPlayerCardDialog::OnTrainPlayerSlots);
 }
 
 void BrimPlayerCardDialog::Show(const Ref<Brim::BrimPlayerItem>& item, const std::string& stack, eTab targetTab) {
@@ -411,18 +416,95 @@ List BrimPlayerCardDialog::GetUpgradeStats() const {
 
 namespace Brim {
 
-/// Into training for a level-up, in the card's own slot or the first free one.
+namespace {
+
+void PushCantAfford(const std::string& stack, const std::string& event,
+                    const Ref<KW::Frontend::IFlowStateData>& payload) {
+    FEFlowController& flows = *FEFlowController::Instance();
+    flows.PushFlowFsm("CantAffordFlow", event, stack, payload,
+                      {&flows, [](const Handle<FEFlowFsm>&, const std::string&) {}});
+}
+
+}  // namespace
+
+/// Whether training may start from here at all; says why not.
+bool BrimPlayerCardDialog::MayTrain() const {
+    if (!m_player || !CanChange()) return false;
+    if (const auto tutorial = TutorialManager::Instance();
+        tutorial && tutorial->CurrentLesson() != PlayerTutorial::eLesson::None) {
+        MessageDialog::Show("TEXT_CantTrainDuringTutorial", "TEXT_OK");
+        return false;
+    }
+    int trophies = 0;
+    if (!PlayerData::Instance()->IsFeatureUnlockedWaitForTutorial(eUnlockableFeature::Training, trophies)) {
+        MessageDialog::Show(KW::Frontend::Localization::Format("TEXT_TrainingLockedNeedXTrophies", trophies),
+                            "TEXT_Ok");
+        return false;
+    }
+    return true;
+}
+
+/// A level-up, or a rank-up at a rank-up level, once the card has what it needs.
 void BrimPlayerCardDialog::OnTrain() {
-    if (!m_player || !CanChange()) return;
+    if (!MayTrain()) return;
     Track(eFlowEvent::player_card_level_up_click, m_player);
+    const std::string stack = Screen().StackName();
+    const TrainingParams& params = *TrainingParams::Instance();
+    PlayerResources& resources = *PlayerData::GetResources();
+    const ResourceCollection cost =
+        params.GetTraininingCost(m_player->m_level, m_player->m_level + 1, m_player->m_rarity);
+    if (!resources.CanAfford(cost)) return PushCantAfford(stack, "ON_CANT_AFFORD", Make<CantAffordStateData>("", cost));
+
+    eTrainingType type = eTrainingType::LevelUp;
+    if (m_player->IsRankUpLevel()) {
+        int missingRXP = 0;
+        if (!m_upgradeCache->CanAffordRXPUpgrade(m_player, missingRXP)) {
+            const int missing =
+                params.ConvertXPToResourceCount(eResourceType::rank_up_token, missingRXP, eTrainingType::RankUp, false);
+            ResourceCollection tokens;
+            tokens.AddResource(eResourceType::rank_up_token,
+                               missing + resources.GetResource(eResourceType::rank_up_token));
+            return PushCantAfford(stack, "ON_CANT_AFFORD", Make<CantAffordStateData>("", tokens));
+        }
+        type = eTrainingType::RankUp;
+    } else if (std::array<int, 2> details{}; !m_upgradeCache->CanAffordCXPUpgrade(m_player, details)) {
+        return PushCantAfford(stack, "ON_CANT_AFFORD_CXP", Make<CantAffordCXPStateData>("", details[0], details[1]));
+    }
+    if (!resources.CanAfford(cost))
+        return PushCantAfford(stack, "ON_CANT_AFFORD", Make<CantAffordStateData>("TEXT_CantAffordTraining", cost));
+    Train(type);
+}
+
+/// Straight to the training screen when a slot can take the card now; otherwise to the dialog that says why not.
+void BrimPlayerCardDialog::Train(eTrainingType type) {
     const auto payload = Make<TrainPlayerStateData>();
     payload->SelectPlayer(m_player);
-    payload->SetTab(eTrainingType::LevelUp);
+    payload->SetTab(type);
+    PlayerTrainingData& training = *PlayerData::GetTrainingData();
+    const auto ingredients = training.IngredientPlayers();
     PlayerTrainingData::Slot slot;
-    const bool free = PlayerData::GetTrainingData()->TryGetFreeSlot(slot, m_player);
-    if (free) payload->SelectSlot(slot->m_slotId);
+    const bool isIngredient = std::ranges::count(ingredients, m_player->m_id) > 0;
+    const bool hasSlot = !isIngredient && training.TryGetFreeSlot(slot, m_player);
+    const bool slotBusyWithIt =
+        hasSlot && slot->GetPlayerItem() && slot->GetPlayerItem()->m_id == m_player->m_id &&
+        (slot->m_state == eTrainingSlotState::InProgress || slot->m_state == eTrainingSlotState::RewardsReady);
+    const bool canTrain =
+        hasSlot && !slotBusyWithIt && slot->m_slotId >= 0 && m_upgradeCache->CanAfford(m_player, type);
+    if (canTrain) payload->SelectSlot(slot->m_slotId);
     FEFlowController& flows = *FEFlowController::Instance();
-    flows.PushFlowFsm("TrainPlayer", free ? "ON_TRAIN_DIALOG" : "ON_UPGRADE_DIALOG", Screen().StackName(), payload,
+    flows.PushFlowFsm("TrainPlayer", canTrain ? "ON_TRAIN_DIALOG" : "ON_UPGRADE_DIALOG", Screen().StackName(), payload,
+                      {&flows, [](const Handle<FEFlowFsm>&, const std::string&) {}});
+}
+
+void BrimPlayerCardDialog::OnTrainPlayerSlots() {
+    int trophies = 0;
+    if (!PlayerData::Instance()->IsFeatureUnlockedWaitForTutorial(eUnlockableFeature::Training, trophies))
+        return MessageDialog::Show(KW::Frontend::Localization::Format("TEXT_TrainingLockedNeedXTrophies", trophies),
+                                   "TEXT_Ok");
+    Track(eFlowEvent::player_card_view_in_training_click, m_player);
+    Track(eFlowEvent::entered_training_panel, m_player);
+    FEFlowController& flows = *FEFlowController::Instance();
+    flows.PushFlowFsm("TrainPlayer", "ON_ENTER", Screen().StackName(), Make<TrainPlayerStateData>(),
                       {&flows, [](const Handle<FEFlowFsm>&, const std::string&) {}});
 }
 

@@ -87,6 +87,9 @@ private:
     void RefreshSynergy();
     void SetTrainingVariables() const;
     void OnTrain();
+    void OnTrainPlayerSlots();
+    bool MayTrain() const;
+    void Train(eTrainingType type);
     eUpgradeState GetTrainingState(eTrainingType& type) const;
     void SetSynergyPip();
     bool HasCompletedUnlockableSynergy(int& requiredLevel, bool& canAfford) const;

@@ -203,6 +203,8 @@ void TrainPlayerScreen::OnStartTraining() {
     ITrainPlayerMode* mode = Mode();
     if (!mode) return;
     if (!mode->CanStartTraining()) return MessageDialog::Show("TEXT_MoreResourcesRequiredToTrain", "TEXT_Ok");
+    // A training needs a slot, which the flow chose on the way here; the server refuses one without.
+    if (m_stateData->m_index < 0) return MessageDialog::Show("TEXT_NoFreeTrainingSlot", "TEXT_Ok");
     TrackByTab(eFlowEvent::train_player_level_up_click, eFlowEvent::rank_up_button_click);
     const ResourceCollection cost = mode->GetCost();
     if (PlayerData::GetResources()->CanAfford(cost) || TrainingLessonRuns()) return CheckForImportantPlayers();

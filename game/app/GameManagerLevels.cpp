@@ -10,6 +10,7 @@
 #include "framework/server/socket/ClientSocketController.h"
 #include "game/app/GameManager.h"
 #include "game/app/analytics/Analytics.h"
+#include "game/app/live/PhotonManager.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/match/StadiumParams.h"
 #include "game/match/figure/kits/LiveryCustomizer.h"
@@ -43,7 +44,8 @@ bool GameManager::AllStadiumScenesLoaded() const { return std::ranges::all_of(m_
 
 void GameManager::PreLoadLevel() {
     ClientLink::Get().gameState = GameState();
-    // TODO: end the live session, unless a match is what loads.
+    const auto live = PhotonManager::Instance();
+    if (live && GameState() != eGameState::InGame) live->Shutdown();
 }
 
 Routine GameManager::LoadState(eGameState gameState) {

@@ -134,6 +134,17 @@ void LiveSessions::SetConditions(const Conditions& conditions) {
     m_state->random.seed(conditions.seed);
 }
 
+std::string LiveSessions::SessionWith(const std::string& player, const std::string& other) const {
+    for (const auto& [name, session] : m_state->sessions) {
+        const auto has = [&](const std::string& id) {
+            return std::ranges::any_of(session.players,
+                                       [&](PeerId peer) { return m_state->clients.at(peer).playerId == id; });
+        };
+        if (has(player) && has(other)) return name;
+    }
+    return {};
+}
+
 Dictionary LiveSessions::Describe() const {
     const List sessions;
     for (const auto& [name, session] : m_state->sessions) {
@@ -173,10 +184,12 @@ void LiveSessions::State::Handle(PeerId peer, Client& client, const std::string&
 }
 
 void LiveSessions::State::Authenticate(PeerId peer, Client& client, const Dictionary& message) {
-    const std::string playerId = message.Get("player_id").ToString();
+    const Value& values = message.Get("auth");
+    const Dictionary auth = values.IsDictionary() ? values.AsDictionary() : Dictionary{};
+    const std::string playerId = auth.Get("player_id").ToString();
     try {
         // The game server checks the token; only its verdict comes back, and the token goes nowhere else.
-        backend.credentials.Verify(playerId, message.Get("token").ToString());
+        backend.credentials.Verify(playerId, auth.Get("token").ToString());
     } catch (const std::exception&) {
         Refuse(peer, client, "a sign-in as " + playerId + " with a token that is not theirs");
         return link->Disconnect(peer);

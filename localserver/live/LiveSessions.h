@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "localserver/Values.h"
 
@@ -35,6 +36,8 @@ public:
     void Service();
 
     void SetConditions(const Conditions& conditions);
+    /// The name of the session that both players are in now, or empty.
+    std::string SessionWith(const std::string& player, const std::string& other) const;
     /// The open sessions, with their players, and the messages refused so far.
     Dictionary Describe() const;
 

@@ -32,8 +32,8 @@ public:
 
     Dictionary SignIn(const std::string& token = {}) {
         Send({{"op", "auth"},
-              {"player_id", PlayerId()},
-              {"token", token.empty() ? m_account.At("authtoken").AsText() : token}});
+              {"auth", Dictionary{{"player_id", PlayerId()},
+                                  {"token", token.empty() ? m_account.At("authtoken").AsText() : token}}}});
         return Next("auth", token.empty() ? kPatience : kBrief);
     }
 

@@ -4,6 +4,8 @@
 #include "engine/core/Type.h"
 #include "framework/core/Debug.h"
 #include "framework/core/ListExtensions.h"
+#include "game/app/live/PhotonManager.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/match/flow/Game.h"
 #include "game/match/flow/RulesBridge.h"
 #include "game/match/rules/PointHistory.h"
@@ -48,8 +50,10 @@ void AsyncOpponent::StartGame(const std::string& aiScriptId) {
     m_script = Script::Load(aiScriptId);
     if (!m_script) return;
     Game::Instance()->IsAsyncOpponentPlaying = true;
-    // TODO: in a live match, run no script, and wait for the other player to finish instead.
-    m_playerRoutine = StartRoutine(Play());
+    const auto live = PhotonManager::Instance();
+    const bool isLive = InGameModeSetup::Current().IsPvp && !InGameModeSetup::Current().HasOpponentTimedOut && live &&
+                        live->GetLocalPlayer();
+    m_playerRoutine = StartRoutine(isLive ? WaitForLiveOpponent() : Play());
 }
 
 void AsyncOpponent::Stop() {
@@ -65,6 +69,28 @@ Engine::Routine AsyncOpponent::Play() {
         while (IsPaused || IsAheadOfMatch() || playsThisFrame >= kMaxPlaysPerFrame) {
             co_await Engine::NextFrame();
             playsThisFrame = 0;
+        }
+    }
+    Game::Instance()->IsAsyncOpponentPlaying = false;
+}
+
+Engine::Routine AsyncOpponent::WaitForLiveOpponent() {
+    const auto live = PhotonManager::Instance();
+    // The other side's points arrive by themselves; what is left is to wait for it to finish too.
+    while (live && live->GetLocalPlayer() && !live->GetLocalPlayer()->HasFinished()) co_await Engine::NextFrame();
+    if (live && live->GetLocalPlayer()) {
+        const float deadline = live->GetLocalPlayer()->LastStateTime +
+                               static_cast<float>(ClientTweakParams::Instance()->m_pvpTweaks.m_gameEndTimeout);
+        for (;;) {
+            const auto opponent = live->GetOpponentPlayer(true);
+            if (live->ConnectionState() != PhotonManager::eConnectionState::Ready || !opponent ||
+                opponent->HasFinished())
+                break;
+            if (live->GetSimulationTime() > deadline) {
+                KW::Debug::LogError("Opponent hasn't finished gameplay within timeout");
+                break;
+            }
+            co_await Engine::NextFrame();
         }
     }
     Game::Instance()->IsAsyncOpponentPlaying = false;

@@ -31,6 +31,8 @@ public:
 private:
     void OnApplicationPause(bool paused) override;
     Engine::Routine Play();
+    /// In a live match: no script plays, and the match waits, up to a limit, for the other player to finish.
+    Engine::Routine WaitForLiveOpponent();
     void StartScript();
     void RunPlay();
     bool IsAheadOfMatch() const;

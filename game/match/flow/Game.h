@@ -328,6 +328,8 @@ private:
     void DebugForceEnd();
 
     void ChangeWind(ePlayState state);
+    /// In a live match, the other side counts down from here.
+    void TellSessionFinished();
     Engine::Ref<PlayerStats> CalloutFor(ePlayState state, Engine::Ref<PlayerStats> given) const;
 
     void UpdateClock();

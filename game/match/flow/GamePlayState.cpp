@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 #include "framework/core/Breadcrumbs.h"
 #include "framework/core/Debug.h"
+#include "game/app/live/PhotonManager.h"
 #include "game/match/flow/CompressedMatchLog.h"
 #include "game/match/flow/Game.h"
 #include "game/match/players/Player.h"
@@ -24,7 +25,7 @@ void Game::ChangeState(ePlayState state, Engine::Ref<PlayerStats> playerCallout)
     IsDanger = false;
     if (state == ePlayState::Prep) m_isAiming = false;
     UpdateClockFlags();
-    // TODO: at the end of a live match, tell the session that we have finished.
+    if (state == ePlayState::EndOfGame) TellSessionFinished();
     ProcessScript(eScriptEvent::ChangeState);
 
     if (!IsPlayActive()) {
@@ -35,6 +36,12 @@ void Game::ChangeState(ePlayState state, Engine::Ref<PlayerStats> playerCallout)
     CheckForSubmitResults();
     for (const auto& player : PlayerList(m_players)) player->GameStateChange(*this);
     m_onPlayStateChanged.Raise(lastState, state);
+}
+
+void Game::TellSessionFinished() {
+    const auto live = PhotonManager::Instance();
+    const auto local = live ? live->GetLocalPlayer() : Engine::Handle<PhotonPlayerInfo>();
+    if (local && !local->HasFinished()) live->SetLocalPlayerState(PhotonPlayerInfo::eState::Finished);
 }
 
 void Game::ChangeWind(ePlayState state) {

@@ -3,6 +3,7 @@
 #include "framework/server/ServerController.h"
 #include "framework/server/ServerTransactionController.h"
 #include "game/app/analytics/match/GameplayTracker.h"
+#include "game/app/live/PhotonManager.h"
 #include "game/match/flow/AsyncOpponent.h"
 #include "game/match/flow/CompressedMatchLog.h"
 #include "game/match/flow/FinishRequest.h"
@@ -72,7 +73,9 @@ void Game::SubmitResults() {
     } else {
         KW::Debug::LogErrorCat("Unhandled mode ", setup.Mode);
     }
-    // TODO: in a live match, tell the session that the result, or the forfeit, has been submitted.
+    if (const auto live = PhotonManager::Instance())
+        live->SetLocalPlayerState(Forfeited() ? PhotonPlayerInfo::eState::ForfeitSubmitted
+                                              : PhotonPlayerInfo::eState::ResultsSubmitted);
     GameplayTracker::Instance()->LogMatchCompleted(setup, *stats);
 }
 

@@ -4,6 +4,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/ListExtensions.h"
 #include "game/app/GameManager.h"
+#include "game/app/live/PhotonManager.h"
 #include "game/match/ball/CatchManager.h"
 #include "game/match/flow/AsyncOpponent.h"
 #include "game/match/flow/Game.h"
@@ -76,13 +77,24 @@ void RulesBridge::ApplyScriptMods(Script& script, GameplayMods::eModType modType
 
 void RulesBridge::Load(const std::string& scriptId) { m_script = Script::Load(scriptId); }
 
-// TODO: in a live match, send the variables that these two runs have changed to the other side.
 void RulesBridge::ProcessScript(eScriptEvent event) {
-    if (m_script) m_script->Run(event, m_game->State(), m_scriptCallback);
+    if (!m_script) return;
+    m_script->Run(event, m_game->State(), m_scriptCallback);
+    SendNetVariableSyncs();
 }
 
 void RulesBridge::ProcessScript(const std::string& customEventName) {
-    if (m_script) m_script->Run(customEventName, m_game->State(), m_scriptCallback);
+    if (!m_script) return;
+    m_script->Run(customEventName, m_game->State(), m_scriptCallback);
+    SendNetVariableSyncs();
+}
+
+void RulesBridge::SendNetVariableSyncs() {
+    const auto live = PhotonManager::Instance();
+    const auto local = live ? live->GetLocalPlayer() : Engine::Handle<PhotonPlayerInfo>();
+    if (!local) return;
+    while (const auto sync = m_script->CheckForNetSync())
+        local->RPC_SyncNetVariable(sync->m_name, sync->m_string, sync->m_number);
 }
 
 void RulesBridge::ClearPlaysRemaining() {

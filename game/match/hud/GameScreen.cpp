@@ -2,11 +2,14 @@
 
 #include <imgui.h>
 
+#include <cmath>
+
 #include "engine/core/Type.h"
 #include "framework/core/device/Device.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "game/app/live/PhotonManager.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/devtools/menu/DebugMenu.h"
@@ -22,6 +25,7 @@
 #include "game/matchsetup/teams/PlayerStats.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 
 namespace Brim {
 namespace {
@@ -153,11 +157,35 @@ void GameScreen::OnScreenActivated() {
     m_scoreWidget->Init();
     ShowTutorialConfig();
     Refresh();
-    // TODO: in a live match, forfeit when the session is, or becomes, disconnected.
+    WatchLiveSession(setup);
+}
+
+void GameScreen::WatchLiveSession(const InGameModeSetup& setup) {
+    const auto live = PhotonManager::Instance();
+    if (!setup.IsPvp || setup.HasOpponentTimedOut || !live) return;
+    live->OnLocalPlayerConnectionFailed.Add(this, &GameScreen::OnLocalPlayerConnectionFailed);
+    live->OnRemotePlayerLeft.Add(this, &GameScreen::OnRemotePlayerLeft);
+    if (live->IsConnected(true)) return;
+    Game& game = *Game::Instance();
+    if (game.HasSubmittedResults || game.Forfeited()) return;
+    KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_EMPTY_SCREEN");
+    MessageDialog::Show("TEXT_PvpConnectionLost", "OK",
+                        {this, [] { KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_FRONTEND"); }});
+    game.ForfeitGame(Game::eForfeitType::Disconnect);
+}
+
+void GameScreen::OnRemotePlayerLeft() {
+    const Game& game = *Game::Instance();
+    if (std::exchange(m_toldOpponentLeft, true) || game.HasSubmittedResults || game.Forfeited()) return;
+    MessageDialog::Show("TEXT_PvpOpponentLeft", "OK", {});
 }
 
 void GameScreen::OnScreenDisabled() {
     if (const auto game = Game::Instance()) game->m_onPlayStateChanged.Remove(this);
+    if (const auto live = PhotonManager::Instance()) {
+        live->OnLocalPlayerConnectionFailed.Remove(this);
+        live->OnRemotePlayerLeft.Remove(this);
+    }
 }
 
 void GameScreen::Update() {
@@ -170,7 +198,18 @@ void GameScreen::Update() {
     m_dd->SetVariable("time_remaining", game.TimeRemaining() * m_visualTimeScale);
     if (game.IsPlayActive()) m_dd->SetVariable("is_danger", m_showDanger && game.IsDanger);
     UpdateLiveGain(game);
-    // TODO: at the end of a live match, count down the time that the other side has left to finish.
+    UpdateOpponentFinishing(game);
+}
+
+void GameScreen::UpdateOpponentFinishing(const Game& game) {
+    const auto live = PhotonManager::Instance();
+    const auto local = live && game.PlayState() == EndOfGame ? live->GetLocalPlayer() : nullptr;
+    if (!local || !local->HasFinished()) return m_dd->SetVariable("pvp_end_game_countdown", "");
+    const auto timeout = static_cast<float>(ClientTweakParams::Instance()->m_pvpTweaks.m_gameEndTimeout);
+    const int countdown = static_cast<int>(std::ceil(local->LastStateTime + timeout - live->GetSimulationTime()));
+    if (countdown == m_pvpEndGameCountdown) return;
+    m_pvpEndGameCountdown = countdown;
+    m_dd->SetVariable("pvp_end_game_countdown", std::to_string(std::max(countdown, 0)));
 }
 
 void GameScreen::Refresh() {

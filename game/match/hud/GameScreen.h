@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace Brim {
 
 class KickControls;
 class PlaySelectionControls;
+class InGameModeSetup;
 class ScoreWidget;
 
 /// The HUD. It shows the match, and moves it on between plays: by countdowns, waits, taps and the buttons of the
@@ -53,6 +55,9 @@ public:
     void AbortCoroutines() { StopAllRoutines(); }
     /// Forfeits, says why, and leaves the match.
     void OnLocalPlayerConnectionFailed();
+    void OnRemotePlayerLeft();
+    void WatchLiveSession(const InGameModeSetup& setup);
+    void UpdateOpponentFinishing(const Game& game);
 
     // The buttons.
     void OnOnePointConversion() { Choose(Game::eUiChoice::OnePointConversion); }
@@ -146,6 +151,8 @@ private:
     double m_hikePressTime = 0;  ///< Real time.
     bool m_timeoutUsed = false;  ///< Since the last play.
     bool m_logTimeoutsBlocked = true;
+    bool m_toldOpponentLeft = false;
+    int m_pvpEndGameCountdown = std::numeric_limits<int>::min();
 };
 
 /// False on a device that is too short of memory for cards during a match.

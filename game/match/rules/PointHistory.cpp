@@ -1,6 +1,8 @@
 #include "game/match/rules/PointHistory.h"
 
 #include "engine/core/Time.h"
+#include "game/app/live/PhotonManager.h"
+#include "game/matchsetup/InGameModeSetup.h"
 
 namespace Brim {
 
@@ -26,12 +28,38 @@ void PointHistory::AddWipeEvent(bool isPlayer, std::string text, Engine::Ref<Pla
     m_onWipeEvent.Raise(isPlayer);
 }
 
+void PointHistory::AddBreakEvent(bool isPlayer) {
+    if (const auto live = isPlayer && ShouldSendEvents ? LiveRecord() : nullptr) live->RPC_BreakEvent();
+    ++SideOf(isPlayer).breakCount;
+}
+
+Engine::Handle<PhotonPlayerInfo> PointHistory::LiveRecord() {
+    const auto live = PhotonManager::Instance();
+    return live ? live->GetLocalPlayer() : Engine::Handle<PhotonPlayerInfo>();
+}
+
 void PointHistory::Append(bool isPlayer, Event event, std::optional<int> driveIndex) {
-    // TODO: in a live match, while ShouldSendEvents holds, send the player's events and breaks to the other side.
     Side& side = SideOf(isPlayer);
     event.m_realTime = Engine::Time::UnscaledNow();
     event.m_driveIndex = driveIndex.value_or(side.drive);
+    if (const auto live = isPlayer && ShouldSendEvents ? LiveRecord() : nullptr)
+        Send(*live, event, std::ssize(side.events));
     side.events.push_back(std::move(event));
+}
+
+void PointHistory::Send(PhotonPlayerInfo& live, const Event& event, int eventCount) {
+    const int player = InGameModeSetup::Current().GetPlayerIndex(event.m_player);
+    switch (event.m_type) {
+        case eType::Score:
+            return live.RPC_ScoreEvent(eventCount, event.m_text, event.m_points, event.m_gameTime, player,
+                                       event.m_driveIndex, event.m_yards);
+        case eType::Bank:
+            return live.RPC_BankEvent(eventCount, event.m_text, event.m_points, event.m_gameTime, player,
+                                      event.m_driveIndex, event.m_yards);
+        case eType::Wipe:
+            return live.RPC_WipeEvent(eventCount, event.m_text, event.m_gameTime, player, event.m_driveIndex,
+                                      event.m_yards);
+    }
 }
 
 void PointHistory::StartDrive(bool isPlayer) {

@@ -9,6 +9,7 @@
 
 namespace Brim {
 
+class PhotonPlayerInfo;
 class PlayerStats;
 
 /// The ledger of a match whose points are scored during a drive, and count only once they are banked. `isPlayer`
@@ -38,7 +39,7 @@ public:
     void AddWipeEvent(bool isPlayer, std::string text, Engine::Ref<PlayerStats> player, float gameTime, int yards,
                       std::optional<int> driveIndex = {});
     /// Only counted: it adds nothing to the list.
-    void AddBreakEvent(bool isPlayer) { ++SideOf(isPlayer).breakCount; }
+    void AddBreakEvent(bool isPlayer);
     void StartDrive(bool isPlayer);
     void EndDrive(bool isPlayer);
 
@@ -66,6 +67,9 @@ private:
 
     Side& SideOf(bool isPlayer) { return isPlayer ? m_player : m_opponent; }
     void Append(bool isPlayer, Event event, std::optional<int> driveIndex);
+    /// The local player's record in a live match, through which the player's events go to the other side.
+    static Engine::Handle<PhotonPlayerInfo> LiveRecord();
+    static void Send(PhotonPlayerInfo& live, const Event& event, int eventCount);
 
     Side m_player;
     Side m_opponent;

@@ -1,11 +1,13 @@
 #include "framework/core/ListExtensions.h"
 #include "game/cards/league/BrimStructure.h"
+#include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Club.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
 #include "localserver/features/match/Match.h"
+#include "localserver/live/LiveSessions.h"
 
 // Event leagues: each live event runs in rounds of its own length, one after the other, and a round is one league
 // with its own table. The player's entries live in the document "events", one entry per round.
@@ -16,6 +18,9 @@ constexpr double kDay = 24.0 * 3600;
 constexpr int kNumOpponents = 5;
 constexpr int kNumRivals = 9;
 constexpr const char* kDocument = "events";
+constexpr const char* kLiveMatches = "live_matches";  ///< A shared document: one entry for each pair that met.
+/// Players within a band of team power meet first; anyone in the same round after that.
+constexpr int kPowerBand = 200;
 
 /// One round of one live event, with the player's entry in it.
 class League {
@@ -47,6 +52,10 @@ private:
     double Days(std::string_view key) const { return m_definition.Get(std::string(key)).ToDouble(); }
     std::string MatchId() const { return "event:" + Id(); }
     bool IsActive() const { return m_request.Now() >= m_startTs && m_request.Now() < m_finishTs; }
+    bool IsLive() const;
+    void SendMatchmaking(int power) const;
+    void BeginLiveMatch();
+    std::optional<eMatchResult> FinishLiveMatch(eMatchResult result);
     void RejectUnlessPlayable() const;
     /// The same rule as the client's: a starting allowance, and a refill every period but the last.
     int AvailableFuel() const;
@@ -130,16 +139,81 @@ void League::SetUpMatch() {
     SendMatchAgainstClub(m_request, m_definition.At("match_setup").AsDictionary(),
                          static_cast<BrimStructure::eTeam>(opponent.At("t").ToInt()),
                          opponent.At("team_power").ToInt());
+    if (IsLive()) SendMatchmaking(TeamPower(m_request.Player(), "event_" + Id()));
+}
+
+const char* ResultName(eMatchResult result) {
+    switch (result) {
+        case eMatchResult::Won: return "won";
+        case eMatchResult::Lost: return "lost";
+        case eMatchResult::Forfeited: break;
+    }
+    return "forfeited";
+}
+
+bool League::IsLive() const {
+    const Dictionary types = m_request.Params("events").At("event_types").AsDictionary();
+    const Value& type = types.Get(m_definition.At("type").AsText());
+    return type.IsDictionary() && type.AsDictionary().Get("is_pvp").ToBool();
+}
+
+void League::SendMatchmaking(int power) const {
+    const Dictionary band{{"band", power / kPowerBand}};
+    m_request.Command("setPhotonMatchmaking", {{"start_method", "match"},
+                                               {"lobby_id", Id()},
+                                               {"mm", power},
+                                               {"tp", power},
+                                               {"score", Entry().Get("score").ToInt()},
+                                               {"steps", List{Dictionary{{"match_fields", band}}, Dictionary{}}},
+                                               {"session_data", band}});
 }
 
 void League::StartMatch() {
     RejectUnlessPlayable();
     if (!Entry().Has("opponent_index")) Reject("No opponent has been chosen for that match");
     BeginMatch(m_request, MatchId());
+    Entry().Remove("live_match");
+    if (IsLive()) BeginLiveMatch();
+}
+
+void League::BeginLiveMatch() {
+    const std::string opponent = m_request.Field<std::string>("opponent_id", "");
+    const LiveSessions* live = m_request.Server().liveSessions;
+    const std::string session = opponent.empty() || !live ? "" : live->SessionWith(m_request.Player().Id(), opponent);
+    // Without a session shared with that player, the match is against the served club.
+    if (session.empty()) return;
+    const Dictionary matches = m_request.Shared().Document(kLiveMatches);
+    if (!matches.Has(session))
+        matches.Set(session, Dictionary{{"league_id", Id()},
+                                        {"players", List{m_request.Player().Id(), opponent}},
+                                        {"results", Dictionary{}}});
+    Entry().Set("live_match", session);
+}
+
+/// Keeps the player's result in the pair's one record, and settles a match that the other player walked out of.
+std::optional<eMatchResult> League::FinishLiveMatch(eMatchResult result) {
+    const std::string session = Entry().Get("live_match").ToString();
+    Entry().Remove("live_match");
+    const Dictionary matches = m_request.Shared().Document(kLiveMatches);
+    if (session.empty() || !matches.Has(session)) return std::nullopt;
+    const Dictionary match = matches.At(session).AsDictionary();
+    const Dictionary results = match.At("results").AsDictionary();
+    std::string opponent;
+    for (const Value& player : match.At("players").AsList())
+        if (player.ToString() != m_request.Player().Id()) opponent = player.ToString();
+    const LiveSessions* live = m_request.Server().liveSessions;
+    const bool walkedOut = result != eMatchResult::Forfeited && !results.Has(opponent) && live &&
+                           live->SessionWith(m_request.Player().Id(), opponent).empty();
+    const eMatchResult settled = walkedOut ? eMatchResult::Won : result;
+    results.Set(m_request.Player().Id(), Dictionary{{"player_score", m_request.Field("player_score", 0)},
+                                                    {"opponent_score", m_request.Field("opponent_score", 0)},
+                                                    {"result", walkedOut ? "won_by_forfeit" : ResultName(settled)}});
+    return settled;
 }
 
 void League::FinishMatch() {
-    const eMatchResult result = EndMatch(m_request, MatchId());
+    eMatchResult result = EndMatch(m_request, MatchId());
+    if (const auto live = FinishLiveMatch(result)) result = *live;
     const Dictionary entry = Entry();
     entry.Set("matches_played", MatchesPlayed() + 1);
     const int opponentIndex = entry.Get("opponent_index").ToInt();

@@ -1,11 +1,18 @@
+#include <cmath>
+
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "framework/server/GenericServerTransactionLogic.h"
+#include "framework/server/ServerTransactionController.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/app/live/PhotonManager.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
@@ -13,6 +20,7 @@
 #include "game/playerdata/events/LeagueData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 
@@ -61,6 +69,7 @@ public:
     void OnLeaderboardTab() { SetTab("Leaderboard"); }
 
     void OnPlayOpponentClicked(int index) {
+        if (m_matchmaking.IsRunning()) return;
         const auto league = PlayerData::GetLeagueData(m_leagueId);
         if (!league || index < 0 || index >= std::ssize(league->Opponents())) return;
         if (league->GetAvailableFuel() < 1) return;
@@ -91,10 +100,49 @@ public:
                                                          {"opponent_power", opponent.m_teamPower},
                                                          {"player_power", lineup->m_teamPower}});
         PlayerData::GetEventsData()->SelectedEventId = m_leagueId;
+        const auto* type = league->TypeDefinition();
+        if (type && type->m_isPvp) return m_matchmaking = StartRoutine(FindLiveOpponent(*type)), void();
         FEFlowController::Instance()->SendFlowEvent("ON_GAME");
     }
 
 private:
+    /// Meets another player through the live session, or gives up at the type's time limit and plays the club.
+    Routine FindLiveOpponent(EventParams::EventTypeDefinition type) {
+        const std::string busy = Localization::Get(type.m_playBusyDialogMessage.empty() ? "TEXT_EventFindingPlayers"
+                                                                                        : type.m_playBusyDialogMessage);
+        const auto message = [&](double left) {
+            return Localization::Format("TEXT_MatchmakingTimeoutContainer", busy,
+                                        static_cast<int>(std::ceil(std::max(left, 0.0))));
+        };
+        BusyDialog::Show(message(type.m_matchmakingTimeout));
+        // The set-up's reply says how to match.
+        while (KW::Server::ServerTransactionController::Instance()->IsBusy()) co_await NextFrame();
+
+        const auto live = PhotonManager::Instance();
+        using eState = PhotonManager::eConnectionState;
+        const double deadline = Time::RealtimeSinceStartup() + type.m_matchmakingTimeout;
+        if (live) {
+            live->Shutdown();
+            live->StartMatch();
+        }
+        while (live && live->ConnectionState() != eState::Ready && live->ConnectionState() != eState::Failed) {
+            const double left = deadline - Time::RealtimeSinceStartup();
+            if (left <= 0) {
+                live->Shutdown();
+                break;
+            }
+            if (const auto dialog = FEScreenManager::Instance()->GetComponentOnScreen<BusyDialog>("BusyDialog", false))
+                dialog->SetMessage(message(left));
+            co_await NextFrame();
+        }
+        InGameModeSetup& setup = InGameModeSetup::Current();
+        setup.IsPvp = live && live->ConnectionState() == eState::Ready;
+        setup.HasOpponentTimedOut = false;
+        if (setup.IsPvp) live->SetLocalPlayerState(PhotonPlayerInfo::eState::Loading);
+        BusyDialog::Close();
+        FEFlowController::Instance()->SendFlowEvent("ON_GAME");
+    }
+
     void EventUpdated(const Ref<EventData>& event) {
         if (event->Id() == m_leagueId) Refresh();
     }
@@ -185,6 +233,7 @@ private:
     Ref<LeagueEventStateData> m_stateData;
     std::string m_leagueId;
     std::string m_tab;
+    RoutineHandle m_matchmaking;
 };
 ENGINE_REGISTER(LeagueScreen);
 

@@ -5,6 +5,7 @@
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/app/live/PhotonManager.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
@@ -103,7 +104,11 @@ bool StartLeagueEventMatch() {
 
     const auto league = PlayerData::GetLeagueData(payload->EventID());
     if (league->MatchesPlayed() == 0) LogFirstEventMatch(*payload->Event());
-    SubmitInOrder("startLeagueMatch", {{"league_id", payload->EventID()}});
+    // A live match names the other player, whom the server finds in the same session.
+    const auto live = PhotonManager::Instance();
+    const bool isLive = InGameModeSetup::Current().IsPvp && live;
+    SubmitInOrder("startLeagueMatch",
+                  {{"league_id", payload->EventID()}, {"opponent_id", isLive ? live->OpponentId() : std::string()}});
     CoreAnalytics::Log("event_start_match", {{"brim_event_instance_id", league->Id()},
                                              {"event_def_id", league->DefId()},
                                              {"energy_remaining", league->GetAvailableFuel() - 1},

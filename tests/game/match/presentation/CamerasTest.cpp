@@ -43,10 +43,10 @@ TEST_F(Presentation, KeepsTheLineUpAndThenTheBallInViewAllOverTheField) {
     }
 }
 
-TEST_F(Presentation, StartsTheMatchAfterTheIntroAndTheWaitAndSkipsTheLiveDialog) {
+TEST_F(Presentation, StartsTheMatchAfterTheIntroAndTheWait) {
     using enum ePreMatchEvent;
     MatchSetup().m_cameraSetup.m_introEvent = "ON_INTRO";
-    auto& events = MatchSetup().PreMatchEvents = {Intro, PvpDialog, Wait};
+    auto& events = MatchSetup().PreMatchEvents = {Intro, Wait};
     Flow().SendFlowEvent("ON_GAME");
 
     ASSERT_TRUE(StepUntil([] { return InGameFSM::Instance() && Graph().ActiveStateName() == "Intro"; }));
@@ -56,6 +56,16 @@ TEST_F(Presentation, StartsTheMatchAfterTheIntroAndTheWaitAndSkipsTheLiveDialog)
 
     events.clear();
     EXPECT_TRUE(StepUntil([] { return State() != None; }, 1));
+}
+
+TEST_F(Presentation, TheLiveDialogCountsDownAndThenStartsTheMatch) {
+    MatchSetup().PreMatchEvents = {ePreMatchEvent::PvpDialog};
+    Flow().SendFlowEvent("ON_GAME");
+    ASSERT_TRUE(StepUntil([] { return InGameFSM::Instance() && Graph().ActiveStateName() == "PvpDialog"; }));
+    // Without another player the count is the whole ten seconds.
+    Pass(8);
+    EXPECT_EQ(State(), None);
+    EXPECT_TRUE(StepUntil([] { return State() != None; }, 3));
 }
 
 TEST_F(Presentation, AnIgnoredStateKeepsItsCameraUntilItIsFaked) {

@@ -244,19 +244,12 @@ void UnlockTrainingSlot(Request& request) {
     request.Reply({{"status", "Success"}});
 }
 
-// TODO: run some recipes, with the crafting screens.
-void SendCrafting(Request& request) {
-    request.Command("setAllCraftingEvents", Dictionary{{"events", List()}});
-    request.Command("setAllCraftingEventProgress", Dictionary{{"progress", List()}});
-}
-
 const Feature kTraining = Feature("training")
                               .OnNewAccount(OpenSlots)
                               .OnLogin(SendSlots)
                               .Handle("startTraining", StartTraining)
                               .Handle("collectTrainingRewards", CollectTrainingRewards)
                               .Handle("unlockTrainingSlot", UnlockTrainingSlot);
-const Feature kCrafting = Feature("crafting").OnLogin(SendCrafting).Handle("getCraftingData", SendCrafting);
 
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -50,7 +50,8 @@ void QuickNav::Describe(Type<QuickNav>& type) {
         .Handler("OnSeasonProgramClicked", &QuickNav::OnSeasonProgramClicked)
         .Handler("OnTaskClicked", &QuickNav::OnTaskClicked)
         .Handler("OnPowerPassRewards", &QuickNav::OnPowerPassRewards)
-        .Handler("OnInventoryClicked", &QuickNav::OnInventoryClicked);
+        .Handler("OnInventoryClicked", &QuickNav::OnInventoryClicked)
+        .Handler("OnMarketplaceClicked", &QuickNav::OnMarketplaceClicked);
 }
 
 void QuickNav::Awake() {

@@ -38,7 +38,7 @@ public:
     /// The handler is given the next jump, which it may run at once, later or never. An empty one removes it.
     void SetFlowToExecute(Engine::Callback<Jump> handler) { m_beforeJump = std::move(handler); }
 
-    // TODO: the jumps to the marketplace, the XP road and the messages of the day, with the screens that they set up.
+    // TODO: the jumps to the XP road and the messages of the day, with the screens that they set up.
     void OnHomeClicked();
     /// To the lineup editor, for the event or saga whose flow is open, else for the main lineup.
     void OnTeamClicked();
@@ -73,6 +73,8 @@ public:
     void OnTaskClicked();
     void OnPowerPassRewards();
     void OnInventoryClicked();
+    /// To the cards for sale.
+    void OnMarketplaceClicked();
 
     void OnScreenActivated() override;
     void OnFocus(bool) override { UpdateCTA(); }

@@ -5,6 +5,7 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/app/analytics/TradeTrackers.h"
 #include "game/app/analytics/TrainingFlowTracker.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/TutorialParams.h"
@@ -277,6 +278,16 @@ void QuickNav::OnInventoryClicked() {
         return Make<MarketplaceStateData>(Make<MarketplaceInventoryScreenController>(),
                                           InventoryScreenEnums::eTab::Inventory);
     });
+}
+
+void QuickNav::OnMarketplaceClicked() {
+    if (const auto tracker = InGameMarketplaceTracker::Instance())
+        tracker->OnMarketplaceOpened("quicknav", InGameMarketplaceTracker::eFlowType::marketplace);
+    const auto payload = [] {
+        return Make<MarketplaceStateData>(Make<MarketplaceInventoryScreenController>(),
+                                          InventoryScreenEnums::eTab::Listings);
+    };
+    JumpTo("Marketplace", "InventoryMarketplace", "ON_ENTER", payload, IsUnlocked(eUnlockableFeature::Marketplace));
 }
 
 }  // namespace Brim

@@ -40,6 +40,7 @@ struct CraftingStateData final : Engine::Object, KW::Frontend::IFlowStateData {
     explicit CraftingStateData(std::string craftingEventId = {}) : CraftingEventId(std::move(craftingEventId)) {}
 
     std::string CraftingEventId;  ///< Empty for the overview.
+    std::string Tab;              ///< The overview's, kept while the flow lives.
 };
 
 struct EventsStateData final : Engine::Object, KW::Frontend::IFlowStateData {

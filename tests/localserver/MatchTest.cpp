@@ -61,6 +61,39 @@ TEST_F(QuickMatchServer, EachStartedMatchPaysOnceAndOnlyAWinMovesOn) {
     EXPECT_FALSE(IsRejected("startQuickMatch", {{"node_index", 1}}));
 }
 
+TEST_F(QuickMatchServer, WhatAMatchShowedAddsToTheStatisticsThatTheAchievementsCount) {
+    const auto finish = [&](const Dictionary& figures, bool forfeit) {
+        Call("startQuickMatch", m_firstNode);
+        const Dictionary fields = Result(3, forfeit);
+        fields.Set("stats", figures);
+        return Call("finishQuickMatch", fields).At("setPlayerStats").AsDictionary();
+    };
+    finish({{"touchdowns", 2},
+            {"two_point_conversions", 1},
+            {"total_distance_passed", 104.6},
+            {"longest_distance_passed", 38.2}},
+           false);
+    // A forfeit counts as played and nothing more; a figure beyond any match, or not a number, adds nothing.
+    finish({{"touchdowns", 3}}, true);
+    const Dictionary stats = finish({{"touchdowns", "many"},
+                                     {"total_distance_passed", -50},
+                                     {"longest_distance_passed", 20},
+                                     {"qb_touchdowns", 1e12}},
+                                    false);
+    for (const auto& [key, expected] : {std::pair{"total_touchdowns_scored", 2},
+                                        {"number_of_two_point_conversions", 1},
+                                        {"total_distance_passed", 104},
+                                        {"longest_throwing_play", 38},
+                                        {"total_qb_touchdowns_scored", 5000},
+                                        {"matches_played", 3}})
+        EXPECT_EQ(stats.At(key).ToInt(), expected) << key;
+
+    // The first touchdown's target is met, and so is its reward.
+    const Dictionary collected = Call("collectAchievement", {{"id", "total_touchdowns_scored"}});
+    EXPECT_FALSE(collected.At("collectAchievement").AsDictionary().Has("status"));
+    EXPECT_TRUE(collected.Has("updatePlayerResources"));
+}
+
 TEST_F(QuickMatchServer, TheRoadNeverMeetsThePlayersOwnClub) {
     const auto firstOpponent = [](const Dictionary& entries) {
         return entries.At("setQuickMatchData")

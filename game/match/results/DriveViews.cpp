@@ -60,7 +60,8 @@ private:
                                                {"is_last_point", i + 1 == std::ssize(drives)}};
             const Vector2 to = PositionOf(drives, i, side.totalScore);
             const Handle<Engine::Transform> line = Place(m_line, (from + to) / 2.0f, variables);
-            line->SetLocalEulerAngles({0, 0, std::atan2(to.y - from.y, to.x - from.x) * Engine::RadToDeg});
+            // The line's x axis points from the new point back to the one before.
+            line->SetLocalEulerAngles({0, 0, std::atan2(to.x - from.x, from.y - to.y) * Engine::RadToDeg + 90});
             line->SetLocalScale({glm::distance(from, to), 1, 1});
             Place(m_point, to, variables);
             from = to;

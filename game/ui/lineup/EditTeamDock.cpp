@@ -76,7 +76,7 @@ void EditTeamScreen::SetupPopulator() {
     if (!m_dock) return;
     const float width = m_dockWidth = m_dock->GetRect().width;
     if (width > m_cardWidth)
-        m_pageSize = std::max(1, static_cast<int>((width - m_cardWidth) / (m_cardWidth + m_dockSpacing)) + 1);
+        m_pageSize = std::max(1, static_cast<int>((width - m_cardWidth) / (m_cardWidth + m_dockSpacing)));
 }
 
 void EditTeamScreen::RefreshPlayerList(bool resetPage) {

@@ -170,9 +170,12 @@ void InboxScreen::OnMessageClicked(const Handle<InboxItem>& item) {
                                {"type", TypeOf(mail)}},
                               false);
     m_survey = {};
-    if (mail.ScreenId() == "inbox_survey") m_survey = Survey::Read(data);
-    m_contentDD->SetVariables({{"options", m_survey.m_optionsData}, {"is_option_selected", false}}, false);
-    m_dd->SetVariable("are_options_selected", false);
+    // Answers not yet sent wait for the player's return from another message or tab.
+    if (mail.ScreenId() == "inbox_survey")
+        m_survey = m_unsentSurveys.try_emplace(mail.UID(), Survey::Read(data)).first->second;
+    m_contentDD->SetVariables({{"options", m_survey.m_optionsData}, {"is_option_selected", m_survey.AnySelected()}},
+                              false);
+    m_dd->SetVariable("are_options_selected", m_survey.AnySelected());
     if (mail.ScreenId() == "inbox_link") {
         const std::string label = TextIn(data, "link_label");
         m_contentDD->SetVariable("link_label", label.empty() ? "TEXT_GoToLink" : label, false);
@@ -352,6 +355,7 @@ void InboxScreen::PublishOptions() {
 
 void InboxScreen::SendSurveyResults() {
     m_survey.LogResponse(-1);
+    if (m_currentMail) m_unsentSurveys.erase(m_currentMail->UID());
     m_contentDD->SetVariable("type", "GIFT");
 }
 

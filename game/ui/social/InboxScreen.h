@@ -77,6 +77,7 @@ private:
     Engine::Ref<Mail> m_currentMail;
     Engine::Handle<InboxItem> m_currentInboxItem;
     Survey m_survey;
+    std::map<std::string, Survey> m_unsentSurveys;  ///< By mail; they share their options with `m_survey`.
     bool m_invitesAllowed = true;
     bool m_invitesNotif = true;
 };

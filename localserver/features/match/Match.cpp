@@ -3,6 +3,7 @@
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Club.h"
 #include "localserver/features/match/MatchSide.h"
+#include "localserver/features/programs/Stats.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -50,7 +51,9 @@ eMatchResult EndMatch(Request& request, const std::string& id) {
     const Dictionary match = request.Player().Document(kMatch);
     if (!match.Has("id") || match.At("id").AsText() != id) Reject("That match is not under way");
     match.Remove("id");
-    if (request.Field("forfeit", false)) return eMatchResult::Forfeited;
+    const bool isForfeit = request.Field("forfeit", false);
+    CountMatchStats(request, isForfeit);
+    if (isForfeit) return eMatchResult::Forfeited;
     return request.Int("player_score") > request.Int("opponent_score") ? eMatchResult::Won : eMatchResult::Lost;
 }
 

@@ -1,4 +1,6 @@
 // A player's statistics, achievement levels and tasks.
+#include "localserver/features/programs/Stats.h"
+
 #include "game/config/client/TutorialParams.h"
 #include "game/config/programs/PeriodicTaskParams.h"
 #include "localserver/Feature.h"
@@ -73,9 +75,40 @@ void RefreshDailyTasks(Request& request) {
     SendStats(request);
 }
 
-// TODO: count statistics and task progress as matches end and packs open; handle collectTask.
+// TODO: count task progress as matches end and packs open; handle collectTask.
 const Feature kPlayerStats = Feature("stats").OnLogin(SendStats).Handle("refreshDailyTasks", RefreshDailyTasks);
 
+/// A figure of one match, as the client reports it, in whole units and within what a match of four short quarters
+/// can hold.
+int MatchFigure(const Dictionary& figures, const char* key) {
+    constexpr double kMostInAMatch = 5000;
+    const Value& value = figures.Get(key);
+    return value.IsNumber() ? static_cast<int>(std::clamp(value.ToDouble(), 0.0, kMostInAMatch)) : 0;
+}
+
 }  // namespace
+
+void CountMatchStats(Request& request, bool isForfeit) {
+    const Dictionary stats = request.Player().Document(kStats);
+    const auto add = [&](const char* key, int amount) { stats.Set(key, stats.Get(key).ToInt() + amount); };
+    add("matches_played", 1);
+    const Value& sent = request.Fields().Get("stats");
+    if (!isForfeit && sent.IsDictionary()) {
+        const Dictionary& figures = sent.AsDictionary();
+        // The statistic on the left sums the match's figure on the right.
+        for (const auto& [total, figure] : {std::pair{"total_distance_ran", "total_distance_ran"},
+                                            {"total_distance_passed", "total_distance_passed"},
+                                            {"total_touchdowns_scored", "touchdowns"},
+                                            {"total_qb_touchdowns_scored", "qb_touchdowns"},
+                                            {"number_of_one_point_conversions", "one_point_conversions"},
+                                            {"number_of_two_point_conversions", "two_point_conversions"},
+                                            {"total_touchdowns_scored_by_diving", "touchdowns_scored_by_diving"}})
+            add(total, MatchFigure(figures, figure));
+        for (const auto& [longest, figure] : {std::pair{"longest_running_play", "longest_distance_ran"},
+                                              {"longest_throwing_play", "longest_distance_passed"}})
+            stats.Set(longest, std::max(stats.Get(longest).ToInt(), MatchFigure(figures, figure)));
+    }
+    SendStats(request);
+}
 
 }  // namespace Brim::LocalServer

@@ -77,7 +77,12 @@ ENGINE_REGISTER(PlayerAffliliationScreen);
 
 void PlayerAffliliationScreen::Describe(Type<PlayerAffliliationScreen>& type) {
     type.Handler("SetTab", &PlayerAffliliationScreen::SetTab)
-        .Handler("SubmitSelectedTeam", &PlayerAffliliationScreen::SubmitSelectedTeam);
+        .Handler("SubmitSelectedTeam", &PlayerAffliliationScreen::SubmitSelectedTeam)
+        .Handler("OnBackClicked", &PlayerAffliliationScreen::OnBackClicked);
+}
+
+void PlayerAffliliationScreen::OnBackClicked() {
+    if (HasFavouriteClub()) FEFlowController::Instance()->SendFlowEvent("ON_BACK");
 }
 
 void PlayerAffliliationScreen::OnScreenActivated() { ShowTeams(); }
@@ -103,6 +108,7 @@ void PlayerAffliliationScreen::ShowTeams() const {
     GetComponent<UIDataDictionary>()->SetVariables({{"state", m_state},
                                                     {"division_sets", items},
                                                     {"is_team_set", m_chosenTeam != eTeam::invalid},
+                                                    {"can_go_back", HasFavouriteClub()},
                                                     {"ftue_active", TutorialManager::Instance()->IsActive()}});
 }
 

@@ -17,6 +17,8 @@ public:
     void SetTab(const std::string& tab);
     void setChosenTeam(BrimStructure::eTeam team);
     void SubmitSelectedTeam();
+    /// Back and Escape leave a change of club unmade; a first choice must be made.
+    void OnBackClicked();
 
     void OnScreenActivated() override;
 

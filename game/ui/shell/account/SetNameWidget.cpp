@@ -31,9 +31,9 @@ void SetNameWidget::Init(Callback<> callback) {
     ShowName(ShownPlayerName());
 }
 
-void SetNameWidget::ShowName(const std::string& name) {
+void SetNameWidget::ShowName(const std::string& name, bool isSaved) {
     m_name = name;
-    m_dd->SetVariable("name", m_name);
+    m_dd->SetVariables({{"name", m_name}, {"name_saved", isSaved}});
 }
 
 void SetNameWidget::OnSetName(const std::string& name) {
@@ -52,6 +52,7 @@ void SetNameWidget::SetNameCallback(const Ref<TransactionLogic>& request) {
     const std::string status = result ? result->Get("status").ToString() : "";
     if (status == "SUCCESS") {
         PlayerData::Instance()->SetPlayerName(m_name);
+        ShowName(m_name, true);
         if (m_callback) m_callback();
     } else if (status == "NOT_PERMITTED" || status == "NOT_AVAILABLE") {
         ShowName(PlayerData::Instance()->PlayerName());

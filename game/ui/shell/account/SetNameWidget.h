@@ -26,7 +26,8 @@ public:
 private:
     void SetNameCallback(const Engine::Ref<KW::Server::TransactionLogic>& request);
     void Submit(bool rejectBadWords);
-    void ShowName(const std::string& name);
+    /// "name_saved" says that the server has just accepted it.
+    void ShowName(const std::string& name, bool isSaved = false);
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     std::string m_name;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "localserver/Request.h"
+
+namespace Brim::LocalServer {
+
+/// Adds what the player did in the match that the request finishes to his statistics, which his achievements count,
+/// and sends them. A forfeited match counts only as played.
+void CountMatchStats(Request& request, bool isForfeit);
+
+}  // namespace Brim::LocalServer

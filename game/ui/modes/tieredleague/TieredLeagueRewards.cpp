@@ -21,6 +21,7 @@
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
 #include "game/playerdata/packs/PackData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/modes/tieredleague/TieredLeagueRewardsScreen.h"
 #include "game/ui/modes/tieredleague/TieredLeagueScreen.h"
 #include "game/ui/reveal/RevealController.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
@@ -97,112 +98,6 @@ private:
     Color m_currentTierFontColor;
 };
 ENGINE_REGISTER(TieredLeagueRewardItem);
-
-/// The page that the inbox opens for a season's reward mail: where the player finished, what that paid, and the
-/// crate, which opens through the reveal.
-class TieredLeagueRewardsScreen final : public Component, public IMailboxDataHandler {
-public:
-    static void Describe(Type<TieredLeagueRewardsScreen>& type) {
-        type.Handler("OnOpenCrate", &TieredLeagueRewardsScreen::OnOpenCrate)
-            .Handler("SkipRewards", &TieredLeagueRewardsScreen::SkipRewards);
-    }
-
-    void InitMailData(const Ref<Mailbox::Mail>& mail) override {
-        m_rewardsDefinition = {};
-        UIDataDictionary& dd = Dd();
-        const Dictionary& data = mail->Data();
-        for (const auto& [key, value] : data) dd.SetVariable(key, value);
-        if (data.Has("type") && !data.Has("reward_type")) dd.SetVariable("reward_type", data.At("type"));
-        if (!data.Has("reward_tier")) dd.SetVariable("reward_tier", Value());
-        dd.SetVariables({{"rewards", mail->Rewards()},
-                         {"player_name", PlayerData::Instance()->PlayerName()},
-                         {"avatar", PlayerData::Instance()->PlayerAvatar()}});
-        KW::DictReader reader(mail->Rewards());
-        m_rewardsDefinition.Serialise(reader);
-        dd.SetVariable("has_rewards", !m_rewardsDefinition.m_items.empty());
-        if (!m_rewardsDefinition.m_items.empty()) dd.SetVariable("top_reward_id", m_rewardsDefinition.m_items[0].m_id);
-        m_mail = {mail};
-    }
-
-    void OnOpenCrate() {
-        if (m_rewardsDefinition.m_items.empty() || m_rewardsDefinition.m_items[0].m_id.empty() || m_mail.empty())
-            return;
-        BusyDialog::Show("TEXT_Loading", false, false);
-        const auto request = Make<GenericServerTransactionLogic>(
-            "getPackData", Dictionary{{"def_id", CrateId(m_rewardsDefinition.m_items[0].m_id)}},
-            GenericServerTransactionLogic::ORDER_DEPENDENT);
-        request->Submit({this, &TieredLeagueRewardsScreen::OnPackData});
-    }
-
-    void SkipRewards() {
-        if (FEScreenManager::Instance()->IsScreenOnStack("MailboxScreen")) {
-            if (const auto mailbox = FEScreenManager::Instance()->GetComponentOnActiveScreen<MailboxScreen>())
-                return mailbox->RemoveCurrentMailScreen();
-        }
-        FEFlowController::Instance()->SendFlowEvent("ON_DONE");
-    }
-
-private:
-    UIDataDictionary& Dd() {
-        if (!m_dd) m_dd = GetComponent<UIDataDictionary>();
-        return *m_dd;
-    }
-
-    std::string StackName() const {
-        const auto screen = GetComponentInParent<FEScreen>();
-        return screen ? screen->StackName() : std::string();
-    }
-
-    /// A stadium's crate comes in one kind for each tier.
-    static std::string CrateId(const std::string& id) {
-        const std::string lower = ToLower(id);
-        if (lower.find("stadium") == std::string::npos || lower.find("_tier_") != std::string::npos) return id;
-        return fmt::format("{}_tier_{}", id, PlayerData::GetTieredLeagueData()->Tier());
-    }
-
-    void OnPackData(const Ref<KW::Server::TransactionLogic>& logic) {
-        const auto request = logic.As<GenericServerTransactionLogic>();
-        const std::optional<Dictionary>& result = request ? request->GetResult() : std::nullopt;
-        if (!result) return Fail("Failed to fetch pack data");
-        if (!result->Has("pack")) return Fail("No pack data returned from server");
-        if (!result->At("pack").IsDictionary()) return Fail("Failed to parse pack data from server");
-        m_pack = Make<PackData>();
-        KW::DictReader reader(result->At("pack").AsDictionary());
-        m_pack->Serialise(reader);
-        Make<UpdateMailLogic>(m_mail, true)->Submit({this, &TieredLeagueRewardsScreen::OnMailOpened});
-    }
-
-    void OnMailOpened(const Ref<KW::Server::TransactionLogic>& logic) {
-        const auto request = logic.As<UpdateMailLogic>();
-        using eResult = KW::Server::eUpdateMailResult;
-        const eResult result = request ? request->GetResult() : eResult::UNKNOWN;
-        if (result == eResult::NOT_FOUND) return Fail("League reward mail not found");
-        // With no mail named, nothing was opened; the page should not stay behind a spinner.
-        if (result != eResult::SUCCESS) return Fail("League reward mail was not opened");
-        RewardsDefinition rewarded;
-        KW::DictReader reader(request->RewardedItems);
-        rewarded.Serialise(reader);
-        const auto reveal = RevealController::Instance();
-        if (!reveal->Init(Make<EmptyPurchaseRewardsController>(rewarded), m_pack))
-            return Fail("The league's crate has no reveal");
-        // The mail is gone, so its page goes too; the reveal comes up over what lay beneath it.
-        const std::string stack = StackName();
-        SkipRewards();
-        reveal->Purchase(false, false, stack);
-    }
-
-    void Fail(const std::string& message) {
-        Log::Error(message, this);
-        BusyDialog::Close();
-        MessageDialog::Show("TEXT_FailedToLoadCrate", "TEXT_OK");
-    }
-
-    Handle<UIDataDictionary> m_dd;
-    RewardsDefinition m_rewardsDefinition;
-    Mailbox::MailList m_mail;
-    Ref<PackData> m_pack;
-};
-ENGINE_REGISTER(TieredLeagueRewardsScreen);
 
 /// The league's fuel, and the time until the next unit.
 class TieredLeagueFuelWidget final : public Component {
@@ -322,4 +217,100 @@ class ResetTieredLeagueScreenTab final : public GraphAction {
 ENGINE_REGISTER(ResetTieredLeagueScreenTab);
 
 }  // namespace
+
+ENGINE_REGISTER(TieredLeagueRewardsScreen);
+
+void TieredLeagueRewardsScreen::Describe(Type<TieredLeagueRewardsScreen>& type) {
+    type.Handler("OnOpenCrate", &TieredLeagueRewardsScreen::OnOpenCrate)
+        .Handler("SkipRewards", &TieredLeagueRewardsScreen::SkipRewards);
+}
+
+void TieredLeagueRewardsScreen::InitMailData(const Ref<Mailbox::Mail>& mail) {
+    m_rewardsDefinition = {};
+    UIDataDictionary& dd = Dd();
+    const Dictionary& data = mail->Data();
+    for (const auto& [key, value] : data) dd.SetVariable(key, value);
+    if (data.Has("type") && !data.Has("reward_type")) dd.SetVariable("reward_type", data.At("type"));
+    if (!data.Has("reward_tier")) dd.SetVariable("reward_tier", Value());
+    dd.SetVariables({{"rewards", mail->Rewards()},
+                     {"player_name", PlayerData::Instance()->PlayerName()},
+                     {"avatar", PlayerData::Instance()->PlayerAvatar()}});
+    KW::DictReader reader(mail->Rewards());
+    m_rewardsDefinition.Serialise(reader);
+    dd.SetVariable("has_rewards", !m_rewardsDefinition.m_items.empty());
+    if (!m_rewardsDefinition.m_items.empty()) dd.SetVariable("top_reward_id", m_rewardsDefinition.m_items[0].m_id);
+    m_mail = {mail};
+}
+
+void TieredLeagueRewardsScreen::OnOpenCrate() {
+    if (m_rewardsDefinition.m_items.empty() || m_rewardsDefinition.m_items[0].m_id.empty() || m_mail.empty()) return;
+    BusyDialog::Show("TEXT_Loading", false, false);
+    const auto request = Make<GenericServerTransactionLogic>(
+        "getPackData", Dictionary{{"def_id", CrateId(m_rewardsDefinition.m_items[0].m_id)}},
+        GenericServerTransactionLogic::ORDER_DEPENDENT);
+    request->Submit({this, &TieredLeagueRewardsScreen::OnPackData});
+}
+
+void TieredLeagueRewardsScreen::SkipRewards() {
+    if (FEScreenManager::Instance()->IsScreenOnStack("MailboxScreen")) {
+        if (const auto mailbox = FEScreenManager::Instance()->GetComponentOnActiveScreen<MailboxScreen>())
+            return mailbox->RemoveCurrentMailScreen();
+    }
+    FEFlowController::Instance()->SendFlowEvent("ON_DONE");
+}
+
+UIDataDictionary& TieredLeagueRewardsScreen::Dd() {
+    if (!m_dd) m_dd = GetComponent<UIDataDictionary>();
+    return *m_dd;
+}
+
+std::string TieredLeagueRewardsScreen::StackName() const {
+    const auto screen = GetComponentInParent<FEScreen>();
+    return screen ? screen->StackName() : std::string();
+}
+
+/// A stadium's crate comes in one kind for each tier.
+std::string TieredLeagueRewardsScreen::CrateId(const std::string& id) {
+    const std::string lower = ToLower(id);
+    if (lower.find("stadium") == std::string::npos || lower.find("_tier_") != std::string::npos) return id;
+    return fmt::format("{}_tier_{}", id, PlayerData::GetTieredLeagueData()->Tier());
+}
+
+void TieredLeagueRewardsScreen::OnPackData(const Ref<KW::Server::TransactionLogic>& logic) {
+    const auto request = logic.As<GenericServerTransactionLogic>();
+    const std::optional<Dictionary>& result = request ? request->GetResult() : std::nullopt;
+    if (!result) return Fail("Failed to fetch pack data");
+    if (!result->Has("pack")) return Fail("No pack data returned from server");
+    if (!result->At("pack").IsDictionary()) return Fail("Failed to parse pack data from server");
+    m_pack = Make<PackData>();
+    KW::DictReader reader(result->At("pack").AsDictionary());
+    m_pack->Serialise(reader);
+    Make<UpdateMailLogic>(m_mail, true)->Submit({this, &TieredLeagueRewardsScreen::OnMailOpened});
+}
+
+void TieredLeagueRewardsScreen::OnMailOpened(const Ref<KW::Server::TransactionLogic>& logic) {
+    const auto request = logic.As<UpdateMailLogic>();
+    using eResult = KW::Server::eUpdateMailResult;
+    const eResult result = request ? request->GetResult() : eResult::UNKNOWN;
+    if (result == eResult::NOT_FOUND) return Fail("League reward mail not found");
+    // With no mail named, nothing was opened; the page should not stay behind a spinner.
+    if (result != eResult::SUCCESS) return Fail("League reward mail was not opened");
+    RewardsDefinition rewarded;
+    KW::DictReader reader(request->RewardedItems);
+    rewarded.Serialise(reader);
+    const auto reveal = RevealController::Instance();
+    if (!reveal->Init(Make<EmptyPurchaseRewardsController>(rewarded), m_pack))
+        return Fail("The league's crate has no reveal");
+    // The mail is gone, so its page goes too; the reveal comes up over what lay beneath it.
+    const std::string stack = StackName();
+    SkipRewards();
+    reveal->Purchase(false, false, stack);
+}
+
+void TieredLeagueRewardsScreen::Fail(const std::string& message) {
+    Log::Error(message, this);
+    BusyDialog::Close();
+    MessageDialog::Show("TEXT_FailedToLoadCrate", "TEXT_OK");
+}
+
 }  // namespace Brim

@@ -12,6 +12,7 @@ namespace {
 void AddOptions(CLI::App& commandLine, Brim::DriveOptions& options) {
     options.launch.AddTo(commandLine);
     commandLine.add_option("--seed", options.seed, "Seeds every random stream");
+    commandLine.add_flag("--lessons", options.lessons, "A new player has the lessons to do, rather than done");
 }
 
 /// A script's own options are its defaults: the command line is read again over them.

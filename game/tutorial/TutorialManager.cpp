@@ -24,11 +24,7 @@ namespace {
 
 bool IsTutorialEnabled() { return ClientTweakParams::Instance() && ClientTweakParams::Instance()->m_tutorialEnabled; }
 
-bool IsOverlayUp() {
-    const std::string overlay = "TutorialOverlay";
-    const auto screens = KW::Frontend::FEScreenManager::Instance();
-    return screens && (screens->IsTransitioning(overlay) || screens->IsScreenOnStack(overlay, true));
-}
+bool IsOverlayUp() { return TutorialManager::IsWaitingForTransitionFrom(TutorialOverlay::SCREEN_NAME); }
 
 bool MayInterruptCompulsory(eLesson lesson) { return lesson == eLesson::Kicking; }
 
@@ -84,8 +80,11 @@ bool TutorialManager::IsLessonDone(eLesson lesson) const {
 void TutorialManager::StartLesson(eLesson target, bool isCompulsory) {
     const auto factory = m_coroutines.find(target);
     if (factory == m_coroutines.end()) return KW::Debug::LogError("Nothing teaches the lesson " + EnumName(target));
-    if (isCompulsory) Deactivate();
-    Slot& slot = isCompulsory ? m_guide : m_contextual;
+    if (isCompulsory) {
+        Deactivate();
+        m_substepCount.clear();
+    }
+    Slot& slot = SlotOf(isCompulsory);
     slot.lesson = target;
     LessonStarted.Raise();
     // The slot is filled before the first step, which may end this lesson and start the next.
@@ -113,14 +112,17 @@ bool TutorialManager::CheckForLoginTutorial() {
     return m_guide.IsRunning();
 }
 
-void TutorialManager::EndGuide(bool setDone, bool isCompulsory) {
-    Slot& slot = isCompulsory ? m_guide : m_contextual;
-    slot.routine = {};
-    if (setDone) CompleteLesson(slot.lesson);
+void TutorialManager::EndGuide(eLesson lesson, bool setDone, bool isCompulsory) {
+    Slot& slot = SlotOf(isCompulsory);
+    const bool ownsSlot = slot.lesson == lesson;
+    if (ownsSlot) slot.routine = {};
+    if (ownsSlot && isCompulsory) m_currentStep = 0;
+    if (setDone) CompleteLesson(lesson);
+    if (!ownsSlot) return;
     LessonEnded.Raise();
     if (!isCompulsory) return;
 
-    const int index = CompulsoryIndexOf(slot.lesson);
+    const int index = CompulsoryIndexOf(lesson);
     const bool wasLast = index >= 0 && !StartFirstUndone(std::span(COMPULSORY_LESSONS).subspan(index + 1));
     OfferPartnerRewards();
     if (wasLast) ReportTutorialComplete();

@@ -2,15 +2,29 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "framework/core/SingletonComponent.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
+#include "game/tutorial/TutorialOverlay.h"
+
+namespace Engine {
+class Graphic;
+class RectTransform;
+}  // namespace Engine
+
+namespace KW::Frontend {
+class FELayer;
+}  // namespace KW::Frontend
 
 namespace Brim {
 
 class RewardedPackData;
 class TutorialManager;
+class TutorialMaskTarget;
+enum class eUnlockableFeature;
 
 /// A component at or below the manager's object that teaches some lessons.
 class ILessonSet {
@@ -52,8 +66,48 @@ public:
 
     /// A lesson's last act, which frees its slot. The end of a compulsory lesson starts the next.
     void EndGuide(bool isCompulsory) { EndGuide(true, isCompulsory); }
-    void EndGuide(bool setDone, bool isCompulsory);
+    void EndGuide(bool setDone, bool isCompulsory) { EndGuide(SlotOf(isCompulsory).lesson, setDone, isCompulsory); }
+    /// Ends this lesson: a routine that another has replaced in its slot, or that runs beside it, frees nothing and
+    /// chains nothing, and marks only its own lesson done.
+    void EndGuide(eLesson lesson, bool setDone, bool isCompulsory);
     void CompleteLesson(eLesson lesson);
+
+    // The steps that lessons are made of. A root is a screen layer, found by name.
+    using eClickMode = TutorialOverlay::eProcessClickMode;
+
+    /// Highlights the mask target of that name under the layer. Logs and shows nothing when there is none.
+    void InitTarget(const std::string& root, const std::string& targetName, eClickMode background,
+                    eClickMode foreground, const std::string& uiState, bool switchActiveScreen,
+                    bool preferActiveGameObject = false);
+    /// The player must tap the control.
+    void InitInteractive(const std::string& root, const std::string& targetName, const std::string& uiState,
+                         bool switchActiveScreen, bool preferActiveGameObject = false);
+    /// Any tap closes the prompt, and none reaches the control.
+    void InitCloseOnAnyClick(const std::string& root, const std::string& targetName, const std::string& uiState,
+                             bool switchActiveScreen, bool preferActiveGameObject = false);
+    /// The player taps the control, or anywhere else to skip it.
+    void InitOptionalInteractive(const std::string& root, const std::string& targetName, const std::string& uiState,
+                                 bool switchActiveScreen);
+    void InitNoTarget(const std::string& uiState, bool darkenBackground);
+    void InitBlocking(bool darkenBackground);
+    Engine::Handle<TutorialMaskTarget> GetTutorialMaskTarget(const std::string& root, const std::string& targetName,
+                                                             bool preferActiveGameObject);
+
+    /// Counts the step on this device, and logs it as a step of that slot's lesson.
+    void LogTutorialStep(int step, const std::string& name, bool isGuideCoroutine);
+    void LogTutorialStep(eLesson lesson, int step, const std::string& name);
+
+    /// Each is true while a lesson must wait another frame.
+    static bool IsWaitingForTransitionFrom(const std::string& screenName);
+    static bool IsWaitingForTransitionTo(const std::string& screenName);
+    /// A prompt is up, or the screens are still moving.
+    static bool IsTutorialScreenActive();
+
+    /// Without a layer, the top bar's.
+    static void ToggleTopBarNavigation(const std::string& topBarLayer, bool isBackEnabled, bool isHomeEnabled);
+    /// Brings the player to the hub, or into a match, from wherever the lesson starts.
+    Engine::Routine BootEvent(bool inGame, bool resetGameModeSetup, bool highlightQuickNav);
+    Engine::Routine ShowGameHubFeatureUnlock(eUnlockableFeature feature);
 
     Engine::Event<> LessonStarted;
     Engine::Event<> LessonEnded;
@@ -74,6 +128,7 @@ private:
     };
 
     void Awake() override;
+    Slot& SlotOf(bool isCompulsory) { return isCompulsory ? m_guide : m_contextual; }
     void Deactivate();
     /// Returns false when they are all done.
     bool StartFirstUndone(std::span<const eLesson> lessons);
@@ -81,6 +136,9 @@ private:
     std::map<eLesson, LessonFactory> m_coroutines;
     Slot m_guide;
     Slot m_contextual;
+    /// Steps counted on this device, by lesson and step.
+    std::map<std::pair<eLesson, int>, int> m_substepCount;
+    int m_currentStep = 0;  ///< The last logged step plus one, which the arrow's state names.
 };
 
 }  // namespace Brim

@@ -16,11 +16,13 @@ Progress& ProgressOf(Request& request) { return request.Player().State<Progress>
 
 int LessonCount() { return static_cast<int>(Engine::EnumValues<PlayerTutorial::eLesson>().size()); }
 
+/// A new player has every lesson to do. Tests of other features start past them, with "lessons_done" of the shared
+/// document "new_accounts", and leave those that they are about to do in its "lessons_to_teach".
 void StartTutorial(Request& request) {
-    // TODO: start with no lesson done once the client can teach them.
+    const Dictionary presets = request.Shared().Document("new_accounts");
+    if (presets.Get("lessons_done") != Value(true)) return;
     for (int lesson = 1; lesson < LessonCount(); ++lesson) ProgressOf(request).lessonsDone.Set(lesson, true);
-    // Tests that are about a lesson name it in "lessons_to_teach" of the shared document "new_accounts".
-    const Value toTeach = request.Shared().Document("new_accounts").Get("lessons_to_teach");
+    const Value toTeach = presets.Get("lessons_to_teach");
     for (const Value& name : toTeach.IsList() ? toTeach.AsList() : List{}) {
         if (const auto lesson = Engine::ParseEnum<PlayerTutorial::eLesson>(name.AsText()))
             ProgressOf(request).lessonsDone.Set(static_cast<int>(*lesson), false);

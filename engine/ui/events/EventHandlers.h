@@ -5,6 +5,16 @@
 // A component receives the events whose interfaces it implements, while it is active and enabled.
 namespace Engine {
 
+/// Passes the pointer events that reach it on to another object, so that a tap on it is a tap on that object.
+class IPointerRelay {
+public:
+    /// None while it passes nothing on.
+    virtual Handle<SceneObject> RelayTarget() const = 0;
+
+protected:
+    ~IPointerRelay() = default;
+};
+
 class IPointerEnterHandler {
 public:
     virtual void OnPointerEnter(PointerEventData& event) = 0;

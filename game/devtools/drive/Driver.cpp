@@ -61,7 +61,13 @@ bool Driver::Run(std::istream& script) {
     return Report(failures.empty() ? m_errors.Missing() : failures) && clean;
 }
 
-void Driver::Start() { StartGame(m_server.HasControls() ? SavedUtc(m_options) : Time::UtcNow()); }
+void Driver::Start() {
+    if (m_server.HasControls()) {
+        const Dictionary presets{{"lessons_done", !m_options.lessons}};
+        m_server.Control("document", {{"name", "new_accounts"}, {"set", presets}});
+    }
+    StartGame(m_server.HasControls() ? SavedUtc(m_options) : Time::UtcNow());
+}
 
 void Driver::Stop() {
     m_errors.SetStep("shutdown");

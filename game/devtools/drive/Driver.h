@@ -15,6 +15,8 @@ namespace Brim {
 struct DriveOptions {
     LaunchOptions launch;
     std::uint64_t seed = 1;
+    /// A new account starts with the lessons to do, as a player's does; else they are done.
+    bool lessons = false;
     /// The program supplies those that play a match, so that the game itself holds no bot.
     std::span<const DriveCommand> extraCommands = {};
 };

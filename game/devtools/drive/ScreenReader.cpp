@@ -70,8 +70,12 @@ Handle<SceneObject> TapHandlerOf(const Handle<SceneObject>& object) {
 
 /// Why a tap at this point would not reach the object; empty when it would.
 std::string ObstacleAt(Vector2 point, const Handle<SceneObject>& object) {
-    const Handle<SceneObject> hit = EventSystem::Raycast(point).object;
+    Handle<SceneObject> hit = EventSystem::Raycast(point).object;
     if (!hit) return "it takes no input";
+    // A tap that lands on a relay, such as a lesson's highlight, is a tap on what it passes the tap to.
+    if (const Handle<SceneObject> relay = UiEvents::FindHandler<IPointerRelay>(hit)) {
+        if (const Handle<SceneObject> target = relay->GetComponent<IPointerRelay>()->RelayTarget()) hit = target;
+    }
 
     const Handle<SceneObject> handler = TapHandlerOf(hit);
     const bool inside = hit->GetTransform()->IsChildOf(object->GetTransform());

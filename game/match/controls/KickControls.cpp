@@ -134,7 +134,7 @@ void KickControls::ShowAids() {
     const bool hasPlayer = static_cast<bool>(PlayerData::Instance());
     const bool isLessonDue =
         hasPlayer && tutorial && tutorial->CanStartContextual(kLesson) && !Game::Instance()->IsRealtime();
-    if (isLessonDue) tutorial->StartLesson(kLesson, true);
+    if (isLessonDue) tutorial->StartLesson(kLesson, false);
     m_dd->SetVariable("show_tutorial_aids", hasPlayer && !isLessonDue &&
                                                 PlayerData::GetAccountStats()->TotalOnePointConversions <
                                                     ClientTweakParams::Instance()->m_maxKicksForKickAids);

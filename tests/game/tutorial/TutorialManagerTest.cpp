@@ -1,5 +1,7 @@
 #include "game/tutorial/TutorialManager.h"
 
+#include "framework/core/PerPlayerPrefs.h"
+
 #include "tests/support/client/ClientTest.h"
 
 namespace Tests {
@@ -11,7 +13,7 @@ using eLesson = TutorialManager::eLesson;
 
 Routine TeachUntil(std::shared_ptr<eLesson> understood, eLesson lesson, bool isCompulsory) {
     while (*understood != lesson) co_await NextFrame();
-    TutorialManager::Instance()->EndGuide(isCompulsory);
+    TutorialManager::Instance()->EndGuide(lesson, true, isCompulsory);
 }
 
 /// A player who has done no lesson, with lessons that last until the test says that they are understood.
@@ -19,7 +21,7 @@ class Tutorial : public ClientTest {
 protected:
     Tutorial() {
         for (const eLesson lesson : TutorialManager::COMPULSORY_LESSONS) Teach(lesson, true);
-        for (const eLesson lesson : {eLesson::Kicking, eLesson::Crafting}) Teach(lesson, false);
+        for (const eLesson lesson : {eLesson::Kicking, eLesson::Crafting, eLesson::Achievements}) Teach(lesson, false);
         ServerDocument("tutorial", {{"tutorial_bits", List()}});
         SignInAgain();
     }
@@ -72,6 +74,33 @@ TEST_F(Tutorial, ALessonThatEndsInItsFirstStepLeavesTheSlotToTheNext) {
     Lessons().Reset();
     Understand(eLesson::ThrowBall);
     EXPECT_FALSE(Lessons().IsLessonDone(eLesson::ThrowBall));
+}
+
+TEST_F(Tutorial, AReplacedLessonMarksOnlyItselfDone) {
+    Lessons().Reset();
+    Lessons().StartLesson(eLesson::Crafting, false);
+    Lessons().StartLesson(eLesson::Achievements, false);
+    Understand(eLesson::Crafting);
+    EXPECT_TRUE(Lessons().IsLessonDone(eLesson::Crafting));
+    EXPECT_FALSE(Lessons().IsLessonDone(eLesson::Achievements));
+    EXPECT_EQ(Lessons().CurrentLesson(), eLesson::Achievements);
+
+    Understand(eLesson::Achievements);
+    EXPECT_TRUE(Lessons().IsLessonDone(eLesson::Achievements));
+    EXPECT_EQ(Lessons().CurrentLesson(), eLesson::None);
+}
+
+TEST_F(Tutorial, StepsAreCountedForTheirOwnLesson) {
+    Lessons().LogTutorialStep(eLesson::Crafting, 0, "Intro");
+    Lessons().LogTutorialStep(eLesson::Crafting, 0, "Intro");
+    Lessons().LogTutorialStep(eLesson::Achievements, 0, "Intro");
+    const auto logged = TakeLogged("tutorial_step_completed");
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[1].At("lesson_count").ToInt(), 2);
+    EXPECT_EQ(logged[2].At("lesson_name").AsText(), "Achievements");
+    EXPECT_EQ(logged[2].At("lesson_count").ToInt(), 1);
+    EXPECT_EQ(KW::PerPlayerPrefs::GetInt("Crafting_0"), 2);
+    EXPECT_EQ(KW::PerPlayerPrefs::GetInt("Achievements_0"), 1);
 }
 
 }  // namespace

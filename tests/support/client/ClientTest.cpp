@@ -10,7 +10,8 @@ using namespace Engine;
 
 void BootTest::StartGame() {
     m_server.Control("document",
-                     {{"name", "new_accounts"}, {"set", Dictionary{{"club", "beacons"}, {"greetings", false}}}});
+                     {{"name", "new_accounts"},
+                      {"set", Dictionary{{"club", "beacons"}, {"greetings", false}, {"lessons_done", true}}}});
     KW::CoreAnalytics::OnLog().Add(
         &m_owner, [this](const std::string& id, const Dictionary& fields) { m_logged[id].push_back(fields); });
     KW::LocationServices::Get().UseHost(m_server.Url());

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Enum.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/events/EventHandlers.h"
+#include "framework/frontend/screens/ScreenHandlers.h"
+
+namespace Engine {
+class CanvasGroup;
+class Graphic;
+class RectTransform;
+}  // namespace Engine
+
+namespace KW::Frontend {
+class UIDataDictionary;
+}  // namespace KW::Frontend
+
+namespace Brim {
+
+/// The screen that lessons draw on: a dark mask with a cut-out around one control, an arrow that points at it, a
+/// message, and the routing of taps, which reach the highlighted control only as the prompt allows. It follows its
+/// target after every layout, at any window size.
+class TutorialOverlay final : public Engine::Component,
+                              public KW::Frontend::IScreenActivatedHandler,
+                              public KW::Frontend::IScreenDisabledHandler {
+public:
+    ENGINE_ENUM(eProcessClickMode, Blocked, PassThrough, Close);
+    ENGINE_ENUM(eIntroMode, None, ZoomIn, FadeIn);
+
+    static constexpr const char* SCREEN_NAME = "TutorialOverlay";
+
+    static void Describe(Engine::Type<TutorialOverlay>& type);
+    /// Loads the screen when there is none yet.
+    static Engine::Handle<TutorialOverlay> Instance();
+
+    /// Highlights one control. A new prompt replaces the one on show without the screen leaving.
+    void Init(const Engine::Handle<Engine::RectTransform>& target, const Engine::Handle<Engine::Graphic>& targetImage,
+              const std::string& uiState, eProcessClickMode background, eProcessClickMode foreground,
+              bool closeImmediately);
+    /// Swallows every tap, with no message, until the next prompt or Deactivate.
+    void InitBlocking(bool darkenBackground);
+    /// A message alone; any tap closes it. Without darkening, the overlay is clear but still takes the tap.
+    void InitNoTarget(const std::string& uiState, bool darkenBackground);
+    /// Closes the prompt once; with `transitionOut` the screen leaves when the mask has faded.
+    void Deactivate(bool transitionOut);
+    /// Lets every tap through to the screens below until the next prompt.
+    void AllowClickThrough();
+    void SetTutorialArrowState(const std::string& state);
+    void HideOutline();
+    /// Stops following the target.
+    void ClearTargetImage();
+
+    /// A prompt is up and can still be closed.
+    bool IsPromptActive() const { return m_active; }
+    /// The control that a tap on the highlight is meant for; none while such a tap is swallowed.
+    Engine::Handle<Engine::SceneObject> RelayTarget() const;
+
+    // From the overlay's own parts.
+    void OnHighlightPointer(Engine::PointerEventData& event,
+                            void (*deliver)(const Engine::Handle<Engine::SceneObject>&, Engine::PointerEventData&));
+    void OnHighlightClicked(Engine::PointerEventData& event);
+    void OnBackgroundClicked();
+
+    eProcessClickMode BackgroundClickMode = eProcessClickMode::Blocked;
+    eProcessClickMode HighlightClickMode = eProcessClickMode::Blocked;
+    /// Drags on the highlight reach the target.
+    bool DragsForwarded = false;
+
+private:
+    void Awake() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+    void OnScreenActivated() override;
+    void OnScreenDisabled() override;
+
+    void Prepare(const std::string& uiState, eIntroMode introMode);
+    void ActivateScreen(bool playIntro);
+    void PlayIntro();
+    void PositionHighlight();
+    void CollapseHighlight();
+    void PlaceMessageAndArrow(bool hasTarget);
+    bool IsInteractive() const;
+    void SendDone() const;
+    Engine::Routine FadeMask(float to);
+    Engine::Routine ExitScreenAfterFade();
+
+    static Engine::Handle<TutorialOverlay> g_instance;
+
+    Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
+    Engine::Handle<Engine::CanvasGroup> m_rootCanvasGroup;
+    Engine::Handle<Engine::CanvasGroup> m_maskGroup;
+    Engine::Handle<Engine::RectTransform> m_highlightRect;
+    Engine::Handle<Engine::RectTransform> m_outline;
+    Engine::Handle<Engine::RectTransform> m_arrow;
+    Engine::Handle<Engine::RectTransform> m_message;
+
+    Engine::Handle<Engine::RectTransform> m_target;
+    Engine::Handle<Engine::Graphic> m_targetImage;
+    Engine::Rect m_placedAt;  ///< The target's screen rectangle at the last placement, in pixels.
+    bool m_closeImmediately = false;
+    bool m_active = false;
+    eIntroMode m_introMode = eIntroMode::None;
+    float m_pulseTime = 0;
+    Engine::RoutineHandle m_fade;
+    Engine::RoutineHandle m_waitForFadeCoroutine;
+};
+
+/// The part of the overlay over the highlighted control.
+class TutorialHighlightArea final : public Engine::Component,
+                                    public Engine::IPointerRelay,
+                                    public Engine::IPointerDownHandler,
+                                    public Engine::IPointerUpHandler,
+                                    public Engine::IPointerClickHandler,
+                                    public Engine::IInitializePotentialDragHandler,
+                                    public Engine::IBeginDragHandler,
+                                    public Engine::IDragHandler,
+                                    public Engine::IEndDragHandler {
+public:
+    Engine::Handle<Engine::SceneObject> RelayTarget() const override;
+
+private:
+    void OnPointerDown(Engine::PointerEventData& event) override;
+    void OnPointerUp(Engine::PointerEventData& event) override;
+    void OnPointerClick(Engine::PointerEventData& event) override;
+    void OnInitializePotentialDrag(Engine::PointerEventData& event) override;
+    void OnBeginDrag(Engine::PointerEventData& event) override;
+    void OnDrag(Engine::PointerEventData& event) override;
+    void OnEndDrag(Engine::PointerEventData& event) override;
+    Engine::Handle<TutorialOverlay> Overlay() const { return GetComponentInParent<TutorialOverlay>(); }
+};
+
+/// The rest of the overlay, which takes every other tap.
+class TutorialOverlayBackground final : public Engine::Component, public Engine::IPointerClickHandler {
+private:
+    void OnPointerClick(Engine::PointerEventData& event) override;
+};
+
+}  // namespace Brim

@@ -48,7 +48,7 @@ void TrainPlayerWidgetData::ChangeContribution(int requiredXP) {
 }
 
 const TrainPlayerWidgetData::Uses& TrainPlayerWidgetData::CardUses() const {
-    if (!m_uses) m_uses = FindUses();
+    if (!m_uses) m_uses = UsesOf(m_playerItem);
     return *m_uses;
 }
 
@@ -62,13 +62,13 @@ bool TrainPlayerWidgetData::IsImportant(std::string& reason) const {
     return reason != kUnimportant;
 }
 
-TrainPlayerWidgetData::Uses TrainPlayerWidgetData::FindUses() const {
-    if (!m_playerItem.Is<BrimPlayerItem>()) return {};
-    const BrimItem& card = *m_playerItem;
+TrainPlayerWidgetData::Uses TrainPlayerWidgetData::UsesOf(const Ref<BrimItem>& item) {
+    if (!item.Is<BrimPlayerItem>()) return {};
+    const BrimItem& card = *item;
     const float ratingBonus = std::accumulate(card.m_synergyBonus.begin(), card.m_synergyBonus.end(), 0.0f);
     return {.inLineup = PlayerData::GetTeamData()->PlayerInLineups().contains(card.m_id),
             .contributesSynergy = PlayerData::GetSynergyData()->IsContributingSynergy(card),
-            .appliesEventBonus = AppliesEventBonus(m_playerItem),
+            .appliesEventBonus = AppliesEventBonus(item),
             .hasSynergy = card.m_synergyPower > 0 || ratingBonus > 0};
 }
 

@@ -40,6 +40,7 @@ public:
     };
     /// Worked out once, since tiles ask on every refresh.
     const Uses& CardUses() const;
+    static Uses UsesOf(const Engine::Ref<BrimItem>& card);
     /// Whether the card is of use elsewhere, and the first reason why.
     bool IsImportant(std::string& reason) const;
     static bool AppliesEventBonus(const Engine::Ref<BrimItem>& card);
@@ -49,8 +50,6 @@ public:
     Engine::Callback<> m_onAutoSelection;
 
 private:
-    Uses FindUses() const;
-
     Engine::Ref<BrimItem> m_playerItem;
     eResourceType m_resource = eResourceType::NUM;
     eTrainingType m_trainingType;

@@ -69,6 +69,7 @@ void TrainPlayerSlotScreen::OnScreenActivated() {
     m_stateData =
         FEFlowController::Instance()->GetFlowStateData<TrainPlayerStateData>(GetComponent<FEScreen>()->StackName());
     if (!m_stateData) m_stateData = Make<TrainPlayerStateData>();
+    m_stateData->ResetInventoryScreenUtilities();
     Refresh();
     m_dd->SetVariable("scroll_index", 0);
     Training().m_onTrainingSlotDataSet.Add(this, &TrainPlayerSlotScreen::OnTrainingSlotDataSet);
@@ -110,7 +111,8 @@ void TrainPlayerSlotScreen::UpdateHeaderState() {
 }
 
 void TrainPlayerSlotWidget::Describe(Type<TrainPlayerSlotWidget>& type) {
-    type.Handler("OnTrainAgain", &TrainPlayerSlotWidget::OnTrainAgain)
+    type.Handler("OnTrain", &TrainPlayerSlotWidget::OnTrain)
+        .Handler("OnTrainAgain", &TrainPlayerSlotWidget::OnTrainAgain)
         .Handler("OnBuyTrainingSlot", &TrainPlayerSlotWidget::OnBuyTrainingSlot)
         .Handler("OnCollect", &TrainPlayerSlotWidget::OnCollect)
         .Handler("OnClear", &TrainPlayerSlotWidget::OnClear);
@@ -195,6 +197,19 @@ void TrainPlayerSlotWidget::Refresh() {
         m_dd->SetVariables(
             {{"next_level_rank", m_player->GetNextRankUpLevel() == m_player->m_level + 1}, {"was_upgraded", false}});
     }
+}
+
+/// A free slot: on to the picker of the card to train in it.
+void TrainPlayerSlotWidget::OnTrain() {
+    if (m_trainingSlotData->m_state == eState::InProgress)
+        return MessageDialog::Show("TEXT_SlotNotReadyToCollect", "TEXT_Ok");
+    const auto screen = Screen();
+    if (!screen) return;
+    Track(eFlowEvent::viewed_player_training);
+    const Ref<TrainPlayerStateData> payload = screen->StateData();
+    payload->SelectSlot(m_index);
+    payload->SetTab(eTrainingType::None);
+    FEFlowController::Instance()->SendFlowEvent("ON_TRAIN", payload);
 }
 
 void TrainPlayerSlotWidget::OnTrainAgain() {

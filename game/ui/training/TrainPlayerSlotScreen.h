@@ -55,6 +55,7 @@ private:
     Engine::Handle<TrainPlayerSlotScreen> Screen() const;
 
     // Bound in the layout.
+    void OnTrain();
     void OnTrainAgain();
     void OnBuyTrainingSlot();
     void OnCollect();

@@ -1,5 +1,6 @@
 #include "game/ui/training/TrainPlayerStateData.h"
 
+#include "game/cards/inventory/InventoryFilter.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/playerdata/training/TrainPlayerSettingsFilter.h"
 
@@ -11,6 +12,14 @@ using Engine::Ref;
 TrainPlayerStateData::TrainPlayerStateData()
     : TrainPlayerFilter(Make<TrainPlayerSettingsFilter>()), InventorySelecter(Make<Selecter>()) {
     TrainPlayerFilter->Init();
+    ResetInventoryScreenUtilities();
+}
+
+void TrainPlayerStateData::ResetInventoryScreenUtilities() {
+    InventoryFilter = Make<Brim::InventoryFilter>();
+    InventoryFilter->Init();
+    InventorySorter = Make<Brim::InventorySorter>();
+    SortFunction = DefaultSort;
 }
 
 void TrainPlayerStateData::SelectPlayer(const Ref<BrimPlayerItem>& player) {

@@ -2,11 +2,13 @@
 
 #include "framework/frontend/flow/IFlowStateData.h"
 #include "game/cards/inventory/InventorySelecter.h"
+#include "game/cards/inventory/InventorySorter.h"
 #include "game/playerdata/training/TrainPlayerWidgetData.h"
 
 namespace Brim {
 
 class BrimPlayerItem;
+class InventoryFilter;
 class TrainPlayerSettingsFilter;
 
 /// A chosen ingredient. Lists are rebuilt often, so a pick is known by its card or resource, not by its object.
@@ -21,6 +23,8 @@ struct TrainingPick {
 class TrainPlayerStateData final : public Engine::Object, public KW::Frontend::IFlowStateData {
 public:
     using Selecter = InventorySelecter<TrainingPick>;
+    using eSortFunction = InventorySorter::eSortFunction;
+    static constexpr eSortFunction DefaultSort = eSortFunction::PowerDescending;
 
     TrainPlayerStateData();
 
@@ -32,6 +36,8 @@ public:
     /// Only a level-up may be narrowed to cards that the collection holds twice.
     void SetTab(eTrainingType tab);
     void CreateSelecter() { InventorySelecter = Engine::Make<Selecter>(); }
+    /// The picker of the card to train starts unfiltered and sorted by power.
+    void ResetInventoryScreenUtilities();
 
     /// Of every pick.
     int CurrentXP() const;
@@ -41,6 +47,10 @@ public:
     int CurrentXPExcludingResource(eResourceType type, bool includeExistingXP) const;
 
     Engine::Ref<TrainPlayerSettingsFilter> TrainPlayerFilter;
+    /// What the picker of the card to train shows.
+    Engine::Ref<Brim::InventoryFilter> InventoryFilter;
+    Engine::Ref<Brim::InventorySorter> InventorySorter;
+    eSortFunction SortFunction = DefaultSort;
     Engine::Ref<Selecter> InventorySelecter;
     int m_index = -1;  ///< The slot; -1 until one is chosen.
     int CurrentIncrease = 0;

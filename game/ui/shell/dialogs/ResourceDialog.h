@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "framework/frontend/screens/ScreenHandlers.h"
+#include "game/config/ResourceType.h"
+#include "game/config/rewards/RewardsDefinition.h"
+
+namespace Brim {
+
+/// One overlay that names a currency, a pack, an avatar or the experience, says what it is for, how much of it the
+/// player has, and where to get more. The entries remember what to show until the dialog closes.
+class ResourceDialog final : public Engine::Component,
+                             public KW::Frontend::IScreenActivatedHandler,
+                             public KW::Frontend::IScreenDisabledHandler {
+public:
+    using eType = RewardsDefinition::Item::eType;
+
+    static void Describe(Engine::Type<ResourceDialog>& type);
+
+    static void Show(eType type, eResourceType resourceType);
+    static void ShowByDefId(eType type, const std::string& defId);
+
+    void OnScreenActivated() override;
+    void OnScreenDisabled() override;
+
+    /// Closes, and opens the page where more of it is to be had.
+    void OnGetMore();
+    void OnClose();
+
+private:
+    void ShowResource();
+    void ShowPack();
+    void ShowKind();
+};
+
+/// On a widget that shows a resource or a reward: a tap opens the resource dialog for what it shows.
+class OpenResourceDialog final : public Engine::Component {
+public:
+    static void Describe(Engine::Type<OpenResourceDialog>& type);
+
+    /// Reads what to show from the widgets on the object; the first one found wins.
+    void Setup();
+    void OnClicked();
+
+private:
+    bool m_openDialog = true;
+    RewardsDefinition::Item::eType m_type = RewardsDefinition::Item::eType::invalid;
+    eResourceType m_resourceType = eResourceType::NUM;
+    std::string m_defId;
+};
+
+}  // namespace Brim

@@ -7,7 +7,9 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr const char* kNewPlayer = R"(wait-screen PlayerAffiliationScreen
+/// A returning player is greeted by the day's offers, which these runs do not wait for.
+constexpr const char* kNewPlayer = R"(server document {"name": "new_accounts", "set": {"greetings": false}}
+wait-screen PlayerAffiliationScreen
 tap "Embers"
 tap Confirm
 wait-screen RewardsScreen

@@ -3,6 +3,7 @@
 // tokens, at the "marketplace" entry's "price_zelk_by_rarity", and are paid in credits at its "exchange_rates".
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
@@ -32,6 +33,8 @@ constexpr float kQuickSellFee = 0.05f;
 /// The market keeps this share of what a player's card sells for.
 constexpr float kSaleFee = 0.05f;
 constexpr float kHighestPriceZelk = 1e6f;
+/// How long a quick trade's quote holds, as the "marketplace" entry tells the client.
+constexpr double kQuoteSeconds = 900;
 
 Dictionary ExchangeRates(const Request& request) {
     return request.Params("marketplace").At("exchange_rates").AsDictionary();
@@ -372,6 +375,116 @@ void PaySeller(Request& request) {
     DictionaryIn(Market(request), "proceeds").Remove(request.Player().Id());
 }
 
+// Quick trades: a listing bought with the quick-sale offers of the player's own cards, and credits for the rest. A
+// quote holds the terms until it expires; finishing it settles everything at once.
+
+Dictionary Trades(Request& request) { return DictionaryIn(MarketplaceState(request), "trades"); }
+
+/// What the player's offered cards fetch, in credits at the present rates, less their fees; -1 when one cannot be
+/// offered now.
+int OffersValue(Request& request, const List& offers) {
+    const Dictionary stored = DictionaryIn(MarketplaceState(request), "offers");
+    const ExchangeRateData rates = Rates(request);
+    const float perZelk = rates.ZelkToUsdBid() * rates.UsdToCredits();
+    int value = 0;
+    std::set<std::string> offered;
+    for (const Value& entry : offers) {
+        const Dictionary& offer = entry.AsDictionary();
+        const std::string offerId = offer.Get("offer_id").ToString();
+        const std::string itemId = offer.Get("item_id").ToString();
+        const Value terms = stored.Get(offerId);
+        const Engine::Ref<BrimItem> card = FindOwnedItem(request.Player(), itemId);
+        if (terms.IsNull() || terms.AsDictionary().At("player_item_id").AsText() != itemId || !card ||
+            IsLocked(*card) || !offered.insert(offerId).second)
+            return -1;
+        value += Engine::FloorToInt(terms.AsDictionary().At("price_zelk").ToFloat() * perZelk) -
+                 Engine::CeilToInt(terms.AsDictionary().At("fee_zelk").ToFloat() * perZelk);
+    }
+    return value;
+}
+
+/// Quotes the trade, at the credits that the client worked out, which must be what the present rates make them.
+void StartQuickTrade(Request& request) {
+    const List listingIds = request.Field<List>("listing_ids");
+    const List offers = request.Field<List>("offers");
+    if (listingIds.Count() != 1 || offers.Count() == 0) Reject("A trade is for one listing, with at least one card");
+    const std::string listingId = listingIds.At(0).ToString();
+    const Value listing = Listings(request).Get(listingId);
+    if (listing.IsNull() || listing.AsDictionary().At("seller").AsText() == request.Player().Id())
+        return request.Reply({{"status", "Failed"}, {"flow_id", ""}});
+    const int value = OffersValue(request, offers);
+    if (value < 0) return request.Reply({{"status", "EXCHANGE_RATE_CHANGED"}});
+    const int credits = CreditsCost(request, listing.AsDictionary().At("price_zelk").ToFloat()) - value;
+    if (request.Field<float>("zelk_to_usd", 0) != Rates(request).ZelkToUsdAsk() ||
+        request.Field<int>("cost_credits", 0) != credits)
+        return request.Reply({{"status", "EXCHANGE_RATE_CHANGED"}});
+
+    const std::string flowId = Engine::Format("trade_{0}", Trades(request).Count() + 1);
+    Trades(request).Set(flowId, Dictionary{{"listing_id", listingId},
+                                           {"offers", offers},
+                                           {"credits", credits},
+                                           {"state", "QuoteSuccessful"},
+                                           {"expire_ts", request.Now() + kQuoteSeconds}});
+    request.Reply({{"status", "Success"}, {"flow_id", flowId}});
+}
+
+void SendQuickTradeStatus(Request& request) {
+    const Value trade = Trades(request).Get(request.Text("flow_id"));
+    request.Reply({{"status", trade.IsNull() ? Value("Failed") : trade.AsDictionary().At("state")}});
+}
+
+/// Settles a quoted trade: the cards go, the credits are paid or given back, and the listing's card comes.
+void FinishQuickTrade(Request& request) {
+    const Value stored = Trades(request).Get(request.Text("flow_id"));
+    if (stored.IsNull()) return request.Reply({{"status", "TRADE_NOT_EXECUTED"}});
+    const Dictionary trade = stored.AsDictionary();
+    if (trade.At("state") == "Success") return request.Reply({{"status", "Success"}});
+    const auto refuse = [&](const std::string& error) {
+        trade.Set("state", "Failed");
+        trade.Set("error", error);
+        request.Reply({{"status", "TRADE_NOT_EXECUTED"}, {"error", error}});
+    };
+    if (trade.At("state") != "QuoteSuccessful") return refuse("TEXT_QuickTradeNotQuoted");
+    if (trade.At("expire_ts").ToDouble() < request.Now()) return refuse("TEXT_QuickTradeQuoteExpired");
+    const std::string listingId = trade.At("listing_id").AsText();
+    const Value listing = Listings(request).Get(listingId);
+    if (listing.IsNull()) return refuse("TEXT_MarketplaceListingGone");
+    const int credits = trade.At("credits").ToInt();
+    const int value = OffersValue(request, trade.At("offers").AsList());
+    const int fresh = CreditsCost(request, listing.AsDictionary().At("price_zelk").ToFloat()) - value;
+    if (value < 0 || fresh != credits) return request.Reply({{"status", "EXCHANGE_RATE_CHANGED"}});
+    Wallet wallet(request);
+    if (credits > wallet.Balance(eResourceType::credits)) return refuse("TEXT_MarketplaceCantAffordItem");
+
+    if (credits > 0) wallet.Spend(eResourceType::credits, credits, listingId);
+    if (credits < 0) wallet.Add(eResourceType::credits, -credits);
+    for (const Value& offer : trade.At("offers").AsList()) {
+        const std::string offerId = offer.AsDictionary().At("offer_id").ToString();
+        RemoveItem(request, offer.AsDictionary().At("item_id").ToString());
+        DictionaryIn(MarketplaceState(request), "offers").Remove(offerId);
+        DictionaryIn(MarketplaceState(request), "sold").Set(offerId, true);
+    }
+    const Dictionary& bought = listing.AsDictionary();
+    const Dictionary card = bought.At("card").AsDictionary().Copy();
+    ReceiveCard(request, card);
+    Listings(request).Remove(listingId);
+    DictionaryIn(Market(request), "sold").Set(listingId, request.Player().Id());
+    if (const std::string seller = bought.At("seller").AsText(); !seller.empty())
+        ListIn(DictionaryIn(Market(request), "proceeds"), seller)
+            .Add(Dictionary{{"listing_id", listingId}, {"credits", SellerShare(request, bought)}, {"card", card}});
+    Purchases(request).Set(listingId, credits);
+    AddToHistory(request, HistoryEntry(request, request.Text("flow_id"), "QUICK_TRADE", credits, card));
+    trade.Set("state", "Success");
+    request.Reply({{"status", "Success"}});
+}
+
+void CancelQuickTrade(Request& request) {
+    const Value stored = Trades(request).Get(request.Text("flow_id"));
+    if (!stored.IsNull() && stored.AsDictionary().At("state") == "QuoteSuccessful")
+        stored.AsDictionary().Set("state", "Cancelled");
+    request.Reply({{"status", "Success"}});
+}
+
 /// Puts a card of the player's up for sale. The card leaves the player's collection at once.
 void ListCard(Request& request) {
     const std::string playerId = request.Player().Id();
@@ -425,6 +538,10 @@ const Feature kMarketplace = Feature("marketplace")
                                  .Handle("getMarketplaceHistory", SendHistory)
                                  .Handle("purchaseListing", PurchaseListing)
                                  .Handle("getPurchaseStatus", SendPurchaseStatus)
+                                 .Handle("startQuickTrade", StartQuickTrade)
+                                 .Handle("getQuickTradeStatus", SendQuickTradeStatus)
+                                 .Handle("finishQuickTrade", FinishQuickTrade)
+                                 .Handle("cancelQuickTrade", CancelQuickTrade)
                                  .Handle("getInstantSellOffers", SendQuickSellOffers)
                                  .Handle("acceptInstantSellOffers", AcceptQuickSellOffer)
                                  .Handle("getInstantSellStatus", SendQuickSellStatus)

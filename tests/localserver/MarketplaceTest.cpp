@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Text.h"
 #include "tests/localserver/LocalServerTest.h"
@@ -174,6 +175,48 @@ TEST_F(Market, ACardThatOnePlayerListsAnotherBuysAndTheSellerIsPaid) {
     EXPECT_EQ(Balance(seller), Credits(paid, sellerBefore));
     const List history = OwnReply("getMarketplaceHistory").At("history").AsList();
     EXPECT_EQ(history.Count(), 1);
+}
+
+TEST_F(Market, AQuickTradeBuysAListingWithTheOffersOfCardsAndSettlesOnce) {
+    const List blueprints = LogIn(m_player).At("setBlueprintItems").AsDictionary().At("items").AsList();
+    const std::string blueprintId = blueprints.At(0).AsDictionary().At("id").AsText();
+    const Dictionary offer =
+        OwnReply("getInstantSellOffers", {{"item_ids", List{blueprintId}}}).At("offers").AsList().At(0).AsDictionary();
+    const float perZelk = 0.225f * 70;
+    const int value = static_cast<int>(offer.At("price_zelk").ToFloat() * perZelk) -
+                      static_cast<int>(std::ceil(offer.At("fee_zelk").ToFloat() * perZelk));
+    const Dictionary listing =
+        Cheapest(Search({{"filters", List{Dictionary{{"type", "Rarity"}, {"values", List{"rare"}}}}}}));
+    const int credits = Cost(listing) - value;
+    const int before = Balance(m_player);
+    const auto quote = [&](int cost) {
+        return OwnReply("startQuickTrade",
+                        {{"listing_ids", List{listing.At("listing_id")}},
+                         {"offers", List{Dictionary{{"offer_id", offer.At("offer_id")}, {"item_id", blueprintId}}}},
+                         {"zelk_to_usd", 0.25},
+                         {"cost_credits", cost}});
+    };
+
+    EXPECT_EQ(quote(credits + 1).At("status"), "EXCHANGE_RATE_CHANGED");
+    const Dictionary cancelled = quote(credits);
+    EXPECT_EQ(OwnReply("cancelQuickTrade", {{"flow_id", cancelled.At("flow_id")}}).At("status"), "Success");
+    EXPECT_EQ(OwnReply("finishQuickTrade", {{"flow_id", cancelled.At("flow_id")}}).At("status"), "TRADE_NOT_EXECUTED");
+
+    const Dictionary quoted = quote(credits);
+    ASSERT_EQ(quoted.At("status"), "Success");
+    EXPECT_EQ(OwnReply("getQuickTradeStatus", {{"flow_id", quoted.At("flow_id")}}).At("status"), "QuoteSuccessful");
+    const Dictionary traded = Call("finishQuickTrade", {{"flow_id", quoted.At("flow_id")}});
+    EXPECT_EQ(traded.At("finishQuickTrade").AsDictionary().At("status"), "Success");
+    EXPECT_EQ(traded.At("setBrimPlayerItems").AsDictionary().At("items").AsList().At(0).AsDictionary().At("id"),
+              listing.At("item_id"));
+    EXPECT_EQ(OwnReply("finishQuickTrade", {{"flow_id", quoted.At("flow_id")}}).At("status"), "Success");
+    EXPECT_EQ(OwnReply("getQuickTradeStatus", {{"flow_id", quoted.At("flow_id")}}).At("status"), "Success");
+
+    EXPECT_EQ(Balance(m_player), before - credits);
+    const List left = LogIn(m_player).At("setBlueprintItems").AsDictionary().At("items").AsList();
+    EXPECT_FALSE(
+        std::ranges::any_of(left, [&](const Value& card) { return card.AsDictionary().At("id") == blueprintId; }));
+    EXPECT_FALSE(Has(Search(), listing.At("listing_id")));
 }
 
 }  // namespace

@@ -182,8 +182,7 @@ void PlayerMarketplaceData::ProcessPurchaseResult(const PurchaseListingLogic& lo
     const std::string& status = logic.Status();
     const auto endPurchase = [&](eState state, eResult result) {
         listing->m_state = state;
-        if (state != eState::FAILED)
-            for (const auto& query : m_marketplaceQueryCache->Queries()) query->RemoveListing(listing->m_listingId);
+        if (state != eState::FAILED) ForgetListing(listing->m_listingId);
         ClientLink::Get().marketplacePurchaseEnded.Raise(result, listing->m_itemId);
     };
 
@@ -207,6 +206,10 @@ Engine::Routine PlayerMarketplaceData::GetPurchaseStatus(std::string /*jobId*/, 
     co_await ClientLink::WaitForFrontend();
     const bool sendNotifications = !IsScreenOpen("MarketplacePurchaseDialog");
     SubmitPurchaseStep(Engine::Make<GetPurchaseStatusLogic>(listing.AsRef<MarketplaceItemData>(), sendNotifications));
+}
+
+void PlayerMarketplaceData::ForgetListing(const std::string& listingId) {
+    for (const auto& query : m_marketplaceQueryCache->Queries()) query->RemoveListing(listingId);
 }
 
 void PlayerMarketplaceData::OnNewMpNotification(const std::string& listingId, const std::string& status) {

@@ -36,6 +36,8 @@ public:
     /// Buys the listing, and polls until the server knows the outcome.
     void OnStartPurchase(const Engine::Ref<MarketplaceItemData>& listing);
     void OnNewMpNotification(const std::string& listingId, const std::string& status);
+    /// A listing that is no longer for sale leaves every search's answer at once.
+    void ForgetListing(const std::string& listingId);
 
     const ExchangeRateData& ExchangeRates() const { return m_exchangeRates; }
     /// Prices every available listing at the present rates.

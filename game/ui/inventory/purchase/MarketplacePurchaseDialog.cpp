@@ -23,6 +23,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/inventory/InventoryItemWidget.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
+#include "game/ui/inventory/quicktrade/QuickTradeInventoryScreenController.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 
 namespace Brim {
@@ -64,7 +65,8 @@ void MarketplacePurchaseDialog::Describe(Type<MarketplacePurchaseDialog>& type) 
         .Handler("OnStartPurchaseClicked", &MarketplacePurchaseDialog::OnStartPurchaseClicked)
         .Handler("OnDontStartPurchaseClicked", &MarketplacePurchaseDialog::OnDontStartPurchaseClicked)
         .Handler("OnPurchaseRetryClicked", &MarketplacePurchaseDialog::OnPurchaseRetryClicked)
-        .Handler("OnAddToLineup", &MarketplacePurchaseDialog::OnAddToLineup);
+        .Handler("OnAddToLineup", &MarketplacePurchaseDialog::OnAddToLineup)
+        .Handler("OnQuickTradePressed", &MarketplacePurchaseDialog::OnQuickTradePressed);
 }
 
 void MarketplacePurchaseDialog::Show(const Component& tapped, const Ref<MarketplaceItemData>& listing,
@@ -274,6 +276,15 @@ void MarketplacePurchaseDialog::OnAddToLineup() {
         return KW::Debug::LogError("PurchaseSuccessful CanBeAdded state incorrect");
     AddToLineupInUse(*card, "MarketplacePurchaseDialog");
     m_dd->SetVariable("can_be_added", false);
+}
+
+void MarketplacePurchaseDialog::OnQuickTradePressed() {
+    if (!MarketplaceParams::Instance()->GetQuickTradeUnlocked() || !m_stateData || !m_screen) return;
+    const auto controller = Make<QuickTradeInventoryScreenController>(m_stateData->Listing);
+    FEFlowController::Instance()->SendFlowEvent(
+        "ON_QUICK_TRADE", m_screen->StackName(),
+        Make<MarketplaceStateData>(controller, InventoryScreenEnums::eTab::Inventory));
+    if (const auto tracker = InGameQuickTradeTracker::Instance()) tracker->OnQuickTradeClicked();
 }
 
 }  // namespace Brim

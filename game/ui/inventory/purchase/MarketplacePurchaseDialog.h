@@ -70,6 +70,7 @@ private:
     void OnDontStartPurchaseClicked();
     void OnPurchaseRetryClicked();
     void OnAddToLineup();
+    void OnQuickTradePressed();
     void StartPurchase();
     void OnPurchasedListingUpdated(const Engine::Ref<MarketplaceItemData>& listing, const std::string& status,
                                    const std::string& error);

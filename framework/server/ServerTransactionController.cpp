@@ -289,15 +289,19 @@ void ServerTransactionController::ApplyReply(const Response& response) {
     const Engine::ScopedValue current(m_currentTransaction, logic);
     const std::string handlerId = logic->GetHandlerID();
 
+    // An entry that cannot be applied is reported, and the others are applied all the same: a reply that stopped at
+    // the first fault would leave the model half-filled and its sender waiting for good.
     for (const Engine::Value& item : response.m_responces) {
-        const Engine::Dictionary& entry = item.AsDictionary();
-        const std::string& id = entry.Get("ID").AsText();
-        const std::string data = entry.Get("data").IsNull() ? std::string() : entry.Get("data").AsText();
-        const bool isConsumed = id == handlerId && logic->Respond(data);
+        std::string id;
         try {
+            const Engine::Dictionary& entry = item.AsDictionary();
+            id = entry.Get("ID").AsText();
+            const std::string data = entry.Get("data").IsNull() ? std::string() : entry.Get("data").AsText();
+            const bool isConsumed = id == handlerId && logic->Respond(data);
             if (!isConsumed) ProcessClientCommand(id, data, logic);
         } catch (const std::exception& error) {
-            throw std::runtime_error(id + ": " + error.what());
+            Debug::LogError("Caught error in processing transaction response=" + handlerId + " error=" + id + ": " +
+                            error.what());
         }
     }
     logic->SendCallback();

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/cards/items/BrimItemFactory.h"
 #include "game/cards/synergy/SynergyCalculator.h"
@@ -49,14 +50,35 @@ struct StoredRoster {
             for (const Value& item : items) Add(item.AsDictionary());
     }
 
+    /// A card that cannot be read, as one of an edition that the game data no longer has, is left out: the client
+    /// could not read it either, and a log-in that sent it would fail for good.
     void Add(const Dictionary& card) {
-        KW::DictReader reader(card);
-        inventory->SerialiseItem(reader);
+        try {
+            KW::DictReader reader(card);
+            inventory->SerialiseItem(reader);
+        } catch (const std::exception& error) {
+            Engine::Log::Error("A stored card cannot be read, and is left out: " + std::string(error.what()));
+        }
     }
 
     Ref<ItemInventory<BrimPlayerItem>> inventory = Make<ItemInventory<BrimPlayerItem>>();
     int cardsMade = 0;
 };
+
+/// The cards that the client can read. One that it cannot would spoil every log-in.
+List Readable(const List& cards) {
+    const List readable;
+    for (const Value& card : cards) {
+        try {
+            KW::DictReader reader(card.AsDictionary());
+            BrimItemFactory::SerialiseItem(reader);
+            readable.Add(card);
+        } catch (const std::exception& error) {
+            Engine::Log::Error("A stored card cannot be read, and is not sent: " + std::string(error.what()));
+        }
+    }
+    return readable;
+}
 
 StoredRoster& Stored(Documents& player) { return player.State<StoredRoster>("roster"); }
 /// By team id.
@@ -161,7 +183,7 @@ void SendRoster(Request& request) {
     request.Command("clearAllBrimPlayerItems");
     request.Command("setBrimPlayerItems", {{"items", Written(RosterOf(player).Items())}});
     request.Command("clearAllBlueprintItems");
-    request.Command("setBlueprintItems", {{"items", Blueprints(player)}});
+    request.Command("setBlueprintItems", {{"items", Readable(Blueprints(player))}});
 
     const List lineups;
     for (const auto& [teamId, lineup] : Lineups(player)) lineups.Add(lineup);

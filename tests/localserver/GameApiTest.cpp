@@ -191,6 +191,32 @@ TEST_F(GameApi, KeepsItsStoreWhereOnlyItsOwnerCanReadIt) {
         EXPECT_EQ(fs::status(m_server.DataDir() / file).permissions() & kOthers, fs::perms::none) << file;
 }
 
+TEST_F(GameApi, SignsInWithoutTheStoredCardsThatCannotBeRead) {
+    const Dictionary credentials{{"secretkey", m_player.At("secretkey")}};
+    const auto addStray = [&](const char* document) {
+        const Dictionary owner{{"name", document}, {"player_id", m_player.At("player_id")}};
+        const List items = m_server.Control("document", owner).At("items").AsList();
+        const Dictionary stray = items.At(0).AsDictionary().Copy();
+        stray.Set("id", "stray");
+        stray.Set("position", "XX");
+        items.Add(stray);
+        Dictionary edit = owner.Copy();
+        edit.Set("set", Dictionary{{"items", items}});
+        m_server.Control("document", edit);
+        return items.Count() - 1;
+    };
+    const size_t cards = addStray("roster");
+    const size_t blueprints = addStray("blueprints");
+
+    const Dictionary login = Call("login", credentials);
+    EXPECT_EQ(login.At("login").AsDictionary().At("status"), Value("SUCCESS"));
+    for (const auto& [command, count] : {std::pair{"setBrimPlayerItems", cards}, {"setBlueprintItems", blueprints}}) {
+        const List sent = login.At(command).AsDictionary().At("items").AsList();
+        EXPECT_EQ(sent.Count(), count) << command;
+        EXPECT_FALSE(Engine::Contains(Engine::Json::Write(sent), "stray")) << command;
+    }
+}
+
 TEST_F(GameApi, BansUntilTheTimeIsServed) {
     const Dictionary credentials{{"secretkey", m_player.At("secretkey")}};
     m_server.Control("clock", {{"frozen", true}});

@@ -127,6 +127,7 @@ private:
     T2 m_gameState{};
     bool m_isLoading = false;
     bool m_isSigningIn = false;
+    int m_failedSignIns = 0;  ///< Sign-ins in a row that a failed request cut short.
     bool m_autoCreateAccount;
     int m_createAccountThrottleTime = 0;         ///< Seconds.
     double m_lastTransactionFailedTime = -1000;  ///< Real time of the last log-in after a restart.

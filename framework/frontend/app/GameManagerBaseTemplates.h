@@ -34,6 +34,7 @@ namespace Detail {
 
 inline constexpr double ConnectionPollSeconds = 3;
 inline constexpr double SecondsBetweenLogins = 5;
+inline constexpr int FailedSignInsBeforeWarning = 2;
 inline constexpr int SecondsBetweenNewAccounts = 60;
 inline constexpr double SecondsBetweenMemoryWarnings = 5;
 
@@ -164,6 +165,7 @@ void GameManagerBase<T1, T2>::LoginCallback(const Engine::Ref<Server::Transactio
     using eResult = Server::LoginLogic::eResult;
     m_isSigningIn = false;
     const Engine::Ref<Server::LoginLogic> login = logic.As<Server::LoginLogic>();
+    if (login->HasSucceded()) m_failedSignIns = 0;
     // A status that cannot be read says nothing of the account: making a new one would lose the player's.
     if (!login->HasSucceded() || login->GetResult() == eResult::INVALID) {
         FEFlowController::Instance()->SendFlowEvent("ON_LOGIN_REQUIRED");
@@ -203,6 +205,7 @@ Engine::Routine GameManagerBase<T1, T2>::DoThrottledCreateAccount() {
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::CreateAccountCallback(bool created) {
     m_isSigningIn = false;
+    if (created) m_failedSignIns = 0;
     if (created) return PlayerLoggedIn();
     FEFlowController::Instance()->SendFlowEvent("ON_LOGIN_REQUIRED");
 }
@@ -257,7 +260,10 @@ template <class T1, class T2>
 void GameManagerBase<T1, T2>::RestartClient(const std::string& transactionId) {
     this->StopAllRoutines();
     // The answer to a sign-in that is under way would arrive while there is no player to give it to.
-    if (std::exchange(m_isSigningIn, false)) Server::ServerTransactionController::Instance()->ClearTransactions();
+    if (std::exchange(m_isSigningIn, false)) {
+        Server::ServerTransactionController::Instance()->ClearTransactions();
+        ++m_failedSignIns;
+    }
     m_isFreeingMemory = false;
     this->StartRoutine(TransactionFailedCo(transactionId));
 }
@@ -265,7 +271,12 @@ void GameManagerBase<T1, T2>::RestartClient(const std::string& transactionId) {
 template <class T1, class T2>
 Engine::Routine GameManagerBase<T1, T2>::TransactionFailedCo(std::string transactionId) {
     m_isLoading = true;
-    Server::ServerController::Instance()->TestConnection();
+    // A server that answers the ping but cannot sign the player in is as good as down. The player is told so, rather
+    // than left on the loading screen, and the connection screen tries again by itself.
+    if (m_failedSignIns >= Detail::FailedSignInsBeforeWarning)
+        Server::ServerController::Instance()->SetState(eConnectivityState::FAILED_TO_CONNECT_TO_SERVER);
+    else
+        Server::ServerController::Instance()->TestConnection();
     co_await HandleTransactionFailed(transactionId);
     co_await ClearGameStateCo();
     co_await DebounceLogin();

@@ -1,6 +1,8 @@
 #include "game/cards/items/ItemInventory.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/ScopeGuard.h"
+#include "framework/core/Debug.h"
 #include "framework/server/ServerTransactionController.h"
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
@@ -48,8 +50,15 @@ template <class T>
 void ItemInventory<T>::SetItems(const std::string& json) {
     // The items before a malformed one have changed all the same.
     const Engine::ScopeGuard announce([this] { UpdatedEvents.Raise(); });
-    KW::DictReader(json).IterateArray("items", [this](int, KW::DictReader* item) {
-        if (item) SerialiseItem(*item);
+    // An item that cannot be read is left out, and the rest are read all the same.
+    KW::DictReader(json).IterateArray("items", [this](int index, KW::DictReader* item) {
+        if (!item) return;
+        try {
+            SerialiseItem(*item);
+        } catch (const std::exception& error) {
+            KW::Debug::LogError(
+                Engine::Format("Item {0} of set{1}Items cannot be read: {2}", index, m_itemName, error.what()));
+        }
     });
 }
 

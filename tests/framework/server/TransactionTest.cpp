@@ -254,14 +254,16 @@ TEST_F(Transactions, EntriesOfAReplyRunInOrderBeforeTheCallback) {
     EXPECT_FALSE(unanswered->IsFinished());
 }
 
-TEST_F(Transactions, AnErrorInOneReplySkipsItsRestButNotTheNextReply) {
+TEST_F(Transactions, AnEntryThatCannotBeAppliedIsReportedAndTheRestOfItsReplyIsApplied) {
     Connect();
-    AnswerNextWith(200, R"([{"ID":"x","data":5},{"ID":"a","data":"{}"}])");
+    Listen("setThing");
+    AnswerNextWith(200, R"([{"ID":"x","data":5},7,{"ID":"a","data":"{}"},{"ID":"setThing","data":"1"}])");
     Submit("a", ORDER_DEPENDENT);
     Submit("b", ORDER_DEPENDENT);
     Settle();
-    EXPECT_EQ(TakeErrors("Caught error in processing transaction response=a error="), 1);
-    EXPECT_THAT(m_journal, ElementsAre("b read {}", "b finished"));
+    EXPECT_EQ(TakeErrors("Caught error in processing transaction response=a error=x:"), 1);
+    EXPECT_EQ(TakeErrors("Caught error in processing transaction response=a error=:"), 1);
+    EXPECT_THAT(m_journal, ElementsAre("a read {}", "command setThing 1", "a finished", "b read {}", "b finished"));
     EXPECT_FALSE(Controller::Instance()->GetCurrentTransaction());
 }
 

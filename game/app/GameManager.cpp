@@ -124,6 +124,7 @@ void GameManager::PlayerLoggedIn() {
     FEFlowController::Instance()->RemoveAllChildFsms();
     LogManagementLoadTimes();
     WarnIfNothingCanBeSaved();
+    if (!m_hasWarnedOfDataFolder) StartRoutine(WatchDataFolder());
     if (PlayerData::GetTutorial()->AreCompulsoryTutorialsComplete()) {
         ResumeTutorial();
     } else {
@@ -136,6 +137,14 @@ void GameManager::WarnIfNothingCanBeSaved() {
     if (problem.empty() || std::exchange(m_hasWarnedOfDataFolder, true)) return;
     KW::Debug::LogWarning("Nothing can be saved in " + DataFolder().string() + ": " + problem);
     StartRoutine(WarnOnceLoaded(problem));
+}
+
+Routine GameManager::WatchDataFolder() {
+    constexpr double kSecondsBetweenLooks = 30;
+    while (!m_hasWarnedOfDataFolder) {
+        co_await WaitRealSeconds(kSecondsBetweenLooks);
+        WarnIfNothingCanBeSaved();
+    }
 }
 
 Routine GameManager::WarnOnceLoaded(std::string problem) {

@@ -62,6 +62,8 @@ private:
     void WelcomeNewPlayer();
     /// Once a run, since the game carries on without saving.
     void WarnIfNothingCanBeSaved();
+    /// The folder can fill up during a session too, for the game's files and the local server's alike.
+    Engine::Routine WatchDataFolder();
     Engine::Routine WarnOnceLoaded(std::string problem);
     Engine::Routine ShowPromoMessageOnceResolved();
     void SubmitCreateAccount(const Engine::Callback<bool>& callback, int attempt);

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+
 namespace Brim::LocalServer {
 namespace {
 
@@ -45,7 +47,10 @@ Database::Row ReadRow(sqlite3_stmt* statement) {
 
 }  // namespace
 
-Database::Transaction::Transaction(Database& database) : m_database(database) { database.Run("BEGIN IMMEDIATE"); }
+Database::Transaction::Transaction(Database& database) : m_database(database) {
+    if (!database.m_cannotWrite.empty() && !database.m_inMemory) database.MoveIntoMemory();
+    database.Run("BEGIN IMMEDIATE");
+}
 
 Database::Transaction::~Transaction() {
     sqlite3* connection = m_database.m_connection.get();
@@ -54,22 +59,73 @@ Database::Transaction::~Transaction() {
 
 void Database::Transaction::Commit() { m_database.Run("COMMIT"); }
 
-Database::Database(const std::filesystem::path& file) : m_connection(nullptr, sqlite3_close) {
+Database::Database(const std::filesystem::path& file) : m_file(file), m_connection(nullptr, sqlite3_close) {
     namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
     // The store holds the keys of the players and of the store's receipts: only its owner may read it.
-    fs::create_directories(file.parent_path());
-    fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::replace);
+    fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::replace, ignored);
     sqlite3* connection = nullptr;
     const int result = sqlite3_open(file.c_str(), &connection);
     m_connection.reset(connection);
-    Check(result);
-    // The log and the shared memory are made with the permissions of the file itself.
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const fs::path part = file.string() + suffix;
-        if (fs::exists(part))
-            fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    try {
+        Check(result);
+        // The log and the shared memory are made with the permissions of the file itself.
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const fs::path part = file.string() + suffix;
+            if (fs::exists(part, ignored))
+                fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                                ignored);
+        }
+        Check(sqlite3_exec(connection, kSetUp, nullptr, nullptr, nullptr));
+    } catch (const std::exception&) {
+        if (m_cannotWrite.empty()) throw;
+        MoveIntoMemory();
     }
-    Check(sqlite3_exec(connection, kSetUp, nullptr, nullptr, nullptr));
+}
+
+Database::~Database() = default;
+
+namespace {
+
+/// Opens the file to read only. The log is taken in if it can be, and otherwise left aside.
+std::unique_ptr<sqlite3, int (*)(sqlite3*)> OpenToRead(const std::filesystem::path& file, bool immutable) {
+    std::string uri = "file:";
+    for (const char c : file.string())
+        uri += c == '%' ? "%25" : c == '?' ? "%3f" : c == '#' ? "%23" : std::string(1, c);
+    if (immutable) uri += "?immutable=1";
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(uri.c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    return {connection, sqlite3_close};
+}
+
+bool CopyInto(sqlite3* target, sqlite3* source) {
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup) return false;
+    const int stepped = sqlite3_backup_step(backup, -1);
+    return sqlite3_backup_finish(backup) == SQLITE_OK && stepped == SQLITE_DONE;
+}
+
+}  // namespace
+
+void Database::MoveIntoMemory() {
+    sqlite3* memory = nullptr;
+    if (sqlite3_open(":memory:", &memory) != SQLITE_OK)
+        throw std::runtime_error("SQLite cannot open a store in memory");
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> moved(memory, sqlite3_close);
+
+    // Whatever the store held is carried over: a player who cannot save keeps the account all the same.
+    bool copied = !std::filesystem::exists(m_file);
+    if (!copied && m_connection) copied = CopyInto(memory, m_connection.get());
+    for (bool immutable : {false, true})
+        if (!copied) copied = CopyInto(memory, OpenToRead(m_file, immutable).get());
+    if (!copied) throw std::runtime_error("The store cannot be written, nor read: " + m_cannotWrite);
+
+    m_connection = std::move(moved);
+    m_inMemory = true;
+    Engine::Log::Error("Nothing can be saved in " + m_file.parent_path().string() + ": " + m_cannotWrite +
+                       ". The server keeps what changes until it ends.");
+    Check(sqlite3_exec(memory, kSetUp, nullptr, nullptr, nullptr));
 }
 
 std::vector<Database::Row> Database::Run(const char* sql, Arguments arguments) {
@@ -94,9 +150,21 @@ std::optional<std::string> Database::Find(const char* sql, Arguments arguments) 
     return std::move(rows.front().front());
 }
 
-void Database::Check(int result) const {
+void Database::Check(int result) {
     if (result == SQLITE_OK || result == SQLITE_DONE) return;
-    throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(m_connection.get()));
+    const std::string message = sqlite3_errmsg(m_connection.get());
+    // The file cannot take what is written to it: the next transaction moves the store into memory.
+    switch (result & 0xFF) {
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_PERM:
+            if (!m_inMemory && m_cannotWrite.empty()) m_cannotWrite = message;
+            break;
+        default: break;
+    }
+    throw std::runtime_error("SQLite: " + message);
 }
 
 }  // namespace Brim::LocalServer

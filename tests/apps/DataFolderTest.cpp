@@ -32,11 +32,13 @@ expect-text Embers
 
 class DataFolderTest : public ProgramsTest {
 protected:
-    /// Drives the game on the data folder, after `setUp` if given: commands that run with the right to mount.
-    Outcome Play(const std::string& script, const std::string& setUp = "") {
+    /// Drives the game on the data folder, after `setUp` if given: commands that run with the right to mount. The
+    /// local server's data, which lies in the same folder, meets the same trouble only if `serverToo`.
+    Outcome Play(const std::string& script, const std::string& setUp = "", bool serverToo = false) {
         EXPECT_TRUE(Engine::WriteFileAtomically(m_folder.Path() / "script", script));
         const std::string drive = "\"$BIN/brim-drive\" --data-dir data script";
         if (setUp.empty()) return Shell(drive);
+        if (serverToo) return Shell(fmt::format("unshare -rm sh -c '{} && exec {}'", setUp, drive));
         // The local server's data stays writable: it stands in for a server far away.
         return Shell(fmt::format("mv data/server server && mkdir data/server && "
                                  "unshare -rm sh -c '{} && mount --bind server data/server && exec {}'; status=$?; "
@@ -66,15 +68,20 @@ TEST_F(DataFolderTest, KeepsTheAccountWhenKilledAtAnyMoment) {
 TEST_F(DataFolderTest, SaysWhyItCannotSaveAndKeepsTheAccount) {
     if (!CanMount()) GTEST_SKIP() << "This system lets no one mount in a namespace of their own.";
     ASSERT_TRUE(Play(kNewPlayer).succeeded);
-    const std::pair<const char*, const char*> cases[] = {
-        {"mount --bind -o ro data data", "Read-only file system"},
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"mount --bind -o ro data data", "Read-only file system", false},
         {"cp -a data full && mount -t tmpfs -o size=8m tmpfs data && cp -a full/. data/ && "
          "(head -c 20m /dev/zero >data/filler 2>/dev/null; true)",
-         "No space left on device"},
+         "No space left on device", false},
+        // The local server keeps what it holds in memory then, and the account with it.
+        {"mount --bind -o ro data data", "Read-only file system", true},
+        {"rm -rf full && cp -a data full && mount -t tmpfs -o size=8m tmpfs data && cp -a full/. data/ && "
+         "(head -c 20m /dev/zero >data/filler 2>/dev/null; true)",
+         "No space left on device", true},
     };
-    for (auto [setUp, reason] : cases) {
-        const Outcome warned = Play(fmt::format(kWarnedPlayer, reason), setUp);
-        EXPECT_TRUE(warned.succeeded) << warned.output;
+    for (auto [setUp, reason, serverToo] : cases) {
+        const Outcome warned = Play(fmt::format(kWarnedPlayer, reason), setUp, serverToo);
+        EXPECT_TRUE(warned.succeeded) << serverToo << warned.output;
     }
     const Outcome after = Play(kSamePlayer);
     EXPECT_TRUE(after.succeeded) << after.output;

@@ -1,0 +1,77 @@
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/platform/Files.h"
+#include "localserver/store/Database.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+/// Runs the check in a process of its own, with a small file system mounted on the folder. The check's result is the
+/// process's: 0 for success; 77 when this system lets no one mount.
+int WithSmallDisk(const std::filesystem::path& folder, int (*check)(const std::filesystem::path&)) {
+    const uid_t user = getuid();
+    const gid_t group = getgid();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+            // The same user inside as outside, so that the files made there are the process's own.
+            std::FILE* setGroups = std::fopen("/proc/self/setgroups", "w");
+            if (setGroups) {
+                std::fputs("deny", setGroups);
+                std::fclose(setGroups);
+            }
+            std::FILE* users = std::fopen("/proc/self/uid_map", "w");
+            std::FILE* groups = std::fopen("/proc/self/gid_map", "w");
+            if (!users || !groups) _exit(77);
+            std::fprintf(users, "%u %u 1", user, user);
+            std::fprintf(groups, "%u %u 1", group, group);
+            std::fclose(users);
+            std::fclose(groups);
+        } else if (unshare(CLONE_NEWNS) != 0) {
+            _exit(77);
+        }
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(77);
+        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=2m") != 0) _exit(77);
+        _exit(check(folder));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int FillsUpAndCarriesOnInMemory(const std::filesystem::path& folder) {
+    Database database(folder / "server.sqlite");
+    const auto write = [&](int64_t row) {
+        Database::Transaction transaction(database);
+        database.Run("INSERT INTO players VALUES (?)", {std::to_string(row) + std::string(4000, 'x')});
+        transaction.Commit();
+    };
+    int64_t row = 0;
+    try {
+        for (; row < 10000; ++row) write(row);
+        return 1;  // It never filled up.
+    } catch (const std::exception&) {
+        if (database.CannotWrite().empty()) return 2;
+    }
+    // What was written before is all there, and more can be.
+    for (int64_t more = row; more < row + 100; ++more) write(more);
+    const auto count = database.Find("SELECT count(*) FROM players");
+    return count && std::stoll(*count) == row + 100 ? 0 : 3;
+}
+
+TEST(Database, MovesIntoMemoryWithAllItHeldWhenItsDiskFillsUp) {
+    const Engine::TemporaryFolder folder;
+    const int result = WithSmallDisk(folder.Path(), FillsUpAndCarriesOnInMemory);
+    if (result == 77) GTEST_SKIP() << "This system lets no one mount in a namespace of their own.";
+    EXPECT_EQ(result, 0);
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

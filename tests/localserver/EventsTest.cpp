@@ -139,5 +139,47 @@ TEST_F(EventsServer, EachMatchBurnsFuelUntilTheNextRefill) {
     EXPECT_TRUE(IsRejected("setupLeagueMatch", {{"league_id", cup}, {"opponent_index", 4}}));
 }
 
+TEST_F(EventsServer, TheEventShowsEveryCardThatMayPlayAndAWinPays) {
+    const std::string cup = Round("weekend_cup");
+    const List available = League(cup).At("available_players").AsList();
+    EXPECT_GE(available.Count(), 11) << "a new player's cards all may play";
+    Call("registerForEvent", Registration(cup));
+    const Dictionary won = Play(cup, 4, 14).At("finishLeagueMatch").AsDictionary();
+    EXPECT_FALSE(won.At("rewards").AsDictionary().At("items").AsList().IsEmpty());
+}
+
+TEST_F(EventsServer, AFinishedRoundMailsEachEntrantThePrizeOfItsTierOnce) {
+    const std::string cup = Round("weekend_cup");
+    Call("registerForEvent", Registration(cup));
+    for (int match = 0; match < 3; ++match) Play(cup, 0, 14);
+    const auto mailOf = [this](const std::string& tag) {
+        const List all = Call("fetchMail").At("SetMail").AsDictionary().At("mail").AsList();
+        const List found;
+        for (const Value& mail : all)
+            if (mail.AsDictionary().At("tag").AsText() == tag) found.Add(mail);
+        return found;
+    };
+    EXPECT_TRUE(mailOf("event_rewards:" + cup).IsEmpty()) << "no prize while the round runs";
+
+    // The next round has begun: the finished one is final, and shows with the running one.
+    m_server.Control("clock", {{"advance", kRound}});
+    Call("login", {{"secretkey", m_player.At("secretkey")}});
+    const List mail = mailOf("event_rewards:" + cup);
+    ASSERT_EQ(mail.Count(), 1);
+    const Dictionary final = League(cup).At("player_entrant").AsDictionary();
+    EXPECT_EQ(mail.At(0).AsDictionary().At("data").AsDictionary().At("rank").ToInt(), final.At("rank").ToInt() + 1);
+    EXPECT_FALSE(mail.At(0).AsDictionary().At("rewards").AsDictionary().At("items").AsList().IsEmpty())
+        << "every place of a table of ten has a prize";
+    EXPECT_FALSE(League(cup).At("collected").ToBool()) << "its mail is unread";
+    EXPECT_TRUE(IsRejected("setupLeagueMatch", {{"league_id", cup}, {"opponent_index", 0}}));
+    EXPECT_TRUE(IsRejected("registerForEvent", Registration(Round("rivals_pro"))));
+
+    Call("login", {{"secretkey", m_player.At("secretkey")}});
+    EXPECT_EQ(mailOf("event_rewards:" + cup).Count(), 1) << "a round pays once";
+    Call("updateMail", {{"tags", List{"event_rewards:" + cup}}, {"delete_mail", true}});
+    EXPECT_TRUE(League(cup).At("collected").ToBool());
+    EXPECT_FALSE(League("weekend_cup:7001").At("has_entered").ToBool());
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

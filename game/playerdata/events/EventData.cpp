@@ -86,6 +86,9 @@ void EventData::UpdateState() {
         schedule(m_finishTime, &EventData::FinishRoutine);
     } else if (m_hasCollectedRewards || !m_hasEntered) {
         m_state = eState::FINISHED;
+    } else if (GetRewardsMail()) {
+        // The prize waits in the inbox until the player collects it.
+        m_state = eState::REWARDS;
     } else {
         m_state = eState::PROCESSING;
         schedule(now + Engine::Random::Shared().Range(15, 30), &EventData::RefreshRoutine);

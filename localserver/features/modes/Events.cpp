@@ -1,16 +1,21 @@
 #include "framework/core/ListExtensions.h"
 #include "game/cards/league/BrimStructure.h"
 #include "localserver/Backend.h"
+#include "game/config/events/EventDefinition.h"
+#include "game/config/rewards/RankedRewardsDefinition.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Club.h"
+#include "localserver/features/Mail.h"
+#include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
 #include "localserver/features/match/Match.h"
 #include "localserver/live/LiveSessions.h"
 
 // Event leagues: each live event runs in rounds of its own length, one after the other, and a round is one league
-// with its own table. The player's entries live in the document "events", one entry per round.
+// with its own table. The player's entries live in the document "events", one entry per round. Once a round has
+// finished, its table is final, and an entrant's prize for the tier of its place waits in a mail.
 namespace Brim::LocalServer {
 namespace {
 
@@ -21,14 +26,18 @@ constexpr const char* kDocument = "events";
 constexpr const char* kLiveMatches = "live_matches";  ///< A shared document: one entry for each pair that met.
 /// Players within a band of team power meet first; anyone in the same round after that.
 constexpr int kPowerBand = 200;
+constexpr const char* kRewardsMailPrefix = "event_rewards:";
+/// How many finished rounds of an event are still paid for on the player's return.
+constexpr int kRoundsRewardedBack = 8;
 
 /// One round of one live event, with the player's entry in it.
 class League {
 public:
-    League(Request& request, const Dictionary& definition)
+    /// The round now running, or that many rounds before it.
+    League(Request& request, const Dictionary& definition, int roundsBack = 0)
         : m_request(request), m_definition(definition), m_entries(request.Player().Document(kDocument)) {
         const double length = (Days("lead_days") + Days("duration_days")) * kDay;
-        m_round = static_cast<int>(std::floor(request.Now() / length));
+        m_round = static_cast<int>(std::floor(request.Now() / length)) - roundsBack;
         m_startTs = m_round * length + Days("lead_days") * kDay;
         m_finishTs = m_startTs + Days("duration_days") * kDay;
     }
@@ -39,7 +48,13 @@ public:
         return m_entries.At(Id()).AsDictionary();
     }
     bool HasEntered() const { return m_entries.Has(Id()) && Entry().Get("entered").ToBool(); }
+    bool HasFinished() const { return m_request.Now() >= m_finishTs; }
     int MatchesPlayed() const { return Entry().Get("matches_played").ToInt(); }
+    /// A finished round stays on show for the events parameters' "expired_event_display_time" (-1: for good).
+    bool IsOnShow() const;
+
+    /// Mails an entrant of a finished round the prize of its tier, once.
+    void Reward();
 
     void Register();
     void ServeOpponents();
@@ -61,6 +76,11 @@ private:
     int AvailableFuel() const;
 
     Dictionary ToCommand() const;
+    std::string RewardsMailTag() const { return kRewardsMailPrefix + Id(); }
+    /// The player's cards that may play in the event: all of them, or those that pass its roster filter.
+    List AvailablePlayers() const;
+    /// What the cards of the event's lineup that earn its roster bonuses add to a win.
+    RewardsDefinition BonusRewards() const;
     Dictionary PlayerRow() const;
     std::vector<Dictionary> Rows() const;
     std::vector<Dictionary> RivalRows() const;
@@ -90,6 +110,60 @@ int League::AvailableFuel() const {
     const int inAll = std::max(periods(m_finishTs - m_startTs) - 1, 0);
     return fuel.Get("start_match_fuel").ToInt() + fuel.Get("fuel_per_restock").ToInt() * std::min(soFar, inAll) -
            MatchesPlayed();
+}
+
+bool League::IsOnShow() const {
+    const Dictionary params = m_request.Params("events");
+    const double display =
+        params.Has("expired_event_display_time") ? params.At("expired_event_display_time").ToDouble() : -1;
+    return !HasFinished() || display < 0 || m_request.Now() < m_finishTs + display;
+}
+
+void League::Reward() {
+    if (!HasFinished() || !HasEntered() || Entry().Get("rewarded").ToBool()) return;
+    Entry().Set("rewarded", true);
+    RankedRewardsDefinition table;
+    ReadInto(table, m_definition.At("rewards").AsDictionary());
+    for (const Dictionary& row : Rows()) {
+        if (row.At("entrant_id") != m_request.Player().Id()) continue;
+        const int tier = table.GetRewardTier(row.At("rank").ToInt(), row.At("score").ToInt(), true);
+        const RewardsDefinition* prize =
+            tier == RankedRewardsDefinition::kNoTier ? nullptr : table.m_tiers.at(tier).GetRewardsDefinition();
+        Entry().Set("reward_tier", tier);
+        if (!prize || prize->m_items.empty()) return;
+        RewardsDefinition mailed = *prize;
+        PostMail(m_request, {.tag = RewardsMailTag(),
+                             .screen = "inbox_gift",
+                             .data = {{"title", "TEXT_EventRewardsMailTitle"},
+                                      {"message", "TEXT_EventRewardsMailMessage"},
+                                      {"event_id", Id()},
+                                      {"def_id", m_definition.At("id")},
+                                      {"name", m_definition.Get("name").ToString()},
+                                      {"rank", row.At("rank").ToInt() + 1},
+                                      {"reward_tier", tier + 1}},
+                             .rewards = ToDictionary(mailed)});
+    }
+}
+
+List League::AvailablePlayers() const {
+    const List ids;
+    for (const auto& card : RosterOf(m_request.Player()).Items()) ids.Add(card->ID());
+    return ids;
+}
+
+RewardsDefinition League::BonusRewards() const {
+    using RosterWinBonus = EventParams::EventDefinition::RosterWinBonus;
+    RewardsDefinition bonus;
+    if (!m_definition.Has("roster_bonuses")) return bonus;
+    const auto bonuses = KW::DictReader(m_definition).Read<std::vector<RosterWinBonus>>("roster_bonuses");
+    const auto cards = LineupOf(m_request.Player(), "event_" + Id())->GetAllPlayerItems();
+    for (const RosterWinBonus& winBonus : bonuses) {
+        const int count = static_cast<int>(winBonus.GetActiveBonusPlayers(cards).size());
+        for (int card = 0; card < count; ++card)
+            bonus.m_items.insert(bonus.m_items.end(), winBonus.m_rewards.m_items.begin(),
+                                 winBonus.m_rewards.m_items.end());
+    }
+    return bonus;
 }
 
 void League::Register() {
@@ -227,8 +301,13 @@ void League::FinishMatch() {
     entry.Set("score", entry.Get("score").ToInt() + gained);
     entry.Remove("opponents");
     m_request.Command("clearLeagueOpponents", {{"id", Id()}});
+    RewardsDefinition rewards = Grant(m_request, result == eMatchResult::Won ? "event_win" : "event_loss");
+    if (result == eMatchResult::Won) {
+        const RewardsDefinition bonus = Grant(m_request, BonusRewards());
+        rewards.m_items.insert(rewards.m_items.end(), bonus.m_items.begin(), bonus.m_items.end());
+    }
     Send();
-    m_request.Reply({{"points", gained}});
+    m_request.Reply({{"points", gained}, {"rewards", ToDictionary(rewards)}});
 }
 
 Dictionary League::ToCommand() const {
@@ -244,7 +323,9 @@ Dictionary League::ToCommand() const {
                     {"has_roster_requirements", true},
                     {"has_profile_requirements", true},
                     {"has_entered", HasEntered()},
+                    {"collected", HasFinished() && !HasUnreadMail(m_request, RewardsMailTag())},
                     {"full_data", true},
+                    {"available_players", AvailablePlayers()},
                     {"definition", definition}};
     const std::vector<Dictionary> rows = Rows();
     const List scores;
@@ -310,17 +391,31 @@ std::vector<Dictionary> Definitions(Request& request) {
 League Requested(Request& request, std::string_view key) {
     const std::string id = request.Text(key);
     for (const Dictionary& definition : Definitions(request)) {
-        League league(request, definition);
-        if (league.Id() == id) return league;
+        for (int roundsBack = 0; roundsBack <= 1; ++roundsBack) {
+            League league(request, definition, roundsBack);
+            if (league.Id() == id) return league;
+        }
     }
     Reject("There is no such event running");
 }
 
+/// Rewards the rounds that have finished since the player last looked, and shows the last of them beside the one now
+/// running.
 void SendEvents(Request& request) {
-    for (const Dictionary& definition : Definitions(request)) League(request, definition).Send();
+    for (const Dictionary& definition : Definitions(request)) {
+        for (int roundsBack = kRoundsRewardedBack; roundsBack >= 1; --roundsBack)
+            League(request, definition, roundsBack).Reward();
+        const League previous(request, definition, 1);
+        if (previous.HasEntered() && previous.IsOnShow()) previous.Send();
+        League(request, definition).Send();
+    }
 }
 
-void SendEvent(Request& request) { Requested(request, "league_id").Send(); }
+void SendEvent(Request& request) {
+    League league = Requested(request, "league_id");
+    league.Reward();
+    league.Send();
+}
 void Register(Request& request) { Requested(request, "event_id").Register(); }
 void FindOpponents(Request& request) { Requested(request, "league_id").ServeOpponents(); }
 void SetUpMatch(Request& request) { Requested(request, "league_id").SetUpMatch(); }

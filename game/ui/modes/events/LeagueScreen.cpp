@@ -1,8 +1,14 @@
+// The screen of one event league: its tabs (play, leaderboard, rewards, win bonuses, information), the player's
+// standing and fuel, the five opponents to pick from while it runs, and its prize once it is over.
+
 #include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/graph/GraphAction.h"
+#include "framework/core/PerPlayerPrefs.h"
+#include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
@@ -14,14 +20,23 @@
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/cards/lineups/TeamLineup.h"
+#include "game/config/client/ClientTweakParams.h"
+#include "game/config/events/EventDefinition.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/EventData.h"
+#include "game/playerdata/events/EventFuelData.h"
 #include "game/playerdata/events/LeagueData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
+#include "game/playerdata/mail/MailRequests.h"
+#include "game/playerdata/mail/Mailbox.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shell/dialogs/RewardsScreen.h"
 #include "game/ui/shell/navigation/TitleBar.h"
+#include "game/ui/shell/payloads/EditTeamStateData.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 
 namespace Brim {
@@ -30,64 +45,96 @@ namespace {
 using namespace Engine;
 using namespace KW::Frontend;
 using KW::Server::GenericServerTransactionLogic;
+using RosterWinBonus = EventParams::EventDefinition::RosterWinBonus;
+
+ENGINE_ENUM(eState, LEAD_UP, PLAYED_ALL_MATCHES, WAITING_FOR_FUEL, READY, PROCESSING, FINISHED, REWARDS);
 
 constexpr int kNumOpponents = 5;
+constexpr double kFuelPrefSeconds = 30 * 24 * 3600;
 
-int LineupPower(const LeagueData& league) {
-    return PlayerData::GetTeamData()->FindOrCreateLineup(league.TeamId())->m_teamPower;
+Ref<TeamLineup> EventLineup(const EventData& event) {
+    return PlayerData::GetTeamData()->FindOrCreateLineup(event.TeamId());
 }
 
-/// The league of one event: the player's standing, fuel and table, and the five opponents to pick from.
-class LeagueScreen final : public Component, public IScreenActivatedHandler, public IScreenDisabledHandler {
+bool IsEventTeamValid(const EventData& event) {
+    const auto lineup = EventLineup(event);
+    return lineup && lineup->IsLineupValid();
+}
+
+/// Roster-bonus id to the number of the lineup's cards that earn it.
+Dictionary ActiveBonuses(const EventData& event) {
+    const auto cards = EventLineup(event)->GetAllPlayerItems();
+    Dictionary bonuses;
+    for (const RosterWinBonus& bonus : event.Definition().m_rosterBonuses)
+        bonuses.Set(bonus.m_id, static_cast<int>(bonus.GetActiveBonusPlayers(cards).size()));
+    return bonuses;
+}
+
+/// What the play button of an event can do for this lineup and profile.
+std::string PlayState(const EventData& event, bool isReady) {
+    if (!IsEventTeamValid(event) || !event.SatisfiesRosterRequirements()) return "InvalidTeam";
+    if (!event.SatisfiesProfileRequirements()) return "InvalidProfile";
+    return isReady ? "Play" : "Disabled";
+}
+
+void SendInvalidLineup(const EventData& event) {
+    FEFlowController::Instance()->SendFlowEvent("ON_INVALID_LINEUP", Make<EventEditTeamScreenStateData>(event.Id()));
+}
+
+Ref<LeagueEventStateData> FindPayload(const char* owner) {
+    const auto payload = FEFlowController::Instance()->FindFlowStateData<LeagueEventStateData>();
+    if (!payload)
+        Log::Error(fmt::format("LeagueEventStateData - {} initialised with no LeagueEventStateData available", owner));
+    return payload;
+}
+
+}  // namespace
+
+/// The opponents that the league serves, five at a time, hardest first; picking one sets up the match.
+class PickLeagueOpponentDialog final : public Component {
 public:
-    static void Describe(Type<LeagueScreen>& type) {
-        type.Handler("OnPlayTab", &LeagueScreen::OnPlayTab)
-            .Handler("OnLeaderboardTab", &LeagueScreen::OnLeaderboardTab);
+    static void Describe(Type<PickLeagueOpponentDialog>& type) {
+        type.Handler("OnInvalidProfileClicked", &PickLeagueOpponentDialog::OnInvalidProfileClicked)
+            .Handler("OnEditEventTeamClicked", &PickLeagueOpponentDialog::OnEditEventTeamClicked);
     }
 
-    void OnScreenActivated() override {
-        m_stateData =
-            FEFlowController::Instance()->GetFlowStateData<LeagueEventStateData>(GetComponent<FEScreen>()->StackName());
-        if (!m_stateData)
-            return Log::Error("LeagueEventStateData - LeagueScreen initialised with no LeagueEventStateData available");
-        m_leagueId = m_stateData->EventID();
-        const auto events = PlayerData::GetEventsData();
-        events->EventUpdatedEvents.Remove(this);
-        events->EventUpdatedEvents.Add(this, &LeagueScreen::EventUpdated);
-        const auto league = PlayerData::GetLeagueData(m_leagueId);
-        TitleBar::Instance()->SetTitle(league->Definition().GetFormattedName(true), TitleBar::eCurrencyState::EventFuel,
-                                       true);
-        if (m_tab.empty()) m_tab = "Play";
-        Refresh();
+    void Init(const std::string& eventId, Callback<> readyCallback) {
+        m_leagueId = eventId;
+        m_readyCallback = std::move(readyCallback);
+        const auto league = PlayerData::GetLeagueData(eventId);
+        if (!league) return;
+        if (std::ssize(league->Opponents()) == kNumOpponents) {
+            ShowOpponents();
+        } else {
+            Make<GenericServerTransactionLogic>("findLeagueOpponent", Dictionary{{"league_id", eventId}},
+                                                GenericServerTransactionLogic::ORDER_DEPENDENT)
+                ->Submit({this, [this](const auto&) { ShowOpponents(); }});
+        }
+        const bool canPlay = league->State() == EventData::eState::ACTIVE && league->GetAvailableFuel() > 0;
+        Dd().SetVariable("play_state", PlayState(*league, canPlay));
+        m_activeBonuses = ActiveBonuses(*league);
     }
-
-    void OnScreenDisabled() override {
-        if (PlayerData::Instance()) PlayerData::GetEventsData()->EventUpdatedEvents.Remove(this);
-    }
-
-    void OnPlayTab() { SetTab("Play"); }
-    void OnLeaderboardTab() { SetTab("Leaderboard"); }
 
     void OnPlayOpponentClicked(int index) {
         if (m_matchmaking.IsRunning()) return;
         const auto league = PlayerData::GetLeagueData(m_leagueId);
         if (!league || index < 0 || index >= std::ssize(league->Opponents())) return;
-        if (league->GetAvailableFuel() < 1) return;
-        const auto lineup = PlayerData::GetTeamData()->FindOrCreateLineup(league->TeamId());
-        if (!lineup->IsLineupValid()) return FEFlowController::Instance()->SendFlowEvent("ON_INVALID_LINEUP"), void();
-        Dictionary bonuses;
-        for (const auto& bonus : league->Definition().m_rosterBonuses)
-            bonuses.Set(bonus.m_id,
-                        static_cast<int>(bonus.GetActiveBonusPlayersIds(lineup->GetAllPlayerItems()).size()));
+        const bool mustWait = ClientTweakParams::Instance()->m_waitForTransactionsOnPickOpponentScreen;
+        if (mustWait && (KW::Server::ServerTransactionController::Instance()->IsBusy(false) ||
+                         FEScreenManager::Instance()->IsTransitioning()))
+            return;
+        if (league->State() != EventData::eState::ACTIVE || league->GetAvailableFuel() < 1) return;
+        const auto lineup = EventLineup(*league);
+        if (!lineup->IsLineupValid()) return SendInvalidLineup(*league);
+
         Make<GenericServerTransactionLogic>(
             "setupLeagueMatch",
-            Dictionary{{"league_id", m_leagueId}, {"opponent_index", index}, {"active_bonuses", bonuses}},
+            Dictionary{{"league_id", m_leagueId}, {"opponent_index", index}, {"active_bonuses", m_activeBonuses}},
             GenericServerTransactionLogic::ORDER_DEPENDENT)
             ->Submit();
         const auto& opponent = *league->Opponents().at(index);
         InGameModeSetup& setup = InGameModeSetup::Current();
-        const auto away = opponent.m_team;
-        setup.InitMatch(eGameMode::EVENT, PlayerData::GetTeamData()->PlayerTeam, away,
+        setup.InitMatch(eGameMode::EVENT, PlayerData::GetTeamData()->PlayerTeam, opponent.m_team,
                         PlayerData::Instance()->PlayerName(), opponent.m_name, lineup->m_teamPower,
                         opponent.m_teamPower, true);
         setup.EventOpponentId = opponent.m_entrantId;
@@ -106,6 +153,8 @@ public:
     }
 
 private:
+    UIDataDictionary& Dd() { return *GetComponent<UIDataDictionary>(); }
+
     /// Meets another player through the live session, or gives up at the type's time limit and plays the club.
     Routine FindLiveOpponent(EventParams::EventTypeDefinition type) {
         const std::string busy = Localization::Get(type.m_playBusyDialogMessage.empty() ? "TEXT_EventFindingPlayers"
@@ -143,49 +192,11 @@ private:
         FEFlowController::Instance()->SendFlowEvent("ON_GAME");
     }
 
-    void EventUpdated(const Ref<EventData>& event) {
-        if (event->Id() == m_leagueId) Refresh();
-    }
-
-    void SetTab(const std::string& tab) {
-        if (tab == m_tab) return;
-        m_tab = tab;
-        Refresh();
-    }
-
-    void Refresh() {
-        const auto league = PlayerData::GetLeagueData(m_leagueId);
-        if (!league) return;
-        const auto dd = GetComponent<UIDataDictionary>();
-        const auto& entrant = league->PlayerScore();
-        const int fuel = league->GetAvailableFuel();
-        std::string state = EnumName(league->State());
-        if (league->State() == EventData::eState::ACTIVE) state = fuel > 0 ? "READY" : "WAITING_FOR_FUEL";
-        dd->SetVariables({{"tab", m_tab},
-                          {"name", league->Definition().GetFormattedName(false)},
-                          {"state", state},
-                          {"has_entered", league->HasEntered()},
-                          {"start_ts", league->StartTime()},
-                          {"finish_ts", league->FinishTime()},
-                          {"player_name", PlayerData::Instance()->PlayerName()},
-                          {"player_team_power", LineupPower(*league)},
-                          {"player_rank", entrant->m_rank + 1},
-                          {"player_score", entrant->m_score},
-                          {"fuel", fuel},
-                          {"play_state", fuel > 0 ? "Play" : "Disabled"}});
-        ShowScores(*league);
-        if (m_tab != "Play") return;
-        if (std::ssize(league->Opponents()) == kNumOpponents) return ShowOpponents();
-        dd->SetVariable("opponents", List());
-        Make<GenericServerTransactionLogic>("findLeagueOpponent", Dictionary{{"league_id", m_leagueId}},
-                                            GenericServerTransactionLogic::ORDER_DEPENDENT)
-            ->Submit({this, [this](const auto&) { ShowOpponents(); }});
-    }
 
     void ShowOpponents() {
         const auto league = PlayerData::GetLeagueData(m_leagueId);
         if (!league) return;
-        const int power = LineupPower(*league);
+        const int power = EventLineup(*league)->m_teamPower;
         const List rows;
         int index = 0;
         for (const auto& opponent : league->Opponents()) {
@@ -207,7 +218,232 @@ private:
                                                       : delta > 0 ? "Plus"
                                                                   : "Minus"}});
         }
-        GetComponent<UIDataDictionary>()->SetVariable("opponents", rows);
+        Dd().SetVariable("opponents", rows);
+        if (m_readyCallback) m_readyCallback();
+    }
+
+    void OnInvalidProfileClicked() {
+        MessageDialog::Show(Localization::Format("TEXT_EventProfileRequirementsNotMetMessage_default", 1), "TEXT_OK");
+    }
+
+    void OnEditEventTeamClicked() {
+        const auto payload = FindPayload("PickLeagueOpponentDialog");
+        if (!payload) return;
+        FEFlowController::Instance()->SendFlowEvent("ON_EDIT_TEAM",
+                                                    Make<EventEditTeamScreenStateData>(payload->EventID()));
+    }
+
+    std::string m_leagueId;
+    Dictionary m_activeBonuses;
+    Callback<> m_readyCallback;
+    RoutineHandle m_matchmaking;
+};
+ENGINE_REGISTER(PickLeagueOpponentDialog);
+
+class LeagueScreen final : public Component,
+                           public IScreenActivatedHandler,
+                           public IScreenDisabledHandler,
+                           public IFocusHandler {
+public:
+    static void Describe(Type<LeagueScreen>& type) {
+        type.Field("m_opponentDialog", &LeagueScreen::m_opponentDialog)
+            .Handler("OnPlayTab", &LeagueScreen::OnPlayTab)
+            .Handler("OnLeaderboardTab", &LeagueScreen::OnLeaderboardTab)
+            .Handler("OnRewardsTab", &LeagueScreen::OnRewardsTab)
+            .Handler("OnWinBonusesTab", &LeagueScreen::OnWinBonusesTab)
+            .Handler("OnInfoTab", &LeagueScreen::OnInfoTab)
+            .Handler("OnCollectRewardsClicked", &LeagueScreen::OnCollectRewardsClicked)
+            .Handler("OnEditTeamClicked", &LeagueScreen::OnEditTeamClicked);
+    }
+
+    void OnScreenActivated() override {
+        m_stateData =
+            FEFlowController::Instance()->GetFlowStateData<LeagueEventStateData>(GetComponent<FEScreen>()->StackName());
+        if (!m_stateData)
+            return Log::Error("LeagueEventStateData - LeagueScreen initialised with no LeagueEventStateData available");
+        const auto league = PlayerData::GetLeagueData(m_stateData->EventID());
+        if (!league) return Log::Error("LeagueScreen has no league " + m_stateData->EventID());
+        const std::string previous = std::exchange(m_leagueId, m_stateData->EventID());
+        const auto events = PlayerData::GetEventsData();
+        events->EventUpdatedEvents.Remove(this);
+        events->EventUpdatedEvents.Add(this, &LeagueScreen::EventUpdated);
+        Dd().SetVariables({{"is_first_enter", false}, {"is_busy", false}});
+        SetTitleBar();
+        if (previous != m_leagueId) m_tab.clear();
+        UpdateCurrentTab();
+        Dd().SetVariable("is_first_enter", IsFirstEnter(*league));
+        KW::CoreAnalytics::Log("event_bonus_funnel", {{"action", "event_page_open"},
+                                                      {"league_id", m_leagueId},
+                                                      {"def_id", league->DefId()},
+                                                      {"state", EnumName(league->State())}});
+        if (league->State() == EventData::eState::ACTIVE &&
+            (!IsEventTeamValid(*league) || !league->SatisfiesRosterRequirements()))
+            StartRoutine(SendInvalidLineupWhenSettled());
+    }
+
+    void OnScreenDisabled() override {
+        if (PlayerData::Instance()) PlayerData::GetEventsData()->EventUpdatedEvents.Remove(this);
+    }
+
+    void OnFocus(bool isInitial) override {
+        if (!isInitial) SetTitleBar();
+    }
+
+    void ResetTab() { m_tab.clear(); }
+
+private:
+    UIDataDictionary& Dd() { return *GetComponent<UIDataDictionary>(); }
+
+    void SetTitleBar() {
+        if (const auto league = PlayerData::GetLeagueData(m_leagueId))
+            TitleBar::Instance()->SetTitle(league->Definition().GetFormattedName(true),
+                                           TitleBar::eCurrencyState::EventFuel, true);
+    }
+
+    /// The first visit after registering, before any match, is told apart once per event.
+    static bool IsFirstEnter(const LeagueData& league) {
+        if (!league.HasEntered() || league.MatchesPlayed() > 0) return false;
+        const std::string key = "event::registered:" + league.Id();
+        if (KW::PerPlayerPrefs::GetInt(key) != 0) return false;
+        KW::PerPlayerPrefs::SetInt(key, 1);
+        return league.State() <= EventData::eState::ACTIVE;
+    }
+
+    Routine SendInvalidLineupWhenSettled() {
+        const auto screens = FEScreenManager::Instance();
+        while (screens->IsTransitioning() || !screens->IsAtScreen("LeagueScreen")) co_await NextFrame();
+        if (const auto league = PlayerData::GetLeagueData(m_leagueId)) SendInvalidLineup(*league);
+    }
+
+    void EventUpdated(const Ref<EventData>& event) {
+        if (event->Id() != m_leagueId) return;
+        if (FEScreenManager::Instance()->IsAtScreen("LeagueScreen")) UpdateCurrentTab();
+    }
+
+    void OnPlayTab() { SetTab("Play"); }
+    void OnLeaderboardTab() { SetTab("Leaderboard"); }
+    void OnRewardsTab() { SetTab("Rewards"); }
+    void OnWinBonusesTab() { SetTab("WinBonuses"); }
+    void OnInfoTab() { SetTab("Info"); }
+
+    void SetTab(const std::string& tab) {
+        if (tab == m_tab || !IsActiveTab(tab)) return;
+        m_tab = tab;
+        UpdateCurrentTab();
+        KW::CoreAnalytics::Log("user_app_navigation",
+                               {{"action", "tab"}, {"app_location", "leagues"}, {"app_destination", tab}}, 1);
+    }
+
+    bool IsActiveTab(const std::string& tab) const { return std::ranges::count(m_activeTabs, tab) > 0; }
+
+    void UpdateCurrentTab() {
+        Refresh();
+        if (m_activeTabs.empty()) return;
+        if (!IsActiveTab(m_tab)) m_tab = m_activeTabs.front();
+        Dd().SetVariable("tab", m_tab);
+        if (m_tab == "Play") return UpdateOpponents();
+        if (m_tab == "Leaderboard") return UpdateScores();
+    }
+
+    void Refresh() {
+        StopAllRoutines();
+        const auto league = PlayerData::GetLeagueData(m_leagueId);
+        if (!league) return;
+        league->UpdateState();
+        const EventParams::EventTypeDefinition* type = league->TypeDefinition();
+        const bool isOver = league->State() >= EventData::eState::PROCESSING;
+        m_activeTabs = type ? (isOver ? type->m_finishedTabs : type->m_activeTabs) : std::vector<std::string>{};
+        if (!league->Definition().HasRosterBonuses()) std::erase(m_activeTabs, "WinBonuses");
+        if (!type || type->m_infoSections.empty()) std::erase(m_activeTabs, "Info");
+        const List tabs;
+        for (const std::string& tab : m_activeTabs) tabs.Add(tab);
+        for (const char* tab : {"Play", "Leaderboard", "Rewards", "WinBonuses", "Info"})
+            Dd().SetVariable(std::string("show_") + tab, IsActiveTab(tab));
+
+        const auto& entrant = league->PlayerScore();
+        const bool hasRow = league->HasEntered() && entrant;
+        const RewardsDefinition::Item top = league->Definition().m_rewards.GetTopReward();
+        UIDataDictionary& dd = Dd();
+        dd.SetVariables({{"active_tabs", tabs},
+                         {"name", league->Definition().GetFormattedName(false)},
+                         {"skin", league->Definition().m_skin},
+                         {"start_ts", league->StartTime()},
+                         {"finish_ts", league->FinishTime()},
+                         {"satifies_all_requirements", league->SatisfiesAllRequirements()},
+                         {"has_entered", league->HasEntered()},
+                         {"top_reward", Value::From(top)},
+                         {"player_name", PlayerData::Instance()->PlayerName()},
+                         {"player_team_power", EventLineup(*league)->m_teamPower},
+                         {"player_rank", hasRow ? entrant->m_rank + 1 : 0},
+                         {"player_score", hasRow ? entrant->m_score : 0}});
+        m_state = ScreenState(*league);
+        dd.SetVariables({{"state", m_state},
+                         {"play_state", PlayState(*league, m_state == eState::READY)},
+                         {"reward_index", league->GetPlayerRewardTier()},
+                         {"bonus_rewards", BonusRows(*league)},
+                         {"rewards", RewardTierRows(*league)}});
+    }
+
+    eState ScreenState(const LeagueData& league) {
+        switch (league.State()) {
+            case EventData::eState::LEAD_UP: return eState::LEAD_UP;
+            case EventData::eState::PROCESSING: return eState::PROCESSING;
+            case EventData::eState::REWARDS: return eState::REWARDS;
+            case EventData::eState::FINISHED: return eState::FINISHED;
+            case EventData::eState::ACTIVE: break;
+        }
+        const int fuel = league.GetAvailableFuel();
+        KW::PerPlayerPrefs::SetInt("event::last_recored_fuel:" + league.Id(), fuel, kFuelPrefSeconds);
+        const double nextFuel = league.PlayerScore() && league.PlayerScore()->m_fuelData
+                                    ? league.PlayerScore()->m_fuelData->GetNextFuelTime(league)
+                                    : -1;
+        Dd().SetVariables({{"fuel", fuel}, {"next_fuel_ts", nextFuel}});
+        if (fuel > 0) {
+            StartRoutine(StartTutorial());
+            return eState::READY;
+        }
+        if (nextFuel < 0) return eState::PLAYED_ALL_MATCHES;
+        StartRoutine(RefreshAt(nextFuel));
+        return eState::WAITING_FOR_FUEL;
+    }
+
+    Routine RefreshAt(double time) {
+        co_await WaitRealSeconds(static_cast<float>(time - KW::SyncedTime::GetCurrentTimeInSeconds() + 0.5));
+        UpdateCurrentTab();
+    }
+
+    Routine StartTutorial() {
+        const auto league = PlayerData::GetLeagueData(m_leagueId);
+        const auto tutorial = TutorialManager::Instance();
+        const EventParams::EventTypeDefinition* type = league ? league->TypeDefinition() : nullptr;
+        if (!type || !type->m_allowTutorial || !tutorial->CanStartContextual(TutorialManager::eLesson::EventsExplain))
+            co_return;
+        co_await NextFrame();
+        tutorial->StartLesson(TutorialManager::eLesson::EventsExplain, false);
+    }
+
+    void UpdateOpponents() {
+        if (m_state != eState::READY && m_state != eState::WAITING_FOR_FUEL && m_state != eState::PLAYED_ALL_MATCHES)
+            return;
+        if (!m_opponentDialog) return;
+        Dd().SetVariable("state", "UPDATING");
+        m_opponentDialog->Init(m_leagueId, {this, [this] { Dd().SetVariable("state", m_state); }});
+    }
+
+    /// Fetches the table first when the league's copy is missing or stale.
+    void UpdateScores() {
+        const auto league = PlayerData::GetLeagueData(m_leagueId);
+        if (!league) return;
+        if (!league->IsDataValid()) {
+            Dd().SetVariable("state", "UPDATING");
+            const EventParams::EventTypeDefinition* type = league->TypeDefinition();
+            Make<GenericServerTransactionLogic>(type ? type->m_getDataLogic : "getEventData",
+                                                Dictionary{{"league_id", m_leagueId}},
+                                                GenericServerTransactionLogic::ORDER_DEPENDENT)
+                ->Submit();
+            return;
+        }
+        ShowScores(*league);
     }
 
     /// A gap in the ranks shows as an empty separator row.
@@ -217,27 +453,91 @@ private:
         int scrollIndex = 0;
         const std::string playerId = PlayerData::Instance()->PlayerId();
         for (const auto& score : league.Scores()) {
-            if (score->m_rank - previous >= 2) rows.Add(Dictionary{{"is_separator", true}});
-            if (score->m_entrantId == playerId) scrollIndex = rows.Count();
-            rows.Add(Dictionary{{"is_separator", false},
+            if (score->m_rank - previous >= 2) rows.Add(Dictionary{{"item_type", "seperator"}});
+            const bool isPlayer = score->m_entrantId == playerId;
+            if (isPlayer) scrollIndex = rows.Count();
+            rows.Add(Dictionary{{"item_type", "score"},
                                 {"rank", score->m_rank + 1},
                                 {"n", score->m_name},
                                 {"score", score->m_score},
-                                {"team_power", score->m_teamPower},
-                                {"is_player", score->m_entrantId == playerId}});
+                                {"team_power", isPlayer ? EventLineup(league)->m_teamPower : score->m_teamPower},
+                                {"is_player", isPlayer}});
             previous = score->m_rank;
         }
-        GetComponent<UIDataDictionary>()->SetVariables({{"scores", rows}, {"scroll_index", scrollIndex}});
+        Dd().SetVariables({{"scores", rows}, {"scroll_index", scrollIndex}});
     }
 
+    static List RewardTierRows(const LeagueData& league) {
+        const List rows;
+        const int playerTier = league.GetPlayerRewardTier();
+        for (const auto& tier : league.Definition().m_rewards.m_tiers) {
+            const RewardsDefinition* rewards = tier.GetRewardsDefinition();
+            rows.Add(Dictionary{{"reward_tier", tier.Index + 1},
+                                {"type", tier.m_type},
+                                {"rank", tier.m_rank + 1},
+                                {"score", tier.m_score},
+                                {"rewards", rewards ? Value::From(*rewards) : Value()},
+                                {"is_player", tier.Index == playerTier}});
+        }
+        return rows;
+    }
+
+    static List BonusRows(const LeagueData& league) {
+        const List rows;
+        const auto cards = EventLineup(league)->GetAllPlayerItems();
+        for (const RosterWinBonus& bonus : league.Definition().m_rosterBonuses) {
+            const int count = static_cast<int>(bonus.GetActiveBonusPlayers(cards).size());
+            rows.Add(Dictionary{
+                {"id", bonus.m_id},
+                {"title", "TEXT_EventBonusTitle_" + bonus.m_id},
+                {"description", bonus.GetDescription()},
+                {"rewards", Value::From(bonus.m_rewards)},
+                {"maximum_player_count", bonus.m_maxPlayers},
+                {"bonus_player_count", count},
+                {"progress_value",
+                 bonus.m_maxPlayers > 0 ? std::min(1.0f, static_cast<float>(count) / bonus.m_maxPlayers) : 0.0f},
+                {"progress_state", count == 0                   ? "empty"
+                                   : count < bonus.m_maxPlayers ? "in_progress"
+                                                                : "full"}});
+        }
+        return rows;
+    }
+
+    /// The prize of a finished event waits in a mail: collecting it here shows what it held.
+    void OnCollectRewardsClicked() {
+        const auto league = PlayerData::GetLeagueData(m_leagueId);
+        const auto mail = league ? league->GetRewardsMail() : nullptr;
+        if (!mail || Dd().GetVariable("is_busy").ToBool()) return;
+        Dd().SetVariable("is_busy", true);
+        BusyDialog::Show("TEXT_Busy", false, false);
+        Make<KW::Server::UpdateMailLogic>(mail, true)
+            ->Submit({this, [this](const Ref<KW::Server::TransactionLogic>& done) {
+                          BusyDialog::Close();
+                          Dd().SetVariable("is_busy", false);
+                          if (!done->HasSucceded()) return;
+                          const auto update = done.As<KW::Server::UpdateMailLogic>();
+                          RewardsScreen::ShowRewards(KW::DictReader(update->RewardedItems).Read<RewardsDefinition>(""));
+                          FEFlowController::Instance()->SendFlowEvent("ON_REWARDS");
+                      }});
+    }
+
+    void OnEditTeamClicked() {
+        if (const auto league = PlayerData::GetLeagueData(m_leagueId); league && league->CanEditLineup())
+            FEFlowController::Instance()->SendFlowEvent("ON_EDIT_TEAM", Make<EventEditTeamScreenStateData>(m_leagueId));
+    }
+
+    Handle<PickLeagueOpponentDialog> m_opponentDialog;
     Ref<LeagueEventStateData> m_stateData;
     std::string m_leagueId;
     std::string m_tab;
-    RoutineHandle m_matchmaking;
+    std::vector<std::string> m_activeTabs;
+    eState m_state = eState::LEAD_UP;
 };
 ENGINE_REGISTER(LeagueScreen);
 
-/// One served opponent; playing it asks the league screen above to set the match up.
+namespace {
+
+/// One served opponent; playing it asks the picker above to set the match up.
 class EventOpponentItem final : public Component, public IGridPopulatorItem {
 public:
     static void Describe(Type<EventOpponentItem>& type) {
@@ -251,13 +551,24 @@ public:
     }
 
     void OnPlayClicked() {
-        if (const auto screen = GetComponentInParent<LeagueScreen>()) screen->OnPlayOpponentClicked(m_index);
+        if (const auto picker = GetComponentInParent<PickLeagueOpponentDialog>())
+            picker->OnPlayOpponentClicked(m_index);
     }
 
 private:
     int m_index = 0;
 };
 ENGINE_REGISTER(EventOpponentItem);
+
+/// Clears the tab that the league screen remembers, so that the next event opens on its first.
+class ResetLeagueScreenTab final : public GraphAction {
+    void OnEnter() override {
+        if (const auto screen = FEScreenManager::Instance()->GetComponentOnScreen<LeagueScreen>("LeagueScreen"))
+            screen->ResetTab();
+        Finish();
+    }
+};
+ENGINE_REGISTER(ResetLeagueScreenTab);
 
 }  // namespace
 }  // namespace Brim

@@ -1,7 +1,10 @@
 #include "game/playerdata/events/PlayerEventsData.h"
 
+#include <unordered_map>
+
 #include "framework/core/ListExtensions.h"
 #include "framework/core/PerPlayerPrefs.h"
+#include "framework/core/SyncedTime.h"
 #include "framework/server/ServerTransactionController.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/events/LeagueData.h"
@@ -185,6 +188,13 @@ Engine::Ref<EventData> PlayerEventsData::ChooseVariant(const EventList& group) c
 
 bool PlayerEventsData::HasRewards() const {
     return std::ranges::any_of(m_events, [](const auto& event) { return bool(event->GetRewardsMail()); });
+}
+
+bool PlayerEventsData::IsDataValid() const {
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    std::unordered_map<std::string, bool> isRunning;
+    for (const auto& event : m_events) isRunning[event->DefId()] |= event->FinishTime() > now;
+    return std::ranges::all_of(isRunning, [](const auto& entry) { return entry.second; });
 }
 
 }  // namespace Brim

@@ -22,7 +22,8 @@ public:
     /// In order of arrival. Finished events stay.
     const EventList& Events() const { return m_events; }
     const EventList& UniqueFlattenedEvents();
-    bool IsDataValid() const { return true; }
+    /// False once an event has no round running or to come: its next round has still to be fetched.
+    bool IsDataValid() const;
 
     /// Empty when there is none.
     Engine::Ref<EventData> GetEventData(std::string_view id) const;

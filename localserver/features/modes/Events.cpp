@@ -77,6 +77,11 @@ private:
 
     Dictionary ToCommand() const;
     std::string RewardsMailTag() const { return kRewardsMailPrefix + Id(); }
+    /// The difficulties of one round make a group; each round is a group of its own.
+    std::string GroupId() const {
+        const std::string group = m_definition.Get("group").ToString();
+        return group.empty() ? group : fmt::format("{}:{}", group, m_round);
+    }
     /// The player's cards that may play in the event: all of them, or those that pass its roster filter.
     List AvailablePlayers() const;
     /// What the cards of the event's lineup that earn its roster bonuses add to a win.
@@ -316,7 +321,7 @@ Dictionary League::ToCommand() const {
         definition.Remove(serverOnly);
     Dictionary data{{"id", Id()},
                     {"def_id", m_definition.At("id")},
-                    {"group_id", m_definition.Get("group").ToString()},
+                    {"group_id", GroupId()},
                     {"start_ts", m_startTs},
                     {"finish_ts", m_finishTs},
                     {"priority", m_definition.Get("priority").ToInt()},

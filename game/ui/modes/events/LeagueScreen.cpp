@@ -436,14 +436,19 @@ private:
         if (!league) return;
         if (!league->IsDataValid()) {
             Dd().SetVariable("state", "UPDATING");
-            const EventParams::EventTypeDefinition* type = league->TypeDefinition();
-            Make<GenericServerTransactionLogic>(type ? type->m_getDataLogic : "getEventData",
-                                                Dictionary{{"league_id", m_leagueId}},
-                                                GenericServerTransactionLogic::ORDER_DEPENDENT)
-                ->Submit();
-            return;
+            return RequestLeague();
         }
         ShowScores(*league);
+    }
+
+    /// The reply updates the league, which calls back through the events-updated notification.
+    void RequestLeague() {
+        const auto league = PlayerData::GetLeagueData(m_leagueId);
+        const EventParams::EventTypeDefinition* type = league ? league->TypeDefinition() : nullptr;
+        Make<GenericServerTransactionLogic>(type ? type->m_getDataLogic : "getEventData",
+                                            Dictionary{{"league_id", m_leagueId}},
+                                            GenericServerTransactionLogic::ORDER_DEPENDENT)
+            ->Submit();
     }
 
     /// A gap in the ranks shows as an empty separator row.

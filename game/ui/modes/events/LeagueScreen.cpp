@@ -192,7 +192,6 @@ private:
         FEFlowController::Instance()->SendFlowEvent("ON_GAME");
     }
 
-
     void ShowOpponents() {
         const auto league = PlayerData::GetLeagueData(m_leagueId);
         if (!league) return;

@@ -7,8 +7,11 @@
 #include <AL/efx.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Global.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 namespace {
@@ -110,9 +113,30 @@ bool Use(ALCdevice* opened, const ALCint* attributes) {
     return *g_device != nullptr;
 }
 
+/// A sound card, or a sound server to reach one. Without either the library has nothing to open, and its back ends
+/// would each report so at length.
+bool HasSoundDevice() {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/dev/snd", ignored))
+        if (entry.path().filename().string().starts_with("pcmC")) return true;
+    if (fs::exists("/dev/dsp", ignored) || std::getenv("PULSE_SERVER")) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime) return false;
+    return std::ranges::any_of(std::initializer_list<const char*>{"pulse/native", "pipewire-0"},
+                               [&](const char* socket) { return fs::exists(fs::path(runtime) / socket, ignored); });
+}
+
 }  // namespace
 
-bool AudioOutput::Open() { return *g_device || Use(alcOpenDevice(nullptr), nullptr); }
+bool AudioOutput::Open() {
+    if (*g_device) return true;
+    if (!HasSoundDevice()) {
+        Log::Warning("No sound device was found: the game plays without sound.");
+        return false;
+    }
+    return Use(alcOpenDevice(nullptr), nullptr);
+}
 
 bool AudioOutput::OpenLoopback() {
     constexpr ALCint Format[] = {ALC_FORMAT_CHANNELS_SOFT,

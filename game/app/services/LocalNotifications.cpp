@@ -1,10 +1,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Component.h"
 #include "framework/core/JsonLines.h"
+#include "game/app/services/DesktopNotifier.h"
 #include "game/app/services/NotificationsBase.h"
 
 namespace Brim {
@@ -17,7 +19,8 @@ std::filesystem::path TrayFile() { return Engine::DataFolder() / "notifications/
 
 }  // namespace
 
-/// The desktop's notifications. They wait in one file of the data folder and, when due, move to another and to the log.
+/// The desktop's notifications. They wait in one file of the data folder and, when due, move to another and to the log,
+/// which keeps them; while the game is in the background the desktop shows them too.
 class LocalNotifications final : public Engine::Component, public NotificationsBase {
 public:
     int SetupNotification(const Notification& notification) override {
@@ -54,7 +57,9 @@ private:
     static bool ShowIfDue(const Engine::Dictionary& notification) {
         if (notification.Get("fire_ts").ToDouble() > Engine::Time::UtcNow()) return false;
         KW::JsonLines::Append(TrayFile(), notification);
-        Engine::Log::Info("Notification: " + notification.Get("title").ToString());
+        const std::string title = notification.Get("title").ToString();
+        Engine::Log::Info("Notification: " + title);
+        if (!Engine::Application::IsFocused()) DesktopNotifier::Show(title, notification.Get("text").ToString());
         return true;
     }
 

@@ -153,6 +153,7 @@ protected:
         Screen().OnSetBirthDay(day);
         Screen().OnSetBirthMonth("2");
         Screen().OnSetBirthYear("2001");
+        Screen().OnAgreeTCs();
     }
     void SignIn(const std::string& email, const std::string& password) {
         Screen().OnChooseLogin();
@@ -194,6 +195,19 @@ TEST_F(Account, ASevenCharacterPasswordIsRefusedOnEitherPageInItsOwnWords) {
     Screen().OnCreateAccount();
     EXPECT_EQ(TakeMessage(), "TEXT_InvalidPassword");
     EXPECT_TRUE(RequestsTo("api/loginFusionAuth").empty());
+    EXPECT_TRUE(RequestsTo("api/createFusionAuthAccount").empty());
+}
+
+TEST_F(Account, NothingIsAgreedToUntilThePlayerSaysSo) {
+    Open();
+    Screen().OnChooseCreate();
+    EXPECT_FALSE(Variable("agree_tcs").ToBool());
+    EXPECT_FALSE(Variable("newsletter").ToBool());
+    EXPECT_FALSE(Variable("can_create_account").ToBool());
+    FillCreation("Secret#123");
+    Screen().OnAgreeTCs();  // and back off
+    Screen().OnCreateAccount();
+    EXPECT_EQ(TakeMessage(), "TEXT_Account_AgreeTermsFirst");
     EXPECT_TRUE(RequestsTo("api/createFusionAuthAccount").empty());
 }
 

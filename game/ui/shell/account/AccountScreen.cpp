@@ -288,6 +288,7 @@ void AccountScreen::OnCreateAccount() {
     if (m_password.empty()) return Say("TEXT_PasswordRequired");
     if (!KW::StringUtils::IsValidPassword(m_password, kPasswordMin, kPasswordMax)) return Say("TEXT_InvalidPassword");
     if (!date.IsComplete()) return Say("TEXT_InvalidDate");
+    if (!m_agreeTCs) return Say("TEXT_Account_AgreeTermsFirst");
     if (!BirthDate::IsMinAge(date.day, date.month, date.year, kCreateMinAge)) return Say("TEXT_MinAgeRequirement");
 
     StartRequest();

@@ -95,8 +95,9 @@ private:
     BirthDate m_birthDate;
     std::string m_email;
     std::string m_password;
-    bool m_agreeTCs = true;
-    bool m_newsletter = true;
+    // Consent is given, never assumed.
+    bool m_agreeTCs = false;
+    bool m_newsletter = false;
     std::vector<Country> m_countries;                  ///< In the order shown.
     std::pair<std::string, std::string> m_linkTokens;  ///< Access and refresh, kept for a restore.
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;

@@ -216,6 +216,7 @@ void ResultsScreen::ShowSummary() {
                         {"formatted_player_team", "TEXT_Short_" + Engine::EnumName(setup.PlayerTeamId())},
                         {"formatted_opponent_team", "TEXT_Short_" + Engine::EnumName(setup.OpponentTeamId())},
                         {"show_avatars", setup.ShowAvatars},
+                        {"is_tiered_league", setup.Mode == eGameMode::TIERED_LEAGUE},
                         {"show_rewards", false},
                         {"show_retry", false},
                         {"has_bonuses", false},

@@ -2,15 +2,18 @@
 // league panel of a league match's results.
 
 #include "engine/core/Type.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/Assert.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/config/modes/TieredLeagueParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/modes/tieredleague/TieredLeagueScreen.h"
 #include "game/ui/modes/tieredleague/TieredLeagueStandings.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 
@@ -140,6 +143,68 @@ private:
     eTab m_tab = eTab::Standings;
 };
 ENGINE_REGISTER(LeagueDialog);
+
+/// The league's panel on the results of one of its matches: the table with the player's own row lifted out of the list,
+/// so that it can stand where the player now is.
+class ResultsScreenLeagueDialog final : public Component {
+public:
+    static void Describe(Type<ResultsScreenLeagueDialog>& type) {
+        type.Field("m_standingsPopulator", &ResultsScreenLeagueDialog::m_standingsPopulator)
+            .Field("m_playerScoreItem", &ResultsScreenLeagueDialog::m_playerScoreItem);
+    }
+
+    void Refresh() {
+        const auto league = PlayerData::GetTieredLeagueData();
+        m_dd->SetVariable("state", "READY");
+        if (league->State() == eLeagueState::INVALID) return;
+        const auto standings = TieredLeagueStandings::Build(*league, *m_dd);
+        m_playerIndex = standings.playerIndex;
+        if (m_playerIndex >= 0) standings.entries.Items()[m_playerIndex] = Dictionary{{"item_type", "empty"}};
+        m_dd->SetVariables({{"standings", standings.entries}, {"player_entry", m_playerIndex}});
+        StopAllRoutines();
+        StartRoutine(PlacePlayerRow());
+        WriteRewardId(*league, *m_dd);
+    }
+
+private:
+    void OnEnable() override {
+        if (!PlayerData::Instance()) return;
+        m_dd = GetComponent<UIDataDictionary>();
+        Refresh();
+        m_dd->SetVariable("avatar", PlayerData::Instance()->PlayerAvatar());
+        KW::CoreAnalytics::Log("tiered_league_open", {});
+        auto& updated = PlayerData::GetTieredLeagueData()->UpdatedEvents;
+        updated.Remove(this);
+        updated.Add(this, &ResultsScreenLeagueDialog::Refresh);
+    }
+
+    void OnDisable() override {
+        if (PlayerData::Instance()) PlayerData::GetTieredLeagueData()->UpdatedEvents.Remove(this);
+    }
+
+    /// Once the list has laid out its items, the separate row stands on the placeholder, and follows it as the list
+    /// scrolls to it.
+    Routine PlacePlayerRow() {
+        co_await EndOfFrame();
+        const auto& own = PlayerData::GetTieredLeagueData()->PlayerScore();
+        if (!m_playerScoreItem || !own || m_playerIndex < 0 || !m_standingsPopulator) co_return;
+        m_playerScoreItem->OnInitItem(m_playerIndex, Value(own));
+        const Handle<SceneObject> placeholder = m_standingsPopulator->GetItem(m_playerIndex);
+        if (!placeholder) co_return;
+        if (const auto rect = placeholder->GetComponent<RectTransform>())
+            m_dd->SetVariable("player_position", rect->AnchoredPosition3D());
+        while (placeholder && m_playerScoreItem) {
+            m_playerScoreItem->GetTransform()->SetPosition(placeholder->GetTransform()->Position());
+            co_await NextFrame();
+        }
+    }
+
+    Handle<UIBasePopulator> m_standingsPopulator;
+    Handle<TieredLeagueScoreItem> m_playerScoreItem;
+    Handle<UIDataDictionary> m_dd;
+    int m_playerIndex = -1;
+};
+ENGINE_REGISTER(ResultsScreenLeagueDialog);
 
 }  // namespace
 }  // namespace Brim

@@ -64,6 +64,10 @@ void TieredLeagueScreen::OnScreenActivated() {
     m_dd->SetVariable("tab", m_tab);
     Refresh();
     KW::CoreAnalytics::Log("tiered_league_open", {});
+    // The league explains itself on the player's first visit.
+    const auto tutorial = TutorialManager::Instance();
+    if (tutorial->CanStartContextual(TutorialManager::eLesson::TieredLeagueExplain))
+        tutorial->StartLesson(TutorialManager::eLesson::TieredLeagueExplain, false);
 }
 
 void TieredLeagueScreen::OnScreenDisabled() {

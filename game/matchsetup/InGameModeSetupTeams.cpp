@@ -4,6 +4,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/ListExtensions.h"
 #include "framework/presentation/textures/TextureManager.h"
+#include "game/cards/items/BrimItem.h"
 #include "game/config/match/GameplayParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/matchsetup/teams/PlayerStats.h"
@@ -42,7 +43,8 @@ std::vector<eRole> SubstitutesFor(eRole role) {
 
 void PrefetchHeadshot(const PlayerStats& player) {
     const auto textures = KW::Frontend::TextureManager::Instance();
-    if (textures && !player.IsShadowPlayer) textures->PrefetchTexture("PlayerCards/Headshots/" + player.m_defId);
+    const std::string headshot = HeadshotTexture(player.m_defId);
+    if (textures && !player.IsShadowPlayer && !headshot.empty()) textures->PrefetchTexture(headshot);
 }
 
 int IndexOf(const TeamData& team, const Ref<PlayerStats>& player) {

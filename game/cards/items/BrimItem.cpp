@@ -98,6 +98,12 @@ void BrimItem::ReadRole() {
 
 int BrimItem::MaxLevel() const { return (static_cast<int>(m_rarity) + 1) * kLevelsPerRank - 1; }
 
+std::string HeadshotTexture(std::string_view headshotId) {
+    const bool isPlainName = !headshotId.empty() && headshotId.find_first_of("/\\:") == std::string_view::npos &&
+                             headshotId != "." && headshotId != "..";
+    return isPlainName ? "PlayerCards/Headshots/" + std::string(headshotId) : std::string();
+}
+
 std::string BrimItem::GetHeadshotId() const { return m_headshotId.empty() ? m_defId : m_headshotId; }
 
 Engine::Ref<BrimItem> BrimItem::Clone() const { return CloneOf(*this); }

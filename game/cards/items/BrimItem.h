@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Callback.h"
@@ -10,6 +11,10 @@
 #include "game/cards/league/Role.h"
 
 namespace Brim {
+
+/// The texture of a headshot, by its id, which comes from the server: one that is not a plain name, and so could reach
+/// outside the headshots' folder, gives empty text.
+std::string HeadshotTexture(std::string_view headshotId);
 
 /// A card, owned or merely defined. Reading the same card again updates it in place; between reads, only the synergy
 /// recomputation changes its ratings and power.

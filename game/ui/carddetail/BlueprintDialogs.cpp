@@ -56,7 +56,7 @@ void FillItem(UIDataDictionary& dd, const BrimItem& item) {
         item.m_isBlueprint ? static_cast<const BrimBlueprintItem&>(item).m_targetId : item.m_defId;
     dd.SetVariables({{prefix + "_card", item.m_card},
                      {prefix + "_card_variant", item.m_cardVariant},
-                     {prefix + "_image", "PlayerCards/Headshots/" + headshot},
+                     {prefix + "_image", HeadshotTexture(headshot)},
                      {prefix + "_edition", item.m_playerEdition},
                      {prefix + "_rarity", item.m_rarity}});
 }

@@ -29,10 +29,9 @@ using namespace Engine;
 namespace {
 
 constexpr float MAX_ANIM_START_DELAY = 1;
-const std::string kHeadshots = "PlayerCards/Headshots/";
 
 Dictionary BasicInformation(const BrimItem& card) {
-    return {{"player_image", kHeadshots + card.GetHeadshotId()},
+    return {{"player_image", HeadshotTexture(card.GetHeadshotId())},
             {"first_name", card.m_firstName},
             {"second_name", card.m_secondName},
             {"position", card.m_position},
@@ -164,7 +163,7 @@ void PlayerCardWidget::BuildMatchPlayer(const PlayerStats& stats) {
     if (!CommonInit(stats.m_rarity, stats.m_playerEdition, stats.m_level, stats.m_card, stats.m_isNat)) return;
     HideInfoPip();
     Show({{"is_locked", false},
-          {"player_image", kHeadshots + stats.GetHeadshotId()},
+          {"player_image", HeadshotTexture(stats.GetHeadshotId())},
           {"first_name", stats.m_firstName},
           {"second_name", stats.m_lastName},
           {"power", stats.Power},

@@ -19,9 +19,11 @@
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/cards/PlayerCardRenderManager.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/inventory/MarketplaceInventoryScreenController.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
+#include "game/ui/inventory/purchase/MarketplacePurchaseDialog.h"
 #include "game/ui/lineup/EditTeamScreen.h"
 #include "game/ui/lineup/RecommendedPlayerWidget.h"
 #include "game/ui/lineup/TeamWidgets.h"
@@ -140,6 +142,23 @@ void EditTeamScreen::OpenCollection(InventoryScreenEnums::eTab tab) {
     KW::Frontend::FEFlowController::Instance()->SendFlowEvent(
         "ON_INVENTORY", GetComponent<FEScreen>()->StackName(),
         Make<MarketplaceStateData>(Make<MarketplaceInventoryScreenController>(), tab));
+}
+
+void EditTeamScreen::OnOpenMarketplacePurchaseWidgetImproveMyLineup(const RecommendedPlayerWidget& widget) {
+    if (!widget.PlayerListing) return;
+    // The dialog draws a card of its own, so the panel's make room for it when every renderer is taken.
+    const auto renderers = PlayerCardRenderManager::Instance();
+    if (renderers && !renderers->HasFreeRenderer()) CloseImproveMyLineup();
+    MarketplacePurchaseDialog::Show(*this, widget.PlayerListing, true);
+}
+
+void RecommendedPlayerWidget::Describe(Type<RecommendedPlayerWidget>& type) {
+    type.Handler("OnOpenPurchase", &RecommendedPlayerWidget::OnOpenPurchase);
+}
+
+void RecommendedPlayerWidget::OnOpenPurchase() {
+    if (const auto screen = GetComponentInParent<EditTeamScreen>(true))
+        screen->OnOpenMarketplacePurchaseWidgetImproveMyLineup(*this);
 }
 
 void RecommendedPlayerWidget::OnInitItem(int, const Value& item) {

@@ -28,6 +28,7 @@ namespace Brim {
 class BrimPlayerItem;
 class EditTeamScreenStateData;
 class PlayerTeamData;
+class RecommendedPlayerWidget;
 class TeamLineup;
 class TeamPlayerWidget;
 class TeamPositionWidget;
@@ -108,6 +109,8 @@ public:
     void ResetTeam();
     int GetPowerDeltaOfSection(eTeamSection section) const;
     void CloseImproveMyLineup();
+    /// Opens a suggested listing in the purchase dialog.
+    void OnOpenMarketplacePurchaseWidgetImproveMyLineup(const RecommendedPlayerWidget& widget);
     /// The unsaved-changes test before the player leaves; runs the jump at once or after its dialogs.
     void OnQuickNavExit(const Engine::Callback<>& jump);
     void OnEventBackPressed();
@@ -145,7 +148,6 @@ private:
     void OpenInventoryScreen() { OpenCollection(InventoryScreenEnums::eTab::Inventory); }
     void OnOpenListings() { OpenCollection(InventoryScreenEnums::eTab::Listings); }
     void OpenCollection(InventoryScreenEnums::eTab tab);
-    // TODO: buying a recommended listing, once there is the marketplace's purchase dialog.
     void OnSaveEventTeamClicked();
     void OnRegisterForEventClicked();
     void ShowInvalidTeamMessage();

@@ -10,7 +10,11 @@ class MarketplaceItemData;
 /// A marketplace listing that would strengthen the lineup, with what it would add over the card it is compared with.
 class RecommendedPlayerWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
 public:
+    static void Describe(Engine::Type<RecommendedPlayerWidget>& type);
+
     void OnInitItem(int index, const Engine::Value& item) override;
+    /// Opens the listing in the purchase dialog, over the lineup editor.
+    void OnOpenPurchase();
 
     Engine::Ref<MarketplaceItemData> PlayerListing;
     Engine::Ref<BrimPlayerItem> MatchingCard;  ///< The player's own card of the listing's role, or a stand-in.

@@ -103,7 +103,7 @@ void TrainPlayerInventoryScreen::OnScreenActivated() {
     for (const Card& card : PlayerData::GetRoster()->Items()) {
         if (!headshots || kept == kPrewarmedHeadshots) break;
         if (card->ItemType() != BrimItem::eItemType::le && card->ItemType() != BrimItem::eItemType::nat) continue;
-        headshots->KeepTextureLoaded("PlayerCards/Headshots/" + card->GetHeadshotId(), false);
+        headshots->KeepTextureLoaded(HeadshotTexture(card->GetHeadshotId()), false);
         ++kept;
     }
 }

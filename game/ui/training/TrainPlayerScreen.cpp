@@ -127,7 +127,7 @@ void TrainPlayerScreen::OnScreenActivated() {
     m_dd->SetVariable("view_minted", true);
 
     if (const auto headshots = HeadshotManager::Instance())
-        headshots->KeepTextureLoaded("PlayerCards/Headshots/" + card.GetHeadshotId(), true);
+        headshots->KeepTextureLoaded(HeadshotTexture(card.GetHeadshotId()), true);
     if (m_cardWidget) m_cardWidget->Init(m_stateData->PlayerItem(), false, false);
     if (ITrainPlayerMode* mode = Mode()) mode->Refresh();
     TrackByTab(eFlowEvent::train_player_view, eFlowEvent::rank_up_player_view);

@@ -28,6 +28,16 @@ Ref<BrimPlayerItem> Card(std::string_view json) {
     return card;
 }
 
+TEST(Headshot, ComesOnlyFromItsOwnFolder) {
+    for (auto [id, texture] : {std::pair{"qb_emb_1", "PlayerCards/Headshots/qb_emb_1"},
+                               {"../../Textures/Logo", ""},
+                               {"..", ""},
+                               {"sub/face", ""},
+                               {"C:face", ""},
+                               {"", ""}})
+        EXPECT_EQ(HeadshotTexture(id), texture) << id;
+}
+
 TEST_F(CardItem, ReadingDerivesRoleNameAndDefaults) {
     const auto card = Card(R"({"position": "olb", "last_name": "Solo", "player_edition": 1, "level": 40})");
     EXPECT_EQ(card->m_position, "LB");

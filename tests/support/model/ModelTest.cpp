@@ -45,6 +45,8 @@ ModelTest::ModelTest() {
     KW::CoreAnalytics::OnLog().Add(
         &m_owner, [this](const std::string& id, const Dictionary& fields) { m_logged[id].push_back(fields); });
     Connect();
+    // As a player who has been through the lessons; a test of the lessons gives its own.
+    m_server.Control("document", {{"name", "new_accounts"}, {"set", Dictionary{{"lessons_done", true}}}});
     LoadGameData();
     CreatePlayerData();
     Authenticate("createAccount", {});

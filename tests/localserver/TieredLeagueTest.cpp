@@ -118,6 +118,40 @@ TEST_F(TieredLeagueServer, ARevengeWonWithoutBeatingTheAggregatePaysOnlyTheWin) 
     EXPECT_EQ(Score(), League().At("revenge").AsDictionary().At("win_points").ToInt());
 }
 
+TEST_F(TieredLeagueServer, AnAutowinTakesATicketAndAUnitOfFuelAndWinsOnlyAgainstAWeakerRival) {
+    m_server.Control("document", {{"player_id", m_player.At("player_id")},
+                                  {"name", "resources"},
+                                  {"set", Dictionary{{"arena_autowin_tickets", 1}}}});
+    const Dictionary league = League();
+    const int ownPower = Row(league, PlayerId()).At("team_power").ToInt();
+    std::string weaker;
+    std::string stronger;
+    for (const Value& value : league.At("scores").AsList()) {
+        const Dictionary row = value.AsDictionary();
+        if (row.At("entrant_id").AsText() == PlayerId()) continue;
+        (row.At("team_power").ToInt() < ownPower ? weaker : stronger) = row.At("entrant_id").AsText();
+    }
+    ASSERT_FALSE(weaker.empty());
+    ASSERT_FALSE(stronger.empty());
+    const Dictionary fields{{"opponent_id", stronger}, {"is_revenge", false}, {"clan_id", ""}, {"fuel", 0.0}};
+    EXPECT_TRUE(IsRejected("autowinTieredLeagueMatch", fields));
+
+    const int points = Offer(League(), weaker).At("points").ToInt();
+    const Dictionary won = Call("autowinTieredLeagueMatch",
+                                {{"opponent_id", weaker}, {"is_revenge", false}, {"clan_id", ""}, {"fuel", 0.0}});
+    EXPECT_TRUE(won.At("autowinTieredLeagueMatch").AsDictionary().Has("rewards"));
+    EXPECT_EQ(Score(), points);
+    EXPECT_TRUE(Offer(League(), weaker).At("locked").ToBool());
+    EXPECT_EQ(League().At("fuel").ToDouble(), 3000 * kSeason + kDay - 4 * 2 * 3600) << "a unit of five is gone";
+    EXPECT_EQ(m_server.Control("document", {{"player_id", m_player.At("player_id")}, {"name", "resources"}})
+                  .Get("arena_autowin_tickets")
+                  .ToInt(),
+              0);
+    EXPECT_TRUE(IsRejected("autowinTieredLeagueMatch",
+                           {{"opponent_id", stronger}, {"is_revenge", false}, {"clan_id", ""}, {"fuel", 0.0}}))
+        << "no ticket is left";
+}
+
 TEST_F(TieredLeagueServer, EachMatchBurnsAUnitOfFuelAndAnEmptyTankStopsTheNext) {
     for (int match = 0; match < 5; ++match) Play("rival_" + std::to_string(match), 0, 7);
     EXPECT_TRUE(IsRejected("setupTieredLeagueMatch", Fields("rival_9", false)));

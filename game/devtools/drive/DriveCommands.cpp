@@ -1,6 +1,7 @@
 #include "game/devtools/drive/DriveCommands.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <iostream>
 
@@ -127,6 +128,11 @@ void ExpectNoText(Driver& driver, const ScriptLine& line) {
     driver.WaitUntilClear([&] { return ScreenReader::Shows(line.Text()) ? "the text stays on screen" : ""; }, Patience);
 }
 
+void ExpectWholeTexts(Driver&, const ScriptLine&) {
+    const std::vector<std::string> flawed = ScreenReader::FlawedTexts();
+    if (!flawed.empty()) throw StepFailure(fmt::format("{}", fmt::join(flawed, "; ")));
+}
+
 void ExpectError(Driver& driver, const ScriptLine& line) { driver.Errors().Expect(line.Text()); }
 
 void Screenshot(Driver&, const ScriptLine& line) {
@@ -177,6 +183,8 @@ constexpr DriveCommand Commands[] = {
     {"key", "NAME", "Presses and releases a key: Escape, Return, Control+A...", PressKeys},
     {"expect-text", "TEXT", "Waits for a visible text that contains this", ExpectText},
     {"expect-no-text", "TEXT", "Waits until no visible text contains this", ExpectNoText},
+    {"expect-whole-texts", "", "Demands that no visible text is cut short, or shows a text key or an unfilled {0}",
+     ExpectWholeTexts},
     {"expect-error", "TEXT", "Allows logged errors that contain this, and demands one by the end", ExpectError},
     {"screenshot", "FILE", "Saves a PNG", Screenshot},
     {"dump", "", "Prints the visible texts and the tappable objects, with their rectangles", Dump},

@@ -179,11 +179,34 @@ std::vector<Vector2> TapPoints() {
     return points;
 }
 
+/// Why a text that a player reads is not as it should be, or empty when it is.
+std::string FlawOf(const Text& text) {
+    if (IsIcon(text)) return "";
+    if (text.Layout().IsTruncated()) return "cut";
+    const std::string& plain = text.PlainText();
+    if (plain.find("TEXT_") != std::string::npos) return "a text key";
+    for (std::size_t brace = plain.find('{'); brace != std::string::npos; brace = plain.find('{', brace + 1))
+        if (brace + 2 < plain.size() && std::isdigit(static_cast<unsigned char>(plain[brace + 1])) &&
+            plain[brace + 2] == '}')
+            return "unfilled";
+    return "";
+}
+
+std::vector<std::string> FlawedTexts() {
+    std::vector<std::string> flawed;
+    for (const Handle<Text>& text : VisibleTexts())
+        if (const std::string flaw = FlawOf(*text); !flaw.empty())
+            flawed.push_back(fmt::format("\"{}\" is {}", Replace(text->PlainText(), "\n", " "), flaw));
+    return flawed;
+}
+
 std::string Describe() {
     std::string lines;
     for (const Handle<Text>& text : VisibleTexts()) {
-        lines += fmt::format("{} \"{}\" {}\n", IsIcon(*text) ? "icon" : "text", Replace(text->PlainText(), "\n", "\\n"),
-                             DescribeRect(*text->GetSceneObject()));
+        const std::string flaw = FlawOf(*text);
+        lines +=
+            fmt::format("{} \"{}\" {}{}\n", IsIcon(*text) ? "icon" : "text", Replace(text->PlainText(), "\n", "\\n"),
+                        DescribeRect(*text->GetSceneObject()), flaw.empty() ? "" : " " + flaw);
     }
     for (const auto& [object, point] : Tappables())
         lines += fmt::format("tap {} {}\n", object->Path(), DescribeRect(*object));

@@ -42,5 +42,7 @@ std::vector<Engine::Vector2> TapPoints();
 
 /// One line for each visible text and each tappable object.
 std::string Describe();
+/// The visible texts that are cut short, or show a text key or an unfilled "{0}", each with what is wrong with it.
+std::vector<std::string> FlawedTexts();
 
 }  // namespace Brim::ScreenReader

@@ -2,11 +2,14 @@
 
 #include "engine/core/Global.h"
 #include "engine/core/Type.h"
+#include "framework/core/Debug.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/ui/inventory/MarketplaceStateData.h"
+#include "game/ui/lineup/EventInventoryScreenController.h"
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shop/ShopScreen.h"
 
@@ -31,9 +34,9 @@ Global<Setup> g_setup;
 
 ENGINE_REGISTER(FindPlayerDialog);
 
-// TODO: OnMarketplaceClicked, which opens the marketplace searched for the entry's cards, once there is that search.
 void FindPlayerDialog::Describe(Type<FindPlayerDialog>& type) {
-    type.Handler("OnShopClicked", &FindPlayerDialog::OnShopClicked);
+    type.Handler("OnShopClicked", &FindPlayerDialog::OnShopClicked)
+        .Handler("OnMarketplaceClicked", &FindPlayerDialog::OnMarketplaceClicked);
 }
 
 void FindPlayerDialog::InitScreen(eMarketplaceListingType listingType, std::string eventId, std::string bonusId,
@@ -55,6 +58,19 @@ void FindPlayerDialog::OnShopClicked() {
     ShopScreen::InitScreen(config && !config->ShopTabs().empty() ? config->ShopTabs().front() : std::string());
     KW::Frontend::FEFlowController::Instance()->PushFlowFsm("Shop", "ON_SHOP", Navigation::TopStackName(), nullptr,
                                                             {this, [](auto...) {}});
+}
+
+void FindPlayerDialog::OnMarketplaceClicked() {
+    const Setup& setup = *g_setup;
+    if (setup.EventId.empty())
+        return KW::Debug::LogError("Inventory screen controller for program saga not yet implemented");
+    if (const auto tracker = InGameMarketplaceTracker::Instance())
+        tracker->OnMarketplaceOpened(setup.Origin, setup.ListingType);
+    const auto controller = Make<EventInventoryScreenController>(setup.ListingType, setup.EventId, setup.BonusId);
+    const auto screen = GetComponent<KW::Frontend::FEScreen>();
+    KW::Frontend::FEFlowController::Instance()->SendFlowEvent(
+        "ON_INVENTORY_MARKETPLACE", screen ? screen->StackName() : "",
+        Make<MarketplaceStateData>(controller, InventoryScreenEnums::eTab::Listings));
 }
 
 std::string FindPlayerDialog::MessageKey(const std::string& state) const {

@@ -24,6 +24,8 @@ public:
 
 private:
     void OnShopClicked();
+    /// The market, searched for what the entry needs; for an event only.
+    void OnMarketplaceClicked();
     std::string MessageKey(const std::string& state) const;
 };
 

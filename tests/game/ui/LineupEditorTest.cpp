@@ -10,10 +10,14 @@
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/cards/lineups/TeamLineup.h"
+#include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/inventory/FilterPresetOption.h"
+#include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/lineup/EditTeamScreen.h"
 #include "game/ui/lineup/TeamWidgets.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
+#include "game/ui/shell/payloads/ModeStateData.h"
 #include "tests/support/client/ClientTest.h"
 
 namespace Tests {
@@ -198,6 +202,42 @@ TEST_F(LineupEditor, AnEntryThatNoCardsCanSatisfySendsThePlayerToFindThemInstead
     EXPECT_EQ(dialog->GetVariable("state").ToString(), "ShopOnly");
     EXPECT_EQ(dialog->GetVariable("message").ToString(), "TEXT_FindPlayersDialogMessage_event_requirements_ShopOnly");
     EXPECT_TRUE(ServerDocument("lineups").Get("event_cup_2").IsNull());
+}
+
+TEST_F(LineupEditor, AnEntryThatLacksCardsSearchesTheMarketForWhatItsRequirementAsks) {
+    const auto searched =
+        Json::Parse(R"({"mp_enabled": true, "active_groups": [{"type": "Rarity", "values": ["rare"]}]})");
+    ServeEvent(
+        "cup_3",
+        {{"has_roster_requirements", true},
+         {"has_profile_requirements", true},
+         {"available_players", List{InMainLineup("qb_0")}},
+         {"definition",
+          Dictionary{{"roster_requirement",
+                      Dictionary{{"tag", "rare"}, {"count", 2}, {"test", "gte"}, {"mp_config", searched.value()}}}}}});
+    KW::Frontend::FEFlowController::Instance()->AddStateData(
+        Make<LeagueEventStateData>(Player()->GetEventsData()->GetEventData("cup_3")));
+    Open(Make<EventEditTeamScreenStateData>("cup_3"));
+    TapObject("Enter");
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "FindPlayerDialog");
+
+    TapObject("FindInMarket");
+    EXPECT_TRUE(StepUntil([] { return TopScreen() == "InventoryMarketplaceScreen"; }));
+    SettleScreens();
+    const auto payload = KW::Frontend::FEFlowController::Instance()->FindFlowStateData<MarketplaceStateData>();
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->m_controller->State(), "Event");
+    const auto preset = payload->m_controller->GetMarketplaceConfig();
+    ASSERT_TRUE(preset);
+    ASSERT_EQ(preset->ActiveGroups().size(), 1u);
+    EXPECT_TRUE(preset->ActiveGroups().front().HasValue("rare"));
+    int have = 0;
+    int need = 0;
+    ASSERT_TRUE(payload->m_controller->TryGetFilterPresetValues(payload->m_selectedFilterPresetOption->ControllerData(),
+                                                                have, need));
+    EXPECT_EQ(need, 2);
+    EXPECT_LT(have, need);
 }
 
 TEST_F(LineupEditor, AnEventPayloadAsksAboutTheDifficultyOnlyForAGroupedEvent) {

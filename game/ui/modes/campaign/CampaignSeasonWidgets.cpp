@@ -110,8 +110,9 @@ ENGINE_REGISTER(CampaignPlayoffWidget);
 
 class PlayoffFixtureItem final : public Component, public IGridPopulatorItem {
 public:
-    void OnInitItem(int, const Value& data) override {
+    void OnInitItem(int index, const Value& data) override {
         UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
+        dd.SetVariable("round", RoundOf(index));
         if (!data.IsDictionary()) {
             dd.SetVariables(
                 {{"home_team", ""}, {"away_team", ""}, {"home_score", 0}, {"away_score", 0}, {"state", "EMPTY"}});
@@ -134,6 +135,14 @@ public:
     }
 
 private:
+    /// The bracket's slots, round by round: six wildcard games, four divisional, two conference finals, the final.
+    static Campaign::eWeekType RoundOf(int slot) {
+        if (slot < 6) return Campaign::eWeekType::WildcardRound;
+        if (slot < 10) return Campaign::eWeekType::DivisionalPlayoffs;
+        if (slot < 12) return Campaign::eWeekType::ConferenceChampionship;
+        return Campaign::eWeekType::Crownmatch;
+    }
+
     static int Power(int club) {
         const auto campaign = PlayerData::GetCampaignData();
         if (club == campaign->PlayerTeam()) return PlayerData::GetTeamData()->GetLineupPower("default");

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/cards/items/BrimPlayerItem.h"
+#include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/training/TrainingSlotData.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Roster.h"
@@ -194,6 +195,49 @@ void StartRankUp(Request& request, Dictionary& stored, const TrainingIngredients
     stored.Set(kSurplus, card->m_xp);
 }
 
+/// The mint tokens of the card's own rarity or higher, and enough of their points for its rarity.
+ResourceCollection MintTokens(const TrainingIngredients& ingredients, const BrimPlayerItem& card) {
+    const auto& tokens = PlayerResources::MINTING_TOKENS;
+    ResourceCollection paid;
+    int mxp = 0;
+    for (const auto& [resource, amount] : ingredients.m_resources) {
+        if (amount < 0) Reject("A negative amount of " + std::string(Engine::EnumName(resource)));
+        if (amount == 0) continue;
+        const auto token = std::ranges::find(tokens, resource);
+        if (token == tokens.end() || token - tokens.begin() < static_cast<std::ptrdiff_t>(card.m_rarity))
+            Reject(std::string(Engine::EnumName(resource)) + " cannot mint this card");
+        paid.AddResource(resource, amount);
+        mxp += TrainingParams::Instance()->ConvertToXP(resource, amount, eTrainingType::Mint);
+    }
+    if (mxp < TrainingParams::Instance()->GetRequiredMXPForMint(card.m_rarity)) Decline("NOT_ENOUGH_XP");
+    return paid;
+}
+
+/// The card goes into the slot and comes out as its limited edition, at its own level.
+void StartMint(Request& request, Dictionary& stored, const TrainingIngredients& ingredients) {
+    // A mint names the card's definition; the card itself is its one ingredient card.
+    if (ingredients.m_playerItems.size() != 1) Reject("A mint takes the card that it mints, and tokens");
+    const Ref<BrimPlayerItem> card = OwnedCard(request, ingredients.m_playerItems.front());
+    if (card->m_defId != request.Text("target_id")) Reject("The card to mint is of another definition");
+    if (std::ranges::count(BusyCards(request), card->m_id) > 0) Decline("PLAYER_IN_TRAINING");
+    if (!card->Mintable()) Decline("NOT_MINTABLE");
+
+    ResourceCollection price = TrainingParams::Instance()->m_mintingCost;
+    price.AddResources(MintTokens(ingredients, *card));
+    Wallet(request).Spend(price, "minting");
+    RemoveCards(request, {card->m_id});
+
+    TrainingSlotData slot;
+    slot.m_slotId = stored.Get("slot_id").ToInt();
+    slot.m_state = eState::InProgress;
+    slot.m_trainingType = eTrainingType::Mint;
+    slot.m_itemId = card->m_defIdForMintableLE;
+    slot.m_targetLevel = card->m_level;
+    slot.m_ingredients = ingredients;
+    slot.m_finishTs = request.Now() + TrainingParams::Instance()->GetWaitTimeForTraining(*card, {});
+    Store(stored, slot);
+}
+
 void StartTraining(Request& request) {
     SettleTimers(request);
     Dictionary stored = StoredSlot(request, request.Field<int>("slot_id"));
@@ -204,6 +248,7 @@ void StartTraining(Request& request) {
     switch (request.Field<eTrainingType>("upgrade_type")) {
         case eTrainingType::LevelUp: StartLevelUp(request, stored, ingredients); break;
         case eTrainingType::RankUp: StartRankUp(request, stored, ingredients); break;
+        case eTrainingType::Mint: StartMint(request, stored, ingredients); break;
         default: Decline("UNSUPPORTED_TRAINING");
     }
     SendSlot(request, stored);
@@ -216,11 +261,15 @@ void CollectTrainingRewards(Request& request) {
     const Ref<TrainingSlotData> slot = Read(stored);
     if (slot->m_state != eState::RewardsReady) Decline("NOT_READY");
 
-    const Ref<BrimPlayerItem> card = RosterOf(request.Player()).FindItem(slot->m_itemId);
-    if (card) {
-        card->m_level = slot->m_targetLevel;
-        card->m_xp = stored.Get(kSurplus).ToInt();
-        UpdateCards(request, {card});
+    Ref<BrimItem> card;
+    if (slot->m_trainingType == eTrainingType::Mint) {
+        // The minted edition is a new card; the one that went in was spent when the training began.
+        card = AddCards(request, {slot->m_itemId}, slot->m_targetLevel).front();
+    } else if (const Ref<BrimPlayerItem> trained = RosterOf(request.Player()).FindItem(slot->m_itemId)) {
+        trained->m_level = slot->m_targetLevel;
+        trained->m_xp = stored.Get(kSurplus).ToInt();
+        UpdateCards(request, {trained});
+        card = trained;
     }
     // A card that went while it trained leaves nothing to collect, and an empty slot.
     slot->m_state = card ? eState::Succeeded : eState::None;

@@ -102,6 +102,41 @@ TEST_F(ServerTraining, ARankUpTakesTokensOnlyAtARankUpLevelAndTrainsOneLevel) {
               4);
 }
 
+/// A rare Prime Time card mints on 20 mint points: ten rare tokens, or fewer of a higher rarity, never a lower one.
+TEST_F(ServerTraining, AMintTakesTokensOfTheCardsRarityAndGivesItsLimitedEditionAtItsLevel) {
+    m_server.Control("document", {{"name", "resources"},
+                                  {"player_id", m_player.At("player_id")},
+                                  {"set", Dictionary{{"mint_token_common", 40}, {"mint_token_rare", 15}}}});
+    const Dictionary bought = Call("buyExchangeStoreOffer", {{"offer_id", "prime_time"}});
+    const Dictionary nat = bought.At("setBrimPlayerItems").AsDictionary().At("items").AsList().At(0).AsDictionary();
+    const auto mint = [&](const Dictionary& tokens, const List& cards) {
+        const Dictionary ingredients{{"item_ids", cards}, {"resources", tokens}};
+        return Call("startTraining", {{"slot_id", 0},
+                                      {"ingredients", ingredients},
+                                      {"upgrade_type", "Mint"},
+                                      {"target_id", nat.At("def_id")},
+                                      {"levels_to_train", 0}});
+    };
+    EXPECT_EQ(Status(mint(Dictionary{{"mint_token_rare", 9}}, {nat.At("id")})), "NOT_ENOUGH_XP");
+    const auto lower = Fetch(
+        Prepare("startTraining", {{"slot_id", 0},
+                                  {"ingredients", Dictionary{{"resources", Dictionary{{"mint_token_common", 40}}}}},
+                                  {"upgrade_type", "Mint"},
+                                  {"target_id", nat.At("id")},
+                                  {"levels_to_train", 0}}));
+    EXPECT_EQ(lower.status, 400) << lower.body;
+    EXPECT_EQ(Status(mint({{"mint_token_rare", 10}}, {nat.At("id")})), "Success");
+    EXPECT_EQ(Balance("mint_token_rare"), 5);
+    EXPECT_EQ(Balance("cash"), 5000 - 2000);
+
+    m_server.Control("clock", {{"advance", 3600}});
+    const Dictionary collected = Call("collectTrainingRewards", {{"slot_id", 0}});
+    const Dictionary le = collected.At("setBrimPlayerItems").AsDictionary().At("items").AsList().At(0).AsDictionary();
+    EXPECT_EQ(le.At("def_id"), nat.At("le_def_id"));
+    EXPECT_EQ(le.At("level"), nat.At("level"));
+    EXPECT_EQ(OwnReply("collectTrainingRewards", {{"slot_id", 0}}).At("status"), "NOT_READY");
+}
+
 TEST_F(ServerTraining, OpensSlotsInOrderAtTheirPrice) {
     EXPECT_EQ(OwnReply("unlockTrainingSlot", {{"slot_id", 2}}).At("status"), "NOT_NEXT_SLOT");
     const Dictionary unlocked = Call("unlockTrainingSlot", {{"slot_id", 1}});

@@ -80,7 +80,8 @@ void BrimPlayerCardDialog::Describe(Type<BrimPlayerCardDialog>& type) {
         .Handler("OnOpenBlueprintCard", &BrimPlayerCardDialog::OnOpenBlueprintCard)
         .Handler("OnTrain", &BrimPlayerCardDialog::OnTrain)
         .Handler("OnTrainPlayer", &BrimPlayerCardDialog::OnTrain)
-        .Handler("OnTrainPlayerSlots", &BrimPlayerCardDialog::OnTrainPlayerSlots);
+        .Handler("OnTrainPlayerSlots", &BrimPlayerCardDialog::OnTrainPlayerSlots)
+        .Handler("OnMintPlayer", &BrimPlayerCardDialog::OnMintPlayer);
 }
 
 void BrimPlayerCardDialog::Show(const Ref<Brim::BrimPlayerItem>& item, const std::string& stack, eTab targetTab) {
@@ -494,6 +495,27 @@ void BrimPlayerCardDialog::Train(eTrainingType type) {
     FEFlowController& flows = *FEFlowController::Instance();
     flows.PushFlowFsm("TrainPlayer", canTrain ? "ON_TRAIN_DIALOG" : "ON_UPGRADE_DIALOG", Screen().StackName(), payload,
                       {&flows, [](const Handle<FEFlowFsm>&, const std::string&) {}});
+}
+
+/// Into training as its limited edition, once the card has the tokens and the price.
+void BrimPlayerCardDialog::OnMintPlayer() {
+    if (!MayTrain()) return;
+    if (!m_player->Mintable())
+        return MessageDialog::Show(
+            m_player->ItemType() == BrimItem::eItemType::le ? "TEXT_PlayerAlreadyMinted" : "TEXT_PlayerCannotBeMinted",
+            "TEXT_Ok");
+    const std::string stack = Screen().StackName();
+    PlayerResources& resources = *PlayerData::GetResources();
+    if (!PlayerData::GetUpgradeCache()->CanAffordFuseUpgrade(m_player)) {
+        const eResourceType token = PlayerResources::MINTING_TOKENS.at(static_cast<std::size_t>(m_player->m_rarity));
+        ResourceCollection tokens;
+        tokens.AddResource(token, resources.GetResource(token) + 1);
+        return PushCantAfford(stack, "ON_CANT_AFFORD", Make<CantAffordStateData>("", tokens));
+    }
+    const ResourceCollection& cost = TrainingParams::Instance()->m_mintingCost;
+    if (!resources.CanAfford(cost)) return PushCantAfford(stack, "ON_CANT_AFFORD", Make<CantAffordStateData>("", cost));
+    Track(eFlowEvent::player_card_mint_button_click, m_player);
+    Train(eTrainingType::Mint);
 }
 
 void BrimPlayerCardDialog::OnTrainPlayerSlots() {

@@ -88,6 +88,7 @@ private:
     void SetTrainingVariables() const;
     void OnTrain();
     void OnTrainPlayerSlots();
+    void OnMintPlayer();
     bool MayTrain() const;
     void Train(eTrainingType type);
     eUpgradeState GetTrainingState(eTrainingType& type) const;

@@ -70,6 +70,7 @@ protected:
     Entries m_inventory;
     std::vector<Engine::Ref<BrimPlayerItem>> m_baseInventory;
     std::vector<Engine::Ref<BrimBlueprintItem>> m_baseBlueprints;
+    Engine::Handle<KW::Frontend::UIBasePopulator> m_inventoryPopulator;
 
 private:
     void BuildBaseInventories();
@@ -80,7 +81,6 @@ private:
 
     bool m_isInitialised = false;
     bool m_showOnlySelectedPlayers = false;
-    Engine::Handle<KW::Frontend::UIBasePopulator> m_inventoryPopulator;
     double m_trainingTime = 0;  ///< Seconds.
     Engine::RoutineHandle m_streaming;
 };

@@ -114,6 +114,15 @@ List GetRankUpUpgradeStats(const BrimPlayerItem& player, int targetLevel) {
     });
 }
 
+List GetMintUpgradeStats(const BrimPlayerItem& player) {
+    // A mint keeps the level and lifts the cap by a rank.
+    return GetUpgradeStats(player, 0, [&](const std::array<int, 3>& power) {
+        const int cap = OneIndex(player.MaxLevel());
+        return List{AddStat("MaxLevelCap", cap, BrimItem::kLevelsPerRank, cap + BrimItem::kLevelsPerRank),
+                    AddStat("Power", power[0], power[1], power[2])};
+    });
+}
+
 void ShowInventory(KW::Frontend::UIBasePopulator& grid, const Entries& inventory, const std::string& resourceLayout) {
     std::vector<Value> items(inventory.begin(), inventory.end());
     grid.Populate(items, [resourceLayout](const Value& data) -> std::string {

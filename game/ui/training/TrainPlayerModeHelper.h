@@ -34,6 +34,8 @@ void RemoveWidgets(Picks& selectedWidgets, int& xpTotal, int requiredMin, bool a
 Engine::List GetLevelUpUpgradeStats(const BrimPlayerItem& player, int increase);
 /// With the level cap's line while the card can rise further. A target of 0 shows no change of cap.
 Engine::List GetRankUpUpgradeStats(const BrimPlayerItem& player, int targetLevel);
+/// The cap that a mint lifts, and the ratings, which it leaves as they are.
+Engine::List GetMintUpgradeStats(const BrimPlayerItem& player);
 /// The head lines come from the power now, its change and the power after.
 using GetStats = std::function<Engine::List(const std::array<int, 3>& power)>;
 Engine::List GetUpgradeStats(const BrimPlayerItem& player, int increase, const GetStats& getStats);

@@ -25,6 +25,7 @@
 #include "game/ui/shell/spending/CantAffordDialogs.h"
 #include "game/ui/training/TrainPlayerItemWidget.h"
 #include "game/ui/training/TrainPlayerLevelUpMode.h"
+#include "game/ui/training/TrainPlayerMintMode.h"
 #include "game/ui/training/TrainPlayerRankUpMode.h"
 
 namespace Brim {
@@ -53,6 +54,7 @@ void TrainPlayerScreen::Describe(Type<TrainPlayerScreen>& type) {
     type.Field("m_inventoryPopulator", &TrainPlayerScreen::m_inventoryPopulator)
         .Handler("OnSetLevelUpTab", &TrainPlayerScreen::OnSetLevelUpTab)
         .Handler("OnSetRankUpTab", &TrainPlayerScreen::OnSetRankUpTab)
+        .Handler("OnSetMintTab", &TrainPlayerScreen::OnSetMintTab)
         .Handler("OnStartTraining", &TrainPlayerScreen::OnStartTraining)
         .Handler("OnIncreaseLevel", &TrainPlayerScreen::OnIncreaseLevel)
         .Handler("OnDecreaseLevel", &TrainPlayerScreen::OnDecreaseLevel)
@@ -72,7 +74,8 @@ void TrainPlayerScreen::Awake() {
 
 void TrainPlayerScreen::MakeModes() {
     m_modes = {{eTrainingType::LevelUp, Make<TrainPlayerLevelUpMode>()},
-               {eTrainingType::RankUp, Make<TrainPlayerRankUpMode>()}};
+               {eTrainingType::RankUp, Make<TrainPlayerRankUpMode>()},
+               {eTrainingType::Mint, Make<TrainPlayerMintMode>()}};
 }
 
 ITrainPlayerMode* TrainPlayerScreen::Mode() const {
@@ -129,7 +132,11 @@ void TrainPlayerScreen::OnScreenActivated() {
     if (const auto headshots = HeadshotManager::Instance())
         headshots->KeepTextureLoaded(HeadshotTexture(card.GetHeadshotId()), true);
     if (m_cardWidget) m_cardWidget->Init(m_stateData->PlayerItem(), false, false);
-    if (ITrainPlayerMode* mode = Mode()) mode->Refresh();
+    if (ITrainPlayerMode* mode = Mode()) {
+        mode->Refresh();
+        // The tokens are chosen for the player when the screen opens on a mint.
+        if (m_stateData->Tab() == eTrainingType::Mint) mode->OnIncreaseLevel();
+    }
     TrackByTab(eFlowEvent::train_player_view, eFlowEvent::rank_up_player_view);
 }
 

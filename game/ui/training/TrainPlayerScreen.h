@@ -63,6 +63,7 @@ private:
     // Bound in the layout.
     void OnSetLevelUpTab() { SetTab(eTrainingType::LevelUp); }
     void OnSetRankUpTab() { SetTab(eTrainingType::RankUp); }
+    void OnSetMintTab() { SetTab(eTrainingType::Mint); }
     void OnStartTraining();
     void OnIncreaseLevel() { StepLevel(true); }
     void OnDecreaseLevel() { StepLevel(false); }

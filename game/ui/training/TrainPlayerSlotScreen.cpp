@@ -162,6 +162,11 @@ void TrainPlayerSlotWidget::Refresh() {
     const auto& configs = TrainingParams::Instance()->m_trainingSlots;
     if (m_index < std::ssize(configs) && configs.at(m_index).m_cost.HasAnyAmount())
         m_dd->SetVariable("unlock_costs", Value::From(configs.at(m_index).m_cost));
+    if (slot.m_state == eState::Succeeded && slot.m_trainingType == eTrainingType::Mint) {
+        // A collected mint leaves the slot free: its card has become another.
+        slot.ClearStateToNone();
+        m_player = nullptr;
+    }
     m_state = GetState();
     m_dd->SetVariables({{"is_locked", m_index > unlocked},
                         {"slot_state", m_state},
@@ -239,6 +244,16 @@ void TrainPlayerSlotWidget::OnBuyTrainingSlot() {
 }
 
 void TrainPlayerSlotWidget::OnCollect() {
+    if (m_trainingSlotData->m_trainingType == eTrainingType::Mint) {
+        // The result has a screen of its own; the slot is free again once collected.
+        if (const auto screen = Screen(); screen && m_player) {
+            screen->StateData()->MintingCard = m_player->Clone().As<BrimPlayerItem>();
+            FEFlowController::Instance()->SendFlowEvent("ON_MINT", screen->StateData());
+        }
+        m_trainingSlotData->SetStateToSucceeded();
+        Training().CollectTrainingRewards(m_index);
+        return;
+    }
     m_state = "Upgrading";
     m_dd->SetVariable("slot_state", m_state);
     m_trainingSlotData->SetStateToSucceeded();

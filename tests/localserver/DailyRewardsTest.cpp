@@ -71,6 +71,23 @@ TEST_F(CalendarServer, AWeeklyCalendarThatMissedADayStartsAgain) {
     EXPECT_EQ(Collect(0).first, "SUCCESS");
 }
 
+TEST_F(CalendarServer, EachDayBringsItsOwnMessageOfTheDay) {
+    const auto messages = [this] {
+        std::vector<std::string> ids;
+        const Dictionary login = Call("login", {{"secretkey", m_player.At("secretkey")}});
+        for (const Value& message : login.At("setMessagesOfTheDay").AsDictionary().At("messages").AsList())
+            ids.push_back(message.AsDictionary().At("id").AsText());
+        return ids;
+    };
+    const std::vector<std::string> today = messages();
+    ASSERT_EQ(today.size(), 2);
+    EXPECT_EQ(messages(), today);
+    Advance(kDay);
+    const std::vector<std::string> tomorrow = messages();
+    EXPECT_EQ(tomorrow.front(), today.front());
+    EXPECT_NE(tomorrow.back(), today.back());
+}
+
 /// The built-in road: 25, then 40, then 55 experience to each node.
 class XPRoadServer : public CalendarServer {
 protected:

@@ -21,6 +21,11 @@ constexpr double kRememberSeconds = 7 * 24 * kSecondsPerHour;
 
 }  // namespace
 
+bool IsPlainTextureName(const std::string& name) {
+    const auto isPlain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
+    return !name.empty() && std::ranges::all_of(name, isPlain);
+}
+
 void PlayerMessageOfTheDayData::Message::Serialise(KW::DictSerialiser& s) {
     s.Serialise("id", Id);
     s.Serialise("priority", Priority);
@@ -37,12 +42,13 @@ void PlayerMessageOfTheDayData::Message::Serialise(KW::DictSerialiser& s) {
     const double now = SyncedTime::GetCurrentTimeInSeconds();
     const auto textures = TextureManager::Instance();
     if (textures && now < m_finishTs && now > m_startTs - kPrefetchLeadSeconds)
-        for (const std::string& texture : m_requiredTextures) textures->PrefetchTexture(texture);
+        for (const std::string& texture : m_requiredTextures)
+            if (IsPlainTextureName(texture)) textures->PrefetchTexture(texture);
 }
 
 bool PlayerMessageOfTheDayData::Message::ShouldShow(double ts) const {
     const auto isOnDevice = [textures = TextureManager::Instance()](const std::string& texture) {
-        return textures && textures->IsTextureAvailableLocally(texture);
+        return textures && IsPlainTextureName(texture) && textures->IsTextureAvailableLocally(texture);
     };
     return std::ranges::all_of(m_requiredTextures, isOnDevice) && m_startTs <= ts && ts <= m_finishTs;
 }

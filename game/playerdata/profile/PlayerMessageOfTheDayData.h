@@ -12,6 +12,10 @@ class DictSerialiser;
 
 namespace Brim {
 
+/// Whether a texture's name from the server is a plain name, with no folder in it and no way out of one. Others are
+/// refused, since the name becomes a path.
+bool IsPlainTextureName(const std::string& name);
+
 /// The server's announcements, and when each was last seen on this device.
 class PlayerMessageOfTheDayData : public Engine::Object {
 public:

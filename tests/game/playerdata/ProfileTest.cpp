@@ -197,6 +197,18 @@ TEST_F(Profile, MessagesStayAwayForTheirDebounceAcrossLogIns) {
     EXPECT_THAT(IdsOf(motd->GetNextMessages()), ElementsAre("news"));
 }
 
+TEST(MessageTextures, OnlyPlainNamesAreTaken) {
+    for (const auto [name, plain] : {std::pair{"motd_sale-2", true},
+                                     {"", false},
+                                     {"..", false},
+                                     {"../../secrets", false},
+                                     {"/etc/passwd", false},
+                                     {"Textures/Logo", false},
+                                     {"C:\\logo", false},
+                                     {"logo.png", false}})
+        EXPECT_EQ(Brim::IsPlainTextureName(name), plain) << name;
+}
+
 TEST_F(Profile, SeenTimesAreForgottenAfterAWeek) {
     const std::string messages = R"({"messages": [{"id": "old", "priority": 1, "debounce": 400},
         {"id": "recent", "priority": 2, "debounce": 400}]})";

@@ -43,6 +43,7 @@ void QuickNav::Describe(Type<QuickNav>& type) {
         .Handler("OnInboxClicked", &QuickNav::OnInboxClicked)
         .Handler("OnClansClicked", &QuickNav::OnClansClicked)
         .Handler("OnCalendarClicked", &QuickNav::OnCalendarClicked)
+        .Handler("OnMessageOfTheDayClicked", &QuickNav::OnMessageOfTheDayClicked)
         .Handler("OnChainedOfferClicked", &QuickNav::OnChainedOfferClicked)
         .Handler("OnStadiumCrateSlotsClicked", &QuickNav::OnStadiumCrateSlotsClicked)
         .Handler("OnCraftingClicked", &QuickNav::OnCraftingClicked)

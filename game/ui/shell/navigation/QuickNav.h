@@ -64,6 +64,7 @@ public:
     void OnInboxClicked();
     void OnClansClicked();
     void OnCalendarClicked();
+    void OnMessageOfTheDayClicked();
     void OnChainedOfferClicked();
     void OnStadiumCrateSlotsClicked();
     void OnCraftingClicked();

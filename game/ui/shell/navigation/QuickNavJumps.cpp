@@ -22,6 +22,7 @@
 #include "game/ui/inventory/MarketplaceInventoryScreenController.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shell/hub/MessageOfTheDay.h"
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
@@ -239,6 +240,17 @@ void QuickNav::OnCalendarClicked() {
     };
     Close();
     ExecuteFlow("Calendar", IsButtonEnabled(), {this, jump});
+}
+
+void QuickNav::OnMessageOfTheDayClicked() {
+    const auto jump = [this, stack = Navigation::TopStackName()] {
+        MessageOfTheDayScreen::Messages messages = PlayerData::GetPlayerMessageOfTheDayData()->GetAllMessages();
+        if (messages.empty()) return MessageDialog::Show("TEXT_NoMessagesToShow", "TEXT_Ok");
+        MessageOfTheDayScreen::InitScreen(std::move(messages));
+        Push("MessageOfTheDay", "ON_ENTER", stack, nullptr);
+        Close();
+    };
+    ExecuteFlow("MOTD", true, {this, jump});
 }
 
 void QuickNav::JumpToCrafting(const std::string& enterEvent, const std::string& craftingEventId) {

@@ -44,6 +44,16 @@ protected:
     std::shared_ptr<eLesson> m_understood = std::make_shared<eLesson>();
 };
 
+TEST_F(Tutorial, TheXPRoadLessonEndsAtOnceEachTimeItStarts) {
+    for (const eLesson lesson : TutorialManager::COMPULSORY_LESSONS) Understand(lesson);
+    for (int run = 0; run < 2; ++run) {
+        Lessons().StartLesson(eLesson::ForceXPRoadCollection, false);
+        EXPECT_TRUE(Lessons().IsLessonDone(eLesson::ForceXPRoadCollection)) << run;
+        Step();
+        EXPECT_EQ(Lessons().CurrentLesson(), eLesson::None) << run;
+    }
+}
+
 TEST_F(Tutorial, CompulsoryLessonsFollowOneAnotherAcrossRestarts) {
     for (const eLesson lesson : TutorialManager::COMPULSORY_LESSONS) {
         if (lesson == eLesson::SelectAffiliation) SignInAgain();

@@ -130,7 +130,10 @@ TEST_F(OwnedCards, AnInventoryFollowsItsCommands) {
     Command("deleteSpareItems", R"({"ids": ["a", "unknown"]})");
     Command("setSpareItem", R"({"id": "a", "position": "qb"})");
     Command("deleteSpareItems", "{}");
-    EXPECT_THROW(Command("setSpareItems", R"({"items": [{"id": "c", "position": "goalie"}]})"), ConversionError);
+    // A card that cannot be read is left out, and the rest stand.
+    Command("setSpareItems", R"({"items": [{"id": "c", "position": "goalie"}]})");
+    EXPECT_EQ(TakeErrors("has no such position: GOALIE"), 1);
+    EXPECT_FALSE(inventory->FindItem("c"));
     EXPECT_EQ(inventory->Items().size(), 2u);
 
     Command("clearAllSpareItems", "{}");

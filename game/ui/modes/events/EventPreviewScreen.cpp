@@ -5,6 +5,7 @@
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "game/config/events/EventDefinition.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/EventData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
@@ -59,7 +60,16 @@ public:
         const auto& event = *m_stateData->Event();
         const auto& definition = event.Definition();
         const bool hasCost = definition.m_cost.HasAnyAmount();
-        const bool hasBonuses = !definition.m_rosterBonuses.empty();
+        const bool hasOwnRequirements = HasRequirements(event);
+        const bool hasOwnBonuses = definition.HasRosterBonuses();
+        PlayerEventsData::EventList group;
+        PlayerData::GetEventsData()->TryGetEventsInGroup(event, group);
+        const bool groupRequirements =
+            std::ranges::any_of(group, [](const Ref<EventData>& other) { return HasRequirements(*other); });
+        const bool groupBonuses = std::ranges::any_of(
+            group, [](const Ref<EventData>& other) { return other->Definition().HasRosterBonuses(); });
+        const bool hasRequirements = hasOwnRequirements || groupRequirements;
+        const bool hasBonuses = hasOwnBonuses || groupBonuses;
         const auto dd = GetComponent<UIDataDictionary>();
         dd->SetVariables({{"index", 0},
                           {"name", definition.GetName()},
@@ -71,18 +81,24 @@ public:
                           {"satifies_all_requirements", event.SatisfiesAllRequirements()},
                           {"has_entered", event.HasEntered()},
                           {"has_cost", hasCost},
-                          {"has_requirements", hasCost},
+                          {"has_requirements", hasRequirements},
+                          {"show_no_requirements_message", groupRequirements && !hasOwnRequirements},
                           {"has_bonuses", hasBonuses},
+                          {"show_no_bonus_message", groupBonuses && !hasOwnBonuses},
                           {"active_difficulty", definition.m_difficulty},
                           {"active_difficulty_name", DifficultyName(definition.m_difficulty)},
                           {"button_state", event.HasEntered() || event.State() == EventData::eState::FINISHED
                                                ? EnumName(event.State())
                                                : std::string("REGISTER")}});
+        const auto& tiers = definition.m_rewards.m_tiers;
+        const RewardsDefinition* best = tiers.empty() ? nullptr : tiers.front().GetRewardsDefinition();
+        dd->SetVariables({{"top_rewards", best ? Value::From(*best) : Value()},
+                          {"num_bonuses", static_cast<int>(definition.m_rosterBonuses.size())}});
         if (hasCost) dd->SetVariable("cost", Value(definition.m_cost.m_items.front().m_amount));
         if (hasCost) dd->SetVariable("cost_type", EnumName(definition.m_cost.m_items.front().m_resourceType));
         if (initial) {
             if (m_stateData->LastDifficultyTab.empty())
-                m_stateData->LastDifficultyTab = hasCost ? "Requirements" : hasBonuses ? "Bonuses" : "Rewards";
+                m_stateData->LastDifficultyTab = hasRequirements ? "Requirements" : hasBonuses ? "Bonuses" : "Rewards";
             dd->SetVariable("tab", m_stateData->LastDifficultyTab);
         }
     }
@@ -94,6 +110,8 @@ public:
             if (event->Definition().m_difficulty != difficulty) continue;
             if (event->Id() == m_stateData->EventID()) return;
             m_stateData->UpdateDifficulty(event);
+            // The tabs are drawn again, so that the one chosen shows as chosen.
+            SetDifficultyTabs();
             return SetData(false);
         }
     }
@@ -118,6 +136,13 @@ public:
     }
 
 private:
+    /// A roster requirement, a roster filter, a profile requirement or an entry cost.
+    static bool HasRequirements(const EventData& event) {
+        const auto& definition = event.Definition();
+        return definition.HasRosterRequirements() || definition.HasRosterFilter() ||
+               definition.HasProfileRequirements() || definition.m_cost.HasAnyAmount();
+    }
+
     static std::string DifficultyName(int difficulty) {
         return Localization::Get(Format("TEXT_EventDifficulty_{0}", difficulty));
     }

@@ -113,7 +113,8 @@ std::vector<LiveLink::Event> LiveLink::Poll(int waitMs) {
             case ENET_EVENT_TYPE_RECEIVE:
                 events.push_back(
                     {eEvent::Message, Host::IdOf(event.peer),
-                     std::string(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength)});
+                     std::string(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength),
+                     event.channelID == kReliableChannel});
                 enet_packet_destroy(event.packet);
                 break;
             case ENET_EVENT_TYPE_NONE: break;

@@ -19,7 +19,8 @@ public:
     struct Event {
         eEvent type = eEvent::Message;
         PeerId peer = 0;
-        std::string text;  ///< For a message.
+        std::string text;      ///< For a message.
+        bool reliable = true;  ///< For a message: whether it came on the reliable channel.
     };
 
     /// Listens on 127.0.0.1 at the port; 0 picks a free one. Throws when the port is taken.

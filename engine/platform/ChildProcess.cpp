@@ -81,6 +81,15 @@ bool ChildProcess::ReadMore(int timeoutMilliseconds) {
     return count > 0;
 }
 
+bool ChildProcess::HasEnded() {
+    if (m_id < 0) return true;
+    int status = 0;
+    if (waitpid(m_id, &status, WNOHANG) != m_id) return false;
+    m_exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    m_id = -1;
+    return true;
+}
+
 void ChildProcess::Stop() {
     if (m_id < 0) return;
     kill(m_id, SIGTERM);

@@ -24,6 +24,11 @@ public:
     /// The next line of its standard output; nothing once that has ended, or when none comes in time.
     std::optional<std::string> ReadLine(double timeoutSeconds);
 
+    /// Whether it has ended, by itself or killed. Its output can still be read.
+    bool HasEnded();
+    /// Its exit code once it has ended by itself; 128 and the signal's number for one that a signal ended.
+    int ExitStatus() const { return m_exitStatus; }
+
     /// Asks it to end and waits for that; one that takes more than a few seconds is killed.
     void Stop();
     /// Ends it with no chance to tidy up, as a crash would.
@@ -33,6 +38,7 @@ private:
     bool ReadMore(int timeoutMilliseconds);
 
     int m_id = -1;
+    int m_exitStatus = -1;
     FileDescriptor m_output;
     std::string m_unread;
 };

@@ -71,12 +71,12 @@ bool HasValues(const Dictionary& props, const Dictionary& required) {
 struct LiveSessions::State {
     State(Backend& given, int port) : backend(given), link(LiveLink::Listen(port, kMaxPeers)) {}
 
-    void Receive(PeerId peer, const std::string& text);
+    void Receive(PeerId peer, const std::string& text, bool reliable);
     void Handle(PeerId peer, Client& client, const std::string& op, const Dictionary& message);
     void Authenticate(PeerId peer, Client& client, const Dictionary& message);
     void JoinLobby(PeerId peer, Client& client, const Dictionary& message);
     void Start(PeerId peer, Client& client, const Dictionary& message);
-    void Publish(PeerId peer, Client& client, const std::string& text, const Dictionary& message);
+    void Publish(PeerId peer, Client& client, const std::string& text, const Dictionary& message, bool reliable);
     void Relay(PeerId peer, Client& client, const Dictionary& message);
     void SetRoom(PeerId peer, Client& client, const Dictionary& message);
 
@@ -115,7 +115,7 @@ void LiveSessions::Service() {
     for (const LiveLink::Event& event : state.link->Poll()) {
         switch (event.type) {
             case LiveLink::eEvent::Connected: state.clients[event.peer] = {}; break;
-            case LiveLink::eEvent::Message: state.Receive(event.peer, event.text); break;
+            case LiveLink::eEvent::Message: state.Receive(event.peer, event.text, event.reliable); break;
             case LiveLink::eEvent::Disconnected:
             case LiveLink::eEvent::TimedOut:
                 if (const auto client = state.clients.find(event.peer); client != state.clients.end()) {
@@ -155,7 +155,7 @@ Dictionary LiveSessions::Describe() const {
     return {{"port", Port()}, {"sessions", sessions}, {"created", m_state->created}, {"refused", m_state->refusals}};
 }
 
-void LiveSessions::State::Receive(PeerId peer, const std::string& text) {
+void LiveSessions::State::Receive(PeerId peer, const std::string& text, bool reliable) {
     const auto client = clients.find(peer);
     if (client == clients.end()) return;
     const std::optional<Value> parsed = Engine::Json::Parse(text);
@@ -164,7 +164,7 @@ void LiveSessions::State::Receive(PeerId peer, const std::string& text) {
     const std::string op = message.Get("op").ToString();
     if (op == "auth") return Authenticate(peer, client->second, message);
     if (client->second.playerId.empty()) return Refuse(peer, client->second, "a message before signing in");
-    if (op == "record") return Publish(peer, client->second, text, message);
+    if (op == "record") return Publish(peer, client->second, text, message, reliable);
     Handle(peer, client->second, op, message);
 }
 
@@ -274,7 +274,8 @@ void LiveSessions::State::Leave(PeerId peer, Client& client) {
     SendSessionLists(lobby);
 }
 
-void LiveSessions::State::Publish(PeerId peer, Client& client, const std::string& text, const Dictionary& message) {
+void LiveSessions::State::Publish(PeerId peer, Client& client, const std::string& text, const Dictionary& message,
+                                  bool reliable) {
     Session* session = Find(client.session);
     if (!session) return;
     const Value& record = message.Get("record");
@@ -286,7 +287,8 @@ void LiveSessions::State::Publish(PeerId peer, Client& client, const std::string
             "a record that names " + record.AsDictionary().Get("PlayerId").ToString() + " from " + client.playerId);
     session->records[peer] = record.AsDictionary();
     const PeerId other = Other(*session, peer);
-    if (other) Send(other, {{"op", "record"}, {"actor", client.actor}, {"record", record}}, false);
+    // A record passes on as it came: a change in order with the calls, a repeat of the last one unreliably.
+    if (other) Send(other, {{"op", "record"}, {"actor", client.actor}, {"record", record}}, reliable);
 }
 
 void LiveSessions::State::Relay(PeerId peer, Client& client, const Dictionary& message) {

@@ -1,6 +1,7 @@
 #include "game/app/live/PhotonManager.h"
 
 #include <charconv>
+#include <chrono>
 #include <numeric>
 
 #include "engine/core/Format.h"
@@ -27,6 +28,7 @@ constexpr double kRetryDelay = 5.0;  ///< Seconds between tries of a session tha
 constexpr double kStepDelay = 0.1;   ///< Seconds between the steps of a strict match.
 constexpr double kPlayerPollDelay = 0.01;
 constexpr double kStatsInterval = 1.0;
+constexpr int kAwaitPollMs = 5;
 
 const PhotonParams& Params() { return *PhotonParams::Instance(); }
 
@@ -182,7 +184,7 @@ void PhotonManager::Shutdown() {
         runner->Shutdown(eReason::Ok);
     }
     m_records.clear();
-    m_lobbyId.clear();
+    // The lobby stays: "setPhotonMatchmaking" gave it for the match that the mode screen starts after this.
     m_sessionId.clear();
 }
 
@@ -468,6 +470,12 @@ bool PhotonManager::IsConnected(bool local) const {
 std::string PhotonManager::GetLocalPlayerId() const {
     if (const auto player = PlayerData::Instance()) return player->PlayerId();
     return Engine::SystemInfo::Get().deviceName;
+}
+
+void PhotonManager::AwaitService(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (m_runner && m_runner->IsWaiting() && std::chrono::steady_clock::now() < deadline)
+        m_runner->Poll(kAwaitPollMs);
 }
 
 void PhotonManager::AddNetworkStats(Dictionary stats) const {

@@ -73,6 +73,10 @@ public:
     bool IsConnected(bool local) const;
     /// The signed-in player's id, or this machine's name before anyone has signed in.
     std::string GetLocalPlayerId() const;
+    /// Blocks, reading the link, until the step that the session service has been sent is answered, or for that many
+    /// seconds of wall time at most. For a caller whose clock is virtual, which must not run on while the answer
+    /// travels.
+    void AwaitService(double seconds);
     /// The mean and the highest round trip of this session, when any was measured.
     void AddNetworkStats(Engine::Dictionary stats) const;
 

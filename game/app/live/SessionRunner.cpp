@@ -99,9 +99,9 @@ void SessionRunner::Fail(eShutdownReason reason) {
     m_failure = reason;
 }
 
-void SessionRunner::Poll() {
+void SessionRunner::Poll(int waitMs) {
     if (!m_link || m_closed) return;
-    for (const LiveLink::Event& event : m_link->Poll()) {
+    for (const LiveLink::Event& event : m_link->Poll(waitMs)) {
         if (m_closed) return;
         switch (event.type) {
             case LiveLink::eEvent::Connected: Send({{"op", "auth"}, {"auth", m_auth}}); break;
@@ -129,7 +129,7 @@ void SessionRunner::Poll() {
         m_lastPing = now;
         Send({{"op", "ping"}, {"t", now}}, false);
     }
-    if (IsInSession() && !m_lastPublished.IsEmpty() && now - m_lastPublishTime >= kRepublishInterval) SendRecord();
+    if (IsInSession() && !m_lastPublished.IsEmpty() && now - m_lastPublishTime >= kRepublishInterval) SendRecord(false);
 }
 
 void SessionRunner::Handle(const Dictionary& message) {
@@ -240,12 +240,13 @@ void SessionRunner::PublishRecord(const Dictionary& record) {
     const int sequence = m_lastPublished.Get("seq").ToInt() + 1;
     m_lastPublished = record.Copy();
     m_lastPublished.Set("seq", sequence);
-    SendRecord();
+    // A change goes in order with the calls, so that the other side never sees us finished before our last points.
+    SendRecord(true);
 }
 
-void SessionRunner::SendRecord() {
+void SessionRunner::SendRecord(bool reliable) {
     m_lastPublishTime = WallSeconds();
-    Send({{"op", "record"}, {"record", m_lastPublished}}, false);
+    Send({{"op", "record"}, {"record", m_lastPublished}}, reliable);
 }
 
 const Dictionary* SessionRunner::RecordOf(int actor) const {

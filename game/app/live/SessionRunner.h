@@ -69,8 +69,10 @@ public:
     eShutdownReason FailureReason() const { return m_failure; }
     /// Leaves the session and closes the link; `OnShutdown` follows at once with the reason.
     void Shutdown(eShutdownReason reason);
-    /// Handles what has arrived. Once a frame.
-    void Poll();
+    /// Handles what has arrived. Once a frame; `waitMs` waits that long at most for something to arrive.
+    void Poll(int waitMs = 0);
+    /// Whether a step has been sent to the service and waits for its answer.
+    bool IsWaiting() const { return m_start == eStart::Pending && m_link; }
 
     /// The lobby's sessions, as the service last listed them.
     const Engine::List& SessionList() const { return m_sessionList; }
@@ -103,7 +105,7 @@ private:
     void OnDestroy() override;
     /// Connects if need be, and sends the step once signed in.
     void Begin(const Engine::Dictionary& step);
-    void SendRecord();
+    void SendRecord(bool reliable);
     void Send(const Engine::Dictionary& message, bool reliable = true);
     void Handle(const Engine::Dictionary& message);
     void OnJoined(const Engine::Dictionary& message);

@@ -1,5 +1,9 @@
 #include "game/devtools/drive/Driver.h"
 
+#include <thread>
+
+#include "game/app/live/PhotonManager.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -22,6 +26,9 @@ namespace {
 constexpr double FirstUtc = 1'800'000'000;
 /// Enough for the first scene to load and be laid out.
 constexpr int StartUpFrames = 2;
+/// Wall seconds that a frame may wait for the live session service, as it waits for the server.
+constexpr double SessionPatience = 30;
+constexpr auto LiveFrame = std::chrono::microseconds(33'333);
 
 /// A second run on the same data carries on from where the clock stopped, since timers must not see it go back.
 std::filesystem::path ClockFile(const DriveOptions& options) { return options.launch.dataFolder / "drive-clock"; }
@@ -80,6 +87,12 @@ void Driver::Step() {
     Frame::Run(VirtualFrameTime);
     Workers::WaitForAll();
     m_server.AwaitAnswers();
+    if (const auto live = PhotonManager::Instance()) {
+        live->AwaitService(SessionPatience);
+        // Another player's client runs in real time, and so does the session's clock: a live match does too.
+        if (live->IsConnected(false)) std::this_thread::sleep_until(m_lastStep + LiveFrame);
+    }
+    m_lastStep = std::chrono::steady_clock::now();
 }
 
 void Driver::Wait(double seconds) {

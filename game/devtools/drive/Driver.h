@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <istream>
 
@@ -64,6 +65,7 @@ private:
     ClientHost m_host;
     ServerRemote m_server;
     int m_starts = 0;
+    std::chrono::steady_clock::time_point m_lastStep;
 };
 
 }  // namespace Brim

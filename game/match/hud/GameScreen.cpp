@@ -176,8 +176,9 @@ void GameScreen::WatchLiveSession(const InGameModeSetup& setup) {
 
 void GameScreen::OnRemotePlayerLeft() {
     const Game& game = *Game::Instance();
-    if (std::exchange(m_toldOpponentLeft, true) || game.HasSubmittedResults || game.Forfeited()) return;
-    MessageDialog::Show("TEXT_PvpOpponentLeft", "OK", {});
+    if (game.HasSubmittedResults || game.Forfeited()) return;
+    // Told once, on the HUD, which plays on: the match is now the player's to finish.
+    m_dd->SetVariable("is_opponent_gone", true);
 }
 
 void GameScreen::OnScreenDisabled() {

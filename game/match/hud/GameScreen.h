@@ -151,7 +151,6 @@ private:
     double m_hikePressTime = 0;  ///< Real time.
     bool m_timeoutUsed = false;  ///< Since the last play.
     bool m_logTimeoutsBlocked = true;
-    bool m_toldOpponentLeft = false;
     int m_pvpEndGameCountdown = std::numeric_limits<int>::min();
 };
 

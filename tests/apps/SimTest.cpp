@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/assets/AssetFolders.h"
@@ -28,6 +29,41 @@ std::vector<Dictionary> Simulate(const std::string& arguments) {
         EXPECT_GT(matches.back().At("completions").ToInt(), 0) << line;
     }
     return matches;
+}
+
+/// The line of one live match between two clients, which must have finished cleanly.
+Dictionary SimulateLive(const std::string& arguments) {
+    const Engine::TemporaryFolder folder;
+    const std::filesystem::path output = folder.Path() / "output";
+    const std::string command = fmt::format("'{}' --live {} >'{}'", (Engine::ProgramFolder() / "brim-sim").string(),
+                                            arguments, output.string());
+    EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
+    const Dictionary line =
+        Tests::ParsedJson(Tests::Required(Engine::ReadFile(output), "the live match's line")).AsDictionary();
+    EXPECT_EQ(line.At("pair_matches"), 1) << Engine::Json::Write(line);
+    return line;
+}
+
+TEST(Sim, TwoPlayersMeetLiveAndAgreeOnTheScoreThroughALossyDelayedLink) {
+    const Dictionary match = SimulateLive("--seed 2 --drop 0.1 --delay 0.1 --jitter 0.03");
+    EXPECT_EQ(match.At("results_sent"), 2);
+    EXPECT_EQ(match.At("agree"), true);
+    const Dictionary results = match.At("results").AsDictionary();
+    ASSERT_EQ(results.Count(), 2);
+    std::vector<std::string> outcomes;
+    for (const auto& [player, result] : results) outcomes.push_back(result.AsDictionary().At("result").ToString());
+    std::ranges::sort(outcomes);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"lost", "won"}));
+}
+
+TEST(Sim, APlayerWhoseLiveOpponentDiesWinsByForfeitOnceAndTheOtherComesBackToItsHub) {
+    const Dictionary match = SimulateLive("--seed 3 --kill-after 20");
+    EXPECT_EQ(match.At("killed"), true);
+    EXPECT_EQ(match.At("results_sent"), 1);
+    const Dictionary results = match.At("results").AsDictionary();
+    ASSERT_EQ(results.Count(), 1);
+    EXPECT_EQ(results.begin()->second.AsDictionary().At("result"), "won_by_forfeit");
+    EXPECT_EQ(match.At("back_at_hub"), true);
 }
 
 TEST(Sim, ASeedGivesTheSameMatchAloneOrInABatch) {

@@ -13,6 +13,7 @@
 #include "framework/server/ServerSettings.h"
 #include "framework/server/ServerTime.h"
 #include "framework/server/ServerTransactionController.h"
+#include "game/app/analytics/match/PvpMatchTracker.h"
 #include "game/config/client/PhotonParams.h"
 #include "game/playerdata/PlayerData.h"
 
@@ -249,6 +250,7 @@ Engine::Routine PhotonManager::StartGame(std::string sessionId, bool enableClien
                        .props = props});
     while (runner->StartState() == SessionRunner::eStart::Pending) co_await Engine::NextFrame();
     m_started = runner->StartState() == SessionRunner::eStart::Started && runner == m_runner;
+    if (const auto tracker = PvpMatchTracker::Instance()) tracker->OnStartGame(m_matchmaking);
     // A session found by its values is rejoined by its name.
     if (m_started) m_sessionId = runner->SessionName();
 }

@@ -1,4 +1,6 @@
 #include "game/app/analytics/match/GameplayTracker.h"
+#include "game/app/analytics/match/PvpMatchTracker.h"
+#include "game/app/live/PhotonManager.h"
 
 #include "engine/core/Format.h"
 #include "engine/core/Text.h"
@@ -116,9 +118,11 @@ void GameplayTracker::OnMatchStart(const InGameModeSetup& setup) {
     const Dictionary event = GetMatchParams(setup, GetMatchInfo(setup));
     event.Set("lineup", GetLineup(setup));
     if (IsPvpEvent(setup)) {
-        // TODO: the time spent in matchmaking, and the id of the live session's other player.
+        if (const auto tracker = PvpMatchTracker::Instance()) tracker->AddMatchStartData(event);
         event.Set("opponent_id", setup.EventOpponentId);
-        event.Set("network_opponent_id", "(null)");
+        const auto live = PhotonManager::Instance();
+        const auto opponent = live ? live->GetOpponentPlayer(true) : Engine::Handle<PhotonPlayerInfo>();
+        event.Set("network_opponent_id", opponent ? opponent->PlayerId : std::string("(null)"));
     }
     CoreAnalytics::Log("match_start", event);
 
@@ -162,8 +166,10 @@ void GameplayTracker::LogMatchCompleted(const InGameModeSetup& setup, const Matc
         m_record->AddTouchdownTimes(event, tweaks.m_logTouchdownStartTimes);
         if (isPvp) event.Set("q4_opponent_touchdown_times", BankedOpponentTouchdownTimes(game.PointHistory()));
     }
-    // TODO: the live session's matchmaking score, lost connections and network statistics.
-    if (isPvp) event.Set("match_type", "PvP");
+    if (isPvp) {
+        if (const auto tracker = PvpMatchTracker::Instance()) tracker->AddMatchCompletedData(event);
+        event.Set("match_type", "PvP");
+    }
     CoreAnalytics::Log("match_completed", event);
     if (setup.SendPointHistoryLog) LogPointHistory(setup, event);
 }

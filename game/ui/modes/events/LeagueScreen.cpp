@@ -18,6 +18,7 @@
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/app/analytics/match/PvpMatchTracker.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/config/client/ClientTweakParams.h"
@@ -169,7 +170,8 @@ private:
 
         const auto live = PhotonManager::Instance();
         using eState = PhotonManager::eConnectionState;
-        const double deadline = Time::RealtimeSinceStartup() + type.m_matchmakingTimeout;
+        const double started = Time::RealtimeSinceStartup();
+        const double deadline = started + type.m_matchmakingTimeout;
         if (live) {
             live->Shutdown();
             live->StartMatch();
@@ -184,6 +186,8 @@ private:
                 dialog->SetMessage(message(left));
             co_await NextFrame();
         }
+        if (const auto tracker = PvpMatchTracker::Instance())
+            tracker->OnMatchmakingComplete(static_cast<float>(Time::RealtimeSinceStartup() - started));
         InGameModeSetup& setup = InGameModeSetup::Current();
         setup.IsPvp = live && live->ConnectionState() == eState::Ready;
         setup.HasOpponentTimedOut = false;

@@ -80,16 +80,16 @@ void RulesBridge::Load(const std::string& scriptId) { m_script = Script::Load(sc
 void RulesBridge::ProcessScript(eScriptEvent event) {
     if (!m_script) return;
     m_script->Run(event, m_game->State(), m_scriptCallback);
-    SendNetVariableSyncs();
+    SendNetVariableSync();
 }
 
 void RulesBridge::ProcessScript(const std::string& customEventName) {
     if (!m_script) return;
     m_script->Run(customEventName, m_game->State(), m_scriptCallback);
-    SendNetVariableSyncs();
+    SendNetVariableSync();
 }
 
-void RulesBridge::SendNetVariableSyncs() {
+void RulesBridge::SendNetVariableSync() {
     const auto live = PhotonManager::Instance();
     const auto local = live ? live->GetLocalPlayer() : Engine::Handle<PhotonPlayerInfo>();
     if (!local) return;

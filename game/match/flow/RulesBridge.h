@@ -33,7 +33,7 @@ private:
     void OnCreated() override;
     void RunAction(Script& script, const ScriptAction& action, ScriptOperands operands);
     /// In a live match, the synced variables that the script has changed go to the other side.
-    void SendNetVariableSyncs();
+    void SendNetVariableSync();
     void StartSimulatedPhase(const std::string& target);
     void ProcessNextSimulationState();
     void CelebrateTouchdown();

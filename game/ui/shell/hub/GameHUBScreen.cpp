@@ -112,6 +112,16 @@ void GameHUBScreen::ManageTutorials() {
     for (const PlayerTutorial::eLesson lesson : TutorialParams::Instance()->m_gameHubScreenTutorialPriorityOrder) {
         if (lesson == PlayerTutorial::eLesson::CollectRewardedPacksRepeatable && TryStartRewardedPackTutorial()) return;
     }
+    TryStartCraftingTutorial();
+}
+
+void GameHUBScreen::TryStartCraftingTutorial() {
+    const auto tutorial = TutorialManager::Instance();
+    const auto screen = GetComponent<FEScreen>();
+    if (!tutorial || tutorial->IsActive() || !screen || !screen->HasFocus()) return;
+    if (!PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Crafting)) return;
+    if (tutorial->CanStartContextual(PlayerTutorial::eLesson::Crafting))
+        tutorial->StartLesson(PlayerTutorial::eLesson::Crafting, false);
 }
 
 bool GameHUBScreen::TryStartRewardedPackTutorial() {

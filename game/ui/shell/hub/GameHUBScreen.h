@@ -57,6 +57,8 @@ private:
     /// Starts the first lesson of the hub's order whose test passes.
     void ManageTutorials();
     bool TryStartRewardedPackTutorial();
+    /// When crafting has opened to the player and its lesson is due.
+    void TryStartCraftingTutorial();
 
     void RefreshMarketplace();
     void RefreshCampaign();

@@ -1,6 +1,7 @@
-// The season's tabs beyond the week: the player club's schedule and the playoff bracket. Both follow the season while
-// their screen is up.
+// The season's tabs beyond the week: the conference table, the league's results week by week, the player club's
+// schedule and the playoff bracket. They follow the season while their screen is up.
 
+#include "engine/core/Random.h"
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
@@ -46,6 +47,140 @@ public:
 protected:
     virtual void Refresh() = 0;
 };
+
+Dictionary StandingEntry(const Campaign::TeamStanding& standing) {
+    return {{"team_id", ClubName(standing.Team)},
+            {"wins", standing.Wins},
+            {"losses", standing.Losses},
+            {"ties", standing.Ties}};
+}
+
+List StandingEntries(std::span<const Campaign::TeamStanding> standings) {
+    const List entries;
+    for (const Campaign::TeamStanding& standing : standings) entries.Add(StandingEntry(standing));
+    return entries;
+}
+
+/// A conference's table: the four division leaders first, then the rest, each part best first.
+class CampaignConferenceWidget final : public SeasonFollower {
+public:
+    static void Describe(Type<CampaignConferenceWidget>& type) {
+        type.Field("m_conferenceId", &CampaignConferenceWidget::m_conferenceId);
+    }
+
+private:
+    void Refresh() override {
+        const auto campaign = PlayerData::GetCampaignData();
+        std::vector<Campaign::TeamStanding> rest;
+        for (const Campaign::TeamStanding& standing : campaign->Standings)
+            if (BrimStructure::GetTeamConference(static_cast<BrimStructure::eTeam>(standing.Team)) ==
+                static_cast<int>(m_conferenceId))
+                rest.push_back(standing);
+        std::ranges::stable_sort(rest, &Campaign::TeamStanding::Sort);
+        std::vector<Campaign::TeamStanding> table;
+        for (int division = 0; division < static_cast<int>(BrimStructure::eDivision::NUM); ++division) {
+            const auto leader = std::ranges::find_if(rest, [division](const Campaign::TeamStanding& standing) {
+                return BrimStructure::GetTeamDivision(static_cast<BrimStructure::eTeam>(standing.Team)) == division;
+            });
+            if (leader == rest.end()) continue;
+            table.push_back(*leader);
+            rest.erase(leader);
+        }
+        std::ranges::stable_sort(table, &Campaign::TeamStanding::Sort);
+        const auto leaders = static_cast<std::ptrdiff_t>(table.size());
+        table.insert(table.end(), rest.begin(), rest.end());
+        const std::span<const Campaign::TeamStanding> all(table);
+        const auto part = [&](std::ptrdiff_t from, std::ptrdiff_t count) {
+            from = std::min<std::ptrdiff_t>(from, std::ssize(all));
+            return StandingEntries(all.subspan(from, std::min<std::ptrdiff_t>(count, std::ssize(all) - from)));
+        };
+        GetComponent<UIDataDictionary>()->SetVariables({{"conference_id", m_conferenceId},
+                                                        {"teams", StandingEntries(all)},
+                                                        {"div_leaders", part(0, leaders)},
+                                                        {"wild_cards", part(leaders, 3)},
+                                                        {"in_the_hunt", part(leaders + 3, 3)}});
+    }
+
+    BrimStructure::eConference m_conferenceId{};
+};
+ENGINE_REGISTER(CampaignConferenceWidget);
+
+/// The whole league's results of one regular-season week, browsed with arrows. The player club's game is shown among
+/// the first six, at a place that stays the same for the week and season.
+class CampaignFixtureWidget final : public SeasonFollower {
+public:
+    static void Describe(Type<CampaignFixtureWidget>& type) {
+        type.Handler("IncreaseWeek", &CampaignFixtureWidget::IncreaseWeek)
+            .Handler("DecreaseWeek", &CampaignFixtureWidget::DecreaseWeek);
+    }
+
+    void OnScreenActivated() override {
+        m_weekIndex = PlayerData::GetCampaignData()->WeeksPlayed();
+        SeasonFollower::OnScreenActivated();
+    }
+
+private:
+    static constexpr int kLastRegularWeek = Campaign::CAMPAIGN_WILD_CARD_PLAYOFF_WEEK - 1;
+
+    void Refresh() override { Init(m_weekIndex); }
+
+    void Init(int weekIndex) {
+        const auto campaign = PlayerData::GetCampaignData();
+        m_weekIndex = std::clamp(weekIndex, 0, kLastRegularWeek);
+        std::vector<Campaign::Fixture> fixtures = campaign->Weeks[m_weekIndex].Fixtures;
+        const auto own = std::ranges::find_if(
+            fixtures, [&](const Campaign::Fixture& fixture) { return fixture.Involves(campaign->PlayerTeam()); });
+        int position = -1;
+        if (own != fixtures.end()) {
+            const Campaign::Fixture players = *own;
+            fixtures.erase(own);
+            Random random(static_cast<std::uint64_t>(m_weekIndex + 100 * campaign->Season()));
+            const int places = std::min(static_cast<int>(fixtures.size()), 6);
+            position = places > 0 ? random.Range(0, places) : 0;
+            fixtures.insert(fixtures.begin() + position, players);
+        }
+        const List entries;
+        for (const Campaign::Fixture& fixture : fixtures) entries.Add(FixtureEntry(fixture));
+        GetComponent<UIDataDictionary>()->SetVariables({{"fixtures", entries},
+                                                        {"week", m_weekIndex},
+                                                        {"week_number", m_weekIndex + 1},
+                                                        {"can_increase_week", m_weekIndex < kLastRegularWeek},
+                                                        {"can_decrease_week", m_weekIndex > 0},
+                                                        {"player_position", position}});
+    }
+
+    void IncreaseWeek() {
+        if (m_weekIndex < kLastRegularWeek) Init(m_weekIndex + 1);
+    }
+    void DecreaseWeek() {
+        if (m_weekIndex > 0) Init(m_weekIndex - 1);
+    }
+
+    int m_weekIndex = 0;
+};
+ENGINE_REGISTER(CampaignFixtureWidget);
+
+/// One game of a week's results.
+class CampaignFixtureItem final : public Component, public IGridPopulatorItem {
+public:
+    void OnInitItem(int, const Value& data) override {
+        const Dictionary& fixture = data.AsDictionary();
+        const int homeScore = fixture.At("home_score").ToInt();
+        const int awayScore = fixture.At("away_score").ToInt();
+        const int own = PlayerData::GetCampaignData()->PlayerTeam();
+        GetComponent<UIDataDictionary>()->SetVariables(
+            {{"home_team", ClubName(fixture.At("home_team").ToInt())},
+             {"away_team", ClubName(fixture.At("away_team").ToInt())},
+             {"home_score", homeScore},
+             {"away_score", awayScore},
+             {"is_player", fixture.At("home_team").ToInt() == own || fixture.At("away_team").ToInt() == own},
+             {"state", !fixture.At("played").ToBool() ? "NOT_PLAYED"
+                       : awayScore < homeScore        ? "HOME_WIN"
+                       : homeScore < awayScore        ? "AWAY_WIN"
+                                                      : "TIE"}});
+    }
+};
+ENGINE_REGISTER(CampaignFixtureItem);
 
 class CampaignTeamScheduleWidget final : public SeasonFollower {
     void Refresh() override {

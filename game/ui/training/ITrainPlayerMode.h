@@ -43,6 +43,8 @@ public:
     virtual bool CanStartTraining() const = 0;
     virtual ResourceCollection GetCost() const = 0;
     virtual void UpdateHeaderInfo() = 0;
+    /// A quick toggle changed: the list is rebuilt.
+    virtual void OnFilterTogglesUpdated() = 0;
 };
 
 }  // namespace Brim

@@ -131,12 +131,23 @@ bool TrainPlayerCardMode::RemoveAll(const BrimItem& item) const {
 }
 
 void TrainPlayerCardMode::BuildBaseInventories() {
+    const TrainPlayerFilterCollection& toggles = *m_stateData->TogglesOf(Type());
+    const auto keeps = [&](const BrimItem& item) {
+        return Offers(item) && !RemoveAll(item) && toggles.Test(item, &Player());
+    };
     m_baseInventory.clear();
     for (const auto& card : PlayerData::GetRoster()->Items())
-        if (Offers(*card) && !RemoveAll(*card)) m_baseInventory.push_back(card);
+        if (keeps(*card)) m_baseInventory.push_back(card);
     m_baseBlueprints.clear();
     for (const auto& blueprint : PlayerData::GetBlueprints()->Items())
-        if (Offers(*blueprint) && !RemoveAll(*blueprint)) m_baseBlueprints.push_back(blueprint);
+        if (keeps(*blueprint)) m_baseBlueprints.push_back(blueprint);
+}
+
+void TrainPlayerCardMode::OnFilterTogglesUpdated() {
+    if (m_dd) m_dd->SetVariable("scroll_index", 0);
+    RebuildInventory();
+    SetProgression();
+    UpdateHeaderInfo();
 }
 
 void TrainPlayerCardMode::RebuildInventory() {
@@ -174,8 +185,8 @@ void TrainPlayerCardMode::ShowInventory() {
 }
 
 void TrainPlayerCardMode::UpdateHeaderInfo() {
-    m_dd->SetVariables(
-        {{"toggle_show_list", ""}, {"filter_label", m_inventoryFilter->GetActiveFiltersStringShort(45)}});
+    m_dd->SetVariables({{"toggle_show_list", m_stateData->TogglesOf(Type())->ShownList()},
+                        {"filter_label", m_inventoryFilter->GetActiveFiltersStringShort(45)}});
 }
 
 }  // namespace Brim

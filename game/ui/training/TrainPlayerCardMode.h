@@ -34,6 +34,7 @@ public:
     bool CanAfford() override;
     void RebuildInventory() override;
     void UpdateHeaderInfo() override;
+    void OnFilterTogglesUpdated() override;
 
     /// Picks for that many steps. Answers whether the points were found; resource amounts change only with `apply`.
     virtual bool TryAutoSelect(int increase, TrainPlayerModeHelper::Picks& selected, bool apply) = 0;

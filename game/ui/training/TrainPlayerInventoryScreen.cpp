@@ -1,6 +1,9 @@
 #include "game/ui/training/TrainPlayerInventoryScreen.h"
 
+#include "game/ui/training/TrainPlayerFilterToggles.h"
+
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Type.h"
 #include "engine/ui/controls/InputField.h"
@@ -73,6 +76,7 @@ void TrainPlayerInventoryScreen::Describe(Type<TrainPlayerInventoryScreen>& type
     type.Field("m_populator", &TrainPlayerInventoryScreen::m_populator)
         .Field("m_inputField", &TrainPlayerInventoryScreen::m_inputField)
         .Field("m_queue", &TrainPlayerInventoryScreen::m_queue)
+        .Field("m_toggleController", &TrainPlayerInventoryScreen::m_toggleController)
         .Handler("OnFilterNameUpdated", &TrainPlayerInventoryScreen::OnFilterNameUpdated)
         .Handler("OnFilterNameCommitted", &TrainPlayerInventoryScreen::OnFilterNameCommitted)
         .Handler("OnFilterNameCleared", &TrainPlayerInventoryScreen::OnFilterNameCleared)
@@ -96,6 +100,11 @@ void TrainPlayerInventoryScreen::OnScreenActivated() {
     m_stateData->InventorySorter->CreateOptionsList(true);
     if (m_inputField) m_inputField->SetTextWithoutNotify(m_stateData->InventoryFilter->m_currentSearchedName);
     m_dd->SetVariable("search_active", !m_stateData->InventoryFilter->m_currentSearchedName.empty());
+    if (m_toggleController) {
+        m_toggleController->Init(m_stateData->Toggles(TrainPlayerFilterCollection::eCollectionType::Inventory));
+        m_toggleController->m_onUpdated.Remove(this, &TrainPlayerInventoryScreen::StartPopulate);
+        m_toggleController->m_onUpdated.Add(this, &TrainPlayerInventoryScreen::StartPopulate);
+    }
     StartPopulate();
 
     const auto headshots = HeadshotManager::Instance();
@@ -143,10 +152,14 @@ void TrainPlayerInventoryScreen::Populate() {
         return std::ranges::count(inTraining, card->m_id) > 0 || std::ranges::count(ingredients, card->m_id) > 0;
     };
 
+    const TrainPlayerFilterCollection& toggles =
+        *m_stateData->Toggles(TrainPlayerFilterCollection::eCollectionType::Inventory);
+    const Card& selected = m_stateData->PlayerItem();
     std::vector<Card> cards;
     std::map<std::string, bool> affordable;
     for (const Card& card : GetInventory()) {
         if (isBusy(card) || (card->IsMaxLevel() && !card->Mintable())) continue;
+        if (!toggles.Test(*card, selected.Get())) continue;
         affordable[card->m_id] = CanAffordPlayer(card);
         cards.push_back(card);
     }
@@ -154,8 +167,13 @@ void TrainPlayerInventoryScreen::Populate() {
     InventorySorter::SortPlayersBy(m_stateData->SortFunction, cards);
     m_dd->SetVariables({{"current_sort", m_stateData->SortFunction}, {"sort_applied", true}});
 
-    // The cards that can be improved now come first.
-    std::ranges::stable_partition(cards, [&](const Card& card) { return affordable[card->m_id]; });
+    // The cards that can be improved now come first, or alone when the others are hidden.
+    const auto canAfford = [&](const Card& card) { return affordable[card->m_id]; };
+    switch (toggles.m_availableToggle.State()) {
+        case ShowHideToggle::eFilterState::Hide: std::erase_if(cards, std::not_fn(canAfford)); break;
+        case ShowHideToggle::eFilterState::Show: std::ranges::stable_partition(cards, canAfford); break;
+        case ShowHideToggle::eFilterState::Disabled: break;
+    }
     m_filteredInventory = cards;
     if (m_populator) {
         std::vector<Value> data(cards.begin(), cards.end());
@@ -164,6 +182,7 @@ void TrainPlayerInventoryScreen::Populate() {
 
     const InventoryFilter& filter = *m_stateData->InventoryFilter;
     m_dd->SetVariables({{"has_display", !m_filteredInventory.empty()},
+                        {"toggle_show_list", toggles.ShownList()},
                         {"active_filters_list", filter.GetActiveFiltersStringShort(kMaxFilterDescription)},
                         {"filter_applied", !filter.GetSelectedFilters().empty()},
                         {"player_index", 0}});

@@ -20,6 +20,7 @@ namespace Brim {
 
 class CardWidgetInitQueue;
 class PlayerCardWidget;
+class TrainPlayerFilterToggleController;
 
 /// Where the player picks the card to train: the cards that can still improve, those he can afford to improve first,
 /// narrowed by a search, the filter and the sort. A tap selects a card and says which improvements it can have; the
@@ -76,6 +77,7 @@ private:
     Engine::Handle<Engine::InputField> m_inputField;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Handle<CardWidgetInitQueue> m_queue;
+    Engine::Handle<TrainPlayerFilterToggleController> m_toggleController;
     Engine::Ref<TrainPlayerStateData> m_stateData;
     std::vector<Engine::Ref<BrimPlayerItem>> m_filteredInventory;
 };

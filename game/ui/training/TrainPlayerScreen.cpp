@@ -23,6 +23,7 @@
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/spending/CantAffordDialogs.h"
+#include "game/ui/training/TrainPlayerFilterToggles.h"
 #include "game/ui/training/TrainPlayerItemWidget.h"
 #include "game/ui/training/TrainPlayerLevelUpMode.h"
 #include "game/ui/training/TrainPlayerMintMode.h"
@@ -52,6 +53,7 @@ bool TrainingLessonRuns() {
 
 void TrainPlayerScreen::Describe(Type<TrainPlayerScreen>& type) {
     type.Field("m_inventoryPopulator", &TrainPlayerScreen::m_inventoryPopulator)
+        .Field("m_filterToggleController", &TrainPlayerScreen::m_filterToggleController)
         .Handler("OnSetLevelUpTab", &TrainPlayerScreen::OnSetLevelUpTab)
         .Handler("OnSetRankUpTab", &TrainPlayerScreen::OnSetRankUpTab)
         .Handler("OnSetMintTab", &TrainPlayerScreen::OnSetMintTab)
@@ -161,6 +163,20 @@ void TrainPlayerScreen::SetTabs() {
     const bool max = card.IsMaxLevel();
     const bool mintable = card.ItemType() == BrimItem::eItemType::nat && !card.m_defIdForMintableLE.empty();
     m_dd->SetVariables({{"enable_rank_up", rankUp}, {"enable_level_up", !rankUp && !max}, {"enable_mint", mintable}});
+
+    // The toggles follow the card rather than the tab shown.
+    using eType = TrainPlayerFilterCollection::eCollectionType;
+    if (m_filterToggleController) {
+        m_filterToggleController->Init(m_stateData->Toggles(rankUp ? eType::RankUp
+                                                            : max  ? eType::Mint
+                                                                   : eType::LevelUp));
+        m_filterToggleController->m_onUpdated.Remove(this, &TrainPlayerScreen::OnFilterTogglesUpdated);
+        m_filterToggleController->m_onUpdated.Add(this, &TrainPlayerScreen::OnFilterTogglesUpdated);
+    }
+}
+
+void TrainPlayerScreen::OnFilterTogglesUpdated() {
+    if (ITrainPlayerMode* mode = Mode()) mode->OnFilterTogglesUpdated();
 }
 
 void TrainPlayerScreen::SetDefaultTab() {

@@ -15,6 +15,7 @@ class FEScreen;
 namespace Brim {
 
 class PlayerCardWidget;
+class TrainPlayerFilterToggleController;
 
 /// Where the player picks what a card trains on and starts its training. Each kind of training is a tab with a mode of
 /// its own; the screen keeps what they share: the card, the picks and the checks before a start.
@@ -73,7 +74,10 @@ private:
     void OnSetXPValueMode();
     void OnSetCreditsValueMode();
 
+    void OnFilterTogglesUpdated();
+
     Engine::Handle<KW::Frontend::UIBasePopulator> m_inventoryPopulator;
+    Engine::Handle<TrainPlayerFilterToggleController> m_filterToggleController;
     Engine::Ref<TrainPlayerStateData> m_stateData;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Handle<PlayerCardWidget> m_cardWidget;

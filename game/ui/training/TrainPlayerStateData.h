@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+
 #include "framework/frontend/flow/IFlowStateData.h"
 #include "game/cards/inventory/InventorySelecter.h"
 #include "game/cards/inventory/InventorySorter.h"
+#include "game/playerdata/training/TrainPlayerFilterCollection.h"
 #include "game/playerdata/training/TrainPlayerWidgetData.h"
 
 namespace Brim {
@@ -38,6 +41,10 @@ public:
     void CreateSelecter() { InventorySelecter = Engine::Make<Selecter>(); }
     /// The picker of the card to train starts unfiltered and sorted by power.
     void ResetInventoryScreenUtilities();
+    /// The quick toggles of each list, made at their first use and kept while the payload lives.
+    const Engine::Ref<TrainPlayerFilterCollection>& Toggles(TrainPlayerFilterCollection::eCollectionType type);
+    /// Those of the tab shown: rank-up, mint or level-up.
+    const Engine::Ref<TrainPlayerFilterCollection>& TogglesOf(eTrainingType tab);
 
     /// Of every pick.
     int CurrentXP() const;
@@ -61,6 +68,7 @@ public:
 
 private:
     Engine::Ref<BrimPlayerItem> m_player;
+    std::array<Engine::Ref<TrainPlayerFilterCollection>, 4> m_toggles;
     eTrainingType m_tab = eTrainingType::None;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/Debug.h"
+#include "framework/core/TaskManager.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "game/app/GameManager.h"
@@ -68,6 +69,29 @@ bool QuickTradeInventoryScreenController::ShouldStartLesson(eLesson lesson, eLes
     return tutorial && tutorial->CanStartContextual(lesson) && PlayerData::GetTutorial()->IsLessonDone(previous) &&
            MarketplaceParams::Instance()->GetQuickTradeUnlocked() &&
            PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Marketplace);
+}
+
+bool QuickTradeInventoryScreenController::ShouldStartCompletionLesson() {
+    if (m_startCompletionTutorial.IsRunning()) return false;
+    const auto tutorial = TutorialManager::Instance();
+    if (tutorial && tutorial->CurrentLesson() == eLesson::QuickTradeInventoryFirstSelection) {
+        if (const auto host = KW::TaskManager::Instance())
+            m_startCompletionTutorial = host->StartRoutine(StartCompletionLessonAfterSelection());
+        return false;
+    }
+    return ShouldStartLesson(eLesson::QuickTradeInventoryFirstCompletion, eLesson::QuickTradeInventoryFirstSelection);
+}
+
+Routine QuickTradeInventoryScreenController::StartCompletionLessonAfterSelection() {
+    co_await NextFrame();
+    const auto selectionRuns = [] {
+        const auto tutorial = TutorialManager::Instance();
+        return tutorial && tutorial->CurrentLesson() == eLesson::QuickTradeInventoryFirstSelection;
+    };
+    while (selectionRuns()) co_await NextFrame();
+    m_startCompletionTutorial = {};
+    if (ShouldStartCompletionLesson())
+        TutorialManager::Instance()->StartLesson(eLesson::QuickTradeInventoryFirstCompletion, false);
 }
 
 IInventoryScreenController::Cards QuickTradeInventoryScreenController::BuildInventory() {
@@ -167,8 +191,7 @@ Dictionary QuickTradeInventoryScreenController::GetSelectionDetails() {
     if (!inStep) KW::Debug::LogError("Player Offers and Currently Selected out of sync");
     const Values v = WorkOutValues();
     const int needed = v.cost + v.fees - v.offered;
-    if (v.total - v.fees >= v.cost && !m_playerOffers.empty() &&
-        ShouldStartLesson(eLesson::QuickTradeInventoryFirstCompletion, eLesson::QuickTradeInventoryFirstSelection))
+    if (v.total - v.fees >= v.cost && ShouldStartCompletionLesson() && !m_playerOffers.empty())
         TutorialManager::Instance()->StartLesson(eLesson::QuickTradeInventoryFirstCompletion, false);
     return {{"crafting_criteria_met", m_playerOffers.empty() ? "LOCKED" : "READY"},
             {"quick_trade_value", v.offered},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Routine.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
 #include "game/ui/inventory/IInventoryScreenController.h"
 
@@ -79,11 +80,15 @@ private:
     void Store(const Engine::Ref<BrimItem>& card, InventoryItemWidget& tile);
     void HandOver();
     bool ShouldStartLesson(PlayerTutorial::eLesson lesson, PlayerTutorial::eLesson previous) const;
+    /// While the selection lesson still runs, waits for it to end and answers false.
+    bool ShouldStartCompletionLesson();
+    Engine::Routine StartCompletionLessonAfterSelection();
 
     Engine::Ref<MarketplaceItemData> m_desiredPlayer;
     Offers m_playerOffers;  ///< In the order of the selection.
     Cards m_inventory;
     Engine::Handle<MarketplaceStateData> m_marketplaceStateData;
+    Engine::RoutineHandle m_startCompletionTutorial;
     bool m_useCredits = true;
     bool m_onlyShowSelected = false;
     bool m_hasShownNoPlayersMessage = false;

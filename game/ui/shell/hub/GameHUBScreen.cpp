@@ -13,6 +13,7 @@
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/modes/StadiumsModeParams.h"
+#include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
@@ -111,8 +112,19 @@ void GameHUBScreen::ManageTutorials() {
     // TODO: the tests of the hub's other lessons, as the lessons arrive.
     for (const PlayerTutorial::eLesson lesson : TutorialParams::Instance()->m_gameHubScreenTutorialPriorityOrder) {
         if (lesson == PlayerTutorial::eLesson::CollectRewardedPacksRepeatable && TryStartRewardedPackTutorial()) return;
+        if (lesson == PlayerTutorial::eLesson::QuickTradeMarketplaceHighlight && TryStartQuickTradeTutorial()) return;
     }
     TryStartCraftingTutorial();
+}
+
+bool GameHUBScreen::TryStartQuickTradeTutorial() {
+    using eLesson = PlayerTutorial::eLesson;
+    const auto tutorial = TutorialManager::Instance();
+    if (!tutorial || tutorial->IsActive() || !MarketplaceParams::Instance()->GetQuickTradeUnlocked()) return false;
+    if (!PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Marketplace)) return false;
+    if (!tutorial->CanStartContextual(eLesson::QuickTradeMarketplaceHighlight)) return false;
+    tutorial->StartLesson(eLesson::QuickTradeMarketplaceHighlight, false);
+    return true;
 }
 
 void GameHUBScreen::TryStartCraftingTutorial() {

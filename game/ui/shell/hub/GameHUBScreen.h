@@ -59,6 +59,8 @@ private:
     bool TryStartRewardedPackTutorial();
     /// When crafting has opened to the player and its lesson is due.
     void TryStartCraftingTutorial();
+    /// When quick trade is open to the player and its first lesson is due.
+    bool TryStartQuickTradeTutorial();
 
     void RefreshMarketplace();
     void RefreshCampaign();

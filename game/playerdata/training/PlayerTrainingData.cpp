@@ -92,6 +92,9 @@ void PlayerTrainingData::TrainPlayer(int index, const Ref<BrimPlayerItem>& playe
     if (trainingType == eTrainingType::Mint && std::ranges::count(ingredients.m_playerItems, player->m_id) == 0) {
         ingredients.m_playerItems.push_back(player->m_id);
     }
+    // What the slot held before, put back when the server refuses the start.
+    const auto held = m_trainingSlots.find(index);
+    const Slot before = held != m_trainingSlots.end() ? held->second : nullptr;
     TrainingSlotData& slot = *(m_trainingSlots[index] = Make<TrainingSlotData>());
     slot.m_slotId = index;
     slot.m_itemId = player->m_id;
@@ -109,10 +112,18 @@ void PlayerTrainingData::TrainPlayer(int index, const Ref<BrimPlayerItem>& playe
     }
     const auto request =
         Make<StartTrainingLogic>(index, player, levelIncrease, ingredients, trainingType, trainingCost);
-    request->Submit({this, [this, answered = Handle(request)] {
-                         m_onTrainingStarted.Raise();
-                         if (answered->GetResult() == "Success") return;
-                         ClientLink::Get().messageRequested.Raise(answered->GetErrorMessage(), "TEXT_OK");
+    request->Submit({this, [this, index, before, answered = Handle(request)] {
+                         const bool started = answered->GetResult() == "Success";
+                         if (!started) {
+                             if (before)
+                                 m_trainingSlots[index] = before;
+                             else
+                                 m_trainingSlots.erase(index);
+                             answered->Refund();
+                             m_onTrainingSlotDataSet.Raise();
+                             ClientLink::Get().messageRequested.Raise(answered->GetErrorMessage(), "TEXT_OK");
+                         }
+                         m_onTrainingStarted.Raise(started);
                      }});
 }
 

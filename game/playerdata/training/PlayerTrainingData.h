@@ -49,7 +49,8 @@ public:
     int CanTrainAgainCount();
 
     Engine::Event<> m_onTrainingSlotDataSet;
-    Engine::Event<> m_onTrainingStarted;
+    /// Whether the server took the training; a refused one leaves the slot as it was.
+    Engine::Event<bool> m_onTrainingStarted;
     Engine::Event<> m_onTrainingSlotUnlocked;
 
 private:

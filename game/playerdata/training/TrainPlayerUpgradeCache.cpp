@@ -68,14 +68,15 @@ public:
             m_cxpSum += m_cxpCosts[item->m_id] = entry->MaxXpContribution();
             m_rxpItemsBySibling[item->m_personId].push_back(item);
         }
-        m_cxpSum += BalanceAsXP(eResourceType::training_wild, eTrainingType::LevelUp);
-        for (const eResourceType points : PlayerResources::TRAINING_POINTS)
-            m_cxpSum += BalanceAsXP(points, eTrainingType::LevelUp);
     }
 
-    int AvailableCXP(const BrimItem& player) const {
+    /// A card trains on the wild points and its own position's, never on another position's.
+    int AvailableCXP(const BrimPlayerItem& player) const {
         const auto own = m_cxpCosts.find(player.m_id);
-        return player.m_xp + m_cxpSum - (own != m_cxpCosts.end() ? own->second : 0);
+        int available = player.m_xp + m_cxpSum - (own != m_cxpCosts.end() ? own->second : 0);
+        for (const Ref<TrainPlayerWidgetData>& points : Builder::GetPlayerLevelUpResources(player))
+            available += points->MaxXpContribution();
+        return available;
     }
 
     int AvailableRXP(const BrimItem& player) const {

@@ -1,5 +1,7 @@
 #include "game/playerdata/training/TrainingRequests.h"
 
+#include <utility>
+
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/PlayerData.h"
@@ -25,7 +27,12 @@ void StartTrainingLogic::Apply() {
     PlayerData::GetTrainingData()->GetTrainingSlotData(m_slotId)->SetStateToInProgress();
     if (m_trainingCost.HasAnyAmount() && !ClientLink::IsLessonActive()) {
         PlayerData::GetResources()->SpendResources(m_trainingCost, true);
+        m_spent = true;
     }
+}
+
+void StartTrainingLogic::Refund() {
+    if (std::exchange(m_spent, false)) PlayerData::GetResources()->RewardResource(m_trainingCost, true);
 }
 
 }  // namespace Brim

@@ -14,12 +14,15 @@ public:
                        ResourceCollection trainingCost);
 
     std::string GetHandlerID() const override { return "startTraining"; }
+    /// Gives back what was spent ahead of a server that refused the start.
+    void Refund();
 
 private:
     void Apply() override;
 
     int m_slotId;
     ResourceCollection m_trainingCost;
+    bool m_spent = false;
 };
 
 class CollectTrainingRewardsLogic final : public KW::Server::GenericServerTransactionLogic {

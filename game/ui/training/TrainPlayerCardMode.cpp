@@ -113,9 +113,9 @@ void TrainPlayerCardMode::Submit(int levelIncrease) {
     BusyDialog::Show("TEXT_Busy", true, false);
 }
 
-void TrainPlayerCardMode::OnTrainingStarted() {
+void TrainPlayerCardMode::OnTrainingStarted(bool started) {
     PlayerData::GetTrainingData()->m_onTrainingStarted.Remove(this, &TrainPlayerCardMode::OnTrainingStarted);
-    KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_TRAIN");
+    if (started) KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_TRAIN");
 }
 
 bool TrainPlayerCardMode::RemoveAll(const BrimItem& item) const {

@@ -78,7 +78,7 @@ private:
     void BuildInventory();
     bool RemoveAll(const BrimItem& item) const;
     Engine::Routine UpgradeInventoryNextFrame();
-    void OnTrainingStarted();
+    void OnTrainingStarted(bool started);
 
     bool m_isInitialised = false;
     bool m_showOnlySelectedPlayers = false;

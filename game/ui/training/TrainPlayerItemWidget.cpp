@@ -112,8 +112,9 @@ void TrainPlayerItemWidget::InitPlayer() {
         hasPrice ? PlayerData::GetMarketplaceData()->GetMarketplaceOffer(*card) : nullptr;
     const bool known = offer && offer->State == MarketplaceOffer::eState::HasOffer;
     m_dd->SetVariables({{"show_credits", known}, {"credits_value", known ? CreditsOf(*offer) : 0}});
-    if (offer && !known && IsActiveAndEnabled() && !m_offerPoll.IsRunning())
-        m_offerPoll = StartRoutine(WaitForOffer(card));
+    // A recycled tile waits for its new card's price, not for the one it showed before.
+    std::exchange(m_offerPoll, {}).Stop();
+    if (offer && !known && IsActiveAndEnabled()) m_offerPoll = StartRoutine(WaitForOffer(card));
 
     const TrainPlayerWidgetData::Uses& uses = m_widgetData->CardUses();
     m_dd->SetVariables({{"in_lineup", uses.inLineup},

@@ -18,7 +18,8 @@ namespace Builder = TrainPlayerInventoryBuilder;
 struct Training : Tests::RosterTest {
     Training() {
         SetGameData("training", R"({
-            "resource_to_cxp": [{"type": "training_wild", "xp": 0.5}, {"type": "training_qb", "xp": 1}],
+            "resource_to_cxp": [{"type": "training_wild", "xp": 0.5}, {"type": "training_qb", "xp": 1},
+                                {"type": "training_wr", "xp": 1}],
             "resource_to_rxp": [{"type": "rank_up_token", "xp": 2}],
             "levelup_cost_cxp": [{"rarity": "common", "costs": [999, 10, 20, 30, 40, 50]}],
             "base_cxp_values": [{"rarity": "common", "nat_xp": 7, "le_xp": 100}],
@@ -79,6 +80,10 @@ TEST_F(Training, AffordabilityFollowsBalancesAndSparesLineupCards) {
 
     EXPECT_TRUE(cache.CanAffordCXPUpgrade(rookie, details));
     EXPECT_EQ(details, (std::array{10, 67 + 7}));
+    SetBalances({{"training_wr", 500}, {"training_qb", 3}});
+    EXPECT_TRUE(cache.CanAffordCXPUpgrade(rookie, details));
+    EXPECT_EQ(details, (std::array{10, 67 + 7 + 3})) << "a quarterback trains on no receiver's points";
+    SetBalances({{"training_wr", 0}, {"training_qb", 0}});
     EXPECT_TRUE(cache.CanAffordUpgradeToLevel(rookie, 1));
     EXPECT_FALSE(cache.CanAffordUpgradeToLevel(rookie, 2)) << "the first step used both cards up";
     EXPECT_FALSE(cache.CanAffordRXPUpgrade(veteran, missing));
@@ -90,7 +95,7 @@ TEST_F(Training, AffordabilityFollowsBalancesAndSparesLineupCards) {
     EXPECT_FALSE(cache.CanAfford(veteran, eTrainingType::RankUp));
 }
 
-TEST_F(Training, ARefusedTrainingIsShownAfterItsLocalEffect) {
+TEST_F(Training, ARefusedTrainingIsUndoneAndSaysWhy) {
     PlayerTrainingData& training = *PlayerData::GetTrainingData();
     ASSERT_EQ(training.GetFreeSlotCount(), 1);
     m_server.Control("handler", {{"id", "startTraining"}, {"reply", Dictionary{{"status", "Busy"}}}});
@@ -100,16 +105,19 @@ TEST_F(Training, ARefusedTrainingIsShownAfterItsLocalEffect) {
     ResourceCollection cost;
     cost.SetResource(eResourceType::cash, 30);
 
+    std::vector<bool> started;
+    training.m_onTrainingStarted.Add(Player(), [&](bool took) { started.push_back(took); });
+
     training.TrainPlayer(0, AddNat("rookie", 70), 1, {{"fed"}}, cost, 10, eTrainingType::LevelUp);
     EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::cash), 70);
     EXPECT_EQ(training.PlayersInTraining(), std::vector<std::string>{"rookie"});
     EXPECT_EQ(training.GetFreeSlotCount(), 0);
     Settle();
     EXPECT_EQ(shown, "TEXT_TrainingError_Busy");
-
-    Command("deleteBrimPlayerItems", R"({"ids": ["rookie"]})");
-    EXPECT_TRUE(training.PlayersInTraining().empty());
-    EXPECT_TRUE(training.AllSlotsAvailable());
+    EXPECT_EQ(started, std::vector<bool>{false}) << "the screen must not move on to a training that never began";
+    EXPECT_TRUE(training.PlayersInTraining().empty()) << "the slot is as it was";
+    EXPECT_EQ(training.GetFreeSlotCount(), 1);
+    EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::cash), 100) << "and the price is given back";
 }
 
 TEST_F(Training, TheSynergySettingIsRemembered) {

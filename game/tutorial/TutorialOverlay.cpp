@@ -24,7 +24,6 @@ using KW::Frontend::FEScreenManager;
 namespace {
 
 constexpr float kFadeSeconds = 0.2f;
-constexpr float kIntroScale = 1.6f;
 /// Units of the overlay between the cut-out and the arrow, and between the arrow and the message.
 constexpr float kArrowGap = 8;
 constexpr float kArrowSize = 56;
@@ -154,7 +153,6 @@ void TutorialOverlay::PlayIntro() {
     std::exchange(m_fade, {}).Stop();
     m_maskGroup->alpha = 1;
     m_pulseTime = 0;
-    m_outline->SetLocalScale(Vector3(kIntroScale, kIntroScale, 1));
 }
 
 void TutorialOverlay::Deactivate(bool transitionOut) {
@@ -231,11 +229,9 @@ void TutorialOverlay::LateUpdate() {
         const Rect now = canvas ? m_target->ScreenRect(canvas->EventCamera()) : Rect{};
         if (!SameRect(now, m_placedAt)) PositionHighlight();
     }
-    // The outline settles from its intro, then pulses while the player is to tap the control.
+    // The outline pulses while the player is to tap the control.
     m_pulseTime += Time::UnscaledDeltaTime();
-    const float settle = std::max(0.f, 1 - m_pulseTime / kFadeSeconds);
-    const float pulse = m_active && IsInteractive() ? 0.04f * (1 - std::cos(m_pulseTime * 5)) : 0;
-    const float scale = 1 + (kIntroScale - 1) * settle + pulse;
+    const float scale = m_active && IsInteractive() ? 1 + 0.03f * (1 - std::cos(m_pulseTime * 5)) : 1;
     m_outline->SetLocalScale(Vector3(scale, scale, 1));
 }
 
@@ -244,10 +240,11 @@ void TutorialOverlay::PositionHighlight() {
     if (!m_target || !canvas) return CollapseHighlight();
     m_placedAt = m_target->ScreenRect(canvas->EventCamera());
 
-    // The mask's own canvas draws in screen space, with no camera.
     const Handle<RectTransform> area = m_highlightRect->ParentRect();
-    const std::optional<Vector2> low = area->ScreenPointToLocal(m_placedAt.Min(), {});
-    const std::optional<Vector2> high = area->ScreenPointToLocal(m_placedAt.Max(), {});
+    const Handle<Canvas> own = area->GetComponentInParent<Canvas>();
+    const Handle<Camera> camera = own ? own->EventCamera() : Handle<Camera>();
+    const std::optional<Vector2> low = area->ScreenPointToLocal(m_placedAt.Min(), camera);
+    const std::optional<Vector2> high = area->ScreenPointToLocal(m_placedAt.Max(), camera);
     if (!low || !high) return CollapseHighlight();
     const Vector2 centre = (*low + *high) / 2.f - area->GetRect().Center();
     for (const Handle<RectTransform>& rect : {m_highlightRect, m_outline}) {

@@ -2,14 +2,19 @@
 
 #include "game/playerdata/progress/PlayerTutorial.h"
 #include "localserver/Feature.h"
+#include "localserver/features/Rewards.h"
 
 namespace Brim::LocalServer {
 namespace {
 
 struct Progress {
-    void Serialise(KW::DictSerialiser& s) { s.Serialise("tutorial_bits", lessonsDone); }
+    void Serialise(KW::DictSerialiser& s) {
+        s.Serialise("tutorial_bits", lessonsDone);
+        s.Serialise("season3_roster_claimed", season3RosterClaimed);
+    }
 
     KW::BitField lessonsDone;
+    bool season3RosterClaimed = false;
 };
 
 Progress& ProgressOf(Request& request) { return request.Player().State<Progress>("tutorial"); }
@@ -37,10 +42,20 @@ void CompleteLesson(Request& request) {
     ProgressOf(request).lessonsDone.Set(lesson, true);
 }
 
+/// A player of the earlier season gets the new season's starting roster once, from the welcome lesson.
+void ClaimSeason3StartRoster(Request& request) {
+    Progress& progress = ProgressOf(request);
+    if (progress.season3RosterClaimed) Reject("The starting roster has been claimed already");
+    progress.season3RosterClaimed = true;
+    RewardsDefinition granted = Grant(request, "season3_start_roster");
+    request.Reply({{"rewards", ToDictionary(granted)}});
+}
+
 const Feature kTutorial = Feature("tutorial")
                               .OnNewAccount(StartTutorial)
                               .OnLogin(SendProgress, FIRST)
-                              .Handle("completeTutorialLesson", CompleteLesson);
+                              .Handle("completeTutorialLesson", CompleteLesson)
+                              .Handle("claimSeason3StartRoster", ClaimSeason3StartRoster);
 
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -70,7 +70,8 @@ bool TutorialManager::IsActive() const { return m_guide.IsRunning() || m_context
 bool TutorialManager::CanStartContextual(eLesson lesson) const {
     if (!IsTutorialEnabled() || m_contextual.IsRunning() || IsOverlayUp()) return false;
     if (m_guide.IsRunning() && !MayInterruptCompulsory(lesson)) return false;
-    return !IsLessonDone(lesson);
+    // A feature whose lesson is not written yet is used without one.
+    return !IsLessonDone(lesson) && m_coroutines.contains(lesson);
 }
 
 bool TutorialManager::IsLessonDone(eLesson lesson) const {

@@ -74,6 +74,7 @@ void BrimPlayerCardDialog::Describe(Type<BrimPlayerCardDialog>& type) {
     type.Base<CardDialog>()
         .Handler("OnStatTab", &BrimPlayerCardDialog::OnStatTab)
         .Handler("OnSynergyTab", &BrimPlayerCardDialog::OnSynergyTab)
+        .Handler("OnSynergyHelp", &BrimPlayerCardDialog::OnSynergyHelp)
         .Handler("OnLoreTab", &BrimPlayerCardDialog::OnLoreTab)
         .Handler("OnLockPlayer", &BrimPlayerCardDialog::OnLockPlayer)
         .Handler("OnUnlockPlayer", &BrimPlayerCardDialog::OnUnlockPlayer)
@@ -212,8 +213,16 @@ void BrimPlayerCardDialog::OnSynergyTab() {
                             {"app_destination", "PlayerCardDialog_Synergy"}},
                            KW::CoreAnalytics::EVENT_STREAM);
     SetTab(eTab::Synergy);
-    // TODO: start the repeatable synergy lesson here, and offer its replay button, once the lesson is written.
+    const auto tutorial = TutorialManager::Instance();
+    if (tutorial && tutorial->CanStartContextual(PlayerTutorial::eLesson::SynergyRepeatable))
+        tutorial->StartLesson(PlayerTutorial::eLesson::SynergyRepeatable, false);
     Track(eFlowEvent::player_card_synergy_tab_click);
+}
+
+void BrimPlayerCardDialog::OnSynergyHelp() {
+    // The explanation can be seen again at any time, but not over another lesson.
+    const auto tutorial = TutorialManager::Instance();
+    if (tutorial && !tutorial->IsActive()) tutorial->StartLesson(PlayerTutorial::eLesson::SynergyRepeatable, false);
 }
 
 void BrimPlayerCardDialog::OnLoreTab() {

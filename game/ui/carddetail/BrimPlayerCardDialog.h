@@ -76,6 +76,7 @@ public:
 
     void OnStatTab() { SetTab(eTab::Stats); }
     void OnSynergyTab();
+    void OnSynergyHelp();
     void OnLoreTab();
     void ScrollToFirstSynergyItem() const;
 

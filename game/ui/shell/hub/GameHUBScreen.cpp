@@ -1,6 +1,8 @@
 #include "game/ui/shell/hub/GameHUBScreen.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
@@ -109,31 +111,53 @@ void GameHUBScreen::OnFocus(bool isInitialFocus) {
 }
 
 void GameHUBScreen::ManageTutorials() {
-    // TODO: the tests of the hub's other lessons, as the lessons arrive.
-    for (const PlayerTutorial::eLesson lesson : TutorialParams::Instance()->m_gameHubScreenTutorialPriorityOrder) {
-        if (lesson == PlayerTutorial::eLesson::CollectRewardedPacksRepeatable && TryStartRewardedPackTutorial()) return;
-        if (lesson == PlayerTutorial::eLesson::QuickTradeMarketplaceHighlight && TryStartQuickTradeTutorial()) return;
+    using eLesson = PlayerTutorial::eLesson;
+    const std::map<eLesson, std::function<bool()>> tests{
+        {eLesson::GuildsUnlock, [this] { return TryStartTutorial(eUnlockableFeature::Clan, eLesson::GuildsUnlock); }},
+        {eLesson::QuickTradeMarketplaceHighlight, [this] { return TryStartMarketplaceTutorial(); }},
+        {eLesson::CollectRewardedPacksRepeatable, [this] { return TryStartRewardedPackTutorial(); }},
+        {eLesson::LiveHubUnlock,
+         [this] { return TryStartTutorial(eUnlockableFeature::PowerPass, eLesson::LiveHubUnlock); }},
+        {eLesson::Crafting, [this] { return TryStartTutorial(eUnlockableFeature::Crafting, eLesson::Crafting); }},
+        {eLesson::TrainingCollectPack,
+         [this] { return TryStartTutorial(eUnlockableFeature::Training, eLesson::TrainingCollectPack); }},
+        {eLesson::EventsUnlock, [this] { return TryStartTutorial(eUnlockableFeature::Events, eLesson::EventsUnlock); }},
+    };
+    for (const eLesson lesson : TutorialParams::Instance()->m_gameHubScreenTutorialPriorityOrder) {
+        const auto test = tests.find(lesson);
+        if (test != tests.end() && test->second()) return;
     }
     TryStartCraftingTutorial();
 }
 
-bool GameHUBScreen::TryStartQuickTradeTutorial() {
-    using eLesson = PlayerTutorial::eLesson;
+void GameHUBScreen::TryStartCraftingTutorial() {
+    TryStartTutorial(eUnlockableFeature::Crafting, PlayerTutorial::eLesson::Crafting);
+}
+
+bool GameHUBScreen::TryStartTutorial(eUnlockableFeature feature, PlayerTutorial::eLesson lesson) {
     const auto tutorial = TutorialManager::Instance();
-    if (!tutorial || tutorial->IsActive() || !MarketplaceParams::Instance()->GetQuickTradeUnlocked()) return false;
-    if (!PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Marketplace)) return false;
-    if (!tutorial->CanStartContextual(eLesson::QuickTradeMarketplaceHighlight)) return false;
-    tutorial->StartLesson(eLesson::QuickTradeMarketplaceHighlight, false);
+    if (!tutorial || tutorial->IsActive() || !GetComponent<FEScreen>()->HasFocus()) return false;
+    if (!PlayerData::Instance()->IsFeatureUnlocked(feature) || !tutorial->CanStartContextual(lesson)) return false;
+    tutorial->StartLesson(lesson, false);
     return true;
 }
 
-void GameHUBScreen::TryStartCraftingTutorial() {
+bool GameHUBScreen::TryStartQuickTradeTutorial() {
+    const auto lesson = PlayerTutorial::eLesson::QuickTradeMarketplaceHighlight;
+    return MarketplaceParams::Instance()->GetQuickTradeUnlocked() &&
+           TryStartTutorial(eUnlockableFeature::Marketplace, lesson);
+}
+
+/// Introduces the market once, by its lesson, and then its quick trade.
+bool GameHUBScreen::TryStartMarketplaceTutorial() {
+    using eLesson = PlayerTutorial::eLesson;
     const auto tutorial = TutorialManager::Instance();
-    const auto screen = GetComponent<FEScreen>();
-    if (!tutorial || tutorial->IsActive() || !screen || !screen->HasFocus()) return;
-    if (!PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Crafting)) return;
-    if (tutorial->CanStartContextual(PlayerTutorial::eLesson::Crafting))
-        tutorial->StartLesson(PlayerTutorial::eLesson::Crafting, false);
+    if (!tutorial || tutorial->IsActive() ||
+        !PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Marketplace))
+        return false;
+    if (tutorial->CanStartContextual(eLesson::GameHubMarketplace))
+        tutorial->StartLesson(eLesson::GameHubMarketplace, false);
+    return TryStartQuickTradeTutorial();
 }
 
 bool GameHUBScreen::TryStartRewardedPackTutorial() {

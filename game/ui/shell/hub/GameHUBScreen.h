@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
+#include "game/playerdata/progress/PlayerTutorial.h"
 
 namespace KW::Frontend {
 class UIDataDictionary;
@@ -56,11 +57,14 @@ private:
 
     /// Starts the first lesson of the hub's order whose test passes.
     void ManageTutorials();
+    /// Starts the lesson of a feature that is unlocked, while the hub has the focus and no other lesson runs.
+    bool TryStartTutorial(eUnlockableFeature feature, PlayerTutorial::eLesson lesson);
+    bool TryStartMarketplaceTutorial();
+    /// When quick trade is open to the player and its first lesson is due.
+    bool TryStartQuickTradeTutorial();
     bool TryStartRewardedPackTutorial();
     /// When crafting has opened to the player and its lesson is due.
     void TryStartCraftingTutorial();
-    /// When quick trade is open to the player and its first lesson is due.
-    bool TryStartQuickTradeTutorial();
 
     void RefreshMarketplace();
     void RefreshCampaign();

@@ -1,0 +1,49 @@
+#include "game/tutorial/TutorialDialogs.h"
+
+#include "engine/core/Type.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "game/ui/lineup/EditTeamScreen.h"
+
+namespace Brim {
+
+using namespace Engine;
+using eTab = MarketPlaceTutorialDialog::eMarketTutorialTab;
+
+ENGINE_REGISTER(MarketPlaceTutorialDialog);
+
+void MarketPlaceTutorialDialog::Describe(Type<MarketPlaceTutorialDialog>& type) {
+    type.Handler("OnBackClicked", &MarketPlaceTutorialDialog::OnBackClicked)
+        .Handler("OnNextClicked", &MarketPlaceTutorialDialog::OnNextClicked)
+        .Handler("OnConfirmClicked", &MarketPlaceTutorialDialog::OnConfirmClicked);
+}
+
+void MarketPlaceTutorialDialog::Show() {
+    KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_SHOW_MARKETPLACE_TUTORIAL", "overlay");
+}
+
+void MarketPlaceTutorialDialog::SetTab(eTab tab) {
+    CurrentTab = tab;
+    if (tab <= eTab::Step3) GetComponent<KW::Frontend::UIDataDictionary>()->SetVariable("tab", static_cast<int>(tab));
+}
+
+void MarketPlaceTutorialDialog::OnBackClicked() {
+    if (CurrentTab == eTab::Step1) return;
+    const bool wasLast = CurrentTab == eTab::Step3;
+    SetTab(static_cast<eTab>(static_cast<int>(CurrentTab) - 1));
+    if (!wasLast) return;
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    if (const auto editor = screens->GetComponentOnScreen<EditTeamScreen>("EditTeamScreen", false))
+        editor->CloseImproveMyLineup();
+}
+
+void MarketPlaceTutorialDialog::OnNextClicked() {
+    if (CurrentTab < eTab::Step3) SetTab(static_cast<eTab>(static_cast<int>(CurrentTab) + 1));
+}
+
+void MarketPlaceTutorialDialog::OnConfirmClicked() {
+    if (OnConfirm) OnConfirm();
+}
+
+}  // namespace Brim

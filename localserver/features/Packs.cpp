@@ -3,6 +3,7 @@
 // cards into the roster and grants its fixed rewards.
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
@@ -11,6 +12,7 @@
 
 #include "localserver/Feature.h"
 #include "localserver/cards/CardMaker.h"
+#include "localserver/features/Greetings.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
@@ -63,8 +65,11 @@ Dictionary OnSaleRecord(Request& request, const std::string& defId) {
 
 void SendActivePacks(Request& request) {
     const List packs;
-    for (const Value& defId : request.Params("packs").At("on_sale").AsList())
-        packs.Add(OnSaleRecord(request, defId.AsText()));
+    for (const Value& defId : request.Params("packs").At("on_sale").AsList()) {
+        // An offer that pops up greets a returning player, which a quiet account is not.
+        const bool popsUp = Catalogue(request).At(defId.AsText()).AsDictionary().Has("offer_data");
+        if (!popsUp || !IsQuietAccount(request)) packs.Add(OnSaleRecord(request, defId.AsText()));
+    }
     request.Command("setActivePacks", {{"packs", packs}});
 }
 
@@ -213,6 +218,19 @@ void GiveStartingPacks(Request& request) {
         GivePacks(request, {.m_type = RewardItem::eType::pack, .m_num = 1, .m_id = defId.AsText()});
 }
 
+/// What the player made of each offer that popped up, by offer id: the last answer, and how often each was given.
+void UpdateOfferStatus(Request& request) {
+    static const std::set<std::string> kStates{"DECLINED", "ACCEPTED", "VIEW_INFO", "COMPLETED", "FAILED"};
+    const std::string state = request.Text("state");
+    if (!kStates.contains(state)) Reject("There is no offer state " + state);
+    if (!Catalogue(request).Has(request.Text("pack_id"))) Reject("There is no pack " + request.Text("pack_id"));
+    const Dictionary offer = DictionaryIn(request.Player().Document("offers"), request.Text("offer_id"));
+    const Dictionary counts = DictionaryIn(offer, "counts");
+    counts.Set(state, counts.Get(state).ToInt() + 1);
+    offer.Set("state", state);
+    offer.Set("ts", request.Now());
+}
+
 const Feature kPacks = Feature("packs")
                            .OnNewAccount(GiveStartingPacks)
                            .OnLogin(SendAllPacks)
@@ -220,7 +238,8 @@ const Feature kPacks = Feature("packs")
                            .Handle("getPackData", GetPackData)
                            .Handle("claimRewardedPack", ClaimRewardedPack)
                            .Handle("buyPack", BuyPack)
-                           .Handle("buyTutorialPack", BuyTutorialPack);
+                           .Handle("buyTutorialPack", BuyTutorialPack)
+                           .Handle("updatePackOfferStatus", UpdateOfferStatus);
 
 }  // namespace
 

@@ -88,6 +88,21 @@ TEST_F(CalendarServer, EachDayBringsItsOwnMessageOfTheDay) {
     EXPECT_NE(tomorrow.back(), today.back());
 }
 
+TEST_F(CalendarServer, AnOfferThatPopsUpHearsWhatThePlayerMadeOfIt) {
+    const Dictionary offer{
+        {"pack_id", "comeback_offer"}, {"offer_id", "comeback_offer"}, {"product_id", ""}, {"is_scheduled", true}};
+    const auto send = [&](const char* state) {
+        Dictionary fields = offer.Copy();
+        fields.Set("state", state);
+        return Fetch(Prepare("updatePackOfferStatus", fields)).status;
+    };
+    for (const char* state : {"VIEW_INFO", "DECLINED", "DECLINED"}) EXPECT_EQ(send(state), 200) << state;
+    EXPECT_NE(send("BOUGHT_TWICE"), 200);
+    const Dictionary stored = Document("offers").At("comeback_offer").AsDictionary();
+    EXPECT_EQ(stored.At("state").AsText(), "DECLINED");
+    EXPECT_EQ(stored.At("counts").AsDictionary().At("DECLINED").ToInt(), 2);
+}
+
 /// The built-in road: 25, then 40, then 55 experience to each node.
 class XPRoadServer : public CalendarServer {
 protected:

@@ -136,6 +136,7 @@ void PhotonManager::SetMatchmaking(const std::string& json) {
         m_startMethod = *method;
     reader.Serialise("lobby_id", m_lobbyId);
     reader.Serialise("session_id", m_sessionId);
+    m_givenSessionId = m_sessionId;
     reader.Serialise("session_auth", m_sessionAuth);
     reader.Serialise("mm", m_matchmaking);
     reader.Serialise("tp", m_teamPower);
@@ -161,6 +162,7 @@ void PhotonManager::StartMatchFromLobby(const std::string& lobbyId, int matchmak
     m_startMethod = eStartMethods::lobby;
     m_lobbyId = lobbyId;
     m_sessionId.clear();
+    m_givenSessionId.clear();
     m_sessionAuth.clear();
     m_matchmaking = matchmaking;
     m_teamPower = teamPower;
@@ -185,7 +187,8 @@ void PhotonManager::Shutdown() {
         runner->Shutdown(eReason::Ok);
     }
     m_records.clear();
-    // The lobby stays: "setPhotonMatchmaking" gave it for the match that the mode screen starts after this.
+    // The lobby and the session's name stay given: "setPhotonMatchmaking" named them for the match that the mode
+    // screen starts after this.
     m_sessionId.clear();
 }
 
@@ -243,6 +246,8 @@ Engine::Routine PhotonManager::StartGame(std::string sessionId, bool enableClien
     const auto runner = m_runner;
     if (!runner) co_return;
     const bool random = m_startMethod == eStartMethods::match;
+    // The sign-in goes with this start, so it names the session as it now stands.
+    runner->Configure(Params().m_sessionAddress, AuthenticationValues(), Params().m_connectionTimeout);
     runner->StartGame({.sessionName = random ? std::string() : sessionId,
                        .lobbyId = m_lobbyId,
                        .create = enableClientSessionCreation,
@@ -305,7 +310,7 @@ Engine::Routine PhotonManager::JoinFromSessionList(List sessions) {
 }
 
 Engine::Routine PhotonManager::JoinByName() {
-    const std::string name = m_sessionId;
+    const std::string name = m_givenSessionId;
     for (;;) {
         CreateRunner();
         m_connectionState = eConnectionState::ConnectingToSession;

@@ -129,7 +129,8 @@ private:
     eStartMethods m_startMethod = eStartMethods::lobby;
     std::vector<MatchmakingStep> m_matchmakingSteps;
     std::string m_lobbyId;
-    std::string m_sessionId;
+    std::string m_sessionId;       ///< The session being started or joined.
+    std::string m_givenSessionId;  ///< The one that "setPhotonMatchmaking" named, for the `session` method.
     std::string m_sessionAuth;
     int m_matchmaking = 0;
     int m_teamPower = 0;

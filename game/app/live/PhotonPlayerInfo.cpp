@@ -1,6 +1,7 @@
 #include "game/app/live/PhotonPlayerInfo.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/live/SessionRunner.h"
@@ -15,6 +16,9 @@ namespace {
 
 using Engine::Dictionary;
 using Engine::List;
+
+/// What one remote call may carry, encoded.
+constexpr size_t kMaxCallBytes = 512;
 
 /// Arguments, by call: 'i' an int, 's' a text, 'f' a float.
 const std::map<int, std::string_view> kSignatures{
@@ -85,7 +89,15 @@ void PhotonPlayerInfo::ApplyRecord(const Dictionary& record) {
 }
 
 void PhotonPlayerInfo::Send(eCall call, const List& args) const {
-    if (m_runner && m_runner->IsInSession()) m_runner->SendCall(call, args);
+    if (!m_runner || !m_runner->IsInSession()) return;
+    // A history request goes from a copy to its owner; every other call from the owner to the copy.
+    if ((call == RequestHistory) == m_owned)
+        return Engine::Log::Warning(Engine::Format("Photon: a remote call {0} cannot be sent from {1} record", call,
+                                                   m_owned ? "its own" : "a copy of another's"));
+    if (const size_t size = Engine::Json::Write(args).size(); size > kMaxCallBytes)
+        return Engine::Log::Warning(
+            Engine::Format("Photon: a remote call {0} of {1} bytes is too long to send", call, static_cast<int>(size)));
+    m_runner->SendCall(call, args);
 }
 
 void PhotonPlayerInfo::RPC_ScoreEvent(int eventCount, const std::string& text, int score, float gameTime,

@@ -162,6 +162,8 @@ void SessionRunner::Handle(const Dictionary& message) {
         const int actor = message.Get("actor").ToInt();
         std::erase(m_players, actor);
         m_records.erase(actor);
+        // The service makes the first who stays the master client; the owner may act on that at once.
+        m_master = !m_players.empty() && m_players.front() == m_actor;
         if (Callbacks) Callbacks->OnPlayerLeft(actor);
     } else if (op == "master") {
         m_master = !m_players.empty() && m_players.front() == m_actor;

@@ -1,12 +1,9 @@
 #include "game/devtools/drive/Driver.h"
 
-#include <thread>
-
-#include "game/app/live/PhotonManager.h"
-
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Frame.h"
+#include "game/app/live/PhotonManager.h"
 
 namespace Brim {
 

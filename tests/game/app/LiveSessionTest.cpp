@@ -1,3 +1,7 @@
+#include <array>
+#include <optional>
+
+#include "engine/core/Log.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/config/client/PhotonParams.h"
 #include "tests/support/client/ClientTest.h"
@@ -57,6 +61,34 @@ TEST_F(LiveSession, AMatchFoundByItsValuesIsKnownByTheNameOfItsSession) {
     EXPECT_FALSE(Live().GetLocalPlayer());
 }
 
+TEST_F(LiveSession, ASessionNamedByTheServerIsJoinedByThatNameAfterTheShutdownBeforeTheStart) {
+    Live().SetMatchmaking(R"({"start_method": "session", "session_id": "duel", "lobby_id": "h2h"})");
+    // As a mode screen does.
+    Live().Shutdown();
+    Live().StartMatch();
+    ASSERT_TRUE(StepUntilState(eState::ConnectedToSession));
+    EXPECT_EQ(Live().SessionId(), "duel");
+}
+
+TEST_F(LiveSession, SendsNoCallFromTheWrongRecordOrLongerThanTheServiceCarries) {
+    std::vector<std::string> warnings;
+    Engine::Log::OnMessage().Add(&m_owner, [&](const Engine::LogMessage& message) {
+        if (message.level == Engine::eLogLevel::Warning) warnings.push_back(message.text);
+    });
+    Live().SetMatchmaking(R"({"start_method": "match", "lobby_id": "duel", "steps": [{}]})");
+    Live().StartMatch();
+    ASSERT_TRUE(StepUntilState(eState::ConnectedToSession));
+    const auto own = Live().GetLocalPlayer();
+    ASSERT_TRUE(own);
+    // A history request is for the other player's record to send, to its owner.
+    own->RPC_RequestHistory(0);
+    own->RPC_SyncNetVariable("SCORE_NOTE", std::string(600, 'x'), 0);
+    own->RPC_BreakEvent();
+    StepSeconds(1);
+    EXPECT_EQ(warnings.size(), 2u) << testing::PrintToString(warnings);
+    EXPECT_EQ(m_server.Control("live").At("refused"), 0);
+}
+
 TEST_F(LiveSession, AShutdownEndsTheRetriesOfASessionThatWouldNotStart) {
     auto& params = const_cast<Brim::PhotonParams&>(*Brim::PhotonParams::Instance());
     params.m_sessionAddress = "127.0.0.1:9";  // Nothing answers there.
@@ -67,6 +99,50 @@ TEST_F(LiveSession, AShutdownEndsTheRetriesOfASessionThatWouldNotStart) {
     Live().Shutdown();
     StepSeconds(12);
     EXPECT_EQ(Live().ConnectionState(), eState::Shutdown);
+}
+
+/// Notes whether its runner is the master client when it hears that another player has left.
+class MasterWatch : public Brim::ISessionCallbacks {
+public:
+    explicit MasterWatch(const Brim::SessionRunner& runner) : m_runner(runner) {}
+    void OnPlayerJoined(int) override {}
+    void OnPlayerLeft(int) override { masterWhenLeft = m_runner.IsMasterClient(); }
+    void OnShutdown(int) override {}
+    void OnDisconnectedFromServer(const std::string&) override {}
+    void OnSessionListUpdated(const Engine::List&) override {}
+    void OnRemoteCall(int, int, const Engine::List&) override {}
+
+    std::optional<bool> masterWhenLeft;
+
+private:
+    const Brim::SessionRunner& m_runner;
+};
+
+TEST_F(LiveSession, AGuestIsTheMasterClientAsSoonAsTheMasterLeaves) {
+    std::array<Engine::Ref<Brim::SessionRunner>, 2> runners;
+    for (auto& runner : runners) {
+        const Engine::Dictionary account = m_server.Control("account");
+        runner = Engine::Make<Brim::SessionRunner>();
+        runner->Configure(Brim::PhotonParams::Instance()->m_sessionAddress,
+                          {{"player_id", account.At("player_id")}, {"token", account.At("authtoken")}}, 5);
+        runner->StartGame({.sessionName = "duel", .create = true});
+        ASSERT_TRUE(StepUntil([&] {
+            runner->Poll(5);
+            return runner->StartState() != Brim::SessionRunner::eStart::Pending;
+        }));
+        ASSERT_EQ(runner->StartState(), Brim::SessionRunner::eStart::Started);
+    }
+    MasterWatch watch(*runners[1]);
+    runners[1]->Callbacks = &watch;
+    EXPECT_FALSE(runners[1]->IsMasterClient());
+    runners[0]->Shutdown(Brim::SessionRunner::eShutdownReason::Ok);
+    // It reopens the session there and then, so that the other can come back.
+    ASSERT_TRUE(StepUntil([&] {
+        runners[1]->Poll(5);
+        return watch.masterWhenLeft.has_value();
+    }));
+    EXPECT_TRUE(*watch.masterWhenLeft);
+    runners[1]->Callbacks = nullptr;
 }
 
 }  // namespace

@@ -7,17 +7,6 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-/// A returning player is greeted by the day's offers, which these runs do not wait for.
-constexpr const char* kNewPlayer = R"(server document {"name": "new_accounts", "set": {"greetings": false}}
-wait-screen PlayerAffiliationScreen
-tap "Embers"
-tap Confirm
-wait-screen RewardsScreen
-wait 3
-tap Finish
-wait-screen GameHUBScreen
-)";
-
 /// A new account would be asked for its club first. The club itself may change: the settings offer another.
 constexpr const char* kSamePlayer = "wait-screen GameHUBScreen\n";
 

@@ -7,6 +7,18 @@
 #include "engine/assets/AssetFolders.h"
 #include "engine/platform/Files.h"
 
+/// A new player, through the choice of a club, at the hub. A returning player is greeted by the day's offers, which
+/// these runs do not wait for.
+inline constexpr const char* kNewPlayer = R"(server document {"name": "new_accounts", "set": {"greetings": false}}
+wait-screen PlayerAffiliationScreen
+tap "Embers"
+tap Confirm
+wait-screen RewardsScreen
+wait 3
+tap Finish
+wait-screen GameHUBScreen
+)";
+
 /// Runs the programs as a player would, in a folder of their own, and keeps what they print.
 class ProgramsTest : public testing::Test {
 protected:

@@ -22,6 +22,7 @@
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
+#include "game/ui/shell/payloads/FilterStateData.h"
 #include "game/ui/shell/spending/CantAffordDialogs.h"
 #include "game/ui/training/TrainPlayerFilterToggles.h"
 #include "game/ui/training/TrainPlayerItemWidget.h"
@@ -39,6 +40,9 @@ using eLesson = PlayerTutorial::eLesson;
 ENGINE_REGISTER(TrainPlayerScreen);
 
 namespace {
+
+/// The filter's description, in the header and in analytics.
+constexpr int kMaxFilterLabel = 45;
 
 bool LessonRuns(std::initializer_list<eLesson> lessons) {
     const auto tutorial = TutorialManager::Instance();
@@ -64,7 +68,8 @@ void TrainPlayerScreen::Describe(Type<TrainPlayerScreen>& type) {
         .Handler("OnViewSelectedItemsOnly", &TrainPlayerScreen::OnViewSelectedItemsOnly)
         .Handler("OnViewUnselectedItems", &TrainPlayerScreen::OnViewUnselectedItems)
         .Handler("OnSetXPValueMode", &TrainPlayerScreen::OnSetXPValueMode)
-        .Handler("OnSetCreditsValueMode", &TrainPlayerScreen::OnSetCreditsValueMode);
+        .Handler("OnSetCreditsValueMode", &TrainPlayerScreen::OnSetCreditsValueMode)
+        .Handler("OnOpenFilterModal", &TrainPlayerScreen::OnOpenFilterModal);
 }
 
 void TrainPlayerScreen::Awake() {
@@ -179,6 +184,25 @@ void TrainPlayerScreen::OnFilterTogglesUpdated() {
     if (ITrainPlayerMode* mode = Mode()) mode->OnFilterTogglesUpdated();
 }
 
+void TrainPlayerScreen::OnOpenFilterModal() {
+    if (!m_stateData) return;
+    const auto onApply = Callback<>(this, [this] {
+        if (ITrainPlayerMode* mode = Mode()) mode->OnUpdateFilters();
+    });
+    const auto payload = Make<FilterStateData>(m_stateData->TrainPlayerFilter, "", std::nullopt, onApply,
+                                               Callback<bool>(this, &TrainPlayerScreen::OnFilterModalClosed));
+    FEFlowController::Instance()->SendFlowEvent("ON_FILTER", GetComponent<FEScreen>()->StackName(), payload);
+}
+
+void TrainPlayerScreen::OnFilterModalClosed(bool /*applied*/) {
+    if (!m_stateData) return;
+    const TrainPlayerSettingsFilter& filter = *m_stateData->TrainPlayerFilter;
+    m_dd->SetVariable("filter_applied", !filter.GetSelectedFilters().empty());
+    SetFilterLabel();
+    TrackByTab(eFlowEvent::train_player_filter, eFlowEvent::rank_up_filter,
+               {{"filter", filter.GetActiveFiltersStringShort(kMaxFilterLabel)}});
+}
+
 void TrainPlayerScreen::SetDefaultTab() {
     eTrainingType tab = m_stateData->Tab();
     if (tab == eTrainingType::None) {
@@ -205,6 +229,11 @@ void TrainPlayerScreen::SetTab(eTrainingType tab) {
         m_dd->SetVariable(tab == eTrainingType::RankUp ? "cta_rank_up" : "cta_level_up", mode->CanAfford());
         mode->Refresh();
     }
+    // The tiles' picks refresh the tab on show, not the one that was set up last.
+    if (mode)
+        m_stateData->m_onRefresh = {this, [this] {
+                                        if (ITrainPlayerMode* shown = Mode()) shown->Refresh();
+                                    }};
     for (const auto& tile : GetComponentsInChildren<TrainPlayerItemWidget>(true)) tile->OnSelectClear();
     m_stateData->InventorySelecter->OnClear();
     if (wasInitialised) mode->ShowInventory();

@@ -75,6 +75,8 @@ private:
     void OnSetCreditsValueMode();
 
     void OnFilterTogglesUpdated();
+    void OnOpenFilterModal();
+    void OnFilterModalClosed(bool applied);
 
     Engine::Handle<KW::Frontend::UIBasePopulator> m_inventoryPopulator;
     Engine::Handle<TrainPlayerFilterToggleController> m_filterToggleController;

@@ -113,15 +113,15 @@ bool FilterModal::ScrollTo(const RectTransform& target) const {
 
 void InventoryFilterModal::Describe(Type<InventoryFilterModal>& type) { type.Base<FilterModal>(); }
 
-void InventoryFilterModal::FiltersCleared() {
+void FilterModal::FiltersCleared() {
     if (m_filter->ClearSelectedFilters()) Apply();
 }
 
-void InventoryFilterModal::Apply() {
+void FilterModal::Apply() {
     if (m_stateData && m_stateData->OnApply) m_stateData->OnApply();
 }
 
-void InventoryFilterModal::Close(bool apply) {
+void FilterModal::Close(bool apply) {
     if (m_stateData && m_stateData->OnClose) m_stateData->OnClose(apply);
 }
 

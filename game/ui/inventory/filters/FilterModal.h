@@ -50,10 +50,11 @@ public:
     bool IsResizable() const { return m_resizable; }
 
 protected:
-    /// Hooks of each kind of modal; here they do nothing.
-    virtual void FiltersCleared() {}
-    virtual void Apply() {}
-    virtual void Close(bool /*apply*/) {}
+    /// Hooks of each kind of modal. Here, clearing a choice applies it, and applying and closing tell whoever opened
+    /// the modal through the payload's callbacks.
+    virtual void FiltersCleared();
+    virtual void Apply();
+    virtual void Close(bool apply);
     virtual void RemoveUnsupportedCategoryFilters(const std::string& /*tab*/,
                                                   const std::optional<MarketplaceConfig>& /*config*/) {}
 
@@ -80,9 +81,6 @@ public:
     static void Describe(Engine::Type<InventoryFilterModal>& type);
 
 private:
-    void FiltersCleared() override;
-    void Apply() override;
-    void Close(bool apply) override;
     /// Off the Inventory tab the categories "Base" and "NAT" cannot be chosen.
     void RemoveUnsupportedCategoryFilters(const std::string& tab,
                                           const std::optional<MarketplaceConfig>& config) override;

@@ -58,5 +58,13 @@ if(TARGET brim-drive)
         cmake_path(GET script STEM name)
         add_test(NAME journey-${name} COMMAND
             ${PROJECT_SOURCE_DIR}/tools/run_journey $<TARGET_FILE:brim-drive> ${script} ${PROJECT_BINARY_DIR}/journeys/${name})
+        # "# windows: 1024x768 ..." runs the same journey again at each of those window sizes.
+        file(STRINGS ${script} windows REGEX "^# windows:")
+        string(REGEX REPLACE "^# windows:" "" windows "${windows}")
+        separate_arguments(windows UNIX_COMMAND "${windows}")
+        foreach(window IN LISTS windows)
+            add_test(NAME journey-${name}-${window} COMMAND ${PROJECT_SOURCE_DIR}/tools/run_journey
+                $<TARGET_FILE:brim-drive> ${script} ${PROJECT_BINARY_DIR}/journeys/${name}-${window} --window ${window})
+        endforeach()
     endforeach()
 endif()

@@ -1,3 +1,4 @@
+#include "game/cards/league/BrimStructure.h"
 #include "tests/localserver/LocalServerTest.h"
 
 namespace Brim::LocalServer {
@@ -247,6 +248,47 @@ TEST_F(CampaignServer, TheFansAskForAHarderRungOnlyOnceEnoughGamesAreWon) {
     EXPECT_EQ(levelled.At("setCampaignData").AsDictionary().At("difficulty").ToInt(), 1);
     EXPECT_EQ(levelled.At("setCampaignData").AsDictionary().At("score_delta").ToInt(), 0);
     EXPECT_TRUE(IsRejected("levelUpCampaign", {{"difficulty", 1}, {"score_delta", 0}}));
+}
+
+TEST_F(CampaignServer, AMatchAtAPickedRungMeetsThatRungsClubAndPaysItsWin) {
+    m_server.Control("clock", {{"frozen", true}});
+    Dictionary season = Season();
+    if (Opponent(season) < 0) season = PlayWeek(season);
+    const Dictionary login = Call("login", {{"secretkey", m_player.At("secretkey")}});
+    const Dictionary opponent = login.At("setBrimTeamDefinition").AsDictionary();
+    EXPECT_EQ(opponent.At("team_id").AsText(), Engine::EnumName(static_cast<BrimStructure::eTeam>(Opponent(season))));
+    EXPECT_EQ(opponent.At("progression").AsList().Count(), 21) << "every position of this week's opponent";
+
+    const int week = season.At("weeks_played").ToInt();
+    EXPECT_TRUE(IsRejected("startCampaignMatch", {{"weeks_played", week}, {"difficulty", 5.0}}));
+    EXPECT_TRUE(IsRejected("startCampaignMatch", {{"weeks_played", week}, {"difficulty", -0.6}}));
+    // The slider's value rounds halves to even: 2.5 is the third rung.
+    const Dictionary started = Call("startCampaignMatch", {{"weeks_played", week}, {"difficulty", 2.5}});
+    const Dictionary teams = started.At("setInGameTeams").AsDictionary();
+    EXPECT_EQ(teams.At("opponent").AsDictionary().At("team_power").ToInt(), 1700);
+    const List won = Finish(season, 21, 7)
+                         .At("finishCampaignMatch")
+                         .AsDictionary()
+                         .At("rewards")
+                         .AsDictionary()
+                         .At("items")
+                         .AsList();
+    ASSERT_GE(won.Count(), 1);
+    EXPECT_EQ(won.At(0).AsDictionary().At("num").ToInt(), 330) << "the win bundle of the third rung";
+
+    // The next match, from the match-up, is back at the campaign's own rung.
+    season = Season();
+    if (Opponent(season) < 0) season = PlayWeek(season);
+    m_server.Control("clock", {{"advance", 3600}});
+    Start(season);
+    const List next = Finish(season, 21, 7)
+                          .At("finishCampaignMatch")
+                          .AsDictionary()
+                          .At("rewards")
+                          .AsDictionary()
+                          .At("items")
+                          .AsList();
+    EXPECT_EQ(next.At(0).AsDictionary().At("num").ToInt(), 200);
 }
 
 }  // namespace

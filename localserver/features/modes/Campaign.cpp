@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
+#include "engine/core/Math.h"
 #include "game/config/modes/CampaignArenaParams.h"
 #include "game/config/modes/CampaignParams.h"
 #include "game/config/rewards/RewardParams.h"
 #include "game/playerdata/modes/PlayerCampaignData.h"
 #include "localserver/Feature.h"
+#include "localserver/cards/CardMaker.h"
 #include "localserver/features/Club.h"
 #include "localserver/features/FuelTank.h"
 #include "localserver/features/Mail.h"
@@ -180,10 +183,36 @@ public:
         RewardFinishedSeason();
     }
 
+    /// The campaign, and the players of this week's opponent, which the difficulty screen shows.
     void Send() const {
         const Dictionary campaign = m_state.Copy();
         campaign.Set("player_team", m_ownClub);
         m_request.Command("setCampaignData", campaign);
+        SendClubDefinition(Opponent());
+    }
+
+    void SendClubDefinition(int club) const {
+        if (club < 0 || club >= kNumClubs) return;
+        const auto team = static_cast<BrimStructure::eTeam>(club);
+        Dictionary definition = ClubDefinition(team);
+        definition.Set("team_id", Engine::EnumName(team));
+        m_request.Command("setBrimTeamDefinition", definition);
+    }
+
+    /// The rung that the week's match is played at: the one picked for it, else the active one.
+    int MatchDifficulty() const {
+        return m_state.Has("match_difficulty") ? m_state.At("match_difficulty").ToInt() : ActiveDifficulty();
+    }
+
+    /// Plays the week's match at a rung of the player's choosing, or, with none, at the active one.
+    void PickDifficulty(std::optional<int> difficulty) {
+        if (!difficulty) {
+            m_state.Remove("match_difficulty");
+        } else if (!Rung(*difficulty)) {
+            Reject("The campaign has no such difficulty");
+        } else {
+            m_state.Set("match_difficulty", *difficulty);
+        }
     }
 
     Dictionary MatchSetup() const { return m_params.At("match_setup").AsDictionary(); }
@@ -336,6 +365,12 @@ void SetUpMatch(Request& request) {
                          campaign.OpponentPower(campaign.ActiveDifficulty()));
 }
 
+/// The rung that the difficulty screen picked, its slider's value rounded halves to even; none from the match-up.
+std::optional<int> PickedDifficulty(Request& request) {
+    if (!request.Fields().Has("difficulty")) return std::nullopt;
+    return Engine::RoundToInt(request.Field<double>("difficulty"));
+}
+
 std::string MatchId(const Campaign& campaign, Request& request) {
     return fmt::format("campaign:{}:{}", request.Player().Document("campaign").Get("season_index").ToInt(),
                        campaign.WeeksPlayed());
@@ -343,21 +378,29 @@ std::string MatchId(const Campaign& campaign, Request& request) {
 
 /// The bundle for a win at the rung that the match was played at, or the plain one.
 std::string WinRewardsId(const Campaign& campaign) {
-    const std::string id = fmt::format("campaign_win_{}", campaign.ActiveDifficulty());
+    const std::string id = fmt::format("campaign_win_{}", campaign.MatchDifficulty());
     return RewardParams::Instance()->GetDefinition(id) ? id : "campaign_win";
 }
 
-/// Starts this week's game, or, in a week in which the player's club does not play, moves the season past it.
+/// Starts this week's game, or, in a week in which the player's club does not play, moves the season past it. A game
+/// started from the difficulty screen is set up here, at the rung picked, since that road has no match-up.
 void StartMatch(Request& request) {
     Campaign campaign(request);
     campaign.CheckWeek();
-    const bool hasFixture = campaign.Opponent() >= 0;
-    if (!hasFixture) {
+    if (const auto club = Engine::ParseEnum<BrimStructure::eTeam>(request.Field<std::string>("required_team_def", "")))
+        campaign.SendClubDefinition(static_cast<int>(*club));
+    const int opponent = campaign.Opponent();
+    if (opponent < 0) {
         campaign.CompleteWeek(0, 0);
         campaign.Send();
         return;
     }
+    const std::optional<int> difficulty = PickedDifficulty(request);
+    campaign.PickDifficulty(difficulty);
     campaign.Fuel().Spend("campaign fuel");
+    if (difficulty)
+        SendMatchAgainstClub(request, campaign.MatchSetup(), static_cast<BrimStructure::eTeam>(opponent),
+                             campaign.OpponentPower(*difficulty));
     BeginMatch(request, MatchId(campaign, request));
     campaign.Send();
 }
@@ -367,12 +410,14 @@ void FinishMatch(Request& request) {
     campaign.CheckWeek();
     const eMatchResult result = EndMatch(request, MatchId(campaign, request));
     if (result == eMatchResult::Forfeited) {
+        campaign.PickDifficulty(std::nullopt);
         campaign.ScoreResult(0, 7);
         campaign.CompleteWeek(0, 7);
         campaign.Send();
         return;
     }
     const std::string rewardsId = result == eMatchResult::Won ? WinRewardsId(campaign) : "campaign_loss";
+    campaign.PickDifficulty(std::nullopt);
     campaign.ScoreResult(request.Int("player_score"), request.Int("opponent_score"));
     campaign.CompleteWeek(request.Int("player_score"), request.Int("opponent_score"));
     campaign.Send();
@@ -391,6 +436,7 @@ void AutowinMatch(Request& request) {
         Reject("The team is not strong enough to win without playing");
     campaign.Fuel().Spend("campaign fuel");
     Wallet(request).Spend(eResourceType::arena_autowin_tickets, 1, "campaign_autowin");
+    campaign.PickDifficulty(std::nullopt);
     const std::string rewardsId = WinRewardsId(campaign);
     campaign.ScoreResult(1, 0);
     campaign.CompleteWeek(1, 0);

@@ -106,6 +106,7 @@ public:
             .Handler("OnPlayMatch", &CampaignScreen::OnPlayMatch)
             .Handler("OnSeasonFinished", &CampaignScreen::OnSeasonFinished)
             .Handler("OnNextSeason", &CampaignScreen::OnNextSeason)
+            .Handler("OnPickDifficulty", &CampaignScreen::OnPickDifficulty)
             .Handler("OnOverviewTab", &CampaignScreen::OnOverviewTab)
             .Handler("OnLeagueTab", &CampaignScreen::OnLeagueTab)
             .Handler("OnScheduleTab", &CampaignScreen::OnScheduleTab)
@@ -217,6 +218,12 @@ private:
         } else if (CampaignParams::Instance()->m_allowPurchasingArenaFuel) {
             FEFlowController::Instance()->SendFlowEvent("ON_BUY_FUEL");
         }
+    }
+
+    /// The week's match can be played at another rung, from a screen that starts it itself.
+    void OnPickDifficulty() {
+        if (m_matchState != eMatchState::HAS_MATCH || FEScreenManager::Instance()->IsTransitioning()) return;
+        FEFlowController::Instance()->SendFlowEvent("ON_DIFFICULTY");
     }
 
     /// The arenas' flow collects the season's mail, wherever the campaign was opened from.

@@ -14,6 +14,7 @@
 #include "game/playerdata/modes/LevelUpCampaignLogic.h"
 #include "game/playerdata/modes/PlayerCampaignData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/dialogs/RewardsScreen.h"
@@ -93,19 +94,26 @@ private:
                                                                       }});
     }
 
+    /// The rewards page opens on the reply, so that it never shows empty, and a refusal says so where it happened.
     void Confirm() {
-        RewardsScreen::InitScreen();
-        FEFlowController::Instance()->SendFlowEvent("ON_REWARDS");
-        Make<LevelUpCampaignLogic>()->Submit({this, [](const Ref<KW::Server::TransactionLogic>& logic) {
-                                                  if (logic->HasSucceded())
-                                                      RewardsScreen::ShowRewards(
-                                                          logic.As<LevelUpCampaignLogic>()->Rewards());
-                                              }});
+        if (m_isLevellingUp) return;
+        m_isLevellingUp = true;
+        BusyDialog::Show("TEXT_Busy", false, true);
+        Make<LevelUpCampaignLogic>()->Submit(
+            {this, [this](const Ref<KW::Server::TransactionLogic>& logic) {
+                 BusyDialog::Close();
+                 m_isLevellingUp = false;
+                 if (!logic->HasSucceded()) return MessageDialog::Show("TEXT_CampaignLevelUpRefused", "TEXT_OK");
+                 RewardsScreen::InitScreen();
+                 RewardsScreen::ShowRewards(logic.As<LevelUpCampaignLogic>()->Rewards());
+                 FEFlowController::Instance()->SendFlowEvent("ON_REWARDS");
+             }});
     }
 
     eState m_state = eState::Active;
     int m_recommendedTeamPower = 0;
     int m_teamPower = 0;
+    bool m_isLevellingUp = false;
 };
 ENGINE_REGISTER(FanSatisfactionWidget);
 

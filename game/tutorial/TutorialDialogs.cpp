@@ -39,7 +39,13 @@ void MarketPlaceTutorialDialog::OnBackClicked() {
 }
 
 void MarketPlaceTutorialDialog::OnNextClicked() {
-    if (CurrentTab < eTab::Step3) SetTab(static_cast<eTab>(static_cast<int>(CurrentTab) + 1));
+    if (CurrentTab >= eTab::Step3) return;
+    SetTab(static_cast<eTab>(static_cast<int>(CurrentTab) + 1));
+    // The last step is about the players on offer, which the editor's panel shows behind the dialog.
+    if (CurrentTab != eTab::Step3) return;
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    if (const auto editor = screens->GetComponentOnScreen<EditTeamScreen>("EditTeamScreen", false))
+        editor->OpenImproveMyLineup();
 }
 
 void MarketPlaceTutorialDialog::OnConfirmClicked() {

@@ -126,6 +126,10 @@ void EditTeamScreen::OnImproveMyLineup() {
     if (m_recommendationState == eRecommendationState::Show) return CloseImproveMyLineup();
     if (const auto tracker = InGameMarketplaceTracker::Instance())
         tracker->OnImproveClicked(InGameMarketplaceTracker::ePageName::improved_lineup_page);
+    OpenImproveMyLineup();
+}
+
+void EditTeamScreen::OpenImproveMyLineup() {
     m_recommendationState = eRecommendationState::Show;
     m_dd->SetVariables({{"recommendation_state", m_recommendationState}, {"enable_side_bar", false}});
 }

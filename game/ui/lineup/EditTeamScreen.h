@@ -108,6 +108,8 @@ public:
     void AutoSetTeam(bool allSections);
     void ResetTeam();
     int GetPowerDeltaOfSection(eTeamSection section) const;
+    /// The panel of the players on the market who would make the lineup stronger.
+    void OpenImproveMyLineup();
     void CloseImproveMyLineup();
     /// Opens a suggested listing in the purchase dialog.
     void OnOpenMarketplacePurchaseWidgetImproveMyLineup(const RecommendedPlayerWidget& widget);

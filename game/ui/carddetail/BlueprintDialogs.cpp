@@ -1,5 +1,7 @@
 #include "game/ui/carddetail/BlueprintDialogs.h"
 
+#include "game/ui/inventory/quicksell/QuickSell.h"
+
 #include <algorithm>
 
 #include "engine/core/Text.h"
@@ -90,11 +92,12 @@ UIDataDictionary& BlueprintCardDialog::Variables() const { return *GetComponent<
 
 void BlueprintCardDialog::OnScreenActivated() {
     m_payload = ClaimPayload(*this);
+    m_quickSell = GetComponent<BrimItemQuickSellWidget>();
     m_blueprint = m_payload ? m_payload->BlueprintItem() : nullptr;
     if (!m_blueprint) return KW::Assert::Test(false, "No Player To View Has Been Provided", this);
     m_rewardedCard = nullptr;
     Refresh();
-    // TODO: start the quick-sell panel for a blueprint that is not fusing, once cards can be sold.
+    if (m_quickSell && !m_blueprint->IsFusing) m_quickSell->Init(m_blueprint, {});
 }
 
 void BlueprintCardDialog::OnFocus(bool isInitialFocus) {
@@ -180,7 +183,7 @@ void BlueprintCardDialog::OnMergeStarted(const Ref<KW::Server::TransactionLogic>
     }
     m_blueprint->IsFusing = true;
     Variables().SetVariable("fuse_state", "Fusing");
-    // TODO: have the quick-sell panel withdraw its offer for the blueprint, once cards can be sold.
+    if (m_quickSell) m_quickSell->CancelOffer();
     PlayerData::Instance()->TrackMergingItems(*m_matchingCard, *m_blueprint);
     StartPolling();
 }

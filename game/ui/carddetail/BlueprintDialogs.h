@@ -17,6 +17,7 @@ class TransactionLogic;
 
 namespace Brim {
 
+class BrimItemQuickSellWidget;
 class BrimPlayerCardDialogStateData;
 class BrimPlayerItem;
 class PlayerCardWidget;
@@ -61,6 +62,7 @@ private:
     KW::Frontend::UIDataDictionary& Variables() const;
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_conversionDd;
+    Engine::Handle<BrimItemQuickSellWidget> m_quickSell;
     Engine::Ref<BrimBlueprintItem> m_blueprint;
     Engine::Ref<BrimPlayerItem> m_matchingCard;
     Engine::Ref<BrimPlayerItem> m_rewardedCard;

@@ -1,5 +1,7 @@
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
 
+#include "game/ui/inventory/quicksell/QuickSell.h"
+
 #include <algorithm>
 
 #include "engine/core/Global.h"
@@ -126,6 +128,7 @@ void BrimPlayerCardDialog::ShowWithPreFlow(const Ref<Brim::BrimPlayerItem>& item
 void BrimPlayerCardDialog::Awake() {
     m_cardWidget = GetComponentInChildren<PlayerCardWidget>(true);
     m_tierNotches = GetComponentInChildren<PlayerCardTierNotches>(true);
+    m_quickSell = GetComponent<BrimItemQuickSellWidget>();
 }
 
 const FEScreen& BrimPlayerCardDialog::Screen() const { return *GetComponent<FEScreen>(); }
@@ -181,8 +184,19 @@ void BrimPlayerCardDialog::OnFocus(bool isInitialFocus) {
         FEFlowController::Instance()->GetFlowStateData<BrimPlayerCardDialogStateData>(Screen().StackName());
     if (payload) m_payload = payload;
     if (m_payload->PlayerItem() != m_player) return OnScreenActivated();
+    // A card sold from here has left the collection, and the dialog goes with it.
+    if (m_owned && !OwnsCard(*m_player)) {
+        StartRoutine(CloseOnNextFrame());
+        return;
+    }
     if (m_tab == eTab::Synergy) RefreshSynergy();
     if (m_tab == eTab::Stats) RefreshStats();
+}
+
+Routine BrimPlayerCardDialog::CloseOnNextFrame() {
+    // The stack is still bringing this dialog back into view.
+    co_await NextFrame();
+    FEFlowController::Instance()->SendFlowEvent("ON_BACK", Screen().StackName());
 }
 
 void BrimPlayerCardDialog::OnScreenDisabled() {
@@ -252,7 +266,7 @@ void BrimPlayerCardDialog::RefreshStats() {
     std::ranges::stable_sort(m_availableBlueprints, std::greater(), [](const auto& item) { return item->m_rarity; });
     dd.SetVariable("has_available_blueprint", !m_availableBlueprints.empty());
     SetTrainingVariables();
-    // TODO: give the Stats tab the quick-sell panel, once cards can be sold.
+    if (m_quickSell) m_quickSell->Init(m_player, {});
     dd.SetVariable("locked_by_player", m_player->LockedByPlayer());
 }
 

@@ -19,6 +19,7 @@ namespace Brim {
 class BrimBlueprintItem;
 class BrimPlayerItem;
 class PlayerCardTierNotches;
+class BrimItemQuickSellWidget;
 class PlayerCardWidget;
 class TrainPlayerUpgradeCache;
 
@@ -98,6 +99,7 @@ private:
     bool HasActiveSynergy() const;
     ePrompt GetSynergyPrompt() const;
     Engine::Routine HideSynergyPromptOnTap();
+    Engine::Routine CloseOnNextFrame();
     void OnSynergyUpdated();
     void OnLockPlayer();
     void OnUnlockPlayer();
@@ -111,6 +113,7 @@ private:
     Engine::Ref<BrimPlayerItem> m_player;
     Engine::Handle<PlayerCardWidget> m_cardWidget;
     Engine::Handle<PlayerCardTierNotches> m_tierNotches;
+    Engine::Handle<BrimItemQuickSellWidget> m_quickSell;
     eState m_state = eState::Tabs;
     eTab m_tab = eTab::Stats;
     bool m_owned = false;

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -16,12 +17,23 @@ std::string Setting(const char* variable, const char* unset) {
 
 void Serve(int port, Brim::LocalServer::Settings settings) {
     Engine::SetDataFolder(settings.dataDir);
-    Brim::LocalServer::WebServer web(port);
-    settings.authority = web.Authority();
-    Brim::LocalServer::Server server(std::move(settings));
-    // Whoever started the server waits for this line.
-    std::cout << server.Url() << '\n' << std::flush;
-    web.Run(server);
+    // Live sessions listen on UDP at the number of the web port. A free port picked for the web may be taken on UDP by
+    // then, by another program's socket: another pick is tried.
+    constexpr int kPicks = 20;
+    for (int pick = 1;; ++pick) {
+        Brim::LocalServer::WebServer web(port);
+        settings.authority = web.Authority();
+        std::unique_ptr<Brim::LocalServer::Server> server;
+        try {
+            server = std::make_unique<Brim::LocalServer::Server>(settings);
+        } catch (const std::exception&) {
+            if (port != 0 || pick == kPicks) throw;
+            continue;
+        }
+        // Whoever started the server waits for this line.
+        std::cout << server->Url() << '\n' << std::flush;
+        return web.Run(*server);
+    }
 }
 
 }  // namespace

@@ -90,6 +90,13 @@ public:
     }
 
 protected:
+    /// A value inside an authored folder, which may come from the server, names one picture of that folder and never a
+    /// path out of it.
+    bool IsRefusedName(const Value& val) const {
+        if (m_pathPrefix.empty() || !val.IsText()) return false;
+        const std::string& name = val.AsText();
+        return name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos;
+    }
     std::string PathOf(const Value& val) const { return m_pathPrefix + val.ToString() + m_pathPostfix; }
     std::string TextureNameOf(const Value& val) const {
         std::string name = Replace(PathOf(val), "\\", "/");
@@ -128,6 +135,8 @@ private:
         ++m_loadRequestId;
         if (IsMissing(val))
             SetFound(false);
+        else if (IsRefusedName(val))
+            ShowOrDefault(nullptr);
         else if (const auto sprite = val.AsRef<Sprite>())
             ShowOrDefault(sprite);
         else if (const auto texture = val.AsRef<Texture>())
@@ -192,6 +201,10 @@ private:
         m_lastValue = val;
         if (IsMissing(val)) return;
         ++m_loadRequestId;
+        if (IsRefusedName(val)) {
+            Hold(nullptr);
+            return ShowOrDefault(nullptr);
+        }
         if (const auto texture = val.AsRef<Texture>())
             ShowOrDefault(texture);
         else if (TextureManager::Instance())

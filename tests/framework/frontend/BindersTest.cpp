@@ -182,6 +182,27 @@ TEST_F(BindersTest, SlowPictureDoesNotOverwriteALaterValue) {
     EXPECT_EQ(ShownAspect(), 1);
 }
 
+TEST_F(BindersTest, ANameInsideAFolderNeverLeadsOutOfIt) {
+    WritePicture("Avatars/a", 16);
+    WritePicture("Secret", 8);
+    WritePicture("Avatars/Hidden/b", 8);
+    const auto manager = Spawn<TextureManager>();
+    manager->Init({});
+    Load(R"(<Box><Picture sprite="Textures/Avatars/{v}"/><Box texture="Textures/Avatars/{v}"><RawImage/></Box></Box>)");
+    for (const std::string name :
+         {"Hidden/b", "../Secret", "..", "/Secret", "..\\Secret", "C:Secret", "sub/../../Secret"}) {
+        Set("v", "a");
+        ASSERT_TRUE(
+            StepUntil([&] { return First<RawImage>()->GetTexture() != nullptr && First<Image>()->GetSprite(); }));
+        const auto avatar = First<RawImage>()->GetTexture();
+        Set("v", name);
+        Step(10);
+        EXPECT_EQ(First<Image>()->GetSprite(), nullptr) << name;
+        EXPECT_NE(First<RawImage>()->GetTexture(), avatar) << name;
+        EXPECT_FALSE(manager->IsLoaded("Secret") || manager->IsLoaded("Avatars/Hidden/b")) << name;
+    }
+}
+
 TEST_F(BindersTest, RawImageHoldsItsTextureOnlyWhileEnabled) {
     WritePicture("Banner", 8);
     const auto manager = Spawn<TextureManager>();

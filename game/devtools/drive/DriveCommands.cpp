@@ -135,6 +135,8 @@ void ExpectWholeTexts(Driver&, const ScriptLine&) {
 
 void ExpectError(Driver& driver, const ScriptLine& line) { driver.Errors().Expect(line.Text()); }
 
+void AllowError(Driver& driver, const ScriptLine& line) { driver.Errors().Allow(line.Text()); }
+
 void Screenshot(Driver&, const ScriptLine& line) {
     // A graphic whose scale has changed is only sharp again once it has been drawn at rest.
     for (int draw = 0; draw < SettlingDraws; ++draw) Graphics::DrawFrame();
@@ -186,6 +188,7 @@ constexpr DriveCommand Commands[] = {
     {"expect-whole-texts", "", "Demands that no visible text is cut short, or shows a text key or an unfilled {0}",
      ExpectWholeTexts},
     {"expect-error", "TEXT", "Allows logged errors that contain this, and demands one by the end", ExpectError},
+    {"allow-error", "TEXT", "Allows logged errors that contain this, without demanding one", AllowError},
     {"screenshot", "FILE", "Saves a PNG", Screenshot},
     {"dump", "", "Prints the visible texts and the tappable objects, with their rectangles", Dump},
     {"server", "CONTROL [JSON]", "Works a test control of the local server, and prints its answer", ControlServer},

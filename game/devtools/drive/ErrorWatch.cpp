@@ -28,6 +28,7 @@ std::vector<std::string> ErrorWatch::Unexpected() const {
 std::vector<std::string> ErrorWatch::Missing() const {
     std::vector<std::string> problems;
     for (const Entry& expected : m_expected) {
+        if (!expected.demanded) continue;
         const auto meets = [&](const Entry& error) { return Engine::Contains(error.text, expected.text); };
         if (std::ranges::none_of(m_logged, meets)) problems.push_back(expected.step + ": no such error was logged");
     }

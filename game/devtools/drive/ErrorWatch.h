@@ -21,7 +21,9 @@ public:
     void SetStep(std::string step) { m_step = std::move(step); }
 
     /// Allows every error that contains this text, and demands at least one.
-    void Expect(std::string text) { m_expected.push_back({std::move(text), m_step}); }
+    void Expect(std::string text) { m_expected.push_back({std::move(text), m_step, true}); }
+    /// Allows every error that contains this text, which may never come.
+    void Allow(std::string text) { m_expected.push_back({std::move(text), m_step, false}); }
 
     /// One sentence for each error that nothing expects.
     std::vector<std::string> Unexpected() const;
@@ -32,6 +34,7 @@ private:
     struct Entry {
         std::string text;
         std::string step;
+        bool demanded = true;
     };
 
     void OnMessage(const Engine::LogMessage& message);

@@ -77,4 +77,28 @@ TEST_F(DataFolderTest, SaysWhyItCannotSaveAndKeepsTheAccount) {
     EXPECT_THAT(after.output, Not(HasSubstr("Nothing can be saved")));
 }
 
+TEST_F(DataFolderTest, SaysSoWhenTheFolderFillsUpDuringASession) {
+    if (!CanMount()) GTEST_SKIP() << "This system lets no one mount in a namespace of their own.";
+    ASSERT_TRUE(Play(kNewPlayer).succeeded);
+    // The folder fills up once the hub has been reached, and its screenshot taken, for the game and its server alike.
+    constexpr const char* kFillsUp =
+        "cp -a data full && mount -t tmpfs -o size=8m tmpfs data && cp -a full/. data/ && "
+        "{ (while [ ! -e hub.png ]; do sleep 0.1; done; head -c 20m /dev/zero >data/filler 2>/dev/null) & }";
+    const Outcome warned = Play(R"(wait-screen GameHUBScreen
+screenshot hub.png
+wait 70
+expect-text Nothing can be saved
+expect-text No space left on device
+allow-error Cannot write
+tap Confirm
+wait-screen GameHUBScreen
+tap Play
+wait-screen ModeSelectScreen
+)",
+                                kFillsUp, true);
+    EXPECT_TRUE(warned.succeeded) << warned.output;
+    const Outcome after = Play(kSamePlayer);
+    EXPECT_TRUE(after.succeeded) << after.output;
+}
+
 }  // namespace

@@ -32,6 +32,9 @@ TEST_F(ProgramsTest, DriverAllowsExpectedErrorsAndCarriesTheServersClockAlong) {
     EXPECT_TRUE(first.succeeded) << first.output;
     EXPECT_THAT(first.output, HasSubstr(R"({"now":1800001060)"));
     EXPECT_THAT(Drive("wait 10\nserver clock").output, HasSubstr(R"({"now":1800001070)"));
+    // An allowed error need not come.
+    const Outcome allowed = Drive("allow-error never logged\ntap Faulty\nallow-error RectTransform\nwait 1");
+    EXPECT_TRUE(allowed.succeeded) << allowed.output;
 }
 
 }  // namespace

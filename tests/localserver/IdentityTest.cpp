@@ -58,6 +58,12 @@ TEST_F(Identity, RefusesALongPasswordOrAddressBeforeStretchingIt) {
 
     EXPECT_EQ(Fetch(Prepare("loginFusionAuth", {{"creds", Packed({{"e", std::string(300, 'e')}, {"p", "x"}})}})).status,
               400);
+    // What an account keeps of its player is bounded too.
+    for (const Dictionary& details : {Dictionary{{"c", std::string(1000, 'c')}}, Dictionary{{"b", Dictionary()}}}) {
+        Dictionary credentials{{"e", "coach@example.com"}, {"p", "Secret#123"}};
+        for (const auto& [key, value] : details) credentials.Set(key, value);
+        EXPECT_EQ(Fetch(Prepare("createFusionAuthAccount", {{"creds", Packed(credentials)}})).status, 400);
+    }
     EXPECT_EQ(Create("coach@example.com", std::string(128, 'a')).At("status"), Value("SUCCESS"));
 }
 

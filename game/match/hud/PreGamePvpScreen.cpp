@@ -11,7 +11,7 @@
 #include "game/app/live/PhotonManager.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/match/flow/Game.h"
-#include "game/match/rules/Script.h"
+#include "game/match/rules/GameplayScoreRows.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/EventData.h"
@@ -100,19 +100,7 @@ void PreGamePvpScreen::OnScreenActivated() {
 void PreGamePvpScreen::WriteScoreItems() {
     const auto* type = SelectedEventType();
     const std::string typeId = type ? type->m_id : kDefaultEventType;
-    const auto script = Script::Load(InGameModeSetup::Current().GameScriptId);
-    // The values that the script declares, before anything has changed them.
-    if (script) script->Reset(script->Definition());
-    const Engine::List rows;
-    if (type)
-        for (const auto& item : type->m_gameplayScoreItems) {
-            const Dictionary row{
-                {"title", item.m_title}, {"suffix", item.m_pointSuffix}, {"has_score", !item.m_scriptVariable.empty()}};
-            if (const float* score =
-                    script && !item.m_scriptVariable.empty() ? script->FindFloat(item.m_scriptVariable) : nullptr)
-                row.Set("score", *score);
-            rows.Add(row);
-        }
+    const Engine::List rows = GameplayScoreRows(type, InGameModeSetup::Current().GameScriptId);
     m_dd->SetVariables({{"score_items", rows}, {"description_text", "TEXT_PreGameDescription_" + typeId}});
 }
 

@@ -9,6 +9,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/EventData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
+#include "game/ui/modes/events/EventPages.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
@@ -92,8 +93,14 @@ public:
                                                : std::string("REGISTER")}});
         const auto& tiers = definition.m_rewards.m_tiers;
         const RewardsDefinition* best = tiers.empty() ? nullptr : tiers.front().GetRewardsDefinition();
+        dd->SetVariables(RequirementVariables(event));
+        const EventParams::EventTypeDefinition* type = event.TypeDefinition();
         dd->SetVariables({{"top_rewards", best ? Value::From(*best) : Value()},
-                          {"num_bonuses", static_cast<int>(definition.m_rosterBonuses.size())}});
+                          {"num_bonuses", static_cast<int>(definition.m_rosterBonuses.size())},
+                          {"bonuses", BonusRows(definition)},
+                          {"rewards", RewardTierRows(definition, -1)},
+                          {"show_info_tab", type && !type->m_infoSections.empty()},
+                          {"show_scoring_tab", type && !type->m_gameplayScoreItems.empty()}});
         if (hasCost) dd->SetVariable("cost", Value(definition.m_cost.m_items.front().m_amount));
         if (hasCost) dd->SetVariable("cost_type", EnumName(definition.m_cost.m_items.front().m_resourceType));
         if (initial) {
@@ -141,6 +148,18 @@ private:
         const auto& definition = event.Definition();
         return definition.HasRosterRequirements() || definition.HasRosterFilter() ||
                definition.HasProfileRequirements() || definition.m_cost.HasAnyAmount();
+    }
+
+    /// Each win bonus: what it counts, up to how many cards, and what each card adds.
+    static List BonusRows(const EventParams::EventDefinition& definition) {
+        const List rows;
+        for (const auto& bonus : definition.m_rosterBonuses)
+            rows.Add(Dictionary{{"id", bonus.m_id},
+                                {"title", "TEXT_EventBonusTitle_" + bonus.m_id},
+                                {"description", bonus.GetDescription()},
+                                {"rewards", Value::From(bonus.m_rewards)},
+                                {"maximum_player_count", bonus.m_maxPlayers}});
+        return rows;
     }
 
     static std::string DifficultyName(int difficulty) {

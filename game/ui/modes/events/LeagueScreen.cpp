@@ -33,6 +33,7 @@
 #include "game/playerdata/mail/Mailbox.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/modes/events/EventPages.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/dialogs/RewardsScreen.h"
@@ -255,6 +256,7 @@ public:
             .Handler("OnRewardsTab", &LeagueScreen::OnRewardsTab)
             .Handler("OnWinBonusesTab", &LeagueScreen::OnWinBonusesTab)
             .Handler("OnInfoTab", &LeagueScreen::OnInfoTab)
+            .Handler("OnScoringTab", &LeagueScreen::OnScoringTab)
             .Handler("OnCollectRewardsClicked", &LeagueScreen::OnCollectRewardsClicked)
             .Handler("OnEditTeamClicked", &LeagueScreen::OnEditTeamClicked);
     }
@@ -328,6 +330,7 @@ private:
     void OnRewardsTab() { SetTab("Rewards"); }
     void OnWinBonusesTab() { SetTab("WinBonuses"); }
     void OnInfoTab() { SetTab("Info"); }
+    void OnScoringTab() { SetTab("Scoring"); }
 
     void SetTab(const std::string& tab) {
         if (tab == m_tab || !IsActiveTab(tab)) return;
@@ -358,9 +361,10 @@ private:
         m_activeTabs = type ? (isOver ? type->m_finishedTabs : type->m_activeTabs) : std::vector<std::string>{};
         if (!league->Definition().HasRosterBonuses()) std::erase(m_activeTabs, "WinBonuses");
         if (!type || type->m_infoSections.empty()) std::erase(m_activeTabs, "Info");
+        if (!type || type->m_gameplayScoreItems.empty()) std::erase(m_activeTabs, "Scoring");
         const List tabs;
         for (const std::string& tab : m_activeTabs) tabs.Add(tab);
-        for (const char* tab : {"Play", "Leaderboard", "Rewards", "WinBonuses", "Info"})
+        for (const char* tab : {"Play", "Leaderboard", "Rewards", "WinBonuses", "Info", "Scoring"})
             Dd().SetVariable(std::string("show_") + tab, IsActiveTab(tab));
 
         const auto& entrant = league->PlayerScore();
@@ -384,7 +388,7 @@ private:
                          {"play_state", PlayState(*league, m_state == eState::READY)},
                          {"reward_index", league->GetPlayerRewardTier()},
                          {"bonus_rewards", BonusRows(*league)},
-                         {"rewards", RewardTierRows(*league)}});
+                         {"rewards", RewardTierRows(league->Definition(), league->GetPlayerRewardTier())}});
     }
 
     eState ScreenState(const LeagueData& league) {
@@ -473,21 +477,6 @@ private:
             previous = score->m_rank;
         }
         Dd().SetVariables({{"scores", rows}, {"scroll_index", scrollIndex}});
-    }
-
-    static List RewardTierRows(const LeagueData& league) {
-        const List rows;
-        const int playerTier = league.GetPlayerRewardTier();
-        for (const auto& tier : league.Definition().m_rewards.m_tiers) {
-            const RewardsDefinition* rewards = tier.GetRewardsDefinition();
-            rows.Add(Dictionary{{"reward_tier", tier.Index + 1},
-                                {"type", tier.m_type},
-                                {"rank", tier.m_rank + 1},
-                                {"score", tier.m_score},
-                                {"rewards", rewards ? Value::From(*rewards) : Value()},
-                                {"is_player", tier.Index == playerTier}});
-        }
-        return rows;
     }
 
     static List BonusRows(const LeagueData& league) {

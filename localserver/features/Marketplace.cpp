@@ -161,8 +161,14 @@ void SendRecommendations(Request& request) {
     request.Command("setMarketplaceListings", {{"listings", listings}});
 }
 
-/// Nothing here waits on a chain, so there is never anything to tell.
-void SendNotifications(Request& request) { request.Command("setBlockchainNotifications", {{"notifications", List()}}); }
+/// What the player has not heard yet: the cards of the player's that were bought. Nothing else here waits on a chain.
+void SendNotifications(Request& request) {
+    PaySeller(request);
+    const Dictionary state = request.Player().Document("marketplace");
+    request.Command("setBlockchainNotifications", {{"notifications", ListIn(state, "notifications")}});
+    // Each is told once: the client remembers only those that it has shown since it started.
+    state.Remove("notifications");
+}
 
 void SendExchangeRates(Request& request) {
     request.Command("setMarketplaceExchangeRates", ExchangeRates(request));
@@ -371,6 +377,13 @@ void PaySeller(Request& request) {
         Wallet(request).Add(eResourceType::credits, credits);
         AddToHistory(request, HistoryEntry(request, sold.At("listing_id").AsText(), "SALE", credits,
                                            sold.At("card").AsDictionary()));
+        ListIn(MarketplaceState(request), "notifications")
+            .Add(Dictionary{{"type", "mp_sale"},
+                            {"notification_id", "sale_" + sold.At("listing_id").AsText()},
+                            {"status", "Sold"},
+                            {"message", "TEXT_MarketplaceCardSold"},
+                            {"item_id", sold.At("card").AsDictionary().At("id")},
+                            {"player", sold.At("card")}});
     }
     DictionaryIn(Market(request), "proceeds").Remove(request.Player().Id());
 }
@@ -532,6 +545,7 @@ HttpResponse ListCardPage(Backend& backend, const HttpRequest& http) {
 
 const Feature kMarketplace = Feature("marketplace")
                                  .OnLogin(SendRecommendations)
+                                 .OnLogin(SendNotifications, LAST)
                                  .Handle("getMpRecommendations", SendRecommendations)
                                  .Handle("getMpExchangeRates", SendExchangeRates)
                                  .Handle("getMarketplaceListings", SearchListings)

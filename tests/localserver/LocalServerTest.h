@@ -18,11 +18,7 @@ protected:
     Engine::HttpReply Get(const std::string& path) const { return Fetch({.url = m_server.Url() + path}); }
 
     Engine::HttpCall Signed(const std::string& path, const std::string& body) const {
-        Engine::HttpCall call{.url = m_server.Url() + path, .method = "POST", .body = body};
-        call.headers.Set("x-kw-developer", Engine::kLocalDevToken);
-        call.headers.Set("x-kw-nonce", "7");
-        call.headers.Set("x-kw-sig", KW::hmac::MD5(Engine::kLocalAppSecret, body + "7"));
-        return call;
+        return m_server.Signed(path, body);
     }
 
     /// A new request, from `m_player` unless the fields say otherwise.

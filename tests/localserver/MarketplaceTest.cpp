@@ -172,6 +172,21 @@ TEST_F(Market, ACardThatOnePlayerListsAnotherBuysAndTheSellerIsPaid) {
 
     const Dictionary paid = AsPlayer(seller, "getMpRecommendations");
     EXPECT_GT(Credits(paid, sellerBefore), sellerBefore);
+
+    // The seller is told of the sale, once.
+    const auto news = [&] {
+        return AsPlayer(seller, "getBlockchainNotifications")
+            .At("setBlockchainNotifications")
+            .AsDictionary()
+            .At("notifications")
+            .AsList();
+    };
+    const List told = news();
+    ASSERT_EQ(told.Count(), 1);
+    EXPECT_EQ(told.At(0).AsDictionary().At("type"), "mp_sale");
+    EXPECT_EQ(told.At(0).AsDictionary().At("item_id"), blueprintId);
+    EXPECT_EQ(news().Count(), 0);
+
     EXPECT_EQ(Balance(seller), Credits(paid, sellerBefore));
     const List history = OwnReply("getMarketplaceHistory").At("history").AsList();
     EXPECT_EQ(history.Count(), 1);

@@ -8,7 +8,6 @@
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 
 // TODO: CheckEventMail and CheckCharterLeagueRewardMail, with the mailbox screen.
-// TODO: CheckForBlockchainNotification, with its dialog.
 
 namespace Brim {
 namespace {

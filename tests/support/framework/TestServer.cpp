@@ -1,7 +1,7 @@
 #include "tests/support/framework/TestServer.h"
 
 #include "engine/core/Json.h"
-#include "engine/net/HttpExchange.h"
+#include "framework/core/encoding/Hmac.h"
 #include "tests/support/engine/Required.h"
 
 TestServer::TestServer() { Restart(); }
@@ -14,6 +14,14 @@ Engine::Dictionary TestServer::Control(const std::string& name, const Engine::Di
     const Engine::HttpReply reply = Engine::HttpExchange::Fetch(call);
     if (reply.status != 200) throw std::runtime_error("Test control " + name + " failed: " + reply.error + reply.body);
     return Tests::ParsedJson(reply.body).AsDictionary();
+}
+
+Engine::HttpCall TestServer::Signed(const std::string& path, const std::string& body) const {
+    Engine::HttpCall call{.url = m_url + path, .method = "POST", .body = body};
+    call.headers.Set("x-kw-developer", Engine::kLocalDevToken);
+    call.headers.Set("x-kw-nonce", "7");
+    call.headers.Set("x-kw-sig", KW::hmac::MD5(Engine::kLocalAppSecret, body + "7"));
+    return call;
 }
 
 void TestServer::Kill() {

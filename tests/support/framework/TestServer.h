@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Value.h"
+#include "engine/net/HttpExchange.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/LocalServerProcess.h"
 
@@ -18,6 +19,9 @@ public:
 
     /// Works a test control and returns its answer. Throws when it is refused.
     Engine::Dictionary Control(const std::string& name, const Engine::Dictionary& arguments = {}) const;
+
+    /// A POST of the body to the path, signed as the game signs its requests.
+    Engine::HttpCall Signed(const std::string& path, const std::string& body) const;
 
     bool IsRunning() const { return m_process.has_value(); }
     /// Ends the server as a crash would.

@@ -12,6 +12,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerQuickMatchData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/modes/saga/SagaMapMatchPreviewScreen.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
@@ -122,6 +123,9 @@ void SagaMapRewardNodeWidget::Refresh(const Ref<SagaMapData::Node>& node) {
     GetComponent<UIDataDictionary>()->SetVariables({{"state", m_node->m_state},
                                                     {"rewards", Value::From(m_node->m_rewardsDefinition)},
                                                     {"is_milestone", m_node->m_isMilestone}});
+    // The lessons point at the node that can be collected now.
+    if (const auto target = GetComponent<TutorialMaskTarget>())
+        target->m_name = m_node->IsReady() ? "reward_node_ready" : "reward_node";
 }
 
 void SagaMapRewardNodeWidget::OnCollectClicked() {

@@ -184,8 +184,29 @@ QuickTradeInventoryScreenController::Values QuickTradeInventoryScreenController:
     return values;
 }
 
+void QuickTradeInventoryScreenController::FollowSelection() {
+    // Cards are chosen one at a time, but also all at once, and let go all at once with the selection mode. The offers
+    // follow the selection in its order; a card without an offer, or whose offer another chosen card holds, is let go.
+    auto& selecter = *m_marketplaceStateData->m_inventorySelecter;
+    Offers offers;
+    for (const auto& card : Cards(selecter.CurrentlySelected())) {
+        const auto kept = std::ranges::find(m_playerOffers, card->m_id, &MarketplaceOffer::ItemId);
+        const Ref<MarketplaceOffer> offer = kept != m_playerOffers.end() ? *kept : OfferOf(*card);
+        const bool held =
+            offer && std::ranges::any_of(offers, [&](const auto& chosen) { return SameOffer(*chosen, *offer); });
+        if (offer && !held)
+            offers.push_back(offer);
+        else
+            selecter.ToggleSelection(card, false);
+    }
+    if (offers == m_playerOffers) return;
+    m_playerOffers = offers;
+    if (const auto tracker = InGameQuickTradeTracker::Instance()) tracker->OnOfferAdjusted(m_playerOffers);
+}
+
 Dictionary QuickTradeInventoryScreenController::GetSelectionDetails() {
     if (!m_marketplaceStateData) return {};
+    FollowSelection();
     const auto& selected = m_marketplaceStateData->m_inventorySelecter->CurrentlySelected();
     const bool inStep = std::ranges::equal(m_playerOffers, selected, {}, &MarketplaceOffer::ItemId, &BrimItem::m_id);
     if (!inStep) KW::Debug::LogError("Player Offers and Currently Selected out of sync");

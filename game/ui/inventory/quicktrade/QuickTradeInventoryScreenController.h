@@ -78,6 +78,8 @@ private:
     };
     Values WorkOutValues() const;
     void Store(const Engine::Ref<BrimItem>& card, InventoryItemWidget& tile);
+    /// Brings the chosen offers in step with the selection, however it changed.
+    void FollowSelection();
     void HandOver();
     bool ShouldStartLesson(PlayerTutorial::eLesson lesson, PlayerTutorial::eLesson previous) const;
     /// While the selection lesson still runs, waits for it to end and answers false.

@@ -175,6 +175,13 @@ void SendExchangeRates(Request& request) {
     request.Reply(ExchangeRates(request));
 }
 
+/// Refuses a price that the present rates no longer give, with the rates, so that the client can show the new one.
+void RefusePriceChange(Request& request, Dictionary reply = {}) {
+    request.Command("setMarketplaceExchangeRates", ExchangeRates(request));
+    reply.Set("status", "EXCHANGE_RATE_CHANGED");
+    request.Reply(reply);
+}
+
 /// The client's own filter, set as the search asks: each group that the search names passes the values that it lists,
 /// a group of the preset that the search leaves alone passes the preset's values, and any other group every card.
 Engine::Ref<InventoryFilter> SearchFilter(const Request& request, const std::optional<MarketplaceConfig>& config) {
@@ -271,8 +278,7 @@ void AcceptQuickSellOffer(Request& request) {
 
     ExchangeRateData rates;
     ReadInto(rates, ExchangeRates(request));
-    if (request.Field<float>("zelk_to_usd", 0) != rates.ZelkToUsdBid())
-        return request.Reply({{"status", "EXCHANGE_RATE_CHANGED"}});
+    if (request.Field<float>("zelk_to_usd", 0) != rates.ZelkToUsdBid()) return RefusePriceChange(request);
 
     const Dictionary& terms = offer.AsDictionary();
     const float perZelk = rates.ZelkToUsdBid() * rates.UsdToCredits();
@@ -339,7 +345,7 @@ void PurchaseListing(Request& request) {
     ReadInto(shown, request.Field<Dictionary>("cost"));
     const int credits = CreditsCost(request, listing.At("price_zelk").ToFloat());
     if (shown.GetResourceAmount(eResourceType::credits) != credits)
-        return request.Reply({{"status", "EXCHANGE_RATE_CHANGED"}, {"error", "TEXT_MarketplacePriceChanged"}});
+        return RefusePriceChange(request, {{"error", "TEXT_MarketplacePriceChanged"}});
     Wallet wallet(request);
     if (wallet.Balance(eResourceType::credits) < credits)
         return request.Reply({{"status", "FAILED"}, {"error", "TEXT_MarketplaceCantAffordItem"}});
@@ -426,11 +432,11 @@ void StartQuickTrade(Request& request) {
     if (listing.IsNull() || listing.AsDictionary().At("seller").AsText() == request.Player().Id())
         return request.Reply({{"status", "Failed"}, {"flow_id", ""}});
     const int value = OffersValue(request, offers);
-    if (value < 0) return request.Reply({{"status", "EXCHANGE_RATE_CHANGED"}});
+    if (value < 0) return RefusePriceChange(request);
     const int credits = CreditsCost(request, listing.AsDictionary().At("price_zelk").ToFloat()) - value;
     if (request.Field<float>("zelk_to_usd", 0) != Rates(request).ZelkToUsdAsk() ||
         request.Field<int>("cost_credits", 0) != credits)
-        return request.Reply({{"status", "EXCHANGE_RATE_CHANGED"}});
+        return RefusePriceChange(request);
 
     const std::string flowId = Engine::Format("trade_{0}", Trades(request).Count() + 1);
     Trades(request).Set(flowId, Dictionary{{"listing_id", listingId},
@@ -465,7 +471,7 @@ void FinishQuickTrade(Request& request) {
     const int credits = trade.At("credits").ToInt();
     const int value = OffersValue(request, trade.At("offers").AsList());
     const int fresh = CreditsCost(request, listing.AsDictionary().At("price_zelk").ToFloat()) - value;
-    if (value < 0 || fresh != credits) return request.Reply({{"status", "EXCHANGE_RATE_CHANGED"}});
+    if (value < 0 || fresh != credits) return RefusePriceChange(request);
     Wallet wallet(request);
     if (credits > wallet.Balance(eResourceType::credits)) return refuse("TEXT_MarketplaceCantAffordItem");
 

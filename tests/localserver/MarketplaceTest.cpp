@@ -119,7 +119,10 @@ TEST_F(Market, APurchaseAtAnOldPriceOrBeyondTheBalanceTakesNothing) {
          {"set", Dictionary{{"exchange_rates",
                              Dictionary{{"zelk_to_usd_ask", 0.5}, {"zelk_to_usd_bid", 0.45}, {"usd_to_vc", 70}}}}}});
     const Dictionary stale{{"listing_id", listing.At("listing_id")}, {"cost", listing.At("cost")}};
-    EXPECT_EQ(OwnReply("purchaseListing", stale).At("status"), "EXCHANGE_RATE_CHANGED");
+    // The refusal brings the present rates, at which the client shows the new price.
+    const Dictionary refused = Call("purchaseListing", stale);
+    EXPECT_EQ(refused.At("purchaseListing").AsDictionary().At("status"), "EXCHANGE_RATE_CHANGED");
+    EXPECT_EQ(refused.At("setMarketplaceExchangeRates").AsDictionary().At("zelk_to_usd_ask").ToFloat(), 0.5f);
     EXPECT_EQ(OwnReply("getPurchaseStatus", stale).At("status"), "NONE");
 
     Dictionary dearest = Search().At(0).AsDictionary();

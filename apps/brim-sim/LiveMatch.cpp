@@ -1,16 +1,20 @@
 #include "apps/brim-sim/LiveMatch.h"
 
+#include <fmt/ranges.h>
+
 #include <array>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <span>
 
-#include "engine/assets/AssetFolders.h"
 #include "engine/core/Json.h"
+#include "engine/core/Text.h"
 #include "engine/net/HttpExchange.h"
-#include "engine/platform/ChildProcess.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/LocalServerProcess.h"
+#include "game/devtools/drive/DriveProcess.h"
 
 namespace Brim {
 
@@ -25,34 +29,7 @@ constexpr double kHubPatience = 120;
 constexpr double kLookInterval = 0.25;
 constexpr double kFirstUtc = 1'800'000'000;  ///< Where the driver's clock starts.
 constexpr double kClockApart = 0.25;         ///< Seconds between the two clients' clocks.
-/// From the hub to the live event's match, played by the bot, and to its results. "server live" prints a line of
-/// JSON, by which the simulation knows that the match has begun, and then that its results are in.
-constexpr std::string_view kSteps = R"(wait-screen GameHUBScreen
-tap Events
-wait-screen EventsScreen
-tap Content/1/Button
-wait-screen EventPreviewScreen
-tap Register
-wait-screen EditTeamScreen
-tap AutoFill
-wait 0.5
-tap Enter
-wait-screen LeagueScreen
-wait 1
-tap Play
-wait 0.5
-tap PlayOpponent
-wait-screen MatchUpScreen
-wait 0.5
-tap KickOff
-wait-screen PreGamePvpScreen
-tap Play
-wait-screen GameScreen
-server live
-autoplay
-wait-screen ResultsScreen
-server live
-)";
+constexpr double kReadWait = 0.005;          ///< Seconds that each look at a client waits for its output.
 
 class LocalServer {
 public:
@@ -72,30 +49,6 @@ private:
     LocalServerProcess m_process;
 };
 
-/// One client, driven by a script, on the shared server.
-class Client {
-public:
-    Client(const LocalServer& server, const std::filesystem::path& script, const std::filesystem::path& data,
-           std::uint64_t seed)
-        : m_process(ProgramFolder() / "brim-drive", {script.string(), "--server", server.Url(), "--data-dir",
-                                                     data.string(), "--seed", std::to_string(seed)}) {}
-
-    /// Reads what it has printed; true while it runs.
-    bool Poll() {
-        const bool ended = m_process.HasEnded();
-        while (const std::optional<std::string> line = m_process.ReadLine(0.005))
-            if (line->starts_with("{")) ++m_marks;
-        return !ended;
-    }
-    int Marks() const { return m_marks; }
-    bool Succeeded() { return m_process.HasEnded() && m_process.ExitStatus() == 0; }
-    void Kill() { m_process.Kill(); }
-
-private:
-    ChildProcess m_process;
-    int m_marks = 0;
-};
-
 double SecondsSince(WallClock::time_point start) {
     return std::chrono::duration<double>(WallClock::now() - start).count();
 }
@@ -104,6 +57,34 @@ std::filesystem::path WriteScript(const std::filesystem::path& folder, std::stri
     const std::filesystem::path path = folder / name;
     if (!WriteFileAtomically(path, std::string(text))) throw std::runtime_error("cannot write " + path.string());
     return path;
+}
+
+/// Each player's ledger, as the point history that the client logged at the end of its match: a line an event, the
+/// player's own ("P") and then the opponent's ("O").
+std::map<std::string, std::string> PointHistories(const std::filesystem::path& serverFolder) {
+    std::map<std::string, std::string> histories;
+    for (const std::string& text : SplitNonEmpty(ReadFile(serverFolder / "analytics-log.jsonl").value_or(""), "\n")) {
+        const std::optional<Value> line = Json::Parse(text);
+        if (!line || !line->IsDictionary() ||
+            line->AsDictionary().Get("table_name").ToString() != "ingame_point_history")
+            continue;
+        const Dictionary table = line->AsDictionary().Get("table").To<Dictionary>();
+        histories[table.Get("player_id").ToString()] = table.Get("point_history").ToString();
+    }
+    return histories;
+}
+
+/// The events of one side of a history, each without the moment that its own client saw it.
+std::vector<std::string> EventsOf(const std::string& history, std::string_view side) {
+    std::vector<std::string> events;
+    for (const std::string& line : SplitNonEmpty(history, "\n")) {
+        std::vector<std::string> fields = Split(line, ',');
+        // Side, drive, text, game time, real time, yards, points.
+        if (fields.size() != 7 || fields[0] != side) continue;
+        fields.erase(fields.begin() + 4);
+        events.push_back(fmt::format("{}", fmt::join(std::span(fields).subspan(1), ",")));
+    }
+    return events;
 }
 
 /// Whether each side's score is the other's opponent score.
@@ -126,6 +107,9 @@ Dictionary SimulateLiveMatch(const LiveOptions& options, std::uint64_t seed) {
         const LocalServer server(folder.Path() / "server");
         server.Control("document",
                        {{"name", "new_accounts"}, {"set", Dictionary{{"greetings", false}, {"club", "embers"}}}});
+        // Each client logs its ledger at the end, so that the two can be compared event by event.
+        server.Control("document", {{"name", "match_overrides"},
+                                    {"set", Dictionary{{"setup", Dictionary{{"send_point_history", true}}}}}});
         if (options.drop > 0 || options.delay > 0)
             server.Control("live", {{"drop", options.drop},
                                     {"delay", options.delay},
@@ -137,22 +121,21 @@ Dictionary SimulateLiveMatch(const LiveOptions& options, std::uint64_t seed) {
         bool released = false;
         auto lastLook = WallClock::now();
 
-        const auto steps = WriteScript(folder.Path(), "steps.drive", kSteps);
+        const auto steps = WriteScript(folder.Path(), "steps.drive", LiveMatchSteps);
         const std::array scripts{options.firstScript.empty() ? steps : options.firstScript, steps};
-        std::array<std::unique_ptr<Client>, 2> clients;
+        std::array<std::unique_ptr<DriveProcess>, 2> clients;
         for (size_t side = 0; side < clients.size(); ++side) {
-            const std::filesystem::path data = folder.Path() / fmt::format("player{}", side);
             // Two devices never share a clock to the millisecond, and the server tells requests apart by their times.
-            std::filesystem::create_directories(data);
-            WriteScript(data, "drive-clock", fmt::format("{}", kFirstUtc + static_cast<double>(side) * kClockApart));
-            clients[side] = std::make_unique<Client>(server, scripts[side], data, seed + side);
+            clients[side] = std::make_unique<DriveProcess>(server.Url(), scripts[side],
+                                                           folder.Path() / fmt::format("player{}", side), seed + side,
+                                                           kFirstUtc + static_cast<double>(side) * kClockApart);
         }
 
         std::optional<WallClock::time_point> secondPlaying;
         bool killed = false;
         for (bool running = true; running && SecondsSince(start) < kPatience;) {
             running = false;
-            for (auto& client : clients) running |= client->Poll();
+            for (auto& client : clients) running |= client->Poll(kReadWait);
             if (!released && SecondsSince(lastLook) > kLookInterval) {
                 lastLook = WallClock::now();
                 if (server.Control("requests").Get("held").ToInt() >= 2) released = true, server.Control("release");
@@ -181,13 +164,22 @@ Dictionary SimulateLiveMatch(const LiveOptions& options, std::uint64_t seed) {
             const Dictionary results = match.At("results").AsDictionary();
             line.Set("results", results);
             line.Set("agree", Agree(results, players.At(0).ToString(), players.At(1).ToString()));
+            const auto histories = PointHistories(folder.Path() / "server");
+            if (!killed && histories.size() == 2) {
+                const std::string& first = histories.begin()->second;
+                const std::string& second = std::next(histories.begin())->second;
+                const bool same =
+                    EventsOf(first, "P") == EventsOf(second, "O") && EventsOf(first, "O") == EventsOf(second, "P");
+                line.Set("score_events", static_cast<int>(EventsOf(first, "P").size() + EventsOf(first, "O").size()));
+                line.Set("events_agree", same);
+            }
         }
         if (killed) {
             // The one that died comes back to its hub.
             const auto back = WriteScript(folder.Path(), "back.drive", "wait-screen GameHUBScreen\nserver live\n");
-            Client again(server, back, folder.Path() / "player1", seed + 1);
+            DriveProcess again(server.Url(), back, folder.Path() / "player1", seed + 1);
             const auto restart = WallClock::now();
-            while (again.Poll() && SecondsSince(restart) < kHubPatience) continue;
+            while (again.Poll(kReadWait) && SecondsSince(restart) < kHubPatience) continue;
             line.Set("back_at_hub", again.Marks() >= 1);
         }
         line.Set("finished", true);

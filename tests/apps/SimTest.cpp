@@ -7,6 +7,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Files.h"
+#include "game/devtools/drive/DriveProcess.h"
 #include "tests/support/engine/Required.h"
 
 namespace {
@@ -48,6 +49,9 @@ TEST(Sim, TwoPlayersMeetLiveAndAgreeOnTheScoreThroughALossyDelayedLink) {
     const Dictionary match = SimulateLive("--seed 2 --drop 0.1 --delay 0.1 --jitter 0.03");
     EXPECT_EQ(match.At("results_sent"), 2);
     EXPECT_EQ(match.At("agree"), true);
+    // Each side's ledger is the other's, event by event.
+    EXPECT_GT(match.At("score_events").ToInt(), 0);
+    EXPECT_EQ(match.At("events_agree"), true);
     const Dictionary results = match.At("results").AsDictionary();
     ASSERT_EQ(results.Count(), 2);
     std::vector<std::string> outcomes;
@@ -57,7 +61,14 @@ TEST(Sim, TwoPlayersMeetLiveAndAgreeOnTheScoreThroughALossyDelayedLink) {
 }
 
 TEST(Sim, APlayerWhoseLiveOpponentDiesWinsByForfeitOnceAndTheOtherComesBackToItsHub) {
-    const Dictionary match = SimulateLive("--seed 3 --kill-after 20");
+    // The one who stays is told, and plays on to the end.
+    const std::string stays = std::string(Brim::LiveMatchSteps.substr(0, Brim::LiveMatchSteps.find("autoplay"))) +
+                              "wait 35\nexpect-text Your opponent has left\nautoplay\nwait-screen ResultsScreen\n"
+                              "server live\n";
+    const Engine::TemporaryFolder folder;
+    ASSERT_TRUE(Engine::WriteFileAtomically(folder.Path() / "stays.drive", stays));
+    const Dictionary match = SimulateLive(
+        fmt::format("--seed 3 --kill-after 20 --live-script '{}'", (folder.Path() / "stays.drive").string()));
     EXPECT_EQ(match.At("killed"), true);
     EXPECT_EQ(match.At("results_sent"), 1);
     const Dictionary results = match.At("results").AsDictionary();

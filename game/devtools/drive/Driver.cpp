@@ -14,6 +14,7 @@
 #include "engine/platform/Files.h"
 #include "engine/scene/Frame.h"
 #include "game/app/live/PhotonManager.h"
+#include "game/devtools/drive/DriveProcess.h"
 
 namespace Brim {
 
@@ -44,6 +45,8 @@ bool Report(const std::vector<std::string>& problems) {
 
 Driver::Driver(const DriveOptions& options)
     : m_options(options), m_host(options.launch), m_server(m_host.ServerUrl(), SavedUtc(options)) {}
+
+Driver::~Driver() = default;
 
 bool Driver::Run(std::istream& script) {
     Start();
@@ -87,10 +90,13 @@ void Driver::Step() {
     m_server.AwaitAnswers();
     if (const auto live = PhotonManager::Instance()) {
         live->AwaitService(SessionPatience);
-        // Another player's client runs in real time, and so does the session's clock: a live match does too.
-        if (live->IsConnected(false)) std::this_thread::sleep_until(m_lastStep + LiveFrame);
+        // Another player's client runs in real time, and so does the session's clock: so does the search for a
+        // session, and the live match.
+        if (live->ConnectionState() != PhotonManager::eConnectionState::Shutdown)
+            std::this_thread::sleep_until(m_lastStep + LiveFrame);
     }
     m_lastStep = std::chrono::steady_clock::now();
+    if (m_opponent) m_opponent->Process().Poll();
 }
 
 void Driver::Wait(double seconds) {
@@ -125,6 +131,22 @@ void Driver::CrashServer(double secondsDown) {
         Wait(secondsDown);
     });
     m_server = ServerRemote(m_host.ServerUrl(), Time::UtcNow());
+}
+
+void Driver::StartOpponent() {
+    if (m_opponent) throw StepFailure("another player is already playing");
+    if (!m_server.HasControls()) throw StepFailure("the server has no test controls to make a player without a club");
+    // The other player goes straight to the hub.
+    m_server.Control("document",
+                     {{"name", "new_accounts"}, {"set", Dictionary{{"greetings", false}, {"club", "embers"}}}});
+    m_opponent = std::make_unique<LiveOpponent>(m_host.ServerUrl(), Time::UtcNow(), m_options.seed + 1);
+}
+
+void Driver::AwaitOpponent(double seconds) {
+    if (!m_opponent) throw StepFailure("no other player has been started");
+    WaitUntilClear([&] { return m_opponent->Process().Poll() ? "the other player's client is still running" : ""; },
+                   seconds);
+    if (!m_opponent->Process().Succeeded()) throw StepFailure("the other player's client did not go through its steps");
 }
 
 void Driver::StartGame(double utcNow) {

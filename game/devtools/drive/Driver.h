@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <istream>
+#include <memory>
 
 #include "engine/core/FunctionRef.h"
 #include "game/app/ClientHost.h"
@@ -12,6 +13,8 @@
 #include "game/devtools/drive/ServerRemote.h"
 
 namespace Brim {
+
+class LiveOpponent;
 
 struct DriveOptions {
     LaunchOptions launch;
@@ -26,6 +29,7 @@ struct DriveOptions {
 class Driver {
 public:
     explicit Driver(const DriveOptions& options);
+    ~Driver();
 
     /// Runs each line as it arrives, and stops at one that fails. Reports problems on standard error, and returns
     /// whether there were none.
@@ -50,6 +54,10 @@ public:
     [[noreturn]] void Crash();
     /// Kills the local server in the middle of whatever the game is doing, and starts it again this many seconds later.
     void CrashServer(double secondsDown);
+    /// Starts another player's client on the same server, who goes to the live event and plays whoever he meets.
+    void StartOpponent();
+    /// Steps until that client has ended, for this many seconds at most; fails unless it went through every step.
+    void AwaitOpponent(double seconds);
 
     const DriveOptions& Options() const { return m_options; }
     ErrorWatch& Errors() { return m_errors; }
@@ -66,6 +74,7 @@ private:
     ServerRemote m_server;
     int m_starts = 0;
     std::chrono::steady_clock::time_point m_lastStep;
+    std::unique_ptr<LiveOpponent> m_opponent;
 };
 
 }  // namespace Brim

@@ -19,6 +19,7 @@
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/modes/events/EventRewardProgressWidget.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
@@ -162,7 +163,16 @@ public:
             copy.Serialise(cost);
             dd->SetVariable("cost", cost.GetHashtable());
         }
-        dd->SetVariables({{"button_state", ButtonState(index, league.Get())}, {"info_state", InfoState()}});
+        RewardsDefinition top;
+        if (const auto item = definition.m_rewards.GetTopReward();
+            item.m_type != RewardsDefinition::Item::eType::invalid)
+            top.m_items.push_back(item);
+        dd->SetVariable("top_rewards", Value::From(top));
+        const std::string info = InfoState();
+        dd->SetVariables({{"button_state", ButtonState(index, league.Get())}, {"info_state", info}});
+        if (info == "Progress")
+            if (const auto progress = GetComponentInChildren<EventRewardProgressWidget>(true))
+                progress->Init(Event->Id());
     }
 
     void OnEventClicked() {

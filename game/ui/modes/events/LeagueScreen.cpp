@@ -34,6 +34,7 @@
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/modes/events/EventPages.h"
+#include "game/ui/modes/events/EventRewardProgressWidget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/dialogs/RewardsScreen.h"
@@ -384,6 +385,9 @@ private:
                          {"player_rank", hasRow ? entrant->m_rank + 1 : 0},
                          {"player_score", hasRow ? entrant->m_score : 0}});
         m_state = ScreenState(*league);
+        if (hasRow)
+            if (const auto progress = GetComponentInChildren<EventRewardProgressWidget>(true))
+                progress->Init(m_leagueId);
         dd.SetVariables({{"state", m_state},
                          {"play_state", PlayState(*league, m_state == eState::READY)},
                          {"reward_index", league->GetPlayerRewardTier()},

@@ -305,6 +305,26 @@ TEST_F(Inventory, AQuickSaleSellsTheBlueprintForItsOfferInCredits) {
     EXPECT_EQ(history[0]->m_operation, "QUICK_SELL");
 }
 
+TEST_F(Inventory, AQuickSaleThatTheServerDoesNotSettleFailsAndKeepsTheCard) {
+    const auto panel = QuickSellPanels(Screen())[BrimItem::eItemType::blueprint];
+    ASSERT_TRUE(StepUntil([&] { return panel->GetString("quick_sell_state") == "HasOffer"; }));
+    const size_t blueprints = PlayerData::GetBlueprints()->Items().size();
+    for (const char* status : {"NONE", "ON_HOLD"}) {
+        m_server.Control("handler", {{"id", "acceptInstantSellOffers"}, {"reply", Dictionary{{"status", status}}}});
+        TapObject("QuickSell");
+        ASSERT_EQ(TopScreen(), "QuickSellPlayerDialog");
+        UIDataDictionary& dialog = *Screens().GetCurrentScreen()->GetComponent<UIDataDictionary>();
+        TapObject("QuickSellContinue");
+        TapObject("QuickSellConfirm");
+        Answered();
+        EXPECT_EQ(dialog.GetString("state"), "QuickSellFailed") << status;
+        EXPECT_EQ(TakeErrors("Returned NONE"), std::string(status) == "NONE" ? 1 : 0);
+        EXPECT_EQ(PlayerData::GetBlueprints()->Items().size(), blueprints);
+        PressBack();
+        ASSERT_TRUE(StepUntil([&] { return panel->GetString("quick_sell_state") == "HasOffer"; })) << status;
+    }
+}
+
 TEST_F(Inventory, APresetIsChosenOnlyWhereTheContextTakesPresets) {
     const auto option = Make<FilterPresetOption>("TEXT_Rare", "", Value());
     Screen().SetFilterPresetOption(option, false);

@@ -293,18 +293,20 @@ void QuickSellPlayerDialog::ApplyStatus(const std::string& status, const std::st
     if (status == "SUCCESS") {
         SetState(eState::QuickSellSucceeded);
         if (tracker) tracker->QuickSellSuccess();
-    } else if (status == "FAILED") {
+    } else if (status == "EXCHANGE_RATE_CHANGED") {
+        SetState(eState::PriceChanged);
+    } else {
+        if (status == "NONE")
+            KW::Debug::LogErrorFormat("QUICK SELL Returned NONE from selling.\nOffer ID: {0}\nOfferState: {1}",
+                                      m_offer->OfferId().value_or(""), m_offer->State);
+        // Any answer but these is a sale that did not happen, which the player may try again, rather than a wait
+        // without end.
         SetState(eState::QuickSellFailed);
-        if (tracker) tracker->OnQuickSellFailed(error);
+        if (tracker) tracker->OnQuickSellFailed(error.empty() ? status : error);
         m_close = {this, [offer = m_offer, card = *g_item] {
                        offer->SetUpdating();
                        if (card && PlayerData::Instance()) PlayerData::GetMarketplaceData()->GetMarketplaceOffer(*card);
                    }};
-    } else if (status == "EXCHANGE_RATE_CHANGED") {
-        SetState(eState::PriceChanged);
-    } else if (status == "NONE") {
-        KW::Debug::LogErrorFormat("QUICK SELL Returned NONE from selling.\nOffer ID: {0}\nOfferState: {1}",
-                                  m_offer->OfferId().value_or(""), m_offer->State);
     }
     if (!error.empty()) m_dd->SetVariable("error_message", error);
     TellSeller(status == "SUCCESS");

@@ -208,8 +208,9 @@ void QuickTradeScreen::OnReviewConfirmed() {
 }
 
 void QuickTradeScreen::OnRetryTrade() {
-    if (!m_tradeNotExecuted) return BeginTrade();
-    // The server let the quote go: the retry asks for a new one, which the player then confirms.
+    const bool quoteFailed = m_state == eState::Failed && m_fetchingQuote;
+    if (!m_tradeNotExecuted && !quoteFailed) return BeginTrade();
+    // The server let the quote go, or gave none: the retry asks for a new one, which the player then confirms.
     m_tradeNotExecuted = false;
     m_tradeFlowId.clear();
     SetState(eState::ReviewSelected);

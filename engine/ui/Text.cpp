@@ -48,6 +48,7 @@ void Text::Describe(Type<Text>& type) {
         .Property("m_wrap", &Text::Wrap, &Text::SetWrap)
         .Property("m_minFontSize", &Text::MinFontSize, &Text::SetMinFontSize)
         .Property("m_ellipsis", &Text::Ellipsis, &Text::SetEllipsis)
+        .Property("m_excerpt", &Text::Excerpt, &Text::SetExcerpt)
         .Property("m_maxLines", &Text::MaxLines, &Text::SetMaxLines);
 }
 

@@ -41,6 +41,9 @@ public:
     /// What still does not fit ends in an ellipsis, rather than spilling over.
     bool Ellipsis() const { return m_ellipsis; }
     void SetEllipsis(bool ellipsis) { ChangeLayout(m_ellipsis, ellipsis); }
+    /// A preview of a text that is shown whole elsewhere, such as a message's opening: its ellipsis is expected.
+    bool Excerpt() const { return m_excerpt; }
+    void SetExcerpt(bool excerpt) { m_excerpt = excerpt; }
     /// What best fit and the ellipsis keep to; 0 is any number.
     int MaxLines() const { return m_maxLines; }
     void SetMaxLines(int lines) { ChangeLayout(m_maxLines, lines); }
@@ -90,6 +93,7 @@ private:
     bool m_wrap = true;
     float m_minFontSize = 0;
     bool m_ellipsis = false;
+    bool m_excerpt = false;
     int m_maxLines = 0;
 
     mutable std::optional<ShapedText> m_shaped;

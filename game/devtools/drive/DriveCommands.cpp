@@ -9,6 +9,7 @@
 #include "engine/core/Text.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/devtools/drive/Driver.h"
@@ -27,6 +28,8 @@ constexpr int SettlingDraws = 2;
 constexpr double Patience = 10;
 /// Longer, since a screen may come only after loading or a sequence.
 constexpr double ScreenPatience = 60;
+/// Long enough for a layout to settle after the window changes size.
+constexpr double ReflowSeconds = 0.3;
 
 void Wait(Driver& driver, const ScriptLine& line) { driver.Wait(line.Numbers(1)[0]); }
 
@@ -128,8 +131,39 @@ void ExpectNoText(Driver& driver, const ScriptLine& line) {
     driver.WaitUntilClear([&] { return ScreenReader::Shows(line.Text()) ? "the text stays on screen" : ""; }, Patience);
 }
 
-void ExpectWholeTexts(Driver&, const ScriptLine&) {
-    const std::vector<std::string> flawed = ScreenReader::FlawedTexts();
+/// Reads "1280x720".
+std::optional<glm::ivec2> ParseWindowSize(const std::string& word) {
+    const std::vector<std::string> sides = Split(word, 'x');
+    if (sides.size() != 2) return std::nullopt;
+    const std::optional<int> width = ParseInt(sides[0]);
+    const std::optional<int> height = ParseInt(sides[1]);
+    if (!width || !height || *width <= 0 || *height <= 0) return std::nullopt;
+    return glm::ivec2(*width, *height);
+}
+
+/// At each size given, or at the window's own, the screen re-flows and every text must be whole.
+void ExpectWholeTexts(Driver& driver, const ScriptLine& line) {
+    std::vector<glm::ivec2> sizes;
+    for (const std::string& word : line.Words()) {
+        const std::optional<glm::ivec2> size = ParseWindowSize(word);
+        if (!size) throw StepFailure("give window sizes such as 1280x720");
+        sizes.push_back(*size);
+    }
+    const glm::ivec2 own(Screen::Width(), Screen::Height());
+    if (sizes.empty()) sizes.push_back(own);
+    std::vector<std::string> flawed;
+    for (const glm::ivec2& size : sizes) {
+        if (size != own) {
+            Screen::SetSize(size.x, size.y);
+            driver.Wait(ReflowSeconds);
+        }
+        for (const std::string& flaw : ScreenReader::FlawedTexts())
+            flawed.push_back(sizes.size() > 1 ? fmt::format("at {}x{}, {}", size.x, size.y, flaw) : flaw);
+    }
+    if (Screen::Width() != own.x || Screen::Height() != own.y) {
+        Screen::SetSize(own.x, own.y);
+        driver.Wait(ReflowSeconds);
+    }
     if (!flawed.empty()) throw StepFailure(fmt::format("{}", fmt::join(flawed, "; ")));
 }
 
@@ -191,7 +225,8 @@ constexpr DriveCommand Commands[] = {
     {"key", "NAME", "Presses and releases a key: Escape, Return, Control+A...", PressKeys},
     {"expect-text", "TEXT", "Waits for a visible text that contains this", ExpectText},
     {"expect-no-text", "TEXT", "Waits until no visible text contains this", ExpectNoText},
-    {"expect-whole-texts", "", "Demands that no visible text is cut short, or shows a text key or an unfilled {0}",
+    {"expect-whole-texts", "[WxH...]",
+     "Demands that no visible text is cut short, or shows a text key or an unfilled {0}, at each window size given",
      ExpectWholeTexts},
     {"expect-error", "TEXT", "Allows logged errors that contain this, and demands one by the end", ExpectError},
     {"allow-error", "TEXT", "Allows logged errors that contain this, without demanding one", AllowError},

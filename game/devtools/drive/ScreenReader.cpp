@@ -182,7 +182,7 @@ std::vector<Vector2> TapPoints() {
 /// Why a text that a player reads is not as it should be, or empty when it is.
 std::string FlawOf(const Text& text) {
     if (IsIcon(text)) return "";
-    if (text.Layout().IsTruncated()) return "cut";
+    if (text.Layout().IsTruncated() && !text.Excerpt()) return "cut";
     const std::string& plain = text.PlainText();
     if (plain.find("TEXT_") != std::string::npos) return "a text key";
     for (std::size_t brace = plain.find('{'); brace != std::string::npos; brace = plain.find('{', brace + 1))

@@ -21,6 +21,7 @@
 #include "game/match/hud/ScoreWidget.h"
 #include "game/match/players/Player.h"
 #include "game/match/presentation/markers/GameUI.h"
+#include "game/match/rules/Commentator.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 #include "game/playerdata/PlayerData.h"
@@ -262,8 +263,9 @@ void GameScreen::ShowCommentary(const Game& game) {
         return;
     }
     const auto nameOf = [](BrimStructure::eTeam club) { return Localization::Get(Format("TEXT_Short_{0}", club)); };
-    m_dd->SetVariable("play_state_commentary", Localization::Format(Format("TEXT_Commentary_{0}", game.PlayState()),
-                                                                    nameOf(m_playerTeam), nameOf(m_opponentTeam)));
+    m_dd->SetVariable("play_state_commentary",
+                      Localization::Format(Commentator::StateCommentaryId(game.PlayState(), game.Quarter()),
+                                           nameOf(m_playerTeam), nameOf(m_opponentTeam)));
     m_dd->SetVariable("play_state_team_callout", eTeamCallout::None);
 }
 

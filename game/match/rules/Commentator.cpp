@@ -74,6 +74,14 @@ std::string GenerateCommentary(ePlayState state) {
     return GenerateCommentary("TEXT_Commentary_" + Engine::EnumName(state));
 }
 
+std::string StateCommentaryId(ePlayState state, int quarter) {
+    constexpr int HalfTimeQuarter = 1;
+    constexpr int LastQuarter = 3;
+    if (state == ePlayState::EndOfQuarter && quarter == HalfTimeQuarter) return "TEXT_Commentary_HalfTime";
+    if (state == ePlayState::EndOfQuarter && quarter >= LastQuarter) return "TEXT_Commentary_FullTime";
+    return "TEXT_Commentary_" + Engine::EnumName(state);
+}
+
 std::string GenerateDefenceCommentary(const std::string& id, const Engine::Ref<PlayerStats>& player, int yards) {
     if (!player) return Fill(id, "", yards);
     if (player->IsShadowPlayer) return Fill(id, ClubName(player->m_isPlayerTeam) + " " + RoleName(*player), yards);

@@ -20,6 +20,8 @@ Engine::Ref<PlayerStats> GetPlayer(bool isPlayerTeam, eRole roles);
 
 std::string GenerateCommentary(const std::string& id, const Engine::Ref<PlayerStats>& player = {}, int yards = 0);
 std::string GenerateCommentary(ePlayState state);
+/// The key of a state's own line. The end of the second quarter is half-time, and that of the last is full time.
+std::string StateCommentaryId(ePlayState state, int quarter);
 /// Highlights the player, and calls a stand-in by his club and role.
 std::string GenerateDefenceCommentary(const std::string& id, const Engine::Ref<PlayerStats>& player, int yards);
 

@@ -195,7 +195,10 @@ void GameSimulation::GoToNextState(ePlayState& newState, int& newScrimmage) {
     const bool isNewPossession =
         newState == Prep || newState == KickOffPrep || newState == SimulationOpponentPossession;
     if (isNewPossession && m_ingameState->TimeRemaining() == 0) newState = EndOfQuarter;
-    if (newState == EndOfQuarter) m_line = {GenerateCommentary(EndOfQuarter), nullptr, eTeamCallout::None};
+    if (newState == EndOfQuarter) {
+        const std::string id = Commentator::StateCommentaryId(EndOfQuarter, m_ingameState->Quarter);
+        m_line = {GenerateCommentary(id), nullptr, eTeamCallout::None};
+    }
 }
 
 void GameSimulation::GetNextState(ePlayState& newState, int& newScrimmage) const {

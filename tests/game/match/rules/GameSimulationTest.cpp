@@ -88,6 +88,18 @@ TEST_F(Simulation, KicksStayOnTheFieldAndNoPossessionBeginsWithoutTime) {
     EXPECT_EQ(RunStep(SimulationHandover, 0), EndOfQuarter);
 }
 
+TEST_F(Simulation, TheEndOfAQuarterSaysWhichEndItIs) {
+    m_state.SetTimeRemaining(0);
+    for (const auto& [quarter, line] : {std::pair{0, "That's the end of the quarter."},
+                                        {1, "That's half-time."},
+                                        {2, "That's the end of the quarter."},
+                                        {3, "That's full time."}}) {
+        m_state.Quarter = quarter;
+        EXPECT_EQ(RunStep(SimulationHandover, 0), EndOfQuarter);
+        EXPECT_EQ(m_simulation->Commentary(), line) << "in quarter " << quarter;
+    }
+}
+
 TEST_F(Simulation, TheOpponentKeepsWithinItsCaps) {
     m_state.SetTimeRemaining(100);
     m_state.SetPlayerScore(7);

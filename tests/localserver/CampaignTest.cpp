@@ -116,6 +116,20 @@ TEST_F(CampaignServer, AWeekIsPlayedOnceWithTheClubOfThatWeek) {
     EXPECT_TRUE(IsRejected("finishCampaignMatch", {{"weeks_played", 0}, {"player_score", 7}, {"opponent_score", 0}}));
 }
 
+TEST_F(CampaignServer, OnlyAWonWeekCountsAmongTheCampaignsWins) {
+    const auto wins = [](const Dictionary& finished) {
+        return finished.At("setPlayerStats").AsDictionary().Get("campaign_matches_won").ToInt();
+    };
+    const Dictionary season = Season();
+    Start(season);
+    const Dictionary lost = Finish(season, 3, 10);
+    EXPECT_EQ(wins(lost), 0);
+    Dictionary next = lost.At("setCampaignData").AsDictionary();
+    if (Opponent(next) < 0) next = PlayWeek(next);
+    Start(next);
+    EXPECT_EQ(wins(Finish(next, 21, 7)), 1);
+}
+
 TEST_F(CampaignServer, FuelRunsOutAndComesBackOnTheServersClock) {
     m_server.Control("clock", {{"frozen", true}});
     Dictionary season = Season();

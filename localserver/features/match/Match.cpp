@@ -47,14 +47,16 @@ int OpponentPower(Request& request, int power) {
 
 void BeginMatch(Request& request, const std::string& id) { request.Player().Document(kMatch).Set("id", id); }
 
-eMatchResult EndMatch(Request& request, const std::string& id) {
+eMatchResult EndMatch(Request& request, const std::string& id, const char* winStatistic) {
     const Dictionary match = request.Player().Document(kMatch);
     if (!match.Has("id") || match.At("id").AsText() != id) Reject("That match is not under way");
     match.Remove("id");
     const bool isForfeit = request.Field("forfeit", false);
-    CountMatchStats(request, isForfeit);
-    if (isForfeit) return eMatchResult::Forfeited;
-    return request.Int("player_score") > request.Int("opponent_score") ? eMatchResult::Won : eMatchResult::Lost;
+    const eMatchResult result = isForfeit                                                     ? eMatchResult::Forfeited
+                                : request.Int("player_score") > request.Int("opponent_score") ? eMatchResult::Won
+                                                                                              : eMatchResult::Lost;
+    CountMatchStats(request, isForfeit, result == eMatchResult::Won ? winStatistic : nullptr);
+    return result;
 }
 
 }  // namespace Brim::LocalServer

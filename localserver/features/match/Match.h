@@ -20,7 +20,8 @@ void BeginMatch(Request& request, const std::string& id);
 
 enum class eMatchResult { Won, Lost, Forfeited };
 
-/// Reads the result from the request. Rejects it unless this match is under way, so that each counts once.
-eMatchResult EndMatch(Request& request, const std::string& id);
+/// Reads the result from the request. Rejects it unless this match is under way, so that each counts once. A win
+/// adds one to the mode's statistic, when it has one.
+eMatchResult EndMatch(Request& request, const std::string& id, const char* winStatistic = nullptr);
 
 }  // namespace Brim::LocalServer

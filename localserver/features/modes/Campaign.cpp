@@ -408,7 +408,7 @@ void StartMatch(Request& request) {
 void FinishMatch(Request& request) {
     Campaign campaign(request);
     campaign.CheckWeek();
-    const eMatchResult result = EndMatch(request, MatchId(campaign, request));
+    const eMatchResult result = EndMatch(request, MatchId(campaign, request), "campaign_matches_won");
     if (result == eMatchResult::Forfeited) {
         campaign.PickDifficulty(std::nullopt);
         campaign.ScoreResult(0, 7);

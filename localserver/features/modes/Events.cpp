@@ -291,7 +291,7 @@ std::optional<eMatchResult> League::FinishLiveMatch(eMatchResult result) {
 }
 
 void League::FinishMatch() {
-    eMatchResult result = EndMatch(m_request, MatchId());
+    eMatchResult result = EndMatch(m_request, MatchId(), "event_matches_won");
     if (const auto live = FinishLiveMatch(result)) result = *live;
     const Dictionary entry = Entry();
     entry.Set("matches_played", MatchesPlayed() + 1);

@@ -385,7 +385,7 @@ void StartMatch(Request& request) {
 void FinishMatch(Request& request) {
     League league(request);
     const Dictionary setUp = league.SetUpMatch(request.Text("opponent_id"));
-    const eMatchResult result = EndMatch(request, league.MatchId(setUp));
+    const eMatchResult result = EndMatch(request, league.MatchId(setUp), "tiered_league_matches_won");
     league.EndSetUp();
     const bool won = result == eMatchResult::Won;
     if (setUp.At("season").ToInt() == league.Season()) {

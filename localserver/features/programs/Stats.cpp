@@ -88,10 +88,11 @@ int MatchFigure(const Dictionary& figures, const char* key) {
 
 }  // namespace
 
-void CountMatchStats(Request& request, bool isForfeit) {
+void CountMatchStats(Request& request, bool isForfeit, const char* winStatistic) {
     const Dictionary stats = request.Player().Document(kStats);
     const auto add = [&](const char* key, int amount) { stats.Set(key, stats.Get(key).ToInt() + amount); };
     add("matches_played", 1);
+    if (winStatistic) add(winStatistic, 1);
     const Value& sent = request.Fields().Get("stats");
     if (!isForfeit && sent.IsDictionary()) {
         const Dictionary& figures = sent.AsDictionary();

@@ -34,8 +34,8 @@ tap ConfirmChoice
 wait-screen QuickTradeScreen
 )";
 
-/// To the first recipe, filled with two cards, and its confirmation. It costs 1,500 of the player's 6,500 cash, and
-/// pays 1,500 back.
+/// To the first recipe, filled with two cards, and its confirmation. It costs 500 of the player's 5,500 cash, and pays
+/// 1,500.
 constexpr const char* kFilledRecipe = R"(server document {"name": "level", "player_id": "100001", "set": {"level": 4}}
 restart
 wait-screen GameHUBScreen

@@ -326,7 +326,7 @@ void CraftingIngredientItem::OnInitItem(int index, const Value& data) {
     eResourceType type{};
     if (m_ingredient.TryGetResourceType(type)) {
         made = std::min(PlayerData::GetResources()->GetResource(type), m_ingredient.ValueRequired);
-        dd->SetVariable("resource_type", PlayerResources::GetResourceIconString(type));
+        dd->SetVariable("type", PlayerResources::GetResourceIconString(type));
     } else if (m_ingredient.IngredientType == eIngredientType::player_sql) {
         const auto* chosen = progress ? progress->GetIngredient(m_ingredient.Id) : nullptr;
         made = chosen ? static_cast<int>(chosen->ItemIds.size()) : 0;

@@ -16,6 +16,7 @@
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
+#include "localserver/features/programs/Stats.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -168,6 +169,7 @@ void OpenPack(Request& request, const Dictionary& definition) {
         const auto fixed = KW::DictReader(definition).Read<RewardsDefinition>("rewards");
         for (const RewardItem& item : Grant(request, fixed).m_items) opened.m_items.push_back(item);
     }
+    CountTaskProgress(request, "open_packs", 1);
     request.Reply({{"status", "SUCCESS"}, {"rewards", ToDictionary(opened)}});
 }
 

@@ -9,9 +9,18 @@
 #include "localserver/features/Packs.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Shop.h"
+#include "localserver/features/programs/Season.h"
 
 namespace Brim::LocalServer {
 namespace {
+
+/// A pack whose contents are the premium road of the season: buying it unlocks that road, and it holds nothing else.
+bool IsPowerPass(const Dictionary& pack) {
+    const Value& contents = pack.Get("item_info");
+    if (!contents.IsList()) return false;
+    return std::ranges::any_of(contents.AsList(),
+                               [](const Value& entry) { return entry.AsDictionary().Get("id") == "power_pass"; });
+}
 
 struct Product {
     double price = 0;  ///< Dollars.
@@ -29,11 +38,15 @@ std::optional<Product> FindProduct(const Request& request, const std::string& id
     for (const auto& [defId, value] : request.Params("packs").At("catalogue").AsDictionary()) {
         KW::DictReader pack(value);
         if (pack.GetValue("iap_product_id") != id) continue;
+        if (IsPowerPass(value.AsDictionary()))
+            return Product{pack.Read<double>("ref_price"), {.m_items = {{.m_type = RewardItem::eType::power_pass}}}};
         const RewardItem item{.m_type = RewardItem::eType::pack, .m_num = 1, .m_id = defId};
         return Product{pack.Read<double>("ref_price"), {.m_items = {item}}, defId};
     }
     return std::nullopt;
 }
+
+bool HasPowerPass(Request& request) { return CurrentSeason(request).Get("premium_battle_pass").ToBool(); }
 
 /// With a key that is made at the first sale and never leaves the server.
 std::string Sign(Request& request, const std::string& purchaseData) {
@@ -109,6 +122,8 @@ void StartPurchase(Request& request) {
         return request.Reply({{"result", "FAIL"}, {"error_message", "TEXT_StoreInactive"}});
     if (!product->packDefId.empty() && !CanBuyPackAgain(request, product->packDefId))
         return request.Reply({{"result", "FAIL"}, {"error_message", "TEXT_PackSoldOut"}});
+    if (product->rewards.ContainsItemType(RewardItem::eType::power_pass) && HasPowerPass(request))
+        return request.Reply({{"result", "FAIL"}, {"error_message", "TEXT_PowerPassOwned"}});
     request.Reply({{"result", "SUCCESS"}});
 }
 
@@ -151,7 +166,6 @@ void VerifyPurchase(Request& request) {
 /// Starting a purchase reserves nothing, so there is nothing to undo.
 void CancelPurchase(Request&) {}
 
-// TODO: sell the season pass.
 const Feature kPurchases = Feature("purchases")
                                .Serve("POST", "store/products", StorePage(ListProducts))
                                .Serve("POST", "store/buy", StorePage(Sell))

@@ -55,7 +55,8 @@ eMatchResult EndMatch(Request& request, const std::string& id, const char* winSt
     const eMatchResult result = isForfeit                                                     ? eMatchResult::Forfeited
                                 : request.Int("player_score") > request.Int("opponent_score") ? eMatchResult::Won
                                                                                               : eMatchResult::Lost;
-    CountMatchStats(request, isForfeit, result == eMatchResult::Won ? winStatistic : nullptr);
+    const bool isWon = result == eMatchResult::Won;
+    CountMatchStats(request, isForfeit, isWon, isWon ? winStatistic : nullptr);
     return result;
 }
 

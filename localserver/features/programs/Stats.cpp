@@ -4,6 +4,7 @@
 #include "game/config/client/TutorialParams.h"
 #include "game/config/programs/PeriodicTaskParams.h"
 #include "localserver/Feature.h"
+#include "localserver/features/Rewards.h"
 #include "localserver/features/programs/Season.h"
 
 namespace Brim::LocalServer {
@@ -16,13 +17,14 @@ constexpr const char* kStats = "stats";  ///< The figures and "achievements", as
 constexpr const char* kTasks = "tasks";  ///< By task id: "progress" and "collected".
 
 Dictionary ServedTask(Request& request, const std::string& id, const std::string& type, int target,
-                      RewardsDefinition reward, double expireTs) {
+                      RewardsDefinition reward, double expireTs, int days = 0) {
     KW::DictReader state(request.Player().Document(kTasks).Get(id));
     return {{"id", id},
             {"type", type},
             {"target", target},
             {"reward", ToDictionary(reward)},
             {"expire_ts", expireTs},
+            {"days_duration", days},
             {"progress", state.Read<int>("progress")},
             {"collected", state.Read<bool>("collected")}};
 }
@@ -43,11 +45,33 @@ Dictionary ProgramTasks(Request& request) {
         if (request.Now() < begins || request.Now() >= ends) return;
         // Each run of a task has an id of its own, and so starts unseen and without progress.
         const std::string id = task.m_id + ":" + std::to_string(static_cast<int>(begins / kSecondsPerDay));
-        tasks.Add(ServedTask(request, id, task.m_type, task.m_target, task.m_reward, ends));
+        const int runsFor = static_cast<int>(std::ceil((ends - begins) / kSecondsPerDay));
+        tasks.Add(ServedTask(request, id, task.m_type, task.m_target, task.m_reward, ends, runsFor));
     };
     for (const TaskDefinition& task : program.m_dailyTasks) add(task, today, 1);
     for (const TaskDefinition& task : program.m_scheduledTasks) add(task, task.m_activateDay, task.m_durationDays);
-    return {{"expire_ts", start + (today + 1) * kSecondsPerDay}, {"day_index", today}, {"tasks", tasks}};
+    const Dictionary served{
+        {"expire_ts", start + (today + 1) * kSecondsPerDay}, {"day_index", today}, {"tasks", tasks}};
+
+    // What begins next, so that the lists can say when.
+    const auto preview = [&](TaskDefinition task, int firstDay, int days) {
+        const double begins = start + firstDay * kSecondsPerDay;
+        const double ends = std::min(begins + days * kSecondsPerDay, finish);
+        return Dictionary{{"id", task.m_id},
+                          {"type", task.m_type},
+                          {"target", task.m_target},
+                          {"reward", ToDictionary(task.m_reward)},
+                          {"expire_ts", ends},
+                          {"days_duration", static_cast<int>(std::ceil((ends - begins) / kSecondsPerDay))}};
+    };
+    if (!program.m_dailyTasks.empty() && start + (today + 1) * kSecondsPerDay < finish)
+        served.Set("next_daily_task", preview(program.m_dailyTasks.front(), today + 1, 1));
+    for (const TaskDefinition& task : program.m_scheduledTasks) {
+        if (task.m_activateDay <= today || start + task.m_activateDay * kSecondsPerDay >= finish) continue;
+        served.Set("next_program_task", preview(task, task.m_activateDay, task.m_durationDays));
+        break;
+    }
+    return served;
 }
 
 Dictionary FtueTasks(Request& request) {
@@ -75,8 +99,54 @@ void RefreshDailyTasks(Request& request) {
     SendStats(request);
 }
 
-// TODO: count task progress as matches end and packs open; handle collectTask.
-const Feature kPlayerStats = Feature("stats").OnLogin(SendStats).Handle("refreshDailyTasks", RefreshDailyTasks);
+/// The served list of that id: the program's tasks running now, or the new players' tasks.
+List ServedTasks(Request& request, const std::string& listId) {
+    if (listId == "program_tasks") return ProgramTasks(request).At("tasks").AsList();
+    if (listId == "ftue_tasks") return FtueTasks(request).At("tasks").AsList();
+    return {};
+}
+
+/// A task that has expired can still be collected once done, but counts nothing more.
+bool IsRunning(Request& request, const Dictionary& task) {
+    const double expires = task.Get("expire_ts").ToDouble();
+    return expires < 0 || request.Now() < expires;
+}
+
+void GiveFtuePassPoints(Request& request, const std::string& taskId) {
+    for (const TutorialParams::FtueTaskData& task : TutorialParams::Instance()->m_ftueTaskData) {
+        if (task.m_id != taskId || task.m_pointsValue <= 0) continue;
+        const Dictionary pass = request.Player().Document("ftue_pass");
+        pass.Set("points", pass.Get("points").ToInt() + task.m_pointsValue);
+        request.Command("setFtueTaskData", pass);
+    }
+}
+
+/// Pays a finished task once. A task of the new players' pass also moves that pass on by its points.
+void CollectTask(Request& request) {
+    const std::string listId = request.Text("list_id");
+    const std::string taskId = request.Text("task_id");
+    const List served = ServedTasks(request, listId);
+    const auto& items = served.Items();
+    const auto found = std::ranges::find_if(
+        items, [&](const Value& task) { return task.AsDictionary().Get("id").ToString() == taskId; });
+    if (found == items.end()) Decline("INVALID");
+    const Dictionary& task = found->AsDictionary();
+    if (task.Get("collected").ToBool()) Decline("ALREADY_COLLECTED");
+    if (task.Get("progress").ToInt() < task.Get("target").ToInt()) Decline("NOT_COMPLETE");
+
+    DictionaryIn(request.Player().Document(kTasks), taskId).Set("collected", true);
+    RewardsDefinition reward;
+    ReadInto(reward, task.At("reward").AsDictionary());
+    RewardsDefinition granted = Grant(request, reward);
+    if (listId == "ftue_tasks") GiveFtuePassPoints(request, taskId);
+    SendStats(request);
+    request.Reply({{"status", "SUCCESS"}, {"rewards", ToDictionary(granted)}});
+}
+
+const Feature kPlayerStats = Feature("stats")
+                                 .OnLogin(SendStats)
+                                 .Handle("refreshDailyTasks", RefreshDailyTasks)
+                                 .Handle("collectTask", CollectTask);
 
 /// A figure of one match, as the client reports it, in whole units and within what a match of four short quarters
 /// can hold.
@@ -88,7 +158,25 @@ int MatchFigure(const Dictionary& figures, const char* key) {
 
 }  // namespace
 
-void CountMatchStats(Request& request, bool isForfeit, const char* winStatistic) {
+void CountTaskProgress(Request& request, const std::string& type, int amount) {
+    if (amount <= 0) return;
+    const Dictionary progress = request.Player().Document(kTasks);
+    bool counted = false;
+    for (const char* listId : {"program_tasks", "ftue_tasks"}) {
+        for (const Value& entry : ServedTasks(request, listId)) {
+            const Dictionary& task = entry.AsDictionary();
+            if (task.Get("type").ToString() != type || task.Get("collected").ToBool() || !IsRunning(request, task))
+                continue;
+            const int target = task.Get("target").ToInt();
+            const Dictionary state = DictionaryIn(progress, task.Get("id").ToString());
+            state.Set("progress", std::min(state.Get("progress").ToInt() + amount, target));
+            counted = true;
+        }
+    }
+    if (counted) SendStats(request);
+}
+
+void CountMatchStats(Request& request, bool isForfeit, bool isWon, const char* winStatistic) {
     const Dictionary stats = request.Player().Document(kStats);
     const auto add = [&](const char* key, int amount) { stats.Set(key, stats.Get(key).ToInt() + amount); };
     add("matches_played", 1);
@@ -110,6 +198,10 @@ void CountMatchStats(Request& request, bool isForfeit, const char* winStatistic)
             stats.Set(longest, std::max(stats.Get(longest).ToInt(), MatchFigure(figures, figure)));
     }
     SendStats(request);
+    CountTaskProgress(request, "play_matches", 1);
+    if (isWon) CountTaskProgress(request, "win_matches", 1);
+    if (!isForfeit && sent.IsDictionary())
+        CountTaskProgress(request, "score_touchdowns", MatchFigure(sent.AsDictionary(), "touchdowns"));
 }
 
 }  // namespace Brim::LocalServer

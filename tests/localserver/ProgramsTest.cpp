@@ -1,0 +1,168 @@
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr double kDay = 24 * 3600.0;
+
+/// A new player in the built-in season: a road of tiers every 200 points, to 2400, on both tracks; a bonus of 1000
+/// cash for each 300 points past its end; daily and scheduled tasks.
+class ProgramServer : public LocalServerTest {
+protected:
+    ProgramServer() {
+        m_server.Control("clock", {{"frozen", true}});
+        m_season = Call("login", {{"secretkey", m_player.At("secretkey")}}).At("setSeasonalProgram").AsDictionary();
+        // An hour into the season's first day, so that its daily tasks stay the same ones throughout.
+        m_server.Control("clock", {{"set", m_season.At("start_ts").ToDouble() + 3600}});
+    }
+
+    Dictionary Document(const char* name, const Dictionary& set = {}) {
+        Dictionary fields{{"player_id", m_player.At("player_id")}, {"name", name}};
+        if (!set.IsEmpty()) fields.Set("set", set);
+        return m_server.Control("document", fields);
+    }
+    int Balance(const char* resource) { return Document("resources").Get(resource).ToInt(); }
+
+    void PlayQuickMatch(int playerScore, int touchdowns) {
+        Call("startQuickMatch", {{"node_index", 0}});
+        Call("finishQuickMatch", {{"node_index", 0},
+                                  {"player_score", playerScore},
+                                  {"opponent_score", 7},
+                                  {"stats", Dictionary{{"touchdowns", touchdowns}}}});
+    }
+
+    /// The served task of that list whose id begins with `id`.
+    Dictionary Task(const char* list, const std::string& id) {
+        const Dictionary stats = Call("refreshDailyTasks").At("setPlayerStats").AsDictionary();
+        for (const Value& task : stats.At(list).AsDictionary().At("tasks").AsList())
+            if (task.AsDictionary().At("id").AsText().starts_with(id)) return task.AsDictionary();
+        ADD_FAILURE() << "No task " << id << " in " << Engine::Json::Write(stats.At(list));
+        return {};
+    }
+    Dictionary CollectTask(const char* list, const Dictionary& task) {
+        return OwnReply("collectTask", {{"list_id", list}, {"task_id", task.At("id")}, {"task_type", task.At("type")}});
+    }
+
+    static std::string Items(const Dictionary& reply) { return Engine::Json::Write(reply.At("rewards")); }
+
+    /// Buys through the store, as the client does, and has the game server check the receipt.
+    Dictionary BuyFromStore(const std::string& productId) {
+        Engine::HttpCall call{.url = m_server.Url() + "store/buy", .method = "POST"};
+        call.body = Engine::Json::Write(Dictionary{{"account", "tester"}, {"id", productId}, {"payload", ""}});
+        const Dictionary sold = Parse(Fetch(call).body).AsDictionary();
+        if (sold.Has("failure")) return sold;
+        const Dictionary receipt = Parse(sold.At("receipt").AsText()).AsDictionary();
+        const Dictionary payload = Parse(receipt.At("Payload").AsText()).AsDictionary();
+        return OwnReply(
+            "verifyPurchase",
+            {{"product_id", productId}, {"purchase_data", payload.At("json")}, {"signature", payload.At("signature")}});
+    }
+
+    Dictionary m_season;
+};
+
+TEST_F(ProgramServer, MatchesAndPacksMoveTheTasksThatCountThem) {
+    // A loss counts as played.
+    PlayQuickMatch(0, 3);
+    EXPECT_EQ(Task("program_tasks", "daily_play").At("progress").ToInt(), 1);
+    EXPECT_EQ(Task("program_tasks", "daily_win").At("progress").ToInt(), 0);
+    EXPECT_EQ(Task("program_tasks", "daily_touchdowns").At("progress").ToInt(), 3);
+    EXPECT_EQ(Task("ftue_tasks", "first_match").At("progress").ToInt(), 1);
+
+    // Nothing goes past its target.
+    PlayQuickMatch(14, 2);
+    EXPECT_EQ(Task("program_tasks", "daily_play").At("progress").ToInt(), 2);
+    EXPECT_EQ(Task("program_tasks", "daily_win").At("progress").ToInt(), 1);
+    EXPECT_EQ(Task("program_tasks", "daily_touchdowns").At("progress").ToInt(), 4);
+    EXPECT_EQ(Task("ftue_tasks", "first_win").At("progress").ToInt(), 1);
+
+    Call("claimRewardedPack", {{"pack_id", "rewarded_1"}});
+    EXPECT_EQ(Task("ftue_tasks", "first_pack").At("progress").ToInt(), 1);
+}
+
+TEST_F(ProgramServer, AFinishedTaskPaysOnce) {
+    EXPECT_EQ(CollectTask("program_tasks", Task("program_tasks", "daily_win")).At("status"), "NOT_COMPLETE");
+    PlayQuickMatch(14, 0);
+
+    const Dictionary win = Task("program_tasks", "daily_win");
+    EXPECT_EQ(CollectTask("program_tasks", win).At("status"), "SUCCESS");
+    EXPECT_EQ(Document("season").At("points").ToInt(), 30);
+    EXPECT_TRUE(Task("program_tasks", "daily_win").At("collected").ToBool());
+    EXPECT_EQ(CollectTask("program_tasks", win).At("status"), "ALREADY_COLLECTED");
+    EXPECT_EQ(Document("season").At("points").ToInt(), 30);
+
+    // A task of the new players' pass pays its reward, and moves that pass on by its points.
+    const int cash = Balance("cash");
+    EXPECT_EQ(CollectTask("ftue_tasks", Task("ftue_tasks", "first_win")).At("status"), "SUCCESS");
+    EXPECT_EQ(Balance("cash"), cash + 200);
+    EXPECT_EQ(Document("ftue_pass").At("points").ToInt(), 10);
+    EXPECT_EQ(OwnReply("collectTask", {{"list_id", "program_tasks"}, {"task_id", "nothing"}, {"task_type", "x"}})
+                  .At("status"),
+              "INVALID");
+}
+
+TEST_F(ProgramServer, TiersArePaidOnceAndThePremiumRoadOnlyWithThePass) {
+    Document("season", {{"points", 450}});
+    const int gems = Balance("gems");
+    EXPECT_EQ(Items(OwnReply("collectSeasonalRewards")),
+              R"({"items":[{"type":"resource","resource_type":"cash","num":500},)"
+              R"({"type":"resource","resource_type":"gems","num":10}]})");
+    EXPECT_EQ(Items(OwnReply("collectSeasonalRewards")), R"({"items":[]})");
+    EXPECT_EQ(Balance("gems"), gems + 10);
+
+    // The pass opens the premium road from its start, and leaves the free tiers collected.
+    EXPECT_EQ(BuyFromStore("battle_pass").At("result"), "VERIFY_SUCCESS");
+    EXPECT_TRUE(Document("season").At("premium_battle_pass").ToBool());
+    EXPECT_EQ(Items(OwnReply("collectSeasonalRewards")),
+              R"({"items":[{"type":"resource","resource_type":"gems","num":50},)"
+              R"({"type":"resource","resource_type":"cash","num":2000}]})");
+    EXPECT_EQ(Balance("gems"), gems + 60);
+    EXPECT_EQ(OwnReply("startPurchase", {{"product_id", "battle_pass"}}).At("error_message"), "TEXT_PowerPassOwned");
+
+    // The new players' pass has its own road.
+    Document("ftue_pass", {{"points", 25}});
+    EXPECT_EQ(Items(OwnReply("collectFtuePassReward")),
+              R"({"items":[{"type":"resource","resource_type":"cash","num":500},)"
+              R"({"type":"resource","resource_type":"gems","num":10}]})");
+    EXPECT_EQ(Items(OwnReply("collectFtuePassReward")), R"({"items":[]})");
+}
+
+TEST_F(ProgramServer, TheBonusTakesItsPointsFromWhatLiesPastTheRoad) {
+    EXPECT_EQ(OwnReply("collectSeasonalBonusReward").At("status"), "NOT_ENOUGH_POINTS");
+    Document("season", {{"points", 2400 + 650}});
+    const int cash = Balance("cash");
+    for (const char* expected : {"SUCCESS", "SUCCESS", "NOT_ENOUGH_POINTS"})
+        EXPECT_EQ(OwnReply("collectSeasonalBonusReward").At("status"), expected);
+    EXPECT_EQ(Balance("cash"), cash + 2000);
+    EXPECT_EQ(Document("season").At("used_bonus_reward_points").ToInt(), 600);
+}
+
+TEST_F(ProgramServer, AnEndedSeasonMailsWhatItOwedAndTheNextBegins) {
+    Document("season", {{"points", 2400 + 350}, {"premium_battle_pass", true}});
+    OwnReply("collectSeasonalRewards");
+    Document("season", {{"points", 2400 + 350 + 50}});  // Collected, but for the bonus.
+    PlayQuickMatch(14, 0);
+    const double finish = m_season.At("finish_ts").ToDouble();
+    m_server.Control("clock", {{"set", finish + 10}});
+
+    const Dictionary login = Call("login", {{"secretkey", m_player.At("secretkey")}});
+    const Dictionary next = login.At("setSeasonalProgram").AsDictionary();
+    EXPECT_EQ(next.At("start_ts").ToDouble(), std::floor((finish + 10) / kDay) * kDay);
+    EXPECT_EQ(next.At("seasons_started").ToInt(), m_season.At("seasons_started").ToInt() + 1);
+    EXPECT_EQ(next.At("points").ToInt(), 0);
+    EXPECT_FALSE(next.At("premium_battle_pass").ToBool());
+    // The new season's tasks start from nothing.
+    EXPECT_EQ(Task("program_tasks", "daily_play").At("progress").ToInt(), 0);
+
+    const Dictionary reply = OwnReply("updateMail", {{"tags", List{"season_rewards:1"}}, {"delete_mail", false}});
+    EXPECT_EQ(reply.At("status"), "SUCCESS");
+    EXPECT_EQ(Engine::Json::Write(reply.At("rewarded_items")),
+              R"({"items":[{"type":"resource","resource_type":"cash","num":1000}]})");
+    EXPECT_EQ(
+        Engine::Json::Write(
+            OwnReply("updateMail", {{"tags", List{"season_rewards:1"}}, {"delete_mail", false}}).At("rewarded_items")),
+        R"({"items":[]})");
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -5,8 +5,8 @@
 namespace Brim::LocalServer {
 
 /// Adds what the player did in the match that the request finishes to his statistics, which his achievements count,
-/// and sends them, with the tasks that it moves on. A forfeited match counts only as played; a won one also counts under
-/// its mode's statistic, if any.
+/// and sends them, with the tasks that it moves on. A forfeited match counts only as played; a won one also counts
+/// under its mode's statistic, if any.
 void CountMatchStats(Request& request, bool isForfeit, bool isWon, const char* winStatistic = nullptr);
 /// Moves on every running, uncollected task of the program and of the new players' pass that counts this type of
 /// deed ("play_matches", "open_packs", ...), up to its target, and sends the tasks.

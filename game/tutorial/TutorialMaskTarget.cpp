@@ -11,6 +11,13 @@ void TutorialMaskTarget::Describe(Engine::Type<TutorialMaskTarget>& type) {
     type.Field("m_name", &TutorialMaskTarget::m_name).Field("m_overrideImage", &TutorialMaskTarget::m_overrideImage);
 }
 
+void TutorialMaskTarget::NameUnder(const Engine::Component& item, const std::string& suffix) {
+    for (const auto& target : item.GetComponentsInChildren<TutorialMaskTarget>(true)) {
+        if (target->m_layoutName.empty() && target->m_name.ends_with('_')) target->m_layoutName = target->m_name;
+        if (!target->m_layoutName.empty()) target->m_name = target->m_layoutName + suffix;
+    }
+}
+
 Engine::Handle<Engine::Image> TutorialMaskTarget::Image() const {
     return m_overrideImage ? m_overrideImage : GetComponent<Engine::Image>();
 }

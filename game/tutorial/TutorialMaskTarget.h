@@ -18,11 +18,15 @@ public:
     /// The override, else the element's own image, else none.
     Engine::Handle<Engine::Image> Image() const;
     void SetOverrideImage(const Engine::Handle<Engine::Image>& image) { m_overrideImage = image; }
+    /// Names the targets under a list's item whose layout name ends in "_" after what the item shows: an index or an
+    /// id, so that "training_slot_" becomes "training_slot_0". An item that shows another entry is named again.
+    static void NameUnder(const Engine::Component& item, const std::string& suffix);
 
     std::string m_name;
 
 private:
     Engine::Handle<Engine::Image> m_overrideImage;
+    std::string m_layoutName;  ///< The name in the layout, of a target that an item names.
 };
 
 }  // namespace Brim

@@ -22,6 +22,7 @@
 #include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/packs/RequestedPackCache.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/reveal/RevealController.h"
 #include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shell/spending/CantAffordDialogs.h"
@@ -85,6 +86,7 @@ UIDataDictionary& PackItem::DD() const { return *GetComponent<UIDataDictionary>(
 
 void PackItem::Init(const Ref<PackData>& pack) {
     m_pack = pack;
+    if (m_pack) TutorialMaskTarget::NameUnder(*this, m_pack->m_id);
     Refresh(true);
     Subscribe();
 }

@@ -19,6 +19,7 @@
 #include "game/playerdata/training/PlayerTrainingData.h"
 #include "game/playerdata/training/TrainPlayerUpgradeCache.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/cards/CardWidgetInitQueue.h"
 #include "game/ui/cards/HeadshotManager.h"
 #include "game/ui/cards/PlayerCardWidget.h"
@@ -411,6 +412,7 @@ void TrainPlayerInventoryWidget::OnDestroy() {
 void TrainPlayerInventoryWidget::OnInitItem(int index, const Value& data) {
     m_player = data.AsRef<BrimPlayerItem>();
     m_index = index;
+    TutorialMaskTarget::NameUnder(*this, std::to_string(index));
     if (!m_player || !m_dd || !m_screen) return;
     const auto queue = m_screen->GetComponentInChildren<CardWidgetInitQueue>(true);
     if (m_playerCardWidget && queue) {

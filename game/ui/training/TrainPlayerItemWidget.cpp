@@ -10,6 +10,7 @@
 #include "game/playerdata/marketplace/MarketplaceOffer.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
@@ -77,6 +78,7 @@ void TrainPlayerItemWidget::OnDestroy() {
 void TrainPlayerItemWidget::OnInitItem(int index, const Value& data) {
     if (m_widgetData) m_widgetData->m_onAutoSelection = {};
     m_widgetData = data.AsRef<TrainPlayerWidgetData>();
+    TutorialMaskTarget::NameUnder(*this, std::to_string(index));
     m_stateData = m_screen ? m_screen->StateData() : nullptr;
     if (!m_widgetData || !m_stateData || !m_dd) return;
     m_widgetData->m_onAutoSelection = {this, &TrainPlayerItemWidget::Refresh};

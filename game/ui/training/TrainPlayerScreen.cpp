@@ -29,6 +29,7 @@
 #include "game/ui/training/TrainPlayerLevelUpMode.h"
 #include "game/ui/training/TrainPlayerMintMode.h"
 #include "game/ui/training/TrainPlayerRankUpMode.h"
+#include "game/ui/training/TrainPlayerSlotScreen.h"
 
 namespace Brim {
 
@@ -112,6 +113,7 @@ void TrainPlayerScreen::TrackByTab(eFlowEvent levelUp, eFlowEvent rankUp, const 
 }
 
 void TrainPlayerScreen::OnScreenActivated() {
+    TrainPlayerSlotScreen::TryStartMintLesson();
     MakeModes();
     if (const auto bar = TitleBar::Instance()) {
         bar->SetTitle("TEXT_TrainingGround");

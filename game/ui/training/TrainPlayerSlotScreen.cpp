@@ -1,5 +1,7 @@
 #include "game/ui/training/TrainPlayerSlotScreen.h"
 
+#include <algorithm>
+
 #include "engine/core/Type.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
@@ -13,6 +15,8 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/training/PlayerTrainingData.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/spending/SpendConfirmationDialog.h"
@@ -56,7 +60,19 @@ void TrainPlayerSlotScreen::Describe(Type<TrainPlayerSlotScreen>& type) {
 
 void TrainPlayerSlotScreen::Awake() { m_dd = GetComponent<UIDataDictionary>(); }
 
+void TrainPlayerSlotScreen::TryStartMintLesson() {
+    const auto tutorial = TutorialManager::Instance();
+    const auto lesson = PlayerTutorial::eLesson::TrainingMint;
+    if (!tutorial || tutorial->IsActive() || !tutorial->CanStartContextual(lesson)) return;
+    const auto& resources = *PlayerData::GetResources();
+    if (std::ranges::none_of(PlayerResources::MINTING_TOKENS,
+                             [&](eResourceType token) { return resources.GetResource(token) > 0; }))
+        return;
+    tutorial->StartLesson(lesson, false);
+}
+
 void TrainPlayerSlotScreen::OnScreenActivated() {
+    TryStartMintLesson();
     if (const auto bar = TitleBar::Instance()) {
         bar->SetTitle("TEXT_TrainingGround", TitleBar::eCurrencyState::Currency, true);
         PlayerTrainingData& training = Training();
@@ -126,6 +142,7 @@ void TrainPlayerSlotWidget::OnInitItem(int /*index*/, const Value& data) {
     m_dd = GetComponent<UIDataDictionary>();
     if (m_trainingSlotData) m_trainingSlotData->m_onSerialised.Remove(this, &TrainPlayerSlotWidget::OnTrainingUpdated);
     m_index = data.ToInt();
+    TutorialMaskTarget::NameUnder(*this, std::to_string(m_index));
     m_trainingSlotData = Training().GetTrainingSlotData(m_index);
     Refresh();
     m_trainingSlotData->m_onSerialised.Add(this, &TrainPlayerSlotWidget::OnTrainingUpdated);

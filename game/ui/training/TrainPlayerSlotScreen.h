@@ -24,6 +24,8 @@ public:
     void Refresh();
     void UpdateHeaderState();
     const Engine::Ref<TrainPlayerStateData>& StateData() const { return m_stateData; }
+    /// Minting is explained once, on the training screens, to a player who holds a mint token.
+    static void TryStartMintLesson();
 
 private:
     void Awake() override;

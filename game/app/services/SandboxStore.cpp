@@ -4,9 +4,12 @@
 #include "framework/core/DictSerialiser.h"
 #include "framework/core/device/Device.h"
 #include "framework/core/http/HttpRequest.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "framework/server/ServerController.h"
 #include "framework/server/ServerSettings.h"
 #include "game/app/services/IStore.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/shell/dialogs/ConfirmationDialog.h"
 
 namespace Brim {
 
@@ -28,8 +31,24 @@ public:
 
     const std::vector<StoreProduct>& Products() const override { return m_products; }
 
+    /// As a store would, it names the product and its price, and charges only once the player agrees.
     void InitiatePurchase(const StoreProduct& product, const std::string& developerPayload) override {
-        StartRoutine(Purchase(product, developerPayload));
+        const std::string title = product.metadata ? product.metadata->localizedTitle : product.Id();
+        const std::string price = product.metadata ? product.metadata->localizedPriceString : "";
+        // The sheet stands in front of the game, as a store's own would, so nothing waits in front of it meanwhile.
+        const bool wasBusy = BusyDialog::IsVisible();
+        if (wasBusy) BusyDialog::Close();
+        const auto answer = [this, product, developerPayload, wasBusy](bool agreed) {
+            if (agreed) {
+                if (wasBusy) BusyDialog::Show("TEXT_Busy");
+                StartRoutine(Purchase(product, developerPayload));
+            } else {
+                m_listener->OnPurchaseFailed(product, {product.Id(), eReason::UserCancelled, "The player cancelled"});
+            }
+        };
+        ConfirmationDialog::Show(KW::Frontend::Localization::Format("TEXT_SandboxStore_Confirm", title, price),
+                                 KW::Frontend::Localization::Format("TEXT_SandboxStore_Buy", price), "TEXT_Cancel",
+                                 {this, answer});
     }
 
     void ConfirmPendingPurchase(const StoreProduct& product) override {

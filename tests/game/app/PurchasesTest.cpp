@@ -35,6 +35,13 @@ protected:
         Controller().Buy(productId, "alt", {{"type", "shop_item"}}, {&m_owner, record});
     }
 
+    /// Answers the store's sheet, which asks before it charges, as the player would.
+    void AnswerStore(std::string_view button = "Yes") {
+        ASSERT_TRUE(StepUntil([] { return TopScreen() == "ConfirmationDialog"; }));
+        SettleScreens();
+        TapObject(button);
+    }
+
     void Relaunch() {
         RestartEngine();
         m_server.Control("release", {{"forget", true}});
@@ -58,6 +65,7 @@ TEST_F(Purchases, GrantsWhatWasBoughtAndRefusesASecondOrderMeanwhile) {
                 testing::Optional(testing::Field(&ProductDefinition::LocalisedPrice, "$0.99")));
     Buy();
     Buy("gems_large");
+    AnswerStore();
     StepSeconds(1);
 
     EXPECT_EQ(m_results, (std::vector{eResult::FAIL, eResult::SUCCESS}));
@@ -66,8 +74,20 @@ TEST_F(Purchases, GrantsWhatWasBoughtAndRefusesASecondOrderMeanwhile) {
     EXPECT_FALSE(Controller().IsShowingPurchase());
 
     Buy();
+    AnswerStore();
     StepSeconds(1);
     EXPECT_EQ(Gems(), m_gemsBefore + 2 * kGemsBought);
+}
+
+TEST_F(Purchases, TheStoreChargesOnlyWhenThePlayerAgrees) {
+    Buy();
+    AnswerStore("No");
+    StepSeconds(1);
+    EXPECT_EQ(m_results, std::vector{eResult::CANCEL});
+    EXPECT_TRUE(RequestsTo("store/buy").empty());
+    EXPECT_EQ(RequestsTo("api/cancelPurchase").size(), 1u);
+    EXPECT_EQ(Gems(), m_gemsBefore);
+    EXPECT_FALSE(Engine::Preferences::HasKey("iap_pending_purchase"));
 }
 
 TEST_F(Purchases, FailWithAReasonAndLeaveNothingBehind) {
@@ -77,6 +97,7 @@ TEST_F(Purchases, FailWithAReasonAndLeaveNothingBehind) {
 
     m_server.Control("fail", {{"match", "store/buy"}, {"status", 200}, {"body", R"({"failure": "UserCancelled"})"}});
     Buy();
+    AnswerStore();
     StepSeconds(1);
     EXPECT_EQ(RequestsTo("api/cancelPurchase").size(), 1u);
 
@@ -94,6 +115,7 @@ class InterruptedPurchase : public Purchases, public testing::WithParamInterface
 TEST_P(InterruptedPurchase, IsGrantedExactlyOnceAtTheNextStart) {
     HoldAnswerOf(GetParam());
     Buy();
+    AnswerStore();
     StepUntilSent(GetParam());
 
     Relaunch();
@@ -124,6 +146,7 @@ TEST_F(Purchases, OnlyTheNodesOwnProductMovesAChainOn) {
     const auto buy = [&](const std::string& productId) {
         Controller().Buy(productId, "alt", node,
                          {&m_owner, [this](eResult result, auto&&...) { m_results.push_back(result); }});
+        AnswerStore();
         StepSeconds(1);
         return m_server.Control("document", {{"name", "chained_offers"}, {"player_id", playerId}})
             .At("opening_drive")
@@ -157,6 +180,7 @@ TEST_F(Purchases, CanBeMadeAgainAfterAFailedRequestHasRestartedTheClient) {
     TakeErrors("startPurchase");
 
     Buy();
+    AnswerStore();
     StepSeconds(1);
     EXPECT_EQ(m_results, std::vector{eResult::SUCCESS});
 }
@@ -164,6 +188,7 @@ TEST_F(Purchases, CanBeMadeAgainAfterAFailedRequestHasRestartedTheClient) {
 TEST_F(Purchases, OneWhoseCheckRestartedTheClientIsCheckedAgainAfterSigningIn) {
     m_server.Control("fail", {{"match", "verifyPurchase"}, {"count", 2}});
     Buy();
+    AnswerStore();
     StepSeconds(15);
     WaitForFrontend();
     StepSeconds(1);
@@ -177,6 +202,7 @@ TEST_F(Purchases, OneWhoseCheckRestartedTheClientIsCheckedAgainAfterSigningIn) {
 
 TEST_F(Purchases, TheServerBelievesNoAlteredReceipt) {
     Buy();
+    AnswerStore();
     StepSeconds(1);
     const Dictionary sent = RequestsTo("api/verifyPurchase").at(0).fields;
     const std::string data = sent.At("purchase_data").AsText();

@@ -166,7 +166,11 @@ void TutorialOverlay::Deactivate(bool transitionOut) {
     if (transitionOut) m_waitForFadeCoroutine = StartRoutine(ExitScreenAfterFade());
 }
 
-void TutorialOverlay::AllowClickThrough() { m_rootCanvasGroup->blocksRaycasts = false; }
+void TutorialOverlay::AllowClickThrough() {
+    m_rootCanvasGroup->blocksRaycasts = false;
+    // The taps are the play's, not the prompt's.
+    m_dd->SetVariable("tap_hint", false);
+}
 
 void TutorialOverlay::SetTutorialArrowState(const std::string& state) { m_dd->SetVariable("arrow_state", state); }
 

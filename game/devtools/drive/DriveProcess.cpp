@@ -10,8 +10,9 @@ const std::string_view LiveMatchSteps = R"(wait-screen GameHUBScreen
 tap Events
 wait-screen EventsScreen
 tap Content/1/Button
-wait-screen EventPreviewScreen
-tap Register
+wait-screen EventTermsAndConditionsScreen
+tap AcceptTerms
+tap Accept
 wait-screen EditTeamScreen
 tap AutoFill
 wait 0.5

@@ -70,7 +70,8 @@ void TrainPlayerScreen::Describe(Type<TrainPlayerScreen>& type) {
         .Handler("OnViewUnselectedItems", &TrainPlayerScreen::OnViewUnselectedItems)
         .Handler("OnSetXPValueMode", &TrainPlayerScreen::OnSetXPValueMode)
         .Handler("OnSetCreditsValueMode", &TrainPlayerScreen::OnSetCreditsValueMode)
-        .Handler("OnOpenFilterModal", &TrainPlayerScreen::OnOpenFilterModal);
+        .Handler("OnOpenFilterModal", &TrainPlayerScreen::OnOpenFilterModal)
+        .Handler("OnOpenPlayerListScreen", &TrainPlayerScreen::OnOpenPlayerListScreen);
 }
 
 void TrainPlayerScreen::Awake() {
@@ -194,6 +195,11 @@ void TrainPlayerScreen::OnOpenFilterModal() {
     const auto payload = Make<FilterStateData>(m_stateData->TrainPlayerFilter, "", std::nullopt, onApply,
                                                Callback<bool>(this, &TrainPlayerScreen::OnFilterModalClosed));
     FEFlowController::Instance()->SendFlowEvent("ON_FILTER", GetComponent<FEScreen>()->StackName(), payload);
+}
+
+void TrainPlayerScreen::OnOpenPlayerListScreen() {
+    if (m_stateData)
+        FEFlowController::Instance()->SendFlowEvent("ON_PLAYER_LIST", GetComponent<FEScreen>()->StackName());
 }
 
 void TrainPlayerScreen::OnFilterModalClosed(bool /*applied*/) {

@@ -76,6 +76,7 @@ private:
 
     void OnFilterTogglesUpdated();
     void OnOpenFilterModal();
+    void OnOpenPlayerListScreen();
     void OnFilterModalClosed(bool applied);
 
     Engine::Handle<KW::Frontend::UIBasePopulator> m_inventoryPopulator;

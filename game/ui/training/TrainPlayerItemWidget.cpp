@@ -126,10 +126,14 @@ void TrainPlayerItemWidget::InitPlayer() {
 }
 
 Routine TrainPlayerItemWidget::WaitForOffer(Ref<BrimItem> card) {
-    Ref<MarketplaceOffer> offer = PlayerData::GetMarketplaceData()->GetMarketplaceOffer(*card);
+    // The player's data goes when the game restarts, a moment before the screen does.
+    const auto offerOf = [](const BrimItem& item) -> Ref<MarketplaceOffer> {
+        return PlayerData::Instance() ? PlayerData::GetMarketplaceData()->GetMarketplaceOffer(item) : nullptr;
+    };
+    Ref<MarketplaceOffer> offer = offerOf(*card);
     while (offer && offer->State == MarketplaceOffer::eState::Updating) {
         co_await WaitSeconds(kOfferPollSeconds);
-        offer = PlayerData::GetMarketplaceData()->GetMarketplaceOffer(*card);
+        offer = offerOf(*card);
     }
     // A tile that has moved on to another card keeps that card's figures.
     if (m_widgetData && m_widgetData->PlayerItem() == card) {

@@ -14,7 +14,6 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
-#include "framework/presentation/localisation/Localization.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/analytics/TradeTrackers.h"
@@ -37,7 +36,6 @@ namespace Brim {
 using namespace Engine;
 using namespace KW::Frontend;
 using KW::CoreAnalytics;
-namespace Localization = KW::Frontend::Localization;
 
 namespace {
 
@@ -86,7 +84,7 @@ void EditTeamScreen::Describe(Type<EditTeamScreen>& type) {
 
 void EditTeamScreen::SetBonusFilter(const EventParams::EventDefinition::RosterWinBonus& bonus) {
     CardDockFilter filter;
-    filter.Title = Localization::Get("TEXT_Bonus");
+    filter.Title = "Bonus";  // The chip names it by the key "TEXT_FilterOption_Bonus".
     if (bonus.m_filter) filter.Test = bonus.m_filter->Root();
     filter.BonusId = bonus.m_id;
     DockFilter() = std::move(filter);

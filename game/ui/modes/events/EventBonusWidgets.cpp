@@ -1,0 +1,267 @@
+// The win bonuses of an event, card by card: each bonus's slots (a card that counts, room for another of the
+// player's cards that would, or a place that none of them could fill), its pages, and what it pays now and at most.
+// A slot opens the lineup editor on the cards that the bonus counts.
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/core/Type.h"
+#include "framework/core/Assert.h"
+#include "framework/core/SyncedTime.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/lists/UIBasePopulator.h"
+#include "framework/server/analytics/CoreAnalytics.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/league/BrimTeamDefinition.h"
+#include "game/cards/lineups/TeamLineup.h"
+#include "game/config/events/EventDefinition.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/events/LeagueData.h"
+#include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/lineup/EditTeamScreen.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shell/payloads/EditTeamStateData.h"
+#include "game/ui/shell/payloads/ModeStateData.h"
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+using namespace KW::Frontend;
+using RosterWinBonus = EventParams::EventDefinition::RosterWinBonus;
+using Cards = TeamLineup::Cards;
+
+ENGINE_ENUM(eSlotState, Unavailable, Available, Occupied);
+
+/// The event on screen, and its bonus of the list entry's "id".
+std::pair<Ref<EventData>, const RosterWinBonus*> FindBonus(const Value& data) {
+    const auto payload = FEFlowController::Instance()->FindFlowStateData<LeagueEventStateData>();
+    const Ref<EventData> event = payload ? payload->Event() : nullptr;
+    if (!event || !data.IsDictionary()) return {event, nullptr};
+    const std::string id = data.AsDictionary().Get("id").ToString();
+    for (const RosterWinBonus& bonus : event->Definition().m_rosterBonuses)
+        if (bonus.m_id == id) return {event, &bonus};
+    return {event, nullptr};
+}
+
+bool Contains(const Cards& cards, const std::string& id) {
+    return std::ranges::any_of(cards, [&](const auto& card) { return card->ID() == id; });
+}
+
+/// Whether every position of the card's role already holds a card that counts for the bonus.
+bool IsRoleFilled(const TeamLineup& lineup, const BrimPlayerItem& card, const Cards& active) {
+    for (const std::string& id : BrimTeamDefinition::ALL_POSITIONS) {
+        if (!StartsWithIgnoreCase(id, card.m_position)) continue;
+        const TeamLineup::Position* position = lineup.FindPositionByID(id);
+        const TeamLineup::Card held = position ? lineup.GetPlayerInPosition(position) : nullptr;
+        if (!held || !Contains(active, held->ID())) return false;
+    }
+    return true;
+}
+
+class EventBonusRewardsWidget final : public Component, public IGridPopulatorItem {
+public:
+    static void Describe(Type<EventBonusRewardsWidget>& type) {
+        type.Field("m_maxSlotsVisible", &EventBonusRewardsWidget::m_maxSlotsVisible)
+            .Handler("OnClickPrevious", &EventBonusRewardsWidget::OnClickPrevious)
+            .Handler("OnClickNext", &EventBonusRewardsWidget::OnClickNext);
+    }
+
+    void OnInitItem(int, const Value& data) override {
+        const auto [event, bonus] = FindBonus(data);
+        if (event && bonus) Initialise(*event, *bonus);
+    }
+
+private:
+    UIDataDictionary& Dd() { return *GetComponent<UIDataDictionary>(); }
+
+    void Initialise(const EventData& event, const RosterWinBonus& bonus) {
+        m_page = 0;
+        if (bonus.m_maxPlayers <= 0 || bonus.m_rewards.m_items.empty())
+            return Log::Error("Invalid event bonus. id: " + bonus.m_id);
+        Dd().SetVariables({{"id", bonus.m_id},
+                           {"rewards", Value::From(bonus.m_rewards)},
+                           {"title", "TEXT_EventBonusTitle_" + bonus.m_id},
+                           {"maximum_player_count", bonus.m_maxPlayers}});
+        const auto lineup = PlayerData::GetTeamData()->FindOrCreateLineup(
+            "event_" + event.Id(), event.State() < EventData::eState::PROCESSING, true);
+        const Cards active = bonus.GetActiveBonusPlayers(lineup->GetAllPlayerItems());
+        Cards potential = event.GetAllPotentialBonusPlayers(bonus);
+        m_count = static_cast<int>(active.size());
+        m_slots = List();
+        std::vector<std::string> used;
+        for (const auto& card : active) {
+            m_slots.Add(Dictionary{{"state", eSlotState::Occupied}, {"player_item", Value(card)}});
+            used.push_back(card->m_defId);
+            std::erase_if(potential, [&](const auto& other) { return other->ID() == card->ID(); });
+        }
+        bool canImprove = false;
+        for (const auto& card : potential) {
+            if (m_slots.Count() >= bonus.m_maxPlayers) break;
+            if (std::ranges::count(used, card->m_defId) > 0 || IsRoleFilled(*lineup, *card, active)) continue;
+            m_slots.Add(Dictionary{{"state", eSlotState::Available}});
+            used.push_back(card->m_defId);
+            canImprove = true;
+        }
+        while (m_slots.Count() < bonus.m_maxPlayers) m_slots.Add(Dictionary{{"state", eSlotState::Unavailable}});
+        m_numPages = std::max(1, static_cast<int>(std::ceil(static_cast<float>(bonus.m_maxPlayers) /
+                                                            static_cast<float>(std::max(m_maxSlotsVisible, 1)))));
+        const float progress = std::min(1.0f, static_cast<float>(m_count) / static_cast<float>(bonus.m_maxPlayers));
+        Dd().SetVariables({{"bonus_player_count", m_count},
+                           {"has_players_to_improve", canImprove},
+                           {"progress_value", progress},
+                           {"progress_state", m_count == 0                   ? "empty"
+                                              : m_count < bonus.m_maxPlayers ? "in_progress"
+                                                                             : "full"}});
+        ShowPage();
+        ShowRewards(bonus);
+    }
+
+    void ShowPage() {
+        m_page = std::clamp(m_page, 0, m_numPages - 1);
+        const List shown;
+        for (int i = m_page * m_maxSlotsVisible; i < m_slots.Count() && shown.Count() < m_maxSlotsVisible; ++i)
+            shown.Add(m_slots.At(i));
+        Dd().SetVariables({{"players_in_lineup", shown},
+                           {"has_next", m_page + 1 < m_numPages},
+                           {"has_prev", m_page > 0},
+                           {"page", m_page},
+                           {"num_pages", m_numPages}});
+    }
+
+    void ShowRewards(const RosterWinBonus& bonus) {
+        const List current;
+        const List total;
+        int currentSum = 0;
+        int totalSum = 0;
+        for (const auto& item : bonus.m_rewards.m_items) {
+            current.Add(m_count * item.m_num);
+            total.Add(item.m_num * bonus.m_maxPlayers);
+            currentSum += m_count * item.m_num;
+            totalSum += item.m_num * bonus.m_maxPlayers;
+        }
+        Dd().SetVariables({{"current_rewards", current},
+                           {"total_rewards", total},
+                           {"current_bonus_points", currentSum},
+                           {"max_bonus_points", totalSum},
+                           {"current_bonus_points_string", std::to_string(currentSum)},
+                           {"max_bonus_points_string", std::to_string(totalSum)},
+                           {"number_of_rewards", static_cast<int>(bonus.m_rewards.m_items.size())},
+                           {"description", bonus.GetDescription()}});
+    }
+
+    void OnClickPrevious() {
+        --m_page;
+        ShowPage();
+    }
+
+    void OnClickNext() {
+        ++m_page;
+        ShowPage();
+    }
+
+    int m_maxSlotsVisible = 5;
+    int m_page = 0;
+    int m_numPages = 1;
+    int m_count = 0;
+    List m_slots;
+};
+ENGINE_REGISTER(EventBonusRewardsWidget);
+
+/// One slot of a bonus; any of them opens the lineup editor on the cards that the bonus counts.
+class EventBonusRewardsPlayerSlot final : public Component, public IGridPopulatorItem {
+public:
+    static void Describe(Type<EventBonusRewardsPlayerSlot>& type) {
+        type.Handler("OnClick", &EventBonusRewardsPlayerSlot::OnClick);
+    }
+
+    void OnInitItem(int, const Value& data) override {
+        m_stateData = FEFlowController::Instance()->FindFlowStateData<LeagueEventStateData>();
+        if (!m_stateData)
+            return Log::Error("LeagueEventStateData - EventBonusRewardsPlayerSlot initialised with no "
+                              "LeagueEventStateData available");
+        KW::Assert::Test(data.IsDictionary(), "Incorrect data type");
+        if (!data.IsDictionary()) return;
+        const Dictionary& slot = data.AsDictionary();
+        const Value& state = slot.Get("state");
+        m_state = state.IsEnum() ? static_cast<eSlotState>(state.ToInt())
+                                 : ParseEnum<eSlotState>(state.ToString()).value_or(eSlotState::Unavailable);
+        const auto widget = GetComponentInParent<EventBonusRewardsWidget>();
+        const auto dd = GetComponent<UIDataDictionary>();
+        m_bonusId = widget ? widget->GetComponent<UIDataDictionary>()->GetVariable("id").ToString() : std::string();
+        dd->SetVariables({{"state", m_state}, {"player_item", slot.Get("player_item")}});
+    }
+
+private:
+    void OnClick() {
+        if (!m_stateData || !m_stateData->Event()) return;
+        const Ref<EventData> event = m_stateData->Event();
+        if (event->State() > EventData::eState::ACTIVE ||
+            KW::SyncedTime::GetCurrentTimeInSeconds() > event->FinishTime())
+            return MessageDialog::Show("TEXT_BonusWidgetEventFinished", "TEXT_OK");
+        const auto league = PlayerData::GetLeagueData(event->Id());
+        if (league && league->GetFuelState() == EventFuel::eFuelState::AllMatchesPlayed)
+            return MessageDialog::Show("TEXT_PlayedAllMatchesEvents", "TEXT_OK");
+        const RosterWinBonus* bonus = nullptr;
+        for (const RosterWinBonus& each : event->Definition().m_rosterBonuses)
+            if (each.m_id == m_bonusId) bonus = &each;
+        if (!bonus) return;
+        if (m_state == eSlotState::Available) LogSlotPressed(*event, *bonus);
+        EditTeamScreen::SetBonusFilter(*bonus);
+        if (FEFlowController::Instance()->FindFlowStateData<EditTeamScreenStateData>())
+            FEFlowController::Instance()->SendFlowEvent("ON_EDIT_TEAM");
+        else
+            FEFlowController::Instance()->SendFlowEvent("ON_EDIT_TEAM",
+                                                        Make<EventEditTeamScreenStateData>(event->Id()));
+    }
+
+    static void LogSlotPressed(const EventData& event, const RosterWinBonus& bonus) {
+        const auto saved = PlayerData::GetTeamData()->FindOrCreateLineup("event_" + event.Id(), false, false);
+        const auto ids = bonus.GetActiveBonusPlayersIds(saved->GetAllPlayerItems());
+        const List idList;
+        for (const auto& id : ids) idList.Add(id);
+        KW::CoreAnalytics::Log(
+            "event_bonus_funnel",
+            {{"action", "bonus_slot_pressed"},
+             {"league_id", event.Id()},
+             {"def_id", event.DefId()},
+             {"state", EnumName(event.State())},
+             {"bonus_id", bonus.m_id},
+             {"active_bonus_players", static_cast<int>(ids.size())},
+             {"active_bonus_players_ids", idList},
+             {"available_bonus_players", static_cast<int>(event.GetAllPotentialBonusPlayers(bonus).size())},
+             {"max_bonus_players", bonus.m_maxPlayers}});
+    }
+
+    eSlotState m_state = eSlotState::Unavailable;
+    std::string m_bonusId;
+    Ref<LeagueEventStateData> m_stateData;
+};
+ENGINE_REGISTER(EventBonusRewardsPlayerSlot);
+
+/// A bonus before the player has entered: what it counts, what it pays, and how many of the player's cards would.
+class EventBonusRewardsPreviewWidget final : public Component, public IGridPopulatorItem {
+public:
+    void OnInitItem(int, const Value& data) override {
+        const auto [event, bonus] = FindBonus(data);
+        KW::Assert::Test(bonus != nullptr, "Incorrect data type");
+        if (!event || !bonus) return;
+        const int potential = static_cast<int>(event->GetAllPotentialBonusPlayers(*bonus).size());
+        const int most = bonus->m_maxPlayers;
+        GetComponent<UIDataDictionary>()->SetVariables(
+            {{"id", bonus->m_id},
+             {"description", bonus->GetDescription()},
+             {"rewards", Value::From(bonus->m_rewards)},
+             {"title", "TEXT_EventBonusTitle_" + bonus->m_id},
+             {"maximum_player_count", most},
+             {"potential_player_count", potential},
+             {"owned_players_text",
+              potential > most ? Format("{0}+/{1}", most, most) : Format("{0}/{1}", potential, most)}});
+    }
+};
+ENGINE_REGISTER(EventBonusRewardsPreviewWidget);
+
+}  // namespace
+}  // namespace Brim

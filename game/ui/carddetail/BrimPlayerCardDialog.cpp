@@ -8,6 +8,7 @@
 #include "engine/core/Type.h"
 #include "engine/platform/Input.h"
 #include "framework/core/Assert.h"
+#include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
@@ -278,6 +279,13 @@ void BrimPlayerCardDialog::RefreshLore() const {
                               {"year_released", card->m_cardReleaseYear}});
 }
 
+void BrimPlayerCardDialog::Update() {
+    if (!m_player || !m_owned || Variables().GetVariable("training_state") != Engine::Value(eUpgradeState::InProgress))
+        return;
+    eTrainingType type = eTrainingType::None;
+    if (GetTrainingState(type) != eUpgradeState::InProgress) SetTrainingVariables();
+}
+
 void BrimPlayerCardDialog::SetTrainingVariables() const {
     UIDataDictionary& dd = Variables();
     if (!m_owned) {
@@ -311,6 +319,8 @@ BrimPlayerCardDialog::eUpgradeState BrimPlayerCardDialog::GetTrainingState(eTrai
     if (const auto slot = training.GetSlotByPlayer(*m_player)) {
         Variables().SetVariable("training_time", slot->m_finishTs);
         type = slot->m_trainingType;
+        const bool timeIsUp = slot->m_finishTs <= KW::SyncedTime::GetCurrentTimeInSeconds();
+        if (slot->m_state == eTrainingSlotState::InProgress && timeIsUp) return eUpgradeState::Complete;
         switch (slot->m_state) {
             case eTrainingSlotState::RewardsReady: return eUpgradeState::Complete;
             case eTrainingSlotState::None:

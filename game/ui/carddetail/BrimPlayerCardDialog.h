@@ -83,6 +83,8 @@ public:
 
 private:
     void Awake() override;
+    /// Says the training is done as soon as its time is up, before the server's next word.
+    void Update() override;
     void SetTab(eTab tab);
     void RefreshStats();
     void RefreshLore() const;

@@ -1,11 +1,15 @@
 #include "engine/ui/controls/InputField.h"
 
+#include <algorithm>
+
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -111,6 +115,7 @@ void InputField::OnDisable() {
 void InputField::Apply(const KeyStroke& stroke) {
     const std::string before = GetText();
     Input::ConsumeKey(stroke.key);
+    if (stroke.key == eKey::Tab) return FocusNeighbour(stroke.shift ? -1 : 1);
     Insert(stroke.text);
     if (stroke.control) ApplyShortcut(stroke);
     ApplyKey(stroke);
@@ -122,6 +127,26 @@ void InputField::Apply(const KeyStroke& stroke) {
         DeactivateInputField();
         if (stroke.key == eKey::Return) onSubmit.Raise(entered);
     }
+}
+
+void InputField::FocusNeighbour(int step) {
+    const Handle<Canvas> canvas = GetComponentInParent<Canvas>();
+    if (!canvas) return;
+    const Handle<Canvas> root = canvas->RootCanvas();
+    const Handle<Camera> camera = root->EventCamera();
+    std::vector<Handle<InputField>> fields = root->GetComponentsInChildren<InputField>();
+    std::erase_if(fields, [this](const Handle<InputField>& field) { return field != this && !field->AcceptsInput(); });
+    // In reading order: from the top down, and along a row from the left.
+    const auto place = [&camera](const Handle<InputField>& field) {
+        const Rect rect = field->GetComponent<RectTransform>()->ScreenRect(camera);
+        return std::pair(-RoundToInt(rect.Max().y), RoundToInt(rect.x));
+    };
+    std::ranges::stable_sort(fields, {}, place);
+    const auto own = std::ranges::find(fields, this);
+    if (fields.size() < 2 || own == fields.end()) return;
+    const auto count = static_cast<std::ptrdiff_t>(fields.size());
+    const std::ptrdiff_t next = ((own - fields.begin()) + step % count + count) % count;
+    fields[static_cast<std::size_t>(next)]->Select();
 }
 
 void InputField::ApplyKey(const KeyStroke& stroke) {

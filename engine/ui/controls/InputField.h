@@ -58,6 +58,8 @@ protected:
 private:
     void Apply(const KeyStroke& stroke);
     void ApplyKey(const KeyStroke& stroke);
+    /// Tab moves to the next field that takes input, in reading order, and Shift+Tab to the one before.
+    void FocusNeighbour(int step);
     void ApplyShortcut(const KeyStroke& stroke);
     void Insert(std::string_view text);
     void MoveCaretTo(const PointerEventData& event, bool select);

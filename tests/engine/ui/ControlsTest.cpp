@@ -156,6 +156,30 @@ TEST_F(ControlsTest, PasswordIsNeitherShownNorCopiedAndEscapeOnlyLeavesTheField)
     EXPECT_TRUE(Input::WasKeyPressed(eKey::Escape));
 }
 
+TEST_F(ControlsTest, TabMovesBetweenTheFieldsThatTakeInputInReadingOrder) {
+    // Three fields from the bottom up, and one on top that is switched off.
+    std::vector<Handle<InputField>> fields;
+    for (const char* xml :
+         {"<InputField/>", "<InputField/>", "<InputField/>", R"(<InputField interactable="false"/>)"}) {
+        fields.push_back(Show<InputField>(xml));
+        const float bottom = 50 * static_cast<float>(fields.size() - 1);
+        fields.back()->GetComponent<RectTransform>()->SetOffsets({0, bottom}, {300, bottom + 50});
+    }
+    Step();
+    Tap({150, 125});
+    TypeText("a");
+    for (const char* text : {"b", "c", "d"}) {
+        Keys({eKey::Tab});
+        TypeText(text);
+    }
+    Keys({eKey::Shift, eKey::Tab});
+    TypeText("e");
+    EXPECT_EQ(fields[2]->GetText(), "ad");
+    EXPECT_EQ(fields[1]->GetText(), "b");
+    EXPECT_EQ(fields[0]->GetText(), "ce");
+    EXPECT_EQ(fields[3]->GetText(), "");
+}
+
 TEST_F(ControlsTest, InputFieldKeepsTheCaretOfALongTextInView) {
     const Handle<InputField> field = Show<InputField>("<InputField/>");
     Tap({150, 25});

@@ -7,11 +7,16 @@
 #include "engine/scene/Transform.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FELayer.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/shop/PackParams.h"
+#include "game/playerdata/ClientLink.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/programs/RewardCalender.h"
+#include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shell/widgets/ResourceWidgets.h"
 
@@ -48,6 +53,24 @@ void AvatarRewardWidget::OnInitItem(int, const Value& data) {
 
 void AvatarRewardWidget::Set(const std::string& defId, int value) {
     GetComponent<UIDataDictionary>()->SetVariables({{"def_id", defId}, {"value", value}});
+}
+
+void PackRewardWidget::Describe(Type<PackRewardWidget>& type) {
+    type.Handler("OpenPackInfoModal", &PackRewardWidget::OpenPackInfoModal)
+        .Handler("OpenPackInfoNoQuickNav", &PackRewardWidget::OpenPackInfoNoQuickNav);
+}
+
+void PackRewardWidget::OpenPackInfo(bool allowQuickNav) const {
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    if (!ClientLink::IsInFrontend() || !screens || screens->IsTransitioning() || m_item.m_id.empty()) return;
+    const auto screen = GetComponentInParent<KW::Frontend::FEScreen>(true);
+    const auto layer = GetComponentInParent<KW::Frontend::FELayer>(true);
+    const std::string location = screen  ? screen->GetSceneObject()->Name()
+                                 : layer ? layer->GetSceneObject()->Name()
+                                         : std::string();
+    const auto payload = Make<PackInfoStateData>(PackInfoStateData::TieredDefId(m_item.m_id), location, allowQuickNav);
+    KW::Frontend::FEFlowController::Instance()->PushFlowFsm("PackInfo", "ON_ADD_TO_STACK", "", payload,
+                                                            {this, [](auto...) {}});
 }
 
 void PackRewardWidget::OnInitItem(int, const Value& data) {

@@ -40,12 +40,20 @@ public:
     static constexpr std::string_view RewardsDefinitionKey = "rewards_def";
     static constexpr std::string_view CollectedStatusKey = "collected_status";
 
+    static void Describe(Engine::Type<PackRewardWidget>& type);
+
     /// A reward item, or a dictionary with the two keys above.
     void OnInitItem(int index, const Engine::Value& data) override;
     void Set(const std::string& defId, const std::string& skin, int value);
 
+    /// The pack's information over the screen that shows the reward, in the front end and when no screen is on its
+    /// way in or out; a stadium's pack is the one of the player's tier.
+    void OpenPackInfoModal() const { OpenPackInfo(true); }
+    void OpenPackInfoNoQuickNav() const { OpenPackInfo(false); }
+
 private:
     void ReadItem(const RewardsDefinition::Item& item);
+    void OpenPackInfo(bool allowQuickNav) const;
 
     RewardsDefinition::Item m_item;
     bool m_isCollected = false;

@@ -44,9 +44,15 @@ public:
 private:
     static void Log(int step, const std::string& name) { Manager().LogTutorialStep(step, name, false); }
 
+    /// A frame, then until the screens have come to rest and no other prompt is up.
+    static Routine Settled() {
+        co_await NextFrame();
+        co_await Overlay();
+    }
+
     /// The lesson is done once its prompt stands; the prompt stays until the player opens the market.
     Routine MarketplaceHighlight() {
-        co_await NextFrame();
+        co_await Settled();
         Manager().InitInteractive(kHubLayer, "gamehub_marketplace", "Quick_Trade_HighlightMarketplace", true);
         co_await NextFrame();
         Log(1, "QuickTradeMarketplaceHighlight");
@@ -55,7 +61,7 @@ private:
 
     /// One prompt on one control, which any tap closes.
     Routine Point(std::string layer, std::string target, std::string uiState, std::string step) {
-        co_await NextFrame();
+        co_await Settled();
         Manager().InitCloseOnAnyClick(layer, target, uiState, false, true);
         co_await Overlay();
         Log(1, step);
@@ -63,7 +69,7 @@ private:
     }
 
     Routine FirstSelection() {
-        co_await NextFrame();
+        co_await Settled();
         Manager().InitCloseOnAnyClick(kInventoryLayer, "quick_trade_value_top", "Quick_Trade_Value_Breakdown_Top",
                                       false);
         co_await Overlay();

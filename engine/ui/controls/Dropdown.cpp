@@ -1,6 +1,8 @@
 #include "engine/ui/controls/Dropdown.h"
 
+#include "engine/core/Text.h"
 #include "engine/core/Type.h"
+#include "engine/platform/Input.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,11 +18,14 @@ namespace {
 constexpr int ListSortingOrder = 30000;
 
 /// Closes the list on a tap beside it, or on Back, for which it keeps hold of the selection.
-class Blocker : public Component, public IPointerClickHandler, public ICancelHandler {
+class Blocker : public Component, public IPointerClickHandler, public ICancelHandler, public IUpdateSelectedHandler {
 public:
     explicit Blocker(Handle<Dropdown> dropdown) : m_dropdown(std::move(dropdown)) {}
 
     void OnPointerClick(PointerEventData&) override { m_dropdown->Hide(); }
+
+    /// The open list also jumps to a typed letter.
+    void OnUpdateSelected(BaseEventData& event) override { m_dropdown->OnUpdateSelected(event); }
 
     void OnCancel(BaseEventData& event) override {
         event.used = true;
@@ -111,6 +116,29 @@ void Dropdown::Hide() {
 }
 
 void Dropdown::OnPointerClick(PointerEventData&) { Show(); }
+
+void Dropdown::OnUpdateSelected(BaseEventData& event) {
+    if (!AcceptsInput()) return;
+    for (const KeyStroke& stroke : Input::KeyStrokes()) {
+        if (stroke.control || stroke.text.empty()) continue;
+        event.used = true;
+        JumpTo(stroke.text);
+    }
+}
+
+void Dropdown::JumpTo(std::string_view typed) {
+    const int count = static_cast<int>(m_options.size());
+    // From the option after the current one, so that the same letter again goes on to the next.
+    for (int step = 1; step <= count; ++step) {
+        const int index = (GetValue() + step) % count;
+        if (!StartsWithIgnoreCase(m_options[index], typed)) continue;
+        const bool wasShown = static_cast<bool>(m_blocker);
+        Hide();
+        SetValue(index);
+        if (wasShown) Show();
+        return;
+    }
+}
 
 void Dropdown::OnEnable() {
     Selectable::OnEnable();

@@ -10,8 +10,9 @@ namespace Engine {
 class RectTransform;
 class Text;
 
-/// One choice from a list that opens over everything else.
-class Dropdown : public Selectable, public IPointerClickHandler {
+/// One choice from a list that opens over everything else. While it has the selection, a typed letter jumps to the
+/// next option that starts with it.
+class Dropdown : public Selectable, public IPointerClickHandler, public IUpdateSelectedHandler {
 public:
     static void Describe(Type<Dropdown>& type);
 
@@ -30,6 +31,7 @@ public:
     void Hide();
 
     void OnPointerClick(PointerEventData& event) override;
+    void OnUpdateSelected(BaseEventData& event) override;
 
     Event<int> onValueChanged;
 
@@ -43,6 +45,7 @@ private:
     void FillList(RectTransform& list);
     void FitList(RectTransform& list);
     void Choose(int index);
+    void JumpTo(std::string_view typed);
 
     /// An inactive child, placed as the open list should be and as tall as it may get. It holds a scroll view whose
     /// content lays out one toggle with a text, which is copied for each option.

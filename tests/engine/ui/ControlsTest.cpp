@@ -118,6 +118,19 @@ TEST_F(ControlsTest, DropdownOpensOnScreenAndClosesOnAChoiceOrBack) {
     EXPECT_EQ(values, std::vector{2});
 }
 
+TEST_F(ControlsTest, DropdownJumpsToTheNextOptionThatStartsWithATypedLetter) {
+    const Handle<Dropdown> dropdown =
+        Show<Dropdown>(R"(<Dropdown options="Albania, Algeria, Brazil, Belgium, Chile" value="4"/>)");
+    Tap({150, 25});
+    for (const auto& [typed, value] : {std::pair{"b", 2}, {"B", 3}, {"b", 2}, {"a", 0}, {"z", 0}}) {
+        TypeText(typed);
+        EXPECT_EQ(dropdown->GetValue(), value) << typed;
+    }
+    // The open list follows.
+    ASSERT_TRUE(SceneObject::Find("DropdownList"));
+    EXPECT_TRUE(SceneObject::Find("Option0")->GetComponent<Toggle>()->IsOn());
+}
+
 TEST_F(ControlsTest, InputFieldEditsByCharacterWithinItsRules) {
     const Handle<InputField> field = Show<InputField>(R"(<InputField characterLimit="8"/>)");
     field->onValidateInput = [](const std::string&, int, char32_t typed) { return typed == U'!' ? 0 : typed; };

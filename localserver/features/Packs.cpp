@@ -67,8 +67,14 @@ Dictionary OnSaleRecord(Request& request, const std::string& defId) {
 void SendActivePacks(Request& request) {
     const List packs;
     for (const Value& defId : request.Params("packs").At("on_sale").AsList()) {
-        // An offer that pops up greets a returning player, which a quiet account is not.
-        const bool popsUp = Catalogue(request).At(defId.AsText()).AsDictionary().Has("offer_data");
+        // An offer that pops up greets a returning player, which a quiet account is not. One that names no place to
+        // pop up at (a pack that names none pops up at boot) is only featured on the hub.
+        const Value& offer = Catalogue(request).At(defId.AsText()).AsDictionary().Get("offer_data");
+        const auto names = [&](const char* key) {
+            const Value& places = offer.AsDictionary().Get(key);
+            return !places.IsList() || !places.AsList().IsEmpty();
+        };
+        const bool popsUp = offer.IsDictionary() && (names("initial_locations") || names("repeat_locations"));
         if (!popsUp || !IsQuietAccount(request)) packs.Add(OnSaleRecord(request, defId.AsText()));
     }
     request.Command("setActivePacks", {{"packs", packs}});

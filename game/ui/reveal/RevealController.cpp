@@ -20,6 +20,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shop/ShopScreen.h"
 
 namespace Brim {
@@ -160,7 +161,11 @@ void RevealController::Close(const std::string& eventName) {
 
 void RevealController::OnRevealEnd() {
     KW::PerPlayerPrefs::DeleteKey(ACTIVE_REVEAL_TS_KEY);
-    // TODO: after a power pass, open the live hub on its season rewards tab, once there is the live hub.
+    // What the pass now holds is collected in the live hub.
+    if (!m_rewards.m_powerPassUnlocked) return;
+    KW::Frontend::FEFlowController::Instance()->PushFlowFsm("LiveHub", "ON_ENTER", m_stackName,
+                                                            Engine::Make<LiveHubStateData>(eLiveHubTab::SeasonRewards),
+                                                            {this, [](auto...) {}});
 }
 
 void RevealController::LogActiveReveal() {

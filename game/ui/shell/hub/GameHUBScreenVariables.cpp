@@ -168,14 +168,16 @@ void GameHUBScreen::RefreshFeaturedEvents() {
     m_dd->SetVariables({{"has_featured_events", !ids.IsEmpty()}, {"featured_events", ids}});
 }
 
-// TODO: list "featured_offers" with the shop's items "Offer" and "ChainedOffer".
+/// Each entry names its tile: "Offer" for a pack, "ChainedOffer" for a chained offer.
 void GameHUBScreen::RefreshFeaturedOffers() {
     const GameHubTweaks& tweaks = ClientTweakParams::Instance()->m_gameHubTweaks;
     int limit = tweaks.m_featuredOfferCount;
     if (PlayerData::Instance()->IsNewPlayer()) limit = std::min(limit, tweaks.m_newPlayerOfferCount);
     const List featured;
     for (const OfferPriority& offer : SuitableOffers()) {
-        if (featured.Count() < limit) featured.Add(offer.m_offer);
+        if (featured.Count() >= limit) break;
+        const bool isPack = offer.m_offer.AsHandle<PackData>() != nullptr;
+        featured.Add(Dictionary{{"item_type", isPack ? "Offer" : "ChainedOffer"}, {"offer", offer.m_offer}});
     }
     m_dd->SetVariables({{"has_featured_offers", !featured.IsEmpty()}, {"featured_offers", featured}});
 }

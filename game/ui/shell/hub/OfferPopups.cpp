@@ -11,6 +11,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/packs/PackData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shop/PackItem.h"
 
 namespace Brim {
@@ -165,7 +166,10 @@ void OfferPopupScreen::OnBuyClicked() {
 
 void OfferPopupScreen::OnShowPackInfo() {
     SendServerUpdate("VIEW_INFO");
-    if (m_tile) m_tile->OpenPackInfoModal();
+    if (!m_currentOffer) return;
+    // Over the pop-up, which is there again when the information closes.
+    const auto payload = Make<PackInfoStateData>(m_currentOffer, GetSceneObject()->Name(), true);
+    FEFlowController::Instance()->PushFlowFsm("PackInfo", "ON_ADD_TO_STACK", "", payload, {this, [](auto...) {}});
 }
 
 void OfferPopupScreen::SendServerUpdate(const std::string& state) const {

@@ -76,5 +76,11 @@ private:
 };
 ENGINE_REGISTER(ShowBuildNumber);
 
+/// The details of a development build, which a build for players keeps out of sight.
+class ShowBuildInfo final : public Component {
+    void Start() override { GetSceneObject()->SetActive(false); }
+};
+ENGINE_REGISTER(ShowBuildInfo);
+
 }  // namespace
 }  // namespace Brim

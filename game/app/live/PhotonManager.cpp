@@ -220,6 +220,7 @@ Dictionary PhotonManager::AuthenticationValues() const {
 
 Engine::Routine PhotonManager::AttemptConnect() {
     m_opponentId.clear();
+    m_opponentWalkedOut = false;
     m_connectionState = eConnectionState::JoiningLobby;
     CreateRunner();
     switch (m_startMethod) {
@@ -394,7 +395,11 @@ void PhotonManager::OnPlayerJoined(int actor) {
 
 void PhotonManager::OnPlayerLeft(int actor) {
     if (!m_runner || actor == m_runner->LocalActor()) return;
-    m_records.erase(actor);
+    if (const auto left = m_records.find(actor); left != m_records.end()) {
+        const PhotonPlayerInfo& record = *left->second;
+        m_opponentWalkedOut |= !record.HasFinished();
+        m_records.erase(left);
+    }
     OnRemotePlayerLeft.Raise();
     if (Params().m_enableReconnect && m_runner->IsMasterClient() && m_runner->ActivePlayers().size() <= 1)
         m_runner->SetRoom(true, true);

@@ -80,6 +80,9 @@ public:
     /// The mean and the highest round trip of this session, when any was measured.
     void AddNetworkStats(Engine::Dictionary stats) const;
 
+    /// Whether the other player left this session before finishing the match, which is then won by forfeit.
+    bool HasOpponentWalkedOut() const { return m_opponentWalkedOut; }
+
     eConnectionState ConnectionState() const { return m_connectionState; }
     const std::string& OpponentId() const { return m_opponentId; }
     const std::string& SessionId() const { return m_sessionId; }
@@ -140,6 +143,7 @@ private:
     bool m_started = false;  ///< Whether the last step of the runner succeeded.
     bool m_reconnecting = false;
     bool m_failureRaised = false;  ///< A lost session is told once.
+    bool m_opponentWalkedOut = false;
     std::vector<Engine::RoutineHandle> m_routines;
 };
 

@@ -123,6 +123,8 @@ public:
     float TargetMetres() const;
     int PlayerScore() const { return m_state.PlayerScore(); }
     int OpponentScore() const { return m_state.OpponentScore(); }
+    /// Ahead of the opponent, or left alone by a live opponent who walked out, which the server counts as a win.
+    bool HasWon() const;
     int UnbankedPlayerPoints() const { return m_state.UnbankedPlayerPoints; }
     int UnbankedOpponentPoints() const { return m_state.UnbankedOpponentPoints; }
     float TimeRemaining() const { return m_state.TimeRemaining(); }

@@ -59,11 +59,17 @@ bool Game::IsResultDue() const {
     return (isDecided || m_playState == ePlayState::EndOfGame) && !IsMoreToCome(m_playState, IsOvertime());
 }
 
+bool Game::HasWon() const {
+    const auto live = PhotonManager::Instance();
+    const bool isWalkedOut = InGameModeSetup::Current().IsPvp && live && live->HasOpponentWalkedOut();
+    return PlayerScore() > OpponentScore() || (isWalkedOut && !Forfeited());
+}
+
 void Game::SubmitResults() {
     const InGameModeSetup& setup = InGameModeSetup::Current();
     const Engine::Handle<MatchStats> stats = Engine::SceneObject::FindFirst<MatchStats>();
     if (const auto request = MakeFinishRequest(setup)) {
-        request->AddData("won", PlayerScore() > OpponentScore());
+        request->AddData("won", HasWon());
         request->AddData("player_score", PlayerScore());
         request->AddData("opponent_score", OpponentScore());
         request->AddData("forfeit", Forfeited());

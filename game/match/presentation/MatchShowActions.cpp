@@ -141,7 +141,7 @@ class TouchdownFsmAction final : public Engine::GraphAction {
 
 class TriggerVictoryVFXOnWin final : public Engine::GraphAction {
     void OnEnter() override {
-        if (Game::Instance()->PlayerScore() > Game::Instance()->OpponentScore()) FireCelebrationEffects();
+        if (Game::Instance()->HasWon()) FireCelebrationEffects();
         Finish();
     }
 };

@@ -49,7 +49,7 @@ constexpr const char* kStadiumMatchesKey = "stadium_matches_played";
 
 const InGameModeSetup& Setup() { return InGameModeSetup::Current(); }
 
-bool HasWon() { return Game::Instance()->PlayerScore() > Game::Instance()->OpponentScore(); }
+bool HasWon() { return Game::Instance()->HasWon(); }
 
 void SendFlowEvent(const std::string& event) { KW::Frontend::FEFlowController::Instance()->SendFlowEvent(event); }
 
@@ -207,7 +207,7 @@ void ResultsScreen::ShowSummary() {
     const char* winState = HasWon() ? "won" : "lost";
     m_dd->SetVariables({{"player_score", game.PlayerScore()},
                         {"opponent_score", game.OpponentScore()},
-                        {"win_state", game.PlayerScore() == game.OpponentScore() ? "draw" : winState},
+                        {"win_state", !HasWon() && game.PlayerScore() == game.OpponentScore() ? "draw" : winState},
                         {"is_pvp", setup.UsePvpUI()},
                         {"player_name", setup.PlayerName()},
                         {"opponent_name", setup.OpponentName()},

@@ -34,8 +34,8 @@ void AddAll(const Dictionary& event, const Dictionary& entries) {
 }
 
 const char* ByResult(const Game& game, const char* won, const char* lost, const char* drawn) {
-    if (game.PlayerScore() == game.OpponentScore()) return drawn;
-    return game.PlayerScore() > game.OpponentScore() ? won : lost;
+    if (game.HasWon()) return won;
+    return game.PlayerScore() == game.OpponentScore() ? drawn : lost;
 }
 
 int SynergyPowerOf(const TeamData& team) {
@@ -136,7 +136,7 @@ void GameplayTracker::OnMatchStart(const InGameModeSetup& setup) {
 
 void GameplayTracker::LogMatchCompleted(const InGameModeSetup& setup, const MatchStats& stats) {
     const Game& game = *Game::Instance();
-    if (game.PlayerScore() > game.OpponentScore()) AeoEvents::Instance()->OnMatchWon();
+    if (game.HasWon()) AeoEvents::Instance()->OnMatchWon();
     if (setup.Mode == eGameMode::NONE) return;
 
     const Opponent opponent = GetOpponent(setup);

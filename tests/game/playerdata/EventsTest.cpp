@@ -157,6 +157,7 @@ TEST_F(Events, AGroupShowsTheVariantThatSuitsThePlayer) {
 }
 
 TEST_F(Events, TheHubFeaturesEnteredEventsFirstUnlessTheTutorialHasChosen) {
+    SetGameData("tweaks", R"({"game_hub_tweaks": {"featured_event_count": 4}})");
     const std::string open = R"("has_roster_requirements": true, "has_profile_requirements": true, "priority": )";
     Serve("barred", -1, 1, R"("priority": 9)");
     Serve("low", -1, 1, open + "1");

@@ -101,6 +101,34 @@ TEST_F(LiveSession, AShutdownEndsTheRetriesOfASessionThatWouldNotStart) {
     EXPECT_EQ(Live().ConnectionState(), eState::Shutdown);
 }
 
+TEST_F(LiveSession, ALobbyMatchJoinsTheFirstSessionOfTheListWithinAStepOrMakesOne) {
+    // Another player waits in a session of the lobby, with his values.
+    const Engine::Dictionary account = m_server.Control("account");
+    const auto other = Engine::Make<Brim::SessionRunner>();
+    other->Configure(Brim::PhotonParams::Instance()->m_sessionAddress,
+                     {{"player_id", account.At("player_id")}, {"token", account.At("authtoken")}}, 5);
+    other->StartGame({.sessionName = "waiting",
+                      .lobbyId = "ladder",
+                      .create = true,
+                      .props = {{"lobby_id", "ladder"}, {"mm", 10}, {"tp", 900}, {"s", 3}}});
+    ASSERT_TRUE(StepUntil([&] {
+        other->Poll(5);
+        return other->StartState() == Brim::SessionRunner::eStart::Started;
+    }));
+
+    PhotonManager::MatchmakingStep narrow;
+    narrow.m_minTeamPower = 1000;
+    PhotonManager::MatchmakingStep wide;
+    wide.m_maxMatchmaking = 20;
+    for (const auto& [steps, joins] : {std::pair{std::vector{narrow}, false}, {std::vector{narrow, wide}, true}}) {
+        Live().StartMatchFromLobby("ladder", 0, 0, 0, steps);
+        ASSERT_TRUE(StepUntilState(eState::ConnectedToSession));
+        EXPECT_EQ(Live().SessionId() == "waiting", joins) << Live().SessionId();
+        if (!joins) EXPECT_EQ(Live().SessionId(), Player()->PlayerId() + ":ladder");
+        Live().Shutdown();
+    }
+}
+
 TEST_F(LiveSession, AnOpponentWhoLeavesBeforeFinishingHasWalkedOut) {
     using ePlayer = Brim::PhotonPlayerInfo::eState;
     for (const auto [state, walkedOut] : {std::pair{ePlayer::Playing, true}, {ePlayer::ResultsSubmitted, false}}) {

@@ -20,6 +20,7 @@
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/playerdata/stats/AccountStats.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/inventory/MarketplaceInventoryScreenController.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
@@ -122,6 +123,7 @@ void GameHUBScreen::ManageTutorials() {
         {eLesson::TrainingCollectPack,
          [this] { return TryStartTutorial(eUnlockableFeature::Training, eLesson::TrainingCollectPack); }},
         {eLesson::EventsUnlock, [this] { return TryStartTutorial(eUnlockableFeature::Events, eLesson::EventsUnlock); }},
+        {eLesson::ForceCollectFtueTask, [this] { return TryStartForceCollectFtueTask(); }},
     };
     for (const eLesson lesson : TutorialParams::Instance()->m_gameHubScreenTutorialPriorityOrder) {
         const auto test = tests.find(lesson);
@@ -158,6 +160,20 @@ bool GameHUBScreen::TryStartMarketplaceTutorial() {
     if (tutorial->CanStartContextual(eLesson::GameHubMarketplace))
         tutorial->StartLesson(eLesson::GameHubMarketplace, false);
     return TryStartQuickTradeTutorial();
+}
+
+/// Until the player has collected a rookie task, a finished one is pointed out.
+bool GameHUBScreen::TryStartForceCollectFtueTask() {
+    const auto tutorial = TutorialManager::Instance();
+    const auto lesson = PlayerTutorial::eLesson::ForceCollectFtueTask;
+    if (!tutorial || !PlayerData::Instance()->IsFeatureUnlockedWaitForTutorial(eUnlockableFeature::PowerPass))
+        return false;
+    const auto& tasks = PlayerData::GetAccountStats()->m_ftueTasks->Tasks();
+    const bool anyWaiting = std::ranges::any_of(tasks, [](const auto& task) { return task->CanCollect(); });
+    const bool anyCollected = std::ranges::any_of(tasks, [](const auto& task) { return task->IsCollected(); });
+    if (!anyWaiting || anyCollected || !tutorial->CanStartContextual(lesson)) return false;
+    tutorial->StartLesson(lesson, false);
+    return true;
 }
 
 bool GameHUBScreen::TryStartRewardedPackTutorial() {

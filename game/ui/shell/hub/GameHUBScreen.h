@@ -63,6 +63,7 @@ private:
     /// When quick trade is open to the player and its first lesson is due.
     bool TryStartQuickTradeTutorial();
     bool TryStartRewardedPackTutorial();
+    bool TryStartForceCollectFtueTask();
     /// When crafting has opened to the player and its lesson is due.
     void TryStartCraftingTutorial();
 

@@ -23,6 +23,7 @@
 #include "game/playerdata/programs/PlayerFtueTaskData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/RewardsScreen.h"
 #include "game/ui/shop/programs/PassPanelOwner.h"
@@ -79,6 +80,7 @@ public:
         if (!m_dd || !tier) return;
         m_rewardTier = tier;
         m_isShowPointsRemaining = false;
+        TutorialMaskTarget::NameUnder(*this, std::to_string(tier->Index()));
         OnInit(index);
         m_dd->SetVariables({{"reward_number", std::to_string(tier->RewardCount() - index - 1)},
                             {"progress_float", tier->m_progress},

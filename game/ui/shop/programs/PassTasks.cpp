@@ -10,6 +10,7 @@
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/stats/AccountStats.h"
 #include "game/playerdata/stats/CollectRequests.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shop/programs/PassPanelOwner.h"
 
@@ -126,6 +127,7 @@ PassTaskItem::eState PassTaskItem::StateOf(const Task& task) {
 void PassTaskItem::OnInitItem(int, const Value& data) {
     m_task = data.To<Ref<Task>>();
     m_dd = GetComponent<UIDataDictionary>();
+    if (m_task) TutorialMaskTarget::NameUnder(*this, m_task->Id());
     if (m_task && m_dd) Refresh();
 }
 

@@ -20,6 +20,7 @@
 #include "game/playerdata/shop/PlayerExchangeStoreData.h"
 #include "game/playerdata/stats/AccountStats.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shop/programs/PassScreenRewards.h"
 #include "game/ui/shop/programs/PassTasks.h"
@@ -80,6 +81,7 @@ public:
         if (!tab || !m_ownDd) return;
         m_tab = *tab;
         m_isInitialised = true;
+        TutorialMaskTarget::NameUnder(*this, EnumName(m_tab.Tab));
         m_ownDd->SetVariables({{"tab", m_tab.Tab},
                                {"localised_name", "TEXT_" + LocalisedName(m_tab.Tab)},
                                {"is_enabled", m_tab.IsEnabled}});

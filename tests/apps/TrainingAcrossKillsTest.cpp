@@ -68,7 +68,7 @@ TEST_F(TrainingAcrossKillsTest, ATrainingIsCollectedOnceWhereverTheCollectIsCutS
     const std::string ready = std::string(kPickedTraining) + kStartedTraining + "wait 12\n" + kSlots;
     const std::string collected = std::string(kSlots) +
                                   "expect-text He has his new level.\nexpect-text 5,200\n"
-                                  "tap TrainAgain\nwait-screen TrainPlayerScreen\nwait 1\nexpect-text Level 4 of\n";
+                                  "tap TrainAgain\nwait-screen TrainPlayerScreen\nwait 1\nexpect-text Level 4, up to\n";
     KillThenCheck("collecting", ready + Held("collectTrainingRewards") + "tap CollectNow\nwait 1\n", collected);
     KillThenCheck("collected", ready + "tap CollectNow\nwait 2\nexpect-text He has his new level.\n", collected);
 }

@@ -46,4 +46,9 @@ CollectTaskLogic::CollectTaskLogic(Engine::Ref<PeriodicTasks::TaskList> list, En
 
 void CollectTaskLogic::Apply() { PlayerData::GetAccountStats()->OnTaskCompleted(m_list, m_task); }
 
+bool CollectTaskLogic::HandleResponse(const std::string& json) {
+    KW::DictReader(json).Serialise("status", m_status);
+    return true;
+}
+
 }  // namespace Brim

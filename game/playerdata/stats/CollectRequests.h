@@ -19,14 +19,20 @@ private:
     eAchievementType m_id;
 };
 
-/// The task counts as collected at once.
+/// The task counts as collected at once. The server may refuse it, for one that has expired or was collected on
+/// another device.
 class CollectTaskLogic : public KW::Server::NoStatusLogic {
 public:
     CollectTaskLogic(Engine::Ref<PeriodicTasks::TaskList> list, Engine::Ref<PeriodicTasks::Task> task);
     std::string GetHandlerID() const override { return "collectTask"; }
+    /// A reply whose status is other than "SUCCESS".
+    bool WasRefused() const { return !m_status.empty() && m_status != "SUCCESS"; }
 
 private:
     void Apply() override;
+    bool HandleResponse(const std::string& json) override;
+
+    std::string m_status;
 
     Engine::Ref<PeriodicTasks::TaskList> m_list;
     Engine::Ref<PeriodicTasks::Task> m_task;

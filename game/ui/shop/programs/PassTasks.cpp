@@ -5,13 +5,16 @@
 #include "engine/core/Type.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/server/GenericServerTransactionLogic.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/stats/AccountStats.h"
 #include "game/playerdata/stats/CollectRequests.h"
 #include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shop/programs/PassPanelOwner.h"
 
 namespace Brim {
@@ -163,11 +166,28 @@ void PassTaskItem::Collect() {
     const auto request = Make<CollectTaskLogic>(list, m_task);
     const bool needsReply = !PlayerData::Instance()->TryReward(m_task->Rewards());
     m_task->SetCollected();
-    request->Submit({this, [this](auto&&) {
-                         if (const auto owner = GetComponentInParent<IPassPanelOwner>(true)) owner->Refresh();
+    request->Submit({this, [this, request](auto&&) {
                          BusyDialog::Close();
+                         if (request->WasRefused()) return OnRefused();
+                         if (const auto owner = GetComponentInParent<IPassPanelOwner>(true)) owner->Refresh();
                      }});
     if (needsReply) BusyDialog::Show("TEXT_Busy");
+}
+
+/// The reward credited ahead of the server is taken back, and the tasks and the season are asked for again; the pass
+/// shows them as they arrive.
+void PassTaskItem::OnRefused() {
+    using eType = RewardsDefinition::Item::eType;
+    for (const RewardsDefinition::Item& item : m_task->Rewards().m_items) {
+        if (item.m_type == eType::resource)
+            PlayerData::GetResources()->SpendResource(item.m_resourceType, item.m_num, true);
+        if (item.m_type == eType::program_points) PlayerData::GetSeasonalProgramData()->AwardPoints(-item.m_num);
+    }
+    MessageDialog::Show("TEXT_LiveHub_TaskRefused", "TEXT_OK");
+    Make<KW::Server::GenericServerTransactionLogic>("refreshDailyTasks", KW::Server::TransactionLogic::ORDER_DEPENDENT)
+        ->Submit({this, [this](auto&&) {
+                      if (const auto owner = GetComponentInParent<IPassPanelOwner>(true)) owner->Refresh();
+                  }});
 }
 
 void ProgramTaskItem::AddAdditionalDataOnRefresh() {

@@ -58,6 +58,7 @@ protected:
 
 private:
     void Refresh();
+    void OnRefused();
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
 };

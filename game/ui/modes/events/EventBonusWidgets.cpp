@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "framework/core/Assert.h"
 #include "framework/core/SyncedTime.h"
@@ -14,13 +13,13 @@
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/cards/items/BrimPlayerItem.h"
-#include "game/cards/league/BrimTeamDefinition.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/config/events/EventDefinition.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/LeagueData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/lineup/EditTeamScreen.h"
+#include "game/ui/modes/events/EventBonusSlots.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
@@ -33,7 +32,7 @@ using namespace KW::Frontend;
 using RosterWinBonus = EventParams::EventDefinition::RosterWinBonus;
 using Cards = TeamLineup::Cards;
 
-ENGINE_ENUM(eSlotState, Unavailable, Available, Occupied);
+using eSlotState = eBonusSlotState;
 
 /// The event on screen, and its bonus of the list entry's "id".
 std::pair<Ref<EventData>, const RosterWinBonus*> FindBonus(const Value& data) {
@@ -44,21 +43,6 @@ std::pair<Ref<EventData>, const RosterWinBonus*> FindBonus(const Value& data) {
     for (const RosterWinBonus& bonus : event->Definition().m_rosterBonuses)
         if (bonus.m_id == id) return {event, &bonus};
     return {event, nullptr};
-}
-
-bool Contains(const Cards& cards, const std::string& id) {
-    return std::ranges::any_of(cards, [&](const auto& card) { return card->ID() == id; });
-}
-
-/// Whether every position of the card's role already holds a card that counts for the bonus.
-bool IsRoleFilled(const TeamLineup& lineup, const BrimPlayerItem& card, const Cards& active) {
-    for (const std::string& id : BrimTeamDefinition::ALL_POSITIONS) {
-        if (!StartsWithIgnoreCase(id, card.m_position)) continue;
-        const TeamLineup::Position* position = lineup.FindPositionByID(id);
-        const TeamLineup::Card held = position ? lineup.GetPlayerInPosition(position) : nullptr;
-        if (!held || !Contains(active, held->ID())) return false;
-    }
-    return true;
 }
 
 class EventBonusRewardsWidget final : public Component, public IGridPopulatorItem {
@@ -88,24 +72,16 @@ private:
         const auto lineup = PlayerData::GetTeamData()->FindOrCreateLineup(
             "event_" + event.Id(), event.State() < EventData::eState::PROCESSING, true);
         const Cards active = bonus.GetActiveBonusPlayers(lineup->GetAllPlayerItems());
-        Cards potential = event.GetAllPotentialBonusPlayers(bonus);
         m_count = static_cast<int>(active.size());
         m_slots = List();
-        std::vector<std::string> used;
-        for (const auto& card : active) {
-            m_slots.Add(Dictionary{{"state", eSlotState::Occupied}, {"player_item", Value(card)}});
-            used.push_back(card->m_defId);
-            std::erase_if(potential, [&](const auto& other) { return other->ID() == card->ID(); });
-        }
         bool canImprove = false;
-        for (const auto& card : potential) {
-            if (m_slots.Count() >= bonus.m_maxPlayers) break;
-            if (std::ranges::count(used, card->m_defId) > 0 || IsRoleFilled(*lineup, *card, active)) continue;
-            m_slots.Add(Dictionary{{"state", eSlotState::Available}});
-            used.push_back(card->m_defId);
-            canImprove = true;
+        for (const BonusSlot& slot :
+             BuildBonusSlots(bonus.m_maxPlayers, *lineup, active, event.GetAllPotentialBonusPlayers(bonus))) {
+            const Dictionary record{{"state", slot.State}};
+            if (slot.Card) record.Set("player_item", Value(slot.Card));
+            canImprove = canImprove || slot.State == eSlotState::Available;
+            m_slots.Add(record);
         }
-        while (m_slots.Count() < bonus.m_maxPlayers) m_slots.Add(Dictionary{{"state", eSlotState::Unavailable}});
         m_numPages = std::max(1, static_cast<int>(std::ceil(static_cast<float>(bonus.m_maxPlayers) /
                                                             static_cast<float>(std::max(m_maxSlotsVisible, 1)))));
         const float progress = std::min(1.0f, static_cast<float>(m_count) / static_cast<float>(bonus.m_maxPlayers));

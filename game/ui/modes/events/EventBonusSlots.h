@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Enum.h"
+#include "game/cards/lineups/TeamLineup.h"
+
+namespace Brim {
+
+ENGINE_ENUM(eBonusSlotState, Unavailable, Available, Occupied);
+
+struct BonusSlot {
+    eBonusSlotState State = eBonusSlotState::Unavailable;
+    TeamLineup::Card Card;  ///< Only in an Occupied slot.
+};
+
+/// The `maxPlayers` slots of a win bonus: one Occupied slot for each card of the lineup that counts (`active`), then
+/// one Available slot for each other player (card definition) among `potential` who could count and whose role still
+/// has a position without a counting card, then Unavailable slots.
+std::vector<BonusSlot> BuildBonusSlots(int maxPlayers, const TeamLineup& lineup, const TeamLineup::Cards& active,
+                                       TeamLineup::Cards potential);
+
+}  // namespace Brim

@@ -278,11 +278,39 @@ void TrainPlayerInventoryScreen::OnPlayerSelected(const Card& chosen) {
     SetTitleResources();
 }
 
-void TrainPlayerInventoryScreen::PushCantAfford(const std::string& event, const Ref<IFlowStateData>& payload) const {
+std::string TrainPlayerInventoryScreen::StackName() const {
     const auto screen = GetComponent<FEScreen>();
+    return screen ? screen->StackName() : std::string();
+}
+
+void TrainPlayerInventoryScreen::PushCantAfford(const std::string& stackName, const std::string& event,
+                                                const Ref<IFlowStateData>& payload) {
     FEFlowController& flows = *FEFlowController::Instance();
-    flows.PushFlowFsm("CantAffordFlow", event, screen ? screen->StackName() : std::string(), payload,
+    flows.PushFlowFsm("CantAffordFlow", event, stackName, payload,
                       {&flows, [](const Handle<FEFlowFsm>&, const std::string&) {}});
+}
+
+void TrainPlayerInventoryScreen::PushCantAfford(const std::string& event, const Ref<IFlowStateData>& payload) const {
+    PushCantAfford(StackName(), event, payload);
+}
+
+bool TrainPlayerInventoryScreen::CantAffordPoints(const Card& card, const std::string& stackName) {
+    if (card->IsRankUpLevel()) {
+        int missingRXP = 0;
+        if (UpgradeCache().CanAffordRXPUpgrade(card, missingRXP) || missingRXP < 1) return false;
+        // The tokens he would need to hold, not only those he lacks.
+        const int missing = TrainingParams::Instance()->ConvertXPToResourceCount(
+            eResourceType::rank_up_token, missingRXP, eTrainingType::RankUp, false);
+        ResourceCollection tokens;
+        tokens.AddResource(eResourceType::rank_up_token,
+                           missing + PlayerData::GetResources()->GetResource(eResourceType::rank_up_token));
+        PushCantAfford(stackName, "ON_CANT_AFFORD", Make<CantAffordStateData>("", tokens));
+        return true;
+    }
+    std::array<int, 2> details{};
+    if (UpgradeCache().CanAffordCXPUpgrade(card, details)) return false;
+    PushCantAfford(stackName, "ON_CANT_AFFORD_CXP", Make<CantAffordCXPStateData>("", details[0], details[1]));
+    return true;
 }
 
 void TrainPlayerInventoryScreen::Train(eTrainingType type, eFlowEvent event) {
@@ -296,8 +324,7 @@ void TrainPlayerInventoryScreen::OnLevelUp() {
     if (!card) return MessageDialog::Show("TEXT_NoPlayerSelected", "TEXT_Ok");
     if (card->IsRankUpLevel()) return MessageDialog::Show("TEXT_PlayerNotAtLevelUpLevel", "TEXT_Ok");
     if (card->IsMaxLevel()) return MessageDialog::Show("TEXT_CannotTrainMaxLevel", "TEXT_Ok");
-    if (std::array<int, 2> details{}; !UpgradeCache().CanAffordCXPUpgrade(card, details))
-        return PushCantAfford("ON_CANT_AFFORD_CXP", Make<CantAffordCXPStateData>("", details[0], details[1]));
+    if (CantAffordPoints(card, StackName())) return;
     const ResourceCollection cost =
         TrainingParams::Instance()->GetTraininingCost(card->m_level, card->m_level + 1, card->m_rarity);
     if (!PlayerData::GetResources()->CanAfford(cost))
@@ -309,17 +336,10 @@ void TrainPlayerInventoryScreen::OnRankUp() {
     const Card card = m_stateData->PlayerItem();
     if (!card) return MessageDialog::Show("TEXT_NoPlayerSelected", "TEXT_Ok");
     if (!card->IsRankUpLevel()) return MessageDialog::Show("TEXT_PlayerNotAtLevelUpLevel", "TEXT_Ok");
-    PlayerResources& resources = *PlayerData::GetResources();
-    if (int missingRXP = 0; !UpgradeCache().CanAffordRXPUpgrade(card, missingRXP)) {
-        const int missing = TrainingParams::Instance()->ConvertXPToResourceCount(
-            eResourceType::rank_up_token, missingRXP, eTrainingType::RankUp, false);
-        ResourceCollection tokens;
-        tokens.AddResource(eResourceType::rank_up_token, missing + resources.GetResource(eResourceType::rank_up_token));
-        return PushCantAfford("ON_CANT_AFFORD", Make<CantAffordStateData>("", tokens));
-    }
+    if (CantAffordPoints(card, StackName())) return;
     const ResourceCollection cost =
         TrainingParams::Instance()->GetTraininingCost(card->m_level, card->m_level + 1, card->m_rarity);
-    if (!resources.CanAfford(cost))
+    if (!PlayerData::GetResources()->CanAfford(cost))
         return PushCantAfford("ON_CANT_AFFORD", Make<CantAffordStateData>("TEXT_CantAffordTraining", cost));
     Train(eTrainingType::RankUp, eFlowEvent::player_training_level_up_button_click);
 }

@@ -40,6 +40,12 @@ public:
     const Engine::Ref<TrainPlayerStateData>& StateData() const { return m_stateData; }
     const std::vector<Engine::Ref<BrimPlayerItem>>& FilteredInventory() const { return m_filteredInventory; }
 
+    /// When the player lacks the points for the card's next training (its rank-up at a rank-up level, else a level),
+    /// leads on that stack to the flow that says what he lacks, and answers true.
+    static bool CantAffordPoints(const Engine::Ref<BrimPlayerItem>& card, const std::string& stackName);
+    static void PushCantAfford(const std::string& stackName, const std::string& event,
+                               const Engine::Ref<KW::Frontend::IFlowStateData>& payload);
+
     /// Raised with the id of the newly selected card, or empty text when none is.
     Engine::Event<std::string> m_onPlayerSelected;
 
@@ -54,6 +60,7 @@ private:
     void SetHeaderState();
     void SetTitleResources() const;
     void PushCantAfford(const std::string& event, const Engine::Ref<KW::Frontend::IFlowStateData>& payload) const;
+    std::string StackName() const;
     void Train(eTrainingType type, TrainingFlowTracker::eFlowEvent event);
 
     // Bound in the layout.

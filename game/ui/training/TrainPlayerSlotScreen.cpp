@@ -20,6 +20,7 @@
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/spending/SpendConfirmationDialog.h"
+#include "game/ui/training/TrainPlayerInventoryScreen.h"
 #include "game/ui/training/TrainPlayerModeHelper.h"
 #include "game/ui/training/TrainPlayerScreen.h"
 
@@ -241,6 +242,8 @@ void TrainPlayerSlotWidget::OnTrainAgain() {
     const Ref<TrainPlayerStateData> payload = screen->StateData();
     payload->SelectSlot(m_index);
     payload->SelectPlayer(card);
+    // Without the points for the next step he hears what he lacks, rather than find nothing to train on.
+    if (TrainPlayerInventoryScreen::CantAffordPoints(card, screen->GetComponent<FEScreen>()->StackName())) return;
     payload->SetTab(card->IsRankUpLevel() ? eTrainingType::RankUp : eTrainingType::LevelUp);
     const ResourceCollection cost =
         TrainingParams::Instance()->GetTraininingCost(card->m_level, card->m_level + 1, card->m_rarity);

@@ -1,0 +1,86 @@
+#include <fmt/format.h>
+
+#include "tests/apps/ProgramsTest.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// Far enough along the season that its first two tiers are reached: 500 cash and 10 gems, on top of 5,500 cash.
+constexpr const char* kTiersReached = R"(server document {"name": "level", "player_id": "100001", "set": {"level": 12}}
+server document {"name": "season", "player_id": "100001", "set": {"points": 450}}
+restart
+wait-screen GameHUBScreen
+tap topbar_powerpass
+wait-screen ProgramLiveHubScreen
+tap Tabs/0
+wait 1.5
+expect-text 450/2,400
+)";
+
+constexpr const char* kTiersCollected = R"(expect-text 6,000
+tap topbar_powerpass
+wait-screen ProgramLiveHubScreen
+tap Tabs/0
+wait 1.5
+expect-text 450/2,400
+expect-no-text Collect
+)";
+
+/// A rookie's first match is done, and its task pays 100 cash.
+constexpr const char* kTaskDone = R"(server document {"name": "level", "player_id": "100001", "set": {"level": 3}}
+server document {"name": "tasks", "player_id": "100001", "set": {"first_match": {"progress": 1}}}
+restart
+wait-screen GameHUBScreen
+tap topbar_powerpass
+wait-screen ProgramLiveHubScreen
+wait 1
+)";
+
+/// Its points have reached the rookie road's first tier, which the pass now opens on.
+constexpr const char* kTaskCollected = R"(expect-text 5,600
+tap topbar_powerpass
+wait-screen ProgramLiveHubScreen
+wait 1
+tap Tabs/0
+wait 1
+expect-text Collected
+)";
+
+/// A player's answer is held back from here on, though the server has acted on it.
+std::string Held(const std::string& handler) {
+    return fmt::format(R"(server delay {{"match": "{}", "seconds": 600}})", handler) + "\n";
+}
+
+class PassAcrossKillsTest : public ProgramsTest {
+protected:
+    Outcome Play(const std::string& folder, const std::string& script) {
+        EXPECT_TRUE(Engine::WriteFileAtomically(m_folder.Path() / (folder + ".drive"), script));
+        return Shell(fmt::format("\"$BIN/brim-drive\" --data-dir {0} {0}.drive", folder));
+    }
+
+    /// Plays up to the kill, then checks the player's state in a new run.
+    void KillThenCheck(const std::string& name, const std::string& untilKilled, const std::string& check) {
+        const Outcome killed = Play(name, std::string(kNewPlayer) + untilKilled + "crash\n");
+        EXPECT_FALSE(killed.succeeded) << name;
+        EXPECT_THAT(killed.output, Not(HasSubstr("brim-drive:"))) << name << killed.output;
+        const Outcome after = Play(name, "wait-screen GameHUBScreen\n" + check);
+        EXPECT_TRUE(after.succeeded) << name << after.output;
+    }
+};
+
+TEST_F(PassAcrossKillsTest, ATiersRewardsArePaidOnceWhereverTheCollectIsCutShort) {
+    KillThenCheck("sent", std::string(kTiersReached) + Held("collectSeasonalRewards") + "tap \"Collect\"\nwait 1\n",
+                  kTiersCollected);
+    KillThenCheck("answered", std::string(kTiersReached) + "tap \"Collect\"\nwait-screen RewardsScreen\nwait 2\n",
+                  kTiersCollected);
+}
+
+TEST_F(PassAcrossKillsTest, ATaskPaysOnceWhereverTheCollectIsCutShort) {
+    KillThenCheck("sent", std::string(kTaskDone) + Held("collectTask") + "tap \"Collect\"\nwait 1\n", kTaskCollected);
+    KillThenCheck("answered", std::string(kTaskDone) + "tap \"Collect\"\nwait 2\nexpect-text Collected\n",
+                  kTaskCollected);
+}
+
+}  // namespace

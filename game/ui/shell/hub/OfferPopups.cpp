@@ -3,9 +3,11 @@
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "framework/core/SyncedTime.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/flow/FlowActions.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/PlayerData.h"
@@ -151,6 +153,14 @@ void OfferPopupScreen::OnScreenActivated() {
     m_currentOffer = offers ? offers->GetNextOffer() : nullptr;
     m_tile = GetComponentInChildren<PackItem>(true);
     if (m_tile && m_currentOffer) m_tile->Init(m_currentOffer);
+    // A pack may say what it is in words of its own.
+    const auto dd = GetComponent<KW::Frontend::UIDataDictionary>();
+    if (!dd || !m_currentOffer) return;
+    const auto ownKey = [&](const std::string& key) {
+        const std::string own = key + "_" + m_currentOffer->m_defId;
+        return KW::Frontend::Localization::Exists(own) ? own : key;
+    };
+    dd->SetVariables({{"heading", ownKey("TEXT_Offer_Heading")}, {"message", ownKey("TEXT_Offer_Message")}});
 }
 
 void OfferPopupScreen::OnClose() {

@@ -13,8 +13,10 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Frame.h"
+#include "framework/core/PerPlayerPrefs.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/devtools/drive/DriveProcess.h"
+#include "game/ui/shell/hub/GameHUBScreen.h"
 
 namespace Brim {
 
@@ -86,6 +88,7 @@ void Driver::Step() {
     if (Application::IsQuitRequested()) throw StepFailure("the game has quit");
     m_server.FollowClock(Time::UtcNow() + VirtualFrameTime);
     Frame::Run(VirtualFrameTime);
+    if (!m_options.lessons) MarkExplanationsRead();
     Workers::WaitForAll();
     m_server.AwaitAnswers();
     if (const auto live = PhotonManager::Instance()) {
@@ -161,6 +164,13 @@ void Driver::StartGame(double utcNow) {
 void Driver::StopGame() {
     SaveClock();
     m_host.StopGame();
+}
+
+void Driver::MarkExplanationsRead() {
+    const std::string player = KW::PerPlayerPrefs::GetPlayerId();
+    if (player.empty() || player == m_explainedTo) return;
+    m_explainedTo = player;
+    GameHUBScreen::MarkMarketExplained();
 }
 
 void Driver::SaveClock() {

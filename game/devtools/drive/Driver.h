@@ -67,12 +67,15 @@ private:
     void StartGame(double utcNow);
     void StopGame();
     void SaveClock();
+    /// A player who has done the lessons has read the explanations that go with them too.
+    void MarkExplanationsRead();
 
     DriveOptions m_options;
     ErrorWatch m_errors;
     ClientHost m_host;
     ServerRemote m_server;
     int m_starts = 0;
+    std::string m_explainedTo;  ///< The player whose explanations are marked read.
     std::chrono::steady_clock::time_point m_lastStep;
     std::unique_ptr<LiveOpponent> m_opponent;
 };

@@ -4,6 +4,7 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "game/config/client/XPRewardRoadParams.h"
+#include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
@@ -212,6 +213,38 @@ TEST_F(Hub, TheSeasonPassCountsTowardsItsNextReward) {
         EXPECT_FLOAT_EQ(pass->GetVariable("program_progress_float").ToFloat(), c.progress) << c.what;
         EXPECT_EQ(pass->GetString("program_progress_string"), c.text) << c.what;
     }
+}
+
+/// A player who knows the game, on a device where he has not yet read what the market says of itself.
+class HubOnANewDevice : public BootTest {
+protected:
+    HubOnANewDevice() {
+        m_explanationsRead = false;
+        StartGame();
+        WaitForFrontend();
+    }
+    /// The message on top, which it dismisses.
+    std::string TakeMessage() {
+        SettleScreens();
+        if (TopScreen() != "MessageDialog") return "";
+        const auto dialog = Screens().GetComponentOnScreen<UIDataDictionary>("MessageDialog");
+        const std::string message = dialog->GetVariable("message").ToString();
+        TapObject("Confirm");
+        return message;
+    }
+};
+
+TEST_F(HubOnANewDevice, TheMarketSaysOnceWhatSellingAndTradingOnItDo) {
+    ASSERT_TRUE(MarketplaceParams::Instance()->GetQuickTradeUnlocked());
+    EXPECT_EQ(TakeMessage(), "TEXT_MarketplaceSellingAndTradingTutorialPopupTextV2");
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
+    EXPECT_EQ(KW::PerPlayerPrefs::GetInt("marketplace::seen_marketplace_trading_tutorial"), 1);
+
+    // Signed in again: nothing more to say.
+    Manager()->RebootPlayer();
+    WaitForFrontend();
+    EXPECT_EQ(TakeMessage(), "");
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "tests/support/client/ClientTest.h"
 
+#include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/location/LocationServices.h"
 #include "framework/server/ServerSettings.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/ui/shell/hub/GameHUBScreen.h"
 
 namespace Tests {
 
@@ -27,6 +29,14 @@ void BootTest::WaitForFrontend() {
     if (!StepUntil(hasArrived, 120)) throw std::runtime_error("The game did not reach the front end");
     Settle();
     SettleScreens();
+}
+
+void BootTest::StepFrame() {
+    WithFrontend<ConnectedTest>::StepFrame();
+    const std::string player = KW::PerPlayerPrefs::GetPlayerId();
+    if (!m_explanationsRead || player.empty() || player == m_explainedTo) return;
+    m_explainedTo = player;
+    Brim::GameHUBScreen::MarkMarketExplained();
 }
 
 Dictionary BootTest::ServerDocument(const std::string& name, const Dictionary& set) {

@@ -26,8 +26,15 @@ protected:
     /// Takes the parameters of the events of that name that went to KW::CoreAnalytics, oldest first.
     std::vector<Engine::Dictionary> TakeLogged(const std::string& eventId);
 
+    void StepFrame() override;
+
+    /// As the server's new accounts have done the lessons, their players have read the explanations that go with
+    /// them, unless a test clears this before it signs in.
+    bool m_explanationsRead = true;
+
 private:
     std::map<std::string, std::vector<Engine::Dictionary>> m_logged;
+    std::string m_explainedTo;
 };
 
 /// The same, booted: a new account, signed in and in the front end.

@@ -7,6 +7,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "framework/core/Debug.h"
+#include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
@@ -24,6 +25,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/inventory/MarketplaceInventoryScreenController.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
@@ -39,6 +41,11 @@ using Navigation::LogHubButton;
 using Navigation::RequireUnlocked;
 
 namespace {
+
+/// Which explanations of the market the player has seen, on this device.
+constexpr const char* kSeenMarketKey = "marketplace::seen_marketplace_tutorial";
+constexpr const char* kSeenSellingKey = "marketplace::seen_marketplace_selling_tutorial_v2";
+constexpr const char* kSeenTradingKey = "marketplace::seen_marketplace_trading_tutorial";
 
 constexpr std::array kUnlockableFeatures{Training, Crafting, Marketplace, Events, Clan, Crates, PowerPass};
 constexpr float kCrateCheckSeconds = 30;
@@ -150,15 +157,44 @@ bool GameHUBScreen::TryStartQuickTradeTutorial() {
            TryStartTutorial(eUnlockableFeature::Marketplace, lesson);
 }
 
-/// Introduces the market once, by its lesson, and then its quick trade.
+/// Introduces the market once, by its lesson, then says once what its selling and trading do, and then teaches its
+/// quick trade.
 bool GameHUBScreen::TryStartMarketplaceTutorial() {
     using eLesson = PlayerTutorial::eLesson;
     const auto tutorial = TutorialManager::Instance();
     if (!tutorial || tutorial->IsActive() ||
         !PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Marketplace))
         return false;
+    const bool seen = KW::PerPlayerPrefs::HasKey(kSeenMarketKey) || tutorial->IsLessonDone(eLesson::GameHubMarketplace);
     if (tutorial->CanStartContextual(eLesson::GameHubMarketplace))
         tutorial->StartLesson(eLesson::GameHubMarketplace, false);
+
+    const auto params = MarketplaceParams::Instance();
+    const bool canSell = params->GetQuickSellUnlocked();
+    const bool canTrade = params->GetQuickTradeUnlocked();
+    const Callback<> thenTrade{this, [this] { TryStartQuickTradeTutorial(); }};
+    const auto tell = [](const char* message, Callback<> then = {}) {
+        MessageDialog::Show(message, "TEXT_OK", std::move(then));
+        return true;
+    };
+    if (!seen && params->m_enableListingsTutorial) {
+        if (canSell) KW::PerPlayerPrefs::SetInt(kSeenSellingKey, 1);
+        if (canTrade) KW::PerPlayerPrefs::SetInt(kSeenTradingKey, 1);
+        if (canSell && canTrade) return tell("TEXT_MarketplaceWithQuickSellAndQuickTradeTutorialPopupText", thenTrade);
+        if (canTrade) return tell("TEXT_MarketplaceWithQuickTradeTutorialPopupText", thenTrade);
+        if (canSell) return tell("TEXT_MarketplaceWithQuickSellTutorialPopupText");
+        return tell("TEXT_MarketplaceTutorialPopupText");
+    }
+    if (canSell && !KW::PerPlayerPrefs::HasKey(kSeenSellingKey)) {
+        KW::PerPlayerPrefs::SetInt(kSeenSellingKey, 1);
+        if (!canTrade) return tell("TEXT_MarketplaceSellingTutorialPopupTextV2");
+        KW::PerPlayerPrefs::SetInt(kSeenTradingKey, 1);
+        return tell("TEXT_MarketplaceSellingAndTradingTutorialPopupTextV2", thenTrade);
+    }
+    if (canTrade && !KW::PerPlayerPrefs::HasKey(kSeenTradingKey)) {
+        KW::PerPlayerPrefs::SetInt(kSeenTradingKey, 1);
+        return tell("TEXT_MarketplaceTradingTutorialPopupText", thenTrade);
+    }
     return TryStartQuickTradeTutorial();
 }
 
@@ -174,6 +210,10 @@ bool GameHUBScreen::TryStartForceCollectFtueTask() {
     if (!anyWaiting || anyCollected || !tutorial->CanStartContextual(lesson)) return false;
     tutorial->StartLesson(lesson, false);
     return true;
+}
+
+void GameHUBScreen::MarkMarketExplained() {
+    for (const char* key : {kSeenMarketKey, kSeenSellingKey, kSeenTradingKey}) KW::PerPlayerPrefs::SetInt(key, 1);
 }
 
 bool GameHUBScreen::TryStartRewardedPackTutorial() {

@@ -28,6 +28,10 @@ public:
 
     static void Describe(Engine::Type<GameHUBScreen>& type);
 
+    /// Marks the market's explanations (its own, and those of selling and trading on it) as read on this device, as
+    /// for a player who knows the game.
+    static void MarkMarketExplained();
+
     /// Shows the feature as newly unlocked, until the next activation.
     void UnlockFeature(eUnlockableFeature feature);
     void SetFeatureUnlockState(eUnlockableFeature feature, const std::string& state);

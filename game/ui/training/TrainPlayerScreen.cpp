@@ -104,11 +104,15 @@ void TrainPlayerScreen::TrackStep(eFlowEvent step, const Dictionary& extra) cons
     if (tracker && m_stateData) tracker->TrackFlowEvent(step, extra, m_stateData->PlayerItem());
 }
 
-void TrainPlayerScreen::TrackByTab(eFlowEvent levelUp, eFlowEvent rankUp, const Dictionary& extra) const {
+void TrainPlayerScreen::TrackByTab(eFlowEvent levelUp, eFlowEvent rankUp, const Dictionary& extra,
+                                   std::optional<eFlowEvent> mint) const {
     if (!m_stateData) return;
     switch (m_stateData->Tab()) {
         case eTrainingType::LevelUp: return TrackStep(levelUp, extra);
         case eTrainingType::RankUp: return TrackStep(rankUp, extra);
+        case eTrainingType::Mint:
+            if (mint) TrackStep(*mint, extra);
+            return;
         default: return;
     }
 }
@@ -147,7 +151,7 @@ void TrainPlayerScreen::OnScreenActivated() {
         // The tokens are chosen for the player when the screen opens on a mint.
         if (m_stateData->Tab() == eTrainingType::Mint) mode->OnIncreaseLevel();
     }
-    TrackByTab(eFlowEvent::train_player_view, eFlowEvent::rank_up_player_view);
+    TrackByTab(eFlowEvent::train_player_view, eFlowEvent::rank_up_player_view, {}, eFlowEvent::train_player_mint_view);
 }
 
 void TrainPlayerScreen::OnScreenDisabled() {
@@ -234,7 +238,10 @@ void TrainPlayerScreen::SetTab(eTrainingType tab) {
     if (mode && !wasInitialised) {
         mode->SetShowOnlySelectedPlayers(false);
         mode->Init(m_stateData->TrainPlayerFilter, m_inventoryPopulator, m_dd, m_stateData);
-        m_dd->SetVariable(tab == eTrainingType::RankUp ? "cta_rank_up" : "cta_level_up", mode->CanAfford());
+        m_dd->SetVariable(tab == eTrainingType::RankUp ? "cta_rank_up"
+                          : tab == eTrainingType::Mint ? "cta_mint"
+                                                       : "cta_level_up",
+                          mode->CanAfford());
         mode->Refresh();
     }
     // The tiles' picks refresh the tab on show, not the one that was set up last.
@@ -265,7 +272,8 @@ void TrainPlayerScreen::OnStartTraining() {
     if (!mode->CanStartTraining()) return MessageDialog::Show("TEXT_MoreResourcesRequiredToTrain", "TEXT_Ok");
     // A training needs a slot, which the flow chose on the way here; the server refuses one without.
     if (m_stateData->m_index < 0) return MessageDialog::Show("TEXT_NoFreeTrainingSlot", "TEXT_Ok");
-    TrackByTab(eFlowEvent::train_player_level_up_click, eFlowEvent::rank_up_button_click);
+    TrackByTab(eFlowEvent::train_player_level_up_click, eFlowEvent::rank_up_button_click, {},
+               eFlowEvent::train_player_mint_button_click);
     const ResourceCollection cost = mode->GetCost();
     if (PlayerData::GetResources()->CanAfford(cost) || TrainingLessonRuns()) return CheckForImportantPlayers();
     CantAffordFlow(cost, {this, [this](bool affordable) {
@@ -308,7 +316,7 @@ void TrainPlayerScreen::StepLevel(bool up) {
     ITrainPlayerMode* mode = Mode();
     if (!mode) return;
     TrackByTab(eFlowEvent::train_player_autoselect_click, eFlowEvent::rank_up_autoselect_click,
-               {{"action", up ? "increase_level" : "decrease_level"}});
+               {{"action", up ? "increase_level" : "decrease_level"}}, eFlowEvent::train_player_mint_autoselect_click);
     up ? mode->OnIncreaseLevel() : mode->OnDecreaseLevel();
 }
 

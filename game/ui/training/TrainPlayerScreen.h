@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "framework/frontend/screens/SingletonFEScreen.h"
@@ -54,9 +55,10 @@ private:
     void OnSelectionCountIncreased();
     void CheckForImportantPlayers();
     void TrackStep(TrainingFlowTracker::eFlowEvent step, const Engine::Dictionary& extra = {}) const;
-    /// Logs the step that stands for the current tab.
+    /// Logs the step that stands for the current tab; a mint logs one only where it has its own.
     void TrackByTab(TrainingFlowTracker::eFlowEvent levelUp, TrainingFlowTracker::eFlowEvent rankUp,
-                    const Engine::Dictionary& extra = {}) const;
+                    const Engine::Dictionary& extra = {},
+                    std::optional<TrainingFlowTracker::eFlowEvent> mint = std::nullopt) const;
     void SetViewSelectedOnly(bool only);
     /// Picks for one level more or one fewer.
     void StepLevel(bool up);

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/presentation/localisation/Localization.h"
+#include "framework/presentation/localisation/LocalizationInit.h"
 #include "game/config/cards/TrainingParams.h"
 #include "game/playerdata/training/TrainPlayerSettingsFilter.h"
 #include "game/ui/training/TrainPlayerLevelUpMode.h"
@@ -151,6 +153,15 @@ TEST_F(TrainingModes, ALevelUpPreviewLeadsWithLevelAndPowerAndThenTheRatingsThat
         EXPECT_FALSE(changed && unchangedSeen) << line(i).At("name").ToString();
         unchangedSeen = unchangedSeen || !changed;
     }
+}
+
+/// What the player is asked or told on the way to a training reads as words, not as a key.
+TEST_F(TrainingModes, TheQuestionsAndRefusalsOfTrainingHaveTheirTexts) {
+    Spawn<KW::Frontend::LocalizationInit>();
+    for (const char* key : {"TEXT_UnlockCardForTraining", "TEXT_UnlockPlayer", "TEXT_TrainingError_NOT_MINTABLE",
+                            "TEXT_TrainingError_NOT_ENOUGH_XP", "TEXT_TrainingAtMaxCapacity",
+                            "TEXT_MoreResourcesRequiredToTrain", "TEXT_UsingHigherToken"})
+        EXPECT_TRUE(KW::Frontend::Localization::Exists(key)) << key;
 }
 
 }  // namespace

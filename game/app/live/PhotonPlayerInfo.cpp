@@ -39,6 +39,12 @@ bool Fits(int call, const List& args) {
     return true;
 }
 
+/// What the other side may score. A match's own events are never negative, and one is worth at most a touchdown or a
+/// gain over the whole field, a hundred points or so; a whole match scores far less than its sums can hold. The bounds
+/// leave room for gameplay mods; anything past them does not come from a match.
+constexpr int kMaxEventPoints = 1000;
+constexpr int kMaxMatchPoints = 1'000'000;
+
 void Refuse(const std::string& reason) { Engine::Log::Warning("Photon: refused " + reason + " from the other player"); }
 
 }  // namespace
@@ -137,12 +143,16 @@ void PhotonPlayerInfo::Receive(int call, const List& args) {
 }
 
 void PhotonPlayerInfo::ReceiveEvent(int call, const List& args) {
-    if (CheckForEventCountMismatch(args.At(0).ToInt())) return;
     Game& game = *Game::Instance();
     InGameState& state = game.State();
-    const std::string text = args.At(1).ToString();
     const bool isWipe = call == WipeEvent;
-    const int score = isWipe ? 0 : args.At(2).ToInt();
+    const double points = isWipe ? 0 : args.At(2).ToDouble();
+    if (points < 0 || points > kMaxEventPoints ||
+        static_cast<double>(state.OpponentScore()) + state.UnbankedOpponentPoints + points > kMaxMatchPoints)
+        return Refuse(Engine::Format("a remote call {0} worth {1} points", call, args.At(2).ToString()));
+    if (CheckForEventCountMismatch(args.At(0).ToInt())) return;
+    const std::string text = args.At(1).ToString();
+    const int score = static_cast<int>(points);
     const int rest = isWipe ? 2 : 3;
     const float gameTime = args.At(rest).ToFloat();
     const auto player = InGameModeSetup::Current().GetPlayer(args.At(rest + 1).ToInt(), true);

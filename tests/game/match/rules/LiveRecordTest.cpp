@@ -1,3 +1,6 @@
+#include <limits>
+
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/app/live/PhotonPlayerInfo.h"
 #include "game/match/rules/PointHistory.h"
@@ -55,6 +58,27 @@ TEST_F(LiveRecord, RefusesCallsWhoseArgumentsDoNotFitAndPlaysOn) {
 
     m_record->Receive(PhotonPlayerInfo::ScoreEvent, Event(0, 5));
     EXPECT_EQ(OpponentPoints(), (std::vector{5}));
+}
+
+TEST_F(LiveRecord, RefusesPointsThatNoMatchCanScoreAndPlaysOn) {
+    std::vector<std::string> warnings;
+    Engine::Log::OnMessage().Add(&m_owner, [&](const Engine::LogMessage& message) {
+        if (message.level == Engine::eLogLevel::Warning) warnings.push_back(message.text);
+    });
+    for (const int call : {PhotonPlayerInfo::ScoreEvent, PhotonPlayerInfo::BankEvent})
+        for (const int score : {-1, -40, 1001, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
+            m_record->Receive(call, Event(0, score));
+    EXPECT_EQ(warnings.size(), 10u) << testing::PrintToString(warnings);
+    EXPECT_TRUE(OpponentPoints().empty());
+    EXPECT_EQ(Score().second, 0);
+    // Refused without asking for the history: the next event is still the first.
+    EXPECT_TRUE(TakeLogged("event_count_mismatch").empty());
+
+    // A flood of the largest events that pass stops where a match's total would, and the sums never wrap.
+    for (int sent = 0; sent < 1200; ++sent)
+        m_record->Receive(PhotonPlayerInfo::BankEvent, Event(static_cast<int>(OpponentPoints().size()), 1000));
+    EXPECT_EQ(Score().second, 1'000'000);
+    EXPECT_EQ(OpponentPoints().size(), 1000u);
 }
 
 TEST_F(LiveRecord, TheOwnRecordAnswersAHistoryRequestOnlyFromAPositionItHas) {

@@ -166,6 +166,8 @@ void GameScreen::WatchLiveSession(const InGameModeSetup& setup) {
     if (!setup.IsPvp || setup.HasOpponentTimedOut || !live) return;
     live->OnLocalPlayerConnectionFailed.Add(this, &GameScreen::OnLocalPlayerConnectionFailed);
     live->OnRemotePlayerLeft.Add(this, &GameScreen::OnRemotePlayerLeft);
+    // One who left before the kick-off is told of as one who leaves during the match.
+    if (live->HasOpponentWalkedOut()) OnRemotePlayerLeft();
     if (live->IsConnected(true)) return;
     Game& game = *Game::Instance();
     if (game.HasSubmittedResults || game.Forfeited()) return;

@@ -132,24 +132,7 @@ TEST_F(LiveSession, ALobbyMatchJoinsTheFirstSessionOfTheListWithinAStepOrMakesOn
 TEST_F(LiveSession, AnOpponentWhoLeavesBeforeFinishingHasWalkedOut) {
     using ePlayer = Brim::PhotonPlayerInfo::eState;
     for (const auto [state, walkedOut] : {std::pair{ePlayer::Playing, true}, {ePlayer::ResultsSubmitted, false}}) {
-        Live().SetMatchmaking(R"({"start_method": "match", "lobby_id": "duel", "steps": [{}]})");
-        Live().StartMatch();
-        ASSERT_TRUE(StepUntilState(eState::ConnectedToSession));
-        const Engine::Dictionary account = m_server.Control("account");
-        const auto other = Engine::Make<Brim::SessionRunner>();
-        other->Configure(Brim::PhotonParams::Instance()->m_sessionAddress,
-                         {{"player_id", account.At("player_id")}, {"token", account.At("authtoken")}}, 5);
-        other->StartGame({.lobbyId = "duel", .random = true, .props = {{"lobby_id", "duel"}}});
-        const auto pollOther = [&](auto condition) {
-            return StepUntil([&] {
-                other->Poll(5);
-                return condition();
-            });
-        };
-        ASSERT_TRUE(pollOther([&] { return other->StartState() == Brim::SessionRunner::eStart::Started; }));
-        other->PublishRecord({{"PlayerId", account.At("player_id")}, {"State", static_cast<int>(state)}});
-        ASSERT_TRUE(pollOther([&] { return Live().ConnectionState() == eState::Ready; }));
-
+        const auto other = JoinLiveOpponent(state);
         other->Shutdown(Brim::SessionRunner::eShutdownReason::Ok);
         ASSERT_TRUE(StepUntil([&] { return !Live().IsConnected(false); }));
         EXPECT_EQ(Live().HasOpponentWalkedOut(), walkedOut) << Engine::EnumName(state);

@@ -4,6 +4,8 @@
 #include "framework/core/location/LocationServices.h"
 #include "framework/server/ServerSettings.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/app/live/PhotonManager.h"
+#include "game/config/client/PhotonParams.h"
 #include "game/ui/shell/hub/GameHUBScreen.h"
 
 namespace Tests {
@@ -45,6 +47,37 @@ Dictionary BootTest::ServerDocument(const std::string& name, const Dictionary& s
 
 std::vector<Dictionary> BootTest::TakeLogged(const std::string& eventId) {
     return std::exchange(m_logged[eventId], {});
+}
+
+Ref<Brim::SessionRunner> ClientTest::JoinLiveOpponent(Brim::PhotonPlayerInfo::eState state) {
+    using eConnection = Brim::PhotonManager::eConnectionState;
+    Brim::PhotonManager& live = *Brim::PhotonManager::Instance();
+    live.SetMatchmaking(R"({"start_method": "match", "lobby_id": "duel", "steps": [{}]})");
+    live.StartMatch();
+    // Each frame waits for the service's answer, as the driver does.
+    if (!StepUntil([&] {
+            live.AwaitService(2);
+            return live.ConnectionState() == eConnection::ConnectedToSession;
+        }))
+        throw std::runtime_error("The live session did not open");
+
+    const Dictionary account = m_server.Control("account");
+    const auto other = Make<Brim::SessionRunner>();
+    other->Configure(Brim::PhotonParams::Instance()->m_sessionAddress,
+                     {{"player_id", account.At("player_id")}, {"token", account.At("authtoken")}}, 5);
+    other->StartGame({.lobbyId = "duel", .random = true, .props = {{"lobby_id", "duel"}}});
+    const auto pollOther = [&](auto condition) {
+        return StepUntil([&] {
+            other->Poll(5);
+            return condition();
+        });
+    };
+    if (!pollOther([&] { return other->StartState() == Brim::SessionRunner::eStart::Started; }))
+        throw std::runtime_error("The other player did not get into the session");
+    other->PublishRecord({{"PlayerId", account.At("player_id")}, {"State", static_cast<int>(state)}});
+    if (!pollOther([&] { return live.ConnectionState() == eConnection::Ready; }))
+        throw std::runtime_error("The live session did not see the other player");
+    return other;
 }
 
 }  // namespace Tests

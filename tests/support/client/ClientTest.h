@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/app/GameManager.h"
+#include "game/app/live/PhotonPlayerInfo.h"
+#include "game/app/live/SessionRunner.h"
 #include "game/playerdata/PlayerData.h"
 #include "tests/support/framework/ConnectedTest.h"
 #include "tests/support/framework/FrontendTest.h"
@@ -44,6 +46,10 @@ protected:
         StartGame();
         WaitForFrontend();
     }
+
+    /// Opens a live session of the lobby "duel", and has another player's client join it with his record in that
+    /// state, until both are in. Throws when that never happens.
+    Engine::Ref<Brim::SessionRunner> JoinLiveOpponent(Brim::PhotonPlayerInfo::eState state);
 };
 
 }  // namespace Tests

@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
+#include "game/app/live/PhotonManager.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/flow/AsyncOpponent.h"
 #include "game/match/rules/PointHistory.h"
@@ -133,6 +134,14 @@ TEST_F(Hud, AForfeitIsConfirmedFirstAndTheNextMatchHasANewHud) {
     StartMatch();
     EXPECT_EQ(TopScreen(), "GameScreen");
     EXPECT_TRUE(Shows("Tap the field"));
+}
+
+TEST_F(Hud, AnOpponentWhoLeftBeforeTheKickOffIsToldOfWhenTheMatchOpens) {
+    JoinLiveOpponent(PhotonPlayerInfo::eState::Loaded)->Shutdown(SessionRunner::eShutdownReason::Ok);
+    ASSERT_TRUE(StepUntil([] { return PhotonManager::Instance()->HasOpponentWalkedOut(); }));
+    MatchSetup().IsPvp = true;
+    StartMatch();
+    EXPECT_TRUE(Shows("Your opponent has left. The match is yours: play on for your points."));
 }
 
 TEST_F(Hud, TheLedgerIsPlayedBackAndTheOpponentsDriveAsOneEntry) {

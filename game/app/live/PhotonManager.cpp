@@ -1,5 +1,6 @@
 #include "game/app/live/PhotonManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <numeric>
@@ -180,6 +181,7 @@ void PhotonManager::Shutdown() {
     // Retries and reconnections end here too: nothing starts a session again after a shutdown.
     for (const Engine::RoutineHandle& routine : std::exchange(m_routines, {})) routine.Stop();
     m_reconnecting = false;
+    m_keptRecord = nullptr;
     m_connectionState = eConnectionState::Shutdown;
     m_opponentId.clear();
     if (const auto runner = std::exchange(m_runner, nullptr)) {
@@ -190,6 +192,10 @@ void PhotonManager::Shutdown() {
     // The lobby and the session's name stay given: "setPhotonMatchmaking" named them for the match that the mode
     // screen starts after this.
     m_sessionId.clear();
+}
+
+void PhotonManager::ForceShutdown(SessionRunner::eShutdownReason reason) {
+    if (const auto runner = m_runner) runner->Shutdown(reason);
 }
 
 void PhotonManager::CreateRunner() {
@@ -221,6 +227,7 @@ Dictionary PhotonManager::AuthenticationValues() const {
 Engine::Routine PhotonManager::AttemptConnect() {
     m_opponentId.clear();
     m_opponentWalkedOut = false;
+    m_keptRecord = nullptr;
     m_connectionState = eConnectionState::JoiningLobby;
     CreateRunner();
     switch (m_startMethod) {
@@ -246,7 +253,8 @@ Engine::Routine PhotonManager::StartGame(std::string sessionId, bool enableClien
     m_started = false;
     const auto runner = m_runner;
     if (!runner) co_return;
-    const bool random = m_startMethod == eStartMethods::match;
+    // A session found by its values is rejoined by its name.
+    const bool random = m_startMethod == eStartMethods::match && !m_reconnecting;
     // The sign-in goes with this start, so it names the session as it now stands.
     runner->Configure(Params().m_sessionAddress, AuthenticationValues(), Params().m_connectionTimeout);
     runner->StartGame({.sessionName = random ? std::string() : sessionId,
@@ -257,7 +265,6 @@ Engine::Routine PhotonManager::StartGame(std::string sessionId, bool enableClien
     while (runner->StartState() == SessionRunner::eStart::Pending) co_await Engine::NextFrame();
     m_started = runner->StartState() == SessionRunner::eStart::Started && runner == m_runner;
     if (const auto tracker = PvpMatchTracker::Instance()) tracker->OnStartGame(m_matchmaking);
-    // A session found by its values is rejoined by its name.
     if (m_started) m_sessionId = runner->SessionName();
 }
 
@@ -382,7 +389,8 @@ void PhotonManager::OnPlayerJoined(int actor) {
     if (!m_runner) return;
     const bool local = actor == m_runner->LocalActor();
     if (!m_records.contains(actor)) {
-        const auto record = Engine::Make<PhotonPlayerInfo>();
+        const auto record =
+            local && m_keptRecord ? std::exchange(m_keptRecord, nullptr) : Engine::Make<PhotonPlayerInfo>();
         record->Bind(m_runner, actor, local);
         m_records[actor] = record;
         if (local) {
@@ -416,6 +424,10 @@ void PhotonManager::OnShutdown(eReason reason) {
 
 Engine::Routine PhotonManager::ReconnectSession() {
     m_reconnecting = true;
+    // The player's state and its times go on: the match has not started again.
+    if (const auto own = std::ranges::find_if(m_records, [](const auto& entry) { return entry.second->IsOwned(); });
+        own != m_records.end())
+        m_keptRecord = own->second;
     const std::string name = m_sessionId;
     for (int attempt = 0; attempt < Params().m_reconnectAttempts; ++attempt) {
         CreateRunner();
@@ -427,6 +439,7 @@ Engine::Routine PhotonManager::ReconnectSession() {
         co_await Engine::WaitRealSeconds(Params().m_reconnectDelay / 1000.0);
     }
     m_reconnecting = false;
+    m_keptRecord = nullptr;
     if (m_connectionState == eConnectionState::Ready) RaiseConnectionFailedOnce();
     m_connectionState = eConnectionState::Shutdown;
     if (const auto runner = std::exchange(m_runner, nullptr)) {

@@ -61,6 +61,8 @@ public:
                              std::vector<MatchmakingStep> steps);
     /// Ends the session and every attempt or retry under way.
     void Shutdown();
+    /// Ends the runner's session for that reason, which is then handled as the runner's own report of its end.
+    void ForceShutdown(SessionRunner::eShutdownReason reason);
 
     Engine::Handle<PhotonPlayerInfo> GetLocalPlayer() const;
     /// The other player's record; with `requireValidState`, only once its networked state has arrived.
@@ -144,6 +146,7 @@ private:
     bool m_reconnecting = false;
     bool m_failureRaised = false;  ///< A lost session is told once.
     bool m_opponentWalkedOut = false;
+    Engine::Ref<PhotonPlayerInfo> m_keptRecord;  ///< The own record, which goes on in the session of a reconnection.
     std::vector<Engine::RoutineHandle> m_routines;
 };
 

@@ -184,5 +184,52 @@ TEST_F(LiveSession, AGuestIsTheMasterClientAsSoonAsTheMasterLeaves) {
     runners[1]->Callbacks = nullptr;
 }
 
+/// Opens the session again when the other player leaves it.
+class Reopener : public Brim::ISessionCallbacks {
+public:
+    void OnPlayerJoined(int) override {}
+    void OnPlayerLeft(int) override { runner->SetRoom(true, true); }
+    void OnShutdown(int) override {}
+    void OnDisconnectedFromServer(const std::string&) override {}
+    void OnSessionListUpdated(const Engine::List&) override {}
+    void OnRemoteCall(int, int, const Engine::List&) override {}
+
+    Brim::SessionRunner* runner = nullptr;
+};
+
+TEST_F(LiveSession, AfterALostLinkTheOwnRecordGoesOnWithItsStateAndTimes) {
+    using ePlayer = Brim::PhotonPlayerInfo::eState;
+    // As the other player's game does, once it is the master client.
+    Reopener reopener;
+    const auto other = JoinLiveOpponent(ePlayer::Loaded);
+    reopener.runner = other.Get();
+    other->Callbacks = &reopener;
+    const auto stepBoth = [&](auto condition) {
+        return StepUntil([&] {
+            other->Poll(5);
+            Live().AwaitService(0.05);
+            return condition();
+        });
+    };
+    Live().SetLocalPlayerState(ePlayer::Loading);
+    ASSERT_TRUE(stepBoth([&] { return Live().GetSimulationTime() > 1; }));
+    Live().SetLocalPlayerState(ePlayer::Loaded);
+    const auto times = Live().GetLocalPlayer()->StateTimes;
+    const float last = Live().GetLocalPlayer()->LastStateTime;
+    ASSERT_GT(Live().GetLocalPlayer()->GetLoadTime(), 0);
+
+    Live().ForceShutdown(Brim::SessionRunner::eShutdownReason::PhotonCloudTimeout);
+    ASSERT_TRUE(stepBoth([&] { return Live().GetLocalPlayer() && Live().IsConnected(false); }));
+    const auto own = Live().GetLocalPlayer();
+    EXPECT_EQ(own->State, ePlayer::Loaded);
+    EXPECT_EQ(own->StateTimes, times);
+    EXPECT_EQ(own->LastStateTime, last);
+    // And the other player is told so again.
+    EXPECT_TRUE(stepBoth([&] {
+        const Engine::Dictionary* record = other->RecordOf(own->Actor());
+        return record && record->Get("State").ToInt() == static_cast<int>(ePlayer::Loaded);
+    }));
+}
+
 }  // namespace
 }  // namespace Tests

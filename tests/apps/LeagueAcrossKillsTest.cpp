@@ -1,11 +1,6 @@
-#include <fmt/format.h>
-
-#include "tests/apps/ProgramsTest.h"
+#include "tests/apps/AcrossKillsTest.h"
 
 namespace {
-
-using testing::HasSubstr;
-using testing::Not;
 
 /// A season in the league's first tier, won at a stroke and then ended by the clock: the player goes up a tier and is
 /// mailed the season's rewards, a crate among them.
@@ -59,27 +54,7 @@ wait 1
 expect-no-text Your league season is over
 )";
 
-/// A player's answer is held back from here on, though the server has acted on it.
-std::string Held(const std::string& handler) {
-    return fmt::format(R"(server delay {{"match": "{}", "seconds": 600}})", handler) + "\n";
-}
-
-class LeagueAcrossKillsTest : public ProgramsTest {
-protected:
-    /// Drives a game on its own data folder, which keeps the player and the local server's state from run to run.
-    Outcome Play(const std::string& folder, const std::string& script) {
-        EXPECT_TRUE(Engine::WriteFileAtomically(m_folder.Path() / (folder + ".drive"), script));
-        return Shell(fmt::format("\"$BIN/brim-drive\" --data-dir {0} {0}.drive", folder));
-    }
-
-    void KillThenCheck(const std::string& name, const std::string& untilKilled, const std::string& check) {
-        const Outcome killed = Play(name, std::string(kNewPlayer) + untilKilled + "crash\n");
-        EXPECT_FALSE(killed.succeeded) << name;
-        EXPECT_THAT(killed.output, Not(HasSubstr("brim-drive:"))) << name << killed.output;
-        const Outcome after = Play(name, "wait-screen GameHUBScreen\n" + check);
-        EXPECT_TRUE(after.succeeded) << name << after.output;
-    }
-};
+using LeagueAcrossKillsTest = AcrossKillsTest;
 
 TEST_F(LeagueAcrossKillsTest, ASeasonsRewardsArePaidAndItsTierMovedOnceWhereverTheGameIsKilled) {
     const std::string toRewards = std::string(kPromoted) + kInbox + kRewardPage;

@@ -1,11 +1,6 @@
-#include <fmt/format.h>
-
-#include "tests/apps/ProgramsTest.h"
+#include "tests/apps/AcrossKillsTest.h"
 
 namespace {
-
-using testing::HasSubstr;
-using testing::Not;
 
 /// Far enough along the season that its first two tiers are reached: 500 cash and 10 gems, on top of 5,500 cash.
 constexpr const char* kTiersReached = R"(server document {"name": "level", "player_id": "100001", "set": {"level": 12}}
@@ -48,27 +43,7 @@ wait 1
 expect-text Collected
 )";
 
-/// A player's answer is held back from here on, though the server has acted on it.
-std::string Held(const std::string& handler) {
-    return fmt::format(R"(server delay {{"match": "{}", "seconds": 600}})", handler) + "\n";
-}
-
-class PassAcrossKillsTest : public ProgramsTest {
-protected:
-    Outcome Play(const std::string& folder, const std::string& script) {
-        EXPECT_TRUE(Engine::WriteFileAtomically(m_folder.Path() / (folder + ".drive"), script));
-        return Shell(fmt::format("\"$BIN/brim-drive\" --data-dir {0} {0}.drive", folder));
-    }
-
-    /// Plays up to the kill, then checks the player's state in a new run.
-    void KillThenCheck(const std::string& name, const std::string& untilKilled, const std::string& check) {
-        const Outcome killed = Play(name, std::string(kNewPlayer) + untilKilled + "crash\n");
-        EXPECT_FALSE(killed.succeeded) << name;
-        EXPECT_THAT(killed.output, Not(HasSubstr("brim-drive:"))) << name << killed.output;
-        const Outcome after = Play(name, "wait-screen GameHUBScreen\n" + check);
-        EXPECT_TRUE(after.succeeded) << name << after.output;
-    }
-};
+using PassAcrossKillsTest = AcrossKillsTest;
 
 TEST_F(PassAcrossKillsTest, ATiersRewardsArePaidOnceWhereverTheCollectIsCutShort) {
     KillThenCheck("sent", std::string(kTiersReached) + Held("collectSeasonalRewards") + "tap \"Collect\"\nwait 1\n",

@@ -1,11 +1,8 @@
 #include <fmt/format.h>
 
-#include "tests/apps/ProgramsTest.h"
+#include "tests/apps/AcrossKillsTest.h"
 
 namespace {
-
-using testing::HasSubstr;
-using testing::Not;
 
 /// The rare cards for sale, the first of which costs 140 credits; the player has 500.
 constexpr const char* kRareListings = R"(tap Market
@@ -92,28 +89,7 @@ std::string Found(const std::string& name, int count, int outOf) {
                        outOf);
 }
 
-/// A player's answer is held back from here on, though the server has acted on it.
-std::string Held(const std::string& handler) {
-    return fmt::format(R"(server delay {{"match": "{}", "seconds": 600}})", handler) + "\n";
-}
-
-class TradesAcrossKillsTest : public ProgramsTest {
-protected:
-    /// Drives a game on its own data folder, which keeps the player and the local server's state from run to run.
-    Outcome Play(const std::string& folder, const std::string& script) {
-        EXPECT_TRUE(Engine::WriteFileAtomically(m_folder.Path() / (folder + ".drive"), script));
-        return Shell(fmt::format("\"$BIN/brim-drive\" --data-dir {0} {0}.drive", folder));
-    }
-
-    /// Plays up to the kill, then checks the player's state in a new run.
-    void KillThenCheck(const std::string& name, const std::string& untilKilled, const std::string& check) {
-        const Outcome killed = Play(name, std::string(kNewPlayer) + untilKilled + "crash\n");
-        EXPECT_FALSE(killed.succeeded) << name;
-        EXPECT_THAT(killed.output, Not(HasSubstr("brim-drive:"))) << name << killed.output;
-        const Outcome after = Play(name, "wait-screen GameHUBScreen\n" + check);
-        EXPECT_TRUE(after.succeeded) << name << after.output;
-    }
-};
+using TradesAcrossKillsTest = AcrossKillsTest;
 
 TEST_F(TradesAcrossKillsTest, AListingIsBoughtOnceWhereverThePurchaseIsCutShort) {
     const std::string bought =

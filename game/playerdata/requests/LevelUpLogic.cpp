@@ -5,16 +5,6 @@
 
 namespace Brim {
 
-LevelUpPlayerLogic::LevelUpPlayerLogic(int level, int amount) : TransactionLogic(ORDER_DEPENDENT), m_level(level) {
-    m_data.Serialise("amount", amount);
-    m_data.Serialise("data_version", XPRewardRoadParams::Instance()->GetGameDataVersion());
-}
-
-bool LevelUpPlayerLogic::HandleResponse(const std::string&) {
-    ClientLink::Get().playerLevelReached.Raise(m_level + 1);
-    return true;
-}
-
 LevelUpXPRoadLogic::LevelUpXPRoadLogic(int amount, int rewardIndex, int rewardsToCollect, int dataVersion)
     : TransactionLogic(ORDER_DEPENDENT) {
     m_data.Serialise("amount", amount);

@@ -5,26 +5,6 @@
 
 namespace Brim {
 
-/// Asks to leave `level` for the next. The new level comes as a client command.
-class LevelUpPlayerLogic : public KW::Server::TransactionLogic {
-public:
-    LevelUpPlayerLogic(int level, int amount);
-
-    std::string GetHandlerID() const override { return "levelUpPlayer"; }
-
-private:
-    bool HandleResponse(const std::string& json) override;
-
-    int m_level;
-};
-
-class DebugLevelUpPlayerLogic : public LevelUpPlayerLogic {
-public:
-    using LevelUpPlayerLogic::LevelUpPlayerLogic;
-
-    std::string GetHandlerID() const override { return "debugLevelUpPlayer"; }
-};
-
 /// Collects rewards of the XP road.
 class LevelUpXPRoadLogic : public KW::Server::TransactionLogic {
 public:

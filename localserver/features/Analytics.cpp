@@ -1,4 +1,5 @@
-// The two analytics collectors. Each appends what it is sent to a file in the data folder, one JSON object a line.
+// The two analytics collectors, which append what they are sent to a file in the data folder, one JSON object a
+// line; and the store's install referrer, kept with the player.
 
 #include <fstream>
 
@@ -30,12 +31,26 @@ HttpResponse CollectEvents(Backend& backend, const HttpRequest& http) {
     return Collect(backend.settings.dataDir / "analytics-events.jsonl", http);
 }
 
+constexpr const char* kAttribution = "attribution";
+constexpr size_t kLongestReferrer = 1024;
+
+/// The first referrer is what led to the install; a later one (a reinstall on the same account) changes nothing.
+void RecordInstallReferrer(Request& request) {
+    const std::string referrer = request.Text("install_referrer");
+    if (referrer.size() > kLongestReferrer) Decline("TOO_LONG");
+    const Dictionary attribution = request.Player().Document(kAttribution);
+    if (attribution.Has("install_referrer")) return;
+    attribution.Set("install_referrer", referrer);
+    attribution.Set("recorded_at", request.Now());
+}
+
 void PointLogHere(Dictionary entry, const std::string& url) { entry.Set("es_client_log_url", url + kLogPath); }
 
 const Feature kAnalytics = Feature("analytics")
                                .AdjustGameData("analytics", PointLogHere)
                                .Serve("POST", kLogPath, CollectLog)
-                               .Serve("POST", "analytics/events", CollectEvents);
+                               .Serve("POST", "analytics/events", CollectEvents)
+                               .Handle("recordInstallReferrer", RecordInstallReferrer);
 
 }  // namespace
 }  // namespace Brim::LocalServer

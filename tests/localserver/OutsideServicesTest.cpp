@@ -24,6 +24,20 @@ TEST_F(OutsideServices, CollectOnlySignedLogEvents) {
     EXPECT_EQ(Engine::ReadFile(m_server.DataDir() / "analytics-log.jsonl"), "{\"table_name\":\"boot\"}\n");
 }
 
+TEST_F(OutsideServices, KeepTheFirstInstallReferrer) {
+    const auto attribution = [this] {
+        return m_server.Control("document", {{"player_id", m_player.At("player_id")}, {"name", "attribution"}});
+    };
+    Call("recordInstallReferrer", {{"install_referrer", "poster"}});
+    Call("recordInstallReferrer", {{"install_referrer", "reinstall"}});
+    EXPECT_EQ(attribution().Get("install_referrer").ToString(), "poster");
+
+    EXPECT_EQ(
+        OwnReply("recordInstallReferrer", {{"install_referrer", std::string(5000, 'x')}}).Get("status").ToString(),
+        "TOO_LONG");
+    EXPECT_EQ(attribution().Get("install_referrer").ToString(), "poster");
+}
+
 TEST_F(OutsideServices, AnswerOnTheOneLoopbackAddressOnly) {
     EXPECT_EQ(Get("reachability").status, 200);
     // A server listening on every address would answer here too.

@@ -102,6 +102,24 @@ TEST_F(Terms, ConfirmingStoresTheVersionAndAgeAndThenTheSliderCountsNoMore) {
     EXPECT_EQ(Variable("slider_age_current").ToInt(), 30);
 }
 
+TEST_F(Terms, AnAgeBelowTheMinimumCannotBeConfirmedAndADateOfBirthGivesTheAgeKept) {
+    Dialog().OnSelectAge(0.12f);
+    Dialog().OnConfirmClicked();
+    SettleScreens();
+    EXPECT_EQ(m_confirmed, 0);
+    EXPECT_FALSE(KW::PerPlayerPrefs::HasKey("player_age"));
+    EXPECT_EQ(TopScreen(), "TermsOfServiceDialog");
+
+    const int year = BirthDate::Now().year - 30;
+    Dialog().OnSetBirthDay("1");
+    Dialog().OnSetBirthMonth("1");
+    Dialog().OnSetBirthYear(std::to_string(year));
+    Dialog().OnConfirmClicked();
+    SettleScreens();
+    EXPECT_EQ(m_confirmed, 1);
+    EXPECT_EQ(KW::PerPlayerPrefs::GetInt("player_age"), 30);
+}
+
 TEST_F(Terms, EqualEndsOfTheRangePutTheSliderAtItsStart) {
     auto& tweaks = *ClientTweakParams::Instance();
     tweaks.m_ageSelectMin = tweaks.m_ageSelectMax = tweaks.m_ageSelectDefault = 18;
@@ -237,15 +255,49 @@ TEST_F(Account, RememberMeOffForgetsTheCredentialsOfAnEarlierSignIn) {
     Settle();
     EXPECT_EQ(TakeMessage(), "TEXT_AccountLinkFail");
     ASSERT_TRUE(ProtectedStore::Get("fa_creds").has_value());
+    EXPECT_FALSE(ParsedJson(*ProtectedStore::Get("fa_creds")).AsDictionary().Has("p"));
 
     Reopen();
     EXPECT_EQ(Variable("email"), "coach@example.com");
+    EXPECT_TRUE(Variable("password").IsNull());
     Screen().OnSaveCredsChanged();
     SignIn("coach@example.com", "Secret#123");
     EXPECT_EQ(TakeMessage(), "TEXT_AccountLinkFail");
     EXPECT_FALSE(ProtectedStore::Get("fa_creds").has_value());
     Reopen();
     EXPECT_TRUE(Variable("email").IsNull());
+}
+
+TEST_F(Account, APasswordThatAnOlderVersionRememberedIsErasedAndNotShown) {
+    ProtectedStore::Set("fa_creds", R"({"e": "coach@example.com", "p": "Secret#123"})");
+    Open();
+    EXPECT_EQ(Variable("email"), "coach@example.com");
+    EXPECT_TRUE(Variable("password").IsNull());
+    EXPECT_EQ(*ProtectedStore::Get("fa_creds"), Json::Write(Dictionary{{"e", "coach@example.com"}}));
+}
+
+TEST_F(Account, PasswordsShowAsTypedOnlyWhileThePlayerAsks) {
+    Open();
+    const auto field = [] {
+        for (const auto& input : Screen().GetComponentsInChildren<InputField>(true))
+            if (input->GetSceneObject()->Name() == "LoginPassword") return input;
+        return Handle<InputField>();
+    };
+    using enum InputField::eContentType;
+    Screen().OnChooseLogin();
+    EXPECT_EQ(field()->ContentType(), Password);
+    Screen().OnRevealPasswords();
+    EXPECT_EQ(field()->ContentType(), Standard);
+    SetPassword("LoginPassword", " Secret#123 ");
+    Screen().OnSetLoginPassword({});
+    EXPECT_EQ(field()->ContentType(), Standard);
+    EXPECT_EQ(field()->GetText(), "Secret#123");
+    Screen().OnRevealPasswords();
+    EXPECT_EQ(field()->ContentType(), Password);
+    Screen().OnRevealPasswords();
+    Screen().OnChooseCancel();
+    Screen().OnChooseLogin();
+    EXPECT_EQ(field()->ContentType(), Password);
 }
 
 TEST_F(Account, KeepingThisCareerInAConflictSendsNothingMoreAndLeavesItUnlinked) {

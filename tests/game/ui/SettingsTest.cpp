@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "engine/platform/Preferences.h"
+#include "engine/platform/ProtectedStore.h"
 #include "engine/ui/controls/Slider.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreen.h"
@@ -106,6 +107,7 @@ TEST_F(Settings, PagingPastTheLastLanguageWrapsAndComingBackChangesNothing) {
     languages.m_supportedLanguages = {"en", "fr", "de"};
     languages.m_languageNames = {"English", "Français", "Deutsch"};
     Open();
+    EXPECT_EQ(Variable("language").ToString(), "English");
     for (const char* expected : {"Deutsch", "Français", "English", "Deutsch"}) {
         Screen().OnLanguagePrev();
         EXPECT_EQ(Variable("language").ToString(), expected);
@@ -157,6 +159,17 @@ TEST_F(Settings, TheVolumeSlidersMoveTheMixAndAreKept) {
         found->SetValue(0.25f);
         EXPECT_FLOAT_EQ(Preferences::GetFloat(key, 1), 0.25f) << key;
     }
+}
+
+TEST_F(Settings, DeletingTheAccountForgetsTheRememberedSignIn) {
+    ProtectedStore::Set("fa_creds", R"({"e": "coach@example.com"})");
+    Open(eTabs::Settings);
+    Screen().OnDeleteOrvaneAccount();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "ConfirmationDialog");
+    TapObject("Yes");
+    SettleScreens();
+    EXPECT_FALSE(ProtectedStore::Get("fa_creds").has_value());
 }
 
 /// Scripts the server's verdict on names.

@@ -68,12 +68,20 @@ void ReportClaimStep(DeepLinkClaimTracker::eStep step) {
     if (const auto tracker = DeepLinkClaimTracker::Instance()) tracker->SendStepIfClaimUncollected(step);
 }
 
+/// Only the e-mail is remembered. A password that an older version kept is erased on the first reading.
 Dictionary ReadRememberedCredentials() {
     const std::optional<std::string> stored = ProtectedStore::Get(kCredentialsKey);
     if (!stored || stored->empty()) return {};
     const std::optional<Value> parsed = Json::Parse(*stored);
-    return parsed && parsed->IsDictionary() ? parsed->AsDictionary() : Dictionary();
+    if (!parsed || !parsed->IsDictionary()) return {};
+    const Value email = parsed->AsDictionary().Get("e");
+    Dictionary remembered;
+    if (email.IsText()) remembered.Set("e", email);
+    if (parsed->AsDictionary().Has("p")) ProtectedStore::Set(kCredentialsKey, Json::Write(remembered));
+    return remembered;
 }
+
+eContentType PasswordContent(bool shown) { return shown ? eContentType::Standard : eContentType::Password; }
 
 /// A restored profile takes over at once, so a paused match must not stay paused under it.
 void ReleaseMatchPauses() {
@@ -96,6 +104,7 @@ void AccountScreen::Describe(Type<AccountScreen>& type) {
         .Handler("OnChooseCancel", &Self::OnChooseCancel)
         .Handler("OnChooseLogin", &Self::OnChooseLogin)
         .Handler("OnChooseCreate", &Self::OnChooseCreate)
+        .Handler("OnRevealPasswords", &Self::OnRevealPasswords)
         .Handler("OnLogin", &Self::OnLogin)
         .Handler("OnCreateAccount", &Self::OnCreateAccount)
         .Handler("OnForgotPassword", &Self::OnForgotPassword)
@@ -115,16 +124,19 @@ void AccountScreen::Describe(Type<AccountScreen>& type) {
 
 void AccountScreen::OpenOnReceivedCollectibles() { *g_recievedNFT = true; }
 
+void AccountScreen::ForgetRememberedSignIn() { ProtectedStore::Delete(kCredentialsKey); }
+
 void AccountScreen::OnScreenActivated() {
     m_credentials = ReadRememberedCredentials();
     m_dd = GetComponent<UIDataDictionary>();
     SetBusy(false);
+    MaskPasswords();
     m_dd->SetVariables({{"save_creds", m_saveCreds},
                         {"agree_tcs", m_agreeTCs},
                         {"newsletter", m_newsletter},
                         {"can_create_account", m_agreeTCs},
                         {"email", m_credentials.Get("e")},
-                        {"password", m_credentials.Get("p")}});
+                        {"password", Value()}});
     if (std::exchange(*g_recievedNFT, false))
         ShowPage("RecievedNFT");
     else
@@ -176,10 +188,16 @@ void AccountScreen::StartRequest() {
 
 void AccountScreen::ShowPage(const std::string& page) { m_dd->SetVariable("current_page", page); }
 
-void AccountScreen::MaskPasswords() {
+void AccountScreen::MaskPasswords() { ShowPasswords(false); }
+
+void AccountScreen::ShowPasswords(bool shown) {
+    m_passwordsShown = shown;
     for (const Handle<InputField>& field : m_passwordFields)
-        if (field) field->SetContentType(eContentType::Password);
+        if (field) field->SetContentType(PasswordContent(shown));
+    m_dd->SetVariable("passwords_shown", shown);
 }
+
+void AccountScreen::OnRevealPasswords() { ShowPasswords(!m_passwordsShown); }
 
 void AccountScreen::OnChooseCancel() { ShowPage("ChooseOption"); }
 
@@ -199,9 +217,9 @@ void AccountScreen::OnSetLoginEmail(const std::string& text) {
 
 void AccountScreen::OnSetCreateEmail(const std::string& text) { m_email = Trim(text); }
 
-std::string AccountScreen::TakePassword(InputField& field) {
+std::string AccountScreen::TakePassword(InputField& field) const {
     const std::string trimmed = Trim(field.GetText());
-    field.SetContentType(eContentType::Password);
+    field.SetContentType(PasswordContent(m_passwordsShown));
     // Emptied first, so that it redraws masked.
     field.SetTextWithoutNotify("");
     field.SetTextWithoutNotify(trimmed);
@@ -329,10 +347,11 @@ void AccountScreen::ShowAndFree(const std::string& message) {
 }
 
 void AccountScreen::Remember(bool keep) {
+    // The password is never kept: the next sign-in asks for it again.
     if (keep)
-        ProtectedStore::Set(kCredentialsKey, Json::Write(m_credentials));
+        ProtectedStore::Set(kCredentialsKey, Json::Write(Dictionary{{"e", m_credentials.Get("e")}}));
     else
-        ProtectedStore::Delete(kCredentialsKey);
+        ForgetRememberedSignIn();
 }
 
 void AccountScreen::OnSignedIn(const std::string& accessToken, const std::string& refreshToken) {

@@ -19,7 +19,8 @@ class UIDataDictionary;
 namespace Brim {
 
 /// Signs the player in to the publisher's account, makes one, or asks for a new password; then links the game
-/// profile to it. It can remember the last e-mail and password that worked, in the device's protected storage.
+/// profile to it. It can remember the last e-mail that worked, in the device's protected storage; never the password.
+/// Passwords show masked, unless the player asks to see them.
 class AccountScreen final : public Engine::Component,
                             public KW::Frontend::IScreenActivatedHandler,
                             public KW::Frontend::IScreenUpdateHandler {
@@ -30,6 +31,8 @@ public:
 
     /// The next activation opens on the page for players who own collectibles, once.
     static void OpenOnReceivedCollectibles();
+    /// Erases the remembered e-mail, as when the account is deleted.
+    static void ForgetRememberedSignIn();
 
     void OnScreenActivated() override;
     void OnScreenUpdate() override;
@@ -37,6 +40,8 @@ public:
     void OnChooseCancel();
     void OnChooseLogin();
     void OnChooseCreate();
+    /// Shows the passwords as typed, or masks them again.
+    void OnRevealPasswords();
 
     void OnLogin();
     void OnCreateAccount();
@@ -71,12 +76,13 @@ private:
     void StartRequest();
     void ShowPage(const std::string& page);
     void MaskPasswords();
+    void ShowPasswords(bool shown);
     void ShowCountries();
     void ShowBirthDate();
     void PrefillBirthDate();
     void Remember(bool keep);
     /// Trims the field's text, and shows it masked. Returns the trimmed text.
-    static std::string TakePassword(Engine::InputField& field);
+    std::string TakePassword(Engine::InputField& field) const;
     void OnSignedIn(const std::string& accessToken, const std::string& refreshToken);
     void ShowAndFree(const std::string& message);
     void OnLinked(const Engine::Ref<LinkAccountLogic>& request);
@@ -88,9 +94,10 @@ private:
     Engine::Handle<Engine::InputField> m_loginPasswordField;
     Engine::Handle<Engine::InputField> m_createPasswordField;
     bool m_isBusy = false;
+    bool m_passwordsShown = false;
     double m_busyStartTime = 0;  ///< Real seconds since the start.
     bool m_saveCreds = false;
-    Engine::Dictionary m_credentials;  ///< The sign-in page's "e" and "p".
+    Engine::Dictionary m_credentials;  ///< The sign-in page's "e" and "p"; only "e" is remembered.
     int m_selectedCountry = 0;
     BirthDate m_birthDate;
     std::string m_email;

@@ -73,4 +73,10 @@ bool BirthDate::IsMinAge(int day, int month, int year, int minAge) {
     return today.day >= day;
 }
 
+int BirthDate::YearsOld() const {
+    const Today today = Now();
+    const bool hadBirthday = month < today.month || (month == today.month && day <= today.day);
+    return today.year - year - (hadBirthday ? 0 : 1);
+}
+
 }  // namespace Brim

@@ -27,6 +27,8 @@ struct BirthDate {
 
     /// Whether someone born on that date has had that birthday today or before.
     static bool IsMinAge(int day, int month, int year, int minAge);
+    /// Full years of age today; only for a complete date.
+    int YearsOld() const;
 
     int day = 0;
     int month = 0;

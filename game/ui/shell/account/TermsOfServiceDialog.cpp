@@ -56,6 +56,7 @@ void TermsOfServiceDialog::OnScreenActivated() {
     const int max = Tweaks().m_ageSelectMax;
     m_currentAge = Tweaks().m_ageSelectDefault;
     const float delta = max == min ? 0 : static_cast<float>(m_currentAge - min) / static_cast<float>(max - min);
+    m_isUnderage = true;
     m_dd->SetVariables({{"is_underage", true},
                         {"min_age", Tweaks().m_minAgeRequirement},
                         {"slider_age_current", m_currentAge},
@@ -80,8 +81,8 @@ void TermsOfServiceDialog::OnSelectAge(float ageDelta) {
     const float span = static_cast<float>(Tweaks().m_ageSelectMax - min);
     // In single precision, as the slider gives it: 0.145 of 100 is 14.5, which goes to 14.
     m_currentAge = RoundToInt(std::clamp(ageDelta, 0.0f, 1.0f) * span + static_cast<float>(min));
-    m_dd->SetVariables(
-        {{"slider_age_current", m_currentAge}, {"is_underage", m_currentAge < Tweaks().m_minAgeRequirement}});
+    m_isUnderage = m_currentAge < Tweaks().m_minAgeRequirement;
+    m_dd->SetVariables({{"slider_age_current", m_currentAge}, {"is_underage", m_isUnderage}});
     m_showAgePinTime = kAgePinSeconds;
 }
 
@@ -102,10 +103,15 @@ void TermsOfServiceDialog::OnSetBirthYear(const std::string& text) {
 
 void TermsOfServiceDialog::ShowBirthDate() {
     const BirthDate& date = m_birthDate;
-    const bool oldEnough =
-        date.IsComplete() && BirthDate::IsMinAge(date.day, date.month, date.year, Tweaks().m_minAgeRequirement);
-    m_dd->SetVariables(
-        {{"birth_day", date.day}, {"birth_month", date.month}, {"birth_year", date.year}, {"is_underage", !oldEnough}});
+    m_isUnderage =
+        !date.IsComplete() || !BirthDate::IsMinAge(date.day, date.month, date.year, Tweaks().m_minAgeRequirement);
+    // The age kept is the one that the date gives.
+    if (date.IsComplete()) m_currentAge = date.YearsOld();
+    m_dd->SetVariables({{"birth_day", date.day},
+                        {"birth_month", date.month},
+                        {"birth_year", date.year},
+                        {"slider_age_current", m_currentAge},
+                        {"is_underage", m_isUnderage}});
 }
 
 void TermsOfServiceDialog::ShowTermsOfService() { OpenLocalisedAddress("TEXT_TermsOfService_URL"); }
@@ -115,6 +121,8 @@ void TermsOfServiceDialog::ShowNFTPurchaseTermsOfService() {
 void TermsOfServiceDialog::ShowPrivacyPolicy() { OpenLocalisedAddress("TEXT_PrivacyPolicy_URL"); }
 
 void TermsOfServiceDialog::OnConfirmClicked() {
+    // The layout says why the button does not answer; the check is here as well, whatever the layout does.
+    if (m_isUnderage) return;
     m_isBusy = true;
     PlayerData::TermsOfServiceConfirmed();
     KW::PerPlayerPrefs::SetInt("player_age", m_currentAge);

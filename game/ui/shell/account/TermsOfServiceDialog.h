@@ -25,6 +25,7 @@ public:
     void ShowTermsOfService();
     void ShowNFTPurchaseTermsOfService();
     void ShowPrivacyPolicy();
+    /// Does nothing while the age given is below the minimum.
     void OnConfirmClicked();
     /// The slider's position, from 0 to 1.
     void OnSelectAge(float ageDelta);
@@ -42,6 +43,7 @@ private:
     bool m_showAgePin = false;
     float m_showAgePinTime = 0;  ///< Seconds.
     bool m_isBusy = false;       ///< Confirmed; the slider no longer counts.
+    bool m_isUnderage = true;    ///< By the last age given, on the slider or as a date.
 };
 
 }  // namespace Brim

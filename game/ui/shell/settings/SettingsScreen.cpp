@@ -30,6 +30,7 @@
 #include "game/playerdata/requests/SetPlayerAvatarLogic.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/shell/account/AccountScreen.h"
 #include "game/ui/shell/account/SetNameWidget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
@@ -187,10 +188,10 @@ void SettingsScreen::ShowProfile() {
 void SettingsScreen::ShowLanguage() {
     const std::vector<std::string>& languages = SupportedLanguages();
     const auto current = std::ranges::find(languages, LocalizationInit::Instance()->Lang());
-    m_langIndexOld = m_langIndex = current == languages.end() ? -1 : static_cast<int>(current - languages.begin());
-    // The first language is what the layout shows until told otherwise.
-    if (m_langIndex > 0) m_dd->SetVariable("language", LocalizationParams::Instance()->m_languageNames.at(m_langIndex));
-    m_langIndexOld = m_langIndex = std::max(m_langIndex, 0);
+    // A language that is not offered shows as the first one, which paging starts from.
+    m_langIndexOld = m_langIndex = current == languages.end() ? 0 : static_cast<int>(current - languages.begin());
+    const std::vector<std::string>& names = LocalizationParams::Instance()->m_languageNames;
+    if (m_langIndex < static_cast<int>(names.size())) m_dd->SetVariable("language", names.at(m_langIndex));
 }
 
 void SettingsScreen::OnFocus(bool) {
@@ -344,6 +345,7 @@ void SettingsScreen::OnDeleteOrvaneAccount() {
                              {this, [](bool confirmed) {
                                   if (!confirmed) return;
                                   KW::HttpUtils::OpenWebPage(Localization::Get("TEXT_ZelkAccountSupportTicketUrl"));
+                                  AccountScreen::ForgetRememberedSignIn();
                                   ForgetAccountAndRestart();
                               }});
 }

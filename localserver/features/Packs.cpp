@@ -43,8 +43,7 @@ Dictionary PackRecord(const Request& request, const std::string& id, const std::
     pack.Set("def_id", defId);
     pack.Set("finish_ts", kNeverFinishes);
     if (pack.Has("card_odds")) pack.Set("odds_pages", OddsPages(pack.At("card_odds").AsDictionary()));
-    pack.Remove("card_odds");
-    pack.Remove("rewards");
+    for (const char* key : {"card_odds", "rewards", "crate"}) pack.Remove(key);
     return pack;
 }
 
@@ -165,9 +164,9 @@ std::vector<std::string> CardsOf(Request& request, const Dictionary& definition)
     return defIds;
 }
 
-/// Puts the pack's cards into the roster, grants its fixed rewards, and answers with all of them. A card is named by
-/// the id of the new copy, so that the client finds the very card it was given.
-void OpenPack(Request& request, const Dictionary& definition) {
+/// Puts the pack's cards into the roster and grants its fixed rewards. A card is named by the id of the new copy, so
+/// that the client finds the very card it was given.
+RewardsDefinition GrantContents(Request& request, const Dictionary& definition) {
     RewardsDefinition opened;
     for (const Engine::Ref<BrimItem>& card : AddCards(request, CardsOf(request, definition)))
         opened.m_items.push_back({.m_type = RewardItem::eType::player, .m_num = 1, .m_id = card->m_id});
@@ -176,6 +175,12 @@ void OpenPack(Request& request, const Dictionary& definition) {
         for (const RewardItem& item : Grant(request, fixed).m_items) opened.m_items.push_back(item);
     }
     CountTaskProgress(request, "open_packs", 1);
+    return opened;
+}
+
+/// Answers with all that the pack held.
+void OpenPack(Request& request, const Dictionary& definition) {
+    RewardsDefinition opened = GrantContents(request, definition);
     request.Reply({{"status", "SUCCESS"}, {"rewards", ToDictionary(opened)}});
 }
 
@@ -254,6 +259,11 @@ const Feature kPacks = Feature("packs")
 bool CanBuyPackAgain(Request& request, const std::string& defId) {
     const int maxPurchases = Catalogue(request).At(defId).AsDictionary().Get("max_purchases").ToInt();
     return maxPurchases <= 0 || Purchases(request).Get(defId).ToInt() < maxPurchases;
+}
+
+RewardsDefinition OpenPackContents(Request& request, const std::string& defId) {
+    if (!Catalogue(request).Has(defId)) Reject("There is no pack " + defId);
+    return GrantContents(request, Catalogue(request).At(defId).AsDictionary());
 }
 
 void CountPackPurchase(Request& request, const std::string& defId) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/config/rewards/RewardsDefinition.h"
 #include "localserver/Request.h"
 
 namespace Brim::LocalServer {
@@ -10,5 +11,8 @@ namespace Brim::LocalServer {
 bool CanBuyPackAgain(Request& request, const std::string& defId);
 /// Counts one more purchase of a pack of the shop against its limit, and tells the client.
 void CountPackPurchase(Request& request, const std::string& defId);
+/// Grants what a pack of the catalogue holds, as opening it does: its cards drawn into the roster (each named by the id
+/// of its new copy) and its fixed rewards. Returns all of it, for the reveal.
+RewardsDefinition OpenPackContents(Request& request, const std::string& defId);
 
 }  // namespace Brim::LocalServer

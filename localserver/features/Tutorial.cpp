@@ -1,6 +1,7 @@
 // Which lessons a player has done.
 
-#include "game/playerdata/progress/PlayerTutorial.h"
+#include "localserver/features/Tutorial.h"
+
 #include "localserver/Feature.h"
 #include "localserver/features/Rewards.h"
 
@@ -58,4 +59,9 @@ const Feature kTutorial = Feature("tutorial")
                               .Handle("claimSeason3StartRoster", ClaimSeason3StartRoster);
 
 }  // namespace
+
+bool IsLessonDone(Request& request, PlayerTutorial::eLesson lesson) {
+    return ProgressOf(request).lessonsDone.Get(static_cast<int>(lesson));
+}
+
 }  // namespace Brim::LocalServer

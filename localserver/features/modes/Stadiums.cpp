@@ -1,12 +1,11 @@
 // The stadiums mode. The "stadiums" document is the payload of "setPlayerStadiumsModeData" as it stands.
 
-#include <algorithm>
+#include "localserver/features/modes/Stadiums.h"
 
 #include "game/config/modes/StadiumsModeParams.h"
 #include "localserver/Feature.h"
 
 namespace Brim::LocalServer {
-namespace {
 
 void SendStadiums(Request& request) {
     const Dictionary state = request.Player().Document("stadiums");
@@ -19,22 +18,9 @@ void SendStadiums(Request& request) {
     request.Command("setPlayerStadiumsModeData", state);
 }
 
-void CheckUnlockingCrate(Request& request) {
-    const Value crates = request.Player().Document("stadiums").Get("crates");
-    if (!crates.IsList()) return;
-    const auto unlocking = std::ranges::find_if(
-        crates.AsList(), [](const Value& crate) { return crate.AsDictionary().Get("state") == "unlocking"; });
-    if (unlocking == crates.AsList().end()) return;
-    if (unlocking->AsDictionary().Get("open_finish_ts").ToDouble() > request.Now()) return;
+namespace {
 
-    unlocking->AsDictionary().Set("state", "unlocked");
-    for (const Value& crate : crates.AsList()) {
-        if (crate.AsDictionary().Get("state") == "busy") crate.AsDictionary().Set("state", "locked");
-    }
-    SendStadiums(request);
-}
-
-const Feature kStadiums = Feature("stadiums").OnLogin(SendStadiums).Handle("checkUnlockingCrate", CheckUnlockingCrate);
+const Feature kStadiums = Feature("stadiums").OnLogin(SendStadiums);
 
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -11,9 +11,15 @@ namespace {
 constexpr const char* kMail = "mail";  ///< Under "mail", the list as the client reads it.
 constexpr double kWelcomeMailSeconds = 30 * 24 * 3600;
 
-List MailOf(Request& request) { return ListIn(request.Player().Document(kMail), "mail"); }
+List MailOf(Documents& player) { return ListIn(player.Document(kMail), "mail"); }
+List MailOf(Request& request) { return MailOf(request.Player()); }
 
 void SendMail(Request& request) { request.Command("SetMail", {{"mail", MailOf(request)}}); }
+
+void SendMailOf(Request& request, Documents& player) {
+    if (&player == &request.Player()) return SendMail(request);
+    request.Push(player.Id(), "SetMail", {{"mail", MailOf(player)}});
+}
 
 Dictionary Resources(std::initializer_list<std::pair<const char*, int>> amounts) {
     const List items;
@@ -97,8 +103,10 @@ const Feature kMailbox = Feature("mail")
 
 }  // namespace
 
-void PostMail(Request& request, const OutgoingMail& mail) {
-    const List list = MailOf(request);
+void PostMail(Request& request, const OutgoingMail& mail) { PostMail(request, request.Player(), mail); }
+
+void PostMail(Request& request, Documents& player, const OutgoingMail& mail) {
+    const List list = MailOf(player);
     for (const Value& entry : list)
         if (entry.AsDictionary().Get("tag").ToString() == mail.tag) return;
     const List locations;
@@ -111,7 +119,15 @@ void PostMail(Request& request, const OutgoingMail& mail) {
                         {"expire_ts", request.Now() + mail.lifetime},
                         {"data", mail.data},
                         {"rewards", mail.rewards}});
-    SendMail(request);
+    SendMailOf(request, player);
+}
+
+bool TakeMail(Request& request, Documents& player, const std::string& tag) {
+    const bool found = std::erase_if(MailOf(player).Items(), [&](const Value& entry) {
+                           return entry.AsDictionary().Get("tag").ToString() == tag;
+                       }) > 0;
+    if (found) SendMailOf(request, player);
+    return found;
 }
 
 bool HasUnreadMail(Request& request, const std::string& tag) {

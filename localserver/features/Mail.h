@@ -20,6 +20,10 @@ struct OutgoingMail {
 
 /// Adds the mail and tells the client, unless a mail of that tag is there already.
 void PostMail(Request& request, const OutgoingMail& mail);
+/// The same for another player, who is told by socket or with his next reply.
+void PostMail(Request& request, Documents& player, const OutgoingMail& mail);
+/// Removes the player's mail of this tag, and says whether there was one.
+bool TakeMail(Request& request, Documents& player, const std::string& tag);
 /// Whether the player has a mail of this tag that is still unread.
 bool HasUnreadMail(Request& request, const std::string& tag);
 

@@ -17,7 +17,7 @@ void Overlay(const Dictionary& target, const Dictionary& values) {
 }  // namespace
 
 void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructure::eTeam club, int power,
-                          const std::string& opponentName) {
+                          const std::string& opponentName, const std::string& teamId) {
     const Dictionary overrides = request.Shared().Document("match_overrides");
     const BrimStructure::eTeam ownClub = ClubOf(request.Player());
 
@@ -28,7 +28,7 @@ void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructur
 
     power = OpponentPower(request, power);
     const Dictionary ownSide = overrides.Has("player_power") ? ClubSide(ownClub, overrides.At("player_power").ToInt())
-                                                             : LineupSide(request.Player());
+                                                             : LineupSide(request.Player(), teamId);
     const std::string name = request.Player().Document(kProfile).Get("name").ToString();
     request.Command("setInGameTeams",
                     {{"player_name", name.empty() ? "TEXT_DefaultPlayerName" : name},

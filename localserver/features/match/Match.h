@@ -6,11 +6,11 @@
 // What the matches of all modes share. `id` tells one of a mode's matches from the others.
 namespace Brim::LocalServer {
 
-/// Sets up a match of the player's lineup, away to a club of that power. `mode` is the mode's share of "setInGameMode".
-/// The opponent goes by the club's short name unless given one. Tests can replace parts of it through the shared
-/// document "match_overrides": see docs/local-server.md.
+/// Sets up a match of the player's lineup (`teamId`), away to a club of that power. `mode` is the mode's share of
+/// "setInGameMode". The opponent goes by the club's short name unless given one. Tests can replace parts of it through
+/// the shared document "match_overrides": see docs/local-server.md.
 void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructure::eTeam club, int power,
-                          const std::string& opponentName = {});
+                          const std::string& opponentName = {}, const std::string& teamId = "default");
 
 /// The power that SendMatchAgainstClub gives a club of this power, once tests have had their say.
 int OpponentPower(Request& request, int power);

@@ -10,9 +10,6 @@
 namespace Brim::LocalServer {
 namespace {
 
-/// The rows of the map's grid through which the path winds, node after node.
-constexpr std::array kPathRows = {0, 1, 0, -1};
-
 void SendMap(Request& request) {
     QuickMatch map(request);
     map.ReplaceExpiredMap();
@@ -95,42 +92,23 @@ QuickMatch::QuickMatch(Request& request)
       m_state(request.Player().Document("quick_match")),
       m_ownClub(ClubOf(request.Player())) {}
 
-Dictionary QuickMatch::Node(int index) const {
-    Dictionary node = Nodes().At(index).AsDictionary();
-    if (node.At("type").AsText() != "match" || node.At("team_id").To<BrimStructure::eTeam>() != m_ownClub) return node;
-    const auto other = static_cast<BrimStructure::eTeam>((static_cast<int>(m_ownClub) + 1) % BrimStructure::kNumClubs);
-    const Dictionary substitute = node.Copy();
-    substitute.Set("team_id", Engine::EnumName(other));
-    return substitute;
-}
-
-Dictionary QuickMatch::RequestedNode(const std::string& type) const {
-    const int index = m_request.Int("node_index");
-    if (m_request.Field("map_id", MapId()) != MapId() || index != ReadyNodeIndex() || IsFinished())
-        Reject("That node of the map is not ready");
-    if (Node(index).At("type").AsText() != type) Reject("That node of the map is no " + type);
-    return Node(index);
-}
-
 void QuickMatch::CompleteReadyNode() {
     m_state.Set("completed", ReadyNodeIndex() + 1);
-    if (IsFinished()) m_state.Set("expire_ts", m_request.Now() + m_params.At("seconds_between_maps").ToDouble());
+    if (Path().IsFinished()) m_state.Set("expire_ts", m_request.Now() + m_params.At("seconds_between_maps").ToDouble());
     Send();
 }
 
 void QuickMatch::ReplaceExpiredMap() {
-    if (!IsFinished() || m_request.Now() < m_state.Get("expire_ts").ToDouble()) return;
+    if (!Path().IsFinished() || m_request.Now() < m_state.Get("expire_ts").ToDouble()) return;
     m_state.Set("maps_finished", m_state.Get("maps_finished").ToInt() + 1);
     m_state.Remove("completed");
     m_state.Remove("expire_ts");
 }
 
 void QuickMatch::Send() const {
-    const List nodes;
-    for (int index = 0; index < Nodes().Count(); ++index) nodes.Add(ServedNode(index));
     m_request.Command("setQuickMatchData", {{"bucket_id", m_params.At("bucket_id")},
                                             {"expire_ts", m_state.Get("expire_ts").ToDouble()},
-                                            {"map", Dictionary{{"id", MapId()}, {"nodes", nodes}}}});
+                                            {"map", Path().Served()}});
 }
 
 Dictionary QuickMatch::Map() const {
@@ -138,14 +116,12 @@ Dictionary QuickMatch::Map() const {
     return maps.At(std::min(m_state.Get("maps_finished").ToInt(), maps.Count() - 1)).AsDictionary();
 }
 
-Dictionary QuickMatch::ServedNode(int index) const {
-    const Dictionary node = Node(index).Copy();
-    node.Set("index", index);
-    node.Set("state", index < ReadyNodeIndex() ? "complete" : index == ReadyNodeIndex() ? "ready" : "inactive");
-    node.Set("prev", index > 0 ? List{index - 1} : List());
-    node.Set("next", index + 1 < Nodes().Count() ? List{index + 1} : List());
-    node.Set("pos", List{index, kPathRows[index % kPathRows.size()]});
-    return node;
+SagaPath QuickMatch::Path() const {
+    const Dictionary map = Map();
+    return {.id = map.At("id").AsText(),
+            .nodes = map.At("nodes").AsList(),
+            .ready = ReadyNodeIndex(),
+            .ownClub = m_ownClub};
 }
 
 }  // namespace Brim::LocalServer

@@ -5,6 +5,7 @@
 #include "game/cards/league/BrimStructure.h"
 
 #include "localserver/Request.h"
+#include "localserver/features/modes/SagaPath.h"
 
 namespace Brim::LocalServer {
 
@@ -21,11 +22,8 @@ public:
     std::string MapId() const { return Map().At("id").AsText(); }
     /// The number of nodes once the map is finished.
     int ReadyNodeIndex() const { return m_state.Get("completed").ToInt(); }
-    /// The game data of a node, which is not to be changed. A match against the player's own club is played against
-    /// the club after it instead.
-    Dictionary Node(int index) const;
     /// The node that "node_index" and any "map_id" name. Rejects the request unless it is ready and of this type.
-    Dictionary RequestedNode(const std::string& type) const;
+    Dictionary RequestedNode(const std::string& type) const { return Path().RequestedNode(m_request, type); }
 
     /// Moves the player on, and sends the map.
     void CompleteReadyNode();
@@ -36,9 +34,7 @@ public:
 
 private:
     Dictionary Map() const;
-    List Nodes() const { return Map().At("nodes").AsList(); }
-    bool IsFinished() const { return ReadyNodeIndex() >= Nodes().Count(); }
-    Dictionary ServedNode(int index) const;
+    SagaPath Path() const;
 
     Request& m_request;
     Dictionary m_params;

@@ -152,7 +152,7 @@ private:
             Log(11, "NoPlayersFoundOfframp");
             co_return Manager().EndGuide(false);
         }
-        Manager().InitInteractive(kTrainLayer, "train_player_food_item_0", "", true);
+        Manager().InitInteractive(kTrainLayer, "train_player_food_item_0", "", true, true);
         Log(6, "SelectFeederItem");
         co_await Overlay();
         Manager().InitNoTarget("TrainingLevelUp_ExplainAutoTraining", true);
@@ -206,7 +206,7 @@ private:
         }
         co_await Arrived("TrainPlayerScreen");
         co_await NextFrame();
-        Manager().InitInteractive(kTrainLayer, "train_player_food_item_0", "", true);
+        Manager().InitInteractive(kTrainLayer, "train_player_food_item_0", "", true, true);
         Log(5, "SelectRankToken");
         co_await Overlay();
         // A picked tile holds no tokens yet; the maximum takes as many as the rank needs.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
@@ -27,7 +28,27 @@ namespace {
 /// A batch of the list streamed in after the first paint.
 constexpr int kStreamBatch = 160;
 
+/// The cards of the training lesson's pack.
+std::vector<std::string> LessonFodder() {
+    std::vector<std::string> fodder;
+    KW::PerPlayerPrefs::GetStringList("training_ftue_fodder_ids", fodder);
+    return fodder;
+}
+
 }  // namespace
+
+bool TrainPlayerCardMode::LessonRuns() const {
+    const auto tutorial = TutorialManager::Instance();
+    const auto lesson = Type() == eTrainingType::RankUp ? PlayerTutorial::eLesson::TrainingRankUp
+                                                        : PlayerTutorial::eLesson::TrainingLevelUp;
+    return tutorial && tutorial->CurrentLesson() == lesson;
+}
+
+bool TrainPlayerCardMode::LessonLeavesOut(const TrainPlayerWidgetData& entry,
+                                          const std::vector<std::string>& fodder) const {
+    if (Type() == eTrainingType::RankUp) return entry.HasPlayerItem();
+    return !entry.HasPlayerItem() || std::ranges::count(fodder, entry.PlayerItem()->ID()) == 0;
+}
 
 const BrimPlayerItem& TrainPlayerCardMode::Player() const { return *m_stateData->PlayerItem(); }
 
@@ -158,6 +179,12 @@ void TrainPlayerCardMode::RebuildInventory() {
 void TrainPlayerCardMode::BuildInventory() {
     m_streaming.Stop();
     m_inventory = FirstList();
+    // The level-up lesson feeds the card on its pack alone, and the rank-up lesson on tokens alone.
+    if (LessonRuns()) {
+        const std::vector<std::string> fodder = LessonFodder();
+        if (Type() == eTrainingType::RankUp || !fodder.empty())
+            std::erase_if(m_inventory, [&](const auto& entry) { return LessonLeavesOut(*entry, fodder); });
+    }
     ShowInventory();
     if (m_inventoryPopulator) m_streaming = m_inventoryPopulator->StartRoutine(UpgradeInventoryNextFrame());
 }
@@ -166,9 +193,13 @@ Routine TrainPlayerCardMode::UpgradeInventoryNextFrame() {
     co_await NextFrame();
     std::unordered_set<std::string> seen;
     for (const auto& entry : m_inventory) seen.insert(entry->Key());
+    const bool lesson = LessonRuns();
+    const std::vector<std::string> fodder = lesson ? LessonFodder() : std::vector<std::string>{};
+    const Entries full = FullList();
     int added = 0;
-    for (const auto& entry : FullList()) {
+    for (const auto& entry : full) {
         if (!m_inventoryPopulator || !m_inventoryPopulator->IsActiveAndEnabled()) co_return;
+        if (lesson && LessonLeavesOut(*entry, fodder)) continue;
         if (!seen.insert(entry->Key()).second) continue;
         m_inventory.push_back(entry);
         if (++added < kStreamBatch) continue;
@@ -176,7 +207,9 @@ Routine TrainPlayerCardMode::UpgradeInventoryNextFrame() {
         co_await NextFrame();
         added = 0;
     }
-    if (added > 0) ShowInventory();
+    // The first paint sorted only by worth; now that the whole list is there, its entries take their places in it,
+    // so that the cards that matter elsewhere come last, where automatic picking reaches them last.
+    if (PutInOrder(m_inventory, full) || added > 0) ShowInventory();
 }
 
 void TrainPlayerCardMode::ShowInventory() {

@@ -77,6 +77,9 @@ private:
     void BuildBaseInventories();
     void BuildInventory();
     bool RemoveAll(const BrimItem& item) const;
+    /// Whether this mode's lesson runs, and what it keeps out of the list then.
+    bool LessonRuns() const;
+    bool LessonLeavesOut(const TrainPlayerWidgetData& entry, const std::vector<std::string>& fodder) const;
     Engine::Routine UpgradeInventoryNextFrame();
     void OnTrainingStarted(bool started);
 

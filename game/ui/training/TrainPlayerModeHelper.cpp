@@ -1,6 +1,7 @@
 #include "game/ui/training/TrainPlayerModeHelper.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "game/cards/items/BrimPlayerItem.h"
@@ -121,6 +122,18 @@ List GetMintUpgradeStats(const BrimPlayerItem& player) {
         return List{AddStat("MaxLevelCap", cap, BrimItem::kLevelsPerRank, cap + BrimItem::kLevelsPerRank),
                     AddStat("Power", power[0], power[1], power[2])};
     });
+}
+
+bool PutInOrder(Entries& entries, const Entries& order) {
+    std::unordered_map<std::string, std::size_t> places;
+    for (const Ref<TrainPlayerWidgetData>& entry : order) places.emplace(entry->Key(), places.size());
+    const auto place = [&](const Ref<TrainPlayerWidgetData>& entry) {
+        const auto found = places.find(entry->Key());
+        return found != places.end() ? found->second : places.size();
+    };
+    if (std::ranges::is_sorted(entries, {}, place)) return false;
+    std::ranges::stable_sort(entries, {}, place);
+    return true;
 }
 
 void ShowInventory(KW::Frontend::UIBasePopulator& grid, const Entries& inventory, const std::string& resourceLayout) {

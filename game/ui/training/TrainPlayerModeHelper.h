@@ -43,6 +43,10 @@ Engine::Dictionary AddStat(const std::string& name, int current, int delta, int 
 /// Levels are counted from 0 and shown from 1.
 inline int OneIndex(int value) { return value + 1; }
 
+/// Puts the entries in the order that `order` gives their keys, keeping those it lacks at the end; answers whether any
+/// moved.
+bool PutInOrder(Entries& entries, const Entries& order);
+
 /// Shows every entry in the grid, each with the tile of its kind.
 void ShowInventory(KW::Frontend::UIBasePopulator& grid, const Entries& inventory, const std::string& resourceLayout);
 /// Replaces the picks without telling the screen, and lets every tile redraw.

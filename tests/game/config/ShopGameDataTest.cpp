@@ -1,4 +1,6 @@
+#include "game/cards/items/BrimItem.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
+#include "game/config/cards/TrainingParams.h"
 #include "game/config/shop/ChainedOffersParams.h"
 #include "game/config/shop/PackParams.h"
 #include "tests/support/model/ModelTest.h"
@@ -41,6 +43,20 @@ TEST_F(ShopGameData, NamesOnlyCardsAndProductsThatExist) {
             EXPECT_TRUE(BrimPlayerDefinitionLibrary::Instance()->HasDefinition(defId)) << defId;
     }
     EXPECT_FALSE(PackParams::IsTutorialPack("pro_pack"));
+}
+
+/// The level-up lesson feeds its quarterback on the training pack's cards alone: they must carry the dearest one that
+/// it may pick, a rare at his first level, up to the level of his rank-up, where the next lesson takes him on.
+TEST_F(ShopGameData, TheTrainingPacksCardsCarryTheLessonsCardToItsRankUp) {
+    const TrainingParams& training = *TrainingParams::Instance();
+    int fed = 0;
+    for (const std::string& defId : PackParams::Instance()->m_trainingLevelRankPack->m_defIds)
+        fed += training.ConvertToCXP(*BrimPlayerDefinitionLibrary::Instance()->GetDefinition(defId));
+    int needed = 0;
+    for (int level = 0; level < BrimItem::kLevelsPerRank - 2; ++level)
+        needed += training.GetRequiredCXPForLevel(BrimItem::eRarity::rare, level);
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(fed, needed);
 }
 
 TEST_F(ShopGameData, ChainNodesKnowTheirPlaceAndProduct) {

@@ -139,6 +139,27 @@ TEST_F(TrainingModes, PickingSkipsLockedCardsAndWhatWouldPassTheLimitAndTrimsFro
     EXPECT_EQ(surplus, 35);
 }
 
+/// The first paint's entries, sorted by worth alone, move to their places in the full order once it has streamed in;
+/// the entries themselves stay, since the picks hold them.
+TEST_F(TrainingModes, TheFirstPaintTakesTheFullOrderOnceTheRestHasStreamedIn) {
+    const auto entry = [&](const std::string& id) {
+        return Make<TrainPlayerWidgetData>(m_trained, AddFeeder(id), eTrainingType::LevelUp);
+    };
+    const auto wild = [] { return Make<TrainPlayerWidgetData>(eResourceType::training_wild, eTrainingType::LevelUp); };
+    const auto starter = entry("starter");
+    const auto bench = entry("bench");
+    const auto streamed = entry("streamed");
+    const auto gone = entry("gone");
+    const auto points = wild();
+    Helper::Entries shown{points, starter, gone, bench, streamed};
+    const Helper::Entries full{wild(), bench, streamed, starter};
+
+    EXPECT_TRUE(Helper::PutInOrder(shown, full));
+    EXPECT_EQ(shown, (Helper::Entries{points, bench, streamed, starter, gone}))
+        << "a starter goes last among the cards, and an entry that the full list lacks after them";
+    EXPECT_FALSE(Helper::PutInOrder(shown, full)) << "nothing to move the second time";
+}
+
 TEST_F(TrainingModes, ALevelUpPreviewLeadsWithLevelAndPowerAndThenTheRatingsThatChange) {
     const Engine::List stats = Helper::GetLevelUpUpgradeStats(*m_trained, 2);
     ASSERT_GE(stats.Count(), 2);

@@ -248,16 +248,24 @@ void EditTeamScreen::AskAboutUnsavedChanges(const std::string& notValidMessage, 
 void EditTeamScreen::OnEventBackPressed() {
     m_exiting = true;
     const Callback<> done{this, [this] { GetComponent<FEScreen>()->SendFlowEvent("ON_DONE"); }};
-    if (m_stateData->DoesTeamExist() && WereChangesMade())
+    if (m_stateData->DoesTeamExist() && NeedsAsking())
         return AskAboutUnsavedChanges(m_stateData->TeamNotValidMessage(), m_stateData->AskSaveChangesMessage(),
                                       "on_event_back_pressed", done);
     if (m_stateData->DoesTeamExist() && HasPowerUpdated()) SaveToServer("on_event_back_pressed");
     done();
 }
 
+bool EditTeamScreen::NeedsAsking() {
+    const bool changed = WereChangesMade();
+    if (!changed && !HasPowerUpdated()) return false;
+    // A lineup that no longer meets the rules is never saved, not even when only its power moved.
+    m_teamValid = ComputeIsTeamValid();
+    return changed || !m_teamValid;
+}
+
 void EditTeamScreen::OnQuickNavExit(const Callback<>& jump) {
     if (IsEntryTeam() && m_stateData->DoesTeamExist()) {
-        if (WereChangesMade())
+        if (NeedsAsking())
             return AskAboutUnsavedChanges("TEXT_TeamDoesntMeetRequirementsForEvent",
                                           "TEXT_EditTeamUnsavedChanges_Message", "on_quick_nav_exit", jump);
         if (HasPowerUpdated()) {

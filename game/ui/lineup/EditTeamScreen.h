@@ -174,6 +174,8 @@ private:
     // Changes.
     bool WereChangesMade();
     bool HasPowerUpdated() const;
+    /// Whether leaving an entered lineup must ask first: it changed, or it moved and no longer meets the rules.
+    bool NeedsAsking();
     void WriteSlotsToLineup();
     void SaveToServer(const std::string& reason);
     void SetLineupPosition(eRole role, int index, std::optional<std::string> cardId);

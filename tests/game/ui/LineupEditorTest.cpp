@@ -183,6 +183,49 @@ TEST_F(LineupEditor, ANewEventEntryStartsWithTheMainLineupCardsThatTheEventAllow
     EXPECT_FALSE(Variable("is_event_team_valid").ToBool());
 }
 
+/// An entered lineup that no longer meets the event's rules is not saved on leaving: the player is told, and it goes
+/// back to what was entered. Its stored power is out of date (its cards trained since), which alone would have it
+/// saved silently were it valid.
+TEST_F(LineupEditor, AnEnteredLineupThatNoLongerMeetsTheRulesIsToldAndRevertedOnBack) {
+    const std::string quarterback = InMainLineup("qb_0");
+    std::string spare;
+    for (const auto& card : Player()->GetTeamData()->Roster()->Items())
+        if (card->Role == eRole::qb && card->ID() != quarterback) spare = card->ID();
+    ASSERT_FALSE(spare.empty());
+    ServeEvent("cup_4",
+               {{"has_entered", true},
+                {"available_players", List{quarterback, spare}},
+                {"required_players", List{quarterback}},
+                {"definition", Dictionary{{"roster_requirement", Dictionary{{"count", 1}, {"test", "gte"}}}}}});
+    KW::Server::ServerTransactionController::Instance()->ProcessClientCommand(
+        "setTeamLineup", Json::Write(Dictionary{{"team_id", "event_cup_4"}, {"qb_0", spare}, {"team_power", 60}}),
+        nullptr);
+    const std::string saved = Json::Write(ServerDocument("lineups"));
+    const auto leave = [&] {
+        PressBack();
+        SettleScreens();
+        ASSERT_EQ(TopScreen(), "MessageDialog");
+        EXPECT_EQ(Screens().GetCurrentScreen()->GetComponent<KW::Frontend::UIDataDictionary>()->GetString("message"),
+                  "TEXT_TeamDoesntMeetRequirementsForEvent");
+        TapObject("Confirm");
+        Settle();
+        EXPECT_EQ(TopScreen(), "GameHUBScreen");
+        EXPECT_EQ(Json::Write(ServerDocument("lineups")), saved) << "nothing was sent";
+    };
+
+    Open(Make<EventEditTeamScreenStateData>("cup_4"));
+    ASSERT_EQ(Variable("event_button_text").ToString(), "TEXT_Save_Changes");
+    leave();
+
+    // An edit that leaves it invalid is undone.
+    Open(Make<EventEditTeamScreenStateData>("cup_4"));
+    Player()->GetTeamData()->WorkingLineup->SetPosition(eRole::qb, 0, std::nullopt);
+    leave();
+    Open(Make<EventEditTeamScreenStateData>("cup_4"));
+    EXPECT_EQ(InWorking("qb_0"), spare);
+    leave();
+}
+
 TEST_F(LineupEditor, AnEntryThatNoCardsCanSatisfySendsThePlayerToFindThemInsteadOfEntering) {
     const auto shopping = Dictionary{{"shop_tabs", List{"packs"}}};
     ServeEvent("cup_2",

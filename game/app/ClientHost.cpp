@@ -42,7 +42,7 @@ ClientHost::ClientHost(LaunchOptions options) : m_options(std::move(options)) {
             WindowOptions{BuildInfo::Get().productName, m_options.width, m_options.height, m_options.forTesting});
     if (m_options.serverUrl.empty()) {
         m_server.emplace(LocalServerProcess::Options{.dataDir = m_options.dataFolder / "server",
-                                                     .testControls = m_options.forTesting});
+                                                     .testControls = m_options.forTesting || m_options.testControls});
         m_options.serverUrl = m_server->Url();
     }
     if (!m_options.serverUrl.ends_with('/')) m_options.serverUrl += '/';
@@ -87,8 +87,9 @@ void ClientHost::CrashServer(const std::function<void()>& whileDown) {
     m_server->Kill();
     m_server.reset();
     whileDown();
-    m_server.emplace(LocalServerProcess::Options{
-        .dataDir = m_options.dataFolder / "server", .port = port, .testControls = m_options.forTesting});
+    m_server.emplace(LocalServerProcess::Options{.dataDir = m_options.dataFolder / "server",
+                                                 .port = port,
+                                                 .testControls = m_options.forTesting || m_options.testControls});
 }
 
 void ClientHost::FindFirstScene() const {

@@ -27,6 +27,8 @@ void LaunchOptions::AddTo(CLI::App& commandLine) {
     commandLine.add_option("--data-dir", dataFolder, "Where the player's data is kept")->type_name("DIR");
     commandLine.add_option_function<std::string>("--window", setWindow, "The window's size")->type_name("WxH");
     commandLine.add_option("--link", link, "Start as if opened by this link")->type_name("URL");
+    commandLine.add_flag("--test-controls", testControls,
+                         "Start the local server with its test controls, which the debug menu's requests need");
     commandLine.add_option("--scene", scene, "Start with this scene, which may be one of tests/assets")
         ->type_name("NAME");
 }

@@ -6,6 +6,8 @@
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/training/TrainingSlotData.h"
+#include "localserver/features/Training.h"
+
 #include "localserver/Feature.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
@@ -301,4 +303,14 @@ const Feature kTraining = Feature("training")
                               .Handle("unlockTrainingSlot", UnlockTrainingSlot);
 
 }  // namespace
+void SkipTraining(Request& request, int slotId) {
+    Dictionary stored = StoredSlot(request, slotId);
+    const Ref<TrainingSlotData> slot = Read(stored);
+    if (slot->m_state != eState::InProgress) Decline("NOT_TRAINING");
+    slot->m_finishTs = request.Now();
+    Store(stored, *slot);
+    SettleTimers(request);
+    SendSlot(request, stored);
+}
+
 }  // namespace Brim::LocalServer

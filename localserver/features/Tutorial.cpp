@@ -20,8 +20,6 @@ struct Progress {
 
 Progress& ProgressOf(Request& request) { return request.Player().State<Progress>("tutorial"); }
 
-int LessonCount() { return static_cast<int>(Engine::EnumValues<PlayerTutorial::eLesson>().size()); }
-
 /// A new player has every lesson to do. Tests of other features start past them, with "lessons_done" of the shared
 /// document "new_accounts", and leave those that they are about to do in its "lessons_to_teach".
 void StartTutorial(Request& request) {
@@ -62,6 +60,24 @@ const Feature kTutorial = Feature("tutorial")
 
 bool IsLessonDone(Request& request, PlayerTutorial::eLesson lesson) {
     return ProgressOf(request).lessonsDone.Get(static_cast<int>(lesson));
+}
+
+int LessonCount() { return static_cast<int>(Engine::EnumValues<PlayerTutorial::eLesson>().size()); }
+
+void MarkLessons(Request& request, const std::vector<int>& lessons, bool done) {
+    for (const int lesson : lessons) {
+        if (lesson <= 0 || lesson >= LessonCount()) Reject("There is no lesson " + std::to_string(lesson));
+        ProgressOf(request).lessonsDone.Set(lesson, done);
+    }
+    SendProgress(request);
+}
+
+void SimulateSeason2Progress(Request& request) {
+    const int lastOfSeason2 = static_cast<int>(PlayerTutorial::eLesson::StartQuickPlayMatch);
+    Progress& progress = ProgressOf(request);
+    for (int lesson = 1; lesson < LessonCount(); ++lesson) progress.lessonsDone.Set(lesson, lesson <= lastOfSeason2);
+    progress.season3RosterClaimed = false;
+    SendProgress(request);
 }
 
 }  // namespace Brim::LocalServer

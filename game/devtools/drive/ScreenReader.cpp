@@ -14,6 +14,7 @@
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/UiEvents.h"
+#include "game/devtools/menu/DebugMenu.h"
 
 namespace Brim::ScreenReader {
 
@@ -139,9 +140,22 @@ std::vector<std::pair<Handle<SceneObject>, Vector2>> Tappables() {
     return found;
 }
 
+using KW::Shared::DebugMenu;
+
+/// The debug menu's control of that text, which lies above everything else while the menu shows.
+const DebugMenu::DrawnItem* MenuItem(const Target& target) {
+    for (const DebugMenu::DrawnItem& item : DebugMenu::DrawnItems())
+        if (item.pressable && EqualsIgnoreCase(item.text, target.name)) return &item;
+    return nullptr;
+}
+
+bool IsShown(const Rect& rect) { return rect.width > 0 && rect.height > 0; }
+
 }  // namespace
 
 Reach FindTapPoint(const Target& target) {
+    if (const DebugMenu::DrawnItem* item = MenuItem(target))
+        return IsShown(item->rect) ? Reach{item->rect.Center()} : Reach{.obstacle = "it is scrolled out of the menu"};
     Reach reach{.obstacle = target.isLabel ? "no such label is on screen" : "no active object has that name"};
     for (const Handle<SceneObject>& candidate : Candidates(target)) {
         reach = ReachOf(candidate);
@@ -151,6 +165,10 @@ Reach FindTapPoint(const Target& target) {
 }
 
 std::optional<WheelTurn> ScrollTowards(const Target& target) {
+    if (const DebugMenu::DrawnItem* item = MenuItem(target)) {
+        if (IsShown(item->rect)) return std::nullopt;
+        return WheelTurn{item->area.Center(), item->place.Center().y < item->area.Center().y ? 1.0f : -1.0f};
+    }
     if (target.isLabel) return std::nullopt;
     for (const Handle<SceneObject>& candidate : Candidates(target)) {
         if (!candidate->ActiveInHierarchy() || VisibleRect(*candidate)) continue;
@@ -168,9 +186,12 @@ std::optional<WheelTurn> ScrollTowards(const Target& target) {
 }
 
 bool Shows(std::string_view text) {
-    return std::ranges::any_of(VisibleTexts(), [text](const Handle<Text>& shown) {
-        return !IsIcon(*shown) && ContainsIgnoreCase(shown->PlainText(), text);
+    const bool inMenu = std::ranges::any_of(DebugMenu::DrawnItems(), [text](const DebugMenu::DrawnItem& item) {
+        return IsShown(item.rect) && ContainsIgnoreCase(item.text, text);
     });
+    return inMenu || std::ranges::any_of(VisibleTexts(), [text](const Handle<Text>& shown) {
+               return !IsIcon(*shown) && ContainsIgnoreCase(shown->PlainText(), text);
+           });
 }
 
 std::vector<Vector2> TapPoints() {
@@ -210,6 +231,13 @@ std::string Describe() {
     }
     for (const auto& [object, point] : Tappables())
         lines += fmt::format("tap {} {}\n", object->Path(), DescribeRect(*object));
+    for (const DebugMenu::DrawnItem& item : DebugMenu::DrawnItems()) {
+        const Rect& rect = item.rect;
+        lines += fmt::format(
+            "menu {} \"{}\" {}\n", item.pressable ? "control" : "text", item.text,
+            IsShown(rect) ? fmt::format("x={:.0f} y={:.0f} w={:.0f} h={:.0f}", rect.x, rect.y, rect.width, rect.height)
+                          : "scrolled out of sight");
+    }
     return lines;
 }
 

@@ -64,14 +64,20 @@ std::string EditNumber(const std::string& shown, const std::string& label) {
 }
 
 /// Keeps to the current line while the button fits on it.
-bool OptionButton(const std::string& text, bool chosen) {
-    ImGui::SameLine();
-    const float width = ImGui::CalcTextSize(text.c_str()).x + 2 * ImGui::GetStyle().FramePadding.x;
-    if (width > ImGui::GetContentRegionAvail().x) ImGui::NewLine();
+bool OptionButton(const std::string& field, const std::string& text, bool chosen) {
+    DebugMenu::SameLineIfRoom(text);
     ImGui::PushStyleColor(ImGuiCol_Text, chosen ? ImVec4(0, 1, 0, 1) : ImVec4(1, 1, 1, 1));
     const bool pressed = ImGui::Button(text.c_str());
+    DebugMenu::RecordItem(field + ": " + text, true);
     ImGui::PopStyleColor();
     return pressed;
+}
+
+/// From ImGui's units, whose origin is the top left, to screen pixels.
+Rect ScreenRectOf(const ImRect& rect) {
+    const float scale = Screen::Size().x / ImGui::GetIO().DisplaySize.x;
+    return Rect::FromCorners({rect.Min.x * scale, Screen::Size().y - rect.Max.y * scale},
+                             {rect.Max.x * scale, Screen::Size().y - rect.Min.y * scale});
 }
 
 }  // namespace
@@ -122,6 +128,55 @@ Rect DebugMenu::GenerateSafeRectWithMargin() {
     return Rect::FromCorners((topLeft + MARGIN) / GuiScale(), (topLeft + safe.Size() - MARGIN) / GuiScale());
 }
 
+bool DebugMenu::Button(const std::string& text, const std::string& name, float width) {
+    const bool pressed = ImGui::Button(text.c_str(), {width, 0});
+    RecordItem(name.empty() ? text : name, true);
+    return pressed;
+}
+
+bool DebugMenu::Toggle(const std::string& text, bool& value) {
+    const bool changed = ImGui::Checkbox(text.c_str(), &value);
+    RecordItem(text, true);
+    return changed;
+}
+
+void DebugMenu::Label(const std::string& text) {
+    ImGui::TextUnformatted(text.c_str());
+    RecordItem(text, false);
+}
+
+void DebugMenu::BoldLabel(const std::string& text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_CheckMark));
+    Label(text);
+    ImGui::PopStyleColor();
+}
+
+void DebugMenu::SameLineIfRoom(const std::string& text) {
+    ImGui::SameLine();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float width = ImGui::CalcTextSize(text.c_str(), nullptr, true).x + 2 * style.FramePadding.x;
+    if (width > ImGui::GetContentRegionAvail().x) ImGui::NewLine();
+}
+
+const std::vector<DebugMenu::DrawnItem>& DebugMenu::DrawnItems() {
+    static const std::vector<DrawnItem> none;
+    return Instance() ? Instance()->m_drawn : none;
+}
+
+void DebugMenu::RecordItem(const std::string& text, bool pressable) {
+    if (!Instance()) return;
+    const ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    const ImRect place(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    ImRect shown = place;
+    shown.ClipWithFull(window.ClipRect);
+    const std::string visibleText = text.substr(0, text.find("##"));
+    Instance()->m_drawn.push_back({.text = std::string(Trim(visibleText)),
+                                   .rect = ImGui::IsItemVisible() ? ScreenRectOf(shown) : Rect(),
+                                   .place = ScreenRectOf(place),
+                                   .area = ScreenRectOf(window.ClipRect),
+                                   .pressable = pressable});
+}
+
 int DebugMenu::IntField(int current, const std::string& label) {
     return ParseInt(EditNumber(std::to_string(current), label)).value_or(current);
 }
@@ -133,10 +188,10 @@ float DebugMenu::FloatField(float current, const std::string& label) {
 int DebugMenu::ListField(int current, const std::string& label, const std::vector<std::string>& options) {
     ImGui::PushID(label.c_str());
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(label.c_str());
+    Label(label);
     int chosen = current;
     for (int index = 0; index < ssize(options); ++index) {
-        if (OptionButton(options[index], index == current)) chosen = index;
+        if (OptionButton(label, options[index], index == current)) chosen = index;
     }
     ImGui::PopID();
     return chosen;
@@ -155,6 +210,7 @@ int DebugMenu::EnumValueField(int current, const std::string& label, const EnumI
 
 void DebugMenu::Update() {
     if (Input::WasKeyPressed(eKey::BackQuote) && IsDeveloperEnvironment()) m_hidden ? Open() : Close();
+    m_drawn.clear();
 
     if (m_hidden && m_overlays.empty()) {
         m_gui = nullptr;
@@ -184,7 +240,10 @@ void DebugMenu::DrawWindow() {
 
 void DebugMenu::DrawHeadings() {
     ImGui::BeginChild("Headings", {HeadingsWidth, 0}, true);
-    for (Section& section : m_sections) ImGui::Selectable(section.m_id.c_str(), &section.m_expanded);
+    for (Section& section : m_sections) {
+        ImGui::Selectable(section.m_id.c_str(), &section.m_expanded);
+        RecordItem(section.m_id, true);
+    }
     ImGui::EndChild();
 }
 

@@ -24,6 +24,15 @@ public:
         std::vector<DrawFunction> m_func;
     };
 
+    /// A control or text of the last pass, where a finger finds it, for the driver.
+    struct DrawnItem {
+        std::string text;
+        Engine::Rect rect;   ///< Screen pixels from the bottom left, cut to what its window shows; empty when hidden.
+        Engine::Rect place;  ///< Where it lies, seen or not.
+        Engine::Rect area;   ///< The window that it scrolls in.
+        bool pressable = false;
+    };
+
     static constexpr float MARGIN = 10;  ///< Screen pixels.
 
     DebugMenu();
@@ -47,7 +56,22 @@ public:
     /// Where pages may draw, in the overlay's units from the top left.
     static Engine::Rect GenerateSafeRectWithMargin();
 
-    // Each draws a row, and returns the value as the user left it. Labels must differ within a page.
+    // Controls that the driver can find by their text. Texts must differ within a page, or end in "##" and a tag.
+    /// `name` is what the driver finds it by, when the text is not enough ("RunBall: Skip").
+    static bool Button(const std::string& text, const std::string& name = {}, float width = 0);
+    /// Returns true when the user changed the value.
+    static bool Toggle(const std::string& text, bool& value);
+    static void Label(const std::string& text);
+    /// Puts the next button of this text on the current line while it fits there.
+    static void SameLineIfRoom(const std::string& text);
+    static void BoldLabel(const std::string& text);
+    /// What the last pass drew with these controls, and the headings of the sections.
+    static const std::vector<DrawnItem>& DrawnItems();
+    /// Notes the last item that ImGui drew, under this text.
+    static void RecordItem(const std::string& text, bool pressable);
+
+    // Each draws a row, and returns the value as the user left it. Labels must differ within a page. The driver finds
+    // an option as "Label: Option".
     static int IntField(int current, const std::string& label);
     static float FloatField(float current, const std::string& label);
     static int ListField(int current, const std::string& label, const std::vector<std::string>& options);
@@ -69,6 +93,7 @@ private:
     bool m_hidden = true;
     Engine::Handle<Engine::SceneObject> m_blockingCanvas;
     Engine::Ref<ImGuiOverlay> m_gui;  ///< Made when first needed.
+    std::vector<DrawnItem> m_drawn;
 };
 
 }  // namespace KW::Shared

@@ -57,6 +57,7 @@ public:
     int Season() const;
     /// Counts a result of this season's, and returns the league points it earned.
     int Record(const std::string& opponentId, bool isRevenge, const Outcome& outcome);
+    void MailOutcome(const std::string& outcome);
 
 private:
     int Setting(std::string_view key) const { return m_settings.At(key).ToInt(); }
@@ -70,6 +71,8 @@ private:
 
     void StartSeason(int season);
     void CloseSeason();
+    void PostSeasonMail(const std::string& tag, const std::string& outcome, int rewardTier,
+                        const PlayerTieredLeagueData::Score& place, RewardsDefinition rewards);
     void DrawRivals(int season);
     /// Every row, ranked, at that point of the stored season.
     std::vector<Dictionary> Rows(double seasonGone) const;
@@ -136,17 +139,39 @@ void League::CloseSeason() {
         m_state.Set("tier", tier - 1);
     }
 
-    const int season = m_state.At("season").ToInt();
-    PostMail(m_request, {.tag = fmt::format("tiered_league_rewards:{}", season),
+    PostSeasonMail(fmt::format("tiered_league_rewards:{}", m_state.At("season").ToInt()), outcome, tier, *place,
+                   rewards);
+}
+
+/// The mail of a season that ended now with that outcome, for the player's place as it stands. Nobody moves.
+void League::MailOutcome(const std::string& outcome) {
+    const std::vector<Dictionary> rows = Rows(SeasonGone(Season()));
+    const auto place = Engine::Make<PlayerTieredLeagueData::Score>();
+    place->m_rank = PlayerRank(rows);
+    place->m_score = m_state.Get("score").ToInt();
+    const auto& rewardTier = TieredLeagueParams::Instance()->GetRewardTier(Tier());
+    RewardsDefinition rewards;
+    if (const RewardsDefinition* band = rewardTier.GetLeagueRewardsDefinition(place->m_rank, place->m_score))
+        rewards.m_items = band->m_items;
+    const RewardsDefinition* promotion = rewardTier.GetPromotionRewardsDefinition();
+    if (outcome == "promoted" && promotion)
+        rewards.m_items.insert(rewards.m_items.end(), promotion->m_items.begin(), promotion->m_items.end());
+    PostSeasonMail(fmt::format("tiered_league_test:{}", static_cast<std::int64_t>(m_request.Now())), outcome, Tier(),
+                   *place, rewards);
+}
+
+void League::PostSeasonMail(const std::string& tag, const std::string& outcome, int rewardTier,
+                            const PlayerTieredLeagueData::Score& place, RewardsDefinition rewards) {
+    PostMail(m_request, {.tag = tag,
                          .screen = kRewardsScreen,
                          .data = {{"title", "TEXT_TieredLeagueRewardsTitle"},
                                   {"type", outcome},
-                                  {"season", season},
-                                  {"reward_tier", tier},
+                                  {"season", m_state.At("season").ToInt()},
+                                  {"reward_tier", rewardTier},
                                   {"new_tier", Tier()},
-                                  {"rank", place->m_rank},
-                                  {"place", place->m_rank + 1},
-                                  {"score", place->m_score}},
+                                  {"rank", place.m_rank},
+                                  {"place", place.m_rank + 1},
+                                  {"score", place.m_score}},
                          .rewards = ToDictionary(rewards)});
 }
 
@@ -424,5 +449,7 @@ const Feature kFeature = Feature("tiered league")
 }  // namespace
 
 void SendTieredLeague(Request& request) { League(request).Send(); }
+
+void MailTieredLeagueOutcome(Request& request, const std::string& outcome) { League(request).MailOutcome(outcome); }
 
 }  // namespace Brim::LocalServer

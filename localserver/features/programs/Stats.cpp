@@ -176,6 +176,18 @@ void CountTaskProgress(Request& request, const std::string& type, int amount) {
     if (counted) SendStats(request);
 }
 
+void SetTaskProgress(Request& request, const std::string& listId, const std::string& taskId, int progress) {
+    const List served = ServedTasks(request, listId);
+    const auto found = std::ranges::find_if(
+        served.Items(), [&](const Value& task) { return task.AsDictionary().Get("id").ToString() == taskId; });
+    if (found == served.Items().end()) Reject("There is no task \"" + taskId + "\" in " + listId);
+    const int target = found->AsDictionary().Get("target").ToInt();
+    const Dictionary state = DictionaryIn(request.Player().Document(kTasks), taskId);
+    state.Set("progress", std::clamp(progress, 0, target));
+    if (progress < target) state.Set("collected", false);
+    SendStats(request);
+}
+
 void CountMatchStats(Request& request, bool isForfeit, bool isWon, const char* winStatistic) {
     const Dictionary stats = request.Player().Document(kStats);
     const auto add = [&](const char* key, int amount) { stats.Set(key, stats.Get(key).ToInt() + amount); };

@@ -11,5 +11,7 @@ void CountMatchStats(Request& request, bool isForfeit, bool isWon, const char* w
 /// Moves on every running, uncollected task of the program and of the new players' pass that counts this type of
 /// deed ("play_matches", "open_packs", ...), up to its target, and sends the tasks.
 void CountTaskProgress(Request& request, const std::string& type, int amount);
+/// Sets one task's progress, within 0 and its target, and sends the tasks; below the target it is uncollected again.
+void SetTaskProgress(Request& request, const std::string& listId, const std::string& taskId, int progress);
 
 }  // namespace Brim::LocalServer

@@ -29,8 +29,8 @@ void TestServer::Kill() {
     m_process.reset();
 }
 
-void TestServer::Restart() {
-    m_process.emplace(Engine::LocalServerProcess::Options{DataDir(), m_port, true});
+void TestServer::Restart(bool testControls) {
+    m_process.emplace(Engine::LocalServerProcess::Options{DataDir(), m_port, testControls});
     m_url = m_process->Url();
     m_port = m_process->Port();
 }

@@ -26,8 +26,8 @@ public:
     bool IsRunning() const { return m_process.has_value(); }
     /// Ends the server as a crash would.
     void Kill();
-    /// Starts it again, on the same port and data.
-    void Restart();
+    /// Starts it again, on the same port and data; without its test controls, Control fails.
+    void Restart(bool testControls = true);
 
 private:
     Engine::TemporaryFolder m_folder;

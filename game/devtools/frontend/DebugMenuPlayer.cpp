@@ -1,0 +1,71 @@
+// The debug menu's page of the player's level and balances, which the server sets.
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "engine/core/Type.h"
+#include "game/devtools/frontend/DevelopmentRequests.h"
+#include "game/devtools/menu/DebugMenu.h"
+#include "game/devtools/menu/DebugMenuPage.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/resources/PlayerResources.h"
+
+namespace Brim {
+
+using KW::Shared::DebugMenu;
+
+/// Steps for the level, and for every balance but experience, which the level stands for.
+class DebugMenuPlayer final : public KW::Shared::DebugMenuPage {
+public:
+    DebugMenuPlayer() : DebugMenuPage("Player") {}
+
+private:
+    void OnDebugGUI() override;
+    static void DrawLevel();
+    static void DrawBalance(eResourceType type);
+};
+
+ENGINE_REGISTER(DebugMenuPlayer);
+
+void DebugMenuPlayer::OnDebugGUI() {
+    if (!PlayerData::Instance()) return DebugMenu::Label("No PlayerData found");
+    DevelopmentRequests::DrawOutcome();
+    DrawLevel();
+    DebugMenu::Label("\nBalances");
+    for (const eResourceType type : Engine::EnumValues<eResourceType>()) {
+        if (type != eResourceType::xp && type != eResourceType::NUM) DrawBalance(type);
+    }
+}
+
+void DebugMenuPlayer::DrawLevel() {
+    const int level = PlayerData::Instance()->Level();
+    ImGui::AlignTextToFramePadding();
+    DebugMenu::Label(fmt::format("Level : {0}", level));
+    for (const int step : {-10, -1, 1, 10}) {
+        DebugMenu::SameLineIfRoom("+10");
+        if (DebugMenu::Button(fmt::format("{:+}##level", step), fmt::format("Level {:+}", step)))
+            DevelopmentRequests::Hack("set_level", {{"level", std::max(level + step, 0)}});
+    }
+}
+
+/// The buttons come first, so that they stay in sight in a narrow menu.
+void DebugMenuPlayer::DrawBalance(eResourceType type) {
+    const std::string name = Engine::EnumName(type);
+    const int balance = PlayerData::GetResources()->GetResource(type);
+    const auto set = [&](std::int64_t amount) {
+        const int clamped = static_cast<int>(std::clamp<std::int64_t>(amount, 0, PlayerResources::kMaxCash));
+        DevelopmentRequests::Hack("set_resource", {{"resource", name}, {"amount", clamped}});
+    };
+    ImGui::PushID(name.c_str());
+    if (DebugMenu::Button("Zero", name + " zero")) set(0);
+    for (const int step : {100, 1000, 10000}) {
+        const std::string text = fmt::format("+{}", step);
+        DebugMenu::SameLineIfRoom(text);
+        if (DebugMenu::Button(text, fmt::format("{} {}", name, text))) set(balance + std::int64_t{step});
+    }
+    ImGui::SameLine();
+    DebugMenu::Label(fmt::format("{0} : {1}", name, balance));
+    ImGui::PopID();
+}
+
+}  // namespace Brim

@@ -1,0 +1,108 @@
+// The debug menu's page of the lessons: skip them all, the compulsory ones or one, or do one again.
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "engine/core/Type.h"
+#include "framework/core/PerPlayerPrefs.h"
+#include "framework/server/ServerTransactionController.h"
+#include "game/devtools/frontend/DevelopmentRequests.h"
+#include "game/devtools/menu/DebugMenu.h"
+#include "game/devtools/menu/DebugMenuPage.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/tutorial/TutorialManager.h"
+
+namespace Brim {
+
+using KW::Shared::DebugMenu;
+using eLesson = PlayerTutorial::eLesson;
+
+/// Lessons of earlier seasons, which no player meets any more.
+class DebugMenuTutorial final : public KW::Shared::DebugMenuPage {
+public:
+    static constexpr std::array DEPRECATED_LESSONS{
+        eLesson::FourthQuarter,
+        eLesson::SecondHalf,
+        eLesson::AddPlayerToRoster,
+        eLesson::GetQuarterbackPack,
+        eLesson::MultiProgramHubIntroduction,
+        eLesson::TieredLeagueExplain,
+        eLesson::Crownmatch,
+        eLesson::ProgramsUnlock,
+        eLesson::ForceXPRoadCollection,
+        eLesson::StartCampaignMatch,
+        eLesson::StartQuickPlayMatch,
+        eLesson::ProgramCampaignUnlock,
+        eLesson::UpgradePlayer,
+        eLesson::SynergyIntroduction,
+        eLesson::QuickPlayExplainRewardNode,
+        eLesson::QuickPlayExplainTaskNode,
+        eLesson::QuickPlayExplainRewardNodeRepeatable,
+        eLesson::AutoWinCampaignMatchTickets,
+    };
+
+    DebugMenuTutorial() : DebugMenuPage("Tutorial") {}
+
+private:
+    void OnDebugGUI() override;
+    static void DrawLesson(eLesson lesson);
+    static bool IsCompulsory(eLesson lesson) {
+        return std::ranges::find(TutorialManager::COMPULSORY_LESSONS, lesson) !=
+               TutorialManager::COMPULSORY_LESSONS.end();
+    }
+};
+
+ENGINE_REGISTER(DebugMenuTutorial);
+
+void DebugMenuTutorial::OnDebugGUI() {
+    const auto player = PlayerData::Instance();
+    if (!player) return DebugMenu::Label("No PlayerData found");
+    const auto transactions = KW::Server::ServerTransactionController::Instance();
+    if (transactions && transactions->IsBusy(false)) return DebugMenu::Label("Waiting for transaction...");
+
+    DevelopmentRequests::DrawOutcome();
+    DebugMenu::Label(fmt::format("Is New Player : {0}, FTUE Event Id : {1}", player->IsNewPlayer() ? "True" : "False",
+                                 KW::PerPlayerPrefs::GetString("ftue_focus_event", "(none)")));
+    if (DebugMenu::Button("Skip Compulsory")) {
+        Engine::List lessons;
+        for (const eLesson lesson : TutorialManager::COMPULSORY_LESSONS) lessons.Add(static_cast<int>(lesson));
+        DevelopmentRequests::Hack("skip_tutorial_specific", {{"lessons", lessons}});
+    }
+    DebugMenu::SameLineIfRoom("Skip All");
+    if (DebugMenu::Button("Skip All"))
+        DevelopmentRequests::Hack("skip_tutorial",
+                                  {{"num_lessons", static_cast<int>(Engine::EnumValues<eLesson>().size())}});
+    DebugMenu::SameLineIfRoom("Simulate Season 2 Progress");
+    if (DebugMenu::Button("Simulate Season 2 Progress")) DevelopmentRequests::Hack("simulate_season_2_progress");
+
+    DebugMenu::Label("\nCompulsory Lessons");
+    for (const eLesson lesson : TutorialManager::COMPULSORY_LESSONS) DrawLesson(lesson);
+    DebugMenu::Label("\nContextual Lessons");
+    for (const eLesson lesson : Engine::EnumValues<eLesson>()) {
+        if (lesson == eLesson::None || IsCompulsory(lesson) ||
+            std::ranges::find(DEPRECATED_LESSONS, lesson) != DEPRECATED_LESSONS.end())
+            continue;
+        DrawLesson(lesson);
+    }
+}
+
+/// The button comes first, so that long names never push it out of a narrow menu.
+void DebugMenuTutorial::DrawLesson(eLesson lesson) {
+    constexpr float ButtonWidth = 50;
+    const std::string name = Engine::EnumName(lesson);
+    const bool done = PlayerData::GetTutorial()->IsLessonDone(lesson);
+    ImGui::PushID(name.c_str());
+    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, {0.5f, 0.5f});
+    if (done && DebugMenu::Button("Reset", name + ": Reset", ButtonWidth))
+        DevelopmentRequests::Hack("clear_tutorial", {{"lesson_id", static_cast<int>(lesson)}});
+    if (!done && DebugMenu::Button("Skip", name + ": Skip", ButtonWidth))
+        DevelopmentRequests::Hack("skip_tutorial_single", {{"lesson_id", static_cast<int>(lesson)}});
+    ImGui::PopStyleVar();
+    ImGui::SameLine();
+    DebugMenu::Label(name + (done ? " : done" : " : Pending"));
+    ImGui::PopID();
+}
+
+}  // namespace Brim

@@ -1,0 +1,197 @@
+// What the developers' tools ask of the server: to bend a player's progress, and to list every card and every athlete
+// for the offline tools. The server answers them only with its test controls; otherwise each is declined unchanged.
+
+#include <set>
+
+#include "game/config/ResourceType.h"
+#include "game/config/cards/BrimPlayerDefinitionLibrary.h"
+#include "game/config/client/TutorialParams.h"
+#include "localserver/Backend.h"
+#include "localserver/Feature.h"
+#include "localserver/cards/CardMaker.h"
+#include "localserver/features/Training.h"
+#include "localserver/features/Tutorial.h"
+#include "localserver/features/Wallet.h"
+#include "localserver/features/modes/TieredLeague.h"
+#include "localserver/features/programs/Stats.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr int kCardsPerPage = 50;
+
+/// As the new players' pass stores its collected tiers.
+struct FtuePassTiers {
+    void Serialise(KW::DictSerialiser& s) { s.Serialise("collected_reward_tiers", collected); }
+
+    KW::BitField collected;
+};
+
+Feature::Handler OnlyWithTestControls(Feature::Handler handler) {
+    return [handler = std::move(handler)](Request& request) {
+        if (!request.Server().settings.testControls) Decline("NO_TEST_CONTROLS");
+        handler(request);
+    };
+}
+
+/// A client that skips lessons may be in one, even in its match: it signs in again, and goes on from the hub.
+void RestartClient(Request& request) { request.CommandAfterReply("rebootPlayer"); }
+
+std::vector<int> LessonRange(int first, int last) {
+    std::vector<int> lessons;
+    for (int lesson = first; lesson <= last; ++lesson) lessons.push_back(lesson);
+    return lessons;
+}
+
+void SetTask(Request& request) {
+    SetTaskProgress(request, request.Text("list_id"), request.Text("task_id"), request.Int("progress"));
+}
+
+void UncollectFtueReward(Request& request) {
+    const int index = request.Int("index");
+    if (index < 0 || index >= TutorialParams::Instance()->m_ftueRewardRoad.Count()) Reject("There is no such tier");
+    const Dictionary pass = request.Player().Document("ftue_pass");
+    FtuePassTiers tiers;
+    ReadInto(tiers, pass);
+    tiers.collected.Set(index, false);
+    for (const auto& [key, value] : ToDictionary(tiers)) pass.Set(key, value);
+    request.Command("setFtueTaskData", pass);
+}
+
+/// The new balance of one resource; experience raises the level as it would when earned.
+void SetResource(Request& request) {
+    const auto type = Engine::ParseEnum<eResourceType>(request.Text("resource"));
+    if (!type) Reject("There is no resource \"" + request.Text("resource") + "\"");
+    const int amount = request.Int("amount");
+    if (amount < 0) Reject("A balance cannot be negative");
+    Wallet wallet(request);
+    const int change = amount - wallet.Balance(*type);
+    if (change > 0) wallet.Add(*type, change);
+    if (change < 0) wallet.Spend(*type, -change);
+}
+
+void SetLevel(Request& request) {
+    const int level = request.Int("level");
+    if (level < 0 || level > 999) Reject("A level runs from 0 to 999");
+    request.Player().Document("level").Set("level", level);
+    request.Command("setPlayerLevel", {{"level", level}});
+}
+
+void DevelopmentHack(Request& request) {
+    static const std::map<std::string, Feature::Handler> kHacks = {
+        {"skip_tutorial",
+         [](Request& r) {
+             MarkLessons(r, LessonRange(1, std::min(r.Int("num_lessons"), LessonCount()) - 1), true);
+             RestartClient(r);
+         }},
+        {"skip_tutorial_specific",
+         [](Request& r) {
+             std::vector<int> lessons;
+             for (const Value& lesson : ListIn(r.Fields(), "lessons")) lessons.push_back(lesson.ToInt());
+             MarkLessons(r, lessons, true);
+             RestartClient(r);
+         }},
+        {"skip_tutorial_single", [](Request& r) { MarkLessons(r, {r.Int("lesson_id")}, true); }},
+        {"clear_tutorial", [](Request& r) { MarkLessons(r, {r.Int("lesson_id")}, false); }},
+        {"simulate_season_2_progress", SimulateSeason2Progress},
+        {"task_progress", SetTask},
+        {"uncollect_ftue_reward", UncollectFtueReward},
+        {"set_resource", SetResource},
+        {"set_level", SetLevel},
+    };
+    const auto hack = kHacks.find(request.Text("hack_type"));
+    if (hack == kHacks.end()) Reject("There is no hack \"" + request.Text("hack_type") + "\"");
+    hack->second(request);
+    request.Reply({{"status", "SUCCESS"}});
+}
+
+void SkipSlot(Request& request) {
+    SkipTraining(request, request.Int("slot_id"));
+    request.Reply({{"status", "SUCCESS"}});
+}
+
+/// Signs the account in under another player id, as a developer's profile switch does. The player must exist.
+void SetPlayer(Request& request) {
+    const std::string playerId = request.Text("new_player_id");
+    if (!request.FindPlayer(playerId)) Decline("NO_SUCH_PLAYER");
+    request.Reply({{"status", "SUCCESS"}, {"player_id", playerId}});
+}
+
+/// The end-of-season mail of the tiered league, as if a season had just ended in that way.
+void GetTieredLeagueMail(Request& request) {
+    // Demoted, safe, qualified, promoted: the mail tells only of a move.
+    static const std::array<const char*, 4> kOutcomes = {"demoted", "stayed", "stayed", "promoted"};
+    const int outcome = request.Int("reward_type");
+    if (outcome < 0 || outcome >= std::ssize(kOutcomes)) Reject("There is no such outcome");
+    MailTieredLeagueOutcome(request, kOutcomes.at(outcome));
+    request.Reply({{"status", "SUCCESS"}});
+}
+
+enum class eCardKind { Shadow, Blueprint, Nat, LimitedEdition, Base };
+
+eCardKind KindOf(const BrimItem& card) {
+    if (!BrimStructure::IsClub(card.m_team)) return eCardKind::Shadow;
+    if (card.m_isBlueprint) return eCardKind::Blueprint;
+    if (card.m_isNAT) return eCardKind::Nat;
+    if (!card.m_defIdForMintableLE.empty()) return eCardKind::LimitedEdition;
+    return eCardKind::Base;
+}
+
+/// Every definition of the kinds asked for, in the library's order, a page at a time; or one card by "def_id".
+void GetCardRenderData(Request& request) {
+    if (request.Fields().Has("def_id")) {
+        const std::string defId = request.Text("def_id");
+        request.Reply({{"definition", MakeCard(defId, defId)}});
+        return;
+    }
+    const std::map<eCardKind, bool> wanted = {{eCardKind::LimitedEdition, request.Field<bool>("get_le", false)},
+                                              {eCardKind::Blueprint, request.Field<bool>("get_bp", false)},
+                                              {eCardKind::Nat, request.Field<bool>("get_nat", false)},
+                                              {eCardKind::Base, request.Field<bool>("get_base", false)},
+                                              {eCardKind::Shadow, request.Field<bool>("get_shadow", false)}};
+    std::set<int> editions;
+    for (const Value& edition : ListIn(request.Fields(), "included_editions")) editions.insert(edition.ToInt());
+    const auto cards = BrimPlayerDefinitionLibrary::Instance()->GetDefinitions([&](const BrimItem& card) {
+        return wanted.at(KindOf(card)) && (editions.empty() || editions.contains(card.m_playerEdition));
+    });
+
+    const int page = request.Int("page");
+    if (page < 0) Reject("Pages count from 0");
+    const List definitions;
+    const List blueprints;
+    const std::size_t first = static_cast<std::size_t>(page) * kCardsPerPage;
+    for (std::size_t index = first; index < cards.size() && index < first + kCardsPerPage; ++index) {
+        const std::string& defId = cards[index]->m_defId;
+        (cards[index]->m_isBlueprint ? blueprints : definitions).Add(MakeCard(defId, defId));
+    }
+    request.Reply({{"definitions", definitions}, {"blueprints", blueprints}});
+}
+
+/// Each athlete of the league once, as his first card has him.
+void GetAllPlayersForScreenshots(Request& request) {
+    std::set<std::string> seen;
+    const List players;
+    for (const Engine::Ref<BrimItem>& card : BrimPlayerDefinitionLibrary::Instance()->GetDefinitions(
+             [](const BrimItem& card) { return !card.m_isBlueprint && BrimStructure::IsClub(card.m_team); })) {
+        if (!seen.insert(card->m_personId.empty() ? card->m_defId : card->m_personId).second) continue;
+        players.Add(Dictionary{{"def_id", card->m_defId},
+                               {"first_name", card->m_firstName},
+                               {"last_name", card->m_secondName},
+                               {"body_type", card->Data.Get("body_type").ToInt()},
+                               {"skin_tone", card->Data.Get("skin_tone").ToInt()},
+                               {"team", Engine::EnumName(card->m_team)},
+                               {"number", card->m_number}});
+    }
+    request.Reply({{"players", players}});
+}
+
+const Feature kDevTools = Feature("developer tools")
+                              .Handle("developmentHack", OnlyWithTestControls(DevelopmentHack))
+                              .Handle("skipTraining", OnlyWithTestControls(SkipSlot))
+                              .Handle("debugSetPlayer", OnlyWithTestControls(SetPlayer))
+                              .Handle("debugGetTieredLeagueMail", OnlyWithTestControls(GetTieredLeagueMail))
+                              .Handle("getCardRenderData", OnlyWithTestControls(GetCardRenderData))
+                              .Handle("getAllPlayersForScreenshots", OnlyWithTestControls(GetAllPlayersForScreenshots));
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -1,0 +1,160 @@
+#include <set>
+
+#include "framework/core/values/BitField.h"
+#include "game/cards/league/BrimStructure.h"
+#include "game/playerdata/progress/PlayerTutorial.h"
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+using eLesson = PlayerTutorial::eLesson;
+
+/// A new player, who has every lesson to do.
+class ServerDevTools : public LocalServerTest {
+protected:
+    Dictionary Document(const char* name) {
+        return m_server.Control("document", {{"player_id", m_player.At("player_id")}, {"name", name}});
+    }
+    static KW::BitField Lessons(const Dictionary& tutorial) {
+        KW::BitField lessons;
+        lessons.Read(tutorial.Get("tutorial_bits").IsList() ? tutorial.At("tutorial_bits").AsList() : List{});
+        return lessons;
+    }
+    Dictionary Hack(const std::string& type, const Dictionary& fields = {}) {
+        const Dictionary body{{"hack_type", type}};
+        for (const auto& [key, value] : fields) body.Set(key, value);
+        return Call("developmentHack", body);
+    }
+    int Lesson(eLesson lesson) { return static_cast<int>(lesson); }
+};
+
+TEST_F(ServerDevTools, WithoutItsTestControlsTheServerDeclinesEveryDebugRequestAndChangesNothing) {
+    const std::string tutorialBefore = Engine::Json::Write(Document("tutorial"));
+    const std::string resourcesBefore = Engine::Json::Write(Document("resources"));
+    const std::pair<const char*, Dictionary> requests[] = {
+        {"developmentHack", {{"hack_type", "skip_tutorial"}, {"num_lessons", 57}}},
+        {"developmentHack", {{"hack_type", "set_resource"}, {"resource", "cash"}, {"amount", 1}}},
+        {"developmentHack", {{"hack_type", "set_level"}, {"level", 30}}},
+        {"skipTraining", {{"slot_id", 0}}},
+        {"debugSetPlayer", {{"new_player_id", m_player.At("player_id")}}},
+        {"debugGetTieredLeagueMail", {{"reward_type", 3}}},
+        {"getCardRenderData", {{"page", 0}, {"get_base", true}}},
+        {"getAllPlayersForScreenshots", {}},
+    };
+    m_server.Kill();
+    m_server.Restart(false);
+    EXPECT_THROW(m_server.Control("document", {{"name", "calls"}}), std::runtime_error);
+    for (const auto& [id, fields] : requests) {
+        const Dictionary reply = Call(id, fields);
+        EXPECT_EQ(KeysOf(reply), std::vector<std::string>{id}) << id;
+        EXPECT_EQ(reply.At(id).AsDictionary().Get("status"), "NO_TEST_CONTROLS") << id;
+    }
+
+    m_server.Kill();
+    m_server.Restart(true);
+    EXPECT_EQ(Engine::Json::Write(Document("tutorial")), tutorialBefore);
+    EXPECT_EQ(Engine::Json::Write(Document("resources")), resourcesBefore);
+}
+
+TEST_F(ServerDevTools, SkipsAndClearsLessonsAndTellsTheClient) {
+    const KW::BitField all =
+        Lessons(Hack("skip_tutorial", {{"num_lessons", 57}}).At("setPlayerTutorial").AsDictionary());
+    for (int lesson = 1; lesson < 57; ++lesson) EXPECT_TRUE(all.Get(lesson)) << lesson;
+    EXPECT_FALSE(all.Get(0));
+
+    const KW::BitField cleared = Lessons(
+        Hack("clear_tutorial", {{"lesson_id", Lesson(eLesson::Kicking)}}).At("setPlayerTutorial").AsDictionary());
+    EXPECT_FALSE(cleared.Get(Lesson(eLesson::Kicking)));
+    EXPECT_TRUE(cleared.Get(Lesson(eLesson::Crafting)));
+    EXPECT_FALSE(Lessons(Document("tutorial")).Get(Lesson(eLesson::Kicking)));
+
+    Hack("clear_tutorial", {{"lesson_id", Lesson(eLesson::Crafting)}});
+    Hack("skip_tutorial_specific", {{"lessons", List{Lesson(eLesson::Kicking), Lesson(eLesson::RunBall)}}});
+    const KW::BitField stored = Lessons(Document("tutorial"));
+    EXPECT_TRUE(stored.Get(Lesson(eLesson::Kicking)));
+    EXPECT_FALSE(stored.Get(Lesson(eLesson::Crafting)));
+
+    // A returning player of the earlier season has its lessons done up to the first quick match.
+    const KW::BitField season2 = Lessons(Hack("simulate_season_2_progress").At("setPlayerTutorial").AsDictionary());
+    EXPECT_TRUE(season2.Get(Lesson(eLesson::StartQuickPlayMatch)));
+    EXPECT_FALSE(season2.Get(Lesson(eLesson::Season3ReturningIntro)));
+
+    for (const int lesson : {0, 57, -1})
+        EXPECT_NE(
+            Fetch(Prepare("developmentHack", {{"hack_type", "skip_tutorial_single"}, {"lesson_id", lesson}})).status,
+            200)
+            << lesson;
+    EXPECT_NE(Fetch(Prepare("developmentHack", {{"hack_type", "no_such_hack"}})).status, 200);
+}
+
+TEST_F(ServerDevTools, SetsABalanceAndTheLevel) {
+    const Dictionary raised = Hack("set_resource", {{"resource", "gems"}, {"amount", 4321}});
+    EXPECT_EQ(raised.At("updatePlayerResources").AsDictionary().At("gems").ToInt(), 4321);
+    Hack("set_resource", {{"resource", "cash"}, {"amount", 7}});
+    EXPECT_EQ(Document("resources").Get("cash").ToInt(), 7);
+    EXPECT_EQ(Document("resources").Get("gems").ToInt(), 4321);
+
+    EXPECT_EQ(Hack("set_level", {{"level", 12}}).At("setPlayerLevel").AsDictionary().At("level").ToInt(), 12);
+    EXPECT_EQ(Document("level").Get("level").ToInt(), 12);
+
+    for (const Dictionary& bad : {Dictionary{{"hack_type", "set_resource"}, {"resource", "cash"}, {"amount", -1}},
+                                  Dictionary{{"hack_type", "set_resource"}, {"resource", "gold"}, {"amount", 1}},
+                                  Dictionary{{"hack_type", "set_level"}, {"level", -3}}})
+        EXPECT_NE(Fetch(Prepare("developmentHack", bad)).status, 200) << Engine::Json::Write(bad);
+    EXPECT_EQ(Document("resources").Get("cash").ToInt(), 7);
+}
+
+TEST_F(ServerDevTools, ListsEveryCardOfTheKindsAskedForPageByPage) {
+    const auto page = [&](int number, const Dictionary& kinds) {
+        const Dictionary fields{{"page", number}, {"ignore_beta", true}, {"included_editions", List{}}};
+        for (const auto& [key, value] : kinds) fields.Set(key, value);
+        return OwnReply("getCardRenderData", fields);
+    };
+    std::set<std::string> seen;
+    int pages = 0;
+    for (;; ++pages) {
+        const Dictionary reply = page(pages, {{"get_base", true}, {"get_bp", true}});
+        const List cards = reply.At("definitions").AsList();
+        const List blueprints = reply.At("blueprints").AsList();
+        if (cards.IsEmpty() && blueprints.IsEmpty()) break;
+        for (const Value& card : cards) {
+            EXPECT_FALSE(card.AsDictionary().Get("is_blueprint").ToBool());
+            EXPECT_TRUE(seen.insert(card.AsDictionary().At("def_id").AsText()).second);
+        }
+        for (const Value& card : blueprints) EXPECT_TRUE(card.AsDictionary().Get("is_blueprint").ToBool());
+    }
+    EXPECT_GT(pages, 2);
+    EXPECT_GT(seen.size(), 100u);
+
+    const Dictionary shadows = page(0, {{"get_shadow", true}});
+    for (const Value& card : shadows.At("definitions").AsList())
+        EXPECT_FALSE(seen.contains(card.AsDictionary().At("def_id").AsText()));
+
+    const Dictionary single = OwnReply("getCardRenderData", {{"def_id", "beacons_qb_0"}});
+    EXPECT_EQ(single.At("definition").AsDictionary().At("def_id"), "beacons_qb_0");
+    EXPECT_NE(Fetch(Prepare("getCardRenderData", {{"def_id", "nobody"}})).status, 200);
+}
+
+TEST_F(ServerDevTools, ListsEachAthleteOnceWithHisClubAndLooks) {
+    const List players = OwnReply("getAllPlayersForScreenshots").At("players").AsList();
+    ASSERT_GT(players.Count(), 32 * 10);
+    std::set<std::string> names;
+    for (const Value& entry : players) {
+        const Dictionary& player = entry.AsDictionary();
+        EXPECT_TRUE(Engine::ParseEnum<BrimStructure::eTeam>(player.At("team").AsText())) << player.At("team").AsText();
+        EXPECT_TRUE(names.insert(player.At("def_id").AsText()).second);
+        EXPECT_FALSE(player.At("last_name").AsText().empty());
+        EXPECT_GE(player.At("number").ToInt(), 0);
+    }
+}
+
+TEST_F(ServerDevTools, MailsTheEndOfATieredLeagueSeasonWithTheOutcomeAsked) {
+    const Dictionary reply = Call("debugGetTieredLeagueMail", {{"reward_type", 3}});
+    ASSERT_TRUE(reply.Has("SetMail")) << Engine::Json::Write(reply);
+    EXPECT_NE(Engine::Json::Write(reply.At("SetMail")).find("promoted"), std::string::npos);
+    EXPECT_NE(Fetch(Prepare("debugGetTieredLeagueMail", {{"reward_type", 4}})).status, 200);
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -116,6 +116,8 @@ void PostToRoom(Request& request, const std::string& room, const Dictionary& mes
     });
 }
 
+List RoomHistory(Request& request, const std::string& room) { return ListIn(RoomDocument(request, room), "messages"); }
+
 void RemoveFromRoom(Request& request, const std::string& room, const std::string& playerId) {
     request.AfterCommit([&sockets = request.Server().sockets, room, playerId] {
         for (SocketHub::Session& session : sockets.Sessions())

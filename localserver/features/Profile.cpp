@@ -8,6 +8,7 @@
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
+#include "localserver/features/clans/ClanStore.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -84,15 +85,21 @@ void SetSettings(Request& request) {
 }
 
 void GetGamerCard(Request& request) {
-    Documents* player = request.FindPlayer(request.Text("profile_id"));
-    if (!player) Decline("NOT_FOUND");
-    // TODO: add the player's clan, and what the viewer may do there, once there are clans.
+    const std::string id = request.Text("profile_id");
+    Documents* player = request.FindPlayer(id);
+    if (!player) {
+        const auto madeUp = Clans::MadeUpGamerCard(request, id);
+        if (!madeUp) Decline("NOT_FOUND");
+        request.Reply(*madeUp);
+        return Clans::AddToGamerCard(request, request.Reply(), id);
+    }
     const Dictionary profile = player->Document(kProfile);
     request.Reply({{"player_id", player->Id()},
                    {"name", profile.Get("name")},
                    {"avatar", profile.Get("avatar")},
                    {"level", PlayerLevel(*player)},
                    {"team_power", TeamPower(*player)}});
+    Clans::AddToGamerCard(request, request.Reply(), id);
 }
 
 void ReportPlayer(Request& request) {

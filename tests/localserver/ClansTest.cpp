@@ -1,4 +1,6 @@
+#include "engine/core/Format.h"
 #include "tests/localserver/LocalServerTest.h"
+#include "tests/support/framework/RawSocket.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -46,6 +48,58 @@ protected:
     }
 
     static std::string Id(const Dictionary& who) { return who.At("player_id").AsText(); }
+
+    /// A clan that the player owns, with the others as its rookies.
+    std::string ClanOf(const Dictionary& owner, const std::vector<Dictionary>& rookies) {
+        const std::string clanId = Create(owner, "Clan " + std::to_string(++m_clans));
+        for (const Dictionary& rookie : rookies)
+            EXPECT_EQ(Status(rookie, "joinClan", {{"clan_id", clanId}, {"invited", false}}), "SUCCESS");
+        return clanId;
+    }
+    int RoleOf(const Dictionary& who, const std::string& clanId) {
+        const Dictionary clan = Clan(m_player, clanId);
+        for (const Value& member : clan.At("members").AsList())
+            if (member.AsDictionary().At("player_id") == who.At("player_id"))
+                return member.AsDictionary().At("role").ToInt();
+        return -1;
+    }
+
+    /// A socket of the player's, in these rooms.
+    std::unique_ptr<RawSocket> SocketIn(const Dictionary& who, const std::vector<std::string>& rooms) {
+        const Value url = OwnReply("findSocketServerLogic").At("urls").AsList().At(0);
+        auto socket = std::make_unique<RawSocket>(
+            Engine::Format("{0}&player_id={1}&authtoken={2}&lang=en", url, who.At("player_id"), who.At("authtoken")));
+        EXPECT_EQ(socket->Next(), "opened");
+        EXPECT_EQ(socket->Next(), R"(["authenticated",{}])");
+        for (const std::string& room : rooms) {
+            socket->Send(Engine::Json::Write(List{"chat/join_room", Dictionary{{"room_id", room}}}));
+            EXPECT_THAT(NextChat(*socket), testing::HasSubstr("chat/joined_room"));
+        }
+        return socket;
+    }
+    /// The next frame that is not a pushed command.
+    static std::string NextChat(RawSocket& socket) {
+        for (;;)
+            if (std::string next = socket.Next(); !next.starts_with(R"(["action")")) return next;
+    }
+    int Post(const Dictionary& who, const std::string& room, const std::string& text) {
+        return Fetch(Prepare("emitChatMessage", {{"player_id", who.At("player_id")},
+                                                 {"authtoken", who.At("authtoken")},
+                                                 {"data", Dictionary{{"room_id", room},
+                                                                     {"player_id", who.At("player_id")},
+                                                                     {"message", text},
+                                                                     {"n", ++m_nonce}}}}))
+            .status;
+    }
+    /// What a poll of the room shows the player.
+    int Readable(const Dictionary& who, const std::string& room) {
+        const Dictionary history =
+            As(who, "pollChatHistory", {{"rooms", Dictionary{{room, 0.0}}}}).At("pollChatHistory").AsDictionary();
+        const Value& messages = history.At("history").AsDictionary().Get(room);
+        return messages.IsList() ? messages.AsList().Count() : -1;
+    }
+
+    int m_clans = 0;
 
     Dictionary m_other = m_server.Control("account");
     Dictionary m_third = m_server.Control("account");
@@ -126,6 +180,282 @@ TEST_F(ClanServer, OnlyAnOpenClanIsJoinedUnasked) {
     }
     EXPECT_EQ(OwnClanOf(m_third), "");
     EXPECT_EQ(Status(m_third, "joinClan", {{"clan_id", "nothing"}, {"invited", false}}), "INVALID_JOIN");
+}
+
+TEST_F(ClanServer, OnlyOfficersWhoOutrankAMemberActOnHim) {
+    const std::string clanId = ClanOf(m_player, {m_other, m_third});
+    const Dictionary outsider = m_server.Control("account");
+    const auto act = [&](const Dictionary& who, const char* id, const char* targetKey, const Dictionary& target,
+                         Dictionary fields) {
+        fields.Set("clan_id", clanId);
+        fields.Set(targetKey, target.At("player_id"));
+        return Status(who, id, fields);
+    };
+    struct Action {
+        const char* id;
+        const char* targetKey;
+        Dictionary fields;
+    };
+    const Action actions[] = {
+        {"promotePlayerInClan", "promote_id", {{"role", 1}}},
+        {"demotePlayerInClan", "demote_id", {{"role", 0}}},
+        {"chatBanPlayerInClan", "ban_id", {{"ban_time", "H"}, {"ban_msg", ""}}},
+        {"kickPlayerFromClan", "kick_id", {{"kick_msg", ""}, {"kick_reason", "N"}, {"kick_reapply", false}}},
+    };
+    for (const Action& action : actions) {
+        EXPECT_EQ(act(outsider, action.id, action.targetKey, m_other, action.fields), "INVALID_PLAYER") << action.id;
+        EXPECT_EQ(act(m_third, action.id, action.targetKey, m_other, action.fields), "INVALID_PERMISSIONS")
+            << action.id;
+        EXPECT_EQ(act(m_other, action.id, action.targetKey, m_player, action.fields), "INVALID_PERMISSIONS")
+            << action.id;
+        EXPECT_EQ(act(m_player, action.id, action.targetKey, outsider, action.fields), "INVALID_PLAYER_TARGET")
+            << action.id;
+    }
+    EXPECT_EQ(RoleOf(m_other, clanId), 0);
+    EXPECT_EQ(RoleOf(m_third, clanId), 0);
+
+    // A leader raises a rookie to member, but no higher, and cannot touch another leader.
+    EXPECT_EQ(act(m_player, "promotePlayerInClan", "promote_id", m_other, {{"role", 2}}), "SUCCESS");
+    EXPECT_EQ(act(m_other, "promotePlayerInClan", "promote_id", m_third, {{"role", 2}}), "INVALID_PERMISSIONS");
+    EXPECT_EQ(act(m_other, "promotePlayerInClan", "promote_id", m_third, {{"role", 1}}), "SUCCESS");
+    EXPECT_EQ(act(m_other, "demotePlayerInClan", "demote_id", m_third, {{"role", 1}}), "INVALID_PLAYER_TARGET");
+    EXPECT_EQ(act(m_player, "promotePlayerInClan", "promote_id", m_third, {{"role", 2}}), "SUCCESS");
+    EXPECT_EQ(act(m_other, "kickPlayerFromClan", "kick_id", m_third,
+                  {{"kick_msg", ""}, {"kick_reason", "N"}, {"kick_reapply", false}}),
+              "INVALID_PERMISSIONS");
+    EXPECT_EQ(act(m_player, "demotePlayerInClan", "demote_id", m_third, {{"role", 0}}), "SUCCESS");
+    EXPECT_EQ(RoleOf(m_third, clanId), 0);
+
+    // The gamer card tells each viewer what he may do.
+    const Dictionary card = As(m_other, "getGamerCard", {{"profile_id", Id(m_third)}, {"owned_guilds", List()}})
+                                .At("getGamerCard")
+                                .AsDictionary();
+    EXPECT_EQ(card.At("clan_id").AsText(), clanId);
+    EXPECT_TRUE(card.At("can_promote").ToBool() && card.At("can_chat_ban").ToBool());
+    EXPECT_FALSE(card.At("can_demote").ToBool());
+    const Dictionary upward = As(m_third, "getGamerCard", {{"profile_id", Id(m_player)}, {"owned_guilds", List()}})
+                                  .At("getGamerCard")
+                                  .AsDictionary();
+    EXPECT_FALSE(upward.At("can_promote").ToBool() || upward.At("can_demote").ToBool() ||
+                 upward.At("can_chat_ban").ToBool());
+}
+
+TEST_F(ClanServer, AKickedPlayerIsPutOutOfTheRoomsAtOnceAndNeitherReadsNorPostsThere) {
+    const std::string clanId = ClanOf(m_player, {m_other});
+    const std::string chat = "clan:" + clanId;
+    const std::string notices = "clan_notif:" + clanId;
+    const auto owner = SocketIn(m_player, {chat});
+    const auto member = SocketIn(m_other, {chat, "lobby"});
+
+    // Both ways, each seen by both.
+    EXPECT_EQ(Post(m_player, chat, "welcome"), 200);
+    EXPECT_THAT(NextChat(*member), testing::HasSubstr("welcome"));
+    EXPECT_EQ(Post(m_other, chat, "thanks"), 200);
+    EXPECT_THAT(NextChat(*owner), testing::HasSubstr("welcome"));
+    EXPECT_THAT(NextChat(*owner), testing::HasSubstr("thanks"));
+    EXPECT_THAT(NextChat(*member), testing::HasSubstr("thanks"));
+
+    EXPECT_EQ(Status(m_player, "kickPlayerFromClan",
+                     {{"clan_id", clanId},
+                      {"kick_id", m_other.At("player_id")},
+                      {"kick_msg", "Bye"},
+                      {"kick_reason", "S"},
+                      {"kick_reapply", false}}),
+              "SUCCESS");
+    EXPECT_EQ(Post(m_player, chat, "secret"), 200);
+    EXPECT_EQ(Post(m_player, "lobby", "public"), 200);
+    EXPECT_THAT(NextChat(*member), testing::HasSubstr("public"));
+
+    // However he asks.
+    EXPECT_EQ(Post(m_other, chat, "let me in"), 403);
+    EXPECT_EQ(Readable(m_other, chat), -1);
+    EXPECT_EQ(Readable(m_other, notices), -1);
+    for (const std::string& room : {chat, notices}) {
+        member->Send(Engine::Json::Write(List{"chat/join_room", Dictionary{{"room_id", room}}}));
+        EXPECT_THAT(NextChat(*member), testing::HasSubstr("refused")) << room;
+    }
+    EXPECT_EQ(Status(m_other, "joinClan", {{"clan_id", clanId}, {"invited", false}}), "NO_REAPPLY");
+    EXPECT_EQ(Status(m_other, "kickPlayerFromClan",
+                     {{"clan_id", clanId},
+                      {"kick_id", m_player.At("player_id")},
+                      {"kick_msg", ""},
+                      {"kick_reason", "N"},
+                      {"kick_reapply", true}}),
+              "INVALID_PLAYER");
+    EXPECT_EQ(Readable(m_player, chat), 3);
+}
+
+TEST_F(ClanServer, AChatBanKeepsAMemberOutOfTheChatButNotTheNotices) {
+    const std::string clanId = ClanOf(m_player, {m_other});
+    const std::string chat = "clan:" + clanId;
+    const auto member = SocketIn(m_other, {chat, "lobby"});
+    const Dictionary banned =
+        As(m_player, "chatBanPlayerInClan",
+           {{"clan_id", clanId}, {"ban_id", m_other.At("player_id")}, {"ban_time", "D"}, {"ban_msg", ""}});
+    EXPECT_EQ(banned.At("chatBanPlayerInClan").AsDictionary().At("status").AsText(), "SUCCESS");
+    EXPECT_EQ(Post(m_player, chat, "unheard"), 200);
+    EXPECT_EQ(Post(m_player, "lobby", "heard"), 200);
+    EXPECT_THAT(NextChat(*member), testing::HasSubstr("heard"));
+    EXPECT_EQ(Post(m_other, chat, "hello?"), 403);
+    EXPECT_GE(Readable(m_other, "clan_notif:" + clanId), 1);
+
+    // The ban ends with its day, or when it is lifted.
+    m_server.Control("clock", {{"advance", 86401}});
+    EXPECT_EQ(Post(m_other, chat, "back"), 200);
+    As(m_player, "chatBanPlayerInClan",
+       {{"clan_id", clanId}, {"ban_id", m_other.At("player_id")}, {"ban_time", "W"}, {"ban_msg", ""}});
+    EXPECT_EQ(Post(m_other, chat, "again?"), 403);
+    As(m_player, "chatBanPlayerInClan",
+       {{"clan_id", clanId}, {"ban_id", m_other.At("player_id")}, {"ban_time", ""}, {"ban_msg", ""}});
+    EXPECT_EQ(Post(m_other, chat, "again"), 200);
+}
+
+TEST_F(ClanServer, AnApplicationIsAnsweredByAnOfficerOnly) {
+    const std::string clanId = Create(m_player, "Picky Ones", "APPLICATION");
+    EXPECT_EQ(Status(m_other, "requestClanInvite", {{"clan_id", clanId}, {"msg", "Let me in"}}), "SUCCESS");
+    const List invites = Clan(m_player, clanId).At("invites").AsList();
+    ASSERT_EQ(invites.Count(), 1);
+    EXPECT_EQ(invites.At(0).AsDictionary().At("data").AsDictionary().At("msg").AsText(), "Let me in");
+    EXPECT_TRUE(Clan(m_third, clanId).At("invites").AsList().IsEmpty());
+
+    const Dictionary answer{{"clan_id", clanId}, {"requesting_player_id", m_other.At("player_id")}, {"accepted", true}};
+    EXPECT_EQ(Status(m_third, "respondClanInvite", answer), "INVALID_PERMISSIONS");
+    EXPECT_EQ(OwnClanOf(m_other), "");
+    As(m_player, "respondClanInvite", answer);
+    EXPECT_EQ(OwnClanOf(m_other), clanId);
+    EXPECT_TRUE(Clan(m_player, clanId).At("invites").AsList().IsEmpty());
+}
+
+TEST_F(ClanServer, AnInvitationComesByMailAndIsTakenOnce) {
+    const std::string clanId = Create(m_player, "By Invitation", "INVITE_ONLY");
+    EXPECT_EQ(Status(m_third, "invitePlayerToClan", {{"clan_id", clanId}, {"invite_id", m_other.At("player_id")}}),
+              "INVALID_PERMISSIONS");
+    As(m_other, "setPlayerSettings", {{"invites_allowed", false}});
+    EXPECT_EQ(Status(m_player, "invitePlayerToClan", {{"clan_id", clanId}, {"invite_id", m_other.At("player_id")}}),
+              "INVITES_DISALLOWED");
+    As(m_other, "setPlayerSettings", {{"invites_allowed", true}});
+    EXPECT_EQ(Status(m_player, "invitePlayerToClan", {{"clan_id", clanId}, {"invite_id", m_other.At("player_id")}}),
+              "SUCCESS");
+
+    const List mail = As(m_other, "fetchMail").At("SetMail").AsDictionary().At("mail").AsList();
+    const auto invitation = std::ranges::find_if(
+        mail, [](const Value& m) { return m.AsDictionary().At("screen_id").AsText() == "clan_invite"; });
+    ASSERT_NE(invitation, mail.end());
+    EXPECT_EQ(invitation->AsDictionary().At("data").AsDictionary().At("clan_id").AsText(), clanId);
+
+    // The league's season ends some time: the inbox asks before it joins.
+    EXPECT_GT(As(m_other, "getClanLeagueData", {{"clan_id", clanId}})
+                  .At("setClanLeagueData")
+                  .AsDictionary()
+                  .At("finish_ts")
+                  .ToDouble(),
+              0);
+    EXPECT_EQ(Status(m_other, "joinClan", {{"clan_id", clanId}, {"invited", true}}), "SUCCESS");
+    EXPECT_EQ(OwnClanOf(m_other), clanId);
+    EXPECT_EQ(Status(m_other, "leaveClan", {{"clan_id", clanId}}), "SUCCESS");
+    EXPECT_EQ(Status(m_other, "joinClan", {{"clan_id", clanId}, {"invited", true}}), "INVALID_JOIN");
+}
+
+TEST_F(ClanServer, OnlyTheOwnerOrAnEditingLeaderChangesTheSettings) {
+    const std::string clanId = ClanOf(m_player, {m_other});
+    const auto set = [&](const Dictionary& who, Dictionary fields) {
+        fields.Set("clan_id", clanId);
+        return As(who, "setClanSettings", fields).At("setClanSettings").AsDictionary().At("status");
+    };
+    EXPECT_EQ(set(m_other, {{"join_criteria", "I"}}).ToString(), "INVALID_PERMISSIONS");
+    EXPECT_EQ(set(m_third, {{"join_criteria", "I"}}).ToString(), "INVALID_PERMISSIONS");
+
+    const Dictionary statuses =
+        set(m_player, {{"leader_edit", true}, {"power_criteria", 1250}, {"level_criteria", 7}, {"name", "Renamed"}})
+            .AsDictionary();
+    EXPECT_EQ(statuses.At("leader_edit").AsText(), "SUCCESS");
+    EXPECT_EQ(statuses.At("power_criteria").AsText(), "SUCCESS");
+    EXPECT_EQ(statuses.At("level_criteria").AsText(), "INVALID");
+    EXPECT_EQ(statuses.At("NAME").AsText(), "SUCCESS");
+    EXPECT_EQ(Clan(m_player, clanId).At("name").AsText(), "Renamed");
+
+    As(m_player, "promotePlayerInClan", {{"clan_id", clanId}, {"promote_id", m_other.At("player_id")}, {"role", 2}});
+    const Dictionary byLeader = set(m_other, {{"join_criteria", "A"}, {"leader_edit", false}}).AsDictionary();
+    EXPECT_EQ(byLeader.At("join_criteria").AsText(), "SUCCESS");
+    EXPECT_EQ(byLeader.At("leader_edit").AsText(), "INVALID");
+    const Dictionary clan = Clan(m_third, clanId);
+    EXPECT_EQ(clan.At("join_criteria").AsText(), "A");
+    EXPECT_TRUE(clan.At("leader_edit").ToBool());
+    EXPECT_EQ(clan.At("power_criteria").ToInt(), 1250);
+    EXPECT_EQ(set(m_other, {{"name", "IRON LINEMEN"}}).AsDictionary().At("NAME").AsText(), "NOT_AVAILABLE");
+}
+
+TEST_F(ClanServer, AMessageIsDeletedByItsSenderOrAnOfficer) {
+    const std::string clanId = ClanOf(m_player, {m_other, m_third});
+    const std::string chat = "clan:" + clanId;
+    ASSERT_EQ(Post(m_other, chat, "rude"), 200);
+    const Dictionary stored =
+        m_server.Control("document", {{"name", "chat:" + chat}}).At("messages").AsList().At(0).AsDictionary();
+    const Dictionary which{
+        {"room_id", chat}, {"msg_id", m_other.At("player_id")}, {"msg_ts", stored.At("ts")}, {"msg_n", stored.At("n")}};
+    const auto remove = [&](const Dictionary& who) {
+        const Dictionary fields = which.Copy();
+        fields.Set("player_id", who.At("player_id"));
+        fields.Set("authtoken", who.At("authtoken"));
+        return Fetch(Prepare("chatMessageDelete", fields)).status;
+    };
+    EXPECT_EQ(remove(m_third), 403);
+    EXPECT_EQ(m_server.Control("document", {{"name", "chat:" + chat}})
+                  .At("messages")
+                  .AsList()
+                  .At(0)
+                  .AsDictionary()
+                  .At("message")
+                  .AsText(),
+              "rude");
+    const Dictionary deleted = As(m_player, "chatMessageDelete", which);
+    EXPECT_EQ(deleted.At("setClanMessage").AsDictionary().At("message").AsText(), "TEXT_MessageDeleted");
+    EXPECT_EQ(remove(m_other), 200);
+}
+
+TEST_F(ClanServer, WinsCountForTheClanAndTheWeeksEndPaysItsMembersAndCharterOwner) {
+    const std::string clanId = ClanOf(m_player, {m_other});
+    for (const Dictionary& who : {m_player, m_other}) {
+        As(who, "startQuickMatch", {{"node_index", 0}});
+        As(who, "finishQuickMatch",
+           {{"node_index", 0}, {"player_score", 14}, {"opponent_score", 7}, {"forfeit", false}});
+    }
+    const auto row = [&](const Dictionary& table) {
+        for (const Value& score : table.At("scores").AsList())
+            if (score.AsDictionary().At("clan_id").AsText() == clanId) return score.AsDictionary();
+        return Dictionary();
+    };
+    const Dictionary table =
+        As(m_other, "getClanLeagueData", {{"clan_id", clanId}}).At("setClanLeagueData").AsDictionary();
+    EXPECT_EQ(row(table).At("score").ToInt(), 20);
+    const Dictionary clan = Clan(m_player, clanId);
+    for (const Value& member : clan.At("members").AsList()) EXPECT_EQ(member.AsDictionary().At("score").ToInt(), 10);
+
+    m_server.Control(
+        "document",
+        {{"name", "resources"}, {"player_id", m_third.At("player_id")}, {"set", Dictionary{{"gems", 600}}}});
+    const Dictionary bought = As(m_third, "buyCharterLeague");
+    ASSERT_EQ(bought.At("buyCharterLeague").AsDictionary().Get("status").ToString(), "SUCCESS");
+    const std::string charterId = bought.At("setOwnedCharterLeague").AsDictionary().At("ids").AsList().At(0).AsText();
+    EXPECT_FALSE(Clan(m_third, charterId).At("helmet_info").AsDictionary().At("HelmetName").AsText().empty());
+
+    m_server.Control("clock", {{"set", table.At("finish_ts").ToDouble() + 60}});
+    const auto tagged = [&](const Dictionary& who, const std::string& prefix) {
+        const List mail = As(who, "fetchMail").At("SetMail").AsDictionary().At("mail").AsList();
+        return std::ranges::count_if(
+            mail, [&](const Value& m) { return m.AsDictionary().At("tag").AsText().starts_with(prefix); });
+    };
+    EXPECT_EQ(tagged(m_player, "clan_season_rewards:"), 1);
+    EXPECT_EQ(tagged(m_other, "clan_season_rewards:"), 1);
+    EXPECT_EQ(tagged(m_third, "clan_rarity_rewards:" + charterId), 1);
+    EXPECT_EQ(tagged(m_third, "clan_season_rewards:"), 0);
+
+    // The next week starts from nothing, and pays nothing twice.
+    const Dictionary next =
+        As(m_other, "getClanLeagueData", {{"clan_id", clanId}}).At("setClanLeagueData").AsDictionary();
+    EXPECT_EQ(row(next).At("score").ToInt(), 0);
+    EXPECT_GT(next.At("finish_ts").ToDouble(), table.At("finish_ts").ToDouble());
+    EXPECT_EQ(tagged(m_player, "clan_season_rewards:"), 1);
 }
 
 }  // namespace

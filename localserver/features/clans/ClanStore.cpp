@@ -1,6 +1,9 @@
 #include "localserver/features/clans/ClanStore.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/Text.h"
 
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Chat.h"
@@ -11,6 +14,12 @@ namespace Brim::LocalServer::Clans {
 namespace {
 
 constexpr const char* kClans = "clans";
+constexpr const char* kLeague = "clan_league";
+constexpr double kFirstMonday = 4 * 86400;  ///< 1970 began on a Thursday.
+constexpr double kSeasonSeconds = 7 * 86400;
+constexpr size_t kShortestName = 3;
+constexpr size_t kLongestName = 16;
+constexpr size_t kLongestMotto = 100;
 
 /// The clans that a new player finds: made-up players in them, and each joins in its own way.
 struct MadeUpClan {
@@ -41,7 +50,7 @@ Dictionary MadeUpMember(int clanIndex, int memberIndex, eRole role, double now) 
     const std::string name =
         std::string(kMadeUpNames[seed % std::size(kMadeUpNames)]) + std::to_string(10 + (seed * 13) % 89);
     return {{"role", static_cast<int>(role)},
-            {"score", (seed * 37) % 400},
+            {"rate", 5 + (seed * 37) % 40},
             {"join_ts", now - 86400.0 * (1 + memberIndex)},
             {"updated_ts", now - 3600.0 * (memberIndex % 5)},
             {"chatban_ts", 0},
@@ -70,25 +79,6 @@ void AddMadeUpClans(Request& request, const Dictionary& clans) {
 }
 
 bool IsMadeUp(const std::string& playerId) { return playerId.starts_with("npc:"); }
-
-int ClanScore(const Dictionary& clan) {
-    int score = 0;
-    for (const auto& [id, member] : clan.At("members").AsDictionary())
-        score += member.AsDictionary().Get("score").ToInt();
-    return score;
-}
-
-int RankOf(Request& request, const Dictionary& clan) {
-    const int score = ClanScore(clan);
-    const std::string& id = clan.At("clan_id").AsText();
-    int rank = 1;
-    for (const auto& [otherId, other] : AllClans(request))
-        if (otherId != id && other.AsDictionary().Get("join_criteria").ToString() != "D") {
-            const int otherScore = ClanScore(other.AsDictionary());
-            if (otherScore > score || (otherScore == score && otherId < id)) ++rank;
-        }
-    return rank;
-}
 
 /// What the clan shows of a player, real or made up: "n", "a", "level" and "team_power".
 Dictionary Looks(Request& request, const Dictionary& clan, const std::string& playerId) {
@@ -135,6 +125,44 @@ List Applications(Request& request, const Dictionary& clan) {
     return list;
 }
 
+bool IsPermittedText(const std::string& text, size_t shortest, size_t longest) {
+    // Shown in rich text, and a text key would be translated.
+    const auto isForbidden = [](unsigned char c) { return c < ' ' || c == '<' || c == '>'; };
+    const size_t length = Engine::CountCharacters(text);
+    return length >= shortest && length <= longest && std::ranges::none_of(text, isForbidden) &&
+           !text.starts_with("TEXT_");
+}
+
+/// What the viewer may do to a member of his clan: rank above him, and be an officer.
+void AddRights(const Dictionary& card, eRole viewer, eRole shown) {
+    const bool outranks = IsOfficer(viewer) && shown != NOT_MEMBER && shown < viewer;
+    card.Set("can_promote", outranks && (shown + 1 < viewer || viewer == OWNER));
+    card.Set("can_demote", outranks && shown > ROOKIE);
+    card.Set("can_chat_ban", outranks);
+    card.Set("can_kick", outranks);
+}
+
+List InviteTargets(Request& request, const std::string& viewerId, const std::string& shownId) {
+    const List targets;
+    for (const auto& [id, clan] : AllClans(request)) {
+        const Dictionary& record = clan.AsDictionary();
+        const eRole viewer = RoleIn(record, viewerId);
+        if (!IsOfficer(viewer) || record.Get("join_criteria").ToString() == "D" ||
+            RoleIn(record, shownId) != NOT_MEMBER)
+            continue;
+        targets.Add(
+            Dictionary{{"clan_id", id},
+                       {"name", record.At("name")},
+                       {"symbol", record.Get("symbol")},
+                       {"rank", RankOf(request, record)},
+                       {"role", static_cast<int>(viewer)},
+                       {"members", record.At("members").AsDictionary().Count()},
+                       {"can_invite", true},
+                       {"join_ts", record.At("members").AsDictionary().At(viewerId).AsDictionary().Get("join_ts")}});
+    }
+    return targets;
+}
+
 }  // namespace
 
 Dictionary NewClan(const std::string& id, const std::string& name, const std::string& motto,
@@ -179,6 +207,17 @@ Dictionary ClanOrDecline(Request& request, const std::string& clanId, const std:
     if (!clan) Decline(status);
     return *clan;
 }
+
+std::string CheckName(Request& request, const std::string& name, const std::string& clanId) {
+    if (!IsPermittedText(name, kShortestName, kLongestName)) return "NAME_NOT_PERMITTED";
+    for (const auto& [id, clan] : AllClans(request))
+        if (id != clanId && clan.AsDictionary().Get("join_criteria").ToString() != "D" &&
+            Engine::ToLower(clan.AsDictionary().Get("name").ToString()) == Engine::ToLower(name))
+            return "NOT_AVAILABLE";
+    return "SUCCESS";
+}
+
+bool IsPermittedMotto(const std::string& motto) { return motto.empty() || IsPermittedText(motto, 1, kLongestMotto); }
 
 std::string ClanIdOf(Documents& player) { return player.Document(kPlayerClan).Get("clan_id").ToString(); }
 
@@ -245,8 +284,9 @@ Dictionary ClientMember(Request& request, const Dictionary& clan, const std::str
         result.Set("clan_id", "");
         return result;
     }
-    for (const char* key : {"role", "score", "join_ts", "updated_ts", "chatban_ts", "can_score"})
+    for (const char* key : {"role", "join_ts", "updated_ts", "chatban_ts", "can_score"})
         result.Set(key, member.AsDictionary().Get(key));
+    result.Set("score", MemberScore(request, member.AsDictionary()));
     return result;
 }
 
@@ -262,7 +302,7 @@ Dictionary ClientClan(Request& request, const Dictionary& clan, const std::strin
                                    {"name", owner.Get("n")},
                                    {"avatar", owner.Get("a")},
                                    {"level", owner.Get("level")}});
-    result.Set("score", ClanScore(clan));
+    result.Set("score", ClanScore(request, clan));
     result.Set("rank", RankOf(request, clan));
     result.Set("num_members", clan.At("members").AsDictionary().Count());
     result.Set("helmet_info", clan.Has("helmet") ? clan.At("helmet") : Value(Dictionary{{"HelmetName", ""}}));
@@ -325,8 +365,80 @@ void Notify(Request& request, const Dictionary& clan, const std::string& type, c
     PostToRoom(request, NotificationRoomOf(clan.At("clan_id").AsText()), message);
 }
 
+void AddToGamerCard(Request& request, const Dictionary& card, const std::string& playerId) {
+    const std::string& viewerId = request.Player().Id();
+    std::string clanId;
+    if (IsMadeUp(playerId)) {
+        clanId = playerId.substr(4, playerId.rfind(':') - 4);
+    } else if (Documents* player = request.FindPlayer(playerId)) {
+        clanId = ClanIdOf(*player);
+    }
+    const auto clan = clanId.empty() ? std::nullopt : FindClan(request, clanId);
+    const eRole shown = clan ? RoleIn(*clan, playerId) : NOT_MEMBER;
+    card.Set("in_clan", shown != NOT_MEMBER);
+    card.Set("invites", viewerId == playerId ? List() : InviteTargets(request, viewerId, playerId));
+    if (shown == NOT_MEMBER) return AddRights(card, NOT_MEMBER, NOT_MEMBER);
+
+    const Dictionary member = clan->At("members").AsDictionary().At(playerId).AsDictionary();
+    card.Set("clan_id", clanId);
+    card.Set("clan_name", clan->At("name"));
+    card.Set("clan_symbol", clan->Get("symbol"));
+    card.Set("clan_role", static_cast<int>(shown));
+    for (const char* key : {"join_ts", "chatban_ts", "can_score"}) card.Set(key, member.Get(key));
+    card.Set("last_active", member.Get("updated_ts"));
+    card.Set("clan_leader", NameOf(request, *clan, clan->At("owner").AsText()));
+    AddRights(card, RoleIn(*clan, viewerId), shown);
+}
+
+std::optional<Dictionary> MadeUpGamerCard(Request& request, const std::string& playerId) {
+    if (!IsMadeUp(playerId)) return std::nullopt;
+    const auto clan = FindClan(request, playerId.substr(4, playerId.rfind(':') - 4));
+    if (!clan || RoleIn(*clan, playerId) == NOT_MEMBER) return std::nullopt;
+    const Dictionary looks = Looks(request, *clan, playerId);
+    return Dictionary{{"player_id", playerId},
+                      {"name", looks.Get("n")},
+                      {"avatar", looks.Get("a")},
+                      {"level", looks.Get("level")},
+                      {"team_power", looks.Get("team_power")}};
+}
+
 std::string NameOf(Request& request, const Dictionary& clan, const std::string& playerId) {
     return Looks(request, clan, playerId).Get("n").ToString();
+}
+
+int64_t SeasonOf(double now) { return static_cast<int64_t>(std::floor((now - kFirstMonday) / kSeasonSeconds)); }
+
+double SeasonEnd(int64_t season) { return kFirstMonday + static_cast<double>(season + 1) * kSeasonSeconds; }
+
+int64_t LeagueSeason(Request& request) {
+    const Value& season = request.Shared().Document(kLeague).Get("season");
+    return season.IsNull() ? SeasonOf(request.Now()) : season.ToLong();
+}
+
+int MemberScore(Request& request, const Dictionary& member) {
+    if (!member.Has("rate")) return member.Get("score").ToInt();
+    const int64_t season = LeagueSeason(request);
+    const double played = std::min(request.Now(), SeasonEnd(season)) - SeasonEnd(season - 1);
+    return static_cast<int>(member.At("rate").ToDouble() * std::max(0.0, played) / 86400);
+}
+
+int ClanScore(Request& request, const Dictionary& clan) {
+    int score = 0;
+    for (const auto& [id, member] : clan.At("members").AsDictionary())
+        score += MemberScore(request, member.AsDictionary());
+    return score;
+}
+
+int RankOf(Request& request, const Dictionary& clan) {
+    const int score = ClanScore(request, clan);
+    const std::string& id = clan.At("clan_id").AsText();
+    int rank = 0;
+    for (const auto& [otherId, other] : AllClans(request))
+        if (otherId != id && other.AsDictionary().Get("join_criteria").ToString() != "D") {
+            const int otherScore = ClanScore(request, other.AsDictionary());
+            if (otherScore > score || (otherScore == score && otherId < id)) ++rank;
+        }
+    return rank;
 }
 
 std::string ChatRoomOf(const std::string& clanId) { return "clan:" + clanId; }

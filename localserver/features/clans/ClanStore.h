@@ -30,6 +30,10 @@ Dictionary ClanOrDecline(Request& request, const std::string& clanId, const std:
 Dictionary NewClan(const std::string& id, const std::string& name, const std::string& motto,
                    const std::string& joinCriteria, int symbol, double now);
 
+/// "SUCCESS", or why a clan may not take the name: "NAME_NOT_PERMITTED" or "NOT_AVAILABLE" (to another clan).
+std::string CheckName(Request& request, const std::string& name, const std::string& clanId);
+bool IsPermittedMotto(const std::string& motto);
+
 /// The clan id of a real player; empty when he is in none.
 std::string ClanIdOf(Documents& player);
 eRole RoleIn(const Dictionary& clan, const std::string& playerId);
@@ -62,8 +66,29 @@ void PushRemoval(Request& request, const Dictionary& clan, const std::string& pl
 /// Posts a clan event to the clan's notification room: "type" and the fields given, as the player who asks.
 void Notify(Request& request, const Dictionary& clan, const std::string& type, const Dictionary& fields = {});
 
+/// Adds to a gamer card the shown player's clan, what the viewer may do to him there, and the viewer's clans that he
+/// may be invited to.
+void AddToGamerCard(Request& request, const Dictionary& card, const std::string& playerId);
+/// The card of one of the clans' made-up players; empty for anyone else.
+std::optional<Dictionary> MadeUpGamerCard(Request& request, const std::string& playerId);
+
 /// The name and avatar by which the clan shows a player, real or made up.
 std::string NameOf(Request& request, const Dictionary& clan, const std::string& playerId);
+
+/// The clan league's seasons are weeks from Monday midnight.
+int64_t SeasonOf(double now);
+double SeasonEnd(int64_t season);
+/// The season that the clans play, which may have ended: its prizes have not been given yet.
+int64_t LeagueSeason(Request& request);
+/// A member's points this season. A made-up player earns his at his own "rate" a day.
+int MemberScore(Request& request, const Dictionary& member);
+/// The sum of the members' points.
+int ClanScore(Request& request, const Dictionary& clan);
+/// Among the clans that exist, counted from 0.
+int RankOf(Request& request, const Dictionary& clan);
+
+/// Counts the end of the player's match for his clan in the league.
+void CountMatchForClan(Request& request, bool isWon);
 
 std::string ChatRoomOf(const std::string& clanId);
 std::string NotificationRoomOf(const std::string& clanId);

@@ -17,30 +17,10 @@ namespace {
 using namespace Clans;
 using KW::Server::ClanData;
 
-constexpr size_t kShortestName = 3;
-constexpr size_t kLongestName = 16;
-constexpr size_t kLongestMotto = 100;
 constexpr size_t kLongestMessage = 200;  ///< Characters of an application's message.
 constexpr int kMostFound = 20;
 constexpr double kRecruitingSeconds = 300;
 constexpr double kInvitationSeconds = 7 * 86400;
-
-bool IsPermittedText(const std::string& text, size_t shortest, size_t longest) {
-    // Shown in rich text, and a text key would be translated.
-    const auto isForbidden = [](unsigned char c) { return c < ' ' || c == '<' || c == '>'; };
-    const size_t length = Engine::CountCharacters(text);
-    return length >= shortest && length <= longest && std::ranges::none_of(text, isForbidden) &&
-           !text.starts_with("TEXT_");
-}
-
-bool IsNameTaken(Request& request, const std::string& name, const std::string& exceptId) {
-    const std::string wanted = Engine::ToLower(name);
-    for (const auto& [id, clan] : AllClans(request))
-        if (id != exceptId && clan.AsDictionary().Get("join_criteria").ToString() != "D" &&
-            Engine::ToLower(clan.AsDictionary().Get("name").ToString()) == wanted)
-            return true;
-    return false;
-}
 
 std::string LetterOf(const std::string& joinCriteria) {
     const auto criteria = Engine::ParseEnum<ClanData::eJoinCriteria>(joinCriteria);
@@ -124,9 +104,9 @@ void CreateClan(Request& request) {
     const std::string name = Engine::Trim(request.Text("name"));
     const std::string motto = Engine::Trim(request.Text("motto"));
     const std::string joinCriteria = LetterOf(request.Text("join_criteria"));
-    if (!IsPermittedText(name, kShortestName, kLongestName)) Decline("NAME_NOT_PERMITTED");
-    if (!motto.empty() && !IsPermittedText(motto, 1, kLongestMotto)) Decline("MOTTO_NOT_PERMITTED");
-    if (IsNameTaken(request, name, "")) Decline("NAME_NOT_AVAILABLE");
+    if (const std::string status = CheckName(request, name, ""); status != "SUCCESS")
+        Decline(status == "NOT_AVAILABLE" ? "NAME_NOT_AVAILABLE" : status);
+    if (!IsPermittedMotto(motto)) Decline("MOTTO_NOT_PERMITTED");
 
     const Dictionary clans = AllClans(request);
     const Dictionary document = request.Shared().Document("clans");
@@ -233,7 +213,9 @@ void InvitePlayerToClan(Request& request) {
              {.tag = tag,
               .screen = "clan_invite",
               .locations = {"inbox", "invites"},
-              .data = {{"clan_id", clan.At("clan_id")},
+              .data = {{"title", "TEXT_Mail_ClanInvite_Title"},
+                       {"message", "TEXT_Mail_ClanInvite_Message"},
+                       {"clan_id", clan.At("clan_id")},
                        {"name", clan.At("name")},
                        {"motto", clan.Get("motto")},
                        {"symbol", clan.Get("symbol")},

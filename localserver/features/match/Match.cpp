@@ -2,6 +2,7 @@
 
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Club.h"
+#include "localserver/features/clans/ClanStore.h"
 #include "localserver/features/match/MatchSide.h"
 #include "localserver/features/programs/Stats.h"
 
@@ -57,6 +58,7 @@ eMatchResult EndMatch(Request& request, const std::string& id, const char* winSt
                                                                                               : eMatchResult::Lost;
     const bool isWon = result == eMatchResult::Won;
     CountMatchStats(request, isForfeit, isWon, isWon ? winStatistic : nullptr);
+    Clans::CountMatchForClan(request, isWon);
     return result;
 }
 

@@ -89,5 +89,24 @@ private:
 };
 ENGINE_REGISTER(DisplayStaggeredRewardsAvailable);
 
+/// Plays the reward animation whose object the action above chose: its graph takes "ON_PLAY".
+class PlayRewardsAnimation final : public GraphAction {
+public:
+    static void Describe(Type<PlayRewardsAnimation>& type) {
+        type.Field("m_animation", &PlayRewardsAnimation::m_animation).Names("variable");
+    }
+
+private:
+    void OnEnter() override {
+        const auto object = Variables().Get(m_animation).AsHandle<SceneObject>();
+        if (const auto animation = object ? object->GetComponent<StateMachine>() : nullptr)
+            animation->SendEvent("ON_PLAY");
+        Finish();
+    }
+
+    std::string m_animation;  ///< An object variable.
+};
+ENGINE_REGISTER(PlayRewardsAnimation);
+
 }  // namespace
 }  // namespace Brim

@@ -18,6 +18,7 @@
 #include "game/ui/shell/modeselect/ModeSelectEventsPanel.h"
 #include "game/ui/shell/modeselect/ProgramAttention.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
+#include "game/ui/shop/programs/ProgramActivityScreen.h"
 
 namespace Brim {
 
@@ -89,7 +90,7 @@ void ProgramPanel::OnViewProgram() {
                             {"app_location", "mode_select"},
                             {"app_destination", (m_isPrimary ? "primary_" : "secondary_") + m_programId}},
                            KW::CoreAnalytics::EVENT_STREAM);
-    // TODO: clear the program that the activity screen has cached, once there is that screen.
+    if (const auto activity = ProgramActivityScreen::Find()) activity->ClearPayload();
     FEFlowController::Instance()->SendFlowEvent("ON_PROGRAM_ACTIVITIES", Make<ProgramStateData>(m_programId));
 }
 

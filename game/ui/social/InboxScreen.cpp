@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/http/HttpUtils.h"
@@ -24,6 +25,7 @@
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/social/MailboxScreen.h"
+#include "game/ui/social/clans/ClanJoining.h"
 
 namespace Brim {
 
@@ -53,19 +55,10 @@ std::string TextIn(const Dictionary& data, std::string_view key) {
     return data.Has(key) && data.At(key).Kind() == Value::eKind::Text ? data.At(key).AsText() : std::string();
 }
 
-/// What a join refused by the server says, or nothing.
-std::string RefusalOf(eJoinClanResult result) {
-    switch (result) {
-        case eJoinClanResult::INVALID_LANGUAGE: return "TEXT_ClanJoinMessage_INVALID_LANGUAGE";
-        case eJoinClanResult::LOW_LEVEL: return "TEXT_ClanJoinMessage_LOW_LEVEL";
-        case eJoinClanResult::LOW_POWER: return "TEXT_ClanJoinMessage_LOW_POWER";
-        case eJoinClanResult::LOW_LEAGUE: return "TEXT_ClanJoinMessage_LOW_LEAGUE";
-        case eJoinClanResult::NO_REAPPLY: return "TEXT_ClanJoinMessage_NO_REAPPLY";
-        case eJoinClanResult::TOO_MANY_PLAYERS: return "TEXT_ClanJoinMessage_TOO_MANY_PLAYER";
-        case eJoinClanResult::DISBANDED: return "TEXT_ClanJoinMessage_DISBANDED";
-        case eJoinClanResult::PLAYER_IS_BANNED: return "TEXT_Blocked_From_Clan";
-        default: return {};
-    }
+/// The schemes that a mail's link may use: a web page, or the store's page of an app.
+bool IsLinkAllowed(const std::string& url) {
+    const std::string scheme = Engine::ToLower(url.substr(0, url.find(':')));
+    return url.find(':') != std::string::npos && (scheme == "https" || scheme == "http" || scheme == "market");
 }
 
 }  // namespace
@@ -212,6 +205,9 @@ void InboxScreen::CollectRewards() {
                              }
                          } else if (request->GetResult() == eUpdateMailResult::NOT_FOUND) {
                              m_mailbox->FetchMail();
+                         } else if (m_currentMail && request->Mail().front() == m_currentMail) {
+                             // Nothing was collected: the gift waits to be collected again.
+                             m_contentDD->SetVariable("type", "GIFT");
                          }
                          PublishUnread();
                      }});
@@ -275,7 +271,7 @@ void InboxScreen::ShowInvitation(const std::string& clanId, const std::string& c
     if (clans->IsPlayerInClan()) {
         MessageTimerDialog::Show(
             "TEXT_PleaseConfirm",
-            Localization::Format("TEXT_LeaveAndJoinNewWarning", clanName, clans->GetPlayerClan()->m_name),
+            Localization::Format("TEXT_LeaveAndJoinNewWarning", clans->GetPlayerClan()->m_name, clanName),
             "TEXT_ClanPointsDisclaimer_TimerTitle", seasonEnd, answered, "TEXT_Yes", "TEXT_No", true);
     } else {
         MessageTimerDialog::Show("TEXT_ClanPointsDisclaimer_Title", "TEXT_ClanPointsDisclaimer_Message",
@@ -292,8 +288,7 @@ void InboxScreen::JoinInvitedClan(const std::string& clanId) {
                              if (const auto milestones = AeoEvents::Instance()) milestones->OnJoinedGuild();
                              return;
                          }
-                         if (const std::string refusal = RefusalOf(request->GetResult()); !refusal.empty())
-                             MessageDialog::Show(refusal, "TEXT_OK");
+                         ClanJoining::ShowRefusal(request->GetResult(), false);
                      }});
     BusyDialog::Show("TEXT_JoiningClan");
     DeleteMessage(true);
@@ -314,7 +309,9 @@ void InboxScreen::OnInviteRejectClicked() {
 
 void InboxScreen::OnLinkClicked() {
     if (!m_currentMail) return;
-    KW::HttpUtils::OpenWebPage(TextIn(m_currentMail->Data(), "url"));
+    const std::string url = TextIn(m_currentMail->Data(), "url");
+    if (!IsLinkAllowed(url)) return MessageDialog::Show("TEXT_Inbox_LinkRefused", "TEXT_OK");
+    KW::HttpUtils::OpenWebPage(url);
     KW::CoreAnalytics::Log("link_clicked", {{"message_id", m_currentMail->UID()}});
 }
 

@@ -1,4 +1,5 @@
 #include "game/ui/shell/hub/GameHUBScreen.h"
+#include "game/ui/social/clans/ClanDisplay.h"
 
 #include <algorithm>
 #include <functional>
@@ -74,7 +75,8 @@ Ref<MarketplaceStateData> InventoryPayload(InventoryScreenEnums::eTab startTab) 
 ENGINE_REGISTER(GameHUBScreen);
 
 void GameHUBScreen::Describe(Type<GameHUBScreen>& type) {
-    type.Handler("OnPlayNow", &GameHUBScreen::OnPlayNow)
+    type.Field("m_clanCTA", &GameHUBScreen::m_clanCTA)
+        .Handler("OnPlayNow", &GameHUBScreen::OnPlayNow)
         .Handler("OnEventsClicked", &GameHUBScreen::OnEventsClicked)
         .Handler("OnEditTeam", &GameHUBScreen::OnEditTeam)
         .Handler("OnLiveHub", &GameHUBScreen::OnLiveHub)

@@ -14,11 +14,11 @@ class UIDataDictionary;
 
 namespace Brim {
 
+class ClanCTAWidget;
 enum class eUnlockableFeature;
 
 /// The home screen: says what is unlocked and what waits, leads to each feature, and keeps the crates up to date.
 // TODO: show a stadium match's rewards on activation, once there is that screen.
-// TODO: the clan's badge, with the screen that it sets up.
 class GameHUBScreen final : public Engine::Component,
                             public KW::Frontend::IScreenActivatedHandler,
                             public KW::Frontend::IScreenDisabledHandler,
@@ -84,6 +84,7 @@ private:
     Engine::Routine CheckCratesPeriodically();
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
+    Engine::Handle<ClanCTAWidget> m_clanCTA;
     Engine::RoutineHandle m_crateCheck;
 };
 

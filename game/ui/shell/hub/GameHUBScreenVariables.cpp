@@ -8,6 +8,7 @@
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/events/EventData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
@@ -22,6 +23,7 @@
 #include "game/playerdata/training/PlayerTrainingData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/hub/GameHUBScreen.h"
+#include "game/ui/social/clans/ClanDisplay.h"
 
 namespace Brim {
 
@@ -73,6 +75,7 @@ void GameHUBScreen::Refresh() {
     RefreshWorkshops();
     RefreshFeaturedEvents();
     RefreshFeaturedOffers();
+    if (m_clanCTA) m_clanCTA->Refresh(KW::Server::PlayerClanData::Instance()->GetPlayerClan());
 }
 
 void GameHUBScreen::RefreshMarketplace() {

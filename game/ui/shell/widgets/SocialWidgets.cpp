@@ -4,13 +4,17 @@
 
 #include "engine/core/Global.h"
 #include "engine/core/Type.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/events/EventHandlers.h"
+#include "framework/core/Assert.h"
+#include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/clans/ClanRoles.h"
 #include "game/playerdata/marketplace/TradeWireData.h"
-
-// TODO: DD_OpenClanCard, DD_OpenClanHelmetCard and DD_OpenPlayerGamerCard, with the dialogs that they open.
+#include "game/ui/social/clans/ClanCardDialog.h"
+#include "game/ui/social/clans/GamerCardDialog.h"
 
 namespace Brim {
 namespace {
@@ -84,6 +88,67 @@ private:
     std::vector<std::string> m_messages;  ///< None, or one for each place.
 };
 ENGINE_REGISTER(TradeWireWidget);
+
+/// A binder that answers a tap on its object, unless that is a control which is switched off.
+class TapBinder : public UIDataDictionaryListener, public IPointerClickHandler {
+public:
+    void OnPointerClick(PointerEventData&) final {
+        const Handle<Selectable> control = GetComponent<Selectable>();
+        if (!control || control->AcceptsInput()) OnTapped();
+    }
+
+private:
+    virtual void OnTapped() = 0;
+};
+
+/// Opens the clan card, or the helmet card, of the clan in its dictionary, read at the tap.
+template <bool Helmet>
+class ClanCardOpener : public TapBinder {
+public:
+    static void Describe(Type<ClanCardOpener>& type) {
+        type.template Base<UIDataDictionaryListener>()
+            .Field("m_clanIdVariable", &ClanCardOpener::m_clanIdVariable)
+            .Field("m_clanNameVariable", &ClanCardOpener::m_clanNameVariable);
+    }
+
+private:
+    void OnVariableUpdated(const Value&) override {}
+    void OnTapped() override {
+        const Handle<UIDataDictionary> dd = m_dataDictionary ? m_dataDictionary : GetComponentInParent<UIDataDictionary>();
+        const std::string clanId = dd ? dd->GetString(m_clanIdVariable) : "";
+        const std::string clanName = dd ? dd->GetString(m_clanNameVariable) : "";
+        KW::Assert::Test(!clanId.empty() && !m_clanNameVariable.empty(), "");
+        if (clanId.empty()) return;
+        if constexpr (Helmet) ClanHelmetCardDialog::Show(clanId, clanName);
+        else ClanCardDialog::Show(clanId, clanName);
+    }
+
+    std::string m_clanIdVariable = "clan_id";
+    std::string m_clanNameVariable = "name";
+};
+
+class DD_OpenClanCard final : public ClanCardOpener<false> {};
+ENGINE_REGISTER(DD_OpenClanCard);
+
+class DD_OpenClanHelmetCard final : public ClanCardOpener<true> {};
+ENGINE_REGISTER(DD_OpenClanHelmetCard);
+
+/// Opens the gamer card of the player whose id its variable holds.
+class DD_OpenPlayerGamerCard final : public TapBinder {
+public:
+    static void Describe(Type<DD_OpenPlayerGamerCard>& type) {
+        type.Base<UIDataDictionaryListener>().Field("m_playerId", &DD_OpenPlayerGamerCard::m_playerId);
+    }
+
+private:
+    void OnVariableUpdated(const Value& value) override { m_playerId = value.ToString(); }
+    void OnTapped() override {
+        if (!m_playerId.empty()) GamerCardDialog::Show(m_playerId);
+    }
+
+    std::string m_playerId;
+};
+ENGINE_REGISTER(DD_OpenPlayerGamerCard);
 
 }  // namespace
 }  // namespace Brim

@@ -48,6 +48,16 @@ protected:
     Object m_owner;
 };
 
+/// A purchase that brings what it is told to.
+struct Granting : Object, IPurchaseRewardsController {
+    explicit Granting(RewardsDefinition rewards) : rewards(std::move(rewards)) {}
+    void Purchase(const SuccessCallback& onSuccess, const FailCallback&, const std::string&,
+                  const CancellationToken&) override {
+        onSuccess(rewards);
+    }
+    RewardsDefinition rewards;
+};
+
 TEST_F(RevealTest, EachKindOfPackOpensWithItsOwnRevealAndASafeDropPackWithNone) {
     const std::pair<eRevealType, std::string> cases[] = {{eRevealType::football, "ON_REVEAL_FOOTBALL"},
                                                          {eRevealType::ball_pass, "ON_REVEAL_BALLPASS"},
@@ -227,6 +237,49 @@ TEST_F(RevealTest, AnUnfinishedRevealIsReportedOnceAndOnlyWhileTheTweakAsksForIt
     const std::vector<Dictionary> logged = TakeLogged("incomplete_reveal");
     ASSERT_EQ(logged.size(), 1U);
     EXPECT_EQ(logged[0].At("reveal_ts"), Value(1234.5));
+}
+
+/// A pack that brings a blueprint, or a card that one of the player's blueprints fuses with, points it out once the
+/// cards are collected; the way to the blueprint opens its dialog once the reveal has ended, and Close just ends it.
+TEST_F(RevealTest, ABlueprintThatArrivesIsPointedOutAfterTheRevealAndLeadsToItsDialog) {
+    ASSERT_TRUE(ClientTweakParams::Instance()->m_enableBlueprintFusing);
+    ASSERT_FALSE(PlayerData::GetBlueprints()->Items().empty()) << "a new player has a blueprint";
+    const Ref<BrimBlueprintItem> blueprint = PlayerData::GetBlueprints()->Items().front();
+    const Ref<BrimPlayerItem> other = PlayerData::GetRoster()->Items().front();
+    ASSERT_EQ(std::ranges::count(blueprint->m_baseIds, other->m_defId), 0);
+    const Ref<RewardedPackData> pack = FirstRewardedPack();
+    const auto open = [&](const std::string& cardId) {
+        Buy(Make<Granting>(RewardsDefinition{.m_items = {{eType::player, eResourceType::NUM, 1, cardId}}}), pack);
+        ASSERT_EQ(TopScreen(), "RevealBallPassScreen");
+        StepSeconds(8);
+        Screens().GetComponentOnScreen<RevealBallPassScreen>("RevealBallPassScreen")->OnRevealAll();
+        StepSeconds(3);
+        TapObject("Collect");
+        Wait();
+    };
+
+    open(blueprint->m_id);
+    ASSERT_EQ(TopScreen(), "BlueprintCardConversionDialog");
+    const auto variables =
+        Screens().GetComponentOnScreen<KW::Frontend::UIDataDictionary>("BlueprintCardConversionDialog");
+    EXPECT_EQ(variables->GetString("page_state"), "Received") << "nothing that it fuses with is owned";
+    EXPECT_EQ(variables->GetString("fuse_state"), "MissingCard");
+    TapObject("OpenBlueprint");
+    Wait();
+    ASSERT_EQ(TopScreen(), "BlueprintCardDialog");
+    EXPECT_FALSE(Scenes::IsLoaded("RevealBallPass"));
+    EXPECT_EQ(Screens()
+                  .GetComponentOnScreen<KW::Frontend::UIDataDictionary>("BlueprintCardDialog")
+                  ->GetVariable("blueprint_card")
+                  .AsRef<BrimBlueprintItem>(),
+              blueprint);
+    PressBack();
+    Wait();
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
+
+    // A card that fuses with none of the player's blueprints brings no prompt.
+    open(other->m_id);
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
 }
 
 }  // namespace

@@ -109,7 +109,15 @@ void ClanScreen::TakeViewedClan() {
 }
 
 void ClanScreen::StartExplainLesson() {
+    std::exchange(m_lessonStart, {}).Stop();
+    m_lessonStart = StartRoutine(StartExplainLessonWhenFree());
+}
+
+Routine ClanScreen::StartExplainLessonWhenFree() {
+    // A join from the clan-unlock lesson's card opens this screen while that lesson is still closing.
     const auto tutorial = TutorialManager::Instance();
+    if (!tutorial || tutorial->IsLessonDone(eLesson::GuildsExplain)) co_return;
+    co_await WaitUntil([tutorial] { return !tutorial || !tutorial->IsActive(); });
     if (tutorial && tutorial->CanStartContextual(eLesson::GuildsExplain))
         tutorial->StartLesson(eLesson::GuildsExplain, false);
 }
@@ -121,6 +129,7 @@ void ClanScreen::OnScreenDisabled() {
     if (const auto clans = PlayerClanData::Instance())
         clans->m_clanUpdatedEvents.Remove(this, &ClanScreen::CompareClanData);
     std::exchange(m_banCheck, {}).Stop();
+    std::exchange(m_lessonStart, {}).Stop();
 }
 
 void ClanScreen::OnFocus(bool isInitialFocus) {

@@ -72,6 +72,7 @@ private:
     Engine::Routine UpdateBanTime();
     void PublishBan();
     void StartExplainLesson();
+    Engine::Routine StartExplainLessonWhenFree();
 
     Engine::Handle<ClanMemberListWidget> m_membersWidget;
     Engine::Handle<ClanInviteListWidget> m_invitesWidget;
@@ -83,6 +84,7 @@ private:
     Engine::Ref<KW::Server::ClanMember> m_localMember;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::RoutineHandle m_banCheck;
+    Engine::RoutineHandle m_lessonStart;
     double m_leagueEndTs = 0;  ///< Synced seconds.
     bool m_wasMember = false;  ///< As the screen last showed the clan.
 };

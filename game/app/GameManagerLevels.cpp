@@ -15,6 +15,7 @@
 #include "game/config/match/StadiumParams.h"
 #include "game/match/figure/kits/LiveryCustomizer.h"
 #include "game/matchsetup/InGameModeSetup.h"
+#include "game/social/ClanChatController.h"
 
 namespace Brim {
 
@@ -62,7 +63,7 @@ Routine GameManager::LoadFrontend() {
 }
 
 Routine GameManager::LoadMatch() {
-    // TODO: leave the clan's chat rooms.
+    if (const auto clanChat = ClanChatController::Instance()) clanChat->LeaveClanChat();
     KW::Server::ClientSocketController::Instance()->Disconnect();
     if (!IsShortOfMemory()) Graphics::WarmUp("Materials");
     co_await LoadScene("GameCommon");

@@ -76,6 +76,8 @@ Handle<VirtualCamera> CameraManager::GetCamera(const std::string& id) const {
     return camera;
 }
 
+Handle<VirtualCamera> CameraManager::FindCamera(const std::string& id) const { return Lookup(m_cameras, id); }
+
 void CameraManager::AddTarget(const std::string& id, const Handle<Engine::Transform>& target) {
     m_cameraTargets[id] = target;
 }

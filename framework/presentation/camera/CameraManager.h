@@ -33,6 +33,8 @@ public:
 
     void Register(const Engine::Handle<VirtualCamera>& camera);
     Engine::Handle<VirtualCamera> GetCamera(const std::string& id) const;
+    /// GetCamera, where an unknown id is no fault.
+    Engine::Handle<VirtualCamera> FindCamera(const std::string& id) const;
     void AddTarget(const std::string& id, const Engine::Handle<Engine::Transform>& target);
     Engine::Handle<Engine::Transform> GetTarget(const std::string& id) const;
     /// GetTarget, where an unknown id is no fault.

@@ -61,6 +61,10 @@ void AsyncOpponent::Stop() {
     Game::Instance()->IsAsyncOpponentPlaying = false;
 }
 
+void AsyncOpponent::RunDebugScriptCommand(const std::string& commandName) {
+    if (m_script) m_script->RunDebug(commandName, m_localState, {this, &AsyncOpponent::RunAction});
+}
+
 Engine::Routine AsyncOpponent::Play() {
     StartScript();
     for (int playsThisFrame = 0; m_nextPlayState != ePlayState::EndOfGame;) {

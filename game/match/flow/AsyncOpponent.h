@@ -19,6 +19,8 @@ public:
     /// Joins the match that is running.
     void StartGame(const std::string& aiScriptId);
     void Stop();
+    /// Runs a developer's command of the opponent's script.
+    void RunDebugScriptCommand(const std::string& commandName);
     /// Empty until it has started.
     const Engine::Ref<Script>& GetScript() const { return m_script; }
     /// From -1 to 1, where more favours the opponent.

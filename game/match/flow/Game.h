@@ -143,6 +143,7 @@ public:
     PlayerStrategy& Strategy() const { return *m_strategy; }
     GameSimulation& Simulation() const { return *m_simulation; }
     RulesBridge& Rules() const { return *m_rules; }
+    const Engine::Handle<AsyncOpponent>& GetAsyncOpponent() const { return m_asyncOpponent; }
 
     // The players.
     /// Everyone on the field, offence first until the catch manager sorts them.

@@ -89,6 +89,12 @@ void RulesBridge::ProcessScript(const std::string& customEventName) {
     SendNetVariableSync();
 }
 
+void RulesBridge::RunDebugCommand(const std::string& commandName) {
+    if (!m_script) return;
+    m_script->RunDebug(commandName, m_game->State(), m_scriptCallback);
+    SendNetVariableSync();
+}
+
 void RulesBridge::SendNetVariableSync() {
     const auto live = PhotonManager::Instance();
     const auto local = live ? live->GetLocalPlayer() : Engine::Handle<PhotonPlayerInfo>();

@@ -23,6 +23,7 @@ public:
     const Engine::Ref<Script>& GetScript() const { return m_script; }
     void ProcessScript(eScriptEvent event);
     void ProcessScript(const std::string& customEventName);
+    void RunDebugCommand(const std::string& commandName);
     void ClearPlaysRemaining();
 
     void SyncNetVariable(SyncedVariable variable) { m_netVariableSyncs.push_back(std::move(variable)); }

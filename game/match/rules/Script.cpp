@@ -22,6 +22,10 @@ void Script::Run(const std::string& customEventName, InGameState& state, const R
     RunEvent(m_definition->FindHandler(eScriptEvent::Custom, customEventName), state, callback);
 }
 
+void Script::RunDebug(const std::string& commandName, InGameState& state, const RunActionDelegate& callback) {
+    RunEvent(m_definition->FindHandler(eScriptEvent::Debug, commandName), state, callback);
+}
+
 void Script::RunEvent(ScriptDefinition::Handler handler, InGameState& state, const RunActionDelegate& callback) {
     const Engine::Handle<Game> game = Game::Instance();
     if (game) AdditionalGameState = ScriptFacts::Of(*game);

@@ -122,6 +122,13 @@ TEST_F(ClanServer, ANewPlayerFindsClansOfOthersToJoin) {
     EXPECT_EQ(Status(m_player, "joinClan", {{"clan_id", clanId}, {"invited", false}}), "SUCCESS");
     EXPECT_EQ(OwnClanOf(m_player), clanId);
     EXPECT_TRUE(OwnReply("findClanByName", {{"clan_name", "no such clan"}}).At("clans").AsList().IsEmpty());
+
+    // A made-up clan's officers answer an application at once.
+    const List byApplication = OwnReply("findClanByName", {{"clan_name", "fourth and"}}).At("clans").AsList();
+    ASSERT_EQ(byApplication.Count(), 1);
+    const std::string other = byApplication.At(0).AsDictionary().At("clan_id").AsText();
+    EXPECT_EQ(Status(m_other, "requestClanInvite", {{"clan_id", other}, {"msg", "Hi"}}), "SUCCESS");
+    EXPECT_EQ(OwnClanOf(m_other), other);
 }
 
 TEST_F(ClanServer, AFoundedClanIsFoundAndJoinedByAnotherAndLeftAgain) {
@@ -456,6 +463,40 @@ TEST_F(ClanServer, WinsCountForTheClanAndTheWeeksEndPaysItsMembersAndCharterOwne
     EXPECT_EQ(row(next).At("score").ToInt(), 0);
     EXPECT_GT(next.At("finish_ts").ToDouble(), table.At("finish_ts").ToDouble());
     EXPECT_EQ(tagged(m_player, "clan_season_rewards:"), 1);
+}
+
+TEST_F(ClanServer, AMemberHelpsAnotherOnceAndOnlyInHisOwnClan) {
+    ASSERT_EQ(Status(m_player, "joinClan", {{"clan_id", "mc1"}, {"invited", false}}), "SUCCESS");
+    const List helps = As(m_player, "getPlayerClanData").At("setAllClanHelps").AsDictionary().At("helps").AsList();
+    ASSERT_FALSE(helps.IsEmpty());
+    const Dictionary help = helps.At(0).AsDictionary();
+    const Dictionary fields{{"member_id", help.At("player_id")}, {"clan_id", "mc1"}, {"help_uid", help.At("help_uid")}};
+
+    EXPECT_EQ(Status(m_other, "helpClanMember", fields), "INVALID_PLAYER");
+    const Dictionary helped = As(m_player, "helpClanMember", fields).At("setClanHelp").AsDictionary();
+    EXPECT_EQ(helped.At("help_collects").ToInt(), 1);
+    EXPECT_EQ(helped.At("helpers").AsList().Count(), 1);
+    EXPECT_EQ(Status(m_player, "helpClanMember", fields), "INVALID");
+}
+
+TEST_F(ClanServer, AScriptActsAsAPlayerWhomItNames) {
+    const std::string clanId = Create(m_player, "Scripted", "APPLICATION");
+    const auto act = [&](const char* id, const Dictionary& fields) {
+        return m_server.Control("act", {{"as", "Rival"}, {"id", id}, {"fields", fields}});
+    };
+    const Dictionary applied = act("requestClanInvite", {{"clan_id", clanId}, {"msg", "Me!"}});
+    EXPECT_EQ(applied.At("reply").AsDictionary().At("status").AsText(), "SUCCESS");
+    const Value rival = applied.At("player_id");
+    EXPECT_EQ(act("requestClanInvite", {{"clan_id", clanId}, {"msg", "Me!"}}).At("player_id"), rival);
+
+    As(m_player, "respondClanInvite", {{"clan_id", clanId}, {"requesting_player_id", rival}, {"accepted", true}});
+    const Dictionary clan = Clan(m_player, clanId);
+    const List members = clan.At("members").AsList();
+    ASSERT_EQ(members.Count(), 2);
+    EXPECT_EQ(members.At(1).AsDictionary().At("n").AsText(), "Rival");
+    EXPECT_EQ(
+        act("joinClan", {{"clan_id", clanId}, {"invited", false}}).At("reply").AsDictionary().At("status").AsText(),
+        "ALREADY_IN_CLAN");
 }
 
 }  // namespace

@@ -74,11 +74,22 @@ void AddMadeUpClans(Request& request, const Dictionary& clans) {
             members.Set("npc:" + id + ":" + std::to_string(member), MadeUpMember(index, member, role, request.Now()));
         }
         clan.Set("owner", "npc:" + id + ":0");
+        const Dictionary helps = DictionaryIn(clan, "helps");
+        for (int member = 1; member < std::min(made.members, 3); ++member) {
+            const std::string uid = id + ":help:" + std::to_string(member);
+            helps.Set(uid, Dictionary{{"help_uid", uid},
+                                      {"player_id", "npc:" + id + ":" + std::to_string(member)},
+                                      {"helpers", List()},
+                                      {"help_required", 5},
+                                      {"help_collects", 0},
+                                      {"expire_ts", request.Now() + 30 * 86400.0},
+                                      {"ts", request.Now()},
+                                      {"version", 0},
+                                      {"request", Dictionary{{"type", "training"}}}});
+        }
         clans.Set(id, clan);
     }
 }
-
-bool IsMadeUp(const std::string& playerId) { return playerId.starts_with("npc:"); }
 
 /// What the clan shows of a player, real or made up: "n", "a", "level" and "team_power".
 Dictionary Looks(Request& request, const Dictionary& clan, const std::string& playerId) {
@@ -219,6 +230,8 @@ std::string CheckName(Request& request, const std::string& name, const std::stri
 
 bool IsPermittedMotto(const std::string& motto) { return motto.empty() || IsPermittedText(motto, 1, kLongestMotto); }
 
+bool IsMadeUp(const std::string& playerId) { return playerId.starts_with("npc:"); }
+
 std::string ClanIdOf(Documents& player) { return player.Document(kPlayerClan).Get("clan_id").ToString(); }
 
 eRole RoleIn(const Dictionary& clan, const std::string& playerId) {
@@ -334,9 +347,23 @@ void SendClan(Request& request, const Dictionary& clan) {
 void SendOwnClan(Request& request) {
     const std::string clanId = ClanIdOf(request.Player());
     const auto clan = clanId.empty() ? std::nullopt : FindClan(request, clanId);
-    if (clan && RoleIn(*clan, request.Player().Id()) != NOT_MEMBER) return SendClan(request, *clan);
+    if (clan && RoleIn(*clan, request.Player().Id()) != NOT_MEMBER) {
+        SendClan(request, *clan);
+        return SendHelps(request, *clan);
+    }
     request.Player().Document(kPlayerClan).Remove("clan_id");
     request.Command("setClanMemberData", {{"clan_id", ""}, {"player_id", request.Player().Id()}});
+}
+
+List HelpsOf(const Dictionary& clan) {
+    const List helps;
+    if (clan.Has("helps"))
+        for (const auto& [uid, help] : clan.At("helps").AsDictionary()) helps.Add(help);
+    return helps;
+}
+
+void SendHelps(Request& request, const Dictionary& clan) {
+    request.Command("setAllClanHelps", {{"helps", HelpsOf(clan)}});
 }
 
 void PushClan(Request& request, const Dictionary& clan, const std::vector<std::string>& others) {

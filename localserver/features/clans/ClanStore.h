@@ -36,6 +36,8 @@ bool IsPermittedMotto(const std::string& motto);
 
 /// The clan id of a real player; empty when he is in none.
 std::string ClanIdOf(Documents& player);
+/// Whether the id is that of one of the clans' made-up players.
+bool IsMadeUp(const std::string& playerId);
 eRole RoleIn(const Dictionary& clan, const std::string& playerId);
 bool IsOfficer(eRole role);
 /// Whether the player is a member of the clan that the id names.
@@ -58,6 +60,8 @@ Dictionary ClientMember(Request& request, const Dictionary& clan, const std::str
 void SendClan(Request& request, const Dictionary& clan);
 /// Sends the player who asks his own clan, or that he is in none.
 void SendOwnClan(Request& request);
+/// Sends the player who asks the help requests of his clan ("helps" of the record, by "help_uid").
+void SendHelps(Request& request, const Dictionary& clan);
 /// Sends the clan to every member but the one who asks, and to these players too, by socket or with their next reply.
 void PushClan(Request& request, const Dictionary& clan, const std::vector<std::string>& others = {});
 /// Tells a player who is out of the clan that he is: his member record with no clan, and the clan without him.

@@ -64,6 +64,7 @@ void Join(Request& request, const Dictionary& clan) {
     AddMember(request, clan, request.Player().Id(), ROOKIE);
     Notify(request, clan, "join");
     SendClan(request, clan);
+    SendHelps(request, clan);
     PushClan(request, clan);
 }
 
@@ -156,6 +157,20 @@ void LeaveClan(Request& request) {
     request.Reply({{"status", "SUCCESS"}});
 }
 
+/// A clan of made-up players takes an applicant who meets its rules at once, and turns down one who does not.
+void AnswerForMadeUpOfficers(Request& request, const Dictionary& clan) {
+    if (Unmet(request, clan).empty()) return Join(request, clan);
+    clan.At("applications").AsDictionary().Remove(request.Player().Id());
+    PostMail(request, {.tag = "clan_refused:" + clan.At("clan_id").AsText() + ":" +
+                              std::to_string(static_cast<int64_t>(request.Now())),
+                       .screen = "inbox_message",
+                       .data = {{"title", "TEXT_Mail_ClanRefused_Title"},
+                                {"message", "TEXT_Mail_ClanRefused_Message"},
+                                {"name", clan.At("name")}},
+                       .lifetime = kInvitationSeconds});
+    request.Command("setClanData", ClientClan(request, clan, request.Player().Id()));
+}
+
 void RequestClanInvite(Request& request) {
     const Dictionary clan = ClanOrDecline(request, request.Text("clan_id"), "CLAN_INVITE_ONLY");
     const std::string& me = request.Player().Id();
@@ -169,10 +184,11 @@ void RequestClanInvite(Request& request) {
         .Set(me, Dictionary{{"ts", request.Now()},
                             {"msg", Engine::FirstCharacters(request.Text("msg"), kLongestMessage)},
                             {"block_ts", blocked.IsDictionary() ? blocked.AsDictionary().Get("ts") : Value(0)}});
+    request.Reply({{"status", "SUCCESS"}});
+    if (IsMadeUp(clan.At("owner").AsText())) return AnswerForMadeUpOfficers(request, clan);
     Notify(request, clan, "application");
     request.Command("setClanData", ClientClan(request, clan, me));
     PushClan(request, clan);
-    request.Reply({{"status", "SUCCESS"}});
 }
 
 void RespondClanInvite(Request& request) {
@@ -225,6 +241,31 @@ void InvitePlayerToClan(Request& request) {
     request.Reply({{"status", "SUCCESS"}});
 }
 
+/// A member helps another member of his own clan with what he asked for, once, while help is still needed.
+void HelpClanMember(Request& request) {
+    const std::string& me = request.Player().Id();
+    const auto clan = FindClan(request, request.Text("clan_id"));
+    if (!clan || ClanIdOf(request.Player()) != clan->At("clan_id").AsText() || RoleIn(*clan, me) == NOT_MEMBER)
+        Decline("INVALID_PLAYER");
+    const Value& stored = DictionaryIn(*clan, "helps").Get(request.Text("help_uid"));
+    if (!stored.IsDictionary()) Decline("NOT_FOUND");
+    const Dictionary help = stored.AsDictionary();
+    const List helpers = ListIn(help, "helpers");
+    const int64_t helper = std::stoll(me);
+    if (help.At("player_id").AsText() != request.Text("member_id") || help.At("player_id").AsText() == me ||
+        help.Get("expire_ts").ToDouble() <= request.Now() || helpers.Count() >= help.Get("help_required").ToInt() ||
+        std::ranges::any_of(helpers, [&](const Value& earlier) { return earlier.ToLong() == helper; }))
+        Decline("INVALID");
+
+    helpers.Add(helper);
+    help.Set("help_collects", help.Get("help_collects").ToInt() + 1);
+    help.Set("version", help.Get("version").ToInt() + 1);
+    help.Set("ts", request.Now());
+    request.Command("setClanHelp", help);
+    for (const auto& [id, member] : clan->At("members").AsDictionary())
+        if (id != me) request.Push(id, "setClanHelp", help);
+}
+
 void MarkActive(Request& request) {
     const std::string clanId = ClanIdOf(request.Player());
     const auto clan = clanId.empty() ? std::nullopt : FindClan(request, clanId);
@@ -263,6 +304,7 @@ const Feature kClans = Feature("clans")
                            .Handle("requestClanInvite", RequestClanInvite)
                            .Handle("respondClanInvite", RespondClanInvite)
                            .Handle("invitePlayerToClan", InvitePlayerToClan)
+                           .Handle("helpClanMember", HelpClanMember)
                            .GuardChatRooms("clan:", AdmitsToChat)
                            .GuardChatRooms("clan_notif:", AdmitsToNotices);
 

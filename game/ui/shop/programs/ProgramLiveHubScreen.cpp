@@ -22,6 +22,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
+#include "game/ui/shop/ExchangeStore.h"
 #include "game/ui/shop/programs/PassScreenRewards.h"
 #include "game/ui/shop/programs/PassTasks.h"
 
@@ -140,6 +141,7 @@ void ProgramLiveHubScreen::Awake() {
     m_ftueRewards = GetComponentInChildren<FtueScreenRewards>(true);
     m_tasks = GetComponentInChildren<ProgramScreenTasks>(true);
     m_ftueTasks = GetComponentInChildren<FtueScreenTasks>(true);
+    m_shop = GetComponentInChildren<ExchangeStorePanel>(true);
 }
 
 void ProgramLiveHubScreen::OnScreenActivated() {
@@ -322,6 +324,8 @@ void ProgramLiveHubScreen::ShowTabContent() {
             if (m_ftueRewards) m_ftueRewards->Refresh();
             break;
         case eTabs::Shop:
+            if (m_shop) m_shop->Init(ProgramId());
+            break;
         case eTabs::None: break;
     }
 }

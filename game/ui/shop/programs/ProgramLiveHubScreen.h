@@ -18,6 +18,7 @@ class ProgramScreenRewards;
 class FtueScreenRewards;
 class ProgramScreenTasks;
 class FtueScreenTasks;
+class ExchangeStorePanel;
 
 /// The pass of the current program: its about and feature pages, the reward road with its free and premium tracks,
 /// the tasks and the shop. Until the new players' pass is finished it shows that pass's tasks and road instead.
@@ -82,6 +83,7 @@ private:
     Engine::Handle<FtueScreenRewards> m_ftueRewards;
     Engine::Handle<ProgramScreenTasks> m_tasks;
     Engine::Handle<FtueScreenTasks> m_ftueTasks;
+    Engine::Handle<ExchangeStorePanel> m_shop;
     eTabs m_startingTab = eTabs::None;
     bool m_isBusy = false;
     bool m_showFullPowerPassVisuals = true;

@@ -119,5 +119,42 @@ TEST_F(ClanChat, TwoMembersTalkBothWaysAndAKickedOneIsPutOut) {
     EXPECT_THAT(theOthersOutput(), testing::HasSubstr("PASSED  ] 1 test"));
 }
 
+/// The chat of a booted client that restarts.
+class ClanChatAfterReboot : public ClientTest {
+protected:
+    void EnterChatOf(const std::string& clanId) {
+        ClanChatController::Instance()->EnterClanChat(clanId);
+        const auto room = KW::Server::ChatController::Instance()->GetChatRoom("clan:" + clanId);
+        ASSERT_TRUE(room);
+        ASSERT_TRUE(StepUntil([&] { return room->State == KW::Server::ChatRoom::eState::JOINED; }));
+    }
+};
+
+TEST_F(ClanChatAfterReboot, TheServersEditsStillReachTheChat) {
+    const auto create = Engine::Make<KW::Server::CreateClanLogic>(
+        "Rebooters", "", KW::Server::ClanData::eJoinCriteria::EVERYONE, 1, "en", true);
+    ASSERT_TRUE(Complete(create));
+    const std::string clanId = create->GetClanID();
+    EnterChatOf(clanId);
+    ClanChatController::Instance()->SendChatMessage("Typo");
+    ASSERT_TRUE(StepUntil([&] {
+        const Engine::Dictionary room = m_server.Control("document", {{"name", "chat:clan:" + clanId}});
+        return room.Has("messages");
+    }));
+
+    Manager()->RebootPlayer();
+    WaitForFrontend();
+    // The rooms were the player's before.
+    EXPECT_FALSE(ClanChatController::Instance()->IsConnected());
+    EnterChatOf(clanId);
+    const auto& messages = ClanChatController::Instance()->ChatMessages();
+    const auto typo =
+        std::ranges::find_if(messages, [](const auto& m) { return m->GetStringData("message") == "Typo"; });
+    ASSERT_NE(typo, messages.end());
+
+    ASSERT_TRUE(Complete(Engine::Make<KW::Server::ChatMessageDeleteLogic>(**typo)));
+    EXPECT_EQ((*typo)->GetStringData("message"), "TEXT_MessageDeleted");
+}
+
 }  // namespace
 }  // namespace Tests

@@ -29,7 +29,6 @@ using eState = eTrainingSlotState;
 
 constexpr const char* kHubLayer = "GameHUBScreenLayer";
 constexpr const char* kShopLayer = "ShopScreenLayer";
-constexpr const char* kRevealLayer = "RevealBallPassScreenLayer";
 constexpr const char* kSlotLayer = "TrainPlayerSlotScreenLayer";
 constexpr const char* kPickerLayer = "TrainPlayerInventoryScreenLayer";
 constexpr const char* kTrainLayer = "TrainPlayerScreenLayer";
@@ -80,8 +79,8 @@ public:
 private:
     static void Log(int step, const std::string& name) { Manager().LogTutorialStep(step, name, false); }
     static bool ReturningPlayer() { return Manager().IsLessonDone(eLesson::UpgradePlayer); }
-    static bool CollectShown() {
-        const auto collect = Manager().GetTutorialMaskTarget(kRevealLayer, "collect_button", true);
+    static bool CollectShown(const std::string& revealLayer) {
+        const auto collect = Manager().GetTutorialMaskTarget(revealLayer, "collect_button", true);
         return collect && collect->GetSceneObject()->ActiveInHierarchy();
     }
 
@@ -105,14 +104,17 @@ private:
         co_await Overlay();
         Log(3, "HighlightPack");
         Manager().InitInteractive(kShopLayer, "pack_" + (pack ? pack->m_id : std::string()), "", true, true);
-        co_await Arrived("RevealBallPassScreen");
+        const std::string revealScreen =
+            pack ? TutorialManager::GetRevealScreenName(*pack) : "RevealFootballPackScreen";
+        const std::string revealLayer = revealScreen + "Layer";
+        co_await Arrived(revealScreen);
         Log(4, "PackBought");
         // The cards turn by themselves or at a tap; the lesson steps in once they can be collected.
-        while (!CollectShown()) co_await NextFrame();
+        while (!CollectShown(revealLayer)) co_await NextFrame();
         co_await Overlay();
         Log(5, "Collect");
-        Manager().InitOptionalInteractive(kRevealLayer, "collect_button", "TrainingCollectPack_PackOpened", true);
-        co_await Gone("RevealBallPassScreen");
+        Manager().InitOptionalInteractive(revealLayer, "collect_button", "TrainingCollectPack_PackOpened", true);
+        co_await Gone(revealScreen);
         TutorialManager::ToggleTopBarNavigation(kTopBarLayer, true, true);
         Log(6, "End");
         Manager().EndGuide(false);

@@ -21,6 +21,7 @@ class FELayer;
 
 namespace Brim {
 
+class PackData;
 class RewardedPackData;
 class TutorialManager;
 class TutorialMaskTarget;
@@ -103,6 +104,8 @@ public:
     /// A prompt is up, or the screens are still moving.
     static bool IsTutorialScreenActive();
 
+    /// The screen that reveals a pack of this kind; empty, with an error, for a kind that none reveals.
+    static std::string GetRevealScreenName(const PackData& pack);
     /// Without a layer, the top bar's.
     static void ToggleTopBarNavigation(const std::string& topBarLayer, bool isBackEnabled, bool isHomeEnabled);
     /// Brings the player to the hub, or into a match, from wherever the lesson starts.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
@@ -16,6 +18,7 @@
 #include "game/config/client/TutorialParams.h"
 #include "game/match/flow/Game.h"
 #include "game/matchsetup/InGameModeSetup.h"
+#include "game/playerdata/packs/PackData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/shell/hub/GameHUBScreen.h"
@@ -148,6 +151,22 @@ bool TutorialManager::IsWaitingForTransitionTo(const std::string& screenName) {
 bool TutorialManager::IsTutorialScreenActive() {
     const auto screens = FEScreenManager::Instance();
     return screens && (screens->IsScreenOnDirtyStack(TutorialOverlay::SCREEN_NAME) || screens->IsTransitioning());
+}
+
+std::string TutorialManager::GetRevealScreenName(const PackData& pack) {
+    using eRevealType = PackData::eRevealType;
+    switch (pack.RevealType()) {
+        case eRevealType::football:
+        case eRevealType::crate:
+        case eRevealType::sticker:
+        case eRevealType::box: return "RevealFootballPackScreen";
+        case eRevealType::safe_drop: return "RevealSafeDropScreen";
+        case eRevealType::ball_pass:
+        case eRevealType::generic: return "RevealBallPassScreen";
+        default: break;
+    }
+    Engine::Log::Error(Engine::Format("{0} not implemented for tutorial", Engine::EnumName(pack.RevealType())));
+    return {};
 }
 
 void TutorialManager::ToggleTopBarNavigation(const std::string& topBarLayer, bool isBackEnabled, bool isHomeEnabled) {

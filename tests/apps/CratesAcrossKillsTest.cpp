@@ -39,14 +39,14 @@ TEST_F(CratesAcrossKillsTest, ACrateOpensOnceWhereverItsOpeningIsCutShort) {
     const std::string emptied = std::string("expect-text Crates 0/4\n") + kSlots + "expect-text 5,800\n";
     const std::string unlocked = std::string(kCrateWon) + kSlots + kUnlocking + kUnlocked;
     KillThenCheck("opening", unlocked + Held("openCrate") + "tap Open\nwait 2\n", emptied);
-    KillThenCheck("opened", unlocked + "tap Open\nwait-screen RevealBallPassScreen\nwait 3\n", emptied);
+    KillThenCheck("opened", unlocked + "tap Open\nwait-screen RevealFootballPackScreen\nwait 3\n", emptied);
 }
 
 TEST_F(CratesAcrossKillsTest, AFreeCrateIsCollectedOnceWhereverItIsCutShort) {
     const std::string collected = std::string(kSlots) + "expect-text Next free crate in\nexpect-text 5,650\n";
     const std::string slots = std::string(kCrateWon) + kSlots;
     KillThenCheck("collecting", slots + Held("collectFreeCrate") + "tap CollectFree\nwait 1\n", collected);
-    KillThenCheck("collected", slots + "tap CollectFree\nwait-screen RevealBallPassScreen\nwait 3\n", collected);
+    KillThenCheck("collected", slots + "tap CollectFree\nwait-screen RevealFootballPackScreen\nwait 3\n", collected);
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ TEST_F(LeagueAcrossKillsTest, ASeasonsRewardsArePaidAndItsTierMovedOnceWhereverT
     const std::string toRewards = std::string(kPromoted) + kInbox + kRewardPage;
     // Killed on the reward page: the mail waits, once, and the tier has moved once.
     KillThenCheck("page", toRewards,
-                  std::string(kInbox) + kRewardPage + "tap OpenCrate\nwait-screen RevealBallPassScreen\n");
+                  std::string(kInbox) + kRewardPage + "tap OpenCrate\nwait-screen RevealFootballPackScreen\n");
     KillThenCheck("claiming", toRewards + Held("updateMail") + "tap OpenCrate\nwait 1\n", kClaimed);
-    KillThenCheck("claimed", toRewards + "tap OpenCrate\nwait-screen RevealBallPassScreen\nwait 1\n", kClaimed);
+    KillThenCheck("claimed", toRewards + "tap OpenCrate\nwait-screen RevealFootballPackScreen\nwait 1\n", kClaimed);
 }
 
 }  // namespace

@@ -218,8 +218,12 @@ Ref<SceneObject> PlayerRevealItem::GetCardPrefab(PackData::eRevealType revealTyp
     if (!PlayerItem) return m_cardVFXPrefab;
     const std::string folder =
         revealType == PackData::eRevealType::ball_pass ? "Reveals/BallPassPackCards/" : "Reveals/FootballPackCards/";
+    // Card definitions are kept by layout family and star count, as the card widget finds them.
+    const bool isNat = PlayerItem->ItemType() == BrimItem::eItemType::nat;
+    const auto params =
+        UpgradePlayerParams::Instance()->GetUpgradeParams(PlayerItem->m_rarity, PlayerItem->m_playerEdition, isNat);
     const auto definition =
-        CardParams::Instance()->GetCardDefinition(PlayerItem->m_defId, static_cast<int>(PlayerItem->m_rarity) + 1);
+        params ? CardParams::Instance()->GetCardDefinition(PlayerItem->m_card, params->m_numStars) : nullptr;
     if (definition && !definition->m_cardRevealPrefab.empty() &&
         Assets::Exists(folder + definition->m_cardRevealPrefab))
         return Assets::Load<SceneObject>(folder + definition->m_cardRevealPrefab);

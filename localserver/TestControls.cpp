@@ -6,6 +6,7 @@
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
+#include "localserver/features/Identity.h"
 #include "localserver/live/LiveSessions.h"
 
 namespace Brim::LocalServer {
@@ -161,6 +162,7 @@ HttpResponse TestControls::Control(const HttpRequest& http) {
         {"fail", std::bind_front(&TestControls::Fail, this)},
         {"gamedata", OverrideGameData},
         {"handler", ScriptHandler},
+        {"identity", MakeIdentity},
         {"live", SteerLiveSessions},
         {"push", PushCommand},
         {"release", std::bind_front(&TestControls::Release, this)},

@@ -112,7 +112,7 @@ private:
         Set(CURLOPT_PROTOCOLS_STR, "http,https");
         Set(CURLOPT_NOPROXY, HostsWithoutProxy().c_str());
         Set(CURLOPT_NOSIGNAL, 1L);
-        Set(CURLOPT_FOLLOWLOCATION, 1L);
+        Set(CURLOPT_FOLLOWLOCATION, m_call.followRedirects ? 1L : 0L);
         Set(CURLOPT_MAXREDIRS, kMaxRedirects);
         Set(CURLOPT_TIMEOUT_MS, static_cast<long>(m_call.timeLimit.count()));
         Set(CURLOPT_WRITEFUNCTION, &AppendToString);

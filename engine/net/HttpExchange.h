@@ -15,6 +15,7 @@ struct HttpCall {
     HttpHeaders headers;
     std::optional<std::string> body;
     std::chrono::milliseconds timeLimit{0};  ///< For the whole exchange, in wall time. Zero is no limit.
+    bool followRedirects = true;             ///< Else a redirect is the reply, with its "location".
 };
 
 struct HttpReply {

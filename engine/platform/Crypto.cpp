@@ -103,6 +103,13 @@ std::string ToBase64(std::string_view bytes) {
     return text;
 }
 
+std::string ToBase64Url(std::string_view bytes) {
+    std::string text = ToBase64(bytes);
+    std::erase(text, '=');
+    for (char& c : text) c = c == '+' ? '-' : c == '/' ? '_' : c;
+    return text;
+}
+
 std::optional<std::string> FromBase64(std::string_view text) {
     std::string digits(text);
     std::erase_if(digits, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });

@@ -23,6 +23,8 @@ std::string AesEncrypt(std::string_view key, std::string_view iv, std::string_vi
 std::optional<std::string> AesDecrypt(std::string_view key, std::string_view iv, std::string_view encrypted);
 
 std::string ToBase64(std::string_view bytes);
+/// The alphabet of URLs ("-" and "_"), without padding.
+std::string ToBase64Url(std::string_view bytes);
 /// Takes the standard alphabet with its padding, and skips white space. None for anything else.
 std::optional<std::string> FromBase64(std::string_view text);
 /// Lower-case digits.

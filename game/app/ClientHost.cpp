@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetFolders.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AppLinks.h"
 #include "engine/platform/Application.h"
@@ -26,9 +27,12 @@ using namespace Engine;
 
 namespace {
 
+Global<std::string> g_lastUrlOpened;
+
 bool PretendToOpen(const std::string& url) {
     // The query stays out of the log: it may carry a token.
     Log::Info("Would open " + url.substr(0, url.find_first_of("?#")));
+    *g_lastUrlOpened = url;
     return true;
 }
 
@@ -49,6 +53,8 @@ ClientHost::ClientHost(LaunchOptions options) : m_options(std::move(options)) {
 }
 
 ClientHost::~ClientHost() { StopGame(); }
+
+std::string ClientHost::LastUrlOpened() { return *g_lastUrlOpened; }
 
 Engine::Window& ClientHost::GetWindow() {
     if (!m_window) throw std::logic_error("This client is headless, and has no window");

@@ -33,6 +33,8 @@ public:
     Engine::Window& GetWindow();
     /// Ends with "/".
     const std::string& ServerUrl() const { return m_options.serverUrl; }
+    /// In a test, where no browser opens: the last address the game asked to open, whole.
+    static std::string LastUrlOpened();
 
 private:
     void FindFirstScene() const;

@@ -1,7 +1,12 @@
 // The publisher's identity accounts, which a player links a game profile to so that it can be restored elsewhere.
 // Passwords are kept only as salted, stretched hashes, and neither they nor tokens are ever logged.
+//
+// It also plays the identity service's own web pages, for a sign-in in the system's browser: the authorization-code
+// flow of native applications, with a proof key (S256) and a redirect to a loopback port. The game server's
+// "getFusionAuthToken" trades the code, and the key's verifier, for the tokens.
 
 #include <optional>
+#include <regex>
 
 #include "engine/core/Json.h"
 #include "engine/core/Text.h"
@@ -11,6 +16,7 @@
 #include "localserver/Feature.h"
 #include "localserver/Refusal.h"
 #include "localserver/features/Accounts.h"
+#include "localserver/features/Identity.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -20,6 +26,12 @@ using Engine::eHash;
 constexpr const char* kIdentities = "identities";   ///< Shared: by e-mail in lower case.
 constexpr const char* kTokens = "identity_tokens";  ///< Shared: e-mails by the hash of an access token.
 constexpr const char* kResets = "password_resets";  ///< Shared: when each e-mail last asked for one.
+constexpr const char* kGrants = "identity_grants";  ///< Shared: sign-ins that wait for consent, by ticket.
+constexpr const char* kCodes = "identity_codes";    ///< Shared: codes not yet traded, by their hash.
+constexpr double kGrantSeconds = 600;               ///< How long a sign-in page's ticket and a code last.
+constexpr size_t kLongestField = 512;               ///< Any one field of the web pages.
+/// The applications that may ask for a sign-in.
+constexpr std::string_view kClientIds[] = {"brim-desktop"};
 constexpr int kStretching = 4096;
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kTokenBytes = 24;
@@ -68,6 +80,25 @@ std::string EmailOf(const Dictionary& credentials) {
     return Engine::ToLower(Engine::Trim(credentials.Get("e").ToString()));
 }
 
+void StoreIdentity(Request& request, const std::string& email, const std::string& password, const Dictionary& details) {
+    const std::string salt = Hex(Engine::RandomBytes(kSaltBytes));
+    request.Shared()
+        .Document(kIdentities)
+        .Set(email, Dictionary{{"salt", salt},
+                               {"hash", PasswordHash(salt, password)},
+                               {"country", details.Get("c")},
+                               {"birthdate", details.Get("b")},
+                               {"mailing_list", details.Get("m").ToBool()},
+                               {"player_id", ""}});
+}
+
+bool IsPasswordOf(Request& request, const std::string& email, const std::string& password) {
+    const Value identity = request.Shared().Document(kIdentities).Get(email);
+    if (!identity.IsDictionary()) return false;
+    const Dictionary& known = identity.AsDictionary();
+    return PasswordHash(known.Get("salt").ToString(), password) == known.Get("hash").ToString();
+}
+
 void ReplyWithTokens(Request& request, const std::string& email) {
     const std::string access = Hex(Engine::RandomBytes(kTokenBytes));
     const std::string refresh = Hex(Engine::RandomBytes(kTokenBytes));
@@ -77,10 +108,7 @@ void ReplyWithTokens(Request& request, const std::string& email) {
 
 void LoginIdentity(Request& request) {
     const Dictionary credentials = Credentials(request);
-    const Value identity = request.Shared().Document(kIdentities).Get(EmailOf(credentials));
-    const bool known = identity.IsDictionary();
-    const std::string salt = known ? identity.AsDictionary().Get("salt").ToString() : "";
-    if (!known || PasswordHash(salt, credentials.Get("p").ToString()) != identity.AsDictionary().Get("hash").ToString())
+    if (!IsPasswordOf(request, EmailOf(credentials), credentials.Get("p").ToString()))
         return request.Reply({{"status", "FAILED"}});
     ReplyWithTokens(request, EmailOf(credentials));
 }
@@ -93,13 +121,7 @@ void CreateIdentity(Request& request) {
     const Dictionary identities = request.Shared().Document(kIdentities);
     if (identities.Has(email)) return request.Reply({{"status", "ACCOUNT_EXISTS"}});
 
-    const std::string salt = Hex(Engine::RandomBytes(kSaltBytes));
-    identities.Set(email, Dictionary{{"salt", salt},
-                                     {"hash", PasswordHash(salt, password)},
-                                     {"country", credentials.Get("c")},
-                                     {"birthdate", credentials.Get("b")},
-                                     {"mailing_list", credentials.Get("m").ToBool()},
-                                     {"player_id", ""}});
+    StoreIdentity(request, email, password, credentials);
     ReplyWithTokens(request, email);
 }
 
@@ -110,6 +132,235 @@ void ResetPassword(Request& request) {
     if (!request.Shared().Document(kIdentities).Has(email)) return request.Reply({{"status", "ACCOUNT_NOT_FOUND"}});
     request.Shared().Document(kResets).Set(email, request.Now());
     request.Reply({{"status", "SUCCESS"}});
+}
+
+// The web pages of the sign-in.
+
+/// A sign-in as the application asked for it. Its redirect is checked before anything is sent there.
+struct Authorization {
+    std::string clientId;
+    std::string redirectUri;
+    std::string state;
+    std::string challenge;
+
+    Dictionary ToDictionary() const {
+        return {{"client_id", clientId}, {"redirect_uri", redirectUri}, {"state", state}, {"challenge", challenge}};
+    }
+};
+
+std::string Escape(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            case '\'': escaped += "&#39;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string QueryEscape(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            escaped += static_cast<char>(c);
+        } else {
+            escaped += {'%', kDigits[c >> 4], kDigits[c & 15]};
+        }
+    }
+    return escaped;
+}
+
+/// A form's fields, with "+" for a blank as browsers send them.
+HttpRequest FormOf(const HttpRequest& http) {
+    HttpRequest form;
+    std::string body = http.body;
+    for (char& c : body) c = c == '+' ? ' ' : c;
+    form.SetTarget("?" + body);
+    return form;
+}
+
+std::string FieldOf(const HttpRequest& fields, std::string_view name) {
+    std::string value = fields.Query(name);
+    if (value.size() > kLongestField) Reject("The field " + std::string(name) + " is too long");
+    return value;
+}
+
+/// Native applications receive the code on a loopback port of their own choosing, at its root.
+bool IsLoopbackRedirect(const std::string& uri) {
+    static const std::regex loopback(R"(http://(localhost|127\.0\.0\.1|\[::1\]):[0-9]{1,5}/)");
+    return std::regex_match(uri, loopback);
+}
+
+/// A challenge is the hash of a verifier of 43 to 128 characters, in base 64 for URLs: 43 characters.
+bool IsChallenge(const std::string& challenge) {
+    static const std::regex digest(R"([A-Za-z0-9_-]{43})");
+    return std::regex_match(challenge, digest);
+}
+
+HttpResponse Html(const std::string& title, const std::string& content, int status = OK) {
+    static constexpr std::string_view kStyle =
+        "body{margin:0;min-height:100vh;display:flex;align-items:center;justify-content:center;background:#0A1024;"
+        "color:#F4F7FF;font:16px Inter,system-ui,sans-serif}"
+        "main{width:420px;padding:32px;background:#141E3F;border:1px solid #34457F;border-radius:12px}"
+        "h1{margin:0 0 8px;font:32px 'Bebas Neue',Impact,sans-serif;letter-spacing:1px}"
+        "p{color:#9AA8D1;line-height:1.5}label{display:block;margin:16px 0 4px;color:#9AA8D1;font-size:13px;"
+        "text-transform:uppercase;letter-spacing:1px}"
+        "input{box-sizing:border-box;width:100%;height:48px;padding:0 12px;background:#0A1024;color:#F4F7FF;"
+        "border:1px solid #34457F;border-radius:12px;font-size:16px}"
+        ".row{display:flex;gap:12px;margin-top:24px}button{flex:1;height:48px;border-radius:12px;border:1px solid "
+        "#34457F;background:#1F2C58;color:#F4F7FF;font:20px 'Bebas Neue',Impact,sans-serif;cursor:pointer}"
+        "button.go{background:#C8F53A;border-color:#C8F53A;color:#0A1024}"
+        ".error{padding:12px;border-radius:12px;background:#3a1424;color:#FF4D5E}ul{color:#F4F7FF}";
+    return {status,
+            "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>" + Escape(title) +
+                "</title><style>" + std::string(kStyle) + "</style></head><body><main><h1>" + Escape(title) + "</h1>" +
+                content + "</main></body></html>",
+            "text/html; charset=utf-8"};
+}
+
+HttpResponse Redirect(const Authorization& asked, const std::string& query) {
+    return {
+        302, "", "text/plain", {{"Location", asked.redirectUri + "?" + query + "&state=" + QueryEscape(asked.state)}}};
+}
+
+/// Checks what the application asked for. Without a sound client and redirect, nothing may be sent to the redirect.
+std::optional<std::string> ProblemWith(const Authorization& asked) {
+    if (std::ranges::find(kClientIds, asked.clientId) == std::end(kClientIds)) return "This application is not known.";
+    if (!IsLoopbackRedirect(asked.redirectUri))
+        return "This application asked to be answered at an address that is not its own.";
+    if (!IsChallenge(asked.challenge)) return "This application did not send a proof key.";
+    return std::nullopt;
+}
+
+HttpResponse Refusal(const std::string& problem) {
+    return Html("Cannot sign in",
+                "<p class=\"error\">" + Escape(problem) +
+                    "</p><p>Close this window, go back to the game and start the sign-in again.</p>",
+                BAD_REQUEST);
+}
+
+std::string HiddenFields(const Dictionary& fields) {
+    std::string html;
+    for (const auto& [name, value] : fields)
+        html += "<input type=\"hidden\" name=\"" + Escape(name) + "\" value=\"" + Escape(value.ToString()) + "\">";
+    return html;
+}
+
+HttpResponse SignInPage(const Authorization& asked, const std::string& email, const std::string& error) {
+    const std::string problem = error.empty() ? "" : "<p class=\"error\">" + Escape(error) + "</p>";
+    return Html("Sign in", "<p>Sign in to your account to link your Brim career to it.</p>" + problem +
+                               "<form method=\"post\" action=\"authorize\">" + HiddenFields(asked.ToDictionary()) +
+                               "<label for=\"email\">E-mail</label><input id=\"email\" name=\"email\" type=\"email\" "
+                               "autocomplete=\"username\" value=\"" +
+                               Escape(email) +
+                               "\"><label for=\"password\">Password</label><input id=\"password\" name=\"password\" "
+                               "type=\"password\" autocomplete=\"current-password\"><div class=\"row\">"
+                               "<button name=\"action\" value=\"cancel\">Cancel</button>"
+                               "<button class=\"go\" name=\"action\" value=\"sign_in\">Sign in</button></div></form>");
+}
+
+HttpResponse ConsentPage(const std::string& ticket, const std::string& email) {
+    return Html("Allow Brim?",
+                "<p>Signed in as " + Escape(email) +
+                    ". Brim asks to:</p><ul><li>know your e-mail address</li><li>stay signed in, so that your "
+                    "career stays linked</li></ul><form method=\"post\" action=\"consent\">" +
+                    HiddenFields({{"ticket", ticket}}) +
+                    "<div class=\"row\"><button name=\"action\" value=\"deny\">Don't allow</button>"
+                    "<button class=\"go\" name=\"action\" value=\"allow\">Allow</button></div></form>");
+}
+
+Authorization AuthorizationIn(const HttpRequest& fields) {
+    return {FieldOf(fields, "client_id"), FieldOf(fields, "redirect_uri"), FieldOf(fields, "state"),
+            FieldOf(fields, "code_challenge")};
+}
+
+/// Runs the work as one transaction of the shared documents.
+template <class Work>
+HttpResponse InTransaction(Backend& backend, const char* what, Work work) {
+    Request request(backend, what, {});
+    HttpResponse response;
+    request.Run([&](Request& r) { response = work(r); });
+    request.Commit();
+    return response;
+}
+
+HttpResponse AuthorizePage(Backend&, const HttpRequest& http) {
+    const Authorization asked = AuthorizationIn(http);
+    if (FieldOf(http, "response_type") != "code")
+        return Refusal("This application asked for something other than a code.");
+    if (FieldOf(http, "code_challenge_method") != "S256") return Refusal("This application did not send a proof key.");
+    if (const auto problem = ProblemWith(asked)) return Refusal(*problem);
+    return SignInPage(asked, "", "");
+}
+
+HttpResponse SignIn(Backend& backend, const HttpRequest& http) {
+    const HttpRequest form = FormOf(http);
+    const Authorization asked{FieldOf(form, "client_id"), FieldOf(form, "redirect_uri"), FieldOf(form, "state"),
+                              FieldOf(form, "challenge")};
+    if (const auto problem = ProblemWith(asked)) return Refusal(*problem);
+    if (FieldOf(form, "action") == "cancel") return Redirect(asked, "error=login_cancelled");
+
+    const std::string email = Engine::ToLower(Engine::Trim(FieldOf(form, "email")));
+    return InTransaction(backend, "identitySignIn", [&](Request& request) {
+        if (!IsPasswordOf(request, email, FieldOf(form, "password")))
+            return SignInPage(asked, email,
+                              "That e-mail and password do not match an account. Check them and try again, or "
+                              "make an account in the game.");
+        const std::string ticket = Hex(Engine::RandomBytes(kTokenBytes));
+        Dictionary grant = asked.ToDictionary();
+        grant.Set("email", email);
+        grant.Set("expires", request.Now() + kGrantSeconds);
+        request.Shared().Document(kGrants).Set(TokenKey(ticket), grant);
+        return ConsentPage(ticket, email);
+    });
+}
+
+HttpResponse Consent(Backend& backend, const HttpRequest& http) {
+    const HttpRequest form = FormOf(http);
+    return InTransaction(backend, "identityConsent", [&](Request& request) {
+        const Dictionary grants = request.Shared().Document(kGrants);
+        const std::string key = TokenKey(FieldOf(form, "ticket"));
+        const Value found = grants.Get(key);
+        if (!found.IsDictionary() || found.AsDictionary().Get("expires").ToDouble() < request.Now())
+            return Refusal("This sign-in has expired.");
+        grants.Remove(key);
+        const Dictionary& grant = found.AsDictionary();
+        const Authorization asked{grant.Get("client_id").ToString(), grant.Get("redirect_uri").ToString(),
+                                  grant.Get("state").ToString(), grant.Get("challenge").ToString()};
+        if (FieldOf(form, "action") != "allow") return Redirect(asked, "error=access_denied");
+
+        const std::string code = Hex(Engine::RandomBytes(kTokenBytes));
+        request.Shared().Document(kCodes).Set(TokenKey(code), grant);
+        return Redirect(asked, "code=" + code);
+    });
+}
+
+/// The service keeps no session of its own in the browser, so there is nothing more to end.
+HttpResponse SignedOutPage(Backend&, const HttpRequest&) {
+    return Html("Signed out", "<p>You are signed out. You can close this window.</p>");
+}
+
+/// Trades a code for the tokens, once: the same client's redirect, and the verifier whose hash the sign-in carried.
+void TradeCode(Request& request) {
+    const Dictionary codes = request.Shared().Document(kCodes);
+    const std::string key = TokenKey(request.Text("auth_code"));
+    const Value found = codes.Get(key);
+    if (!found.IsDictionary()) return request.Reply({{"status", "FAILED"}});
+    codes.Remove(key);
+    const Dictionary& grant = found.AsDictionary();
+    const std::string verifier = request.Field<std::string>("code_verifier", "");
+    const bool sound = grant.Get("expires").ToDouble() >= request.Now() &&
+                       grant.Get("redirect_uri").ToString() == request.Text("redirect") && !verifier.empty() &&
+                       verifier.size() <= kLongestField &&
+                       Engine::ToBase64Url(Engine::Hash(eHash::SHA256, verifier)) == grant.Get("challenge").ToString();
+    if (!sound) return request.Reply({{"status", "FAILED"}});
+    ReplyWithTokens(request, grant.Get("email").ToString());
 }
 
 void LinkToPlayer(Request& request, const Dictionary& identity) {
@@ -142,7 +393,18 @@ const Feature kIdentity = Feature("identity")
                               .Handle("loginFusionAuth", LoginIdentity)
                               .Handle("createFusionAuthAccount", CreateIdentity)
                               .Handle("resetFusionAuthPassword", ResetPassword)
-                              .Handle("linkAccount", LinkAccount);
+                              .Handle("linkAccount", LinkAccount)
+                              .Handle("getFusionAuthToken", TradeCode)
+                              .Serve("GET", "identity/oauth2/authorize", AuthorizePage)
+                              .Serve("POST", "identity/oauth2/authorize", SignIn)
+                              .Serve("POST", "identity/oauth2/consent", Consent)
+                              .Serve("GET", "identity/oauth2/logout", SignedOutPage);
 
 }  // namespace
+
+void MakeIdentity(Request& request) {
+    const std::string email = Engine::ToLower(Engine::Trim(request.Text("email")));
+    StoreIdentity(request, email, request.Text("password"), {});
+    request.Reply({{"email", email}});
+}
 }  // namespace Brim::LocalServer

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "engine/core/Text.h"
+#include "engine/platform/Crypto.h"
 #include "engine/platform/Files.h"
 #include "framework/core/encoding/Encryption.h"
 #include "tests/localserver/LocalServerTest.h"
@@ -98,6 +99,93 @@ TEST_F(Identity, ALinkedAccountConflictsWithAnotherCareerUntilItIsRestored) {
 TEST_F(Identity, CredentialsThatAreNotPackedJsonAreRefused) {
     for (const char* creds : {"plain text", ""})
         EXPECT_EQ(Fetch(Prepare("loginFusionAuth", {{"creds", creds}})).status, 400) << creds;
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer
+
+namespace Brim::LocalServer {
+namespace {
+
+/// Plays the browser on the service's sign-in pages, for an application that waits on a loopback port.
+class IdentityPages : public Identity {
+protected:
+    static constexpr const char* kRedirect = "http://localhost:8166/";
+
+    IdentityPages() { Create("coach@example.com", "Secret#123"); }
+
+    static std::string Challenge(const std::string& verifier) {
+        return Engine::ToBase64Url(Engine::Hash(Engine::eHash::SHA256, verifier));
+    }
+    Engine::HttpReply Post(const std::string& page, const std::string& form) const {
+        Engine::HttpCall call{.url = m_server.Url() + "identity/oauth2/" + page, .method = "POST", .body = form};
+        call.headers.Set("content-type", "application/x-www-form-urlencoded");
+        call.followRedirects = false;
+        return Fetch(call);
+    }
+    /// Signs in and answers the consent; returns where the browser is sent.
+    std::string Authorize(const std::string& challenge, const std::string& password, const char* consent) const {
+        const std::string asked = "client_id=brim-desktop&redirect_uri=http%3A%2F%2Flocalhost%3A8166%2F&state=s1&"
+                                  "challenge=" +
+                                  challenge;
+        const Engine::HttpReply signedIn =
+            Post("authorize", asked + "&email=coach%40example.com&password=" + password + "&action=sign_in");
+        const size_t ticket = signedIn.body.find("name=\"ticket\" value=\"");
+        if (ticket == std::string::npos) return signedIn.body;
+        const std::string value = signedIn.body.substr(ticket + 21, signedIn.body.find('"', ticket + 21) - ticket - 21);
+        return Post("consent", "ticket=" + value + "&action=" + consent).headers.Find("location").value_or("");
+    }
+    static std::string CodeIn(const std::string& location) {
+        const size_t at = location.find("code=");
+        return at == std::string::npos ? "" : location.substr(at + 5, location.find('&', at) - at - 5);
+    }
+    Dictionary Trade(const std::string& code, const std::string& verifier, const std::string& redirect = kRedirect) {
+        return OwnReply("getFusionAuthToken",
+                        {{"auth_code", code}, {"redirect", redirect}, {"code_verifier", verifier}});
+    }
+};
+
+TEST_F(IdentityPages, ACodeIsTradedOnceAndOnlyWithItsOwnVerifierAndRedirect) {
+    const std::string verifier(43, 'v');
+    const std::string code = CodeIn(Authorize(Challenge(verifier), "Secret%23123", "allow"));
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(Trade(code, std::string(43, 'w')).At("status"), Value("FAILED"));
+    // A failed trade spends the code too.
+    EXPECT_EQ(Trade(code, verifier).At("status"), Value("FAILED"));
+
+    const std::string second = CodeIn(Authorize(Challenge(verifier), "Secret%23123", "allow"));
+    EXPECT_EQ(Trade(second, verifier, "http://localhost:9999/").At("status"), Value("FAILED"));
+    const std::string third = CodeIn(Authorize(Challenge(verifier), "Secret%23123", "allow"));
+    const Dictionary traded = Trade(third, verifier);
+    ASSERT_EQ(traded.At("status"), Value("SUCCESS"));
+    EXPECT_EQ(Link(traded.At("access_token")).At("status"), Value("SUCCESS"));
+    EXPECT_EQ(Trade(third, verifier).At("status"), Value("FAILED"));
+}
+
+TEST_F(IdentityPages, AWrongPasswordSaysWhatToDoAndARefusalGoesBackWithoutACode) {
+    const std::string challenge = Challenge(std::string(43, 'v'));
+    EXPECT_THAT(Authorize(challenge, "Wrong%231234", "allow"), testing::HasSubstr("Check them and try again"));
+    EXPECT_EQ(Authorize(challenge, "Secret%23123", "deny"), std::string(kRedirect) + "?error=access_denied&state=s1");
+}
+
+TEST_F(IdentityPages, NothingIsSentToARedirectThatIsNotTheApplicationsOwnLoopback) {
+    for (const char* redirect : {"https%3A%2F%2Fevil.example%2F", "http%3A%2F%2Flocalhost%3A8166%2Fx",
+                                 "http%3A%2F%2Flocalhost.evil.example%3A80%2F"}) {
+        const Engine::HttpReply page =
+            Get(std::string("identity/oauth2/authorize?client_id=brim-desktop&") +
+                "response_type=code&code_challenge_method=S256&code_challenge=" + Challenge("v") +
+                "&state=s&redirect_uri=" + redirect);
+        EXPECT_EQ(page.status, 400) << redirect;
+        const Engine::HttpReply cancel =
+            Post("authorize", std::string("client_id=brim-desktop&state=s&challenge=") + Challenge("v") +
+                                  "&action=cancel&redirect_uri=" + redirect);
+        EXPECT_EQ(cancel.status, 400) << redirect;
+        EXPECT_TRUE(cancel.headers.Find("location").value_or("").empty()) << redirect;
+    }
+    const Engine::HttpReply noProofKey =
+        Get("identity/oauth2/authorize?client_id=brim-desktop&response_type=code&redirect_uri="
+            "http%3A%2F%2Flocalhost%3A8166%2F&state=s");
+    EXPECT_EQ(noProofKey.status, 400);
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ bool IdentityLogic::HandleResponse(const std::string& json) {
     return true;
 }
 
+GetFusionAuthTokenLogic::GetFusionAuthTokenLogic(const std::string& authCode, const std::string& redirectUrl,
+                                                 const std::string& codeVerifier) {
+    m_data.Serialise("auth_code", authCode);
+    m_data.Serialise("redirect", redirectUrl);
+    m_data.Serialise("code_verifier", codeVerifier);
+}
+
 LoginFusionAuthLogic::LoginFusionAuthLogic(const std::string& email, const std::string& password) {
     WriteCredentials({{"e", email}, {"p", password}});
 }

@@ -30,6 +30,18 @@ private:
     std::string m_refreshToken;
 };
 
+/// Trades the code of a sign-in in the browser for the tokens, with the redirect it came back to and the proof key's
+/// verifier.
+class GetFusionAuthTokenLogic final : public IdentityLogic {
+public:
+    ENGINE_ENUM(eStatus, UNKNOWN, SUCCESS, FAILED);
+
+    GetFusionAuthTokenLogic(const std::string& authCode, const std::string& redirectUrl,
+                            const std::string& codeVerifier);
+    std::string GetHandlerID() const override { return "getFusionAuthToken"; }
+    eStatus GetStatus() const { return StatusAs<eStatus>(); }
+};
+
 class LoginFusionAuthLogic final : public IdentityLogic {
 public:
     ENGINE_ENUM(eStatus, UNKNOWN, SUCCESS, FAILED);

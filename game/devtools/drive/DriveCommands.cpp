@@ -12,6 +12,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "game/devtools/drive/Browser.h"
 #include "game/devtools/drive/Driver.h"
 #include "game/devtools/drive/Monkey.h"
 #include "game/devtools/drive/ScreenReader.h"
@@ -246,6 +247,7 @@ constexpr DriveCommand Commands[] = {
 
 std::vector<DriveCommand> AllCommands(std::span<const DriveCommand> extraCommands) {
     std::vector<DriveCommand> commands(std::begin(Commands), std::end(Commands));
+    commands.insert(commands.end(), BrowserCommands().begin(), BrowserCommands().end());
     commands.insert(commands.end(), extraCommands.begin(), extraCommands.end());
     return commands;
 }

@@ -106,6 +106,8 @@ void AccountScreen::Describe(Type<AccountScreen>& type) {
         .Handler("OnChooseCreate", &Self::OnChooseCreate)
         .Handler("OnRevealPasswords", &Self::OnRevealPasswords)
         .Handler("OnLogin", &Self::OnLogin)
+        .Handler("OnSignInWithBrowser", &Self::OnSignInWithBrowser)
+        .Handler("OnCancelBrowserSignIn", &Self::OnCancelBrowserSignIn)
         .Handler("OnCreateAccount", &Self::OnCreateAccount)
         .Handler("OnForgotPassword", &Self::OnForgotPassword)
         .Handler("OnSetLoginEmail", &Self::OnSetLoginEmail)
@@ -297,6 +299,37 @@ void AccountScreen::OnLogin() {
                          Remember(m_saveCreds);
                          OnSignedIn(request->AccessToken(), request->RefreshToken());
                      }});
+}
+
+void AccountScreen::OnSignInWithBrowser() {
+    const auto identity = BrimFusionAuthManager::Instance();
+    if (m_isBusy || !identity) return;
+    ShowPage("Browser");
+    LogToCollector("account_screen_login");
+    identity->Login({this, &AccountScreen::OnBrowserAnswered});
+}
+
+void AccountScreen::OnBrowserAnswered(const std::string& error, const std::string& accessToken,
+                                      const std::string& refreshToken) {
+    OnChooseCancel();
+    if (error.empty()) {
+        StartRequest();
+        return DoAccountLink(accessToken, refreshToken, eMergePolicy::NONE);
+    }
+    Say(error == "access_denied"     ? "TEXT_IdentityConsentRefused"
+        : error == "login_cancelled" ? "TEXT_IdentitySignInCancelled"
+                                     : "TEXT_IdentitySignInFailed");
+}
+
+void AccountScreen::OnCancelBrowserSignIn() {
+    if (const auto identity = BrimFusionAuthManager::Instance()) identity->CancelLogin();
+    OnChooseCancel();
+    Say("TEXT_IdentitySignInCancelled");
+}
+
+void AccountScreen::OnScreenDisabled() {
+    const auto identity = BrimFusionAuthManager::Instance();
+    if (identity && m_dd && m_dd->GetVariable("current_page") == "Browser") identity->CancelLogin();
 }
 
 void AccountScreen::OnCreateAccount() {

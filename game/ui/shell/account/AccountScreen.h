@@ -23,7 +23,8 @@ namespace Brim {
 /// Passwords show masked, unless the player asks to see them.
 class AccountScreen final : public Engine::Component,
                             public KW::Frontend::IScreenActivatedHandler,
-                            public KW::Frontend::IScreenUpdateHandler {
+                            public KW::Frontend::IScreenUpdateHandler,
+                            public KW::Frontend::IScreenDisabledHandler {
 public:
     static constexpr float CREATE_TIMEOUT = 30;  ///< Real seconds after which a busy screen frees itself.
 
@@ -36,6 +37,8 @@ public:
 
     void OnScreenActivated() override;
     void OnScreenUpdate() override;
+    /// A sign-in that still waits for the browser ends with the screen.
+    void OnScreenDisabled() override;
 
     void OnChooseCancel();
     void OnChooseLogin();
@@ -44,6 +47,9 @@ public:
     void OnRevealPasswords();
 
     void OnLogin();
+    /// Signs in on the identity service's pages, in the system's browser, and links once it has answered.
+    void OnSignInWithBrowser();
+    void OnCancelBrowserSignIn();
     void OnCreateAccount();
     /// For the e-mail of the sign-in page, whichever page shows.
     void OnForgotPassword();
@@ -84,6 +90,7 @@ private:
     /// Trims the field's text, and shows it masked. Returns the trimmed text.
     std::string TakePassword(Engine::InputField& field) const;
     void OnSignedIn(const std::string& accessToken, const std::string& refreshToken);
+    void OnBrowserAnswered(const std::string& error, const std::string& accessToken, const std::string& refreshToken);
     void ShowAndFree(const std::string& message);
     void OnLinked(const Engine::Ref<LinkAccountLogic>& request);
     void OnConflict(const Engine::Ref<LinkAccountLogic>& request);

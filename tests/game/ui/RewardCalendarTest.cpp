@@ -1,3 +1,4 @@
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/config/programs/RewardCalenderParams.h"
 #include "game/playerdata/programs/RewardCalender.h"
 #include "game/ui/shell/dialogs/RewardCalenderScreen.h"
@@ -56,6 +57,27 @@ TEST_F(RewardCalendar, AResetThatChangesNothingIsNotAskedForAgainAtOnceAndNoDayP
     Settle();
     EXPECT_EQ(Calls("collectCalenderReward"), 0);
     EXPECT_EQ(TopScreen(), "RewardCalenderScreen");
+}
+
+}  // namespace
+}  // namespace Tests
+
+namespace Tests {
+namespace {
+
+TEST_F(RewardCalendar, TheMenuMarksACalendarRewardOnlyWhenThePlayerHasACalendar) {
+    using namespace Brim;
+    const auto menu = [](std::string_view name) {
+        return QuickNav::Instance()->GetComponent<KW::Frontend::UIDataDictionary>()->GetVariable(name).ToBool();
+    };
+    Push("setRewardCalender", {{"calender_index", -1}});
+    QuickNav::Instance()->UpdateCTA();
+    EXPECT_FALSE(menu("show_calendar"));
+    EXPECT_FALSE(menu("show_calendar_cta"));
+
+    Push("setRewardCalender", {{"calender_index", 0}, {"calender_start_ts", 1.0}, {"last_collected_reward_ts", 0.0}});
+    QuickNav::Instance()->UpdateCTA();
+    EXPECT_TRUE(menu("show_calendar"));
 }
 
 }  // namespace

@@ -57,8 +57,10 @@ bool HasBetterPlayer() {
            PlayerData::GetTeamData()->CanLineupBeImproved(PlayerTeamData::DEFAULT_TEAM_ID);
 }
 
+/// Only a calendar that the player has: with none, every moment counts as collectable.
 bool HasCalendarReward() {
-    return RewardCalenderParams::Instance()->m_calenderEnabled && PlayerData::GetRewardCalender()->CanCollect();
+    const auto calendar = PlayerData::GetRewardCalender();
+    return RewardCalenderParams::Instance()->m_calenderEnabled && calendar->IsEnabled() && calendar->CanCollect();
 }
 
 bool HasUnreadMail() {

@@ -77,6 +77,7 @@ void ClientHost::StartGame() {
     KW::LocationServices::Get().UseHost(m_options.serverUrl);
     KW::Server::ServerSettings::OverrideHost(m_options.serverUrl);
     AppLinks::SetLaunchUrl(m_options.link);
+    SetToolOutputFolder(m_options.outputFolder);
     FindFirstScene();
     Scenes::Load(m_options.scene);
 }

@@ -2,12 +2,25 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <map>
+
+#include "engine/core/Global.h"
 #include "engine/core/Text.h"
 
 namespace Brim {
 namespace {
 
 constexpr int LargestWindowSide = 8192;
+
+/// The test boots and offline tools, each a scene that drives the game in place of a player.
+const std::map<std::string, std::string> kTestBoots = {
+    {"conversions", "Boot1ptConversionTest"},  {"level-cycle", "BootLevelCycleTest"},
+    {"uniforms", "BootUniformScreenshotTest"}, {"players", "BootPlayerScreenshotsTool"},
+    {"cards", "PlayerCardRenderingTool"},
+};
+
+Engine::Global<std::filesystem::path> g_toolOutput;
 
 int ParseWindowSide(const std::vector<std::string>& sides, std::size_t index) {
     const int side = sides.size() == 2 ? Engine::ParseInt(sides[index]).value_or(0) : 0;
@@ -29,8 +42,26 @@ void LaunchOptions::AddTo(CLI::App& commandLine) {
     commandLine.add_option("--link", link, "Start as if opened by this link")->type_name("URL");
     commandLine.add_flag("--test-controls", testControls,
                          "Start the local server with its test controls, which the debug menu's requests need");
+    const auto setTestBoot = [this](const std::string& name) {
+        scene = kTestBoots.at(name);
+        testControls = true;
+    };
+    std::vector<std::string> bootNames;
+    for (const auto& [name, bootScene] : kTestBoots) bootNames.push_back(name);
+    commandLine.add_option_function<std::string>("--test-boot", setTestBoot, "Start a test boot or an offline tool")
+        ->check(CLI::IsMember(bootNames))
+        ->type_name("NAME");
+    commandLine.add_option("--output", outputFolder, "Where the offline tools write their pictures")->type_name("DIR");
     commandLine.add_option("--scene", scene, "Start with this scene, which may be one of tests/assets")
         ->type_name("NAME");
 }
+
+std::filesystem::path ToolOutputFolder() {
+    if (!g_toolOutput->empty()) return *g_toolOutput;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : ".") / "Desktop";
+}
+
+void SetToolOutputFolder(std::filesystem::path folder) { *g_toolOutput = std::move(folder); }
 
 }  // namespace Brim

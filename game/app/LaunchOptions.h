@@ -19,10 +19,15 @@ struct LaunchOptions {
     int width = 1280;
     int height = 720;
     std::string scene = "BootGame";
-    std::string link;           ///< The one that opens the app, if any.
-    bool forTesting = false;    ///< Offscreen, and with the local server's test controls.
-    bool testControls = false;  ///< The local server's test controls, which the debug menu's requests need.
-    bool headless = false;      ///< With no window at all, and nothing drawn even into textures.
+    std::string link;                    ///< The one that opens the app, if any.
+    bool forTesting = false;             ///< Offscreen, and with the local server's test controls.
+    bool testControls = false;           ///< The local server's test controls, which the debug menu's requests need.
+    std::filesystem::path outputFolder;  ///< Where the offline tools write; empty for the desktop.
+    bool headless = false;               ///< With no window at all, and nothing drawn even into textures.
 };
+
+/// Where the offline tools write their pictures: the launch's output folder, or else the user's desktop.
+std::filesystem::path ToolOutputFolder();
+void SetToolOutputFolder(std::filesystem::path folder);
 
 }  // namespace Brim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     }
 
     void Boot();
+    /// For a boot scene of a test's own, which must never be unloaded or loaded again. Call it before Boot.
+    void ReplaceManagementScene(const std::string& scene, const std::string& replacement) {
+        std::ranges::replace(m_managementScenes, scene, replacement);
+    }
     /// Throws the player's data and the level away, and signs in again.
     void RebootPlayer() { RestartClient({}); }
     /// One that is asked for while another is loading is asserted, and waits its turn.
@@ -86,7 +91,7 @@ protected:
     Engine::Routine LoadBannedClientScene();
     static void ShowLoadingScreen();
 
-    const std::vector<std::string> m_managementScenes{"BootGame", "Management", "SharedScreens"};
+    std::vector<std::string> m_managementScenes{"BootGame", "Management", "SharedScreens"};
     std::map<std::string, float> m_sceneLoadTimes;      ///< Real seconds, of each scene's first load.
     Engine::Ref<Engine::SceneOperation> m_levelLoadOp;  ///< The next change of level waits for it.
 

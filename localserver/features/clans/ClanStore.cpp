@@ -165,7 +165,7 @@ List InviteTargets(Request& request, const std::string& viewerId, const std::str
             Dictionary{{"clan_id", id},
                        {"name", record.At("name")},
                        {"symbol", record.Get("symbol")},
-                       {"rank", RankOf(request, record)},
+                       {"rank", RankOf(request, record) + 1},
                        {"role", static_cast<int>(viewer)},
                        {"members", record.At("members").AsDictionary().Count()},
                        {"can_invite", true},
@@ -316,7 +316,7 @@ Dictionary ClientClan(Request& request, const Dictionary& clan, const std::strin
                                    {"avatar", owner.Get("a")},
                                    {"level", owner.Get("level")}});
     result.Set("score", ClanScore(request, clan));
-    result.Set("rank", RankOf(request, clan));
+    result.Set("rank", RankOf(request, clan) + 1);  // a place, as the screens show it
     result.Set("num_members", clan.At("members").AsDictionary().Count());
     result.Set("helmet_info", clan.Has("helmet") ? clan.At("helmet") : Value(Dictionary{{"HelmetName", ""}}));
 

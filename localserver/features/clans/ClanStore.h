@@ -49,7 +49,8 @@ void AddMember(Request& request, const Dictionary& clan, const std::string& play
 /// who has been there longest, or disbands it when nobody is left.
 void RemoveMember(Request& request, const Dictionary& clan, const std::string& playerId);
 
-/// The clan as the client reads it ("setClanData"), seen by the viewer: applications only for officers.
+/// The clan as the client reads it ("setClanData"), seen by the viewer: applications only for officers. Its "rank" is
+/// its place, from 1; the league table's rows count from 0.
 Dictionary ClientClan(Request& request, const Dictionary& clan, const std::string& viewerId);
 /// The short form of the recruiting lists and searches.
 Dictionary RecruitingClan(Request& request, const Dictionary& clan);

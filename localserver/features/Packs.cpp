@@ -16,6 +16,7 @@
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
+#include "localserver/features/programs/Season.h"
 #include "localserver/features/programs/Stats.h"
 
 namespace Brim::LocalServer {
@@ -63,8 +64,12 @@ Dictionary OnSaleRecord(Request& request, const std::string& defId) {
     return pack;
 }
 
+}  // namespace
+
 void SendActivePacks(Request& request) {
     const List packs;
+    // The season's power pass is bought once; the next season sells its own.
+    const bool hasPowerPass = HasPowerPass(request);
     for (const Value& defId : request.Params("packs").At("on_sale").AsList()) {
         // An offer that pops up greets a returning player, which a quiet account is not. One that names no place to
         // pop up at (a pack that names none pops up at boot) is only featured on the hub.
@@ -74,10 +79,13 @@ void SendActivePacks(Request& request) {
             return !places.IsList() || !places.AsList().IsEmpty();
         };
         const bool popsUp = offer.IsDictionary() && (names("initial_locations") || names("repeat_locations"));
+        if (hasPowerPass && IsPowerPass(Catalogue(request).At(defId.AsText()).AsDictionary())) continue;
         if (!popsUp || !IsQuietAccount(request)) packs.Add(OnSaleRecord(request, defId.AsText()));
     }
     request.Command("setActivePacks", {{"packs", packs}});
 }
+
+namespace {
 
 void SendAllPacks(Request& request) {
     request.Command("setPackTabOrdering", {{"order", request.Params("packs").At("tab_order")}});
@@ -255,6 +263,15 @@ const Feature kPacks = Feature("packs")
                            .Handle("updatePackOfferStatus", UpdateOfferStatus);
 
 }  // namespace
+
+bool IsPowerPass(const Dictionary& pack) {
+    const Value& contents = pack.Get("item_info");
+    if (!contents.IsList()) return false;
+    return std::ranges::any_of(contents.AsList(),
+                               [](const Value& entry) { return entry.AsDictionary().Get("id") == "power_pass"; });
+}
+
+bool HasPowerPass(Request& request) { return CurrentSeason(request).Get("premium_battle_pass").ToBool(); }
 
 bool CanBuyPackAgain(Request& request, const std::string& defId) {
     const int maxPurchases = Catalogue(request).At(defId).AsDictionary().Get("max_purchases").ToInt();

@@ -14,14 +14,6 @@
 namespace Brim::LocalServer {
 namespace {
 
-/// A pack whose contents are the premium road of the season: buying it unlocks that road, and it holds nothing else.
-bool IsPowerPass(const Dictionary& pack) {
-    const Value& contents = pack.Get("item_info");
-    if (!contents.IsList()) return false;
-    return std::ranges::any_of(contents.AsList(),
-                               [](const Value& entry) { return entry.AsDictionary().Get("id") == "power_pass"; });
-}
-
 struct Product {
     double price = 0;  ///< Dollars.
     RewardsDefinition rewards;
@@ -45,8 +37,6 @@ std::optional<Product> FindProduct(const Request& request, const std::string& id
     }
     return std::nullopt;
 }
-
-bool HasPowerPass(Request& request) { return CurrentSeason(request).Get("premium_battle_pass").ToBool(); }
 
 /// With a key that is made at the first sale and never leaves the server.
 std::string Sign(Request& request, const std::string& purchaseData) {

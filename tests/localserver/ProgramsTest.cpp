@@ -127,6 +127,20 @@ TEST_F(ProgramServer, TiersArePaidOnceAndThePremiumRoadOnlyWithThePass) {
     EXPECT_EQ(Items(OwnReply("collectFtuePassReward")), R"({"items":[]})");
 }
 
+TEST_F(ProgramServer, ThePowerPassIsOnSaleUntilBoughtAndAgainInTheNextSeason) {
+    const auto onSale = [&](const Dictionary& entries) {
+        for (const Value& pack : entries.At("setActivePacks").AsDictionary().At("packs").AsList())
+            if (pack.AsDictionary().At("def_id") == "power_pass") return true;
+        return false;
+    };
+    EXPECT_TRUE(onSale(Call("getPacks")));
+    EXPECT_EQ(BuyFromStore("battle_pass").At("result"), "VERIFY_SUCCESS");
+    EXPECT_FALSE(onSale(Call("getPacks")));
+
+    m_server.Control("clock", {{"set", m_season.At("finish_ts").ToDouble() + 10}});
+    EXPECT_TRUE(onSale(Call("login", {{"secretkey", m_player.At("secretkey")}})));
+}
+
 TEST_F(ProgramServer, TheBonusTakesItsPointsFromWhatLiesPastTheRoad) {
     EXPECT_EQ(OwnReply("collectSeasonalBonusReward").At("status"), "NOT_ENOUGH_POINTS");
     Document("season", {{"points", 2400 + 650}});

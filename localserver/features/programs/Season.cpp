@@ -6,6 +6,7 @@
 #include "game/config/programs/SeasonalProgramsParams.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Mail.h"
+#include "localserver/features/Packs.h"
 #include "localserver/features/Rewards.h"
 
 namespace Brim::LocalServer {
@@ -71,6 +72,7 @@ void GivePoints(Request& request, const RewardItem& item) {
 void GivePowerPass(Request& request, const RewardItem&) {
     CurrentSeason(request).Set("premium_battle_pass", true);
     SendSeason(request);
+    SendActivePacks(request);
 }
 
 void SendPasses(Request& request) {

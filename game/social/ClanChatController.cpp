@@ -195,7 +195,9 @@ void ClanChatController::OnChatMessage(Engine::Ref<ChatRoom> /*room*/, Engine::R
     m_messageRecievedEvents.Raise(message, m_chatMessages);
 }
 
-void ClanChatController::OnNotification(Engine::Ref<ChatRoom> /*room*/, Engine::Ref<Message> message) {
+void ClanChatController::OnNotification(Engine::Ref<ChatRoom> room, Engine::Ref<Message> message) {
+    // Listed as it comes, so it stays until expired, as one that a rebuild found unseen does.
+    if (message->m_ts > room->LastSeenTime) m_visibleNotifications.push_back(message);
     m_chatMessages.push_back(message);
     m_messageRecievedEvents.Raise(message, m_chatMessages);
 }

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/Json.h"
+#include "engine/net/HttpExchange.h"
 #include "engine/platform/ChildProcess.h"
 #include "engine/scene/Scene.h"
 #include "framework/core/location/LocationServices.h"
@@ -119,22 +121,69 @@ TEST_F(ClanChat, TwoMembersTalkBothWaysAndAKickedOneIsPutOut) {
     EXPECT_THAT(theOthersOutput(), testing::HasSubstr("PASSED  ] 1 test"));
 }
 
-/// The chat of a booted client that restarts.
-class ClanChatAfterReboot : public ClientTest {
+/// The chat of a booted client, in a clan of its own.
+class OwnClanChat : public ClientTest {
 protected:
+    static ClanChatController& Chat() { return *ClanChatController::Instance(); }
+
+    std::string CreateClan(const std::string& name) {
+        const auto create = Engine::Make<KW::Server::CreateClanLogic>(
+            name, "", KW::Server::ClanData::eJoinCriteria::EVERYONE, 1, "en", true);
+        EXPECT_TRUE(Complete(create));
+        return create->GetClanID();
+    }
     void EnterChatOf(const std::string& clanId) {
-        ClanChatController::Instance()->EnterClanChat(clanId);
+        Chat().EnterClanChat(clanId);
         const auto room = KW::Server::ChatController::Instance()->GetChatRoom("clan:" + clanId);
         ASSERT_TRUE(room);
         ASSERT_TRUE(StepUntil([&] { return room->State == KW::Server::ChatRoom::eState::JOINED; }));
     }
+    /// Another player joins the clan, which tells the notices room.
+    void AnotherJoins(const std::string& clanId) {
+        const Engine::Dictionary other = m_server.Control("account");
+        const Engine::Dictionary body{{"nonce", 1},
+                                      {"session_ts", 1000.0},
+                                      {"player_id", other.At("player_id")},
+                                      {"authtoken", other.At("authtoken")},
+                                      {"clan_id", clanId},
+                                      {"invited", false}};
+        EXPECT_EQ(Engine::HttpExchange::Fetch(m_server.Signed("api/joinClan", Engine::Json::Write(body))).status, 200);
+    }
+    static long Notices() {
+        return std::ranges::count_if(Chat().ChatMessages(), [](const auto& m) { return m->m_type == "join"; });
+    }
 };
 
-TEST_F(ClanChatAfterReboot, TheServersEditsStillReachTheChat) {
-    const auto create = Engine::Make<KW::Server::CreateClanLogic>(
-        "Rebooters", "", KW::Server::ClanData::eJoinCriteria::EVERYONE, 1, "en", true);
-    ASSERT_TRUE(Complete(create));
-    const std::string clanId = create->GetClanID();
+TEST_F(OwnClanChat, ANoticeNewWhenListedStaysUntilExpiredAndOneAlreadySeenIsHidden) {
+    const std::string clanId = CreateClan("Noticers");
+    EnterChatOf(clanId);
+    Chat().SendChatMessage("Mine");
+    StepSeconds(3);
+    AnotherJoins(clanId);
+    ASSERT_TRUE(StepUntil([] { return Notices() == 1; }));
+    // The player's own line is never unseen.
+    EXPECT_EQ(Chat().GetNumUnseenMessages(), 1);
+
+    Chat().RecordAllMessagesSeen();
+    EXPECT_EQ(Chat().GetNumUnseenMessages(), 0);
+    Chat().RebuildMessages();
+    EXPECT_EQ(Notices(), 1);
+    Chat().ExpireSeenNotifications();
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_EQ(Chat().ChatMessages().size(), 1u);
+
+    // Entering the same clan's chat again joins nothing anew; a seen notice stays hidden when the rooms come back.
+    Chat().EnterClanChat(clanId);
+    EXPECT_TRUE(Chat().IsConnected());
+    Chat().LeaveClanChat();
+    EXPECT_FALSE(Chat().IsConnected());
+    EnterChatOf(clanId);
+    EXPECT_EQ(Notices(), 0);
+    EXPECT_EQ(Chat().ChatMessages().size(), 1u);
+}
+
+TEST_F(OwnClanChat, TheServersEditsStillReachTheChatAfterARestart) {
+    const std::string clanId = CreateClan("Rebooters");
     EnterChatOf(clanId);
     ClanChatController::Instance()->SendChatMessage("Typo");
     ASSERT_TRUE(StepUntil([&] {

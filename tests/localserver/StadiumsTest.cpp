@@ -1,0 +1,169 @@
+#include "tests/localserver/LocalServerTest.h"
+
+namespace Brim::LocalServer {
+namespace {
+
+constexpr double kDay = 24 * 3600;
+constexpr double kFuelPeriod = 1800;  // Half an hour a unit, five at most.
+
+class StadiumsServer : public LocalServerTest {
+protected:
+    StadiumsServer() {
+        m_server.Control("clock", {{"frozen", true}, {"set", 2000 * kDay}});
+        SetResources({{"cash", 100000}, {"gems", 1000}});
+    }
+
+    Dictionary Document(const std::string& name, const Dictionary& set = {}) {
+        const Dictionary fields{{"player_id", m_player.At("player_id")}, {"name", name}};
+        if (set.Count() > 0) fields.Set("set", set);
+        return m_server.Control("document", fields);
+    }
+    void SetResources(const Dictionary& set) { Document("resources", set); }
+    int Resource(const char* type) { return Document("resources").Get(type).ToInt(); }
+    Dictionary State() {
+        return Call("login", {{"secretkey", m_player.At("secretkey")}}).At("setPlayerStadiumsModeData").AsDictionary();
+    }
+    Dictionary Stadium(const std::string& id) {
+        return Document("stadiums").At("stadiums").AsDictionary().At(id).AsDictionary();
+    }
+    int Fuel() {
+        const Dictionary state = Document("stadiums");
+        const double elapsed = 2000 * kDay + m_advanced - state.Get("fuel").ToDouble();
+        return state.Get("extra_fuel").ToInt() + std::min(5, static_cast<int>(elapsed / kFuelPeriod));
+    }
+    void Advance(double seconds) {
+        m_advanced += seconds;
+        m_server.Control("clock", {{"advance", seconds}});
+    }
+
+    Dictionary SetUpMatch(const std::string& stadium) { return OwnReply("setupStadiumsModeMatch", {{"stadium_id", stadium}}); }
+    Dictionary Start(const std::string& stadium) {
+        return OwnReply("startStadiumsModeMatch", {{"stadium_id", stadium}, {"opponent_id", "bot"}});
+    }
+    Dictionary Finish(const std::string& stadium, int ours, int theirs) {
+        return OwnReply("finishStadiumsModeMatch", {{"stadium_id", stadium},
+                                                    {"player_score", ours},
+                                                    {"opponent_score", theirs},
+                                                    {"forfeit", false}});
+    }
+    Dictionary Play(const std::string& stadium, bool win) {
+        SetUpMatch(stadium);
+        Start(stadium);
+        return Finish(stadium, win ? 21 : 7, win ? 7 : 21);
+    }
+    bool IsRejected(const char* id, const Dictionary& fields) { return Fetch(Prepare(id, fields)).status != 200; }
+
+    double m_advanced = 0;
+};
+
+TEST_F(StadiumsServer, ANewPlayerHasTheFirstStadiumOpenFullFuelAndEveryOtherStadiumLocked) {
+    const Dictionary state = State();
+    const Dictionary stadiums = state.At("stadiums").AsDictionary();
+    ASSERT_GE(stadiums.Count(), 8) << "enough stadiums for a week";
+    EXPECT_FALSE(stadiums.At("sandlot").AsDictionary().At("is_locked").ToBool());
+    EXPECT_TRUE(stadiums.At("harbor").AsDictionary().At("is_locked").ToBool());
+    EXPECT_EQ(state.At("current_stadium").AsText(), "sandlot");
+    EXPECT_EQ(state.At("total_trophies").ToInt(), 0);
+    EXPECT_EQ(Fuel(), 5);
+    EXPECT_TRUE(IsRejected("setupStadiumsModeMatch", {{"stadium_id", "harbor"}})) << "locked";
+    EXPECT_TRUE(IsRejected("setupStadiumsModeMatch", {{"stadium_id", "nowhere"}}));
+}
+
+TEST_F(StadiumsServer, AMatchStakesTheWagerThatAWinPaysBackTwiceWithTrophiesAndFinishesOnce) {
+    const int cash = Resource("cash");
+    SetUpMatch("sandlot");
+    const Dictionary started = Start("sandlot");
+    EXPECT_EQ(started.At("status").AsText(), "SUCCESS");
+    EXPECT_EQ(Resource("cash"), cash - 100);
+    EXPECT_EQ(Fuel(), 4);
+
+    const Dictionary won = Finish("sandlot", 21, 7);
+    EXPECT_TRUE(won.At("won").ToBool());
+    EXPECT_EQ(won.At("trophy_change").ToInt(), 20);
+    EXPECT_EQ(won.At("rewards").AsDictionary().At("resources").AsDictionary().At("cash").ToInt(), 200);
+    EXPECT_EQ(Resource("cash"), cash + 100);
+    EXPECT_EQ(Stadium("sandlot").At("wins").ToInt(), 1);
+    EXPECT_TRUE(IsRejected("finishStadiumsModeMatch", {{"stadium_id", "sandlot"},
+                                                        {"player_score", 21},
+                                                        {"opponent_score", 7},
+                                                        {"forfeit", false}}))
+        << "a match counts once";
+    EXPECT_EQ(Resource("cash"), cash + 100);
+
+    const Dictionary lost = Play("sandlot", false);
+    EXPECT_FALSE(lost.At("won").ToBool());
+    EXPECT_EQ(lost.At("trophy_change").ToInt(), 0) << "the first stadium costs no trophies";
+    EXPECT_EQ(Resource("cash"), cash);
+    EXPECT_EQ(Stadium("sandlot").At("losses").ToInt(), 1);
+}
+
+TEST_F(StadiumsServer, FuelRunsOutComesBackWithTheClockAndIsRefilledForGemsAtTheDaysPrices) {
+    for (int i = 0; i < 5; ++i) Play("sandlot", false);
+    EXPECT_EQ(Fuel(), 0);
+    EXPECT_EQ(SetUpMatch("sandlot").At("status").AsText(), "NO_FUEL");
+    EXPECT_EQ(Start("sandlot").At("status").AsText(), "NO_FUEL");
+
+    Advance(kFuelPeriod);
+    EXPECT_EQ(Fuel(), 1);
+    Play("sandlot", false);
+
+    const int gems = Resource("gems");
+    EXPECT_TRUE(IsRejected("refillStadiumFuel", {{"cost", 40}})) << "the first refill of a day costs 20";
+    for (const int price : {20, 40, 80, 80}) {
+        Call("refillStadiumFuel", {{"cost", price}});
+        for (int i = 0; i < 5; ++i) Play("sandlot", false);
+    }
+    EXPECT_EQ(Resource("gems"), gems - 220);
+    EXPECT_EQ(Fuel(), 0);
+
+    Advance(kDay);
+    EXPECT_TRUE(IsRejected("refillStadiumFuel", {{"cost", 20}})) << "the tank has filled up again";
+    for (int i = 0; i < 5; ++i) Play("sandlot", false);
+    Call("refillStadiumFuel", {{"cost", 20}});
+    EXPECT_EQ(Fuel(), 5);
+    EXPECT_EQ(Resource("gems"), gems - 240);
+}
+
+TEST_F(StadiumsServer, ACompletedStadiumOpensTheNextAndPaysItsCompletionRewardsOnce) {
+    EXPECT_EQ(OwnReply("collectCompletionRewards", {{"stadium_id", "sandlot"}}).At("status").AsText(), "NOT_COMPLETED");
+    for (int i = 0; i < 5; ++i) {
+        Advance(kFuelPeriod);
+        Play("sandlot", true);
+    }
+    const Dictionary state = State();
+    EXPECT_EQ(state.At("total_trophies").ToInt(), 100);
+    EXPECT_TRUE(Stadium("sandlot").At("is_completed").ToBool());
+    EXPECT_FALSE(Stadium("harbor").At("is_locked").ToBool());
+    EXPECT_EQ(state.At("current_stadium").AsText(), "harbor");
+
+    Advance(kFuelPeriod);
+    EXPECT_EQ(Play("sandlot", true).At("trophy_change").ToInt(), 0) << "trophies stop at the cap";
+
+    const int gems = Resource("gems");
+    const Dictionary collected = OwnReply("collectCompletionRewards", {{"stadium_id", "sandlot"}});
+    EXPECT_EQ(collected.At("rewards").AsDictionary().At("items").AsList().Count(), 3);
+    EXPECT_EQ(Resource("gems"), gems + 50);
+    const Dictionary again = OwnReply("collectStadiumCompletionRewards", {{"stadium_id", "sandlot"}});
+    EXPECT_EQ(again.At("status").AsText(), "ALREADY_COLLECTED");
+    EXPECT_NE(again.At("message").AsText().find("already collected"), std::string::npos);
+    EXPECT_EQ(Resource("gems"), gems + 50);
+
+    // Losing at the next stadium takes trophies there, never below none, and never locks a stadium again.
+    EXPECT_EQ(Play("harbor", false).At("trophy_change").ToInt(), 0);
+    Play("harbor", true);
+    EXPECT_EQ(Play("harbor", false).At("trophy_change").ToInt(), -5);
+    EXPECT_FALSE(Stadium("harbor").At("is_locked").ToBool());
+}
+
+TEST_F(StadiumsServer, AStakeThatThePlayerCannotAffordIsRefusedInWordsAndCostsNothing) {
+    SetResources({{"cash", 50}});
+    const Dictionary refused = SetUpMatch("sandlot");
+    EXPECT_EQ(refused.At("status").AsText(), "CANT_AFFORD");
+    EXPECT_TRUE(refused.At("message").AsText().starts_with("TEXT_"));
+    EXPECT_EQ(Start("sandlot").At("status").AsText(), "CANT_AFFORD");
+    EXPECT_EQ(Fuel(), 5);
+    EXPECT_EQ(Resource("cash"), 50);
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

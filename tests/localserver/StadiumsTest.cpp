@@ -36,15 +36,16 @@ protected:
         m_server.Control("clock", {{"advance", seconds}});
     }
 
-    Dictionary SetUpMatch(const std::string& stadium) { return OwnReply("setupStadiumsModeMatch", {{"stadium_id", stadium}}); }
+    Dictionary SetUpMatch(const std::string& stadium) {
+        return OwnReply("setupStadiumsModeMatch", {{"stadium_id", stadium}});
+    }
     Dictionary Start(const std::string& stadium) {
         return OwnReply("startStadiumsModeMatch", {{"stadium_id", stadium}, {"opponent_id", "bot"}});
     }
     Dictionary Finish(const std::string& stadium, int ours, int theirs) {
-        return OwnReply("finishStadiumsModeMatch", {{"stadium_id", stadium},
-                                                    {"player_score", ours},
-                                                    {"opponent_score", theirs},
-                                                    {"forfeit", false}});
+        return OwnReply(
+            "finishStadiumsModeMatch",
+            {{"stadium_id", stadium}, {"player_score", ours}, {"opponent_score", theirs}, {"forfeit", false}});
     }
     Dictionary Play(const std::string& stadium, bool win) {
         SetUpMatch(stadium);
@@ -83,10 +84,9 @@ TEST_F(StadiumsServer, AMatchStakesTheWagerThatAWinPaysBackTwiceWithTrophiesAndF
     EXPECT_EQ(won.At("rewards").AsDictionary().At("resources").AsDictionary().At("cash").ToInt(), 200);
     EXPECT_EQ(Resource("cash"), cash + 100);
     EXPECT_EQ(Stadium("sandlot").At("wins").ToInt(), 1);
-    EXPECT_TRUE(IsRejected("finishStadiumsModeMatch", {{"stadium_id", "sandlot"},
-                                                        {"player_score", 21},
-                                                        {"opponent_score", 7},
-                                                        {"forfeit", false}}))
+    EXPECT_TRUE(
+        IsRejected("finishStadiumsModeMatch",
+                   {{"stadium_id", "sandlot"}, {"player_score", 21}, {"opponent_score", 7}, {"forfeit", false}}))
         << "a match counts once";
     EXPECT_EQ(Resource("cash"), cash + 100);
 

@@ -13,6 +13,7 @@
 #include "game/match/rules/MatchStats.h"
 #include "game/match/rules/PointHistory.h"
 #include "game/matchsetup/InGameModeSetup.h"
+#include "game/ui/modes/stadiums/StadiumPostMatchManager.h"
 
 namespace Brim {
 namespace {
@@ -98,7 +99,9 @@ void Game::CheckForUnappliedResults() {
 void Game::ResultsLogicCallback(const KW::Server::GenericServerTransactionLogic& request) {
     ResultsState = eResultsState::Answered;
     ResultsData = request.GetResult();
-    // TODO: hand the result of a stadium match to the stadiums mode's post-match screens.
+    const InGameModeSetup& setup = InGameModeSetup::Current();
+    if (setup.Mode == eGameMode::STADIUMS_MODE && ResultsData)
+        StadiumPostMatchManager::Instance()->SetPostMatchData(*ResultsData, setup);
 }
 
 void Game::ForfeitGame(eForfeitType forfeitType) {

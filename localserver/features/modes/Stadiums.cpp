@@ -107,7 +107,8 @@ public:
     RewardsDefinition CollectCompletionRewards(const Definition& stadium) {
         const Dictionary record = Record(stadium.m_id);
         if (record.Get("completion_rewards_collected").ToBool())
-            return Refuse("ALREADY_COLLECTED", "Completion rewards already collected for this stadium"), RewardsDefinition{};
+            return Refuse("ALREADY_COLLECTED", "Completion rewards already collected for this stadium"),
+                   RewardsDefinition{};
         if (!record.Get("is_completed").ToBool())
             return Refuse("NOT_COMPLETED", "Stadium not completed yet"), RewardsDefinition{};
         record.Set("completion_rewards_collected", true);
@@ -121,8 +122,9 @@ public:
         const int low = range.AsList().At(0).ToInt();
         const int high = range.AsList().At(1).ToInt();
         const double progress =
-            stadium.m_trophyCap > 0 ? std::min(1.0, Record(stadium.m_id).Get("trophies").ToDouble() / stadium.m_trophyCap)
-                                    : 0;
+            stadium.m_trophyCap > 0
+                ? std::min(1.0, Record(stadium.m_id).Get("trophies").ToDouble() / stadium.m_trophyCap)
+                : 0;
         return low + static_cast<int>((high - low) * progress);
     }
 
@@ -138,7 +140,8 @@ public:
         for (const Definition& stadium : m_params.m_stadiums) {
             const Dictionary record = Record(stadium.m_id);
             if (total >= stadium.m_trophiesToUnlock) record.Set("is_locked", false);
-            record.Set("is_completed", stadium.m_trophyCap > 0 && record.Get("trophies").ToInt() >= stadium.m_trophyCap);
+            record.Set("is_completed",
+                       stadium.m_trophyCap > 0 && record.Get("trophies").ToInt() >= stadium.m_trophyCap);
             if (!record.At("is_locked").ToBool()) m_state.Set("current_stadium", stadium.m_id);
         }
         m_request.Command("setPlayerStadiumsModeData", m_state);
@@ -228,8 +231,8 @@ void StartMatch(Request& request) {
             club == own ? static_cast<BrimStructure::eTeam>((static_cast<int>(club) + 1) % BrimStructure::kNumClubs)
                         : club;
         SendMatchAgainstClub(request, mode, other, stadiums.Opponent(stadium));
-        opponentTrophies =
-            std::max(0, request.Player().Document(kState).Get("total_trophies").ToInt() + request.Random().Range(-40, 41));
+        opponentTrophies = std::max(
+            0, request.Player().Document(kState).Get("total_trophies").ToInt() + request.Random().Range(-40, 41));
     }
     stadiums.Send();
     request.Reply({{"status", "SUCCESS"},
@@ -249,6 +252,7 @@ void FinishMatch(Request& request) {
     Dictionary rewards{{"items", List()}};
     if (won) {
         const int cash = 2 * stadium.m_match_wager;
+<<<<<<< HEAD
         RewardsDefinition paid{.m_items = {{.m_type = RewardItem::eType::resource,
                                             .m_resourceType = eResourceType::cash,
                                             .m_num = cash}}};
@@ -260,6 +264,16 @@ void FinishMatch(Request& request) {
             } else {
                 paid.m_items.push_back(item);
             }
+=======
+        RewardsDefinition paid{
+            .m_items = {{.m_type = RewardItem::eType::resource, .m_resourceType = eResourceType::cash, .m_num = cash}}};
+        std::vector<std::string> crates;
+        for (const RewardItem& item : stadium.m_winRewards.m_items) {
+            if (item.m_type == RewardItem::eType::pack)
+                crates.push_back(item.m_id);
+            else
+                paid.m_items.push_back(item);
+>>>>>>> 3a1b55b (Stadiums mode is open from mode select: a carousel of eight stadiums, a pre-match that looks for a live opponent and falls back to the bot, a countdown to kick-off, and the match's cash and trophies played over the carousel afterwards)
         }
         RewardsDefinition granted = Grant(request, paid);
         rewards = ToDictionary(granted);

@@ -97,6 +97,25 @@ TEST_F(StadiumsServer, AMatchStakesTheWagerThatAWinPaysBackTwiceWithTrophiesAndF
     EXPECT_EQ(Stadium("sandlot").At("losses").ToInt(), 1);
 }
 
+TEST_F(StadiumsServer, AWinPutsTheStadiumsCrateInTheFirstFreeSlotUntilTheSlotsAreFull) {
+    for (int slot = 0; slot < 4; ++slot) {
+        Advance(kFuelPeriod);
+        const List items = Play("sandlot", true).At("rewards").AsDictionary().At("items").AsList();
+        const auto crate = std::ranges::find_if(
+            items, [](const Value& item) { return item.AsDictionary().Get("type") == Value("crate"); });
+        ASSERT_NE(crate, items.end()) << "win " << slot;
+        EXPECT_EQ(crate->AsDictionary().At("id").AsText(), "crate_silver_tier_1");
+        EXPECT_EQ(crate->AsDictionary().At("index").ToInt(), slot);
+    }
+    EXPECT_EQ(Document("stadiums").At("crates").AsList().Count(), 4);
+    Advance(kFuelPeriod);
+    const List items = Play("sandlot", true).At("rewards").AsDictionary().At("items").AsList();
+    EXPECT_TRUE(std::ranges::none_of(items, [](const Value& item) {
+        return item.AsDictionary().Get("type") == Value("crate");
+    })) << "no crate without a free slot";
+    EXPECT_EQ(Document("stadiums").At("crates").AsList().Count(), 4);
+}
+
 TEST_F(StadiumsServer, FuelRunsOutComesBackWithTheClockAndIsRefilledForGemsAtTheDaysPrices) {
     for (int i = 0; i < 5; ++i) Play("sandlot", false);
     EXPECT_EQ(Fuel(), 0);

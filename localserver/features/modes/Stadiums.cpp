@@ -252,10 +252,8 @@ void FinishMatch(Request& request) {
     Dictionary rewards{{"items", List()}};
     if (won) {
         const int cash = 2 * stadium.m_match_wager;
-<<<<<<< HEAD
-        RewardsDefinition paid{.m_items = {{.m_type = RewardItem::eType::resource,
-                                            .m_resourceType = eResourceType::cash,
-                                            .m_num = cash}}};
+        RewardsDefinition paid{
+            .m_items = {{.m_type = RewardItem::eType::resource, .m_resourceType = eResourceType::cash, .m_num = cash}}};
         // Reading the entry has named a pack among the win rewards after its stadium, as "sandlot_silver".
         std::vector<std::string> crateKinds;
         for (const RewardItem& item : stadium.m_winRewards.m_items) {
@@ -264,16 +262,6 @@ void FinishMatch(Request& request) {
             } else {
                 paid.m_items.push_back(item);
             }
-=======
-        RewardsDefinition paid{
-            .m_items = {{.m_type = RewardItem::eType::resource, .m_resourceType = eResourceType::cash, .m_num = cash}}};
-        std::vector<std::string> crates;
-        for (const RewardItem& item : stadium.m_winRewards.m_items) {
-            if (item.m_type == RewardItem::eType::pack)
-                crates.push_back(item.m_id);
-            else
-                paid.m_items.push_back(item);
->>>>>>> 3a1b55b (Stadiums mode is open from mode select: a carousel of eight stadiums, a pre-match that looks for a live opponent and falls back to the bot, a countdown to kick-off, and the match's cash and trophies played over the carousel afterwards)
         }
         RewardsDefinition granted = Grant(request, paid);
         rewards = ToDictionary(granted);

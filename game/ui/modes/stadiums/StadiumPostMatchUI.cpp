@@ -123,10 +123,10 @@ Routine StadiumPostMatchUI::RewardSequence() {
     TriggerTrophyUpdate(record.StadiumId, record.TrophyChange);
     co_await WaitRealSeconds(m_postTrophyDelay);
     if (record.HasCrateReward && m_crateContainer) {
+        m_crateContainer->SetActive(true);
         if (const auto dd = DictionaryOf(m_crateContainer)) dd->SetVariable("def_id", record.CrateId);
         if (const auto crate = m_crateContainer->GetComponentInChildren<PostMatchStadiumCrate>(true))
             crate->SetCrateId(record.CrateId);
-        m_crateContainer->SetActive(true);
         co_await WaitRealSeconds(m_crateShowDelay);
     }
     co_await WaitRealSeconds(m_postTrophyDelay);
@@ -186,6 +186,7 @@ void PostMatchStadiumCrate::Start() {
 
 void PostMatchStadiumCrate::SetCrateId(const std::string& crateId) {
     m_crateId = crateId;
+    if (!m_dd) m_dd = GetComponent<UIDataDictionary>();
     if (!m_dd) return Log::Error("[PostMatchStadiumCrate] UIDataDictionary not set!", this);
     m_dd->SetVariables({{"crate_type", CrateType(crateId)}, {"crate_tier", CrateTier(crateId)}});
 }

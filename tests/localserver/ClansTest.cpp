@@ -392,6 +392,22 @@ TEST_F(ClanServer, OnlyTheOwnerOrAnEditingLeaderChangesTheSettings) {
     EXPECT_EQ(set(m_other, {{"name", "IRON LINEMEN"}}).AsDictionary().At("NAME").AsText(), "NOT_AVAILABLE");
 }
 
+TEST_F(ClanServer, WithItsInactivityRulesOnAClanLetsGoOfThoseAwayTooLong) {
+    const std::string clanId = ClanOf(m_player, {m_other, m_third});
+    As(m_player, "promotePlayerInClan", {{"clan_id", clanId}, {"promote_id", m_other.At("player_id")}, {"role", 2}});
+    As(m_player, "setClanSettings", {{"clan_id", clanId}, {"inactive_kick", 7.0}, {"inactive_demote", 3.0}});
+    m_server.Control("clock", {{"advance", 4 * 86400}});
+    As(m_third, "getPlayerClanData");
+    As(m_player, "getPlayerClanData");
+    EXPECT_EQ(RoleOf(m_other, clanId), 1);
+    m_server.Control("clock", {{"advance", 3 * 86400}});
+    As(m_player, "getPlayerClanData");
+    EXPECT_EQ(RoleOf(m_other, clanId), -1);
+    EXPECT_EQ(RoleOf(m_third, clanId), 0);
+    EXPECT_EQ(RoleOf(m_player, clanId), 3);
+    EXPECT_EQ(OwnClanOf(m_other), "");
+}
+
 TEST_F(ClanServer, AMessageIsDeletedByItsSenderOrAnOfficer) {
     const std::string clanId = ClanOf(m_player, {m_other, m_third});
     const std::string chat = "clan:" + clanId;

@@ -266,12 +266,37 @@ void HelpClanMember(Request& request) {
         if (id != me) request.Push(id, "setClanHelp", help);
 }
 
+/// With the clan's inactivity rules on, a leader away for "inactive_demote" days becomes a member, and a member away
+/// for "inactive_kick" days leaves; the owner stays.
+void ApplyInactivityRules(Request& request, const Dictionary& clan) {
+    const double kickDays = clan.Get("inactive_kick").ToDouble();
+    if (!clan.Get("inactive_update").ToBool() || kickDays <= 0) return;
+    const double demoteDays = clan.Get("inactive_demote").ToDouble();
+    std::vector<std::string> leaving;
+    for (const auto& [id, value] : clan.At("members").AsDictionary()) {
+        const Dictionary member = value.AsDictionary();
+        const double awayDays = (request.Now() - member.Get("updated_ts").ToDouble()) / 86400;
+        if (IsMadeUp(id) || id == clan.At("owner").AsText() || member.Get("updated_ts").ToDouble() <= 0) continue;
+        if (awayDays >= kickDays) {
+            leaving.push_back(id);
+        } else if (demoteDays > 0 && awayDays >= demoteDays && member.Get("role").ToInt() == LEADER) {
+            member.Set("role", static_cast<int>(MEMBER));
+        }
+    }
+    for (const std::string& id : leaving) {
+        Notify(request, clan, "inactive_kick", {{"target_id", id}, {"target_name", NameOf(request, clan, id)}});
+        RemoveMember(request, clan, id);
+        PushRemoval(request, clan, id);
+    }
+}
+
 void MarkActive(Request& request) {
     const std::string clanId = ClanIdOf(request.Player());
     const auto clan = clanId.empty() ? std::nullopt : FindClan(request, clanId);
     if (!clan) return;
     const Value& member = clan->At("members").AsDictionary().Get(request.Player().Id());
     if (member.IsDictionary()) member.AsDictionary().Set("updated_ts", request.Now());
+    ApplyInactivityRules(request, *clan);
 }
 
 void SendOwnClanAsActive(Request& request) {
@@ -293,7 +318,7 @@ bool AdmitsToNotices(Request& request, const std::string& room) {
 
 const Feature kClans = Feature("clans")
                            .OnLogin(SendOwnClanAsActive)
-                           .Handle("getPlayerClanData", SendOwnClan)
+                           .Handle("getPlayerClanData", SendOwnClanAsActive)
                            .Handle("getClanData", SendClanById)
                            .Handle("getClanCard", SendClanById)
                            .Handle("findClanByName", FindClanByName)

@@ -133,6 +133,7 @@ void GameHUBScreen::ManageTutorials() {
          [this] { return TryStartTutorial(eUnlockableFeature::Training, eLesson::TrainingCollectPack); }},
         {eLesson::EventsUnlock, [this] { return TryStartTutorial(eUnlockableFeature::Events, eLesson::EventsUnlock); }},
         {eLesson::ForceCollectFtueTask, [this] { return TryStartForceCollectFtueTask(); }},
+        {eLesson::OpenCrate, [this] { return TryStartCratesTutorial(); }},
     };
     for (const eLesson lesson : TutorialParams::Instance()->m_gameHubScreenTutorialPriorityOrder) {
         const auto test = tests.find(lesson);
@@ -151,6 +152,13 @@ bool GameHUBScreen::TryStartTutorial(eUnlockableFeature feature, PlayerTutorial:
     if (!PlayerData::Instance()->IsFeatureUnlocked(feature) || !tutorial->CanStartContextual(lesson)) return false;
     tutorial->StartLesson(lesson, false);
     return true;
+}
+
+/// Once a stadium match has brought a crate, and only where the hub shows the crate slots.
+bool GameHUBScreen::TryStartCratesTutorial() {
+    if (StadiumsModeParams::Instance()->m_globalConfig.m_hideCratesOnGameHub) return false;
+    if (!PlayerData::GetStadiumsModeData()->HasCrate()) return false;
+    return TryStartTutorial(eUnlockableFeature::Crates, PlayerTutorial::eLesson::OpenCrate);
 }
 
 bool GameHUBScreen::TryStartQuickTradeTutorial() {

@@ -65,6 +65,7 @@ private:
     bool TryStartTutorial(eUnlockableFeature feature, PlayerTutorial::eLesson lesson);
     bool TryStartMarketplaceTutorial();
     /// When quick trade is open to the player and its first lesson is due.
+    bool TryStartCratesTutorial();
     bool TryStartQuickTradeTutorial();
     bool TryStartRewardedPackTutorial();
     bool TryStartForceCollectFtueTask();

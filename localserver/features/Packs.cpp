@@ -149,11 +149,18 @@ BrimItem::eRarity DrawRarity(Engine::Random& random, const Dictionary& odds) {
 /// Untradable cards come from elsewhere than packs.
 bool IsTradable(const BrimItem& card) { return card.ItemType() != BrimItem::eItemType::nat; }
 
-std::string DrawCard(Request& request, BrimItem::eRarity rarity) {
+/// A player card of that rarity or the next that has one; a blueprint only of that very rarity, else a player card.
+std::string DrawCard(Request& request, BrimItem::eRarity rarity, bool blueprint) {
+    const auto& library = *BrimPlayerDefinitionLibrary::Instance();
+    if (blueprint) {
+        const auto fits = [&](const BrimItem& card) { return card.m_rarity == rarity && card.m_isBlueprint; };
+        if (!library.GetDefinitions(fits).empty()) return PickDefinition(request.Random(), fits)->m_defId;
+    }
     for (const auto* tried = std::ranges::find(kRarities, rarity); tried != std::end(kRarities); ++tried) {
-        const auto fits = [&](const BrimItem& card) { return card.m_rarity == *tried && IsTradable(card); };
-        if (!BrimPlayerDefinitionLibrary::Instance()->GetDefinitions(fits).empty())
-            return PickDefinition(request.Random(), fits)->m_defId;
+        const auto fits = [&](const BrimItem& card) {
+            return card.m_rarity == *tried && IsTradable(card) && !card.m_isBlueprint;
+        };
+        if (!library.GetDefinitions(fits).empty()) return PickDefinition(request.Random(), fits)->m_defId;
     }
     Reject("There are no cards to draw");
 }
@@ -167,8 +174,13 @@ std::vector<std::string> CardsOf(Request& request, const Dictionary& definition)
     }
     if (!definition.Has("card_odds")) return defIds;
     const Dictionary odds = definition.At("card_odds").AsDictionary();
-    for (int card = 0; card < definition.Get("num_cards").ToInt(); ++card)
-        defIds.push_back(DrawCard(request, DrawRarity(request.Random(), odds)));
+    // A pack of players holds blueprints only when it gives them odds, the share in percent of its cards.
+    const double blueprintOdds = definition.Get("blueprint_odds").ToDouble();
+    for (int card = 0; card < definition.Get("num_cards").ToInt(); ++card) {
+        const BrimItem::eRarity rarity = DrawRarity(request.Random(), odds);
+        const bool blueprint = blueprintOdds > 0 && request.Random().NextFloat() * 100 < blueprintOdds;
+        defIds.push_back(DrawCard(request, rarity, blueprint));
+    }
     return defIds;
 }
 

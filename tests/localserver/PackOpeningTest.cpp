@@ -33,7 +33,10 @@ protected:
         for (const Value& entry : Parse(reply.body).To<List>()) {
             const std::string command = entry.AsDictionary().At("ID").AsText();
             const Dictionary data = Parse(entry.AsDictionary().At("data").AsText()).AsDictionary();
-            if (command == "setBlueprintItem") ids.push_back(data.At("id").AsText());
+            if (command == "setBlueprintItem") {
+                ids.push_back(data.At("id").AsText());
+                ++m_blueprintsAdded;
+            }
             if (command == "setBrimPlayerItems")
                 for (const Value& card : data.At("items").AsList())
                     ids.push_back(card.AsDictionary().At("id").AsText());
@@ -45,6 +48,7 @@ protected:
 
     Dictionary m_ownReply;
     std::string m_removedPack;
+    int m_blueprintsAdded = 0;
 
     /// Puts one pack on sale, at a price of one cash, with the given odds.
     void SellOnly(const Dictionary& pack) {
@@ -79,6 +83,22 @@ TEST_F(PackOpening, CardsAreDrawnByThePacksOdds) {
         for (const Dictionary& card : AddedCards(reply)) {
             EXPECT_EQ(card.At("rarity"), Value("epic")) << card.At("def_id").AsText();
             EXPECT_NE(card.Get("is_nat"), Value(true)) << "Untradable cards are not in packs";
+        }
+    }
+}
+
+/// Blueprints come only from a pack that gives them odds of their own: none without, every card with odds of 100.
+TEST_F(PackOpening, APackHoldsBlueprintsOnlyByItsOwnOdds) {
+    for (const int odds : {0, 100}) {
+        SCOPED_TRACE(odds);
+        SellOnly({{"cost", Dictionary{{"cash", 1}}},
+                  {"num_cards", 4},
+                  {"card_odds", Dictionary{{"rare", 1}}},
+                  {"blueprint_odds", odds}});
+        for (int pack = 0; pack < 3; ++pack) {
+            m_blueprintsAdded = 0;
+            EXPECT_EQ(AddedIds("buyPack", {{"pack_id", "test_pack"}, {"def_id", "test_pack"}}).size(), 4U);
+            EXPECT_EQ(m_blueprintsAdded, odds == 0 ? 0 : 4);
         }
     }
 }

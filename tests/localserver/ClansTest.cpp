@@ -149,6 +149,16 @@ TEST_F(ClanServer, AFoundedClanIsFoundAndJoinedByAnotherAndLeftAgain) {
                       {"lang_code", "en"},
                       {"reject_bad_words", true}}),
               "NAME_NOT_PERMITTED");
+    for (const char* criteria : {"DISBANDED", "100001", "E"})
+        EXPECT_EQ(Fetch(Prepare("createClan", {{"name", "ODD ONES"},
+                                               {"motto", ""},
+                                               {"join_criteria", criteria},
+                                               {"symbol", 1},
+                                               {"lang_code", "en"},
+                                               {"reject_bad_words", true}}))
+                      .status,
+                  400)
+            << criteria;
 
     const List found =
         As(m_other, "findClanByName", {{"clan_name", "owls"}}).At("findClanByName").AsDictionary().At("clans").AsList();

@@ -234,9 +234,7 @@ void SetClanSettings(Request& request) {
 void ClanSettings(Request& request) {
     const auto clan = FindClan(request, ClanIdOf(request.Player()));
     if (!clan || !IsEditor(*clan, RoleIn(*clan, request.Player().Id()))) Decline("INVALID");
-    const auto criteria = Engine::ParseEnum<ClanData::eJoinCriteria>(request.Text("join_criteria"));
-    if (!criteria || *criteria == ClanData::eJoinCriteria::UNKNOWN || *criteria == ClanData::eJoinCriteria::DISBANDED)
-        Reject("Unknown join criteria");
+    const std::string joinCriteria = JoinLetterOf(request.Text("join_criteria"));
 
     const std::string name = Engine::Trim(request.Text("name"));
     if (name != clan->At("name").AsText())
@@ -244,7 +242,7 @@ void ClanSettings(Request& request) {
             Decline(status == "NOT_AVAILABLE" ? "NAME_NOT_AVAILABLE" : status);
     if (const std::string status = MottoStatus(*clan, Engine::Trim(request.Text("motto"))); status != "SUCCESS")
         Decline(status);
-    clan->Set("join_criteria", ClanData::JOIN_CRITERIA_SHORT.at(static_cast<size_t>(*criteria)));
+    clan->Set("join_criteria", joinCriteria);
     clan->Set("symbol", request.Int("symbol"));
     clan->Set("lang", request.Text("lang_code"));
 

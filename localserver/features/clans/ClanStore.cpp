@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Text.h"
+#include "game/playerdata/clans/ClanData.h"
 
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Chat.h"
@@ -226,6 +227,14 @@ std::string CheckName(Request& request, const std::string& name, const std::stri
             Engine::ToLower(clan.AsDictionary().Get("name").ToString()) == Engine::ToLower(name))
             return "NOT_AVAILABLE";
     return "SUCCESS";
+}
+
+std::string JoinLetterOf(const std::string& name) {
+    using KW::Server::ClanData;
+    for (const auto criteria : {ClanData::eJoinCriteria::EVERYONE, ClanData::eJoinCriteria::INVITE_ONLY,
+                                ClanData::eJoinCriteria::APPLICATION})
+        if (Engine::EnumName(criteria) == name) return ClanData::JOIN_CRITERIA_SHORT.at(static_cast<size_t>(criteria));
+    Reject("A clan cannot be joined by " + name);
 }
 
 bool IsPermittedMotto(const std::string& motto) { return motto.empty() || IsPermittedText(motto, 1, kLongestMotto); }

@@ -30,6 +30,9 @@ Dictionary ClanOrDecline(Request& request, const std::string& clanId, const std:
 Dictionary NewClan(const std::string& id, const std::string& name, const std::string& motto,
                    const std::string& joinCriteria, int symbol, double now);
 
+/// The letter of a way to join that a clan may be set to, by its name ("EVERYONE", "INVITE_ONLY", "APPLICATION").
+/// Rejects the request for any other.
+std::string JoinLetterOf(const std::string& name);
 /// "SUCCESS", or why a clan may not take the name: "NAME_NOT_PERMITTED" or "NOT_AVAILABLE" (to another clan).
 std::string CheckName(Request& request, const std::string& name, const std::string& clanId);
 bool IsPermittedMotto(const std::string& motto);

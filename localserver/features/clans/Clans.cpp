@@ -22,13 +22,6 @@ constexpr int kMostFound = 20;
 constexpr double kRecruitingSeconds = 300;
 constexpr double kInvitationSeconds = 7 * 86400;
 
-std::string LetterOf(const std::string& joinCriteria) {
-    const auto criteria = Engine::ParseEnum<ClanData::eJoinCriteria>(joinCriteria);
-    if (!criteria || *criteria == ClanData::eJoinCriteria::UNKNOWN || *criteria == ClanData::eJoinCriteria::DISBANDED)
-        Reject("Unknown join criteria " + joinCriteria);
-    return ClanData::JOIN_CRITERIA_SHORT.at(static_cast<size_t>(*criteria));
-}
-
 bool IsFull(const Dictionary& clan) {
     return clan.At("members").AsDictionary().Count() >= ClanParams::Instance()->m_clanSizeLimit;
 }
@@ -104,7 +97,7 @@ void GetRecruitingClans(Request& request) {
 void CreateClan(Request& request) {
     const std::string name = Engine::Trim(request.Text("name"));
     const std::string motto = Engine::Trim(request.Text("motto"));
-    const std::string joinCriteria = LetterOf(request.Text("join_criteria"));
+    const std::string joinCriteria = JoinLetterOf(request.Text("join_criteria"));
     if (const std::string status = CheckName(request, name, ""); status != "SUCCESS")
         Decline(status == "NOT_AVAILABLE" ? "NAME_NOT_AVAILABLE" : status);
     if (!IsPermittedMotto(motto)) Decline("MOTTO_NOT_PERMITTED");

@@ -1,6 +1,7 @@
 #include "game/tutorial/TutorialDialogs.h"
 
 #include "engine/core/Type.h"
+#include "framework/core/Debug.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
@@ -50,6 +51,27 @@ void MarketPlaceTutorialDialog::OnNextClicked() {
 
 void MarketPlaceTutorialDialog::OnConfirmClicked() {
     if (OnConfirm) OnConfirm();
+}
+
+ENGINE_REGISTER(TutorialThreePartLessonDialog);
+
+void TutorialThreePartLessonDialog::Describe(Type<TutorialThreePartLessonDialog>& type) {
+    type.Handler("OnConfirm", &TutorialThreePartLessonDialog::OnConfirm);
+}
+
+void TutorialThreePartLessonDialog::Show(const std::string& uiState) {
+    g_uiState = uiState;
+    KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_THREE_PART_LESSON_DIALOG", "tutorial");
+}
+
+void TutorialThreePartLessonDialog::OnScreenActivated() {
+    if (g_uiState.empty()) KW::Debug::LogError("TutorialDialog opened with no state!");
+    GetComponent<KW::Frontend::UIDataDictionary>()->SetVariable("state", g_uiState);
+}
+
+void TutorialThreePartLessonDialog::OnConfirm() {
+    g_uiState.clear();
+    KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_DONE", "tutorial");
 }
 
 }  // namespace Brim

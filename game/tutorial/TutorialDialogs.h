@@ -31,4 +31,18 @@ private:
     void OnConfirmClicked();
 };
 
+/// Three pages that explain a feature, chosen by a state that the screen's asset knows. The flow closes it.
+class TutorialThreePartLessonDialog final : public Engine::Component, public KW::Frontend::IScreenActivatedHandler {
+public:
+    static void Describe(Engine::Type<TutorialThreePartLessonDialog>& type);
+    /// Opens the dialog on the lessons' stack with the pages of that state.
+    static void Show(const std::string& uiState);
+
+private:
+    void OnScreenActivated() override;
+    void OnConfirm();
+
+    static inline std::string g_uiState;  ///< Until the confirm button.
+};
+
 }  // namespace Brim

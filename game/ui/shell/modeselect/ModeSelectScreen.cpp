@@ -68,7 +68,11 @@ void StartDueLessons() {
     tutorial->TryTriggerEventsTutorial();
     if (tutorial->CanStartContextual(eLesson::LiveHubUnlock) &&
         PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::PowerPass))
-        tutorial->StartLesson(eLesson::LiveHubUnlock, false);
+        return tutorial->StartLesson(eLesson::LiveHubUnlock, false);
+    // The season's program is shown the first time that its panel is.
+    if (tutorial->CanStartContextual(eLesson::ProgramsUnlock) && HasSeasonalProgram() &&
+        PlayerData::Instance()->IsProgramFeatureUnlocked())
+        tutorial->StartLesson(eLesson::ProgramsUnlock, false);
 }
 
 /// Shows or hides its object as its screen starts to leave.

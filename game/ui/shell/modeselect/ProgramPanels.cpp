@@ -14,6 +14,7 @@
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/programs/PlayerSecondaryProgramData.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/modeselect/ModeSelectEventsPanel.h"
 #include "game/ui/shell/modeselect/ProgramAttention.h"
@@ -64,6 +65,8 @@ void ProgramPanel::Describe(Type<ProgramPanel>& type) {
 void ProgramPanel::ShowProgram(const std::string& programId, bool isPrimary) {
     m_programId = programId;
     m_isPrimary = isPrimary;
+    // The lessons find a program's panel by its id.
+    if (const auto target = GetComponent<TutorialMaskTarget>()) target->m_name = programId;
     const bool isOpen = !IsLocked();
     const bool canCraft = isOpen && PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Crafting);
     const bool countsCrafts = isPrimary ? canCraft : isOpen;

@@ -186,8 +186,14 @@ void ProgramLiveHubScreen::Init() {
     if (m_ftueRewards) m_ftueRewards->OnScreenActivated();
     ClearBusy();
     const auto tutorial = TutorialManager::Instance();
-    if (m_showFullPowerPassVisuals && tutorial && tutorial->CanStartContextual(eLesson::PowerPassStart))
-        tutorial->StartLesson(eLesson::PowerPassStart, false);
+    if (!m_showFullPowerPassVisuals || !tutorial) return;
+    if (tutorial->CanStartContextual(eLesson::PowerPassStart))
+        return tutorial->StartLesson(eLesson::PowerPassStart, false);
+    // Once the pass is known, it points to the saga, which pays points too.
+    if (tutorial->IsLessonDone(eLesson::PowerPassStart) && tutorial->IsLessonDone(eLesson::ProgramsUnlock) &&
+        PlayerData::GetSeasonalProgramData()->SagaMap()->Id() == ProgramId() &&
+        tutorial->CanStartContextual(eLesson::ProgramCampaignUnlock))
+        tutorial->StartLesson(eLesson::ProgramCampaignUnlock, false);
 }
 
 ProgramLiveHubScreen::eTabs ProgramLiveHubScreen::GetDefaultTab() const {

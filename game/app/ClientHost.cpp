@@ -78,6 +78,7 @@ void ClientHost::StartGame() {
     KW::Server::ServerSettings::OverrideHost(m_options.serverUrl);
     AppLinks::SetLaunchUrl(m_options.link);
     SetToolOutputFolder(m_options.outputFolder);
+    SetToolQuitsWhenDone(!m_options.forTesting);
     FindFirstScene();
     Scenes::Load(m_options.scene);
 }

@@ -21,6 +21,7 @@ const std::map<std::string, std::string> kTestBoots = {
 };
 
 Engine::Global<std::filesystem::path> g_toolOutput;
+Engine::Global<bool> g_toolQuits;
 
 int ParseWindowSide(const std::vector<std::string>& sides, std::size_t index) {
     const int side = sides.size() == 2 ? Engine::ParseInt(sides[index]).value_or(0) : 0;
@@ -63,5 +64,9 @@ std::filesystem::path ToolOutputFolder() {
 }
 
 void SetToolOutputFolder(std::filesystem::path folder) { *g_toolOutput = std::move(folder); }
+
+bool ToolQuitsWhenDone() { return *g_toolQuits; }
+
+void SetToolQuitsWhenDone(bool quits) { *g_toolQuits = quits; }
 
 }  // namespace Brim

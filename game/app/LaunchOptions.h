@@ -29,5 +29,8 @@ struct LaunchOptions {
 /// Where the offline tools write their pictures: the launch's output folder, or else the user's desktop.
 std::filesystem::path ToolOutputFolder();
 void SetToolOutputFolder(std::filesystem::path folder);
+/// Whether a tool ends the program when it is done: not while a test drives the game.
+bool ToolQuitsWhenDone();
+void SetToolQuitsWhenDone(bool quits);
 
 }  // namespace Brim

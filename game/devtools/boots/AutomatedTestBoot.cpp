@@ -1,14 +1,13 @@
 #include "game/devtools/boots/AutomatedTestBoot.h"
 
+#include "game/devtools/boots/BootInPlace.h"
+
 #include "engine/core/Random.h"
 #include "engine/scene/SceneObject.h"
-#include "framework/core/device/DeviceSettings.h"
 #include "framework/frontend/flow/FEFlowController.h"
-#include "framework/server/GenericServerTransactionLogic.h"
 #include "game/app/GameManager.h"
 #include "game/match/flow/Game.h"
 #include "game/matchsetup/InGameModeSetup.h"
-#include "game/playerdata/progress/PlayerTutorial.h"
 
 namespace Brim {
 
@@ -18,18 +17,6 @@ namespace {
 
 constexpr double SettlingTime = 2;  ///< Seconds.
 
-bool IsIn(eGameState state) {
-    const auto manager = GameManager::Instance();
-    return manager && manager->GameState() == state && !manager->IsLoading();
-}
-
-void SkipTutorial() {
-    using Request = KW::Server::GenericServerTransactionLogic;
-    const Dictionary fields{{"hack_type", "skip_tutorial"},
-                            {"num_lessons", static_cast<int>(EnumValues<PlayerTutorial::eLesson>().size())}};
-    Make<Request>("developmentHack", fields, Request::ORDER_DEPENDENT)->Submit();
-}
-
 void Send(const char* event) { KW::Frontend::FEFlowController::Instance()->SendFlowEvent(event); }
 
 }  // namespace
@@ -37,29 +24,9 @@ void Send(const char* event) { KW::Frontend::FEFlowController::Instance()->SendF
 void AutomatedTestBoot::Start() { StartRoutine(Run()); }
 
 Routine AutomatedTestBoot::Run() {
-    KW::DeviceSettings::Instance()->StartInit();
-    const auto manager = GameManager::Instance();
-    manager->ReplaceManagementScene("BootGame", GetSceneObject()->GetScene()->Name());
-    manager->Boot();
-    co_await FirstWaitForFrontend();
+    co_await BootInPlace(GetSceneObject()->GetScene()->Name());
     co_await StartMatch();
     co_await AfterKickOff();
-}
-
-/// A new player's first lesson is a match, which the lessons' skipping ends.
-Routine AutomatedTestBoot::FirstWaitForFrontend() {
-    bool skipped = false;
-    while (!IsIn(eGameState::Frontend)) {
-        if (!skipped && IsIn(eGameState::InGame)) {
-            SkipTutorial();
-            skipped = true;
-        }
-        co_await NextFrame();
-    }
-}
-
-Routine AutomatedTestBoot::WaitForFrontend() {
-    co_await WaitUntil([] { return IsIn(eGameState::Frontend); });
 }
 
 Routine AutomatedTestBoot::StartMatch() {
@@ -76,7 +43,10 @@ Routine AutomatedTestBoot::StartMatch() {
     // Into the match from whatever feature is open, as a mode's own screens go.
     KW::Frontend::FEFlowController::Instance()->PopAllDynamicFlowFsm();
     Send("ON_GAME");
-    co_await WaitUntil([] { return IsIn(eGameState::InGame); });
+    co_await WaitUntil([] {
+        const auto manager = GameManager::Instance();
+        return manager && manager->GameState() == eGameState::InGame && !manager->IsLoading();
+    });
     co_await WaitSeconds(SettlingTime);
 
     setup.DebugSetTeams(m_home, m_away);

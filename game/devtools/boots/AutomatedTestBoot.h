@@ -15,12 +15,10 @@ protected:
 
     /// From the front end: a new match, through the mode select.
     Engine::Routine StartMatch();
-    static Engine::Routine WaitForFrontend();
 
 private:
     void Start() override;
     Engine::Routine Run();
-    Engine::Routine FirstWaitForFrontend();
 
     BrimStructure::eTeam m_home{};
     BrimStructure::eTeam m_away{};

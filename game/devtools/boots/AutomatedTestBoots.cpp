@@ -5,6 +5,7 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "game/devtools/boots/AutomatedTestBoot.h"
+#include "game/devtools/boots/BootInPlace.h"
 #include "game/match/controls/KickControls.h"
 #include "game/match/flow/Game.h"
 #include "game/match/hud/GameScreen.h"

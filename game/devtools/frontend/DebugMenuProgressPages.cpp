@@ -1,0 +1,141 @@
+// The debug menu's pages of the player's progress that the server keeps: the new players' tasks and their road, the
+// training slots, and the end of a tiered league season.
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "engine/core/Type.h"
+#include "game/config/client/TutorialParams.h"
+#include "game/devtools/frontend/DevelopmentRequests.h"
+#include "game/devtools/menu/DebugMenu.h"
+#include "game/devtools/menu/DebugMenuPage.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/programs/PlayerFtueTaskData.h"
+#include "game/playerdata/stats/AccountStats.h"
+#include "game/playerdata/stats/CollectRequests.h"
+#include "game/playerdata/training/PlayerTrainingData.h"
+#include "game/playerdata/training/TrainingSlotData.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
+
+namespace Brim {
+
+using namespace Engine;
+using KW::Shared::DebugMenu;
+
+/// Moves each task of the new players on, back, or to done; collects it; and makes a tier of their road uncollected.
+class DebugMenuFtueTasks final : public KW::Shared::DebugMenuPage {
+public:
+    DebugMenuFtueTasks() : DebugMenuPage("Ftue Tasks") {}
+
+private:
+    void OnDebugGUI() override;
+    void DrawTask(const Ref<PeriodicTasks::TaskList>& list, const Ref<PeriodicTasks::Task>& task);
+    void OnTaskCollected() {
+        if (BusyDialog::IsVisible()) BusyDialog::Close();
+    }
+};
+
+void DebugMenuFtueTasks::OnDebugGUI() {
+    if (!PlayerData::Instance()) return DebugMenu::Label("No PlayerData found");
+    DevelopmentRequests::DrawOutcome();
+    const Ref<PeriodicTasks::TaskList>& list = PlayerData::GetAccountStats()->m_ftueTasks;
+    DebugMenu::Label("Tasks");
+    if (list->Tasks().empty()) DebugMenu::Label("No tasks found");
+    for (const Ref<PeriodicTasks::Task>& task : std::vector(list->Tasks())) DrawTask(list, task);
+
+    DebugMenu::Label("\nRewards");
+    const auto road = PlayerData::GetFtueTaskData();
+    for (int tier = 0; tier < TutorialParams::Instance()->m_ftueRewardRoad.Count(); ++tier) {
+        const bool collected = road->IsCollectedReward(tier);
+        ImGui::AlignTextToFramePadding();
+        DebugMenu::Label(fmt::format("{0} - {1}", tier, collected ? "Collected" : "Uncollected"));
+        if (!collected) continue;
+        ImGui::SameLine();
+        if (DebugMenu::Button(fmt::format("Uncollect##{}", tier), fmt::format("Tier {0}: Uncollect", tier)))
+            DevelopmentRequests::Hack("uncollect_ftue_reward", {{"index", tier}});
+    }
+}
+
+void DebugMenuFtueTasks::DrawTask(const Ref<PeriodicTasks::TaskList>& list, const Ref<PeriodicTasks::Task>& task) {
+    const std::string& id = task->Id();
+    const int progress = task->GetProgress();
+    const int target = task->GetTarget();
+    int wanted = progress;
+    ImGui::PushID(id.c_str());
+    ImGui::AlignTextToFramePadding();
+    DebugMenu::Label(id.starts_with(task->Type()) ? id : id + " (" + task->Type() + ")");
+    DebugMenu::Label(fmt::format("{0} / {1}", progress, target));
+    const auto button = [&](const std::string& text) {
+        DebugMenu::SameLineIfRoom(text);
+        return DebugMenu::Button(text, id + ": " + text);
+    };
+    if (task->IsCollected()) {
+        ImGui::SameLine();
+        DebugMenu::Label("Collected");
+        if (button("Reset")) wanted = 0;
+    } else {
+        if (button("-10")) wanted = std::max(progress - 10, 0);
+        if (button("-1")) wanted = std::max(progress - 1, 0);
+        if (task->CanCollect()) {
+            if (button("Collect")) {
+                Make<CollectTaskLogic>(list, task)->Submit({this, &DebugMenuFtueTasks::OnTaskCollected});
+                if (!PlayerData::Instance()->TryReward(task->Rewards())) BusyDialog::Show("TEXT_Busy");
+            }
+        } else if (progress < target) {
+            if (button("+1")) wanted = std::min(progress + 1, target);
+            if (button("+10")) wanted = std::min(progress + 10, target);
+            if (button("Complete")) wanted = target;
+        }
+    }
+    ImGui::PopID();
+    if (wanted != progress)
+        DevelopmentRequests::Hack(
+            "task_progress",
+            {{"list_id", list->Id()}, {"task_id", id}, {"task_type", task->Type()}, {"progress", wanted}});
+}
+
+/// Ends the running training of a slot at once.
+class DebugMenuTraining final : public KW::Shared::DebugMenuPage {
+public:
+    DebugMenuTraining() : DebugMenuPage("Training") {}
+
+private:
+    void OnDebugGUI() override {
+        if (!PlayerData::Instance()) return DebugMenu::Label("No PlayerData found");
+        DevelopmentRequests::DrawOutcome();
+        DebugMenu::BoldLabel("\nSlots");
+        const auto training = PlayerData::GetTrainingData();
+        bool any = false;
+        for (int slot = 0; slot <= training->TrainingSlotIndex(); ++slot) {
+            if (training->GetTrainingSlotData(slot)->m_state != eTrainingSlotState::InProgress) continue;
+            any = true;
+            if (DebugMenu::Button(fmt::format("Skip slot {0}", slot + 1)))
+                DevelopmentRequests::Send("skipTraining", {{"slot_id", slot}});
+        }
+        if (!any) DebugMenu::Label("No slot is training");
+    }
+};
+
+/// The mail of a finished season, with the outcome chosen.
+class DebugMenuTieredLeague final : public KW::Shared::DebugMenuPage {
+public:
+    DebugMenuTieredLeague() : DebugMenuPage("Tiered League") {}
+
+private:
+    void OnDebugGUI() override {
+        DevelopmentRequests::DrawOutcome();
+        DebugMenu::BoldLabel("\nGet Finished League Mail");
+        for (int outcome = 0; const char* text : {"Demoted", "Safe", "Qualified", "Promoted"}) {
+            if (outcome > 0) DebugMenu::SameLineIfRoom(text);
+            if (DebugMenu::Button(text))
+                DevelopmentRequests::Send("debugGetTieredLeagueMail", {{"reward_type", outcome}});
+            ++outcome;
+        }
+    }
+};
+
+ENGINE_REGISTER(DebugMenuFtueTasks);
+ENGINE_REGISTER(DebugMenuTraining);
+ENGINE_REGISTER(DebugMenuTieredLeague);
+
+}  // namespace Brim

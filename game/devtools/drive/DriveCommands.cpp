@@ -189,6 +189,17 @@ void ControlServer(Driver& driver, const ScriptLine& line) {
     std::cout << Json::Write(driver.Server().Control(control->command, fields->AsDictionary())) << '\n' << std::flush;
 }
 
+void CallAsPlayer(Driver& driver, const ScriptLine& line) {
+    const std::optional<ScriptLine> name = ScriptLine::Parse(line.Text(), line.number);
+    const std::optional<ScriptLine> call = name ? ScriptLine::Parse(name->arguments, line.number) : std::nullopt;
+    const std::optional<Value> fields =
+        call ? Json::Parse(call->arguments.empty() ? "{}" : call->arguments) : std::nullopt;
+    if (!fields || !fields->IsDictionary())
+        throw StepFailure("give a player's name, a handler and its fields as a JSON object");
+    const List reply = driver.Server().CallAs(name->command, call->command, fields->AsDictionary());
+    std::cout << Json::Write(reply) << '\n' << std::flush;
+}
+
 void Crash(Driver& driver, const ScriptLine&) { driver.Crash(); }
 
 void CrashServer(Driver& driver, const ScriptLine& line) {
@@ -234,6 +245,9 @@ constexpr DriveCommand Commands[] = {
     {"screenshot", "FILE", "Saves a PNG", Screenshot},
     {"dump", "", "Prints the visible texts and the tappable objects, with their rectangles", Dump},
     {"server", "CONTROL [JSON]", "Works a test control of the local server, and prints its answer", ControlServer},
+    {"as", "NAME HANDLER [JSON]",
+     "Sends a request of the game's interface as another player, made on the name's first use, and prints its reply",
+     CallAsPlayer},
     {"crash", "", "Ends brim-drive at once, as a kill would; its local server ends with it", Crash},
     {"server-crash", "[SECONDS]", "Kills the local server, and starts it again that much later", CrashServer},
     {"monkey", "ACTIONS [SEED]", "Taps, drags, waits and presses Back at random; the seed is the run's by default",

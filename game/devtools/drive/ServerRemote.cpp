@@ -6,6 +6,8 @@
 
 #include "engine/core/Json.h"
 #include "engine/net/HttpExchange.h"
+#include "framework/core/encoding/Hmac.h"
+#include "framework/server/ServerSettings.h"
 #include "game/app/ClientHost.h"
 #include "game/devtools/drive/ScriptLine.h"
 
@@ -25,9 +27,11 @@ HttpReply Post(const std::string& url, const Dictionary& arguments) {
 }  // namespace
 
 ServerRemote::ServerRemote(std::string url, double utcNow)
-    : m_url(std::move(url) + "test/"),
+    : m_apiUrl(url + "api/"),
+      m_url(std::move(url) + "test/"),
       m_hasControls(Post(m_url + "clock", {{"set", utcNow}, {"frozen", true}}).status == 200),
-      m_serverTime(utcNow) {}
+      m_serverTime(utcNow),
+      m_sessionTime(utcNow) {}
 
 Dictionary ServerRemote::Control(const std::string& name, const Dictionary& arguments) {
     const HttpReply reply = Post(m_url + name, arguments);
@@ -37,6 +41,28 @@ Dictionary ServerRemote::Control(const std::string& name, const Dictionary& argu
     }
     m_mayDelay |= name == "delay" || name == "chaos";
     return answer->AsDictionary();
+}
+
+List ServerRemote::CallAs(const std::string& name, const std::string& handlerId, const Dictionary& fields) {
+    auto player = m_players.find(name);
+    if (player == m_players.end()) player = m_players.emplace(name, Control("account", {})).first;
+    const Dictionary request = fields.Copy();
+    request.Set("player_id", player->second.At("player_id"));
+    request.Set("authtoken", player->second.At("authtoken"));
+    request.Set("nonce", ++m_nonce);
+    request.Set("session_ts", m_sessionTime);
+    const std::string body = Json::Write(request);
+    const std::string nonce = std::to_string(m_nonce);
+    HttpCall call{.url = m_apiUrl + handlerId, .method = "POST", .body = body, .timeLimit = Patience};
+    call.headers.Set("content-type", "application/json");
+    call.headers.Set("x-kw-developer", KW::Server::ServerSettings::DevToken());
+    call.headers.Set("x-kw-nonce", nonce);
+    call.headers.Set("x-kw-sig", KW::hmac::MD5(KW::Server::ServerSettings::AppSecret(), body + nonce));
+    const HttpReply reply = HttpExchange::Fetch(call);
+    const std::optional<Value> answer = Json::Parse(reply.body);
+    if (reply.status != 200 || !answer || !answer->IsList())
+        throw StepFailure("the server refused " + handlerId + " as " + name + ": " + reply.error + reply.body);
+    return answer->AsList();
 }
 
 void ServerRemote::FollowClock(double utcNow) {

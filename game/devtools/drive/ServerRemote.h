@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <string>
 
 #include "engine/core/Value.h"
@@ -17,6 +18,10 @@ public:
     /// Returns the control's answer. Throws StepFailure when it is refused.
     Engine::Dictionary Control(const std::string& name, const Engine::Dictionary& arguments);
 
+    /// Sends a request of the game's interface as another player, who is made on the name's first use. Returns the
+    /// reply's entries. Throws StepFailure when it is refused.
+    Engine::List CallAs(const std::string& name, const std::string& handlerId, const Engine::Dictionary& fields);
+
     void FollowClock(double utcNow);
     /// Blocks until every request has its answer, except those that the server was asked to delay.
     void AwaitAnswers();
@@ -24,11 +29,15 @@ public:
 private:
     void KeepPaceWithHeldRequests();
 
+    std::string m_apiUrl;
     std::string m_url;
     bool m_hasControls = false;
     bool m_mayDelay = false;
     double m_serverTime = 0;
     std::chrono::steady_clock::time_point m_lastHeldFrame;
+    std::map<std::string, Engine::Dictionary> m_players;  ///< By the script's name for each.
+    int m_nonce = 0;
+    double m_sessionTime = 0;  ///< That of the other players' requests.
 };
 
 }  // namespace Brim

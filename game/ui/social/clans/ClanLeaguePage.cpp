@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/server/GenericServerTransactionLogic.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/modes/PlayerCharterLeagueData.h"
@@ -45,7 +46,13 @@ void ClanLeaguePage::Init() {
     m_dd = GetComponent<UIDataDictionary>();
     if (!m_dd) return;
     const bool fetching = PlayerData::GetClanLeagueData()->TryUpdateClanLeagueData({this, &ClanLeaguePage::Refresh});
-    if (fetching) m_dd->SetVariable("state", "UPDATING");
+    if (fetching) return m_dd->SetVariable("state", "UPDATING");
+    // A full table is never stale to the model, yet its scores move with every win: the page shows what it holds at
+    // once, and the table's update event brings the server's scores a moment later.
+    Make<KW::Server::GenericServerTransactionLogic>(
+        "getClanLeagueData", Dictionary{{"clan_id", PlayerClanData::Instance()->CurrentViewedClanId}},
+        KW::Server::TransactionLogic::ORDER_DEPENDENT)
+        ->Submit();
 }
 
 void ClanLeaguePage::Refresh() {

@@ -208,13 +208,14 @@ void ClanScreen::SetRewardsTab(bool on) { OnTab(eTabs::Rewards, on); }
 void ClanScreen::SetTab(eTabs newTab) {
     if (newTab == m_tab || !m_dd) return;
     if (m_tab == eTabs::Chat && m_chatWidget) m_chatWidget->MarkMessagesSeen();
+    // The page is shown first, so that its table can scroll to the clan's row.
+    m_tab = newTab;
+    m_dd->SetVariable("tab", m_tab);
     if (newTab == eTabs::Chat) {
         if (m_chatWidget) m_chatWidget->MarkMessagesSeen();
     } else if ((newTab == eTabs::Leaderboard || newTab == eTabs::Rewards) && m_clanLeaguePage) {
         m_clanLeaguePage->Init();
     }
-    m_tab = newTab;
-    m_dd->SetVariable("tab", m_tab);
 }
 
 Routine ClanScreen::UpdateBanTime() {

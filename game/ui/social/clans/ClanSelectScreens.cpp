@@ -12,6 +12,7 @@
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/clans/ClanRequests.h"
 #include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/modes/PlayerCharterLeagueData.h"
 #include "game/playerdata/modes/PlayerClanLeagueData.h"
@@ -65,7 +66,21 @@ public:
             .Handler("OnShopClicked", &ClanPlayerOwnerSelectScreen::OnShopClicked);
     }
 
-    void OnScreenActivated() override {
+    void OnScreenActivated() override { Refresh(); }
+
+    void OnFocus(bool isInitialFocus) override {
+        if (!isInitialFocus) Refresh();
+    }
+
+private:
+    void Refresh() {
+        Publish();
+        // An application may have been answered since: the server tells only a player whom it can reach.
+        if (!PlayerClanData::Instance()->IsPlayerInClan())
+            Make<KW::Server::GetPlayerClanDataLogic>()->Submit({this, [this] { Publish(); }});
+    }
+
+    void Publish() {
         m_dd = GetComponent<UIDataDictionary>();
         const auto clans = PlayerClanData::Instance();
         const auto charter = PlayerData::GetCharterLeagueData();
@@ -92,11 +107,6 @@ public:
         SetTitleBar();
     }
 
-    void OnFocus(bool isInitialFocus) override {
-        if (!isInitialFocus) OnScreenActivated();
-    }
-
-private:
     static void SetTitleBar() {
         if (const auto bar = TitleBar::Instance()) {
             bar->SetTitle("TEXT_Clans", TitleBar::eCurrencyState::Currency, true);

@@ -143,6 +143,7 @@ void GamerCardDialog::Refresh(const Ref<Card>& card) {
     m_groupChatBan.SetValues("H", true, options,
                              [this](const std::string& code) { m_dd->SetVariable("chatban_option", code); });
     m_dd->SetVariables(card->Data);
+    if (card->Name.empty()) m_dd->SetVariable("name", "TEXT_DefaultPlayerName");
     m_dd->SetVariable("is_self", *g_viewedPlayerId == PlayerData::Instance()->PlayerId());
     if (card->IsInClan) {
         PublishClan(*card);

@@ -4,6 +4,9 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
+#include "engine/graph/GraphAction.h"
+#include "framework/core/PerPlayerPrefs.h"
+#include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/flow/FlowActions.h"
@@ -77,6 +80,45 @@ class RunBlueprintCheckOnNewCards final : public FsmActions::FlowAction {
     }
 };
 ENGINE_REGISTER(RunBlueprintCheckOnNewCards);
+
+/// Now and then, a reminder of the blueprints: one that can fuse now, else the one whose base card is furthest on, else
+/// the first, each kind at most once in its own cooldown. Not while a lesson runs, which has the screen to itself.
+class HasFusableBlueprintCard final : public GraphAction {
+    void OnEnter() override {
+        const auto tutorial = TutorialManager::Instance();
+        const bool lesson = tutorial && tutorial->CurrentLesson() != PlayerTutorial::eLesson::None;
+        const auto blueprints = PlayerData::GetBlueprints();
+        if (lesson || !ClientTweakParams::Instance()->m_enableBlueprintFusing || !blueprints ||
+            blueprints->Items().empty())
+            return Finish();
+        const ClientTweakParams& tweaks = *ClientTweakParams::Instance();
+        Ref<BrimBlueprintItem> furthest;
+        int furthestLevel = -1;
+        for (const auto& blueprint : blueprints->Items()) {
+            Ref<BrimPlayerItem> card;
+            const auto state = blueprint->GetFuseState(card);
+            if (!card) continue;
+            if (state == BrimBlueprintItem::eFuseState::Ready)
+                return Upsell(blueprint, "LastBlueprintFuseUpsell", tweaks.m_debounceBlueprintFuseUpsell);
+            if (card->m_level > furthestLevel) {
+                furthest = blueprint;
+                furthestLevel = card->m_level;
+            }
+        }
+        if (furthest) return Upsell(furthest, "LastBlueprintUpgradeUpsell", tweaks.m_debounceBlueprintUpgradeUpsell);
+        Upsell(blueprints->Items().front(), "LastBlueprintShopUpsell", tweaks.m_debounceBlueprintShopUpsell);
+    }
+
+    void Upsell(const Ref<BrimBlueprintItem>& blueprint, const char* key, int cooldown) {
+        const auto now = static_cast<int>(KW::SyncedTime::GetCurrentTimeInSeconds());
+        if (now - KW::PerPlayerPrefs::GetInt(key, 0) < cooldown) return Finish();
+        KW::PerPlayerPrefs::SetInt(key, now);
+        BlueprintCardConversionDialog::Init(blueprint, ePageState::Fuse);
+        // The event leaves the state for the dialog.
+        SendEvent("ON_BLUEPRINT_CONVERSION_DIALOG");
+    }
+};
+ENGINE_REGISTER(HasFusableBlueprintCard);
 
 }  // namespace
 

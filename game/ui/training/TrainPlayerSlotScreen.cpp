@@ -280,6 +280,7 @@ void TrainPlayerSlotWidget::OnCollect() {
     Training().CollectTrainingRewards(m_index);
     // The server's answer rewrites the slot; until then it shows as collected.
     m_state = "Succeeded";
+    FEFlowController::Instance()->SendFlowEvent("ON_COLLECTED");
 }
 
 void TrainPlayerSlotWidget::OnClear() {

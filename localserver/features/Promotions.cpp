@@ -2,6 +2,7 @@
 
 #include "game/config/rewards/PartnerParams.h"
 #include "localserver/Feature.h"
+#include "localserver/features/Accounts.h"
 #include "localserver/features/Rewards.h"
 
 namespace Brim::LocalServer {
@@ -62,7 +63,9 @@ void ClaimGamingCode(Request& request) {
     if (promo && promo->m_deepLink == request.Text("deeplink")) Claim(request, kGaming, *promo);
 }
 
+/// Only a linked career collects the gaming partner's rewards.
 void CollectGamingReward(Request& request) {
+    if (!request.Player().Document(kProfile).Get("is_linked").ToBool()) return;
     Collect(request, kGaming, PrimeGamingParams::Instance()->GetPromo(request.Text("promo_id")));
 }
 

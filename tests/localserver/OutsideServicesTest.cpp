@@ -54,3 +54,28 @@ TEST(LocalServerProcess, HasNoTestControlsUnlessAsked) {
 
 }  // namespace
 }  // namespace Brim::LocalServer
+
+namespace Brim::LocalServer {
+namespace {
+
+TEST_F(OutsideServices, TheGamingPartnersRewardIsPaidOnceAndOnlyToALinkedCareer) {
+    const auto gems = [this] {
+        return m_server.Control("document", {{"name", "resources"}, {"player_id", m_player.At("player_id")}})
+            .Get("gems")
+            .ToInt();
+    };
+    OwnReply("claimPrimeGamingCode", {{"passthrough", "member"}, {"deeplink", "brimduelry://pgcl/welcome"}});
+    const int before = gems();
+    Call("collectPrimeGamingReward", {{"promo_id", "subscriber_welcome"}});
+    EXPECT_EQ(gems(), before);
+
+    m_server.Control(
+        "document",
+        {{"name", "profile"}, {"player_id", m_player.At("player_id")}, {"set", Dictionary{{"is_linked", true}}}});
+    for (int collect = 0; collect < 2; ++collect)
+        Call("collectPrimeGamingReward", {{"promo_id", "subscriber_welcome"}});
+    EXPECT_EQ(gems(), before + 150);
+}
+
+}  // namespace
+}  // namespace Brim::LocalServer

@@ -107,9 +107,9 @@ void PrimeGamingManager::ClaimCode(const std::string& passthrough, const std::st
     StartRoutine(DoClaimCode("claimPrimeGamingCode", passthrough, deeplink, callback));
 }
 
-void PrimeGamingManager::CollectRewards(const std::string& promoId) {
+void PrimeGamingManager::CollectRewards(const std::string& promoId, const Engine::Callback<>& callback) {
     const std::optional<Promo> promo = GetPromo(promoId);
-    if (!promo || !promo->m_collected) Send("collectPrimeGamingReward", {{"promo_id", promoId}});
+    if (!promo || !promo->m_collected) Send("collectPrimeGamingReward", {{"promo_id", promoId}}, callback);
 }
 
 }  // namespace Brim

@@ -77,8 +77,8 @@ public:
 
     /// Waits until the player is signed in.
     void ClaimCode(const std::string& passthrough, const std::string& deeplink, const Engine::Callback<>& callback);
-    /// Asks the server unless the promotion is known to be collected.
-    void CollectRewards(const std::string& promoId);
+    /// Asks the server unless the promotion is known to be collected; the callback runs once it has answered.
+    void CollectRewards(const std::string& promoId, const Engine::Callback<>& callback = {});
 
 private:
     void Start() override;

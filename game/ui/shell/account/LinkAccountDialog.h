@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "framework/frontend/screens/ScreenHandlers.h"
+
+namespace KW::Frontend {
+class UIDataDictionary;
+}
+
+namespace Brim {
+
+/// Invites a player whose career is not linked to link it, and tells the flow whether it is: it leaves by itself as
+/// soon as it has the focus of a linked career.
+class LinkAccountDialog : public Engine::Component,
+                          public KW::Frontend::IScreenActivatedHandler,
+                          public KW::Frontend::IFocusHandler {
+public:
+    static void Describe(Engine::Type<LinkAccountDialog>& type);
+
+    void OnScreenActivated() override;
+    void OnFocus(bool initial) override;
+
+    /// To the account screen.
+    void OnLinkAccount();
+    /// Asks whether to go on without linking.
+    void OnLater();
+    /// "ON_LINKED" or "ON_DONE".
+    void OnExit();
+
+private:
+    void Awake() override;
+
+    Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
+};
+
+/// The gaming partner's prompt: its rewards wait for a linked career.
+class PrimeLinkAccountDialog final : public LinkAccountDialog {
+public:
+    static void Describe(Engine::Type<PrimeLinkAccountDialog>& type);
+};
+
+}  // namespace Brim

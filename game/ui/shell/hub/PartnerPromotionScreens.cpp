@@ -1,0 +1,164 @@
+// The gaming partner's monthly rewards: the dialog that hands out those claimed, the list of every month's, and the
+// flow's questions about them. They are collected only by a linked career.
+
+#include "engine/core/Type.h"
+#include "engine/graph/GraphAction.h"
+#include "framework/core/SyncedTime.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/lists/UIBasePopulator.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/screens/ScreenHandlers.h"
+#include "framework/presentation/localisation/Localization.h"
+#include "game/app/promotions/DeepLinkClaimTracker.h"
+#include "game/app/promotions/PartnerPromotions.h"
+#include "game/config/rewards/PartnerParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/ui/shell/payloads/ScreenStateData.h"
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+using KW::Frontend::UIDataDictionary;
+using Promo = PrimeGamingManager::Promo;
+using Definition = PrimeGamingParams::PromoDefinition;
+
+bool IsLinked() { return PlayerData::Instance()->IsLinked(); }
+
+/// Hands out the claimed, uncollected rewards one after another, and ends the flow's state after the last.
+class PrimeGamingNotificationDialog final : public Component, public KW::Frontend::IScreenActivatedHandler {
+public:
+    static void Describe(Type<PrimeGamingNotificationDialog>& type) {
+        type.Handler("OnCollect", &PrimeGamingNotificationDialog::OnCollect);
+    }
+
+    void OnScreenActivated() override {
+        for (const Promo& promo : PrimeGamingManager::Instance()->Promos())
+            if (promo.IsUncollected()) m_promos.push_back(promo);
+        if (m_index >= std::ssize(m_promos)) return Done();
+        Refresh();
+    }
+
+private:
+    void Refresh() {
+        const Definition* definition = PrimeGamingParams::Instance()->GetPromo(m_promos.at(m_index).m_promoId);
+        GetComponent<UIDataDictionary>()->SetVariables(
+            {{"month", definition ? definition->GetMonth() : ""},
+             {"rewards", Value::From(definition ? definition->m_rewards : RewardsDefinition())}});
+    }
+
+    void OnCollect() {
+        if (m_index >= std::ssize(m_promos)) return Done();
+        const Promo& promo = m_promos.at(m_index);
+        PrimeGamingManager::Instance()->CollectRewards(promo.m_promoId);
+        if (const auto tracker = DeepLinkClaimTracker::Instance())
+            tracker->OnStep(DeepLinkClaimTracker::eStep::welcome_screen, promo.m_claimId);
+        if (++m_index < std::ssize(m_promos)) return Refresh();
+        Done();
+    }
+
+    void Done() { GetComponent<KW::Frontend::FEScreen>()->SendFlowEvent("ON_DONE"); }
+
+    std::vector<Promo> m_promos;
+    int m_index = 0;
+};
+ENGINE_REGISTER(PrimeGamingNotificationDialog);
+
+/// One month's rewards in the list, with what the player can do with them.
+class PrimeGamingPromoItem final : public Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    ENGINE_ENUM(eState, COLLECTED, REWARDS_READY, UPCOMING, EXPIRED);
+
+    static void Describe(Type<PrimeGamingPromoItem>& type) {
+        type.Handler("OpenRewardPreviewDialog", &PrimeGamingPromoItem::OpenRewardPreviewDialog)
+            .Handler("Collect", &PrimeGamingPromoItem::Collect);
+    }
+
+    void OnInitItem(int, const Value& data) override {
+        const auto params = PrimeGamingParams::Instance();
+        m_definition = data.IsText() ? params->GetPromo(data.AsText()) : nullptr;
+        if (!m_definition) return;
+        const std::vector<Definition>& all = params->m_promos;
+        const Definition* next = params->GetNextPromo();
+        GetComponent<UIDataDictionary>()->SetVariables(
+            {{"id", m_definition->m_promoId},
+             {"month", m_definition->GetMonth()},
+             {"state", DetermineState()},
+             {"is_claimed", PrimeGamingManager::Instance()->GetPromo(m_definition->m_promoId).has_value()},
+             {"reward", Value::From(m_definition->m_rewards)},
+             {"time_remaining", m_definition->m_finishTs - KW::SyncedTime::GetCurrentTimeInSeconds()},
+             {"is_first", !all.empty() && all.front().m_promoId == m_definition->m_promoId},
+             {"is_last", !all.empty() && all.back().m_promoId == m_definition->m_promoId},
+             {"is_multiple_rewards", m_definition->m_rewards.m_items.size() > 1},
+             {"is_next_reward", next && next->m_promoId == m_definition->m_promoId}});
+    }
+
+    eState DetermineState() const {
+        const auto record = PrimeGamingManager::Instance()->GetPromo(m_definition->m_promoId);
+        const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+        if (record && record->m_collected) return eState::COLLECTED;
+        if (m_definition->m_startTs < now && now < m_definition->m_finishTs) return eState::REWARDS_READY;
+        if (now < m_definition->m_startTs) return eState::UPCOMING;
+        if (m_definition->m_finishTs < now) return eState::EXPIRED;
+        return eState::REWARDS_READY;
+    }
+
+private:
+    void OpenRewardPreviewDialog() {
+        if (!m_definition) return;
+        const std::string title = KW::Frontend::Localization::Format("TEXT_XMonthlyReward", m_definition->GetMonth());
+        KW::Frontend::FEFlowController::Instance()->PushFlowFsm(
+            "RewardPreview", Make<RewardPreviewStateData>(title, "", m_definition->m_rewards));
+    }
+
+    void Collect() {
+        if (!m_definition) return;
+        GetComponent<UIDataDictionary>()->SetVariable("is_busy", true);
+        PrimeGamingManager::Instance()->CollectRewards(m_definition->m_promoId, {this, [this] {
+                                                           GetComponent<UIDataDictionary>()->SetVariables(
+                                                               {{"is_busy", false}, {"state", DetermineState()}});
+                                                       }});
+    }
+
+    const Definition* m_definition = nullptr;
+};
+ENGINE_REGISTER(PrimeGamingPromoItem);
+
+/// Every month's rewards of the partner, in the order of the game data.
+class PrimeGamingRewardsScreen final : public Component, public KW::Frontend::IScreenActivatedHandler {
+public:
+    void OnScreenActivated() override {
+        List promos;
+        for (const Definition& promo : PrimeGamingParams::Instance()->m_promos) promos.Add(promo.m_promoId);
+        GetComponent<UIDataDictionary>()->SetVariable("promos", promos);
+    }
+};
+ENGINE_REGISTER(PrimeGamingRewardsScreen);
+
+class HasNewPrimeRewardsToCollect final : public GraphAction {
+    void OnEnter() override {
+        SendEvent(PrimeGamingManager::Instance()->HasUncollectedRewards() ? "ON_COLLECT" : "ON_NOTHING_TO_COLLECT");
+        Finish();
+    }
+};
+ENGINE_REGISTER(HasNewPrimeRewardsToCollect);
+
+class IsPlayerAccountLinked final : public GraphAction {
+    void OnEnter() override {
+        SendEvent(IsLinked() ? "ON_LINKED" : "ON_UNLINKED");
+        Finish();
+    }
+};
+ENGINE_REGISTER(IsPlayerAccountLinked);
+
+class IsPrimeCustomer final : public GraphAction {
+    void OnEnter() override {
+        SendEvent(PrimeGamingManager::Instance()->HasPromos() ? "ON_PRIME_CUSTOMER" : "ON_NOT_PRIME_CUSTOMER");
+        Finish();
+    }
+};
+ENGINE_REGISTER(IsPrimeCustomer);
+
+}  // namespace
+}  // namespace Brim

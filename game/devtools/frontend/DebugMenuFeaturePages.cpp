@@ -1,0 +1,81 @@
+// The debug menu's pages of the program hub, live play and stadiums mode: where each stands, and a way in.
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "engine/core/Type.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "game/app/live/PhotonManager.h"
+#include "game/devtools/menu/DebugMenu.h"
+#include "game/devtools/menu/DebugMenuPage.h"
+#include "game/matchsetup/InGameModeSetup.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/modes/PlayerStadiumsModeData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/ui/shell/payloads/ScreenStateData.h"
+
+namespace Brim {
+
+using namespace Engine;
+using KW::Shared::DebugMenu;
+
+/// The season's program as the client holds it, and the hub of its activities.
+class DebugMenuProgramHub final : public KW::Shared::DebugMenuPage {
+public:
+    DebugMenuProgramHub() : DebugMenuPage("Program Hub") {}
+
+private:
+    void OnDebugGUI() override {
+        if (!PlayerData::Instance()) return DebugMenu::Label("No PlayerData found");
+        const auto program = PlayerData::GetSeasonalProgramData();
+        DebugMenu::Label(fmt::format("Program : {0} ({1}), points : {2}", program->ProgramId(),
+                                     EnumName(program->State()), program->Points()));
+        DebugMenu::Label("The programs' activities have no screens in this build: the hub shows the live events.");
+        if (DebugMenu::Button("Open the program hub"))
+            KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_LIVEHUB",
+                                                                      Make<LiveHubStateData>(eLiveHubTab::None));
+    }
+};
+
+/// The live session and the match setup's side of it.
+class DebugMenuPvp final : public KW::Shared::DebugMenuPage {
+public:
+    DebugMenuPvp() : DebugMenuPage("Live Play") {}
+
+private:
+    void OnDebugGUI() override {
+        const auto live = PhotonManager::Instance();
+        DebugMenu::Label(fmt::format("Session : {0}", live ? EnumName(live->ConnectionState()) : "no live manager"));
+        const InGameModeSetup& setup = InGameModeSetup::Current();
+        DebugMenu::Label(fmt::format("Live match : {0}, opponent : {1}, opponent timed out : {2}",
+                                     setup.IsPvp ? "True" : "False",
+                                     setup.EventOpponentId.empty() ? "(none)" : setup.EventOpponentId,
+                                     setup.HasOpponentTimedOut ? "True" : "False"));
+        DebugMenu::Label("The session's own switches are on the page Live session.");
+    }
+};
+
+/// The stadiums as the server last told them: trophies, the current stadium, crates and fuel.
+class DebugMenuStadiums final : public KW::Shared::DebugMenuPage {
+public:
+    DebugMenuStadiums() : DebugMenuPage("Stadiums") {}
+
+private:
+    void OnDebugGUI() override {
+        if (!PlayerData::Instance()) return DebugMenu::Label("No PlayerData found");
+        const auto stadiums = PlayerData::GetStadiumsModeData();
+        float nextFuel = 0;
+        DebugMenu::Label(fmt::format("Trophies : {0}, stadium : {1}", stadiums->TotalTrophies(),
+                                     stadiums->CurrentStadium().empty() ? "(none)" : stadiums->CurrentStadium()));
+        DebugMenu::Label(
+            fmt::format("Crates : {0}, free crate : {1}, fuel : {2}", stadiums->HasCrate() ? "yes" : "none",
+                        stadiums->FreeCrate().empty() ? "(none)" : stadiums->FreeCrate(), stadiums->GetFuel(nextFuel)));
+        DebugMenu::Label("Stadiums mode has no screens of its own in this build, only its crate slots.");
+    }
+};
+
+ENGINE_REGISTER(DebugMenuProgramHub);
+ENGINE_REGISTER(DebugMenuPvp);
+ENGINE_REGISTER(DebugMenuStadiums);
+
+}  // namespace Brim

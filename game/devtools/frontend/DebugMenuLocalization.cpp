@@ -1,0 +1,105 @@
+// The debug menu's page that shows the raw text keys in place of the texts, and makes every text larger or smaller.
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Type.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "framework/core/Debug.h"
+#include "framework/core/SingletonComponent.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/presentation/localisation/Localization.h"
+#include "framework/presentation/localisation/Localize.h"
+#include "game/devtools/menu/DebugMenu.h"
+
+namespace Brim {
+
+using namespace Engine;
+using KW::Shared::DebugMenu;
+namespace Localization = KW::Frontend::Localization;
+
+/// Keys show while the active table is empty, since a missing text gives its key.
+class DebugMenuLocalization final : public KW::SingletonComponent<DebugMenuLocalization> {
+private:
+    void Start() override {
+        DebugMenu::Instance()->Register("Localization", {this, &DebugMenuLocalization::OnDebugGUI});
+    }
+    void OnDestroy() override {
+        if (const auto menu = DebugMenu::Instance())
+            menu->Unregister("Localization", {this, &DebugMenuLocalization::OnDebugGUI});
+        SingletonComponent::OnDestroy();
+    }
+
+    void OnDebugGUI();
+    void ShowKeys();
+    void HideKeys();
+    static void RefreshText();
+    void UpdateFontSize(float sizeDiff);
+    void ResetFontSize();
+
+    Dictionary cachedText;
+    std::string cachedLanguage;
+    std::vector<std::pair<Handle<Text>, float>> cachedFontSizes;  ///< Each text's size before the first change.
+    bool m_isShowLocalizationKey = false;
+};
+
+ENGINE_REGISTER(DebugMenuLocalization);
+
+void DebugMenuLocalization::OnDebugGUI() {
+    DebugMenu::BoldLabel("\nString Keys");
+    bool hidden = !m_isShowLocalizationKey;
+    bool shown = m_isShowLocalizationKey;
+    if (DebugMenu::Toggle("Hide (Default)", hidden) && hidden && m_isShowLocalizationKey) HideKeys();
+    ImGui::SameLine();
+    if (DebugMenu::Toggle("Show", shown) && shown && !m_isShowLocalizationKey) ShowKeys();
+
+    DebugMenu::BoldLabel("\nFont Size Override");
+    if (DebugMenu::Button("Reset##font", "Font Size: Reset")) ResetFontSize();
+    ImGui::SameLine();
+    // Held, these act on every pass.
+    ImGui::PushButtonRepeat(true);
+    if (DebugMenu::Button("-1##font", "Font Size: -1")) UpdateFontSize(-1);
+    ImGui::SameLine();
+    if (DebugMenu::Button("+1##font", "Font Size: +1")) UpdateFontSize(1);
+    ImGui::PopButtonRepeat();
+}
+
+void DebugMenuLocalization::ShowKeys() {
+    cachedText = Localization::Table();
+    cachedLanguage = Localization::Language();
+    Localization::Set(cachedLanguage, Dictionary(), false);
+    m_isShowLocalizationKey = true;
+    RefreshText();
+}
+
+void DebugMenuLocalization::HideKeys() {
+    Localization::Set(cachedLanguage, cachedText, false);
+    m_isShowLocalizationKey = false;
+    RefreshText();
+}
+
+void DebugMenuLocalization::RefreshText() {
+    for (const Handle<KW::Frontend::UIDataDictionary>& dd : SceneObject::FindAll<KW::Frontend::UIDataDictionary>())
+        dd->UpdateVariables();
+    for (const Handle<KW::Frontend::Localize>& text : SceneObject::FindAll<KW::Frontend::Localize>())
+        text->OnLocalize();
+}
+
+void DebugMenuLocalization::UpdateFontSize(float sizeDiff) {
+    for (const Handle<Text>& text : SceneObject::FindAll<Text>()) {
+        if (std::ranges::find(cachedFontSizes, text, &std::pair<Handle<Text>, float>::first) == cachedFontSizes.end())
+            cachedFontSizes.emplace_back(text, text->FontSize());
+        text->SetFontSize(text->FontSize() + sizeDiff);
+    }
+}
+
+void DebugMenuLocalization::ResetFontSize() {
+    for (const auto& [text, size] : cachedFontSizes)
+        if (text) text->SetFontSize(size);
+    cachedFontSizes.clear();
+}
+
+}  // namespace Brim

@@ -1,5 +1,7 @@
 #include "game/social/ClanChatController.h"
 
+#include <imgui.h>
+
 #include <algorithm>
 
 #include "engine/core/Routine.h"
@@ -9,6 +11,7 @@
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "framework/server/player/PlayerDataBase.h"
 #include "framework/server/socket/ChatController.h"
+#include "game/devtools/menu/DebugMenu.h"
 #include "game/playerdata/clans/PlayerClanData.h"
 #include "game/social/ClanChatRoom.h"
 
@@ -19,10 +22,12 @@ using KW::Server::ChatRoom;
 using KW::Server::PlayerClanData;
 using KW::Server::PlayerDataBase;
 using KW::Server::ServerController;
+using KW::Shared::DebugMenu;
 
 namespace {
 
 constexpr const char* kChatLine = "msg";
+constexpr const char* kDebugSection = "Chat";
 
 bool IsSame(const ChatRoom::Message& a, const ChatRoom::Message& b) {
     return a.m_playerId == b.m_playerId && a.m_ts == b.m_ts && a.m_nonce == b.m_nonce;
@@ -36,9 +41,30 @@ ENGINE_REGISTER(SetViewedClan);
 
 void ClanChatController::Describe(Engine::Type<ClanChatController>&) {}
 
-void ClanChatController::Start() { StartRoutine(FollowPlayerData()); }
+void ClanChatController::Start() {
+    StartRoutine(FollowPlayerData());
+    StartRoutine(RegisterDebugSection());
+}
 
-void ClanChatController::OnDestroy() { Unsubscribe(); }
+void ClanChatController::OnDestroy() {
+    Unsubscribe();
+    if (const auto menu = DebugMenu::Instance())
+        menu->Unregister(kDebugSection, {this, &ClanChatController::DrawDebug});
+}
+
+Engine::Routine ClanChatController::RegisterDebugSection() {
+    while (!DebugMenu::Instance()) co_await Engine::NextFrame();
+    DebugMenu::Instance()->Register(kDebugSection, {this, &ClanChatController::DrawDebug});
+}
+
+void ClanChatController::DrawDebug() {
+    ImGui::Text("Clan: %s", m_clanId.c_str());
+    for (const auto& room : {m_clanChatRoom, m_notificationClanChatRoom})
+        if (room)
+            ImGui::Text("%s: %s, %zu messages", room->Id.c_str(), Engine::EnumName(room->State).c_str(),
+                        room->Messages().size());
+    ImGui::Text("Shown: %zu, unseen: %d", m_chatMessages.size(), GetNumUnseenMessages());
+}
 
 Engine::Routine ClanChatController::FollowPlayerData() {
     while (!ChatController::Instance()) co_await Engine::NextFrame();

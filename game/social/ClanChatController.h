@@ -62,6 +62,9 @@ private:
     Engine::Routine FollowPlayerData();
     void Subscribe();
     void Unsubscribe();
+    /// The developers' menu shows the rooms' states in its section "Chat".
+    Engine::Routine RegisterDebugSection();
+    void DrawDebug();
 
     Engine::Ref<ClanChatRoom> JoinRoom(Engine::Ref<ClanChatRoom> room, bool isNotifications);
     void OnRoomJoined(Engine::Ref<KW::Server::ChatRoom> room);

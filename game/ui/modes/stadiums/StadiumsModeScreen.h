@@ -72,6 +72,7 @@ public:
     /// The post-match sequence holds the carousel on the stadium while it plays.
     void BeginRewardsFocus(const std::string& stadiumId);
     void EndRewardsFocus() { m_focusLockedByRewards = false; }
+    bool IsFocusLockedByRewards() const { return m_focusLockedByRewards; }
 
 private:
     void Update() override;

@@ -1,0 +1,121 @@
+#include "engine/core/Time.h"
+#include "engine/ui/events/EventSystem.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/matchsetup/InGameModeSetup.h"
+#include "game/ui/modes/stadiums/StadiumMatchStart.h"
+#include "game/ui/modes/stadiums/StadiumPostMatchManager.h"
+#include "game/ui/modes/stadiums/StadiumPostMatchUI.h"
+#include "game/ui/modes/stadiums/StadiumsModeScreen.h"
+#include "tests/support/client/ClientTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+
+TEST(StadiumCrateNames, GiveTheCratesKindAndTier) {
+    const struct {
+        const char* id;
+        const char* type;
+        const char* tier;
+    } cases[] = {{"crate_gold_tier_3", "gold", "3"},
+                 {"Crate_SILVER_tier_12b", "silver", "12"},
+                 {"crate_tier_", "", ""},
+                 {"", "", ""},
+                 {"crate_platinum_tier_2", "platinum", "2"},
+                 {"sandlot_silver", "silver", ""}};
+    for (const auto& [id, type, tier] : cases) {
+        EXPECT_EQ(PostMatchStadiumCrate::CrateType(id), type) << id;
+        EXPECT_EQ(PostMatchStadiumCrate::CrateTier(id), tier) << id;
+    }
+}
+
+TEST(StadiumMatchRelease, TakesOnlyTheWaitsOffTheFrontOfThePreMatchEvents) {
+    auto& events = InGameModeSetup::Current().PreMatchEvents;
+    events = {ePreMatchEvent::ActivelyWaiting, ePreMatchEvent::Wait, ePreMatchEvent::PreMatchDialog,
+              ePreMatchEvent::Wait};
+    ReleaseWaitingMatch();
+    EXPECT_EQ(events, (std::vector{ePreMatchEvent::PreMatchDialog, ePreMatchEvent::Wait}));
+    ReleaseWaitingMatch();
+    EXPECT_EQ(events, (std::vector{ePreMatchEvent::PreMatchDialog, ePreMatchEvent::Wait})) << "a dialog is not a wait";
+    events.clear();
+}
+
+class Stadiums : public ClientTest {
+protected:
+    Stadiums() {
+        Flow().PushFlowFsm("Stadiums");
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "StadiumsModeScreen"; }));
+        SettleScreens();
+        Step(30);
+    }
+
+    static Handle<StadiumsModeScreen> Carousel() {
+        return Screens().GetComponentOnScreen<StadiumsModeScreen>("StadiumsModeScreen");
+    }
+    static Handle<StadiumPostMatchUI> Sequence() {
+        return Screens().GetComponentOnScreen<StadiumPostMatchUI>("StadiumsModeScreen");
+    }
+    static StadiumMatchPostGameData& Pending(int trophyChange) {
+        StadiumMatchPostGameData& record = StadiumPostMatchManager::Instance()->PostGameData();
+        record.Clear();
+        record.HasPendingPostMatch = true;
+        record.StadiumId = "sandlot";
+        record.Won = true;
+        record.CashWon = 200;
+        record.TrophyChange = trophyChange;
+        return record;
+    }
+    static bool IsInputOn() { return EventSystem::Current() && EventSystem::Current()->IsEnabled(); }
+};
+
+TEST_F(Stadiums, ARewardSequenceStartedOverAnotherGivesInputBackWhenItEnds) {
+    ASSERT_TRUE(IsInputOn());
+    Sequence()->ShowPostMatchRewards(&Pending(20));
+    Step(10);
+    EXPECT_FALSE(IsInputOn());
+    EXPECT_TRUE(Carousel()->IsFocusLockedByRewards());
+
+    // The second finds input blocked by the first, and must not take that for how it was.
+    const auto blocked = SceneObject::FindFirst<EventSystem>(true);
+    Sequence()->ShowPostMatchRewards(&Pending(20));
+    EXPECT_TRUE(StepUntil([] {
+        return !StadiumPostMatchManager::Instance()->PostGameData().HasPendingPostMatch &&
+               StadiumPostMatchManager::Instance()->PostGameData().StadiumId.empty();
+    }));
+    EXPECT_TRUE(blocked && blocked->IsEnabled());
+    EXPECT_FALSE(Carousel()->IsFocusLockedByRewards());
+}
+
+TEST_F(Stadiums, LeavingInTheMiddleOfTheRewardsGivesBackInputTheTimeScaleAndTheCarousel) {
+    const auto events = SceneObject::FindFirst<EventSystem>(true);
+    Time::SetTimeScale(0);
+    Sequence()->ShowPostMatchRewards(&Pending(20));
+    Step(10);
+    ASSERT_FALSE(events->IsEnabled());
+    EXPECT_EQ(Time::TimeScale(), 1) << "the sequence plays at normal speed";
+    const auto carousel = Carousel();
+    ASSERT_TRUE(carousel->IsFocusLockedByRewards());
+
+    Sequence()->OnScreenDisabled();
+    EXPECT_TRUE(events->IsEnabled());
+    EXPECT_EQ(Time::TimeScale(), 0);
+    EXPECT_FALSE(carousel->IsFocusLockedByRewards());
+    Time::SetTimeScale(1);
+}
+
+TEST_F(Stadiums, ARefusedDirectStartLeavesWithTheServersWordsAndLoadsNoMatch) {
+    m_server.Control("handler",
+                     {{"id", "startStadiumsModeMatch"},
+                      {"reply", Dictionary{{"status", "CANT_AFFORD"}, {"message", "TEXT_StadiumCantAffordWager"}}}});
+    InGameModeSetup::Current().PreMatchEvents.clear();
+    StartBotStadiumMatch("sandlot");
+    EXPECT_TRUE(StepUntil([] { return TopScreen() == "MessageDialog"; }));
+    Step(200);
+    EXPECT_TRUE(InGameModeSetup::Current().PreMatchEvents.empty()) << "no wait for a match that does not come";
+    EXPECT_FALSE(Manager()->IsLoading());
+}
+
+}  // namespace
+}  // namespace Tests

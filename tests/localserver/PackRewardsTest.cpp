@@ -7,13 +7,15 @@
 namespace Brim::LocalServer {
 namespace {
 
-void CollectPackRewards(const Value& data, RewardsDefinition& packs) {
+/// A stadium's win rewards name the kind of its crate ("crate_silver"), which goes to the crate slots, not a pack.
+void CollectPackRewards(const Value& data, RewardsDefinition& packs, bool isStadiums = false) {
     if (data.IsList()) {
-        for (const Value& item : data.AsList()) CollectPackRewards(item, packs);
+        for (const Value& item : data.AsList()) CollectPackRewards(item, packs, isStadiums);
     } else if (data.IsDictionary()) {
         const Dictionary& object = data.AsDictionary();
         if (object.Get("type") == "pack" && object.Has("num")) ReadInto(packs.m_items.emplace_back(), object);
-        for (const auto& [key, value] : object) CollectPackRewards(value, packs);
+        for (const auto& [key, value] : object)
+            if (!isStadiums || key != "win_rewards") CollectPackRewards(value, packs, isStadiums);
     }
 }
 
@@ -29,7 +31,7 @@ TEST_F(PackRewards, EveryPackThatTheGameDataPromisesCanBeGranted) {
     RewardsDefinition packs;
     for (const std::string& path : Engine::Assets::List("Params")) {
         const std::string id = std::filesystem::path(path).stem();
-        if (id != "versions") CollectPackRewards(request.Params(id), packs);
+        if (id != "versions") CollectPackRewards(request.Params(id), packs, id == "stadiums_mode");
     }
     ASSERT_FALSE(packs.m_items.empty());
 

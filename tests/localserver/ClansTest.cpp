@@ -385,16 +385,16 @@ TEST_F(ClanServer, OnlyTheOwnerOrAnEditingLeaderChangesTheSettings) {
     const Dictionary statuses =
         set(m_player, {{"leader_edit", true}, {"power_criteria", 1250}, {"level_criteria", 7}, {"name", "Renamed"}})
             .AsDictionary();
-    EXPECT_EQ(statuses.At("leader_edit").AsText(), "SUCCESS");
-    EXPECT_EQ(statuses.At("power_criteria").AsText(), "SUCCESS");
-    EXPECT_EQ(statuses.At("level_criteria").AsText(), "INVALID");
+    EXPECT_EQ(statuses.At("EDIT").AsText(), "SUCCESS");
+    EXPECT_EQ(statuses.At("POWER").AsText(), "SUCCESS");
+    EXPECT_EQ(statuses.At("LEVEL").AsText(), "INVALID");
     EXPECT_EQ(statuses.At("NAME").AsText(), "SUCCESS");
     EXPECT_EQ(Clan(m_player, clanId).At("name").AsText(), "Renamed");
 
     As(m_player, "promotePlayerInClan", {{"clan_id", clanId}, {"promote_id", m_other.At("player_id")}, {"role", 2}});
     const Dictionary byLeader = set(m_other, {{"join_criteria", "A"}, {"leader_edit", false}}).AsDictionary();
-    EXPECT_EQ(byLeader.At("join_criteria").AsText(), "SUCCESS");
-    EXPECT_EQ(byLeader.At("leader_edit").AsText(), "INVALID");
+    EXPECT_EQ(byLeader.At("JOIN").AsText(), "SUCCESS");
+    EXPECT_EQ(byLeader.At("EDIT").AsText(), "INVALID");
     const Dictionary clan = Clan(m_third, clanId);
     EXPECT_EQ(clan.At("join_criteria").AsText(), "A");
     EXPECT_TRUE(clan.At("leader_edit").ToBool());

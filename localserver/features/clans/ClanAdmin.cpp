@@ -174,35 +174,36 @@ bool IsAmong(T value, const Options& options) {
     return std::ranges::find(options, value) != options.end();
 }
 
-/// One setting of the settings dialog: its request field, and whether a value may be stored.
+/// One setting of the settings dialog: its request field, the key of its answer, and whether a value may be stored.
 struct Setting {
     const char* key;
+    const char* statusKey;
     bool ownerOnly;
     bool (*isValid)(const Value&);
 };
 
 const Setting kSettings[] = {
-    {"leader_edit", true, [](const Value& v) { return v.IsBool(); }},
-    {"lang_criteria", false, [](const Value& v) { return v.IsBool(); }},
-    {"join_criteria", false,
+    {"leader_edit", "EDIT", true, [](const Value& v) { return v.IsBool(); }},
+    {"lang_criteria", "LANG", false, [](const Value& v) { return v.IsBool(); }},
+    {"join_criteria", "JOIN", false,
      [](const Value& v) { return v.IsText() && IsAmong(v.AsText(), std::array<std::string, 3>{"E", "I", "A"}); }},
-    {"power_criteria", false,
+    {"power_criteria", "POWER", false,
      [](const Value& v) {
          return v.IsInteger() && (v.ToInt() == 0 || IsAmong(v.ToInt(), ClanData::POWER_CRITERIA_OPTIONS));
      }},
-    {"level_criteria", false,
+    {"level_criteria", "LEVEL", false,
      [](const Value& v) { return v.IsInteger() && IsAmong(v.ToInt(), ClanData::LEVEL_CRITERIA_OPTIONS); }},
-    {"tier_criteria", false,
+    {"tier_criteria", "TIER", false,
      [](const Value& v) { return v.IsInteger() && IsAmong(v.ToInt(), ClanData::TIER_CRITERIA_OPTIONS); }},
-    {"inactive_kick", false,
+    {"inactive_kick", "KICK", false,
      [](const Value& v) {
          return v.IsNumber() && IsAmong(v.ToFloat(), ClanParams::Instance()->m_inactiveKickOptions);
      }},
-    {"inactive_demote", false,
+    {"inactive_demote", "DEMOTE", false,
      [](const Value& v) {
          return v.IsNumber() && IsAmong(v.ToFloat(), ClanParams::Instance()->m_inactiveDemoteOptions);
      }},
-    {"kick_reapply", false, [](const Value& v) { return v.IsBool(); }},
+    {"kick_reapply", "REAPPLY", false, [](const Value& v) { return v.IsBool(); }},
 };
 
 /// The settings dialog's: only what is sent changes, and each setting has its own answer.
@@ -216,7 +217,7 @@ void SetClanSettings(Request& request) {
         const Value& value = request.Fields().Get(setting.key);
         if (value.IsNull()) continue;
         const bool allowed = !setting.ownerOnly || role == OWNER;
-        statuses.Set(setting.key, allowed && setting.isValid(value) ? "SUCCESS" : "INVALID");
+        statuses.Set(setting.statusKey, allowed && setting.isValid(value) ? "SUCCESS" : "INVALID");
         if (allowed && setting.isValid(value)) clan->Set(setting.key, value);
     }
     clan->Set("inactive_update", clan->Get("inactive_kick").ToFloat() > 0);

@@ -12,6 +12,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
+#include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/cards/CardWidgetInitQueue.h"
 #include "game/ui/cards/PlayerCardWidget.h"
@@ -64,6 +65,8 @@ void InventoryItemWidget::SetupWidget() {
     const Ref<Brim::BrimItem>& card = m_widgetData->BrimItem;
     if (m_playerCardWidget) ShowCard(card);
     m_dd->SetVariable("is_blueprint", card->m_isBlueprint);
+    m_dd->SetVariable("in_lineup",
+                      !card->m_isBlueprint && PlayerData::GetTeamData()->PlayerInLineups().contains(card->m_id));
     m_dd->SetVariable("active_ingredient", m_widgetData->State == "Crafting" && IsUsedInCraftingIngredient());
 
     int value = 0;

@@ -95,6 +95,22 @@ TEST_F(Inventory, ListsEveryCardStrongestFirst) {
     EXPECT_EQ(Variables().GetInt("total_players"), static_cast<int>(shown.size()));
 }
 
+/// A tile marks a card that plays in a lineup, and no other.
+TEST_F(Inventory, ATileMarksACardThatPlaysInALineup) {
+    const auto& fielded = PlayerData::GetTeamData()->PlayerInLineups();
+    int starters = 0;
+    int others = 0;
+    for (const auto& tile : Screen().GetComponentsInChildren<InventoryItemWidget>()) {
+        const Ref<BrimItem> card = tile->BrimItem();
+        if (!card) continue;
+        const bool plays = fielded.contains(card->m_id);
+        EXPECT_EQ(tile->GetComponent<UIDataDictionary>()->GetBool("in_lineup"), plays) << card->m_id;
+        ++(plays ? starters : others);
+    }
+    EXPECT_GT(starters, 0);
+    EXPECT_GT(others, 0);
+}
+
 TEST_F(Inventory, TheHeaderSaysWhetherASortAFilterOrNothingDecides) {
     BaseFilter& filter = *Payload().m_inventoryFilter;
     const auto rarity = std::ranges::find(filter.m_allFilterGroups, eFilterType::Rarity, &FilterGroup::m_filterType);

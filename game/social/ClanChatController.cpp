@@ -88,6 +88,7 @@ void ClanChatController::Subscribe() {
     if (m_clanData) {
         m_clanData->m_clanMessageUpdated.Add(this, &ClanChatController::UpdateChatMessage);
         m_clanData->m_playerUpdatedEvents.Add(this, &ClanChatController::CheckMembership);
+        m_clanData->m_clanUpdatedEvents.Add(this, &ClanChatController::OnClanUpdated);
     }
 }
 
@@ -96,10 +97,14 @@ void ClanChatController::Unsubscribe() {
     if (m_clanData) {
         m_clanData->m_clanMessageUpdated.Remove(this, &ClanChatController::UpdateChatMessage);
         m_clanData->m_playerUpdatedEvents.Remove(this, &ClanChatController::CheckMembership);
+        m_clanData->m_clanUpdatedEvents.Remove(this, &ClanChatController::OnClanUpdated);
     }
 }
 
 void ClanChatController::EnterClanChat(const std::string& clanId) {
+    // The server lets only members in, so another clan's rooms would be asked for again and again.
+    const auto clans = PlayerClanData::Instance();
+    if (!clans || clans->GetPlayerClanId() != clanId) return;
     const bool isConnected = IsConnected();
     if (isConnected && m_clanId != clanId) LeaveClanChat();
     if (isConnected && m_clanId == clanId) return;
@@ -231,6 +236,8 @@ void ClanChatController::OnNotification(Engine::Ref<ChatRoom> room, Engine::Ref<
 void ClanChatController::UpdatePlayerDetails() {
     if (m_clanChatRoom) m_clanChatRoom->UpdatePlayerData();
 }
+
+void ClanChatController::OnClanUpdated(const Engine::Ref<KW::Server::ClanData>& /*clan*/) { CheckMembership(); }
 
 void ClanChatController::CheckMembership() {
     if (!m_clanId.empty() && m_clanData && m_clanData->GetPlayerClanId() != m_clanId) LeaveClanChat();

@@ -8,6 +8,7 @@
 #include "framework/server/socket/ChatRoom.h"
 
 namespace KW::Server {
+class ClanData;
 class PlayerClanData;
 class PlayerDataBase;
 }  // namespace KW::Server
@@ -25,7 +26,8 @@ public:
 
     static void Describe(Engine::Type<ClanChatController>& type);
 
-    /// Joins both rooms of the clan, leaving those of another first. Joining the clan's rooms again does nothing.
+    /// Joins both rooms of the player's own clan, leaving those of another first. Joining them again does nothing, and
+    /// so does any other clan's id.
     void EnterClanChat(const std::string& clanId);
     void JoinClanChatRoom(const std::string& clanId);
     /// Leaves both rooms and forgets every room of the chat transport. Before a match, and when the player leaves.
@@ -71,8 +73,9 @@ private:
     void OnChatMessage(Engine::Ref<KW::Server::ChatRoom> room, Engine::Ref<Message> message);
     void OnNotification(Engine::Ref<KW::Server::ChatRoom> room, Engine::Ref<Message> message);
     void UpdatePlayerDetails();
-    /// A player who is no longer in the clan leaves its chat.
+    /// A player who is no longer in the clan leaves its chat: when his member record or the clan says so.
     void CheckMembership();
+    void OnClanUpdated(const Engine::Ref<KW::Server::ClanData>& clan);
     bool IsShown(const Engine::Ref<Message>& message);
     Engine::Ref<Message> FindVisible(const Message& message) const;
 

@@ -172,9 +172,13 @@ TEST_F(OwnClanChat, ANoticeNewWhenListedStaysUntilExpiredAndOneAlreadySeenIsHidd
     EXPECT_EQ(Notices(), 0);
     EXPECT_EQ(Chat().ChatMessages().size(), 1u);
 
-    // Entering the same clan's chat again joins nothing anew; a seen notice stays hidden when the rooms come back.
+    // Entering the same clan's chat again joins nothing anew, nor does another clan's, which only its members may see;
+    // a seen notice stays hidden when the rooms come back.
     Chat().EnterClanChat(clanId);
+    Chat().EnterClanChat("mc1");
     EXPECT_TRUE(Chat().IsConnected());
+    EXPECT_EQ(Chat().ClanId(), clanId);
+    EXPECT_FALSE(KW::Server::ChatController::Instance()->GetChatRoom("clan:mc1"));
     Chat().LeaveClanChat();
     EXPECT_FALSE(Chat().IsConnected());
     EnterChatOf(clanId);

@@ -29,12 +29,33 @@ Dictionary Catalogue(const Request& request) { return request.Params("packs").At
 /// The definition ids of the packs that wait to be claimed, by pack id.
 Dictionary RewardedPacks(Request& request) { return DictionaryIn(request.Player().Document("packs"), "rewarded"); }
 
-List OddsPages(const Dictionary& percentByRarity) {
+bool HasBlueprintsOf(const std::string& rarity) {
+    return !BrimPlayerDefinitionLibrary::Instance()
+                ->GetDefinitions([&](const BrimItem& card) {
+                    return card.m_isBlueprint && Engine::EnumName(card.m_rarity) == rarity;
+                })
+                .empty();
+}
+
+/// The odds of each rarity, and of a blueprint in the place of a card where the pack gives blueprints odds: those of
+/// the rarities that have blueprints, times the pack's own.
+List OddsPages(const Dictionary& percentByRarity, double blueprintOdds) {
     const List lines;
-    for (const auto& [rarity, percent] : percentByRarity)
+    double total = 0;
+    double withBlueprints = 0;
+    for (const auto& [rarity, percent] : percentByRarity) {
         lines.Add(Dictionary{{"id", rarity}, {"label", Engine::Format("{0}%", percent)}});
+        total += std::max(percent.ToDouble(), 0.0);
+        if (HasBlueprintsOf(rarity)) withBlueprints += std::max(percent.ToDouble(), 0.0);
+    }
     const List pages;
     pages.Add(Dictionary{{"title", "TEXT_PackOdds_Cards"}, {"items", lines}});
+    if (blueprintOdds > 0 && withBlueprints > 0) {
+        const int share = Engine::RoundToInt(static_cast<float>(blueprintOdds * withBlueprints / total));
+        pages.Add(
+            Dictionary{{"title", "TEXT_PackOdds_Blueprints"},
+                       {"items", List{Dictionary{{"id", "Blueprints"}, {"label", Engine::Format("{0}%", share)}}}}});
+    }
     return pages;
 }
 
@@ -43,8 +64,9 @@ Dictionary PackRecord(const Request& request, const std::string& id, const std::
     pack.Set("id", id);
     pack.Set("def_id", defId);
     pack.Set("finish_ts", kNeverFinishes);
-    if (pack.Has("card_odds")) pack.Set("odds_pages", OddsPages(pack.At("card_odds").AsDictionary()));
-    for (const char* key : {"card_odds", "rewards", "crate"}) pack.Remove(key);
+    if (pack.Has("card_odds"))
+        pack.Set("odds_pages", OddsPages(pack.At("card_odds").AsDictionary(), pack.Get("blueprint_odds").ToDouble()));
+    for (const char* key : {"card_odds", "blueprint_odds", "rewards", "crate"}) pack.Remove(key);
     return pack;
 }
 

@@ -88,6 +88,7 @@ TEST_F(PackOpening, CardsAreDrawnByThePacksOdds) {
 }
 
 /// Blueprints come only from a pack that gives them odds of their own: none without, every card with odds of 100.
+/// The pack's odds say so.
 TEST_F(PackOpening, APackHoldsBlueprintsOnlyByItsOwnOdds) {
     for (const int odds : {0, 100}) {
         SCOPED_TRACE(odds);
@@ -95,6 +96,15 @@ TEST_F(PackOpening, APackHoldsBlueprintsOnlyByItsOwnOdds) {
                   {"num_cards", 4},
                   {"card_odds", Dictionary{{"rare", 1}}},
                   {"blueprint_odds", odds}});
+        const Dictionary record =
+            Call("getPacks").At("setActivePacks").AsDictionary().At("packs").AsList().At(0).AsDictionary();
+        EXPECT_FALSE(record.Has("blueprint_odds"));
+        const List pages = record.At("odds_pages").AsList();
+        ASSERT_EQ(pages.Count(), odds == 0 ? 1 : 2);
+        if (odds > 0) {
+            const Dictionary line = pages.At(1).AsDictionary().At("items").AsList().At(0).AsDictionary();
+            EXPECT_EQ(line.At("label"), Value("100%"));
+        }
         for (int pack = 0; pack < 3; ++pack) {
             m_blueprintsAdded = 0;
             EXPECT_EQ(AddedIds("buyPack", {{"pack_id", "test_pack"}, {"def_id", "test_pack"}}).size(), 4U);

@@ -21,9 +21,9 @@ using namespace Engine;
 namespace {
 
 constexpr int kFinger = 0;
-/// Actions in a row on one screen, after which it counts as one that cannot be left. Long enough for a match that
-/// random input plays, with a Back every ten actions or so.
-constexpr int kMostActionsOnAScreen = 1500;
+/// Actions in a row on one screen, after which it counts as one that cannot be left. Long enough for a whole match
+/// that random input plays, with a Back every ten actions or so: a stadium match has taken more than 2,000.
+constexpr int kMostActionsOnAScreen = 4000;
 
 /// What a player would make of the top of the screen stack.
 std::string WhereItIs() {

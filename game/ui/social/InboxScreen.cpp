@@ -55,12 +55,6 @@ std::string TextIn(const Dictionary& data, std::string_view key) {
     return data.Has(key) && data.At(key).Kind() == Value::eKind::Text ? data.At(key).AsText() : std::string();
 }
 
-/// The schemes that a mail's link may use: a web page, or the store's page of an app.
-bool IsLinkAllowed(const std::string& url) {
-    const std::string scheme = Engine::ToLower(url.substr(0, url.find(':')));
-    return url.find(':') != std::string::npos && (scheme == "https" || scheme == "http" || scheme == "market");
-}
-
 }  // namespace
 
 ENGINE_REGISTER(InboxScreen);
@@ -313,6 +307,13 @@ void InboxScreen::OnLinkClicked() {
     if (!IsLinkAllowed(url)) return MessageDialog::Show("TEXT_Inbox_LinkRefused", "TEXT_OK");
     KW::HttpUtils::OpenWebPage(url);
     KW::CoreAnalytics::Log("link_clicked", {{"message_id", m_currentMail->UID()}});
+}
+
+bool InboxScreen::IsLinkAllowed(const std::string& url) {
+    const std::size_t colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string scheme = Engine::ToLower(url.substr(0, colon));
+    return scheme == "https" || scheme == "http" || scheme == "market";
 }
 
 void InboxScreen::OnToggleInvitesAllowed() {

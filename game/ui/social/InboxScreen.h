@@ -31,6 +31,8 @@ public:
     static constexpr std::array<const char*, 2> INBOX_LOCATIONS{"inbox", "invites"};
 
     static void Describe(Engine::Type<InboxScreen>& type);
+    /// A mail's link opens only on the web or in the store; the engine's opener checks it again.
+    static bool IsLinkAllowed(const std::string& url);
 
     void OnTabClicked(int tab);
     void OnMessageClicked(const Engine::Handle<InboxItem>& item);

@@ -1,5 +1,7 @@
 #include "game/ui/social/clans/ClanChatAccess.h"
 
+#include <algorithm>
+
 #include "engine/core/Format.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/server/player/PlayerDataBase.h"
@@ -9,14 +11,15 @@ namespace Brim::ClanChat {
 
 std::string LastSeenKey(const std::string& clanId) { return Engine::Format("brim_clan_{0}_chat_last_seen", clanId); }
 
-bool HasUnreadFromOthers() {
+int CountUnreadFromOthers() {
     const auto chat = ClanChatController::Instance();
     const auto player = KW::Server::PlayerDataBase::Instance();
-    if (!chat || !player || chat->ClanId().empty()) return false;
+    if (!chat || !player || chat->ClanId().empty()) return 0;
+    // A message at the very moment that was last seen is not new.
     const double lastSeen = KW::PerPlayerPrefs::GetDouble(LastSeenKey(chat->ClanId()), -1);
-    for (const auto& message : chat->ChatMessages())
-        if (message->m_ts > lastSeen && message->m_playerId != player->PlayerId()) return true;
-    return false;
+    return int(std::ranges::count_if(chat->ChatMessages(), [&](const auto& message) {
+        return message->m_ts > lastSeen && message->m_playerId != player->PlayerId();
+    }));
 }
 
 void Leave() {

@@ -7,8 +7,9 @@ namespace Brim::ClanChat {
 
 /// The per-player preference that holds when the player last looked at a clan's chat.
 std::string LastSeenKey(const std::string& clanId);
-/// Whether the joined clan chat has a message from another player newer than that.
-bool HasUnreadFromOthers();
+/// The messages of the joined clan's chat, from other players, newer than that.
+int CountUnreadFromOthers();
+inline bool HasUnreadFromOthers() { return CountUnreadFromOthers() > 0; }
 /// Leaves the clan's rooms, at once.
 void Leave();
 

@@ -133,14 +133,7 @@ void ClanChatWidget::Refresh() {
 }
 
 void ClanChatWidget::CheckForUnseenMessages() {
-    const auto chat = ClanChatController::Instance();
-    if (!chat) return;
-    const double lastSeen = KW::PerPlayerPrefs::GetDouble(ClanChat::LastSeenKey(chat->ClanId()), -1);
-    const std::string self = OwnId();
-    int unseen = 0;
-    for (const auto& message : chat->ChatMessages())
-        if (message->m_ts > lastSeen && message->m_playerId != self) ++unseen;
-    m_dd->SetVariable("unseenMessageCount", unseen);
+    m_dd->SetVariable("unseenMessageCount", ClanChat::CountUnreadFromOthers());
 }
 
 void ClanChatWidget::MarkMessagesSeen() {

@@ -375,8 +375,7 @@ void ClanInviteListWidget::Respond(const Ref<ClanInvite>& invite, bool accept) {
 }
 
 void ClanInviteItem::Describe(Type<ClanInviteItem>& type) {
-    type.Handler("OnRespondClicked", &ClanInviteItem::OnRespondClicked)
-        .Handler("OnOpenGamerCard", &ClanInviteItem::OnOpenGamerCard);
+    type.Handler("OnRespondClicked", &ClanInviteItem::OnRespondClicked);
 }
 
 void ClanInviteItem::OnInitItem(int, const Value& data) {
@@ -395,10 +394,6 @@ void ClanInviteItem::OnInitItem(int, const Value& data) {
 
 void ClanInviteItem::OnRespondClicked(bool accept) {
     if (const auto widget = GetComponentInParent<ClanInviteListWidget>()) widget->OnRespondInvite(m_invite, accept);
-}
-
-void ClanInviteItem::OnOpenGamerCard() {
-    if (m_invite) GamerCardDialog::Show(m_invite->m_playerId);
 }
 
 }  // namespace Brim

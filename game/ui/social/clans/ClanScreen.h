@@ -116,7 +116,6 @@ public:
 
     void OnInitItem(int index, const Engine::Value& data) override;
     void OnRespondClicked(bool accept);
-    void OnOpenGamerCard();
 
 private:
     Engine::Ref<KW::Server::ClanInvite> m_invite;

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "game/playerdata/clans/ClanRecords.h"
+#include "game/ui/shell/widgets/SettingsDialogGroup.h"
+#include "game/ui/social/InboxScreen.h"
+#include "game/ui/social/clans/ClanDisplay.h"
+#include "game/ui/social/clans/ClanJoining.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+using Brim::ClanMemberListWidget;
+using Brim::SettingsDialogGroup;
+using KW::Server::ClanMember;
+using KW::Server::eJoinClanResult;
+
+constexpr double kNow = 1'000'000;
+constexpr double kDay = 86400;
+
+Ref<ClanMember> Member(const std::string& id, int score, int power, double updatedAgo, double inactiveAfter = kDay) {
+    const auto member = Make<ClanMember>();
+    member->m_playerId = id;
+    member->m_score = score;
+    member->m_teamPower = power;
+    member->m_updatedTs = kNow - updatedAgo;
+    member->m_inactiveTs = inactiveAfter;
+    return member;
+}
+
+std::vector<std::string> Sorted(std::vector<Ref<ClanMember>> members) {
+    std::ranges::stable_sort(
+        members, [](const auto& a, const auto& b) { return ClanMemberListWidget::CompareMembers(*a, *b, kNow); });
+    std::vector<std::string> ids;
+    for (const auto& member : members) ids.push_back(member->m_playerId);
+    return ids;
+}
+
+TEST(ClanMembers, ActiveOnesLeadByScoreThenPowerAndTheAwayFollowMostRecentFirst) {
+    const std::vector<std::string> order = Sorted(
+        {Member("away-long", 900, 5000, 5 * kDay), Member("low", 10, 3000, 60), Member("away", 800, 100, 2 * kDay),
+         Member("tied-weak", 50, 1000, 60), Member("top", 90, 500, 60), Member("tied-strong", 50, 2000, 60)});
+    EXPECT_EQ(order, (std::vector<std::string>{"top", "tied-strong", "tied-weak", "low", "away", "away-long"}));
+}
+
+TEST(ClanMembers, OneNeverUpdatedOrWithoutALimitCountsAsActive) {
+    const std::vector<std::string> order = Sorted(
+        {Member("away", 100, 0, 2 * kDay), Member("never", 1, 0, kNow), Member("unlimited", 2, 0, 9 * kDay, -1)});
+    EXPECT_EQ(order, (std::vector<std::string>{"unlimited", "never", "away"}));
+}
+
+TEST(ClanJoining, AReplyThatSaysNothingKnownIsARefusalAndTheRestAsTheScreenShowsThem) {
+    const struct {
+        eJoinClanResult result;
+        bool explainInvalidJoin;
+        std::string sentence;
+    } cases[] = {
+        {eJoinClanResult::SUCCESS, true, ""},
+        {eJoinClanResult::ALREADY_IN_CLAN, true, ""},
+        {eJoinClanResult::INVALID_JOIN, false, ""},
+        {eJoinClanResult::INVALID_JOIN, true, "TEXT_ClanJoinMessage_INVALID_JOIN"},
+        {eJoinClanResult::UNKNOWN, false, "TEXT_ClanJoinMessage_INVALID_JOIN"},
+        {eJoinClanResult::PLAYER_IS_BANNED, false, "TEXT_Blocked_From_Clan"},
+        {eJoinClanResult::TOO_MANY_PLAYERS, false, "TEXT_ClanJoinMessage_TOO_MANY_PLAYER"},
+    };
+    for (const auto& [result, explain, sentence] : cases)
+        EXPECT_EQ(Brim::ClanJoining::RefusalOf(result, explain), sentence) << EnumName(result) << explain;
+}
+
+TEST(SettingsGroups, ACurrentValueNotListedShowsTheFirstAtOnceAndCountsAsUnchanged) {
+    SettingsDialogGroup<float> group;
+    std::vector<float> heard;
+    group.SetValues(0, true, {3, 7, 14}, [&](float days) { heard.push_back(days); });
+    EXPECT_EQ(heard, std::vector<float>{3});
+    EXPECT_EQ(group.Value(), 3);
+    EXPECT_FALSE(group.HasChanged());
+
+    group.OnValuePrev();
+    group.OnValueNext();
+    group.OnValueNext();
+    group.OnValueNext();
+    EXPECT_EQ(heard, (std::vector<float>{3, 7, 14}));
+    EXPECT_TRUE(group.HasChanged());
+}
+
+TEST(InboxLinks, OpenOnlyOnTheWebOrInTheStore) {
+    for (const auto& [url, allowed] : {std::pair{"https://example.org/news", true},
+                                       {"HTTP://example.org", true},
+                                       {"market://details?id=app", true},
+                                       {"javascript:alert(1)", false},
+                                       {"file:///etc/passwd", false},
+                                       {"intent://open", false},
+                                       {"example.org/page", false},
+                                       {"", false}})
+        EXPECT_EQ(Brim::InboxScreen::IsLinkAllowed(url), allowed) << url;
+}
+
+}  // namespace
+}  // namespace Tests

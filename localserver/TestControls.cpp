@@ -110,41 +110,6 @@ void ScriptHandler(Request& control) {
     FeatureRegistry::Instance().endpoints[control.Text("id")] = {handler, control.Field("signed_in", false)};
 }
 
-/// The player whom a script knows by this name: made at the first mention, with the name as his own.
-std::string Actor(Request& request, const std::string& name) {
-    const Dictionary actors = request.Shared().Document("actors");
-    if (!actors.Has(name)) {
-        actors.Set(name, CreateAccount(request).At("player_id"));
-        request.Player().Document(kProfile).Set("name", name);
-    }
-    return actors.At(name).AsText();
-}
-
-/// Runs a handler as one of a script's players, in a transaction of its own, and answers its reply with his id.
-HttpResponse Act(Backend& backend, const Dictionary& control) {
-    std::string playerId;
-    Request naming(backend, "act", control);
-    naming.Run([&](Request& request) { playerId = Actor(request, request.Text("as")); });
-    naming.Commit();
-
-    const std::string id = naming.Text("id");
-    const auto endpoint = FeatureRegistry::Instance().endpoints.find(id);
-    if (endpoint == FeatureRegistry::Instance().endpoints.end()) Reject("There is no handler " + id, NOT_FOUND);
-    const auto run = [&](const Feature::Handler& handler) {
-        Request request(backend, id, naming.Field<Dictionary>("fields", {}));
-        request.SetPlayer(playerId);
-        request.CollectPushes();
-        request.Run(handler);
-        request.Commit();
-        return HttpResponse{OK, Engine::Json::Write(Dictionary{{"player_id", playerId}, {"reply", request.Reply()}})};
-    };
-    try {
-        return run(endpoint->second.handler);
-    } catch (const Declined& declined) {
-        return run([&](Request& request) { request.Reply({{"status", declined.what()}}); });
-    }
-}
-
 }  // namespace
 
 bool TestControls::IsControl(const HttpRequest& http) {
@@ -170,13 +135,7 @@ HttpResponse TestControls::Control(const HttpRequest& http) {
         {"sockets", SteerSockets},
         {"status", SetStatus},
     };
-    const std::string name = http.path.substr(kControlPath.size());
-    if (name == "act") {
-        const HttpResponse response = Act(m_backend, ParseObject(http.body));
-        ReleaseDue();
-        return response;
-    }
-    const auto control = controls.find(name);
+    const auto control = controls.find(http.path.substr(kControlPath.size()));
     if (control == controls.end()) Reject("There is no such control", NOT_FOUND);
 
     Request request(m_backend, control->first, ParseObject(http.body));

@@ -505,25 +505,5 @@ TEST_F(ClanServer, AMemberHelpsAnotherOnceAndOnlyInHisOwnClan) {
     EXPECT_EQ(Status(m_player, "helpClanMember", fields), "INVALID");
 }
 
-TEST_F(ClanServer, AScriptActsAsAPlayerWhomItNames) {
-    const std::string clanId = Create(m_player, "Scripted", "APPLICATION");
-    const auto act = [&](const char* id, const Dictionary& fields) {
-        return m_server.Control("act", {{"as", "Rival"}, {"id", id}, {"fields", fields}});
-    };
-    const Dictionary applied = act("requestClanInvite", {{"clan_id", clanId}, {"msg", "Me!"}});
-    EXPECT_EQ(applied.At("reply").AsDictionary().At("status").AsText(), "SUCCESS");
-    const Value rival = applied.At("player_id");
-    EXPECT_EQ(act("requestClanInvite", {{"clan_id", clanId}, {"msg", "Me!"}}).At("player_id"), rival);
-
-    As(m_player, "respondClanInvite", {{"clan_id", clanId}, {"requesting_player_id", rival}, {"accepted", true}});
-    const Dictionary clan = Clan(m_player, clanId);
-    const List members = clan.At("members").AsList();
-    ASSERT_EQ(members.Count(), 2);
-    EXPECT_EQ(members.At(1).AsDictionary().At("n").AsText(), "Rival");
-    EXPECT_EQ(
-        act("joinClan", {{"clan_id", clanId}, {"invited", false}}).At("reply").AsDictionary().At("status").AsText(),
-        "ALREADY_IN_CLAN");
-}
-
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -8,6 +8,7 @@
 #include "engine/graph/GraphAction.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/config/client/ClientTweakParams.h"
@@ -178,9 +179,22 @@ private:
 };
 ENGINE_REGISTER(ViewOwnedClansScreen);
 
-/// The season's rewards of a clan that the player owns, as its mail brings them.
+/// The season's rewards of a clan that the player owns, as its mail brings them. The mailbox that shows it collects
+/// them when it is closed.
 class ClanSeasonRarityRewardsScreen final : public Component, public KW::Frontend::IMailboxDataHandler {
 public:
+    static void Describe(Type<ClanSeasonRarityRewardsScreen>& type) {
+        type.Handler("OnClose", &ClanSeasonRarityRewardsScreen::OnClose);
+    }
+
+    void OnClose() {
+        const auto screens = KW::Frontend::FEScreenManager::Instance();
+        if (screens->IsScreenOnStack("MailboxScreen"))
+            if (const auto mailbox = screens->GetComponentOnActiveScreen<KW::Frontend::MailboxScreen>())
+                return mailbox->RemoveCurrentMailScreen();
+        FEFlowController::Instance()->SendFlowEvent("ON_DONE");
+    }
+
     void InitMailData(const Ref<KW::Server::Mailbox::Mail>& mail) override {
         const auto dd = GetComponent<UIDataDictionary>();
         if (!dd || !mail) return;

@@ -1,6 +1,7 @@
 #include "game/match/hud/PauseDialog.h"
 
 #include "engine/core/Type.h"
+#include "framework/core/Debug.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
@@ -37,7 +38,11 @@ void PauseDialog::Describe(Engine::Type<PauseDialog>& type) {
 
 void PauseDialog::Show() {
     if (!Game::Instance()->IsRealtime()) SetMenuPause(true);
-    FEFlowController::Instance()->SendFlowEvent("ON_PAUSE", kStack);
+    // A match that stopped with no dialog to resume it would stay stopped.
+    if (!FEFlowController::Instance()->SendFlowEvent("ON_PAUSE", kStack)) {
+        KW::Debug::LogError("The pause dialog cannot open: the dialogs' stack is not at its own flow");
+        SetMenuPause(false);
+    }
 }
 
 bool PauseDialog::IsShowing() { return FEFlowController::Instance()->IsAtState("PauseDialog", kStack); }

@@ -23,8 +23,12 @@ bool RequireUnlocked(eUnlockableFeature feature, const std::string& lockedKey) {
 }
 
 std::string TopStackName() {
+    // The shared dialogs' stack holds one dialog at a time and no feature: a jump from a dialog that is closing goes
+    // onto the stack beneath it, or it would stay on top of every screen, with the dialogs' flow under it.
     const auto& layers = KW::Frontend::FEScreenManager::Instance()->GetActiveLayers();
-    return layers.empty() ? "" : layers.back()->StackName();
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
+        if ((*layer)->StackName() != kOverlayStack) return (*layer)->StackName();
+    return "";
 }
 
 bool IsGameHubActive() { return KW::Frontend::FEScreenManager::Instance()->IsScreenOnStack("GameHUBScreen", true); }

@@ -17,7 +17,9 @@ inline void LogHubButton(const std::string& destination) { Log("button", "game_h
 /// Whether the feature is unlocked. If not, shows that text with the trophies that it needs.
 [[nodiscard]] bool RequireUnlocked(eUnlockableFeature feature, const std::string& lockedKey);
 
-/// The flow stack of the topmost layer that takes input.
+/// The stack of the dialogs that the overlay flow shows.
+inline constexpr const char* kOverlayStack = "overlay";
+/// The stack of the topmost active layer that is not a shared dialog.
 std::string TopStackName();
 /// Whether the hub is shown, or about to be.
 bool IsGameHubActive();

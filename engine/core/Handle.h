@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Cast.h"
 #include "engine/core/Object.h"
 
 namespace Engine {
@@ -95,11 +96,11 @@ public:
     /// The same object as another class or interface; empty when it is not one.
     template <class U>
     Handle<U> As() const {
-        return *this ? dynamic_cast<U*>(m_token->object) : nullptr;
+        return *this ? CachedCast<U>(m_token->object) : nullptr;
     }
     template <class U>
     bool Is() const {
-        return *this && dynamic_cast<U*>(m_token->object);
+        return *this && CachedCast<U>(m_token->object);
     }
     /// Shares ownership of an object made by Make; empty when it is gone.
     Ref<T> Lock() const { return Get(); }
@@ -175,11 +176,11 @@ public:
     /// The same object as another class or interface; empty when it is not one.
     template <class U>
     Ref<U> As() const {
-        return m_token ? dynamic_cast<U*>(m_token->object) : nullptr;
+        return m_token ? CachedCast<U>(m_token->object) : nullptr;
     }
     template <class U>
     bool Is() const {
-        return m_token && dynamic_cast<U*>(m_token->object);
+        return m_token && CachedCast<U>(m_token->object);
     }
 
     LifeToken* Token() const { return m_token; }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Cast.h"
 #include "engine/core/FunctionRef.h"
 #include "engine/core/Handle.h"
 
@@ -143,13 +144,13 @@ private:
 
     template <class T>
     static bool Match(Object& component, Handle<T>& found) {
-        T* match = dynamic_cast<T*>(&component);
+        T* match = CachedCast<T>(&component);
         if (match) found = match;
         return match != nullptr;
     }
     template <class T>
     static bool Collect(Object& component, std::vector<Handle<T>>& found) {
-        if (T* match = dynamic_cast<T*>(&component)) found.emplace_back(match);
+        if (T* match = CachedCast<T>(&component)) found.emplace_back(match);
         return false;
     }
     template <class T>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Cast.h"
 #include "engine/core/Global.h"
 #include "engine/core/Type.h"
 #include "engine/ui/Canvas.h"
@@ -64,7 +65,7 @@ const UiMesh& Graphic::Mesh(float pixelScale) {
     const Vector2 wholePixels = glm::ceil(rect.Size() * scale - 0.05f) / scale;
     BuildMesh(m_mesh, {rect.x, rect.y, wholePixels.x, wholePixels.y}, scale);
     for (const Ref<Component>& component : GetSceneObject()->Components()) {
-        const auto* modifier = dynamic_cast<const IMeshModifier*>(component.Get());
+        const auto* modifier = CachedCast<const IMeshModifier>(component.Get());
         if (modifier && component->IsEnabled()) modifier->ModifyMesh(m_mesh);
     }
     ++*g_meshesBuilt;

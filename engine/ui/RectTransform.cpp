@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Cast.h"
 #include "engine/core/Global.h"
 #include "engine/core/Type.h"
 #include "engine/render/Camera.h"
@@ -35,7 +36,7 @@ void RectTransform::Change(Vector2& field, Vector2 value) {
 }
 
 Rect RectTransform::ParentArea() const {
-    const auto* parent = dynamic_cast<const RectTransform*>(Parent().Get());
+    const auto* parent = CachedCast<const RectTransform>(Parent().Get());
     return parent ? parent->m_rect : Rect{};
 }
 
@@ -50,7 +51,7 @@ void RectTransform::Resolve(const Rect& parent) {
     if (before == m_rect) return;
 
     for (const Handle<Transform>& child : Children()) {
-        if (auto* rect = dynamic_cast<RectTransform*>(child.Get())) rect->Resolve(m_rect);
+        if (auto* rect = CachedCast<RectTransform>(child.Get())) rect->Resolve(m_rect);
     }
     if (before.Size() != size) InvalidateLayout();
 }

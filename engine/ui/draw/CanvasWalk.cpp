@@ -1,5 +1,6 @@
 #include "engine/ui/draw/CanvasWalk.h"
 
+#include "engine/core/Cast.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
@@ -19,7 +20,7 @@ struct Parts {
 
     template <class T>
     static bool Take(Component* component, T*& slot) {
-        return !slot && (slot = dynamic_cast<T*>(component));
+        return !slot && (slot = CachedCast<T>(component));
     }
 
     Graphic* graphic = nullptr;
@@ -39,7 +40,7 @@ struct Walk {
         if (parts.group) around.groups = parts.group->AppliedTo(around.groups);
         if (parts.raycaster) around.hasRaycaster = parts.raycaster->IsEnabled();
 
-        const auto* rect = parts.graphic || parts.mask ? dynamic_cast<const RectTransform*>(&transform) : nullptr;
+        const auto* rect = parts.graphic || parts.mask ? CachedCast<const RectTransform>(&transform) : nullptr;
         around.masks = masks;
         if (rect && parts.graphic && parts.graphic->IsEnabled()) visit(*parts.graphic, around);
 

@@ -17,7 +17,7 @@ Handle<SceneObject> FindHandler(Handle<SceneObject> start, Test handles);
 
 template <class Interface>
 bool Implements(const Object& object) {
-    return dynamic_cast<const Interface*>(&object) != nullptr;
+    return CachedCast<const Interface>(&object) != nullptr;
 }
 }  // namespace Detail
 
@@ -31,7 +31,7 @@ Handle<SceneObject> FindHandler(const Handle<SceneObject>& start) {
 template <class Interface, class Data>
 bool Send(const Handle<SceneObject>& target, void (Interface::*handler)(Data&), std::type_identity_t<Data>& event) {
     return Detail::Send(target, &Detail::Implements<Interface>,
-                        [&](Object& component) { (dynamic_cast<Interface&>(component).*handler)(event); });
+                        [&](Object& component) { (CachedCast<Interface>(&component)->*handler)(event); });
 }
 
 /// To the nearest object that handles it, which is returned.

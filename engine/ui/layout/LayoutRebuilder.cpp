@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/Cast.h"
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScopeGuard.h"
@@ -36,7 +37,7 @@ Global<State> g_layout;
 
 const FrameSystem g_layoutSystem(ePhase::Layout, &RebuildMarked);
 
-RectTransform* AsRect(const Handle<Transform>& transform) { return dynamic_cast<RectTransform*>(transform.Get()); }
+RectTransform* AsRect(const Handle<Transform>& transform) { return CachedCast<RectTransform>(transform.Get()); }
 
 RectTransform& LayoutRootOf(RectTransform& rect) {
     RectTransform* parent = AsRect(rect.Parent());

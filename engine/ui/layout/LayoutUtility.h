@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Cast.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -36,7 +37,7 @@ bool ForEachActive(const Component& onObject, Visitor visit) {
     if (!object.ActiveInHierarchy()) return false;
     bool any = false;
     for (const Ref<Component>& component : object.Components()) {
-        auto* match = component.Get()->IsEnabled() ? dynamic_cast<Interface*>(component.Get()) : nullptr;
+        auto* match = component.Get()->IsEnabled() ? CachedCast<Interface>(component.Get()) : nullptr;
         if (!match) continue;
         visit(*match);
         any = true;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
@@ -78,6 +79,19 @@ Ref<Texture> Texture::Decode(std::string_view bytes, bool mipChain) {
     return bitmap ? FromBitmap(*bitmap, mipChain) : nullptr;
 }
 
+Ref<Texture> Texture::FromSvg(std::string svg, int width, int height, bool mipChain) {
+    if (!TextureDataSize(width, height, eTextureFormat::RGBA32, mipChain)) return nullptr;
+    struct Drawing final : Texture {
+        Drawing(int width, int height) : Texture(width, height, eTextureFormat::RGBA32, NoPixels()) {}
+    };
+    Ref<Texture> texture = Make<Drawing>(width, height);
+    texture->m_readable = true;
+    texture->m_mipCount = mipChain ? FullMipCount(width, height) : 1;
+    texture->m_svg = std::move(svg);
+    g_memoryInUse += MemorySize(*texture);
+    return texture;
+}
+
 Ref<Texture> Texture::FromRawData(int width, int height, eTextureFormat format, bool mipChain, std::string data) {
     const std::optional<std::size_t> size = TextureDataSize(width, height, format, mipChain);
     if (!size || data.size() < *size) return nullptr;
@@ -94,11 +108,13 @@ bool Texture::HasPixels() const {
 
 void Texture::MakeWriteOnly() {
     Require(HasPixels() && m_mipCount == 1);
+    Realise();
     m_writeOnly = true;
 }
 
 Bitmap Texture::Pixels() const {
     Require(HasPixels());
+    Realise();
     const int channels = TextureLayout::Of(m_format)->blockBytes;
     const int firstChannel = m_format == eTextureFormat::Alpha8 ? 3 : 0;
 
@@ -110,6 +126,8 @@ Bitmap Texture::Pixels() const {
 
 void Texture::SetPixels(const Bitmap& bitmap) {
     Require(m_readable);
+    m_svg.clear();
+    if (m_data.empty()) Allocate(bitmap.width, bitmap.height, eTextureFormat::RGBA32, m_mipCount > 1);
     if (bitmap.width != m_width || bitmap.height != m_height || m_format != eTextureFormat::RGBA32)
         Allocate(bitmap.width, bitmap.height, eTextureFormat::RGBA32, m_mipCount > 1);
     WriteRegion({0, 0, m_width, m_height},
@@ -118,12 +136,14 @@ void Texture::SetPixels(const Bitmap& bitmap) {
 
 const std::string& Texture::RawData() {
     Require(m_readable && !m_writeOnly);
+    Realise();
     if (m_mipsStale) RebuildMips();
     return m_data;
 }
 
 void Texture::WriteRegion(const Gpu::PixelRect& region, std::span<const std::uint8_t> rows) {
     Require(m_writeOnly || HasPixels());
+    Realise();
     const auto [x, y, width, height] = region;
     if (width <= 0 || height <= 0) return;
 
@@ -153,6 +173,7 @@ void Texture::Bind(int unit) {
 
     if (fresh) {
         m_appliedSampling.reset();
+        Realise();
         Upload();
     } else if (m_endChangedRow > 0) {
         UploadChangedRows();
@@ -170,6 +191,7 @@ void Texture::OnDestroy() {
     m_texture = {};
     m_readable = false;
     std::string().swap(m_data);
+    std::string().swap(m_svg);
     std::vector<PendingRegion>().swap(m_pendingRegions);
 }
 
@@ -197,6 +219,21 @@ void Texture::Upload() {
     ApplySwizzle(m_format);
     ++Gpu::Stats().textureUploads;
     if (glGetError() != GL_NO_ERROR) Log::Warning("This device cannot draw a texture of this size and format", this);
+}
+
+void Texture::Realise() const {
+    if (m_svg.empty()) return;
+    const std::optional<Bitmap> bitmap = Bitmap::DecodeSvg(std::exchange(m_svg, {}), m_width, m_height);
+    m_data.assign(TextureDataSize(m_width, m_height, m_format, m_mipCount > 1).value_or(0), '\0');
+    if (!bitmap || bitmap->width < m_width || bitmap->height < m_height) {
+        Log::Warning("The drawing is damaged", this);
+        return;
+    }
+    // The rasteriser may round a size up; the picture is the top left of what it made.
+    for (int y = 0; y < m_height; ++y)
+        std::memcpy(&m_data[static_cast<std::size_t>(y) * m_width * sizeof(Pixel)],
+                    &bitmap->At(0, bitmap->height - m_height + y), m_width * sizeof(Pixel));
+    m_mipsStale = m_mipCount > 1;
 }
 
 void Texture::Require(bool possible) const {

@@ -29,6 +29,9 @@ public:
     static Ref<Texture> FromBitmap(const Bitmap& bitmap, bool mipChain = true);
     /// From the bytes of a PNG or JPEG file; empty when they are damaged.
     static Ref<Texture> Decode(std::string_view bytes, bool mipChain = true);
+    /// A drawing of this size, rasterised only when it is first drawn or its pixels are used, so that a picture that
+    /// is never shown costs nothing. A drawing that turns out to be damaged stays transparent.
+    static Ref<Texture> FromSvg(std::string svg, int width, int height, bool mipChain = true);
     /// From all levels, largest first; empty when there are too few bytes. Spare ones are dropped.
     static Ref<Texture> FromRawData(int width, int height, eTextureFormat format, bool mipChain, std::string data);
 
@@ -92,6 +95,8 @@ private:
     };
 
     void Require(bool possible) const;
+    /// Rasterises a drawing that waits. The pixels are the texture's from the start, so this is no change of state.
+    void Realise() const;
     void UploadPendingRegions();
     void Allocate(int width, int height, eTextureFormat format, bool mipChain);
     void RebuildMips();
@@ -102,11 +107,12 @@ private:
     int m_height = 0;
     eTextureFormat m_format = eTextureFormat::RGBA32;
     int m_mipCount = 1;
-    std::string m_data;
+    mutable std::string m_data;
+    mutable std::string m_svg;  ///< The drawing that the pixels are still to come from.
     bool m_readable = false;
     bool m_writeOnly = false;
     std::vector<PendingRegion> m_pendingRegions;
-    bool m_mipsStale = false;
+    mutable bool m_mipsStale = false;
     int m_firstChangedRow = 0;
     int m_endChangedRow = 0;
     Sampling m_sampling;

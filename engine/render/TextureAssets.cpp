@@ -1,4 +1,7 @@
+#include <cctype>
+#include <charconv>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/FieldReader.h"
@@ -8,7 +11,40 @@
 namespace Engine {
 namespace {
 
+/// The whole width and height in pixels that a drawing's root element states, if it does.
+std::optional<std::pair<int, int>> StatedSize(std::string_view svg) {
+    const std::size_t start = svg.find("<svg");
+    const std::size_t end = svg.find('>', start);
+    if (start == std::string_view::npos || end == std::string_view::npos) return std::nullopt;
+    const std::string_view root = svg.substr(start, end - start);
+    const auto attribute = [root](std::string_view name) -> std::optional<int> {
+        for (std::size_t at = root.find(name); at != std::string_view::npos; at = root.find(name, at + 1)) {
+            if (!std::isspace(static_cast<unsigned char>(root[at - 1]))) continue;
+            const std::size_t open = at + name.size();
+            const std::size_t close = root.find('"', open);
+            const std::string_view value = root.substr(open, close - open);
+            int number = 0;
+            const auto [last, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (error != std::errc() || last != value.data() + value.size() || number <= 0) return std::nullopt;
+            return number;
+        }
+        return std::nullopt;
+    };
+    const std::optional<int> width = attribute("width=\""), height = attribute("height=\"");
+    if (!width || !height) return std::nullopt;
+    return std::pair(*width, *height);
+}
+
 Ref<Texture> LoadPicture(const AssetFile& file) {
+    // A drawing that states its size waits to be shown before it is rasterised.
+    if (file.extension == ".svg" && file.bytes.rfind("</svg>") != std::string::npos) {
+        if (const auto size = StatedSize(file.bytes)) {
+            if (Ref<Texture> texture = Texture::FromSvg(file.bytes, size->first, size->second)) {
+                texture->name = file.path;
+                return texture;
+            }
+        }
+    }
     const std::optional<Bitmap> bitmap =
         file.extension == ".svg" ? Bitmap::DecodeSvg(file.bytes, 0, 0) : Bitmap::Decode(file.bytes);
     if (!bitmap) throw std::runtime_error("the picture is damaged");

@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TextureMemory.h"
 #include "tests/support/engine/GraphicsTest.h"
 #include "tests/support/engine/Required.h"
 #include "tests/support/engine/TestAssets.h"
@@ -136,6 +137,40 @@ TEST_F(TextureDrawing, ABlitWithAMaterialLiesOverWhatIsThere) {
     EXPECT_THAT(target->ReadPixels().At(8, 3), IsPixel(0, 128, 128));
     target->Release();
     EXPECT_THAT(target->ReadPixels().At(8, 3), IsPixel(0, 0, 0, 0));
+}
+
+TEST_F(TextureDrawing, ADrawingIsRasterisedWhenItIsFirstNeeded) {
+    Tests::WriteAsset("Flag.svg", RedOverBlueSvg);
+    const Ref<Texture> flag = Assets::Require<Texture>("Flag");
+    EXPECT_EQ(flag->Width(), 4);
+    EXPECT_EQ(flag->Height(), 2);
+    // Drawn first, or read first: the same picture, the rows from the bottom.
+    const Bitmap drawn = Drawn(*flag);
+    EXPECT_THAT(drawn.At(0, 1), IsPixel(255, 0, 0));
+    EXPECT_THAT(drawn.At(3, 0), IsPixel(0, 0, 255));
+
+    const std::int64_t before = TextureMemoryInUse();
+    {
+        const Ref<Texture> read = Texture::FromSvg(std::string(RedOverBlueSvg), 4, 2);
+        EXPECT_GT(TextureMemoryInUse(), before);
+        EXPECT_THAT(read->Pixels().At(0, 1), IsPixel(255, 0, 0));
+        EXPECT_THAT(read->Pixels().At(3, 0), IsPixel(0, 0, 255));
+        // Written before it was ever rasterised: the drawing is under what was written.
+        const Ref<Texture> written = Texture::FromSvg(std::string(RedOverBlueSvg), 4, 2, false);
+        const std::uint8_t green[] = {0, 255, 0, 255};
+        written->WriteRegion({1, 1, 1, 1}, green);
+        EXPECT_THAT(written->Pixels().At(1, 1), IsPixel(0, 255, 0));
+        EXPECT_THAT(written->Pixels().At(2, 1), IsPixel(255, 0, 0));
+        // One that is never used is let go without being rasterised.
+        Texture::FromSvg(std::string(RedOverBlueSvg), 4, 2);
+    }
+    EXPECT_EQ(TextureMemoryInUse(), before);
+}
+
+TEST_F(TextureDrawing, ADamagedDrawingThatStatesItsSizeIsTransparent) {
+    const Ref<Texture> cut = Texture::FromSvg(std::string(RedOverBlueSvg.substr(0, 90)), 4, 2);
+    EXPECT_THAT(cut->Pixels().At(0, 1), IsPixel(0, 0, 0, 0));
+    EXPECT_THAT(Drawn(*cut).At(0, 1), IsPixel(0, 0, 0, 0));
 }
 
 }  // namespace

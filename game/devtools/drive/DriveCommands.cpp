@@ -216,7 +216,7 @@ void Monkey(Driver& driver, const ScriptLine& line) {
 
 void Advance(Driver& driver, const ScriptLine& line) { driver.Advance(line.Numbers(1)[0]); }
 
-void StartOpponent(Driver& driver, const ScriptLine&) { driver.StartOpponent(); }
+void StartOpponent(Driver& driver, const ScriptLine& line) { driver.StartOpponent(line.arguments); }
 
 void AwaitOpponent(Driver& driver, const ScriptLine& line) {
     driver.AwaitOpponent(line.arguments.empty() ? ScreenPatience : line.Numbers(1)[0]);
@@ -253,7 +253,8 @@ constexpr DriveCommand Commands[] = {
     {"monkey", "ACTIONS [SEED]", "Taps, drags, waits and presses Back at random; the seed is the run's by default",
      Monkey},
     {"restart", "[SECONDS]", "Quits the game, and starts it again that much later", Restart},
-    {"opponent", "", "Starts another new player's client on the same server, who plays the live event's match",
+    {"opponent", "[stadiums]",
+     "Starts another new player's client on the same server, who plays the live event's match, or a stadium's",
      StartOpponent},
     {"await-opponent", "[SECONDS]", "Lets time pass until that client ends, and demands that it went through its steps",
      AwaitOpponent},

@@ -34,6 +34,26 @@ wait-screen ResultsScreen
 server live
 )";
 
+const std::string_view StadiumMatchSteps = R"(wait-screen GameHUBScreen
+tap Play
+wait-screen ModeSelectScreen
+wait 0.5
+drag 1100 400 100 400 0.4
+wait 1
+drag 1100 400 100 400 0.4
+wait 1
+tap Stadiums
+wait-screen StadiumsModeScreen
+wait 1
+tap Stadium_sandlot/Play
+wait-screen StadiumPreMatchScreen
+wait-screen GameScreen
+server live
+autoplay
+wait-screen ResultsScreen
+server live
+)";
+
 namespace {
 
 constexpr double kClockApart = 0.25;  ///< Seconds.
@@ -52,9 +72,9 @@ const std::filesystem::path& StartClock(const std::filesystem::path& dataFolder,
     return dataFolder;
 }
 
-std::filesystem::path WriteSteps(const std::filesystem::path& folder) {
+std::filesystem::path WriteSteps(const std::filesystem::path& folder, std::string_view steps) {
     const std::filesystem::path path = folder / "live-match.drive";
-    if (!Engine::WriteFileAtomically(path, std::string(LiveMatchSteps)))
+    if (!Engine::WriteFileAtomically(path, std::string(steps)))
         throw std::runtime_error("cannot write " + path.string());
     return path;
 }
@@ -75,8 +95,9 @@ bool DriveProcess::Poll(double waitSeconds) {
 
 bool DriveProcess::Succeeded() { return m_process.HasEnded() && m_process.ExitStatus() == 0; }
 
-LiveOpponent::LiveOpponent(const std::string& serverUrl, double utcNow, std::uint64_t seed) {
-    m_process.emplace(serverUrl, WriteSteps(m_folder.Path()), m_folder.Path() / "data", seed, utcNow + kClockApart);
+LiveOpponent::LiveOpponent(const std::string& serverUrl, double utcNow, std::uint64_t seed, std::string_view steps) {
+    m_process.emplace(serverUrl, WriteSteps(m_folder.Path(), steps), m_folder.Path() / "data", seed,
+                      utcNow + kClockApart);
 }
 
 }  // namespace Brim

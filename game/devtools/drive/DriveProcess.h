@@ -15,6 +15,8 @@ namespace Brim {
 /// goes on to its results. Each "server live" prints a line of JSON: the first once the match has begun, the second
 /// once its results are in.
 extern const std::string_view LiveMatchSteps;
+/// The same in the first stadium: its pre-match finds the other player, and both are ready at once.
+extern const std::string_view StadiumMatchSteps;
 
 /// Another client, driven by a script in a brim-drive of its own on a given local server: another player's device.
 class DriveProcess {
@@ -36,12 +38,13 @@ private:
     int m_marks = 0;
 };
 
-/// A new player, in a data folder of its own, who goes through `LiveMatchSteps`.
+/// A new player, in a data folder of its own, who goes through the steps of a live match.
 class LiveOpponent {
 public:
     /// Its clock starts a little after ours: two devices never share a clock to the millisecond, and the server tells
     /// requests apart by their times.
-    LiveOpponent(const std::string& serverUrl, double utcNow, std::uint64_t seed);
+    LiveOpponent(const std::string& serverUrl, double utcNow, std::uint64_t seed,
+                 std::string_view steps = LiveMatchSteps);
 
     DriveProcess& Process() { return *m_process; }
 

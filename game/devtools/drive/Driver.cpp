@@ -136,13 +136,16 @@ void Driver::CrashServer(double secondsDown) {
     m_server = ServerRemote(m_host.ServerUrl(), Time::UtcNow());
 }
 
-void Driver::StartOpponent() {
+void Driver::StartOpponent(std::string_view mode) {
     if (m_opponent) throw StepFailure("another player is already playing");
     if (!m_server.HasControls()) throw StepFailure("the server has no test controls to make a player without a club");
     // The other player goes straight to the hub.
     m_server.Control("document",
                      {{"name", "new_accounts"}, {"set", Dictionary{{"greetings", false}, {"club", "embers"}}}});
-    m_opponent = std::make_unique<LiveOpponent>(m_host.ServerUrl(), Time::UtcNow(), m_options.seed + 1);
+    if (mode != "" && mode != "event" && mode != "stadiums")
+        throw StepFailure("no live match of the mode " + std::string(mode));
+    m_opponent = std::make_unique<LiveOpponent>(m_host.ServerUrl(), Time::UtcNow(), m_options.seed + 1,
+                                                mode == "stadiums" ? StadiumMatchSteps : LiveMatchSteps);
 }
 
 void Driver::AwaitOpponent(double seconds) {

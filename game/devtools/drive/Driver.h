@@ -55,7 +55,8 @@ public:
     /// Kills the local server in the middle of whatever the game is doing, and starts it again this many seconds later.
     void CrashServer(double secondsDown);
     /// Starts another player's client on the same server, who goes to the live event and plays whoever he meets.
-    void StartOpponent();
+    /// The live event's match, or with "stadiums" the first stadium's.
+    void StartOpponent(std::string_view mode = {});
     /// Steps until that client has ended, for this many seconds at most; fails unless it went through every step.
     void AwaitOpponent(double seconds);
 

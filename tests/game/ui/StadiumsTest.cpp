@@ -2,6 +2,7 @@
 #include "engine/ui/events/EventSystem.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/matchsetup/InGameModeSetup.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/modes/stadiums/StadiumMatchStart.h"
 #include "game/ui/modes/stadiums/StadiumPostMatchManager.h"
 #include "game/ui/modes/stadiums/StadiumPostMatchUI.h"
@@ -115,6 +116,68 @@ TEST_F(Stadiums, ARefusedDirectStartLeavesWithTheServersWordsAndLoadsNoMatch) {
     Step(200);
     EXPECT_TRUE(InGameModeSetup::Current().PreMatchEvents.empty()) << "no wait for a match that does not come";
     EXPECT_FALSE(Manager()->IsLoading());
+}
+
+}  // namespace
+}  // namespace Tests
+
+namespace Tests {
+namespace {
+
+/// A player who has still to be taught the first stadium match, with the stadiums open in front of him.
+class StadiumLesson : public BootTest {
+protected:
+    StadiumLesson() {
+        m_server.Control("document",
+                         {{"name", "new_accounts"}, {"set", Dictionary{{"lessons_to_teach", List{"StadiumMatch"}}}}});
+        StartGame();
+        WaitForFrontend();
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+        SettleScreens();
+    }
+
+    void OpenStadiums() {
+        Flow().PushFlowFsm("Stadiums");
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "StadiumsModeScreen"; }));
+        SettleScreens();
+        Step(30);
+    }
+    static bool IsDone() { return TutorialManager::Instance()->IsLessonDone(TutorialManager::eLesson::StadiumMatch); }
+};
+
+TEST_F(StadiumLesson, APlayButtonTeachesTheFirstMatchBeforeItLeadsToThePreMatch) {
+    OpenStadiums();
+    const auto card =
+        Screens().GetComponentOnScreen<StadiumsModeScreen>("StadiumsModeScreen")->GetStadiumNodeItem("sandlot");
+    ASSERT_TRUE(card);
+    card->OnPlayClicked();
+    Step(10);
+    EXPECT_EQ(TopScreen(), "StadiumsModeScreen") << "the lesson begins instead of the match";
+    EXPECT_TRUE(TutorialManager::IsTutorialScreenActive());
+    EXPECT_FALSE(IsDone());
+
+    QueueTap({640, 360});
+    Step(2);
+    SettleScreens();
+    Step(10);
+    TapObject("Stadium_sandlot/Pivot/Foot/Open/Play");
+    EXPECT_TRUE(StepUntil([] { return TopScreen() == "StadiumPreMatchScreen"; }));
+}
+
+TEST_F(StadiumLesson, APlayerWhoHasPlayedTheFirstStadiumIsNotTaughtIt) {
+    ServerDocument(
+        "stadiums",
+        {{"stadiums",
+          Dictionary{
+              {"sandlot",
+               Dictionary{{"id", "sandlot"}, {"trophies", 0}, {"wins", 1}, {"losses", 0}, {"is_locked", false}}}}}});
+    RestartEngine();
+    StartGame();
+    WaitForFrontend();
+    OpenStadiums();
+    TutorialManager::Instance()->StartLesson(TutorialManager::eLesson::StadiumMatch, false);
+    EXPECT_TRUE(StepUntil([] { return IsDone(); }, 5));
+    EXPECT_EQ(TopScreen(), "StadiumsModeScreen");
 }
 
 }  // namespace

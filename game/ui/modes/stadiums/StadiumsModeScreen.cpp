@@ -22,6 +22,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/clans/PlayerClanData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/modes/stadiums/LerpingScrollRect.h"
 #include "game/ui/modes/stadiums/StadiumMatchStart.h"
 #include "game/ui/modes/stadiums/StadiumPostMatchManager.h"
@@ -244,6 +245,7 @@ void StadiumsModeScreen::CreateStadiumItems() {
         if (const auto item = card->GetComponent<StadiumsModeNodeItem>()) {
             item->m_stadiumId = definition.m_id;
             stadiumNodeItems.push_back(item);
+            TutorialMaskTarget::NameUnder(*item, definition.m_id);
         }
     }
     StartRoutine(PadContent());

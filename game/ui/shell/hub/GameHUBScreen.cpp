@@ -134,6 +134,8 @@ void GameHUBScreen::ManageTutorials() {
         {eLesson::EventsUnlock, [this] { return TryStartTutorial(eUnlockableFeature::Events, eLesson::EventsUnlock); }},
         {eLesson::ForceCollectFtueTask, [this] { return TryStartForceCollectFtueTask(); }},
         {eLesson::OpenCrate, [this] { return TryStartCratesTutorial(); }},
+        {eLesson::StadiumMatch, [this] { return TryStartStadiumTutorial(eLesson::StadiumMatch); }},
+        {eLesson::SecondStadiumMatch, [this] { return TryStartStadiumTutorial(eLesson::SecondStadiumMatch); }},
     };
     for (const eLesson lesson : TutorialParams::Instance()->m_gameHubScreenTutorialPriorityOrder) {
         const auto test = tests.find(lesson);
@@ -150,6 +152,18 @@ bool GameHUBScreen::TryStartTutorial(eUnlockableFeature feature, PlayerTutorial:
     const auto tutorial = TutorialManager::Instance();
     if (!tutorial || tutorial->IsActive() || !GetComponent<FEScreen>()->HasFocus()) return false;
     if (!PlayerData::Instance()->IsFeatureUnlocked(feature) || !tutorial->CanStartContextual(lesson)) return false;
+    tutorial->StartLesson(lesson, false);
+    return true;
+}
+
+/// The first stadium lesson is for a player who has not come through the second season's introduction; both start
+/// without the feature gate of the others.
+bool GameHUBScreen::TryStartStadiumTutorial(PlayerTutorial::eLesson lesson) {
+    const auto tutorial = TutorialManager::Instance();
+    if (!tutorial || tutorial->IsActive()) return false;
+    if (lesson == PlayerTutorial::eLesson::StadiumMatch && PlayerData::Instance()->HasCompletedSeason2Ftue())
+        return false;
+    if (!tutorial->CanStartContextual(lesson)) return false;
     tutorial->StartLesson(lesson, false);
     return true;
 }

@@ -66,6 +66,7 @@ private:
     bool TryStartMarketplaceTutorial();
     /// When quick trade is open to the player and its first lesson is due.
     bool TryStartCratesTutorial();
+    bool TryStartStadiumTutorial(PlayerTutorial::eLesson lesson);
     bool TryStartQuickTradeTutorial();
     bool TryStartRewardedPackTutorial();
     bool TryStartForceCollectFtueTask();

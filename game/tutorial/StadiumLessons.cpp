@@ -1,0 +1,173 @@
+// The contextual lessons of stadiums mode: the first stadium match, led from wherever the player is to the first
+// stadium's play button and through the first play, and a second match at the same stadium.
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Type.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "game/config/modes/StadiumsModeParams.h"
+#include "game/match/flow/AsyncOpponent.h"
+#include "game/match/flow/Game.h"
+#include "game/match/flow/InGameSlowMo.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/modes/PlayerStadiumsModeData.h"
+#include "game/playerdata/resources/PlayerResources.h"
+#include "game/tutorial/LessonWaits.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialOverlay.h"
+#include "game/ui/modes/stadiums/StadiumsModeScreen.h"
+
+namespace Brim {
+namespace {
+
+using namespace Engine;
+using namespace LessonWaits;
+using KW::Frontend::FEScreenManager;
+using eLesson = PlayerTutorial::eLesson;
+
+constexpr const char* kHubLayer = "GameHUBScreenLayer";
+constexpr const char* kModesLayer = "ModeSelectScreenLayer";
+constexpr const char* kStadiumsScreen = "StadiumsModeScreen";
+constexpr const char* kStadiumsLayer = "StadiumsModeScreenLayer";
+constexpr const char* kGameLayer = "GameScreenLayer";
+
+TutorialManager& Manager() { return *TutorialManager::Instance(); }
+
+void Log(int step, const std::string& name) { Manager().LogTutorialStep(step, name, false); }
+
+const StadiumsModeParams::StadiumsModeDefinition* FirstStadium() {
+    const auto& stadiums = StadiumsModeParams::Instance()->m_stadiums;
+    return stadiums.empty() ? nullptr : &stadiums.front();
+}
+
+Handle<StadiumsModeScreen> Carousel() {
+    const auto screens = FEScreenManager::Instance();
+    return screens->IsScreenOnStack(kStadiumsScreen)
+               ? screens->GetComponentOnScreen<StadiumsModeScreen>(kStadiumsScreen, false)
+               : Handle<StadiumsModeScreen>();
+}
+
+bool CanAffordWager(const StadiumsModeParams::StadiumsModeDefinition& stadium) {
+    if (PlayerData::GetResources()->GetResource(eResourceType::cash) >= stadium.m_match_wager) return true;
+    Log::Error("Skipping stadium tutorial since the player can't afford the wager");
+    return false;
+}
+
+class StadiumLessons final : public Component, public ILessonSet {
+public:
+    void RegisterLessons(TutorialManager& manager) override {
+        manager.RegisterLesson(eLesson::StadiumMatch, [this] { return StadiumMatch(); });
+        manager.RegisterLesson(eLesson::SecondStadiumMatch, [this] { return SecondStadiumMatch(); });
+    }
+
+private:
+    /// The carousel is a screen of its own, reached through the mode select: from anywhere else the lesson leads there.
+    static Routine GoToCarousel() {
+        if (Carousel()) co_return;
+        if (FEScreenManager::Instance()->IsScreenOnStack("GameHUBScreen")) {
+            Manager().InitInteractive(kHubLayer, "play", "", true);
+            co_await Arrived("ModeSelectScreen");
+        }
+        Manager().InitInteractive(kModesLayer, "modeselect_stadiums", "", true);
+        co_await Arrived(kStadiumsScreen);
+    }
+
+    /// Until the match has ended: its results have come in.
+    static Wait MatchEnd() { return Arrived("ResultsScreen"); }
+
+    Routine StadiumMatch() {
+        co_await Manager().BootEvent(false, true, false);
+        const auto* stadium = FirstStadium();
+        const auto data = PlayerData::GetStadiumsModeData();
+        const auto record = stadium ? data->GetStadiumData(stadium->m_id) : nullptr;
+        if (!stadium || data->TotalTrophies() > 0 || (record && record->Wins + record->Losses > 0)) {
+            if (const auto carousel = Carousel()) carousel->UnlockStadiums();
+            Log(1, "AlreadyUnlocked");
+            co_return Manager().EndGuide(false);
+        }
+        if (!CanAffordWager(*stadium)) {
+            if (const auto carousel = Carousel()) carousel->UnlockStadiums();
+            co_return Manager().EndGuide(false);
+        }
+
+        Manager().InitNoTarget("StadiumMatch_Intro", true);
+        co_await Overlay();
+        Log(1, "Intro");
+        co_await GoToCarousel();
+        Manager().InitInteractive(kStadiumsLayer, "new_play_" + stadium->m_id, "", true);
+        if (const auto carousel = Carousel()) carousel->UnlockStadiums();
+        co_await Overlay();
+        Log(2, "HighlightPlayButton");
+        Log(4, "GoToGame");
+
+        co_await Arrived("GameScreen");
+        if (!Manager().IsLessonDone(eLesson::Crownmatch)) co_await FirstPlay();
+        Log(5, "PlayGame");
+        co_await MatchEnd();
+        Log(6, "FinishGame");
+        Manager().EndGuide(false);
+    }
+
+    /// Holds the match at its first play, and lets it go once the player has chosen a play and snapped.
+    static Routine FirstPlay() {
+        co_await WaitUntil([] { return Game::Instance() && Game::Instance()->PlayState() == ePlayState::Prep; });
+        const Handle<Game> game = Game::Instance();
+        if (!game) co_return;
+        const Handle<InGameSlowMo> slowMo = game->GetComponent<InGameSlowMo>();
+        const Handle<AsyncOpponent> opponent = game->GetAsyncOpponent();
+        Manager().InitBlocking(false);
+        game->TimerPaused = true;
+        if (opponent) opponent->IsPaused = true;
+        if (slowMo) slowMo->TutorialPause = true;
+
+        Manager().InitCloseOnAnyClick(kGameLayer, "plays", "FourthQuarter_Plays", false);
+        if (const auto overlay = TutorialOverlay::Instance()) overlay->AllowClickThrough();
+        const auto busy = std::make_shared<bool>(true);
+        game->m_overrideSnap = {game, [busy] { *busy = false; }};
+        game->m_onPlayStateChanged.Add(game, [busy](ePlayState, ePlayState) { *busy = false; });
+        co_await WaitUntil([busy] { return !*busy; });
+
+        if (game) {
+            game->m_onPlayStateChanged.Remove(game);
+            game->m_overrideSnap = {};
+            game->TimerPaused = false;
+        }
+        if (const auto overlay = TutorialOverlay::Instance()) overlay->Deactivate(true);
+        if (opponent) opponent->IsPaused = false;
+        if (slowMo) slowMo->TutorialPause = false;
+    }
+
+    Routine SecondStadiumMatch() {
+        const auto* stadium = FirstStadium();
+        const auto data = PlayerData::GetStadiumsModeData();
+        const auto record = stadium ? data->GetStadiumData(stadium->m_id) : nullptr;
+        if (PlayerData::Instance()->HasCompletedSeason2Ftue()) {
+            Log(1, "DoesntAffectOldUsers");
+            co_return Manager().EndGuide(false);
+        }
+        if (!stadium || (record && record->Wins + record->Losses >= 2)) {
+            Log(1, "AlreadyPlayed");
+            co_return Manager().EndGuide(false);
+        }
+        co_await Manager().BootEvent(false, true, false);
+        if (!CanAffordWager(*stadium)) {
+            Log(1, "CantAfford");
+            co_return Manager().EndGuide(false);
+        }
+        co_await GoToCarousel();
+        Manager().InitInteractive(kStadiumsLayer, "play_" + stadium->m_id, "", true);
+        co_await Overlay();
+        Log(2, "HighlightPlayButton");
+        Log(4, "GoToGame");
+        co_await Arrived("GameScreen");
+        Log(5, "PlayGame");
+        co_await MatchEnd();
+        Log(6, "FinishGame");
+        Manager().EndGuide(false);
+    }
+};
+ENGINE_REGISTER(StadiumLessons);
+
+}  // namespace
+}  // namespace Brim

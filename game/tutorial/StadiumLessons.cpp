@@ -73,11 +73,16 @@ private:
         co_await Arrived(kStadiumsScreen);
     }
 
+    /// The hub, as for any lesson of the hub; the carousel is where both lessons lead from there.
+    static Routine BootUnlessOnCarousel() {
+        if (!Carousel()) co_await Manager().BootEvent(false, true, false);
+    }
+
     /// Until the match has ended: its results have come in.
     static Wait MatchEnd() { return Arrived("ResultsScreen"); }
 
     Routine StadiumMatch() {
-        co_await Manager().BootEvent(false, true, false);
+        co_await BootUnlessOnCarousel();
         const auto* stadium = FirstStadium();
         const auto data = PlayerData::GetStadiumsModeData();
         const auto record = stadium ? data->GetStadiumData(stadium->m_id) : nullptr;
@@ -150,7 +155,7 @@ private:
             Log(1, "AlreadyPlayed");
             co_return Manager().EndGuide(false);
         }
-        co_await Manager().BootEvent(false, true, false);
+        co_await BootUnlessOnCarousel();
         if (!CanAffordWager(*stadium)) {
             Log(1, "CantAfford");
             co_return Manager().EndGuide(false);

@@ -152,8 +152,8 @@ TEST_F(StadiumLesson, APlayButtonTeachesTheFirstMatchBeforeItLeadsToThePreMatch)
     ASSERT_TRUE(card);
     card->OnPlayClicked();
     Step(10);
-    EXPECT_EQ(TopScreen(), "StadiumsModeScreen") << "the lesson begins instead of the match";
-    EXPECT_TRUE(TutorialManager::IsTutorialScreenActive());
+    EXPECT_EQ(TopScreen(), "TutorialOverlay") << "the lesson begins instead of the match";
+    EXPECT_FALSE(Screens().IsScreenOnStack("StadiumPreMatchScreen", true));
     EXPECT_FALSE(IsDone());
 
     QueueTap({640, 360});

@@ -302,6 +302,31 @@ TEST_F(ClanServer, AKickedPlayerIsPutOutOfTheRoomsAtOnceAndNeitherReadsNorPostsT
     EXPECT_EQ(Readable(m_player, chat), 3);
 }
 
+TEST_F(ClanServer, AKickedPlayerComesBackOnlyWhenHisKickAndTheClanBothAllowIt) {
+    const std::string clanId = ClanOf(m_player, {m_other});
+    ASSERT_EQ(Status(m_player, "kickPlayerFromClan",
+                     {{"clan_id", clanId},
+                      {"kick_id", m_other.At("player_id")},
+                      {"kick_msg", ""},
+                      {"kick_reason", "I"},
+                      {"kick_reapply", true}}),
+              "SUCCESS");
+    const auto setReapply = [&](bool allowed) {
+        As(m_player, "setClanSettings", {{"clan_id", clanId}, {"kick_reapply", allowed}});
+    };
+    setReapply(false);
+    const Dictionary seen = Clan(m_other, clanId);
+    EXPECT_TRUE(seen.At("is_blocked").ToBool() && seen.At("can_reapply").ToBool());
+    EXPECT_FALSE(seen.At("kick_reapply").ToBool());
+    EXPECT_EQ(Status(m_other, "joinClan", {{"clan_id", clanId}, {"invited", false}}), "NO_REAPPLY");
+    EXPECT_EQ(Status(m_other, "requestClanInvite", {{"clan_id", clanId}, {"msg", "Sorry"}}), "CLAN_INVITE_ONLY");
+    EXPECT_EQ(OwnClanOf(m_other), "");
+
+    setReapply(true);
+    EXPECT_EQ(Status(m_other, "joinClan", {{"clan_id", clanId}, {"invited", false}}), "SUCCESS");
+    EXPECT_EQ(OwnClanOf(m_other), clanId);
+}
+
 TEST_F(ClanServer, AChatBanKeepsAMemberOutOfTheChatButNotTheNotices) {
     const std::string clanId = ClanOf(m_player, {m_other});
     const std::string chat = "clan:" + clanId;
@@ -444,6 +469,16 @@ TEST_F(ClanServer, AMessageIsDeletedByItsSenderOrAnOfficer) {
     const Dictionary deleted = As(m_player, "chatMessageDelete", which);
     EXPECT_EQ(deleted.At("setClanMessage").AsDictionary().At("message").AsText(), "TEXT_MessageDeleted");
     EXPECT_EQ(remove(m_other), 200);
+
+    // Once out of the clan, not even his own.
+    ASSERT_EQ(Status(m_player, "kickPlayerFromClan",
+                     {{"clan_id", clanId},
+                      {"kick_id", m_other.At("player_id")},
+                      {"kick_msg", ""},
+                      {"kick_reason", "S"},
+                      {"kick_reapply", false}}),
+              "SUCCESS");
+    EXPECT_EQ(remove(m_other), 403);
 }
 
 TEST_F(ClanServer, WinsCountForTheClanAndTheWeeksEndPaysItsMembersAndCharterOwner) {

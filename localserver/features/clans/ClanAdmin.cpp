@@ -127,13 +127,14 @@ void ChatBanPlayer(Request& request) {
              {{"message", Engine::FirstCharacters(request.Text("ban_msg"), kLongestMessage)}});
 }
 
-/// Marks the message deleted for everyone: its sender or an officer of the clan may.
+/// Marks the message deleted for everyone: its sender or an officer of the clan may, while a member.
 void DeleteChatMessage(Request& request) {
     const std::string room = request.Text("room_id");
     if (!room.starts_with("clan:")) Reject("Only clan messages are deleted", FORBIDDEN);
     const auto clan = FindClan(request, room.substr(std::string_view("clan:").size()));
     const std::string sender = request.Text("msg_id");
-    if (!clan || (sender != request.Player().Id() && !IsOfficer(RoleIn(*clan, request.Player().Id()))))
+    const eRole role = clan ? RoleIn(*clan, request.Player().Id()) : NOT_MEMBER;
+    if (role == NOT_MEMBER || (sender != request.Player().Id() && !IsOfficer(role)))
         Reject("The player may not delete this message", FORBIDDEN);
 
     for (const Value& item : RoomHistory(request, room)) {

@@ -26,11 +26,18 @@ bool IsFull(const Dictionary& clan) {
     return clan.At("members").AsDictionary().Count() >= ClanParams::Instance()->m_clanSizeLimit;
 }
 
+/// Whether a player whom the clan has put out may not come back of his own accord: he may only when his kick allowed
+/// it and the clan still lets the players it kicked apply again.
+bool IsKeptOut(const Dictionary& clan, const std::string& playerId) {
+    const Value& blocked = clan.At("blocked").AsDictionary().Get(playerId);
+    return blocked.IsDictionary() &&
+           !(blocked.AsDictionary().Get("can_reapply").ToBool() && clan.Get("kick_reapply").ToBool());
+}
+
 /// Why the player may not join of his own accord; empty when he may.
 std::string Unmet(Request& request, const Dictionary& clan) {
     Documents& player = request.Player();
-    const Value& blocked = clan.At("blocked").AsDictionary().Get(player.Id());
-    if (blocked.IsDictionary() && !blocked.AsDictionary().Get("can_reapply").ToBool()) return "NO_REAPPLY";
+    if (IsKeptOut(clan, player.Id())) return "NO_REAPPLY";
     if (clan.Get("lang_criteria").ToBool() && player.Document(kProfile).Has("lang") &&
         player.Document(kProfile).Get("lang") != clan.Get("lang"))
         return "INVALID_LANGUAGE";
@@ -169,8 +176,8 @@ void RequestClanInvite(Request& request) {
     const std::string& me = request.Player().Id();
     if (RoleIn(clan, me) != NOT_MEMBER) Decline("ALREADY_IN_CLAN");
     if (clan.Get("join_criteria").ToString() == "I") Decline("CLAN_INVITE_ONLY");
+    if (IsKeptOut(clan, me)) Decline("CLAN_INVITE_ONLY");
     const Value& blocked = clan.At("blocked").AsDictionary().Get(me);
-    if (blocked.IsDictionary() && !blocked.AsDictionary().Get("can_reapply").ToBool()) Decline("CLAN_INVITE_ONLY");
 
     clan.At("applications")
         .AsDictionary()

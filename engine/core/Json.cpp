@@ -4,9 +4,11 @@
 
 #include <simdjson.h>
 #include <algorithm>
+#include <array>
 #include <boost/json/basic_parser_impl.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Text.h"
 
@@ -102,24 +104,49 @@ private:
     std::string m_pieces;
 };
 
+/// Which bytes a text cannot carry as they stand: control characters, quotes, backslashes and all beyond ASCII.
+constexpr auto kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (size_t byte = 0; byte < table.size(); ++byte)
+        table[byte] = byte < ' ' || byte > '~' || byte == '"' || byte == '\\';
+    return table;
+}();
+
+/// The length of the last text written on this thread, since texts of a kind tend to come in series.
+thread_local size_t t_lastSize = 0;
+
+/// Writes into a buffer that it grows itself, so that most pieces cost a bounds check and a copy. The buffer starts
+/// at the length of the last text, so that a series of long texts does not grow it step by step each time.
 class Writer {
 public:
-    std::string TakeText() { return std::move(m_text); }
+    Writer() { Grow(std::max<size_t>(t_lastSize + t_lastSize / 8, 256)); }
+
+    std::string TakeText() {
+        const size_t size = static_cast<size_t>(m_cursor - m_text.data());
+        t_lastSize = size;
+        m_text.resize(size);
+        // A short text after a long one does not keep the long one's room.
+        if (m_text.capacity() > 2 * size + 256) m_text.shrink_to_fit();
+        return std::move(m_text);
+    }
 
     void WriteValue(const Value& value, size_t depth) {
         if (depth > kMaxDepth) throw std::length_error("The value is nested too deeply to write as JSON");
-        if (value.IsText()) {
-            WriteText(value.AsText());
-        } else if (value.IsNumber()) {
-            WriteNumber(value);
-        } else if (value.IsBool()) {
-            m_text += value.ToBool() ? "true" : "false";
-        } else if (value.IsNull()) {
-            m_text += "null";
-        } else if (value.IsDictionary()) {
-            WriteDictionary(value.AsDictionary(), depth);
-        } else if (value.IsList()) {
-            WriteList(value.AsList(), depth);
+        switch (value.Kind()) {
+            case Value::eKind::Text: WriteText(value.AsText()); return;
+            case Value::eKind::Byte:
+            case Value::eKind::Int:
+            case Value::eKind::UInt:
+            case Value::eKind::Long: WriteWhole(value.ToLong()); return;
+            case Value::eKind::Float: WriteFloat(value.ToFloat()); return;
+            case Value::eKind::Double: WriteDouble(value.ToDouble()); return;
+            case Value::eKind::Bool: value.ToBool() ? Append("true") : Append("false"); return;
+            case Value::eKind::Dictionary: WriteDictionary(value.AsDictionary(), depth); return;
+            case Value::eKind::List: WriteList(value.AsList(), depth); return;
+            default: break;
+        }
+        if (value.IsNull()) {
+            Append("null");
         } else if (value.ComponentCount() > 0) {
             WriteComponents(value);
         } else {
@@ -129,62 +156,93 @@ public:
 
 private:
     void WriteDictionary(const Dictionary& dictionary, size_t depth) {
-        m_text += '{';
+        Append('{');
         for (const Dictionary::Entry& entry : dictionary) {
-            if (&entry != dictionary.begin()) m_text += ',';
+            if (&entry != dictionary.begin()) Append(',');
             WriteText(entry.first);
-            m_text += ':';
+            Append(':');
             WriteValue(entry.second, depth + 1);
         }
-        m_text += '}';
+        Append('}');
     }
 
     void WriteList(const List& list, size_t depth) {
-        m_text += '[';
+        Append('[');
         for (const Value& item : list) {
-            if (&item != list.begin()) m_text += ',';
+            if (&item != list.begin()) Append(',');
             WriteValue(item, depth + 1);
         }
-        m_text += ']';
+        Append(']');
     }
 
     void WriteComponents(const Value& vector) {
-        List components;
-        for (int i = 0; i < vector.ComponentCount(); ++i) components.Add(vector.ToVector4()[i]);
-        WriteList(components, 0);
+        const Vector4 components = vector.ToVector4();
+        Append('[');
+        for (int i = 0; i < vector.ComponentCount(); ++i) {
+            if (i > 0) Append(',');
+            WriteFloat(components[i]);
+        }
+        Append(']');
     }
 
-    void WriteNumber(const Value& number) {
-        if (!std::isfinite(number.ToDouble())) {
-            m_text += "null";
-        } else if (number.Kind() == Value::eKind::Float) {
-            char digits[64];
-            m_text.append(digits,
-                          std::to_chars(digits, std::end(digits), number.ToFloat(), std::chars_format::fixed).ptr);
-        } else {
-            m_text += number.ToString();
-        }
+    void WriteWhole(std::int64_t number) {
+        Reserve(24);
+        m_cursor = std::to_chars(m_cursor, m_cursor + 24, number).ptr;
+    }
+
+    /// Floats never in exponent form, which some readers of stored files do not take.
+    void WriteFloat(float number) {
+        if (!std::isfinite(number)) return Append("null");
+        Reserve(64);
+        m_cursor = std::to_chars(m_cursor, m_cursor + 64, number, std::chars_format::fixed).ptr;
+    }
+
+    /// The shortest text that reads back as the same double, in exponent form far from 1.
+    void WriteDouble(double number) {
+        if (!std::isfinite(number)) return Append("null");
+        if (number == 0) return Append('0');
+        const bool plain = std::abs(number) >= 1e-4 && std::abs(number) < 1e15;
+        Reserve(32);
+        char* const start = m_cursor;
+        m_cursor = std::to_chars(m_cursor, m_cursor + 32, number,
+                                 plain ? std::chars_format::fixed : std::chars_format::scientific)
+                       .ptr;
+        if (!plain) std::replace(start, m_cursor, 'e', 'E');
     }
 
     void WriteText(std::string_view text) {
-        m_text += '"';
-        for (size_t offset = 0; offset < text.size();) WriteCharacter(NextCodePoint(text, offset));
-        m_text += '"';
+        // Every byte takes at most six, as one of a UTF-16 pair of escapes for four bytes of UTF-8.
+        Reserve(text.size() * 6 + 2);
+        *m_cursor++ = '"';
+        // Texts are mostly short, so plain characters are copied as they are checked, in one pass.
+        for (size_t offset = 0; offset < text.size();) {
+            const char character = text[offset];
+            if (kNeedsEscape[static_cast<unsigned char>(character)]) {
+                WriteCharacter(NextCodePoint(text, offset));
+            } else {
+                *m_cursor++ = character;
+                ++offset;
+            }
+        }
+        *m_cursor++ = '"';
     }
 
+    /// Room for it is reserved by the caller.
     void WriteCharacter(char32_t character) {
+        char escape = 0;
         switch (character) {
-            case '"': m_text += "\\\""; return;
-            case '\\': m_text += "\\\\"; return;
-            case '\b': m_text += "\\b"; return;
-            case '\f': m_text += "\\f"; return;
-            case '\n': m_text += "\\n"; return;
-            case '\r': m_text += "\\r"; return;
-            case '\t': m_text += "\\t"; return;
+            case '"': escape = '"'; break;
+            case '\\': escape = '\\'; break;
+            case '\b': escape = 'b'; break;
+            case '\f': escape = 'f'; break;
+            case '\n': escape = 'n'; break;
+            case '\r': escape = 'r'; break;
+            case '\t': escape = 't'; break;
             default: break;
         }
-        if (character >= ' ' && character <= '~') {
-            m_text += static_cast<char>(character);
+        if (escape != 0) {
+            *m_cursor++ = '\\';
+            *m_cursor++ = escape;
         } else if (character <= 0xFFFF) {
             WriteUtf16Unit(character);
         } else {
@@ -193,9 +251,40 @@ private:
         }
     }
 
-    void WriteUtf16Unit(std::uint32_t unit) { m_text += fmt::format("\\u{:04x}", unit); }
+    void WriteUtf16Unit(std::uint32_t unit) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        m_cursor[0] = '\\';
+        m_cursor[1] = 'u';
+        for (int i = 0; i < 4; ++i) m_cursor[2 + i] = kDigits[(unit >> (12 - 4 * i)) & 0xF];
+        m_cursor += 6;
+    }
+
+    void Append(char character) {
+        Reserve(1);
+        *m_cursor++ = character;
+    }
+
+    template <size_t N>
+    void Append(const char (&word)[N]) {
+        Reserve(N - 1);
+        std::memcpy(m_cursor, word, N - 1);
+        m_cursor += N - 1;
+    }
+
+    [[gnu::always_inline]] void Reserve(size_t size) {
+        if (static_cast<size_t>(m_end - m_cursor) < size) Grow(size);
+    }
+
+    [[gnu::noinline]] void Grow(size_t size) {
+        const size_t used = m_cursor ? static_cast<size_t>(m_cursor - m_text.data()) : 0;
+        m_text.resize(std::max(m_text.size() * 2, used + size));
+        m_cursor = m_text.data() + used;
+        m_end = m_text.data() + m_text.size();
+    }
 
     std::string m_text;
+    char* m_cursor = nullptr;
+    char* m_end = nullptr;
 };
 
 /// Builds Values from a document that the fast parser has already checked whole.

@@ -24,6 +24,33 @@ TEST(Json, EscapesEverythingOutsidePrintableAscii) {
     EXPECT_EQ(Json::Parse(json), text);
 }
 
+TEST(Json, WritesEveryKindAsStoredFilesHaveIt) {
+    // Bytes that are not UTF-8 become the replacement character, one for each byte that cannot start a character.
+    const std::string broken = std::string("a\x80"
+                                           "b\xC3") +
+                               "\xE2\x82" + "z\xF0\x9F\x8F" + "\xC0\xAF" + "\xED\xA0\x80";
+    EXPECT_EQ(Json::Write(broken), R"("a\ufffdb\ufffd\ufffd\ufffdz\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd")");
+    const std::string run(300, 'x');
+    EXPECT_EQ(Json::Write(List{run + "\n" + run}), "[\"" + run + "\\n" + run + "\"]");
+    const List kinds{std::uint8_t{200},
+                     -7,
+                     4000000000u,
+                     std::int64_t{-9007199254740993},
+                     0.0,
+                     -0.0,
+                     1e15,
+                     1e-5,
+                     2.5f,
+                     1e-4,
+                     -1e300,
+                     false,
+                     nullptr,
+                     Vector3(1, -0.5f, 3),
+                     Color(1, 0, 0.25f, 1)};
+    EXPECT_EQ(Json::Write(kinds), "[200,-7,4000000000,-9007199254740993,0,0,1E+15,1E-05,2.5,0.0001,-1E+300,false,null,"
+                                  "[1,-0.5,3],[1,0,0.25,1]]");
+}
+
 TEST(Json, NumbersReadBackExactly) {
     for (const double number : {1e-05, 1e21, 0.1 + 0.2, 1700000000.1234567, 5e-324, std::numeric_limits<double>::max()})
         EXPECT_EQ(Tests::ParsedJson(Json::Write(List{number})).AsList().At(0).ToDouble(), number);

@@ -34,25 +34,39 @@ public:
 
     void OnInitItem(int, const Value& data) override {
         m_achievement = data.To<Ref<Achievement>>();
+        Refresh();
+    }
+
+    /// An inactive achievement keeps the progress that its row showed last.
+    void Refresh() const {
         if (!m_achievement) return;
         const Achievement& achievement = *m_achievement;
-        const auto& target = achievement.CurrentTarget();
-        GetComponent<UIDataDictionary>()->SetVariables(
-            {{"name", achievement.GetName()},
-             {"description", achievement.GetDescription()},
-             {"id", EnumName(achievement.GetAchievementType())},
-             {"progress", std::min(achievement.GetNormalisedProgress(), 1.0f)},
-             {"progress_text", achievement.GetProgressAsString()},
-             {"level", achievement.Level()},
-             {"levels", static_cast<int>(achievement.GetTargets().size())},
-             {"is_active", achievement.IsActive()},
-             {"is_complete", achievement.IsComplete()},
-             {"reward", target ? Value::From(target->m_rewards) : Value()}});
+        UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
+        dd.SetVariables({{"is_active", achievement.IsActive()},
+                         {"name", achievement.GetName()},
+                         {"description", achievement.GetDescription()},
+                         {"image", achievement.GetImage()},
+                         {"id", EnumName(achievement.GetAchievementType())},
+                         {"is_complete", achievement.IsComplete()}});
+        if (!achievement.IsActive()) return;
+        const auto& targets = achievement.GetTargets();
+        const int level = achievement.Level();
+        const bool hasTier = level >= 0 && level < static_cast<int>(targets.size());
+        const RewardsDefinition rewards = hasTier ? targets[level].m_rewards : RewardsDefinition();
+        dd.SetVariables({{"progress_string", achievement.GetProgressAsString()},
+                         {"progress_float", std::min(achievement.GetNormalisedProgress(), 1.0f)},
+                         {"current_target", achievement.GetTarget()},
+                         {"level", level},
+                         {"total_number_of_targets", static_cast<int>(targets.size())},
+                         {"player_reward_count", static_cast<int>(rewards.m_items.size())},
+                         {"player_rewards", Value::From(rewards)},
+                         {"num_available_to_collect", achievement.GetQueueOfCompleted()}});
     }
 
 private:
     void OnCollect() {
         if (!m_achievement || !m_achievement->IsComplete()) return;
+        GetComponent<UIDataDictionary>()->SetVariable("is_complete", false);
         const eAchievementType type = m_achievement->GetAchievementType();
         const int tier = m_achievement->Level();
         Make<CollectAchievementLogic>(type)->Submit({this, [type, tier](auto&&) { AfterCollection(type, tier); }});

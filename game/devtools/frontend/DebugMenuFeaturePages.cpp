@@ -30,7 +30,7 @@ private:
         const auto program = PlayerData::GetSeasonalProgramData();
         DebugMenu::Label(fmt::format("Program : {0} ({1}), points : {2}", program->ProgramId(),
                                      EnumName(program->State()), program->Points()));
-        DebugMenu::Label("The programs' activities have no screens in this build: the hub shows the live events.");
+        DebugMenu::Label("The program's activities and its saga open from the mode select's program panel.");
         if (DebugMenu::Button("Open the program hub"))
             KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_LIVEHUB",
                                                                       Make<LiveHubStateData>(eLiveHubTab::None));

@@ -18,6 +18,7 @@
 #include "game/playerdata/modes/PlayerCharterLeagueData.h"
 #include "game/playerdata/modes/PlayerClanLeagueData.h"
 #include "game/playerdata/shop/PlayerExchangeStoreData.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/social/MailboxScreen.h"
@@ -172,9 +173,18 @@ private:
     }
 
     void BuyHelmet() {
-        Make<KW::Server::GenericServerTransactionLogic>("buyCharterLeague",
-                                                        KW::Server::TransactionLogic::ORDER_DEPENDENT)
-            ->Submit({this, [this] { SetupPage(); }});
+        const auto request = Make<KW::Server::GenericServerTransactionLogic>(
+            "buyCharterLeague", KW::Server::TransactionLogic::ORDER_DEPENDENT);
+        request->Submit({this, [this, request] {
+                             SetupPage();
+                             const std::string status =
+                                 request->GetResult().value_or(Dictionary()).Get("status").ToString();
+                             if (status != "SUCCESS")
+                                 MessageDialog::Show(status == "CANT_AFFORD" ? "TEXT_Clan_CharterCantAfford"
+                                                     : status == "SOLD_OUT"  ? "TEXT_Clan_CharterSoldOut"
+                                                                             : "TEXT_Clan_CharterRefused",
+                                                     "TEXT_OK");
+                         }});
     }
 };
 ENGINE_REGISTER(ViewOwnedClansScreen);

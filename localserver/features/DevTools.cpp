@@ -1,6 +1,8 @@
 // What the developers' tools ask of the server: to bend a player's progress, and to list every card and every athlete
 // for the offline tools. The server answers them only with its test controls; otherwise each is declined unchanged.
 
+#include <fmt/format.h>
+
 #include <set>
 
 #include "game/config/ResourceType.h"
@@ -9,6 +11,7 @@
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/cards/CardMaker.h"
+#include "localserver/features/Mail.h"
 #include "localserver/features/Training.h"
 #include "localserver/features/Tutorial.h"
 #include "localserver/features/Wallet.h"
@@ -185,13 +188,37 @@ void GetAllPlayersForScreenshots(Request& request) {
     request.Reply({{"players", players}});
 }
 
+/// The framework sample's requests: experience earned and spent, and a test mail of its own.
+void GenerateTestResource(Request& request) {
+    const int amount = request.Int("amount");
+    if (amount <= 0) Reject("An amount is more than 0");
+    Wallet(request).Add(eResourceType::xp, amount);
+}
+
+void SpendTestResource(Request& request) {
+    const int amount = request.Int("amount");
+    if (amount <= 0) Reject("An amount is more than 0");
+    Wallet(request).Spend(eResourceType::xp, amount);
+}
+
+void GenerateTestMail(Request& request) {
+    const int number = request.Player().Document("test_mail").Get("count").ToInt() + 1;
+    request.Player().Document("test_mail").Set("count", number);
+    PostMail(request, {.tag = fmt::format("test_mail:{}", number),
+                       .locations = {"test_location"},
+                       .data = {{"title", "Test mail"}, {"message", fmt::format("Test mail {}", number)}}});
+}
+
 const Feature kDevTools = Feature("developer tools")
                               .Handle("developmentHack", OnlyWithTestControls(DevelopmentHack))
                               .Handle("skipTraining", OnlyWithTestControls(SkipSlot))
                               .Handle("debugSetPlayer", OnlyWithTestControls(SetPlayer))
                               .Handle("debugGetTieredLeagueMail", OnlyWithTestControls(GetTieredLeagueMail))
                               .Handle("getCardRenderData", OnlyWithTestControls(GetCardRenderData))
-                              .Handle("getAllPlayersForScreenshots", OnlyWithTestControls(GetAllPlayersForScreenshots));
+                              .Handle("getAllPlayersForScreenshots", OnlyWithTestControls(GetAllPlayersForScreenshots))
+                              .Handle("generateTestResource", OnlyWithTestControls(GenerateTestResource))
+                              .Handle("spendTestResource", OnlyWithTestControls(SpendTestResource))
+                              .Handle("generateTestMail", OnlyWithTestControls(GenerateTestMail));
 
 }  // namespace
 }  // namespace Brim::LocalServer

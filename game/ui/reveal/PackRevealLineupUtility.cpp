@@ -5,9 +5,11 @@
 #include "engine/core/Type.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/server/GenericServerTransactionLogic.h"
+#include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/reveal/RevealItems.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 
 namespace Brim {
@@ -76,6 +78,24 @@ Routine SimpleShakeBehaviour::Shake() {
         co_await NextFrame();
     }
     GetTransform()->SetLocalPosition(m_restPosition);
+}
+
+std::vector<Engine::Handle<PlayerRevealItem>> PackRevealLineupUtility::PlayerItemsWithRosterCards(
+    const std::vector<Engine::Handle<PackRevealItemParent>>& slots) {
+    std::vector<Engine::Handle<PlayerRevealItem>> items;
+    for (const Engine::Handle<PackRevealItemParent>& slot : slots) {
+        const Engine::Handle<PlayerRevealItem> item = slot ? slot->Item.As<PlayerRevealItem>() : nullptr;
+        if (item && item->PlayerItem.Is<BrimPlayerItem>()) items.push_back(item);
+    }
+    return items;
+}
+
+void PackRevealLineupUtility::FillShadowSlots(const std::vector<Engine::Handle<PackRevealItemParent>>& slots) {
+    std::vector<Engine::Handle<PlayerRevealItem>> items = PlayerItemsWithRosterCards(slots);
+    std::erase_if(items, [](const Engine::Handle<PlayerRevealItem>& item) { return !item->ValidShadowReplacement(); });
+    std::ranges::stable_sort(items, std::greater{},
+                             [](const Engine::Handle<PlayerRevealItem>& item) { return item->PlayerItem->TotalPower; });
+    for (const Engine::Handle<PlayerRevealItem>& item : items) item->TryReplaceShadowPlayer();
 }
 
 }  // namespace Brim

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace Brim {
+
+class PackRevealItemParent;
+class PlayerRevealItem;
 
 /// The lineup that a reveal's new cards go into: a working copy, which reaches the server only when the reveal is over.
 class PackRevealLineupUtility {
@@ -16,6 +20,12 @@ public:
     static int GetLineupPower();
     /// Sends the main lineup if the reveal changed it. A mode's lineup is that mode's to send.
     static void SaveLineup(const std::string& reason, const std::string& context);
+
+    /// The items of a reveal's row that show a card of the roster, in row order.
+    static std::vector<Engine::Handle<PlayerRevealItem>> PlayerItemsWithRosterCards(
+        const std::vector<Engine::Handle<PackRevealItemParent>>& slots);
+    /// At a reveal's end, puts the strongest new cards first into the lineup's empty places in their roles.
+    static void FillShadowSlots(const std::vector<Engine::Handle<PackRevealItemParent>>& slots);
 };
 
 /// Shakes its object about its resting place, less and less, for a while.

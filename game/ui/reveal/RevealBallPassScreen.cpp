@@ -437,30 +437,16 @@ Routine RevealBallPassScreen::OnCardRevealsFinished() {
     m_scrollState = eScrollState::ScrollRect;
     SetAnimationState(eAnimationState::ShowCards);
     m_dd->SetVariables({{"finished", true}, {"team_power", PackRevealLineupUtility::GetLineupPower()}});
-    for (const Handle<PlayerRevealItem>& item : PlayerItemsWithRosterCards()) item->PackRevealScreenFinished();
-    if (TutorialManager::Instance()->CurrentLesson() != PlayerTutorial::eLesson::OpenPack) FillShadowSlots();
-}
-
-std::vector<Handle<PlayerRevealItem>> RevealBallPassScreen::PlayerItemsWithRosterCards() const {
-    std::vector<Handle<PlayerRevealItem>> items;
-    for (const Handle<PackRevealItemParent>& slot : m_loadedCards) {
-        const Handle<PlayerRevealItem> item = slot ? slot->Item.As<PlayerRevealItem>() : nullptr;
-        if (item && item->PlayerItem.Is<BrimPlayerItem>()) items.push_back(item);
-    }
-    return items;
-}
-
-void RevealBallPassScreen::FillShadowSlots() const {
-    std::vector<Handle<PlayerRevealItem>> items = PlayerItemsWithRosterCards();
-    std::erase_if(items, [](const Handle<PlayerRevealItem>& item) { return !item->ValidShadowReplacement(); });
-    std::ranges::stable_sort(items, std::greater{},
-                             [](const Handle<PlayerRevealItem>& item) { return item->PlayerItem->TotalPower; });
-    for (const Handle<PlayerRevealItem>& item : items) item->TryReplaceShadowPlayer();
+    for (const Handle<PlayerRevealItem>& item : PackRevealLineupUtility::PlayerItemsWithRosterCards(m_loadedCards))
+        item->PackRevealScreenFinished();
+    if (TutorialManager::Instance()->CurrentLesson() != PlayerTutorial::eLesson::OpenPack)
+        PackRevealLineupUtility::FillShadowSlots(m_loadedCards);
 }
 
 void RevealBallPassScreen::RefreshPlayers() {
     m_dd->SetVariable("team_power", PackRevealLineupUtility::GetLineupPower());
-    for (const Handle<PlayerRevealItem>& item : PlayerItemsWithRosterCards()) item->RefreshDD();
+    for (const Handle<PlayerRevealItem>& item : PackRevealLineupUtility::PlayerItemsWithRosterCards(m_loadedCards))
+        item->RefreshDD();
 }
 
 void RevealBallPassScreen::OnFocus(bool) {

@@ -100,8 +100,6 @@ private:
     void UpdateRevealedCount() const;
     int IndexOf(const Engine::Handle<PackRevealItemParent>& item) const;
     Engine::Handle<PackRevealItemParent> NextUnrevealed() const;
-    void FillShadowSlots() const;
-    std::vector<Engine::Handle<PlayerRevealItem>> PlayerItemsWithRosterCards() const;
     void OnScrolled(Engine::Vector2 position);
     Engine::Handle<class BallPassEffectsScreen> Effects() const;
     void PlaySound(const std::string& sound) const;

@@ -363,31 +363,16 @@ void RevealFootballPackScreen::FinishCardAnimations() {
     Finished = true;
     StartRoutine(EnableCollect());
     m_dd->SetVariable("team_power", PackRevealLineupUtility::GetLineupPower());
-    for (const Handle<PlayerRevealItem>& item : PlayerItemsWithRosterCards()) item->PackRevealScreenFinished();
+    for (const Handle<PlayerRevealItem>& item : PackRevealLineupUtility::PlayerItemsWithRosterCards(m_loadedCards))
+        item->PackRevealScreenFinished();
     const eLesson lesson = TutorialManager::Instance()->CurrentLesson();
-    if (lesson != eLesson::OpenPack && lesson != eLesson::TrainingCollectPack) FillShadowSlots();
+    if (lesson != eLesson::OpenPack && lesson != eLesson::TrainingCollectPack)
+        PackRevealLineupUtility::FillShadowSlots(m_loadedCards);
 }
 
 Routine RevealFootballPackScreen::EnableCollect() {
     co_await WaitRealSeconds(m_collectDelayTime);
     CanCollect = true;
-}
-
-std::vector<Handle<PlayerRevealItem>> RevealFootballPackScreen::PlayerItemsWithRosterCards() const {
-    std::vector<Handle<PlayerRevealItem>> items;
-    for (const Handle<PackRevealItemParent>& slot : m_loadedCards) {
-        const Handle<PlayerRevealItem> item = slot ? slot->Item.As<PlayerRevealItem>() : nullptr;
-        if (item && item->PlayerItem.Is<BrimPlayerItem>()) items.push_back(item);
-    }
-    return items;
-}
-
-void RevealFootballPackScreen::FillShadowSlots() const {
-    std::vector<Handle<PlayerRevealItem>> items = PlayerItemsWithRosterCards();
-    std::erase_if(items, [](const Handle<PlayerRevealItem>& item) { return !item->ValidShadowReplacement(); });
-    std::ranges::stable_sort(items, std::greater{},
-                             [](const Handle<PlayerRevealItem>& item) { return item->PlayerItem->TotalPower; });
-    for (const Handle<PlayerRevealItem>& item : items) item->TryReplaceShadowPlayer();
 }
 
 void RevealFootballPackScreen::OnCollectClicked() {
@@ -398,7 +383,8 @@ void RevealFootballPackScreen::OnCollectClicked() {
 
 void RevealFootballPackScreen::RefreshPlayers() {
     m_dd->SetVariable("team_power", PackRevealLineupUtility::GetLineupPower());
-    for (const Handle<PlayerRevealItem>& item : PlayerItemsWithRosterCards()) item->RefreshDD();
+    for (const Handle<PlayerRevealItem>& item : PackRevealLineupUtility::PlayerItemsWithRosterCards(m_loadedCards))
+        item->RefreshDD();
 }
 
 void RevealFootballPackScreen::OnFocus(bool) {

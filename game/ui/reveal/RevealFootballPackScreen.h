@@ -93,8 +93,6 @@ private:
     void StopPackSounds() const;
     Engine::Handle<PackRevealItemParent> NextUnrevealed() const;
     void RevealSlot(PackRevealItemParent& slot) const;
-    void FillShadowSlots() const;
-    std::vector<Engine::Handle<PlayerRevealItem>> PlayerItemsWithRosterCards() const;
 
     // Scene references.
     Engine::Handle<Engine::RawImage> m_packRevealRawImage;

@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <boost/json/parse.hpp>
 #include <chrono>
 #include <limits>
 
 #include "apps/brim-bench/OffscreenEngine.h"
+#include "apps/brim-bench/ThreadClock.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Json.h"
 #include "engine/scene/Instantiate.h"
@@ -88,6 +90,31 @@ void Inventory(benchmark::State& state) {
 }
 
 BENCHMARK(Inventory)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+constexpr int kRepliedCards = 5000;
+
+/// Reading a large collection as the server sends it may cost no more than the library's parser on its own tree.
+void JsonCardReply(benchmark::State& state) {
+    OffscreenEngine engine;
+    Instantiate(Handle(Assets::Require<SceneObject>("ServerConnection")));
+    KW::ServerGameParams::LoadBuiltIn();
+    const std::string text = InventoryJson(kRepliedCards);
+    std::vector<double> ours;
+    std::vector<double> reference;
+    for (auto _ : state) {
+        // Alternating keeps both sides under the same load from the rest of the machine.
+        reference.push_back(SecondsFor([&] { benchmark::DoNotOptimize(boost::json::parse(text)); }));
+        ours.push_back(SecondsFor([&] { benchmark::DoNotOptimize(Json::Parse(text)); }));
+        state.SetIterationTime(ours.back());
+    }
+    const double ratio = Median(ours) / Median(reference);
+    state.counters["ratio"] = ratio;
+    state.counters["parser_ms"] = 1000 * Median(reference);
+    state.counters["megabytes"] = static_cast<double>(text.size()) / 1e6;
+    if (ratio > 1) state.SkipWithError(fmt::format("{:.2f} times the parser", ratio).c_str());
+}
+
+BENCHMARK(JsonCardReply)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 constexpr int kBaseCollection = 5000;
 constexpr int kTenTimesTheCollection = 50000;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-#include <ctime>
 #include <vector>
 
+#include "apps/brim-bench/ThreadClock.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Json.h"
 
@@ -20,25 +20,6 @@ std::string CardDatabase() {
     const std::optional<std::string> text = Assets::LoadText("GameData/playerdb_.json");
     if (!text) throw std::runtime_error("the card database is missing");
     return *text;
-}
-
-/// On this thread's own clock, which stands still while other work on the machine has the core.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double SecondsFor(auto&& parse) {
-    const double start = ThreadSeconds();
-    parse();
-    return ThreadSeconds() - start;
-}
-
-double Median(std::vector<double> samples) {
-    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-    std::ranges::nth_element(samples, middle);
-    return *middle;
 }
 
 /// Reading the largest piece of game data into Values may cost little more than the parser alone.

@@ -116,10 +116,11 @@ constexpr auto kNeedsEscape = [] {
 thread_local size_t t_lastSize = 0;
 
 /// Writes into a buffer that it grows itself, so that most pieces cost a bounds check and a copy. The buffer starts
-/// at the length of the last text, so that a series of long texts does not grow it step by step each time.
+/// at the length of the last text, up to a point, so that a series of long texts grows it in fewer steps.
 class Writer {
 public:
-    Writer() { Grow(std::max<size_t>(t_lastSize + t_lastSize / 8, 256)); }
+    /// Capped, so that a short text after a long one costs little more than its own length.
+    Writer() { Grow(std::clamp<size_t>(t_lastSize + t_lastSize / 8, 256, kMaxFirstSize)); }
 
     std::string TakeText() {
         const size_t size = static_cast<size_t>(m_cursor - m_text.data());
@@ -281,6 +282,8 @@ private:
         m_cursor = m_text.data() + used;
         m_end = m_text.data() + m_text.size();
     }
+
+    static constexpr size_t kMaxFirstSize = size_t(64) << 10;
 
     std::string m_text;
     char* m_cursor = nullptr;

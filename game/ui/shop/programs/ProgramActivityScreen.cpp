@@ -21,6 +21,7 @@
 #include "game/cards/items/ItemInventory.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/config/client/LiveHubTab.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
@@ -282,22 +283,30 @@ ProgramActivityScreen::Definition ProgramActivityScreen::FindDefinition() const 
 
 bool ProgramActivityScreen::IsPrimary() const { return m_payload->m_programId == Primary().ProgramId(); }
 
+std::vector<ProgramActivityScreen::eTabs> ProgramActivityScreen::ReadTabOrder(std::vector<std::string> order,
+                                                                              const std::string& programId) {
+    if (order.empty()) order = {"SagaMap", "Events", "Crafting", "Shop", "About", "Feature", "Players"};
+    std::vector<eTabs> tabs;
+    for (const std::string& name : order) {
+        if (const std::optional<eTabs> tab = ParseEnum<eTabs>(name)) {
+            tabs.push_back(*tab);
+        } else if (!ParseEnum<eLiveHubTab>(name)) {
+            Log::Warning("Invalid tab name " + name + " in program " + programId);
+        }
+    }
+    return tabs;
+}
+
 void ProgramActivityScreen::BuildTabs() {
     m_tabData.clear();
     for (Dictionary& entry : m_dataForTab) entry.Set("has_cta", false);
-    std::vector<std::string> order = m_definition ? m_definition->m_tabOrder : std::vector<std::string>();
-    if (order.empty()) order = {"SagaMap", "Events", "Crafting", "Shop", "About", "Feature", "Players"};
-    for (const std::string& name : order) {
-        const std::optional<eTabs> tab = ParseEnum<eTabs>(name);
-        if (!tab) {
-            // The order is shared with the live hub, whose tabs are no business of this screen.
-            Log::Warning("Invalid tab name " + name + " in program " + m_payload->m_programId, this);
-            continue;
-        }
-        const TabState state = *tab == eTabs::None ? TabState() : InitTab(*tab);
+    const std::string& id = m_payload->m_programId;
+    for (const eTabs tab : ReadTabOrder(m_definition ? m_definition->m_tabOrder : std::vector<std::string>(), id)) {
+        const TabState state = tab == eTabs::None ? TabState() : InitTab(tab);
         if (!state.isEnabled) continue;
-        const std::string own = "TEXT_" + name + "Tab_" + m_payload->m_programId + "_activity";
-        Dictionary& entry = m_dataForTab[static_cast<size_t>(*tab)];
+        const std::string name = EnumName(tab);
+        const std::string own = "TEXT_" + name + "Tab_" + id + "_activity";
+        Dictionary& entry = m_dataForTab[static_cast<size_t>(tab)];
         entry.Set("text", Localization::Exists(own) ? own : "TEXT_" + name + "Tab");
         entry.Set("is_selected", false);
         entry.Set("has_cta", state.hasCta);

@@ -39,6 +39,9 @@ public:
     /// A tab entry's button: the entry's dictionary names its tab by "id".
     void OnTabClicked(const Engine::Dictionary& entry);
     eTabs Tab() const { return m_tab; }
+    /// The tabs of this screen that a program's tab order names, in its order, with the default order for an empty
+    /// one. The order is shared with the live hub, whose tabs are passed over; any other name is logged.
+    static std::vector<eTabs> ReadTabOrder(std::vector<std::string> order, const std::string& programId);
 
     /// The tab that the next activation opens on, once; `None` when unset.
     static eTabs g_overrideTab;

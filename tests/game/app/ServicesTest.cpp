@@ -263,6 +263,10 @@ TEST_F(BootTest, APartnersLinkIsClaimedAfterSigningInAndPaysOnce) {
     EXPECT_EQ(DeepLinkManager::Instance()->LaunchMethod(), DeepLinkManager::eLaunchMethod::PRIME_GAMING);
     EXPECT_TRUE(PrimeGamingManager::Instance()->HasUncollectedRewards());
 
+    // The server pays member rewards to a linked career only.
+    m_server.Control("document", {{"name", "profile"},
+                                  {"player_id", PlayerData::Instance()->PlayerId()},
+                                  {"set", Dictionary{{"is_linked", true}}}});
     const int gems = PlayerData::GetResources()->GetResource(eResourceType::gems);
     for (int tap = 0; tap < 2; ++tap) PrimeGamingManager::Instance()->CollectRewards("subscriber_welcome");
     Settle();

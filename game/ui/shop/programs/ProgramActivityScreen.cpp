@@ -33,6 +33,7 @@
 #include "game/playerdata/programs/ProgramInfo.h"
 #include "game/playerdata/shop/PlayerExchangeStoreData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/modeselect/ModeSelectEventsPanel.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
@@ -283,6 +284,18 @@ ProgramActivityScreen::Definition ProgramActivityScreen::FindDefinition() const 
 
 bool ProgramActivityScreen::IsPrimary() const { return m_payload->m_programId == Primary().ProgramId(); }
 
+bool ProgramActivityScreen::CraftingTabCalls(const std::string& programId) {
+    if (!IsCraftingUnlocked()) return false;
+    const auto tutorial = TutorialManager::Instance();
+    if (tutorial && tutorial->CurrentLesson() == TutorialManager::eLesson::Crafting) return false;
+    const auto crafting = PlayerData::GetCraftingData();
+    if (crafting->HasImportantEventsInProgram(programId) || crafting->HasRewardsInProgram(programId)) return true;
+    const bool inStock = std::ranges::any_of(crafting->GetEvents(programId, true), [](const auto& recipe) {
+        return recipe->Active() && recipe->RemainingStock() >= 1;
+    });
+    return inStock && tutorial && tutorial->CanStartContextual(TutorialManager::eLesson::Crafting);
+}
+
 std::vector<ProgramActivityScreen::eTabs> ProgramActivityScreen::ReadTabOrder(std::vector<std::string> order,
                                                                               const std::string& programId) {
     if (order.empty()) order = {"SagaMap", "Events", "Crafting", "Shop", "About", "Feature", "Players"};
@@ -331,9 +344,8 @@ ProgramActivityScreen::TabState ProgramActivityScreen::InitTab(eTabs tab) {
         case eTabs::Crafting: {
             const auto crafting = PlayerData::GetCraftingData();
             const auto recipes = crafting->GetEvents(id, IsPrimary());
-            const bool important = IsCraftingUnlocked() && !crafting->GetImportantEvents(id, IsPrimary()).empty();
             m_dd->SetVariable("crafting_count", static_cast<int>(recipes.size()));
-            return {!recipes.empty(), important};
+            return {!recipes.empty(), CraftingTabCalls(id)};
         }
         case eTabs::Shop: {
             if (!m_exchangeStorePanel) return {false};

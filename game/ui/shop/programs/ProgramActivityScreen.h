@@ -41,6 +41,9 @@ public:
     eTabs Tab() const { return m_tab; }
     /// The tabs of this screen that a program's tab order names, in its order, with the default order for an empty
     /// one. The order is shared with the live hub, whose tabs are passed over; any other name is logged.
+    /// Whether the crafting tab of the program calls for attention: a recipe is new, pays or failed, or one in stock
+    /// waits for the crafting lesson.
+    static bool CraftingTabCalls(const std::string& programId);
     static std::vector<eTabs> ReadTabOrder(std::vector<std::string> order, const std::string& programId);
 
     /// The tab that the next activation opens on, once; `None` when unset.

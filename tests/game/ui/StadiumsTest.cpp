@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/events/EventSystem.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/app/live/PhotonManager.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/modes/stadiums/StadiumMatchStart.h"
@@ -116,6 +117,23 @@ TEST_F(Stadiums, ARefusedDirectStartLeavesWithTheServersWordsAndLoadsNoMatch) {
     Step(200);
     EXPECT_TRUE(InGameModeSetup::Current().PreMatchEvents.empty()) << "no wait for a match that does not come";
     EXPECT_FALSE(Manager()->IsLoading());
+}
+
+TEST_F(Stadiums, ARefusedStartShutsTheLiveSessionThatWasFoundForIt) {
+    using eConnection = PhotonManager::eConnectionState;
+    const auto other = JoinLiveOpponent(PhotonPlayerInfo::eState::Loaded);
+    ASSERT_NE(PhotonManager::Instance()->ConnectionState(), eConnection::Shutdown);
+    m_server.Control("handler", {{"id", "setupStadiumsModeMatch"},
+                                 {"reply", Dictionary{{"is_pvp", false}, {"matchmaking_duration", 0}}}});
+    m_server.Control("handler",
+                     {{"id", "startStadiumsModeMatch"},
+                      {"reply", Dictionary{{"status", "CANT_AFFORD"}, {"message", "TEXT_StadiumCantAffordWager"}}}});
+    OpenStadiumPreMatch("sandlot");
+    EXPECT_TRUE(StepUntil([] { return TopScreen() == "MessageDialog"; }));
+    EXPECT_EQ(PhotonManager::Instance()->ConnectionState(), eConnection::Shutdown)
+        << "the other player is not left waiting for a match that will not come";
+    EXPECT_TRUE(Screens().IsScreenOnStack("StadiumPreMatchScreen", true)) << "the player stays, told why";
+    other->Shutdown(SessionRunner::eShutdownReason::Ok);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 namespace {
 
 /// From the hub to the first stadium's card, for a player whose team wins: he has 5,500 cash and 225 gems.
-constexpr const char* kCarousel = R"(server document {"name": "match_overrides", "set": {"player_power": 2100, "opponent_power": 1050}}
+constexpr const char* kCarousel =
+    R"(server document {"name": "match_overrides", "set": {"player_power": 2100, "opponent_power": 1050}}
 tap Play
 wait-screen ModeSelectScreen
 wait 0.5
@@ -18,7 +19,8 @@ wait 1
 
 /// The match found and started, counting down over the loaded match.
 constexpr const char* kStarted = "tap Stadium_sandlot/Play\nwait-screen StadiumPreMatchScreen\nwait 14\n";
-constexpr const char* kPlayed = "tap Ready\nwait-screen GameScreen\nwait 1\nautoplay\nwait-screen ResultsScreen\nwait 3\n";
+constexpr const char* kPlayed =
+    "tap Ready\nwait-screen GameScreen\nwait 1\nautoplay\nwait-screen ResultsScreen\nwait 3\n";
 constexpr const char* kBackToCarousel = "tap Skip\nwait 3\ntap Collect\nwait-screen StadiumsModeScreen\n";
 
 /// What a player finds whose one win counted once: its stake back twice, its trophies and its crate.
@@ -68,7 +70,10 @@ TEST_F(StadiumsAcrossKillsTest, AMatchIsStakedAndPaidOnceWhereverTheGameIsKilled
     const std::string staked = std::string(kCarousel) + kStarted;
     // Killed as it starts, the match is lost with its stake and fuel, and counts for nothing else.
     const std::string lost = "tap Play\nwait-screen ModeSelectScreen\nwait 0.5\nexpect-text 5,400\n";
-    KillThenCheck("starting", std::string(kCarousel) + Held("startStadiumsModeMatch") + kStarted, lost);
+    // The search for a live opponent may take its whole time before the start is asked for.
+    const std::string starting = std::string(kCarousel) + Held("startStadiumsModeMatch") +
+                                 "tap Stadium_sandlot/Play\nwait-screen StadiumPreMatchScreen\nwait 26\n";
+    KillThenCheck("starting", starting, lost);
     KillThenCheck("finishing", staked + Held("finishStadiumsModeMatch") + kPlayed, kWonOnce);
     KillThenCheck("rewarding", staked + kPlayed + kBackToCarousel + "wait 1\n", kWonOnce);
 }

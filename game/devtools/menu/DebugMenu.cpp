@@ -212,7 +212,8 @@ void DebugMenu::Update() {
     if (Input::WasKeyPressed(eKey::BackQuote) && IsDeveloperEnvironment()) m_hidden ? Open() : Close();
     m_drawn.clear();
 
-    if (m_hidden && m_overlays.empty()) {
+    // Overlays, such as the log's error pop-up, are for developers too.
+    if (m_hidden && (m_overlays.empty() || !IsDeveloperEnvironment())) {
         m_gui = nullptr;
         return;
     }

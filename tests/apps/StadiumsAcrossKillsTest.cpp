@@ -70,9 +70,10 @@ TEST_F(StadiumsAcrossKillsTest, AMatchIsStakedAndPaidOnceWhereverTheGameIsKilled
     const std::string staked = std::string(kCarousel) + kStarted;
     // Killed as it starts, the match is lost with its stake and fuel, and counts for nothing else.
     const std::string lost = "tap Play\nwait-screen ModeSelectScreen\nwait 0.5\nexpect-text 5,400\n";
-    // The search for a live opponent may take its whole time before the start is asked for.
+    // The search for a live opponent may take its whole time before the start is asked for, and longer on a slow
+    // machine; the start is held, so waiting longer changes nothing else.
     const std::string starting = std::string(kCarousel) + Held("startStadiumsModeMatch") +
-                                 "tap Stadium_sandlot/Play\nwait-screen StadiumPreMatchScreen\nwait 26\n";
+                                 "tap Stadium_sandlot/Play\nwait-screen StadiumPreMatchScreen\nwait 40\n";
     KillThenCheck("starting", starting, lost);
     KillThenCheck("finishing", staked + Held("finishStadiumsModeMatch") + kPlayed, kWonOnce);
     KillThenCheck("rewarding", staked + kPlayed + kBackToCarousel + "wait 1\n", kWonOnce);

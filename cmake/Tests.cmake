@@ -16,6 +16,10 @@ function(brim_add_shards name folder)
     foreach(shard RANGE ${last})
         add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1)
         set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT "GTEST_TOTAL_SHARDS=${total};GTEST_SHARD_INDEX=${shard}")
+        # Two game clients that talk in real time, each a process of its own, want the machine to themselves.
+        if(name STREQUAL "test-game-social")
+            set_tests_properties(${name}.${shard} PROPERTIES RUN_SERIAL TRUE)
+        endif()
     endforeach()
 endfunction()
 

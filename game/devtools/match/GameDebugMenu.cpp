@@ -93,8 +93,8 @@ void GameDebugMenu::Update() {
     if (m_slowmo) m_slowmo->DebugPause = m_pauseWhileOpen && DebugMenu::IsShowing();
 }
 
-float GameDebugMenu::DrawSlider(const std::string& label, float value, const std::string& description,
-                                float leftValue, float rightValue, bool singleLine) {
+float GameDebugMenu::DrawSlider(const std::string& label, float value, const std::string& description, float leftValue,
+                                float rightValue, bool singleLine) {
     ImGui::PushID(label.c_str());
     DebugMenu::Label(fmt::format("{0} : {1:.2f} \t {2}", label, value, description));
     if (singleLine) ImGui::SameLine();
@@ -105,8 +105,8 @@ float GameDebugMenu::DrawSlider(const std::string& label, float value, const std
     return value;
 }
 
-float GameDebugMenu::DrawIntSlider(const std::string& label, float value, const std::string& description,
-                                   int leftValue, int rightValue, bool singleLine) {
+float GameDebugMenu::DrawIntSlider(const std::string& label, float value, const std::string& description, int leftValue,
+                                   int rightValue, bool singleLine) {
     ImGui::PushID(label.c_str());
     DebugMenu::Label(fmt::format("{0} : {1} \t {2}", label, RoundToInt(value), description));
     if (singleLine) ImGui::SameLine();
@@ -127,10 +127,10 @@ void GameDebugMenu::OnControlsGUI() {
     throwing.THROW_SENSITIVITY = DrawSlider("Throw Sensitivity", throwing.THROW_SENSITIVITY,
                                             "How far to a drag moves the throw target", 1, 100, false);
     ToggleField("Dynamic Throwing Widget", throwing.ENABLE_DYNAMIC_POSITIONING);
-    throwing.BUTTON_X = DrawSlider("Throw Origin X", throwing.BUTTON_X,
-                                   "Distance of throw pivot from edge of the screen", 0, 1, false);
-    throwing.BUTTON_Y = DrawSlider("Throw Origin Y", throwing.BUTTON_Y,
-                                   "Distance of throw pivot from edge of the screen", 0, 1, false);
+    throwing.BUTTON_X =
+        DrawSlider("Throw Origin X", throwing.BUTTON_X, "Distance of throw pivot from edge of the screen", 0, 1, false);
+    throwing.BUTTON_Y =
+        DrawSlider("Throw Origin Y", throwing.BUTTON_Y, "Distance of throw pivot from edge of the screen", 0, 1, false);
 }
 
 void GameDebugMenu::OnDebugGUI() {
@@ -167,7 +167,8 @@ void GameDebugMenu::DrawSituation(Game& game) {
     const int mostPlayerPoints = InGameModeSetup::Current().UsePvpUI() ? 2000 : 100;
     DebugMenu::Label("\nSet Exact Play State:");
     m_playerScore = DrawIntSlider("Player Score", m_playerScore, "", 0, mostPlayerPoints, true);
-    m_playerUnbankedScore = DrawIntSlider("Player Unbanked Score", m_playerUnbankedScore, "", 0, mostPlayerPoints, true);
+    m_playerUnbankedScore =
+        DrawIntSlider("Player Unbanked Score", m_playerUnbankedScore, "", 0, mostPlayerPoints, true);
     m_opponentScore = DrawIntSlider("Opponent Score", m_opponentScore, "", 0, 300, true);
     m_opponentUnbankedScore = DrawIntSlider("Opponent Unbanked Score", m_opponentUnbankedScore, "", 0, 300, true);
     m_quarter = DebugMenu::ListField(m_quarter, "Quarter", kOrdinals);
@@ -214,9 +215,8 @@ void GameDebugMenu::SampleSituation(const Game& game) {
 std::string GameDebugMenu::ExportSituation() const {
     const InGameModeSetup& setup = InGameModeSetup::Current();
     const auto player = KW::Server::PlayerDataBase::Instance();
-    const std::string sessionId =
-        (player ? player->PlayerId() + "_" : "") +
-        std::to_string(static_cast<std::int64_t>(KW::SyncedTime::GetCurrentTimeInSeconds()));
+    const std::string sessionId = (player ? player->PlayerId() + "_" : "") +
+                                  std::to_string(static_cast<std::int64_t>(KW::SyncedTime::GetCurrentTimeInSeconds()));
     std::string text = "{";
     text += fmt::format("\n  \"session_id\": \"{}\",", sessionId);
     if (setup.IsPvp) text += fmt::format("\n  \"opponent_id\": \"{}\",", setup.EventOpponentId);
@@ -407,7 +407,8 @@ void GameDebugMenu::OnDebugVfxGUI() {
 void GameDebugMenu::OnDebugScript() {
     if (!m_game) return;
     DebugMenu::Label("Game Mode Script");
-    if (const Ref<ScriptDefinition> script = GameScriptParams::Instance()->GetScript(InGameModeSetup::Current().GameScriptId)) {
+    if (const Ref<ScriptDefinition> script =
+            GameScriptParams::Instance()->GetScript(InGameModeSetup::Current().GameScriptId)) {
         for (const std::string& command : DebugCommandsOf(*script)) {
             if (DebugMenu::Button(command, "Game Mode Script: " + command)) m_game->Rules().RunDebugCommand(command);
         }

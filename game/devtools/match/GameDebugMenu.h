@@ -60,8 +60,8 @@ private:
     float m_opponentScore = 0;
     float m_playerUnbankedScore = 0;
     float m_opponentUnbankedScore = 0;
-    int m_quarter = 0;  ///< From 0.
-    int m_down = 0;     ///< From 0.
+    int m_quarter = 0;           ///< From 0.
+    int m_down = 0;              ///< From 0.
     float m_timeRemaining = 30;  ///< Seconds.
     float m_scrimmage = 0;       ///< Yards from midfield along the play.
     float m_targetYards = 10;

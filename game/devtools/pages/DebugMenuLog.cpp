@@ -49,10 +49,10 @@ void DebugMenuLog::OnMessage(const LogMessage& message) {
 
 void DebugMenuLog::LogCallback(const std::string& condition, const std::string& stackTrace, eLogType type) {
     Entry& log = m_logs.emplace_back(Entry{.m_time = static_cast<float>(Time::RealtimeSinceStartup()),
-                                       .m_frame = Time::FrameCount(),
-                                       .m_text = condition,
-                                       .m_stackTrace = Trim(stackTrace),
-                                       .m_type = type});
+                                           .m_frame = Time::FrameCount(),
+                                           .m_text = condition,
+                                           .m_stackTrace = Trim(stackTrace),
+                                           .m_type = type});
     const bool isError = type == eLogType::Error || type == eLogType::Exception;
     if (isError && std::ranges::none_of(m_blockedErrors, [&](const Entry& blocked) { return IsSame(blocked, log); }))
         m_errors.push_back(log);

@@ -39,7 +39,9 @@ private:
     void UpdateCachedText(Entry& log) const;
     void OnDebugGUI();
     void OnDebugGUIOverlay();
-    static bool IsSame(const Entry& a, const Entry& b) { return a.m_text == b.m_text && a.m_stackTrace == b.m_stackTrace; }
+    static bool IsSame(const Entry& a, const Entry& b) {
+        return a.m_text == b.m_text && a.m_stackTrace == b.m_stackTrace;
+    }
 
     std::list<Entry> m_logs;
     const Entry* m_selected = nullptr;

@@ -86,9 +86,9 @@ void DebugMenuProfile::OnDebugGUI() {
     }
     ImGui::Dummy({0, 10});
     if (DebugMenu::Button("Save Profile") && server) {
-        profiles.Set(player->PlayerId(), Dictionary{{"name", player->PlayerName()},
-                                                    {"secret", server->GetSecretKey()},
-                                                    {"location", "PRODUCTION"}});
+        profiles.Set(
+            player->PlayerId(),
+            Dictionary{{"name", player->PlayerName()}, {"secret", server->GetSecretKey()}, {"location", "PRODUCTION"}});
         StoreProfiles(profiles);
     }
     if (!toDelete.empty()) {

@@ -76,8 +76,9 @@ void DebugMenuRender::OnDebugGUI() {
 void DebugMenuRender::DrawScreen() {
     DebugMenu::Label(fmt::format("Current Width : {0}, Height : {1}, DPI : {2}", Screen::Width(), Screen::Height(),
                                  DeviceSettings::GetScreenDPI()));
-    DebugMenu::Label(fmt::format("Original Width : {0}, Height : {1}, DPI : {2}", DeviceSettings::GetOriginalScreenWidth(),
-                                 DeviceSettings::GetOriginalScreenHeight(), DeviceSettings::GetOriginalScreenDPI()));
+    DebugMenu::Label(fmt::format("Original Width : {0}, Height : {1}, DPI : {2}",
+                                 DeviceSettings::GetOriginalScreenWidth(), DeviceSettings::GetOriginalScreenHeight(),
+                                 DeviceSettings::GetOriginalScreenDPI()));
 }
 
 void DebugMenuRender::DrawDevice() {

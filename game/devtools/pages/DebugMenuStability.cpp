@@ -11,9 +11,9 @@
 #include "engine/core/Type.h"
 #include "framework/core/Assert.h"
 #include "framework/core/Debug.h"
+#include "game/app/crashes/CrashReporterManager.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
-#include "game/app/crashes/CrashReporterManager.h"
 
 namespace KW::Shared {
 
@@ -48,9 +48,11 @@ private:
 ENGINE_REGISTER(DebugMenuStability);
 
 void DebugMenuStability::OnDebugGUI() {
-    DebugMenu::Label(std::string("Did last instance crash?: ") + (Brim::CrashReporterManager::CrashedLastRun() ? "True" : "False"));
+    DebugMenu::Label(std::string("Did last instance crash?: ") +
+                     (Brim::CrashReporterManager::CrashedLastRun() ? "True" : "False"));
     if (DebugMenu::Button("Crash game (crash reporter, main thread)")) std::terminate();
-    if (DebugMenu::Button("Crash game (crash reporter, background thread)")) std::thread([] { std::terminate(); }).detach();
+    if (DebugMenu::Button("Crash game (crash reporter, background thread)"))
+        std::thread([] { std::terminate(); }).detach();
     if (DebugMenu::Button("Crash game (AccessViolation)")) AccessViolation();
     if (DebugMenu::Button("Crash game (Abort)")) std::abort();
     if (DebugMenu::Button("Crash game (PureVirtualFunction)")) Derived();

@@ -70,8 +70,8 @@ Bitmap Shrink(const Bitmap& picture, int width, int height) {
 
 /// A page of the server's list, or one card by its definition id.
 Routine AskForCards(Dictionary fields, std::shared_ptr<std::vector<Ref<BrimItem>>> cards) {
-    const auto request =
-        Make<GenericServerTransactionLogic>("getCardRenderData", fields, GenericServerTransactionLogic::ORDER_DEPENDENT);
+    const auto request = Make<GenericServerTransactionLogic>("getCardRenderData", fields,
+                                                             GenericServerTransactionLogic::ORDER_DEPENDENT);
     request->Submit();
     co_await WaitUntil([request] { return request->IsFinished(); });
     const std::optional<Dictionary>& result = request->GetResult();

@@ -38,7 +38,8 @@ private:
     Engine::Routine CreateSingleCard();
     Engine::Routine CreateCardRenders();
     Engine::Routine RenderSingleCard(Engine::Ref<BrimItem> card, std::string outputPath);
-    void FinaliseFileFormat(const std::filesystem::path& folder, const std::string& fileName, const std::string& suffix);
+    void FinaliseFileFormat(const std::filesystem::path& folder, const std::string& fileName,
+                            const std::string& suffix);
     void WriteContactSheets() const;
     void Report(const std::string& line);
 

@@ -115,10 +115,11 @@ private:
     void Collect() {
         if (!m_definition) return;
         GetComponent<UIDataDictionary>()->SetVariable("is_busy", true);
-        PrimeGamingManager::Instance()->CollectRewards(m_definition->m_promoId, {this, [this] {
-                                                           GetComponent<UIDataDictionary>()->SetVariables(
-                                                               {{"is_busy", false}, {"state", DetermineState()}});
-                                                       }});
+        PrimeGamingManager::Instance()->CollectRewards(
+            m_definition->m_promoId,
+            {this, [this] {
+                 GetComponent<UIDataDictionary>()->SetVariables({{"is_busy", false}, {"state", DetermineState()}});
+             }});
     }
 
     const Definition* m_definition = nullptr;

@@ -7,8 +7,8 @@
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/EventHandlers.h"
 #include "framework/core/Assert.h"
-#include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/clans/ClanRoles.h"
@@ -114,13 +114,16 @@ public:
 private:
     void OnVariableUpdated(const Value&) override {}
     void OnTapped() override {
-        const Handle<UIDataDictionary> dd = m_dataDictionary ? m_dataDictionary : GetComponentInParent<UIDataDictionary>();
+        const Handle<UIDataDictionary> dd =
+            m_dataDictionary ? m_dataDictionary : GetComponentInParent<UIDataDictionary>();
         const std::string clanId = dd ? dd->GetString(m_clanIdVariable) : "";
         const std::string clanName = dd ? dd->GetString(m_clanNameVariable) : "";
         KW::Assert::Test(!clanId.empty() && !m_clanNameVariable.empty(), "");
         if (clanId.empty()) return;
-        if constexpr (Helmet) ClanHelmetCardDialog::Show(clanId, clanName);
-        else ClanCardDialog::Show(clanId, clanName);
+        if constexpr (Helmet)
+            ClanHelmetCardDialog::Show(clanId, clanName);
+        else
+            ClanCardDialog::Show(clanId, clanName);
     }
 
     std::string m_clanIdVariable = "clan_id";

@@ -235,6 +235,23 @@ void ClaimRewardedPack(Request& request) {
     OpenPack(request, Catalogue(request).At(defId.AsText()).AsDictionary());
 }
 
+/// A pack that a stadium's completion gave is opened from the completion's reveal by its kind: the first of that kind
+/// that waits, once.
+void OpenRewardedCrate(Request& request) {
+    const std::string defId = request.Text("crate_id");
+    std::string id;
+    for (const auto& [waiting, kind] : RewardedPacks(request)) {
+        if (kind.IsText() && kind.AsText() == defId) {
+            id = waiting;
+            break;
+        }
+    }
+    if (id.empty() || !Catalogue(request).Has(defId)) Decline("INVALID");
+    RewardedPacks(request).Remove(id);
+    request.Command("removeRewardedPack", {{"id", id}});
+    OpenPack(request, Catalogue(request).At(defId).AsDictionary());
+}
+
 /// A pack of the shop, for its price in game currency. Real-money packs are bought from the store instead.
 void BuyPack(Request& request) {
     const std::string defId = request.Text("def_id");
@@ -292,6 +309,7 @@ const Feature kPacks = Feature("packs")
                            .Handle("getPacks", SendActivePacks)
                            .Handle("getPackData", GetPackData)
                            .Handle("claimRewardedPack", ClaimRewardedPack)
+                           .Handle("openRewardedCrate", OpenRewardedCrate)
                            .Handle("buyPack", BuyPack)
                            .Handle("buyTutorialPack", BuyTutorialPack)
                            .Handle("updatePackOfferStatus", UpdateOfferStatus);

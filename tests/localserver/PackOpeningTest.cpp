@@ -72,6 +72,21 @@ TEST_F(PackOpening, AStartingPackIsClaimedOnceAndItsCardsJoinTheRoster) {
     EXPECT_FALSE(Call("getPacks").Has("setBrimPlayerItems"));
 }
 
+TEST_F(PackOpening, AGivenPackIsOpenedByItsKindOnce) {
+    const Dictionary packs = m_server.Control("document", {{"player_id", m_player.At("player_id")}, {"name", "packs"}});
+    const std::string kind = packs.At("rewarded").AsDictionary().At("rewarded_1").AsText();
+    const Dictionary open{{"crate_id", kind}, {"stadium_id", "sandlot"}, {"pack_index", 0}, {"total_packs", 1}};
+
+    const std::vector<std::string> added = AddedIds("openRewardedCrate", open);
+    EXPECT_EQ(m_ownReply.At("status"), Value("SUCCESS"));
+    EXPECT_THAT(added, testing::UnorderedElementsAreArray(RewardedIds(m_ownReply, "player")));
+    EXPECT_FALSE(added.empty());
+    EXPECT_EQ(m_removedPack, "rewarded_1");
+
+    EXPECT_EQ(OwnReply("openRewardedCrate", open).At("status"), Value("INVALID"));
+    EXPECT_EQ(OwnReply("claimRewardedPack", {{"pack_id", "rewarded_1"}}).At("status"), Value("INVALID"));
+}
+
 TEST_F(PackOpening, CardsAreDrawnByThePacksOdds) {
     SellOnly(
         {{"cost", Dictionary{{"cash", 1}}}, {"num_cards", 4}, {"card_odds", Dictionary{{"rare", 0}, {"epic", 1}}}});

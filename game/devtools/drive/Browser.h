@@ -6,8 +6,8 @@
 
 namespace Brim {
 
-/// Commands that play the system's browser for a script, where no browser opens: they load the page that the game
-/// last asked to open, fill its forms and press their buttons, following redirects as a browser does.
+/// Commands that play the system's browser for a script: a real browser window, without a screen, that shows the
+/// page that the game last asked to open, fills its forms and presses their buttons as a player would.
 std::span<const DriveCommand> BrowserCommands();
 
 }  // namespace Brim

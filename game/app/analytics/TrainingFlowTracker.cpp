@@ -32,6 +32,13 @@ void TrainingFlowTracker::Start() {
     KW::CoreAnalytics::RegisterSchema(kEvent, KW::CoreAnalytics::GameSchema(kEvent, "1-0-0"), true);
 }
 
+void TrainingFlowTracker::TrackEnteredTraining() {
+    if (const auto tracker = Instance()) {
+        tracker->ClearTrackedItem();
+        tracker->TrackFlowEvent(eFlowEvent::entered_training_panel, {}, {});
+    }
+}
+
 void TrainingFlowTracker::TrackFlowEvent(eFlowEvent flowEvent, const Engine::Dictionary& extraParams,
                                          const Engine::Ref<BrimPlayerItem>& item) {
     if (item) m_trainingItem = item;

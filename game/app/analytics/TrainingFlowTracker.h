@@ -28,6 +28,8 @@ public:
                         const Engine::Ref<BrimPlayerItem>& item);
     void OnEvent(eFlowEvent flowEvent, const Engine::Dictionary& extraParams = {}) const;
     void ClearTrackedItem() { m_trainingItem = nullptr; }
+    /// Starts the way anew, with no card, as the training screens open from a menu.
+    static void TrackEnteredTraining();
 
 private:
     void Start() override;

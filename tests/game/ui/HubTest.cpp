@@ -71,6 +71,49 @@ TEST_F(Hub, AHandlerInstalledWhileAJumpRunsIsKeptForTheNext) {
     EXPECT_EQ(held, 1);
 }
 
+TEST_F(Hub, OnlyTheNewsAndCraftingIgnoreADisabledMenu) {
+    Menu().EnableButton(false);
+    struct Case {
+        const char* what;
+        void (QuickNav::*press)();
+        bool opensDialog, staysOpen;
+    };
+    // The news and crafting are asked for their own reasons: with none to show, they say so over the open panel.
+    for (const Case& c : {Case{"home", &QuickNav::OnHomeClicked, false, false},
+                          Case{"training", &QuickNav::OnTrainingGroundClicked, false, false},
+                          Case{"news", &QuickNav::OnMessageOfTheDayClicked, true, true}}) {
+        Menu().OnOpen();
+        (Menu().*c.press)();
+        SettleScreens();
+        EXPECT_EQ(TopScreen() == "MessageDialog", c.opensDialog) << c.what;
+        EXPECT_EQ(Menu().IsOpen(), c.staysOpen) << c.what;
+        if (c.opensDialog) TapObject("Confirm");
+        Menu().Close();
+    }
+    EXPECT_EQ(TakeLogged("quicknav").size(), 3u);
+}
+
+TEST_F(Hub, TheTeamButtonIsLoggedButDoesNothingWhileTheLineupIsEdited) {
+    Menu().OnTeamClicked();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "EditTeamScreen");
+    TakeLogged("quicknav");
+    int held = 0;
+    Menu().SetFlowToExecute({&m_owner, [&held](QuickNav::Jump) { ++held; }});
+    Menu().OnTeamClicked();
+    EXPECT_EQ(TakeLogged("quicknav").size(), 1u);
+    EXPECT_EQ(held, 0) << "the lineup editor's handler waits for a jump that goes somewhere";
+}
+
+TEST(QuickNavBadges, ACrateIsNamedWithoutItsTier) {
+    for (auto [id, name] : {std::pair{"gold_tier_2", "gold"},
+                            {"gold_", "gold"},
+                            {"crate_gold_tier_1", "crate_gold"},
+                            {"gold", "gold"},
+                            {"", ""}})
+        EXPECT_EQ(QuickNavBadges::SanitiseCrateId(id), name) << id;
+}
+
 TEST_F(Hub, TheEventAndRecipeButtonsDoNothingWithoutAnEvent) {
     Menu().OnEventClicked();
     Menu().OnCraftingRecipeClicked();

@@ -14,6 +14,7 @@
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/app/analytics/TradeTrackers.h"
+#include "game/app/analytics/TrainingFlowTracker.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/modes/StadiumsModeParams.h"
@@ -26,6 +27,8 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/inventory/MarketplaceInventoryScreenController.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
+#include "game/ui/modes/stadiums/StadiumPostMatchManager.h"
+#include "game/ui/modes/stadiums/StadiumPostMatchUI.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
@@ -76,6 +79,7 @@ ENGINE_REGISTER(GameHUBScreen);
 
 void GameHUBScreen::Describe(Type<GameHUBScreen>& type) {
     type.Field("m_clanCTA", &GameHUBScreen::m_clanCTA)
+        .Field("m_postMatchUI", &GameHUBScreen::m_postMatchUI)
         .Handler("OnPlayNow", &GameHUBScreen::OnPlayNow)
         .Handler("OnEventsClicked", &GameHUBScreen::OnEventsClicked)
         .Handler("OnEditTeam", &GameHUBScreen::OnEditTeam)
@@ -84,7 +88,7 @@ void GameHUBScreen::Describe(Type<GameHUBScreen>& type) {
         .Handler("OnClan", &GameHUBScreen::OnClan)
         .Handler("OnCrafting", &GameHUBScreen::OnCrafting)
         .Handler("OnEvents", &GameHUBScreen::OnEvents)
-        .Handler("OnTrainingCamp", &GameHUBScreen::OnTrainingCamp)
+        .Handler("OnTraining", &GameHUBScreen::OnTraining)
         .Handler("OnQuests", &GameHUBScreen::OnQuests)
         .Handler("OnCrates", &GameHUBScreen::OnCrates)
         .Handler("OpenShop", &GameHUBScreen::OpenShop)
@@ -103,6 +107,7 @@ void GameHUBScreen::OnScreenActivated() {
                         {"show_crate_slots", !StadiumsModeParams::Instance()->m_globalConfig.m_hideCratesOnGameHub}});
     PlayerData::GetSeasonalProgramData()->UpdatedEvents.Add(this, &GameHUBScreen::RefreshProgramVisibility);
     Refresh();
+    CheckAndShowStadiumPostMatch();
     CheckUnlockingCrate();
     if (!m_crateCheck.IsRunning()) m_crateCheck = StartRoutine(CheckCratesPeriodically());
 }
@@ -110,6 +115,9 @@ void GameHUBScreen::OnScreenActivated() {
 void GameHUBScreen::OnScreenDisabled() {
     std::exchange(m_crateCheck, {}).Stop();
     if (!PlayerData::Instance()) return;
+    if (const auto postMatch = StadiumPostMatchManager::Instance();
+        postMatch->HasPendingPostMatch() && postMatch->PostGameData().HasBeenShown)
+        postMatch->ClearPostMatchData();
     PlayerData::GetSeasonalProgramData()->UpdatedEvents.Remove(this, &GameHUBScreen::RefreshProgramVisibility);
 }
 
@@ -259,6 +267,16 @@ Routine GameHUBScreen::CheckCratesPeriodically() {
     }
 }
 
+void GameHUBScreen::CheckAndShowStadiumPostMatch() {
+    const auto postMatch = StadiumPostMatchManager::Instance();
+    if (!postMatch->HasPendingPostMatch()) return;
+    if (m_postMatchUI) {
+        m_postMatchUI->ShowPostMatchRewards(&postMatch->PostGameData());
+    } else {
+        postMatch->PostGameData().LogDebugInfo();
+    }
+}
+
 void GameHUBScreen::UnlockFeature(eUnlockableFeature feature) {
     if (std::ranges::find(kUnlockableFeatures, feature) == kUnlockableFeatures.end())
         KW::Debug::LogError("Trying to unlock unexpected feature " + EnumName(feature));
@@ -317,10 +335,11 @@ void GameHUBScreen::OnEvents() {
     if (RequireUnlocked(Events, "TEXT_EventsLockedNeedXTrophies")) Send("ON_EVENT_SELECT", Make<EventsStateData>());
 }
 
-void GameHUBScreen::OnTrainingCamp() {
+void GameHUBScreen::OnTraining() {
+    if (!RequireUnlocked(Training, "TEXT_TrainingLockedNeedXTrophies", true)) return;
     LogHubButton("training");
-    if (RequireUnlocked(Training, "TEXT_TrainingLockedNeedXTrophies"))
-        Send("ON_TRAINING_CAMP", Make<TrainPlayerStateData>());
+    TrainingFlowTracker::TrackEnteredTraining();
+    Send("ON_TRAINING_CAMP", Make<TrainPlayerStateData>());
 }
 
 void GameHUBScreen::OnQuests() {

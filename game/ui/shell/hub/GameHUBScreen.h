@@ -15,10 +15,10 @@ class UIDataDictionary;
 namespace Brim {
 
 class ClanCTAWidget;
+class StadiumPostMatchUI;
 enum class eUnlockableFeature;
 
 /// The home screen: says what is unlocked and what waits, leads to each feature, and keeps the crates up to date.
-// TODO: show a stadium match's rewards on activation, once there is that screen.
 class GameHUBScreen final : public Engine::Component,
                             public KW::Frontend::IScreenActivatedHandler,
                             public KW::Frontend::IScreenDisabledHandler,
@@ -36,6 +36,8 @@ public:
     void UnlockFeature(eUnlockableFeature feature);
     void SetFeatureUnlockState(eUnlockableFeature feature, const std::string& state);
     void Refresh();
+    /// Plays a stadium match's rewards that wait, where the layout has the place for them; else only logs them.
+    void CheckAndShowStadiumPostMatch();
 
     void OnScreenActivated() override;
     void OnScreenDisabled() override;
@@ -53,7 +55,7 @@ private:
     void OnClan();
     void OnCrafting();
     void OnEvents();
-    void OnTrainingCamp();
+    void OnTraining();
     void OnQuests();
     void OnCrates();
     void OpenInventoryScreen();
@@ -87,6 +89,7 @@ private:
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Handle<ClanCTAWidget> m_clanCTA;
+    Engine::Handle<StadiumPostMatchUI> m_postMatchUI;  ///< May be unset.
     Engine::RoutineHandle m_crateCheck;
 };
 

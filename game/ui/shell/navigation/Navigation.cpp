@@ -15,9 +15,12 @@ void Log(const std::string& action, const std::string& location, const std::stri
                            KW::CoreAnalytics::EVENT_STREAM);
 }
 
-bool RequireUnlocked(eUnlockableFeature feature, const std::string& lockedKey) {
+bool RequireUnlocked(eUnlockableFeature feature, const std::string& lockedKey, bool waitForTutorial) {
     int trophies = 0;
-    if (PlayerData::Instance()->IsFeatureUnlocked(feature, trophies)) return true;
+    const PlayerData& player = *PlayerData::Instance();
+    const bool isUnlocked = waitForTutorial ? player.IsFeatureUnlockedWaitForTutorial(feature, trophies)
+                                            : player.IsFeatureUnlocked(feature, trophies);
+    if (isUnlocked) return true;
     MessageDialog::Show(KW::Frontend::Localization::Format(lockedKey, trophies), "TEXT_Ok");
     return false;
 }

@@ -14,8 +14,10 @@ namespace Navigation {
 void Log(const std::string& action, const std::string& location, const std::string& destination);
 inline void LogHubButton(const std::string& destination) { Log("button", "game_hub", destination); }
 
-/// Whether the feature is unlocked. If not, shows that text with the trophies that it needs.
-[[nodiscard]] bool RequireUnlocked(eUnlockableFeature feature, const std::string& lockedKey);
+/// Whether the feature is unlocked. If not, shows that text with the trophies that it needs. A feature that waits for
+/// its lesson counts as locked until the lesson is done.
+[[nodiscard]] bool RequireUnlocked(eUnlockableFeature feature, const std::string& lockedKey,
+                                   bool waitForTutorial = false);
 
 /// The stack of the dialogs that the overlay flow shows.
 inline constexpr const char* kOverlayStack = "overlay";

@@ -77,13 +77,17 @@ void QuickNav::OnScreenDisabled() {
     if (PlayerData::Instance()) PlayerData::GetPacksData()->m_packsUpdated.Remove(this, &QuickNav::UpdateCTA);
 }
 
-void QuickNav::Close() {
+bool QuickNav::Close() {
     m_isOpen = false;
     m_dd->SetVariable("panel_state", "Closed");
+    return true;
 }
 
 void QuickNav::OnOpen() {
-    if (m_isOpen) return Close();
+    if (m_isOpen) {
+        Close();
+        return;
+    }
     if (Navigation::IsGameHubActive()) Navigation::LogHubButton("menu");
     m_isOpen = true;
     m_openTime = Time::RealtimeSinceStartup();
@@ -118,7 +122,7 @@ void QuickNav::SetTutorialRequiresQuicknav(bool isRequired) {
     UpdateButtonState();
 }
 
-void QuickNav::UpdateButtonState() { m_dd->SetVariable("button_state", IsButtonEnabled() ? "Available" : "Disabled"); }
+void QuickNav::UpdateButtonState() { m_dd->SetVariable("button_state", IsQuickNavActive() ? "Available" : "Disabled"); }
 
 void QuickNav::UpdateCTA() {
     m_dd->SetVariable("continue", DetermineContinueFunctionality());
@@ -128,7 +132,8 @@ void QuickNav::UpdateCTA() {
             {{"button_state", m_tutorialRequiresQuicknav ? "Available" : "Disabled"}, {"cta_state", "None"}});
         return;
     }
-    const int count = m_badges.Update(m_dd, m_shopTab);
+    const auto [count, shopTab] = m_badges.Update(m_dd);
+    m_shopTab = shopTab;
     const char* whenEnabled = count == 0 || PlayerData::Instance()->IsNewPlayer() ? "Available" : "CTA";
     m_dd->SetVariable("button_state", m_isEnabled ? whenEnabled : "Disabled");
     m_dd->SetVariable("cta_count", count);

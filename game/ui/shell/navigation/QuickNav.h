@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,24 +22,31 @@ class QuickNav final : public KW::SingletonComponent<QuickNav>,
                        public KW::Frontend::IFocusHandler,
                        public KW::Frontend::IScreenDisabledHandler {
 public:
+    using eCallToAction = QuickNavBadges::eCallToAction;
     ENGINE_ENUM(eContinueState, Campaign, TieredLeague, Events, QuickMatch, PlayNow, ProgramArena, ProgramSaga);
     using Jump = Engine::Callback<>;
+    /// Asked before a jump; every one is asked, and any false drops the jump.
+    using PreCheck = std::function<bool()>;
+    using PreChecks = std::vector<PreCheck>;
 
     static void Describe(Engine::Type<QuickNav>& type);
 
     bool IsOpen() const { return m_isOpen; }
     /// Opens the panel, or closes it.
     void OnOpen();
-    void Close();
-    bool IsButtonEnabled() const { return m_isEnabled || m_tutorialRequiresQuicknav; }
+    /// Answers true, so that it can be a jump's first check.
+    bool Close();
+    /// Whether a jump may run: the menu is enabled, or a lesson needs it.
+    bool IsQuickNavActive() const { return m_isEnabled || m_tutorialRequiresQuicknav; }
+    bool IsButtonEnabled() const { return IsQuickNavActive(); }
+    bool HasUnlockedEvents() const;
     void EnableButton(bool enable);
     void SetTutorialRequiresQuicknav(bool isRequired);
     /// Works out Continue, the badges and the state of the menu's button anew.
     void UpdateCTA();
     /// The handler is given the next jump, which it may run at once, later or never. An empty one removes it.
-    void SetFlowToExecute(Engine::Callback<Jump> handler) { m_beforeJump = std::move(handler); }
+    void SetFlowToExecute(Engine::Callback<Jump> handler) { m_executeEventBeforeQuickNav = std::move(handler); }
 
-    // TODO: the jumps to the XP road and the messages of the day, with the screens that they set up.
     void OnHomeClicked();
     /// To the lineup editor, for the event or saga whose flow is open, else for the main lineup.
     void OnTeamClicked();
@@ -94,10 +102,15 @@ private:
     /// False while a lineup is being edited on the top stack already.
     bool ShouldShowTeam() const;
 
-    void ExecuteFlow(const std::string& logEvent, bool isAllowed, const Jump& jump);
-    /// The usual jump: closes the panel, and needs the menu enabled. The payload is made when the jump runs.
+    /// Logs the jump, asks every check, and hands the jump to the before-jump handler when all of them pass.
+    void ExecuteFlow(const std::string& logEvent, const PreChecks& preExecutables, const Jump& postExecute);
+    /// Closes the panel, and needs the menu usable.
+    PreChecks GetDefaultPreExecutables();
+    /// The default checks followed by those given.
+    PreChecks DefaultsThen(std::initializer_list<PreCheck> checks);
+    /// The usual jump: the default checks, then those given. The payload is made when the jump runs.
     void JumpTo(const std::string& logEvent, const std::string& flow, const std::string& enterEvent,
-                const PayloadFactory& payload = {}, bool isUnlocked = true);
+                const PayloadFactory& payload = {}, std::initializer_list<PreCheck> checks = {});
     void JumpToCrafting(const std::string& enterEvent, const std::string& craftingEventId);
     void JumpToShop(const std::string& stack);
     void OnShopForResource(const std::string& tab, const std::string& logDestination);
@@ -105,7 +118,8 @@ private:
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     QuickNavBadges m_badges;
-    Engine::Callback<Jump> m_beforeJump;
+    /// Empty runs the jump at once.
+    Engine::Callback<Jump> m_executeEventBeforeQuickNav;
     Engine::Ref<EventData> m_mostRecentlyPlayedEvent;
     std::string m_shopTab;  ///< The tab that the next jump to the shop opens; empty for the shop's choice.
     double m_openTime = 0;  ///< Real seconds since the start.

@@ -39,10 +39,9 @@ constexpr int kMaxEntries = 3;
 
 bool IsUnlocked(eUnlockableFeature feature) { return PlayerData::Instance()->IsFeatureUnlocked(feature); }
 
-/// The crate's name, without its tier.
-std::string SanitiseCrateId(const std::string& crateId) {
-    return PlayerStadiumsModeData::CrateData(crateId).IconName();
-}
+bool IsNewPlayer() { return PlayerData::Instance()->IsNewPlayer(); }
+
+bool HasCompletedFtue() { return !PlayerData::GetFtueTaskData()->ShowFtuePass(); }
 
 /// Only when a card has come in since the lineup was last looked at.
 bool ShouldShowImproveTeamCTA() {
@@ -52,38 +51,9 @@ bool ShouldShowImproveTeamCTA() {
            KW::PerPlayerPrefs::GetDouble("roster::inventory_updated");
 }
 
-bool HasBetterPlayer() {
-    return ShouldShowImproveTeamCTA() &&
-           PlayerData::GetTeamData()->CanLineupBeImproved(PlayerTeamData::DEFAULT_TEAM_ID);
-}
-
-/// Only a calendar that the player has: with none, every moment counts as collectable.
-bool HasCalendarReward() {
-    const auto calendar = PlayerData::GetRewardCalender();
-    return RewardCalenderParams::Instance()->m_calenderEnabled && calendar->IsEnabled() && calendar->CanCollect();
-}
-
-bool HasUnreadMail() {
-    const auto mailbox = PlayerData::GetMailbox();
-    if (KW::PerPlayerPrefs::GetInt("clan_invites_notif", 1) < 1) return mailbox->GetNumMail("inbox", true) > 0;
-    return mailbox->GetNumMail(std::vector<std::string>{"inbox", "invites"}, true) > 0;
-}
-
-bool HasFreeChainedOffer() {
-    return std::ranges::any_of(PlayerData::GetChainedOfferData()->GetActiveOffers(),
-                               &PlayerChainedOfferData::Offer::HasFreeOffer);
-}
-
 bool HasMailInClan(const std::string& clanId) {
     const Ref<ClanLeagueData> league = PlayerData::GetClanLeagueData()->GetClanLeagueData(clanId);
     return (league && league->GetRewardsMail()) || PlayerData::GetCharterLeagueData()->HasRewards(clanId);
-}
-
-bool HasClanRewards() {
-    if (!IsUnlocked(eUnlockableFeature::Clan)) return false;
-    const auto clans = KW::Server::PlayerClanData::Instance();
-    return (clans->IsPlayerInClan() && HasMailInClan(clans->GetPlayerClanId())) ||
-           std::ranges::any_of(PlayerData::GetCharterLeagueData()->OwnedRarityIds(), HasMailInClan);
 }
 
 Ref<RewardedPackData> FindTutorialPack() {
@@ -95,104 +65,228 @@ Ref<RewardedPackData> FindTutorialPack() {
 
 }  // namespace
 
-int QuickNavBadges::Update(const Handle<UIDataDictionary>& dd, std::string& shopTab) {
-    m_dd = dd;
-    m_count = 0;
-    // The most urgent first.
-    Entry("show_level_up", PlayerData::GetXPRoadData()->RewardsToCollect > 0);
-    ShowCraftingCTA();
-    ShowCrateCTAs();
-    ShowPackCTAs(shopTab);
-    MarkerAndEntry("show_team_cta", "show_better_player", HasBetterPlayer());
-    MarkerAndEntry("show_calendar_cta", "show_calendar", HasCalendarReward());
-    ShowPassCTAs();
-    MarkerAndEntry("show_training_cta", "show_training", PlayerData::GetTrainingData()->HasTrainingComplete());
-    MarkerAndEntry("show_inbox_message_cta", "show_inbox_message", HasUnreadMail());
-    MarkerAndEntry("show_chained_offer_cta", "show_chained_offer", HasFreeChainedOffer());
-    MarkerAndEntry("show_achievement_cta", "show_achievements",
-                   PlayerData::GetAccountStats()->HasAchievementToCollect());
-    Marker("show_clans_cta", HasClanRewards());
-    Marker("show_motd_cta", HasRoom() && !PlayerData::GetPlayerMessageOfTheDayData()->GetNextMessages().empty());
-    return m_count;
+QuickNavBadges::QuickNavBadges() {
+    using enum eCallToAction;
+    const std::pair<eCallToAction, Check> checks[] = {
+        {LevelUp, &QuickNavBadges::ShowLevelUpCTA},
+        {Crafting, &QuickNavBadges::ShowCraftingCTA},
+        {CollectCrate, &QuickNavBadges::ShowCollectCrateCTA},
+        {FreeCrate, &QuickNavBadges::ShowFreeCrateCTA},
+        {FreePack, &QuickNavBadges::ShowFreePackCTA},
+        {TutorialPack, &QuickNavBadges::ShowTutorialPackCTA},
+        {ImproveTeam, &QuickNavBadges::ShowImproveTeamCTA},
+        {RewardCalendar, &QuickNavBadges::ShowRewardCalendarCTA},
+        {FtueTasks, &QuickNavBadges::ShowCollectFtueTaskCTA},
+        {FtueRewards, &QuickNavBadges::ShowCollectFtueRewardCTA},
+        {ProgramTasks, &QuickNavBadges::ShowCollectProgramTaskCTA},
+        {ProgramRewards, &QuickNavBadges::ShowCollectProgramRewardCTA},
+        {TrainingComplete, &QuickNavBadges::ShowTrainingCompleteCTA},
+        {Mail, &QuickNavBadges::ShowMailCTA},
+        {ChainedOffers, &QuickNavBadges::ShowChainedOfferCTA},
+        {Achiements, &QuickNavBadges::ShowAchievementsCTA},
+        {Clans, &QuickNavBadges::ShowSquadsCTA},
+        {MessageOfTheDay, &QuickNavBadges::ShowMessageOfTheDayCTA},
+    };
+    static_assert(std::size(checks) == static_cast<std::size_t>(NUM));
+    for (const auto& [callToAction, check] : checks) m_ctaCheckDict.at(static_cast<std::size_t>(callToAction)) = check;
 }
 
-bool QuickNavBadges::HasRoom() const { return m_count < kMaxEntries; }
+QuickNavBadges::Result QuickNavBadges::Update(const Handle<UIDataDictionary>& dd) {
+    m_dd = dd;
+    m_shopTab.clear();
+    int count = 0;
+    for (const Check check : m_ctaCheckDict)
+        if ((this->*check)(count < kMaxEntries)) ++count;
+    return {count, std::exchange(m_shopTab, {})};
+}
 
-bool QuickNavBadges::Entry(const std::string& variable, bool isWaiting, bool isVisible) {
-    const bool counts = isWaiting && HasRoom();
-    if (counts) ++m_count;
-    m_dd->SetVariable(variable, counts && isVisible);
-    return counts;
+std::string QuickNavBadges::SanitiseCrateId(const std::string& crateId) {
+    return PlayerStadiumsModeData::CrateData(crateId).IconName();
+}
+
+bool QuickNavBadges::Entry(const std::string& variable, bool canShow, bool isWaiting) {
+    const bool isShown = canShow && isWaiting;
+    m_dd->SetVariable(variable, isShown);
+    return isShown;
 }
 
 void QuickNavBadges::Marker(const std::string& variable, bool isWaiting) const {
-    m_dd->SetVariable(variable, isWaiting && !PlayerData::Instance()->IsNewPlayer());
+    m_dd->SetVariable(variable, isWaiting && !IsNewPlayer());
 }
 
-void QuickNavBadges::MarkerAndEntry(const std::string& marker, const std::string& entry, bool isWaiting) {
+bool QuickNavBadges::MarkerAndEntry(const std::string& marker, const std::string& entry, bool canShow, bool isWaiting) {
     Marker(marker, isWaiting);
-    Entry(entry, isWaiting);
+    return Entry(entry, canShow, isWaiting);
 }
 
-void QuickNavBadges::ShowCraftingCTA() {
+bool QuickNavBadges::ShowLevelUpCTA(bool canShow) {
+    return Entry("show_level_up", canShow, PlayerData::GetXPRoadData()->RewardsToCollect > 0);
+}
+
+bool QuickNavBadges::ShowCraftingCTA(bool canShow) {
     const auto ready = PlayerData::GetCraftingData()->GetRewardsToCollect();
     const bool isWaiting = IsUnlocked(eUnlockableFeature::Crafting) && !ready.empty();
     if (isWaiting) m_craftingEvent = ready.front();
-    MarkerAndEntry("show_crafting_left_cta", "show_crafting", isWaiting);
+    return MarkerAndEntry("show_crafting_left_cta", "show_crafting", canShow, isWaiting);
 }
 
-void QuickNavBadges::ShowCrateCTAs() {
+bool QuickNavBadges::ShowCollectCrateCTA(bool canShow) {
     const PlayerStadiumsModeData& stadiums = *PlayerData::GetStadiumsModeData();
     const auto crate = std::ranges::find_if(stadiums.Crates, [](const auto& c) { return c && c->State == "unlocked"; });
-    const bool hasUnlocked = IsUnlocked(eUnlockableFeature::Stadiums) && crate != stadiums.Crates.end();
+    const bool hasUnlocked = crate != stadiums.Crates.end();
     if (hasUnlocked) m_dd->SetVariable("unlocked_crate_id", (*crate)->IconName());
-    Entry("show_crate_unlocked", hasUnlocked);
-
-    m_dd->SetVariable("free_crate_id", SanitiseCrateId(stadiums.FreeCrate()));
-    Entry("show_free_crate", !stadiums.FreeCrate().empty());
+    return Entry("show_crate_unlocked", canShow, IsUnlocked(eUnlockableFeature::Stadiums) && hasUnlocked);
 }
 
-void QuickNavBadges::ShowPackCTAs(std::string& shopTab) {
-    const Ref<RewardedPackData> freePack = PlayerData::GetPacksData()->GetNextFreeRewardedPack(true);
-    const bool hasFreePack = freePack && freePack->HasTab();
-    if (hasFreePack) shopTab = freePack->Tab();
-    Entry("show_free_pack", hasFreePack);
+bool QuickNavBadges::ShowFreeCrateCTA(bool canShow) {
+    const std::string& freeCrate = PlayerData::GetStadiumsModeData()->FreeCrate();
+    m_dd->SetVariable("free_crate_id", SanitiseCrateId(freeCrate));
+    return Entry("show_free_crate", canShow, !freeCrate.empty());
+}
 
+bool QuickNavBadges::ShowFreePackCTA(bool canShow) {
+    const Ref<RewardedPackData> freePack = PlayerData::GetPacksData()->GetNextFreeRewardedPack(true);
+    m_hasFreePack = freePack && freePack->HasTab();
+    if (m_hasFreePack) m_shopTab = freePack->Tab();
+    return MarkerAndEntry("show_shop_cta", "show_free_pack", canShow, m_hasFreePack);
+}
+
+bool QuickNavBadges::ShowTutorialPackCTA(bool canShow) {
     const Ref<RewardedPackData> tutorialPack = FindTutorialPack();
     const bool hasTutorialPack = tutorialPack && tutorialPack->HasTab();
-    if (Entry("show_tutorial_pack", hasTutorialPack)) shopTab = tutorialPack->Tab();
-    Marker("show_shop_cta", hasFreePack || hasTutorialPack);
+    if (canShow && hasTutorialPack) m_shopTab = tutorialPack->Tab();
+    // The shop's marker stands for both packs.
+    Marker("show_shop_cta", hasTutorialPack || m_hasFreePack);
+    return Entry("show_tutorial_pack", canShow, hasTutorialPack);
 }
 
-void QuickNavBadges::ShowPassCTAs() {
-    const auto stats = PlayerData::GetAccountStats();
-    ShowPassCTA("ftue", false, *stats->m_ftueTasks, PlayerData::GetFtueTaskData()->HasUncollectedReward());
-
-    const auto program = PlayerData::GetSeasonalProgramData();
-    const PassEntries shown = ShowPassCTA("program", true, *stats->m_programTasks, program->HasUncollectedReward());
-    const auto showText = [&](const char* variable, const std::string& kind) {
-        const std::string ownKey = "TEXT_QuickNavProgram" + kind + "Ready_" + program->ProgramId();
-        m_dd->SetVariables({{"program_id", program->ProgramId()},
-                            {variable, Localization::Exists(ownKey) ? ownKey : "TEXT_Program" + kind + "Ready"}});
-    };
-    if (shown.task) showText("season_cta_string_task", "Task");
-    if (shown.reward) showText("season_cta_string_reward", "Reward");
+bool QuickNavBadges::ShowImproveTeamCTA(bool canShow) {
+    const bool isWaiting =
+        ShouldShowImproveTeamCTA() && PlayerData::GetTeamData()->CanLineupBeImproved(PlayerTeamData::DEFAULT_TEAM_ID);
+    return MarkerAndEntry("show_team_cta", "show_better_player", canShow, isWaiting);
 }
 
-QuickNavBadges::PassEntries QuickNavBadges::ShowPassCTA(const std::string& featureKey, bool completedFtue,
-                                                        const PeriodicTasks::TaskList& tasks, bool hasRewardToCollect) {
-    const bool isCurrent =
-        IsUnlocked(eUnlockableFeature::PowerPass) && completedFtue != PlayerData::GetFtueTaskData()->ShowFtuePass();
-    const bool isVisible =
-        isCurrent && PlayerData::Instance()->IsFeatureUnlockedWaitForTutorial(eUnlockableFeature::PowerPass);
-    const bool hasTaskToCollect = tasks.GetNumTasksReadyToCollect(!completedFtue) > 0;
-    const bool tasksWantAttention = hasTaskToCollect || tasks.HasNewTasks();
+bool QuickNavBadges::ShowRewardCalendarCTA(bool canShow) {
+    // Only a calendar that the player has: with none, every moment counts as collectable.
+    const auto calendar = PlayerData::GetRewardCalender();
+    const bool isWaiting =
+        RewardCalenderParams::Instance()->m_calenderEnabled && calendar->IsEnabled() && calendar->CanCollect();
+    return MarkerAndEntry("show_calendar_cta", "show_calendar", canShow, isWaiting);
+}
 
-    const std::string prefix = "show_" + featureKey;
-    m_dd->SetVariable(prefix + "_task_cta", isVisible && tasksWantAttention);
-    m_dd->SetVariable(prefix + "_reward_cta", isVisible && (hasRewardToCollect || tasksWantAttention));
-    return {.task = Entry(prefix + "_task", isCurrent && hasTaskToCollect, isVisible),
-            .reward = Entry(prefix + "_reward_road", isCurrent && hasRewardToCollect, isVisible)};
+bool QuickNavBadges::ShowCollectFtueTaskCTA(bool canShow) {
+    return ShowCollectTaskCta("ftue", false, *PlayerData::GetAccountStats()->m_ftueTasks, canShow);
+}
+
+bool QuickNavBadges::ShowCollectFtueRewardCTA(bool canShow) {
+    return ShowCollectRewardCTA("ftue", false, *PlayerData::GetAccountStats()->m_ftueTasks,
+                                PlayerData::GetFtueTaskData()->HasUncollectedReward(), canShow);
+}
+
+bool QuickNavBadges::ShowCollectProgramTaskCTA(bool canShow) {
+    const bool isShown = ShowCollectTaskCta("program", true, *PlayerData::GetAccountStats()->m_programTasks, canShow);
+    if (isShown) ShowProgramText("season_cta_string_task", "Task");
+    return isShown;
+}
+
+bool QuickNavBadges::ShowCollectProgramRewardCTA(bool canShow) {
+    const bool isShown = ShowCollectRewardCTA("program", true, *PlayerData::GetAccountStats()->m_programTasks,
+                                              PlayerData::GetSeasonalProgramData()->HasUncollectedReward(), canShow);
+    if (isShown) ShowProgramText("season_cta_string_reward", "Reward");
+    return isShown;
+}
+
+void QuickNavBadges::ShowProgramText(const char* variable, const std::string& kind) {
+    const std::string programId = PlayerData::GetSeasonalProgramData()->ProgramId();
+    const std::string ownKey = "TEXT_QuickNavProgram" + kind + "Ready_" + programId;
+    m_dd->SetVariables({{"program_id", programId},
+                        {variable, Localization::Exists(ownKey) ? ownKey : "TEXT_Program" + kind + "Ready"}});
+}
+
+namespace {
+
+/// Each pass's checks apply while it is the pass shown: the new player's until it is done, then the season's.
+bool IsPassCurrent(bool completedFtue) {
+    return IsUnlocked(eUnlockableFeature::PowerPass) && completedFtue == HasCompletedFtue();
+}
+
+/// Its markers and entries show once the pass's lesson is over too.
+bool IsPassVisible(const std::string& featureKey) {
+    const bool isShownPass = featureKey == (PlayerData::GetFtueTaskData()->ShowFtuePass() ? "ftue" : "program");
+    return isShownPass && PlayerData::Instance()->IsFeatureUnlockedWaitForTutorial(eUnlockableFeature::PowerPass);
+}
+
+}  // namespace
+
+bool QuickNavBadges::ShowCollectTaskCta(const std::string& featureKey, bool completedFtue,
+                                        const PeriodicTasks::TaskList& taskList, bool canShow) {
+    const std::string entry = "show_" + featureKey + "_task";
+    if (!IsPassCurrent(completedFtue)) {
+        m_dd->SetVariables({{entry + "_cta", false}, {entry, false}});
+        return false;
+    }
+    m_hasTaskToCollect = taskList.GetNumTasksReadyToCollect(!completedFtue) > 0;
+    const bool isVisible = IsPassVisible(featureKey);
+    m_dd->SetVariables({{entry + "_cta", isVisible && (m_hasTaskToCollect || taskList.HasNewTasks())},
+                        {entry, canShow && m_hasTaskToCollect && isVisible}});
+    return canShow && m_hasTaskToCollect;
+}
+
+bool QuickNavBadges::ShowCollectRewardCTA(const std::string& featureKey, bool completedFtue,
+                                          const PeriodicTasks::TaskList& taskList, bool hasRewardToCollect,
+                                          bool canShow) {
+    const std::string prefix = "show_" + featureKey + "_reward";
+    if (!IsPassCurrent(completedFtue)) {
+        m_dd->SetVariables({{prefix + "_cta", false}, {prefix + "_road", false}});
+        return false;
+    }
+    const bool isVisible = IsPassVisible(featureKey);
+    const bool isShown = canShow && hasRewardToCollect;
+    m_dd->SetVariables(
+        {{prefix + "_cta", isVisible && (hasRewardToCollect || m_hasTaskToCollect || taskList.HasNewTasks())},
+         {prefix + "_road", isShown && isVisible}});
+    return isShown;
+}
+
+bool QuickNavBadges::ShowTrainingCompleteCTA(bool canShow) {
+    return MarkerAndEntry("show_training_cta", "show_training", canShow,
+                          PlayerData::GetTrainingData()->HasTrainingComplete());
+}
+
+bool QuickNavBadges::ShowMailCTA(bool canShow) {
+    const auto mailbox = PlayerData::GetMailbox();
+    // The player may leave clan invitations out of the count.
+    const bool isWaiting = KW::PerPlayerPrefs::GetInt("clan_invites_notif", 1) < 1
+                               ? mailbox->GetNumMail("inbox", true) > 0
+                               : mailbox->GetNumMail(std::vector<std::string>{"inbox", "invites"}, true) > 0;
+    return MarkerAndEntry("show_inbox_message_cta", "show_inbox_message", canShow, isWaiting);
+}
+
+bool QuickNavBadges::ShowChainedOfferCTA(bool canShow) {
+    const bool isWaiting = std::ranges::any_of(PlayerData::GetChainedOfferData()->GetActiveOffers(),
+                                               &PlayerChainedOfferData::Offer::HasFreeOffer);
+    return MarkerAndEntry("show_chained_offer_cta", "show_chained_offer", canShow, isWaiting);
+}
+
+bool QuickNavBadges::ShowAchievementsCTA(bool canShow) {
+    return MarkerAndEntry("show_achievement_cta", "show_achievements", canShow,
+                          PlayerData::GetAccountStats()->HasAchievementToCollect());
+}
+
+bool QuickNavBadges::ShowSquadsCTA(bool) {
+    bool isWaiting = false;
+    if (IsUnlocked(eUnlockableFeature::Clan)) {
+        const auto clans = KW::Server::PlayerClanData::Instance();
+        isWaiting = (clans->IsPlayerInClan() && HasMailInClan(clans->GetPlayerClanId())) ||
+                    std::ranges::any_of(PlayerData::GetCharterLeagueData()->OwnedRarityIds(), HasMailInClan);
+    }
+    Marker("show_clans_cta", isWaiting);
+    return false;
+}
+
+bool QuickNavBadges::ShowMessageOfTheDayCTA(bool canShow) {
+    Marker("show_motd_cta", canShow && !PlayerData::GetPlayerMessageOfTheDayData()->GetNextMessages().empty());
+    return false;
 }
 
 }  // namespace Brim

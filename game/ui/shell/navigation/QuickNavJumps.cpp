@@ -55,7 +55,7 @@ eLiveHubTab MostUrgentPassTab() {
 
 }  // namespace
 
-void QuickNav::ExecuteFlow(const std::string& logEvent, bool isAllowed, const Jump& jump) {
+void QuickNav::ExecuteFlow(const std::string& logEvent, const PreChecks& preExecutables, const Jump& postExecute) {
     KW::Breadcrumbs::Add({logEvent, "quicknav", eLogLevel::Info});
     if (ClientTweakParams::Instance()->m_loggingTweaks.m_logQuicknav) {
         const auto timeSinceOpen = static_cast<float>(Time::RealtimeSinceStartup() - m_openTime);
@@ -63,14 +63,29 @@ void QuickNav::ExecuteFlow(const std::string& logEvent, bool isAllowed, const Ju
                                KW::CoreAnalytics::ELASTICSEARCH);
     }
     Navigation::Log("quicknav", "quicknav", logEvent);
+    bool isAllowed = true;
+    // Each is asked, whatever the others answer: the first closes the panel.
+    for (const PreCheck& check : preExecutables) isAllowed = check() && isAllowed;
     if (!isAllowed) return;
     // Taken first, since the screen that the jump opens may install its own.
-    if (const Callback<Jump> handler = std::exchange(m_beforeJump, {})) {
-        handler(jump);
+    if (const Callback<Jump> handler = std::exchange(m_executeEventBeforeQuickNav, {})) {
+        handler(postExecute);
     } else {
-        jump();
+        postExecute();
     }
 }
+
+QuickNav::PreChecks QuickNav::GetDefaultPreExecutables() {
+    return {[this] { return Close(); }, [this] { return IsQuickNavActive(); }};
+}
+
+QuickNav::PreChecks QuickNav::DefaultsThen(std::initializer_list<PreCheck> checks) {
+    PreChecks all = GetDefaultPreExecutables();
+    all.insert(all.end(), checks);
+    return all;
+}
+
+bool QuickNav::HasUnlockedEvents() const { return IsUnlocked(eUnlockableFeature::Events); }
 
 void QuickNav::Push(const std::string& flow, const std::string& enterEvent, const std::string& stack,
                     const Payload& payload) {
@@ -79,10 +94,9 @@ void QuickNav::Push(const std::string& flow, const std::string& enterEvent, cons
 }
 
 void QuickNav::JumpTo(const std::string& logEvent, const std::string& flow, const std::string& enterEvent,
-                      const PayloadFactory& payload, bool isUnlocked) {
-    Close();
+                      const PayloadFactory& payload, std::initializer_list<PreCheck> checks) {
     const std::string stack = Navigation::TopStackName();
-    ExecuteFlow(logEvent, IsButtonEnabled() && isUnlocked,
+    ExecuteFlow(logEvent, DefaultsThen(checks),
                 {this, [=, this] { Push(flow, enterEvent, stack, payload ? payload() : nullptr); }});
 }
 
@@ -108,8 +122,6 @@ bool QuickNav::ShouldShowTeam() const {
 }
 
 void QuickNav::OnTeamClicked() {
-    Close();
-    if (!ShouldShowTeam()) return;
     const Jump jump{this, [this] {
                         Ref<EditTeamScreenStateData> payload;
                         const std::string state = GetTeamState();
@@ -125,7 +137,7 @@ void QuickNav::OnTeamClicked() {
                         KW::Frontend::FEFlowController::Instance()->PushFlowFsm("EditTeam", "ON_ENTER",
                                                                                 Navigation::TopStackName(), payload);
                     }};
-    ExecuteFlow("Team", IsButtonEnabled(), jump);
+    ExecuteFlow("Team", DefaultsThen({[this] { return ShouldShowTeam(); }}), jump);
 }
 
 void QuickNav::OnModeSelectClicked() { JumpTo("ModeSelect", "ModeSelect", "ON_ENTER"); }
@@ -143,14 +155,15 @@ void QuickNav::OnProgramArenaClicked() {
     const auto payload = [] {
         return Make<CampaignStateData>(PlayerData::GetCampaignData()->ProgramArena().ArenaId());
     };
-    JumpTo("Event", "ProgramArena", "ON_ENTER", payload, PlayerData::Instance()->IsProgramFeatureUnlocked());
+    JumpTo("Event", "ProgramArena", "ON_ENTER", payload,
+           {[] { return PlayerData::Instance()->IsProgramFeatureUnlocked(); }});
 }
 
 void QuickNav::OnProgramSagaClicked() {
-    const PlayerData& player = *PlayerData::Instance();
     const auto payload = [] { return Make<ProgramStateData>(PlayerData::GetSeasonalProgramData()->ProgramId()); };
     JumpTo("ProgramActivity", "ProgramActivity", "ON_ENTER_PROGRAM_SAGA", payload,
-           player.IsProgramFeatureUnlocked() && player.IsProgramSagaUnlocked());
+           {[] { return PlayerData::Instance()->IsProgramFeatureUnlocked(); },
+            [] { return PlayerData::Instance()->IsProgramSagaUnlocked(); }});
 }
 
 void QuickNav::OnLeagueClicked() { JumpTo("League", "TieredLeague_Child", "ON_DIALOG"); }
@@ -158,21 +171,22 @@ void QuickNav::OnLeagueClicked() { JumpTo("League", "TieredLeague_Child", "ON_DI
 void QuickNav::OnEventClicked() {
     if (!m_mostRecentlyPlayedEvent) return;
     const auto payload = [event = m_mostRecentlyPlayedEvent] { return Make<LeagueEventStateData>(event); };
-    JumpTo("Event", "LeagueEvent", "ON_ENTER", payload, IsUnlocked(eUnlockableFeature::Events));
+    JumpTo("Event", "LeagueEvent", "ON_ENTER", payload, {[this] { return HasUnlockedEvents(); }});
 }
 
 void QuickNav::OnEventsClicked() {
     const auto payload = [] { return Make<EventsStateData>(); };
-    JumpTo("Event", "EventsSelect", "ON_ENTER", payload, IsUnlocked(eUnlockableFeature::Events));
+    JumpTo("Event", "EventsSelect", "ON_ENTER", payload, {[this] { return HasUnlockedEvents(); }});
 }
 
 void QuickNav::OnTrainingGroundClicked() {
-    if (!Navigation::RequireUnlocked(eUnlockableFeature::Training, "TEXT_TrainingLockedNeedXTrophies")) return;
-    if (const auto tracker = TrainingFlowTracker::Instance()) {
-        tracker->ClearTrackedItem();
-        tracker->TrackFlowEvent(TrainingFlowTracker::eFlowEvent::entered_training_panel, {}, {});
-    }
-    JumpTo("TrainingGround", "TrainPlayer", "ON_ENTER", [] { return Make<TrainPlayerStateData>(); });
+    const auto jump = [this, stack = Navigation::TopStackName()] {
+        if (!Navigation::RequireUnlocked(eUnlockableFeature::Training, "TEXT_TrainingLockedNeedXTrophies", true))
+            return;
+        TrainingFlowTracker::TrackEnteredTraining();
+        Push("TrainPlayer", "ON_ENTER", stack, Make<TrainPlayerStateData>());
+    };
+    ExecuteFlow("TrainingGround", GetDefaultPreExecutables(), {this, jump});
 }
 
 void QuickNav::OnAchievementsClicked() { JumpTo("Achievements", "Achievements", "ON_ENTER"); }
@@ -196,9 +210,8 @@ void QuickNav::OnClansClicked() { JumpTo("Clan", "Clan", "ON_ENTER"); }
 void QuickNav::OnStadiumCrateSlotsClicked() { JumpTo("TrainingGround", "StadiumCratesSlot", "ON_ENTER"); }
 
 void QuickNav::OnShopClicked() {
-    Close();
     const std::string stack = Navigation::TopStackName();
-    ExecuteFlow("Shop", IsButtonEnabled(), {this, [this, stack] { JumpToShop(stack); }});
+    ExecuteFlow("Shop", GetDefaultPreExecutables(), {this, [this, stack] { JumpToShop(stack); }});
 }
 
 void QuickNav::JumpToShop(const std::string& stack) {
@@ -238,8 +251,7 @@ void QuickNav::OnCalendarClicked() {
             return MessageDialog::Show("TEXT_NoCalenderActive", "TEXT_Ok");
         Push("RewardCalendar", "ON_ENTER", stack, nullptr);
     };
-    Close();
-    ExecuteFlow("Calendar", IsButtonEnabled(), {this, jump});
+    ExecuteFlow("Calendar", GetDefaultPreExecutables(), {this, jump});
 }
 
 void QuickNav::OnMessageOfTheDayClicked() {
@@ -250,7 +262,7 @@ void QuickNav::OnMessageOfTheDayClicked() {
         Push("MessageOfTheDay", "ON_ENTER", stack, nullptr);
         Close();
     };
-    ExecuteFlow("MOTD", true, {this, jump});
+    ExecuteFlow("MOTD", {}, {this, jump});
 }
 
 void QuickNav::JumpToCrafting(const std::string& enterEvent, const std::string& craftingEventId) {
@@ -260,7 +272,7 @@ void QuickNav::JumpToCrafting(const std::string& enterEvent, const std::string& 
         Push("Crafting", enterEvent, stack, Make<CraftingStateData>(craftingEventId));
         Close();
     };
-    ExecuteFlow("Crafting", IsUnlocked(eUnlockableFeature::Crafting), {this, jump});
+    ExecuteFlow("Crafting", {[] { return IsUnlocked(eUnlockableFeature::Crafting); }}, {this, jump});
 }
 
 void QuickNav::OnCraftingClicked() { JumpToCrafting("ON_ENTER", ""); }
@@ -271,7 +283,7 @@ void QuickNav::OnCraftingRecipeClicked() {
 
 void QuickNav::OnSeasonProgramClicked(eLiveHubTab tab) {
     const auto payload = [tab] { return Make<LiveHubStateData>(tab == eLiveHubTab::None ? MostUrgentPassTab() : tab); };
-    JumpTo("Program", "LiveHub", "ON_ENTER", payload, IsUnlocked(eUnlockableFeature::PowerPass));
+    JumpTo("Program", "LiveHub", "ON_ENTER", payload, {[] { return IsUnlocked(eUnlockableFeature::PowerPass); }});
 }
 
 void QuickNav::OnTaskClicked() {
@@ -299,7 +311,8 @@ void QuickNav::OnMarketplaceClicked() {
         return Make<MarketplaceStateData>(Make<MarketplaceInventoryScreenController>(),
                                           InventoryScreenEnums::eTab::Listings);
     };
-    JumpTo("Marketplace", "InventoryMarketplace", "ON_ENTER", payload, IsUnlocked(eUnlockableFeature::Marketplace));
+    JumpTo("Marketplace", "InventoryMarketplace", "ON_ENTER", payload,
+           {[] { return IsUnlocked(eUnlockableFeature::Marketplace); }});
 }
 
 }  // namespace Brim

@@ -1,3 +1,4 @@
+#include "game/cards/league/BrimStructure.h"
 #include "tests/localserver/LocalServerTest.h"
 
 namespace Brim::LocalServer {
@@ -121,6 +122,32 @@ TEST_F(EventsServer, AFinishedMatchScoresOnceAndTheHarderOpponentScoresMore) {
     const Dictionary league = League(cup);
     EXPECT_EQ(Score(league), 125);
     EXPECT_EQ(league.At("player_entrant").AsDictionary().At("matches_played").ToInt(), 3);
+}
+
+TEST_F(EventsServer, AnOpponentKeepsItsClubAndPlaysUnderItsNameAgainstTheEntryLineup) {
+    const std::string cup = Round("weekend_cup");
+    Dictionary registration = Registration(cup);
+    registration.At("lineup").AsDictionary().Remove("qb_0");
+    Call("registerForEvent", registration);
+    const auto served = [&] {
+        std::map<std::string, int> clubs;
+        const Dictionary reply = Call("findLeagueOpponent", {{"league_id", cup}});
+        for (const Value& opponent : reply.At("setLeagueOpponents").AsDictionary().At("opponents").AsList())
+            clubs[opponent.AsDictionary().At("n").AsText()] = opponent.AsDictionary().At("t").ToInt();
+        return clubs;
+    };
+    const std::map<std::string, int> first = served();
+    ASSERT_EQ(first.size(), 5u);
+    Play(cup, 0, 14);
+    EXPECT_EQ(served(), first) << "the same names come back under the same crests";
+
+    const Dictionary teams =
+        Call("setupLeagueMatch", {{"league_id", cup}, {"opponent_index", 1}}).At("setInGameTeams").AsDictionary();
+    const std::string name = teams.At("opponent_name").AsText();
+    ASSERT_TRUE(first.contains(name));
+    EXPECT_EQ(teams.At("opponent_team").AsText(), Engine::EnumName(static_cast<BrimStructure::eTeam>(first.at(name))));
+    EXPECT_LT(teams.At("player").AsDictionary().At("team_power").ToInt(), Lineup(cup).At("team_power").ToInt())
+        << "the entry's lineup plays, without the quarterback that the default lineup has";
 }
 
 TEST_F(EventsServer, EachMatchBurnsFuelUntilTheNextRefill) {

@@ -58,6 +58,7 @@ public:
 
     void Register();
     void ServeOpponents();
+    List OpponentClubs();
     void SetUpMatch();
     void StartMatch();
     void FinishMatch();
@@ -193,9 +194,10 @@ void League::ServeOpponents() {
     const Dictionary entry = Entry();
     const List opponents;
     // Hardest first: the player picks how much to risk for the points.
+    const List clubs = OpponentClubs();
     for (int index = 0; index < kNumOpponents; ++index) {
         const int step = kNumOpponents - 1 - index;
-        const int club = m_request.Random().Range(0, BrimStructure::kNumClubs);
+        const int club = clubs.At(index).ToInt();
         opponents.Add(Dictionary{{"entrant_id", fmt::format("opponent_{}_{}", MatchesPlayed(), index)},
                                  {"n", m_definition.At("opponent_names").AsList().At(index)},
                                  {"a", fmt::format("avatar_{}", 1 + index)},
@@ -208,6 +210,24 @@ void League::ServeOpponents() {
     m_request.Command("setLeagueOpponents", {{"id", Id()}, {"opponents", opponents}});
 }
 
+/// Each opponent keeps the club that it was first served with, so that the same name never comes back under another
+/// crest. None is the player's own club.
+List League::OpponentClubs() {
+    const Dictionary entry = Entry();
+    if (entry.Has("opponent_clubs")) return entry.At("opponent_clubs").AsList();
+    std::vector<int> pool;
+    for (int club = 0; club < BrimStructure::kNumClubs; ++club)
+        if (club != static_cast<int>(ClubOf(m_request.Player()))) pool.push_back(club);
+    const List clubs;
+    for (int index = 0; index < kNumOpponents; ++index) {
+        const int pick = m_request.Random().Range(index, static_cast<int>(pool.size()));
+        std::swap(pool[index], pool[pick]);
+        clubs.Add(pool[index]);
+    }
+    entry.Set("opponent_clubs", clubs);
+    return clubs;
+}
+
 void League::SetUpMatch() {
     RejectUnlessPlayable();
     const List opponents = Entry().Get("opponents").AsList();
@@ -216,8 +236,8 @@ void League::SetUpMatch() {
     const Dictionary opponent = opponents.At(index).AsDictionary();
     Entry().Set("opponent_index", index);
     SendMatchAgainstClub(m_request, m_definition.At("match_setup").AsDictionary(),
-                         static_cast<BrimStructure::eTeam>(opponent.At("t").ToInt()),
-                         opponent.At("team_power").ToInt());
+                         static_cast<BrimStructure::eTeam>(opponent.At("t").ToInt()), opponent.At("team_power").ToInt(),
+                         opponent.At("n").ToString(), "event_" + Id());
     if (IsLive()) SendMatchmaking(TeamPower(m_request.Player(), "event_" + Id()));
 }
 

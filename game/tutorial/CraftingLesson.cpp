@@ -1,10 +1,12 @@
-// The crafting lesson: from the hub's crafting button to one recipe, with its ingredients and its rewards.
+// The crafting lesson: from the hub's crafting button to one recipe, with its ingredients and its rewards. Started
+// from a program's crafting panel, it shows the same within the panel.
 
 #include "engine/core/Type.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/tutorial/LessonWaits.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/training/crafting/CraftingPanel.h"
 #include "game/ui/training/crafting/CraftingScreens.h"
 
 namespace Brim {
@@ -30,7 +32,21 @@ public:
 private:
     static void Log(int step, const std::string& name) { Manager().LogTutorialStep(step, name, false); }
 
+    /// The panel of the screen on show that has chosen the lesson's recipe.
+    static Handle<CraftingPanel> ChoosingPanel() {
+        const auto screen = FEScreenManager::Instance()->GetCurrentScreen();
+        if (!screen) return nullptr;
+        for (const auto& panel : screen->GetComponentsInChildren<CraftingPanel>())
+            if (!panel->CraftingTutorialEventId.empty() && panel->PanelState() == CraftingPanel::ePanelState::Overview)
+                return panel;
+        return nullptr;
+    }
+
     Routine Crafting() {
+        if (const auto panel = ChoosingPanel()) {
+            co_await InPanel(panel);
+            co_return;
+        }
         co_await Manager().ShowGameHubFeatureUnlock(eUnlockableFeature::Crafting);
         Manager().InitInteractive(kHubLayer, "gamehub_crafting", "", true);
         co_await Arrived("CraftingOverviewScreen");
@@ -48,6 +64,23 @@ private:
         co_await Overlay();
         Log(2, "HighlightCraftingIngredients");
         Manager().InitCloseOnAnyClick(kRecipeLayer, "crafting_reward", "Crafting_Rewards", false);
+        co_await Overlay();
+        Log(3, "HighlightCraftingReward");
+        Manager().EndGuide(false);
+    }
+
+    Routine InPanel(Handle<CraftingPanel> panel) {
+        const std::string layer = FEScreenManager::Instance()->GetCurrentScreen()->GetSceneObject()->Name() + "Layer";
+        Manager().InitInteractive(layer, "crafting_event_select_" + panel->CraftingTutorialEventId, "Crafting_Events",
+                                  false, true);
+        Log(1, "HighlightCraftingEvents");
+        while (panel && panel->PanelState() != CraftingPanel::ePanelState::Recipe) co_await NextFrame();
+        if (!panel) co_return Manager().EndGuide(false);
+        co_await NextFrame();
+        Manager().InitCloseOnAnyClick(layer, "crafting_ingredients", "Crafting_Ingredients", false, true);
+        co_await Overlay();
+        Log(2, "HighlightCraftingIngredients");
+        Manager().InitCloseOnAnyClick(layer, "crafting_reward", "Crafting_Rewards", false, true);
         co_await Overlay();
         Log(3, "HighlightCraftingReward");
         Manager().EndGuide(false);

@@ -9,6 +9,7 @@ KW_REGISTER_PARAMS(TieredLeagueParams);
 void TieredLeagueParams::RewardTier::Serialise(KW::DictSerialiser& serialiser) {
     serialiser.Serialise("promotion_reward_id", m_promotionRewardId);
     serialiser.Serialise("league_rewards", m_leagueRewards);
+    serialiser.Serialise("program_rewards", m_programRewards);
 }
 
 const RewardsDefinition* TieredLeagueParams::RewardTier::GetLeagueRewardsDefinition(int rank, int score) const {

@@ -20,6 +20,8 @@ public:
             int Index = 0;
             std::string m_promotionRewardId;
             RankedRewardsDefinition m_leagueRewards;
+            /// What the season's program adds for each placement.
+            RankedRewardsDefinition m_programRewards;
         };
 
         void Serialise(KW::DictSerialiser& serialiser);

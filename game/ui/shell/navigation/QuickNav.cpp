@@ -19,7 +19,8 @@ using namespace KW::Frontend;
 ENGINE_REGISTER(QuickNav);
 
 void QuickNav::Describe(Type<QuickNav>& type) {
-    type.Handler("OnOpen", &QuickNav::OnOpen)
+    type.Field("m_programTab", &QuickNav::m_programTab)
+        .Handler("OnOpen", &QuickNav::OnOpen)
         .Handler("OnClose", &QuickNav::Close)
         .Handler("OnHomeClicked", &QuickNav::OnHomeClicked)
         .Handler("OnTeamClicked", &QuickNav::OnTeamClicked)
@@ -49,6 +50,12 @@ void QuickNav::Describe(Type<QuickNav>& type) {
         .Handler("OnCraftingClicked", &QuickNav::OnCraftingClicked)
         .Handler("OnCraftingRecipeClicked", &QuickNav::OnCraftingRecipeClicked)
         .Handler("OnSeasonProgramClicked", &QuickNav::OnSeasonProgramClicked)
+        .Handler("OnSeasonProgramRewardsClicked", &QuickNav::OnSeasonProgramRewardsClicked)
+        .Handler("OnSeasonProgramTaskClicked", &QuickNav::OnSeasonProgramTaskClicked)
+        .Handler("OnSeasonProgramCraftingClicked", &QuickNav::OnSeasonProgramCraftingClicked)
+        .Handler("OnFtueTasks", &QuickNav::OnFtueTasks)
+        .Handler("OnFtueTaskClicked", &QuickNav::OnFtueTaskClicked)
+        .Handler("OnFtueRewardsClicked", &QuickNav::OnFtueRewardsClicked)
         .Handler("OnTaskClicked", &QuickNav::OnTaskClicked)
         .Handler("OnPowerPassRewards", &QuickNav::OnPowerPassRewards)
         .Handler("OnInventoryClicked", &QuickNav::OnInventoryClicked)

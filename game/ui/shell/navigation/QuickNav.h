@@ -10,6 +10,7 @@
 #include "framework/frontend/flow/IFlowStateData.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "game/config/client/LiveHubTab.h"
+#include "game/config/client/ProgramScreenTab.h"
 #include "game/ui/shell/navigation/QuickNavBadges.h"
 
 namespace Brim {
@@ -40,6 +41,9 @@ public:
     bool IsQuickNavActive() const { return m_isEnabled || m_tutorialRequiresQuicknav; }
     bool IsButtonEnabled() const { return IsQuickNavActive(); }
     bool HasUnlockedEvents() const;
+    bool HasUnlockedCrafting() const;
+    bool HasUnlockedLiveHub() const;
+    bool HasUnlockedProgram() const;
     void EnableButton(bool enable);
     void SetTutorialRequiresQuicknav(bool isRequired);
     /// Works out Continue, the badges and the state of the menu's button anew.
@@ -79,8 +83,17 @@ public:
     void OnCraftingRecipeClicked();
     /// None stands for the tab that most needs the player.
     void OnSeasonProgramClicked(eLiveHubTab tab);
+    void OnSeasonProgramRewardsClicked() { OnSeasonProgramClicked(eLiveHubTab::SeasonRewards); }
+    void OnSeasonProgramTaskClicked() { OnSeasonProgramClicked(eLiveHubTab::Tasks); }
+    void OnFtueTasks() { OnSeasonProgramClicked(eLiveHubTab::Tasks); }
+    void OnFtueTaskClicked() { OnSeasonProgramClicked(eLiveHubTab::FtueTasks); }
+    void OnFtueRewardsClicked() { OnSeasonProgramClicked(eLiveHubTab::FtueRewards); }
+    /// The season's program screen, on the tab that the menu gives it; like the crafting button, only with crafting
+    /// unlocked and recipes to show.
+    void OnSeasonProgramCraftingClicked();
     void OnTaskClicked();
     void OnPowerPassRewards();
+
     void OnInventoryClicked();
     /// To the cards for sale.
     void OnMarketplaceClicked();
@@ -122,7 +135,8 @@ private:
     Engine::Callback<Jump> m_executeEventBeforeQuickNav;
     Engine::Ref<EventData> m_mostRecentlyPlayedEvent;
     std::string m_shopTab;  ///< The tab that the next jump to the shop opens; empty for the shop's choice.
-    double m_openTime = 0;  ///< Real seconds since the start.
+    eProgramScreenTab m_programTab = eProgramScreenTab::None;  ///< The tab that the season's program screen opens on.
+    double m_openTime = 0;                                     ///< Real seconds since the start.
     bool m_isOpen = false;
     bool m_isEnabled = true;
     bool m_tutorialRequiresQuicknav = false;

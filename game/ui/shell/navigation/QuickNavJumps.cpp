@@ -30,6 +30,7 @@
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shell/settings/SettingsScreen.h"
 #include "game/ui/shop/ShopScreen.h"
+#include "game/ui/shop/programs/ProgramScreen.h"
 #include "game/ui/training/TrainPlayerStateData.h"
 
 namespace Brim {
@@ -86,6 +87,12 @@ QuickNav::PreChecks QuickNav::DefaultsThen(std::initializer_list<PreCheck> check
 }
 
 bool QuickNav::HasUnlockedEvents() const { return IsUnlocked(eUnlockableFeature::Events); }
+
+bool QuickNav::HasUnlockedCrafting() const { return IsUnlocked(eUnlockableFeature::Crafting); }
+
+bool QuickNav::HasUnlockedLiveHub() const { return IsUnlocked(eUnlockableFeature::PowerPass); }
+
+bool QuickNav::HasUnlockedProgram() const { return PlayerData::Instance()->IsProgramFeatureUnlocked(); }
 
 void QuickNav::Push(const std::string& flow, const std::string& enterEvent, const std::string& stack,
                     const Payload& payload) {
@@ -155,15 +162,13 @@ void QuickNav::OnProgramArenaClicked() {
     const auto payload = [] {
         return Make<CampaignStateData>(PlayerData::GetCampaignData()->ProgramArena().ArenaId());
     };
-    JumpTo("Event", "ProgramArena", "ON_ENTER", payload,
-           {[] { return PlayerData::Instance()->IsProgramFeatureUnlocked(); }});
+    JumpTo("Event", "ProgramArena", "ON_ENTER", payload, {[this] { return HasUnlockedProgram(); }});
 }
 
 void QuickNav::OnProgramSagaClicked() {
     const auto payload = [] { return Make<ProgramStateData>(PlayerData::GetSeasonalProgramData()->ProgramId()); };
     JumpTo("ProgramActivity", "ProgramActivity", "ON_ENTER_PROGRAM_SAGA", payload,
-           {[] { return PlayerData::Instance()->IsProgramFeatureUnlocked(); },
-            [] { return PlayerData::Instance()->IsProgramSagaUnlocked(); }});
+           {[this] { return HasUnlockedProgram(); }, [] { return PlayerData::Instance()->IsProgramSagaUnlocked(); }});
 }
 
 void QuickNav::OnLeagueClicked() { JumpTo("League", "TieredLeague_Child", "ON_DIALOG"); }
@@ -272,7 +277,7 @@ void QuickNav::JumpToCrafting(const std::string& enterEvent, const std::string& 
         Push("Crafting", enterEvent, stack, Make<CraftingStateData>(craftingEventId));
         Close();
     };
-    ExecuteFlow("Crafting", {[] { return IsUnlocked(eUnlockableFeature::Crafting); }}, {this, jump});
+    ExecuteFlow("Crafting", {[this] { return HasUnlockedCrafting(); }}, {this, jump});
 }
 
 void QuickNav::OnCraftingClicked() { JumpToCrafting("ON_ENTER", ""); }
@@ -283,7 +288,20 @@ void QuickNav::OnCraftingRecipeClicked() {
 
 void QuickNav::OnSeasonProgramClicked(eLiveHubTab tab) {
     const auto payload = [tab] { return Make<LiveHubStateData>(tab == eLiveHubTab::None ? MostUrgentPassTab() : tab); };
-    JumpTo("Program", "LiveHub", "ON_ENTER", payload, {[] { return IsUnlocked(eUnlockableFeature::PowerPass); }});
+    JumpTo("Program", "LiveHub", "ON_ENTER", payload, {[this] { return HasUnlockedLiveHub(); }});
+}
+
+void QuickNav::OnSeasonProgramCraftingClicked() {
+    // As the crafting button, into the season's own screen of recipes. The tab is handed over only by a jump that
+    // runs, so that a cancelled one leaves no tab for a later opening.
+    const auto jump = [this, stack = Navigation::TopStackName()] {
+        if (!PlayerData::GetCraftingData()->HasEvents())
+            return MessageDialog::Show("TEXT_NoCraftingEventsActive", "TEXT_Ok");
+        ProgramScreen::g_overrideOpeningTab = m_programTab;
+        Push("ProgramHub", "ON_ENTER", stack, nullptr);
+        Close();
+    };
+    ExecuteFlow("Crafting", {[this] { return HasUnlockedCrafting(); }}, {this, jump});
 }
 
 void QuickNav::OnTaskClicked() {

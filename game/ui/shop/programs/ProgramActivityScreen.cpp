@@ -39,7 +39,9 @@
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shop/ExchangeStore.h"
 #include "game/ui/shop/ShopScreen.h"
+#include "game/ui/shop/programs/ProgramProgress.h"
 #include "game/ui/shop/programs/ProgramSagaMapPanel.h"
+#include "game/ui/training/crafting/CraftingPanel.h"
 
 namespace Brim {
 
@@ -60,11 +62,6 @@ Ref<PlayerSecondaryProgramData::Program> FindSecondary(const std::string& id) {
     for (const auto& program : PlayerData::GetSecondaryProgramData()->Programs())
         if (program->Id() == id) return program;
     return {};
-}
-
-const char* TimeState(PlayerSeasonalProgramData::eState state) {
-    using eState = PlayerSeasonalProgramData::eState;
-    return state == eState::Active ? "Active" : state == eState::Finished ? "Finished" : "Disabled";
 }
 
 bool IsCraftingUnlocked() { return PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Crafting); }
@@ -217,8 +214,7 @@ void ProgramActivityScreen::Describe(Type<ProgramActivityScreen>& type) {
         .Handler("OnExchangeStoreTab", &ProgramActivityScreen::OnExchangeStoreTab)
         .Handler("OnAboutTab", &ProgramActivityScreen::OnAboutTab)
         .Handler("OnFeatureInfo", &ProgramActivityScreen::OnFeatureInfo)
-        .Handler("OnGoToShop", &ProgramActivityScreen::OnGoToShop)
-        .Handler("OnOpenCrafting", &ProgramActivityScreen::OnOpenCrafting);
+        .Handler("OnGoToShop", &ProgramActivityScreen::OnGoToShop);
 }
 
 Handle<ProgramActivityScreen> ProgramActivityScreen::Find() {
@@ -234,6 +230,7 @@ void ProgramActivityScreen::Awake() {
     m_eventsPanel = GetComponentInChildren<ModeSelectEventsPanel>(true);
     m_exchangeStorePanel = GetComponentInChildren<ExchangeStorePanel>(true);
     m_sagaMapPanel = GetComponentInChildren<ProgramSagaMapPanel>(true);
+    m_craftingPanel = GetComponentInChildren<CraftingPanel>(true);
     for (size_t tab = 0; tab < m_dataForTab.size(); ++tab)
         m_dataForTab[tab] = Dictionary{{"id", static_cast<eTabs>(tab)}};
 }
@@ -250,8 +247,8 @@ void ProgramActivityScreen::OnScreenActivated() {
     TitleBar::Instance()->SetTitle("TEXT_" + id, TitleBar::eCurrencyState::MultipleCurrencies, true);
 
     BuildTabs();
-    m_dd->SetVariables(
-        {{"program_finish_time", Primary().FinishTs()}, {"program_time_state", TimeState(Primary().State())}});
+    m_dd->SetVariables({{"program_finish_time", Primary().FinishTs()},
+                        {"program_time_state", ProgramProgress::TimeState(Primary().State())}});
     const eTabs initial = CalculateInitialTab();
 
     m_programResources.clear();
@@ -341,12 +338,12 @@ ProgramActivityScreen::TabState ProgramActivityScreen::InitTab(eTabs tab) {
             });
             return {m_eventsPanel->HasEvents(), calling};
         }
-        case eTabs::Crafting: {
-            const auto crafting = PlayerData::GetCraftingData();
-            const auto recipes = crafting->GetEvents(id, IsPrimary());
-            m_dd->SetVariable("crafting_count", static_cast<int>(recipes.size()));
-            return {!recipes.empty(), CraftingTabCalls(id)};
-        }
+        case eTabs::Crafting:
+            if (!m_craftingPanel) return {false};
+            m_craftingPanel->m_program = id;
+            m_craftingPanel->m_includeEmptyPrograms = IsPrimary();
+            m_craftingPanel->Init(ShowLastCrafting);
+            return {m_craftingPanel->HasEvents(), CraftingTabCalls(id)};
         case eTabs::Shop: {
             if (!m_exchangeStorePanel) return {false};
             m_exchangeStorePanel->Init(id);
@@ -458,6 +455,12 @@ void ProgramActivityScreen::ShowTab(eTabs tab, bool wasTabClicked) {
         case eTabs::Events:
             if (m_eventsPanel) m_eventsPanel->ShowEvents(wasTabClicked);
             break;
+        case eTabs::Crafting:
+            if (!m_craftingPanel) break;
+            m_craftingPanel->Refresh();
+            if (wasTabClicked) m_craftingPanel->OnOverviewClicked();
+            m_craftingPanel->TryStartTutorial();
+            break;
         case eTabs::About: ProgramInfo::RecordAboutInfoSeen(id, kLocation); break;
         case eTabs::Feature:
             KW::PerPlayerPrefs::SetInt("program::seen_feature_" + id, 1);
@@ -482,6 +485,9 @@ void ProgramActivityScreen::SetTitleResources(eTabs tab) const {
     switch (tab) {
         case eTabs::Events:
             if (m_eventsPanel) m_eventsPanel->AddCostCurrencies(resources);
+            break;
+        case eTabs::Crafting:
+            if (m_craftingPanel) m_craftingPanel->AddCostCurrencies(resources);
             break;
         case eTabs::Shop:
             if (m_exchangeStorePanel) m_exchangeStorePanel->AddCostCurrencies(resources);
@@ -520,7 +526,5 @@ void ProgramActivityScreen::OnGoToShop() {
     }
     FEFlowController::Instance()->PushFlowFsm("Shop", "ON_SHOP", GetComponent<FEScreen>()->StackName(), nullptr);
 }
-
-void ProgramActivityScreen::OnOpenCrafting() { FEFlowController::Instance()->SendFlowEvent("ON_CRAFTING"); }
 
 }  // namespace Brim

@@ -13,6 +13,7 @@ class UIDataDictionary;
 }
 namespace Brim {
 
+class CraftingPanel;
 class ExchangeStorePanel;
 class ModeSelectEventsPanel;
 class ProgramSagaMapPanel;
@@ -39,11 +40,11 @@ public:
     /// A tab entry's button: the entry's dictionary names its tab by "id".
     void OnTabClicked(const Engine::Dictionary& entry);
     eTabs Tab() const { return m_tab; }
-    /// The tabs of this screen that a program's tab order names, in its order, with the default order for an empty
-    /// one. The order is shared with the live hub, whose tabs are passed over; any other name is logged.
     /// Whether the crafting tab of the program calls for attention: a recipe is new, pays or failed, or one in stock
     /// waits for the crafting lesson.
     static bool CraftingTabCalls(const std::string& programId);
+    /// The tabs of this screen that a program's tab order names, in its order, with the default order for an empty
+    /// one. The order is shared with the live hub, whose tabs are passed over; any other name is logged.
     static std::vector<eTabs> ReadTabOrder(std::vector<std::string> order, const std::string& programId);
 
     /// The tab that the next activation opens on, once; `None` when unset.
@@ -77,7 +78,6 @@ private:
     bool IsListed(eTabs tab) const;
 
     void OnGoToShop();
-    void OnOpenCrafting();
     void OnAboutTab() { SetTab(eTabs::About, true); }
     void OnFeatureInfo() { SetTab(eTabs::Feature, true); }
     void OnEventsTab() { SetTab(eTabs::Events, true); }
@@ -88,6 +88,7 @@ private:
     Engine::Handle<ModeSelectEventsPanel> m_eventsPanel;
     Engine::Handle<ExchangeStorePanel> m_exchangeStorePanel;
     Engine::Handle<ProgramSagaMapPanel> m_sagaMapPanel;
+    Engine::Handle<CraftingPanel> m_craftingPanel;
 
     Engine::Ref<ProgramStateData> m_payload;
     Definition m_definition;

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
-#include "framework/core/utils/StringUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "framework/frontend/flow/FEFlowController.h"
@@ -25,6 +24,7 @@
 #include "game/ui/shop/ExchangeStore.h"
 #include "game/ui/shop/programs/PassScreenRewards.h"
 #include "game/ui/shop/programs/PassTasks.h"
+#include "game/ui/shop/programs/ProgramProgress.h"
 
 namespace Brim {
 
@@ -53,19 +53,6 @@ bool HasNewShopOffers() {
 bool HasTaskToShow() {
     const auto& tasks = *PlayerData::GetAccountStats()->m_programTasks;
     return tasks.GetNumTasksReadyToCollect(false) > 0 || tasks.HasNewTasks();
-}
-
-/// The points as a share of the road; a road of no points counts as done.
-float Share(int points, int max) { return max > 0 ? static_cast<float>(points) / static_cast<float>(max) : 1.0f; }
-
-std::string Progress(int points, int max) {
-    using KW::StringUtils::GetNiceNumber;
-    return GetNiceNumber(points) + "/" + GetNiceNumber(max);
-}
-
-const char* TimeState(PlayerSeasonalProgramData::eState state) {
-    using eState = PlayerSeasonalProgramData::eState;
-    return state == eState::Active ? "Active" : state == eState::Finished ? "Finished" : "Disabled";
 }
 
 /// One entry of the tab bar: its name, and whether it is chosen, usable and wants attention. It follows the screen's
@@ -287,19 +274,19 @@ void ProgramLiveHubScreen::ShowProgress(const Definition& definition) {
     const PlayerSeasonalProgramData& program = Program();
     if (m_showFullPowerPassVisuals) {
         const int max = definition.GetMaxPoints();
-        const int points = std::clamp(program.Points(), 0, std::max(max, 0));
+        const int points = ProgramProgress::ClampedPoints(program.Points(), max);
         m_dd->SetVariables({{"program_id", program.ProgramId()},
                             {"program_finish_time", program.FinishTs()},
-                            {"program_time_state", TimeState(program.State())},
-                            {"program_progress_string", Progress(points, max)},
-                            {"program_progress_float", Share(points, max)},
+                            {"program_time_state", ProgramProgress::TimeState(program.State())},
+                            {"program_progress_string", ProgramProgress::Text(points, max)},
+                            {"program_progress_float", ProgramProgress::Share(points, max)},
                             {"shop_tab_text", "TEXT_ShopTab_" + program.ProgramId() + "_livehub"}});
         return;
     }
     const auto ftue = PlayerData::GetFtueTaskData();
     m_dd->SetVariables({{"program_id", program.ProgramId()},
-                        {"ftue_program_progress_string", Progress(ftue->Points(), ftue->GetMaxPoints())},
-                        {"ftue_program_progress_float", Share(ftue->Points(), ftue->GetMaxPoints())}});
+                        {"ftue_program_progress_string", ProgramProgress::Text(ftue->Points(), ftue->GetMaxPoints())},
+                        {"ftue_program_progress_float", ProgramProgress::Share(ftue->Points(), ftue->GetMaxPoints())}});
 }
 
 void ProgramLiveHubScreen::ShowTabContent() {

@@ -27,6 +27,7 @@
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/training/crafting/CraftingInventoryScreenController.h"
+#include "game/ui/training/crafting/CraftingPanel.h"
 #include "game/ui/training/crafting/CraftingScreens.h"
 
 namespace Brim {
@@ -100,8 +101,9 @@ void CraftingEventItem::Refresh() {
         });
     }
     Publish();
-    // One timed refresh an enable: the refresh at the start of the window does not wait for its finish.
-    if (!std::exchange(m_updateArmed, true)) m_updateRoutine = StartRoutine(UpdateCrafting());
+    // One timed refresh an enable: the refresh at the start of the window does not wait for its finish. A card that
+    // is filled while hidden arms it once it shows.
+    if (IsActiveAndEnabled() && !std::exchange(m_updateArmed, true)) m_updateRoutine = StartRoutine(UpdateCrafting());
 }
 
 void CraftingEventItem::Subscribe() {
@@ -185,6 +187,10 @@ bool CraftingEventItem::IngredientSatisfied(const CraftingEvent::Ingredient& ing
     if (ingredient.IngredientType != eIngredientType::player_sql || !m_craftingProgress) return false;
     const auto* chosen = m_craftingProgress->GetIngredient(ingredient.Id);
     return chosen && std::ssize(chosen->ItemIds) == ingredient.ValueRequired;
+}
+
+void CraftingEventItem::OnEnable() {
+    if (m_craftingEvent) Refresh();
 }
 
 void CraftingEventItem::OnDisable() {
@@ -303,6 +309,7 @@ void CraftingEventItem::OnCraftAgainClicked() {
 }
 
 void CraftingEventItem::OnOpenRecipe() {
+    if (const auto panel = GetComponentInParent<CraftingPanel>(true)) return panel->OnEventSelected(*this);
     if (const auto overview = GetComponentInParent<CraftingOverviewScreen>(true)) overview->OnEventSelected(*this);
 }
 

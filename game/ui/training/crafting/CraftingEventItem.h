@@ -31,6 +31,7 @@ public:
     int Index() const { return m_index; }
 
 private:
+    void OnEnable() override;
     void OnDisable() override;
     void Subscribe();
     void Publish();

@@ -37,18 +37,23 @@ int CompletedOf(const PlayerCraftingData& crafting, const CraftingEvent& recipe)
     return progress ? progress->NumCompleted : 0;
 }
 
-void PublishUnlock(UIDataDictionary& dd) {
-    int trophies = 0;
-    const bool unlocked = PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Crafting, trophies);
-    dd.SetVariables({{"is_crafting_unlocked", unlocked}, {"unlock_trophies", trophies}});
-}
-
 /// Same definition, same stock left.
 bool IsSameListing(const CraftingEvent& a, const CraftingEvent& b) {
     return a.DefId == b.DefId && a.RemainingStock() == b.RemainingStock();
 }
 
 }  // namespace
+
+void PublishCraftingUnlock(UIDataDictionary& dd) {
+    int trophies = 0;
+    const bool unlocked = PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Crafting, trophies);
+    dd.SetVariables({{"is_crafting_unlocked", unlocked}, {"unlock_trophies", trophies}});
+}
+
+bool IsCraftingTutorialRecipe(const PlayerCraftingData& crafting, const CraftingEvent& recipe, double now) {
+    return recipe.StartTs <= now && now <= recipe.FinishTs && StateOf(crafting, recipe) == eState::None &&
+           recipe.RemainingStock() > 0;
+}
 
 int CraftingSortScore(const PlayerCraftingData& crafting, const CraftingEvent& recipe, double now) {
     // A recipe without a record of the player's is one that the player has not touched.
@@ -89,7 +94,7 @@ void CraftingOverviewScreen::OnFocus(bool isInitialFocus) {
 void CraftingOverviewScreen::RefreshOverview(bool initial) {
     const auto dd = GetComponent<UIDataDictionary>();
     if (!dd || !PlayerData::Instance()) return;
-    PublishUnlock(*dd);
+    PublishCraftingUnlock(*dd);
     const auto crafting = PlayerData::GetCraftingData();
     const double now = Now();
     Events suitable;
@@ -113,8 +118,10 @@ void CraftingOverviewScreen::RefreshOverview(bool initial) {
         if (group == m_events.end()) group = m_events.insert(m_events.end(), {recipe->Tab, {}});
         group->second.push_back(recipe);
     }
+    // An empty tab in the payload is none chosen, even though recipes without a tab have one of that name.
     const std::string wanted = m_stateData ? m_stateData->Tab : "";
-    const bool known = std::ranges::count(m_events, wanted, &std::pair<std::string, Events>::first) > 0;
+    const bool known =
+        !wanted.empty() && std::ranges::count(m_events, wanted, &std::pair<std::string, Events>::first) > 0;
     SetTab(known ? wanted : m_events.front().first);
 }
 
@@ -158,8 +165,7 @@ void CraftingOverviewScreen::PickTutorialCraftId() {
     const double now = Now();
     for (std::size_t i = 0; i < m_availableEvents.size(); ++i) {
         const CraftingEvent& recipe = *m_availableEvents[i];
-        if (recipe.Tab != m_tab || recipe.StartTs > now || now > recipe.FinishTs) continue;
-        if (StateOf(*crafting, recipe) != eState::None || recipe.RemainingStock() <= 0) continue;
+        if (recipe.Tab != m_tab || !IsCraftingTutorialRecipe(*crafting, recipe, now)) continue;
         CraftingTutorialEventId = recipe.Id;
         GetComponent<UIDataDictionary>()->SetVariable("crafting_scroll_to_index", static_cast<int>(i));
         return;
@@ -181,7 +187,7 @@ void CraftingRecipeScreen::OnScreenActivated() {
     titleBar->SetTitle("TEXT_CraftingRecipe", TitleBar::eCurrencyState::Currency, true);
     if (!types.empty()) titleBar->SetMultipleCurrencies(types, 4);
     if (dd) {
-        PublishUnlock(*dd);
+        PublishCraftingUnlock(*dd);
         dd->SetVariable("has_recipe", static_cast<bool>(recipe));
     }
     if (m_eventItem && recipe) m_eventItem->OnInitItem(0, Value(recipe));

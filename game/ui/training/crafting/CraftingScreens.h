@@ -8,6 +8,10 @@
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "game/playerdata/crafting/CraftingEvent.h"
 
+namespace KW::Frontend {
+class UIDataDictionary;
+}
+
 namespace Brim {
 
 class CraftingEventItem;
@@ -18,6 +22,10 @@ struct CraftingStateData;
 int CraftingSortScore(const PlayerCraftingData& crafting, const CraftingEvent& recipe, double now);
 /// Whether the overview lists the recipe: while it is open, and after that while its rewards wait.
 bool IsCraftingSuitable(const PlayerCraftingData& crafting, const CraftingEvent& recipe, double now);
+/// Sets "is_crafting_unlocked" and "unlock_trophies", the trophies that unlock crafting.
+void PublishCraftingUnlock(KW::Frontend::UIDataDictionary& dd);
+/// Whether the crafting lesson can be shown on the recipe: open now, untouched and in stock.
+bool IsCraftingTutorialRecipe(const PlayerCraftingData& crafting, const CraftingEvent& recipe, double now);
 
 /// The recipes of the crafting events that are open, by tab, in the order of what waits for the player.
 class CraftingOverviewScreen final : public Engine::Component,

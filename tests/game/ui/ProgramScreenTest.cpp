@@ -1,0 +1,172 @@
+#include "engine/core/Json.h"
+#include "engine/platform/Preferences.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/config/modes/TieredLeagueParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/crafting/PlayerCraftingData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shop/programs/ProgramProgress.h"
+#include "game/ui/shop/programs/ProgramScreen.h"
+#include "game/ui/shop/programs/ProgramScreenLeague.h"
+#include "game/ui/training/crafting/CraftingPanel.h"
+#include "tests/support/client/ClientTest.h"
+#include "tests/support/model/ModelTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+using KW::Frontend::UIDataDictionary;
+using eTabs = ProgramScreen::eTabs;
+
+/// A recipe open now, of these programs and this tab.
+std::string Recipe(const std::string& id, const std::string& tab, const std::string& programs, int priority = 1) {
+    return R"({"id": ")" + id + R"(", "def_id": ")" + id + R"(", "tab": ")" + tab + R"(", "programs": )" + programs +
+           R"(, "priority": )" + std::to_string(priority) +
+           R"(, "start_ts": 0, "finish_ts": 4e9, "total_stock": -1,
+              "ingredients": [{"id": "fee", "type": "resource", "resource_type": "cash", "num": 1}]})";
+}
+
+class ProgramScreenTest : public ClientTest {
+protected:
+    ProgramScreenTest() {
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+        Push("setPlayerLevel", ServerDocument("level", {{"level", 12}}));
+        Settle();
+        SettleScreens();
+    }
+    ~ProgramScreenTest() override { ProgramScreen::g_overrideOpeningTab = eTabs::None; }
+
+    void Open() {
+        Flow().PushFlowFsm("ProgramHub");
+        SettleScreens();
+        ASSERT_EQ(TopScreen(), "ProgramScreen");
+    }
+    void Close() {
+        PressBack();
+        Settle();
+        ASSERT_EQ(TopScreen(), "GameHUBScreen");
+    }
+
+    static ProgramScreen& Screen() { return *Screens().GetComponentOnScreen<ProgramScreen>("ProgramScreen"); }
+    static Value Shown(std::string_view variable) {
+        return Screen().GetComponent<UIDataDictionary>()->GetVariable(variable);
+    }
+};
+
+TEST_F(ProgramScreenTest, TheFirstOpeningShowsTheNewsAndALaterOneWhatWaits) {
+    Preferences::DeleteKey("is_first_view_program_" + PlayerData::GetSeasonalProgramData()->ProgramId());
+    Open();
+    EXPECT_EQ(Screen().TabCurrent, eTabs::ProgramDescription);
+    EXPECT_GT(Shown("description_text_array").AsList().Count(), 0);
+    Close();
+
+    // Enough points for the first tier: its reward waits.
+    Push("setSeasonalProgram", {{"points", 600}, {"collected_reward_tiers", List{0}}});
+    Open();
+    EXPECT_EQ(Screen().TabCurrent, eTabs::SeasonRewards);
+    EXPECT_TRUE(Shown("enable_program_reward_attention_icon").ToBool());
+}
+
+TEST_F(ProgramScreenTest, AnOpeningTabThatCannotBeShownGivesWayOnce) {
+    for (const auto& recipe : PlayerData::GetCraftingData()->Events()) ASSERT_NE(recipe->Tab, "crafting_3");
+    ProgramScreen::g_overrideOpeningTab = eTabs::Crafting3;
+    Open();
+    EXPECT_FALSE(ProgramScreen::IsCraftingTab(Screen().TabCurrent)) << EnumName(Screen().TabCurrent);
+    EXPECT_EQ(ProgramScreen::g_overrideOpeningTab, eTabs::None);
+    EXPECT_FALSE(Shown("enable_crafting_3_tab").ToBool());
+}
+
+TEST_F(ProgramScreenTest, TheMenusSeasonRecipesOpenTheCraftingTabWithItsOwnRecipesOnly) {
+    Push("setCraftingEvent", Json::Parse(Recipe("mine", "", "[]"))->AsDictionary());
+    Push("setCraftingEvent", Json::Parse(Recipe("captain", "team_captain", "[]"))->AsDictionary());
+    QuickNav::Instance()->OnSeasonProgramCraftingClicked();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "ProgramScreen");
+    EXPECT_EQ(Screen().TabCurrent, eTabs::Crafting);
+    const auto panel = Screen().GetComponentInChildren<CraftingPanel>(true);
+    for (const auto& recipe : panel->AvailableEvents()) EXPECT_EQ(recipe->Tab, "") << recipe->Id;
+    EXPECT_TRUE(Shown("enable_crafting_team_captain_tab").ToBool());
+
+    Screen().SetTab("CraftingTeamCaptain");
+    for (const auto& recipe : panel->AvailableEvents()) EXPECT_EQ(recipe->Tab, "team_captain") << recipe->Id;
+    EXPECT_FALSE(panel->AvailableEvents().empty());
+}
+
+TEST_F(ProgramScreenTest, TheLeagueTabNeverShowsAndAnUnknownTabChangesNothing) {
+    Open();
+    Screen().SetTab(eTabs::LeagueRewards);
+    EXPECT_EQ(Screen().TabCurrent, eTabs::ProgramDescription);
+    EXPECT_FALSE(Shown("enable_league_reward_tab").ToBool());
+
+    Screen().SetTab(eTabs::Tasks);
+    Screen().SetTab("Arcade");
+    EXPECT_EQ(TakeErrors("Unknown tab Arcade"), 1);
+    EXPECT_EQ(Screen().TabCurrent, eTabs::Tasks);
+}
+
+TEST(ProgramProgress, PointsAreClampedToTheRoadAndAnEmptyRoadCountsAsDone) {
+    const struct {
+        int points, max;
+        std::string text;
+        float share;
+    } cases[] = {
+        {3000, 2400, "2,400/2,400", 1.0f},
+        {-40, 2400, "0/2,400", 0.0f},
+        {600, 2400, "600/2,400", 0.25f},
+        {50, 0, "0/0", 1.0f},
+    };
+    for (const auto& c : cases) {
+        const int points = ProgramProgress::ClampedPoints(c.points, c.max);
+        EXPECT_EQ(ProgramProgress::Text(points, c.max), c.text) << c.points;
+        EXPECT_FLOAT_EQ(ProgramProgress::Share(points, c.max), c.share) << c.points;
+    }
+}
+
+using CraftingPanelOrder = ModelTest;
+
+TEST_F(CraftingPanelOrder, EqualRecipesListTheLowerPriorityFirstUnlikeTheOverview) {
+    Command("setCraftingEvent", Recipe("high", "", "[]", 5));
+    Command("setCraftingEvent", Recipe("low", "", "[]", 1));
+    Command("setCraftingProgress", R"({"craft_id": "high", "state": "RewardsReady"})");
+    const auto crafting = PlayerData::GetCraftingData();
+    CraftingPanel::Events events{crafting->GetEventData("high"), crafting->GetEventData("low")};
+    CraftingPanel::SortCraftingEvents(*crafting, events, 1000);
+    EXPECT_EQ(events.front()->Id, "high") << "rewards that wait come before the priority";
+
+    Command("setCraftingProgress", R"({"craft_id": "high", "state": "None"})");
+    CraftingPanel::SortCraftingEvents(*crafting, events, 1000);
+    EXPECT_EQ(events.front()->Id, "low");
+}
+
+using ProgramLeagueTiers = GameDataTest;
+
+TEST_F(ProgramLeagueTiers, EachTierListsItsScoreRewardThenItsRanksBestFirst) {
+    SetGameData("tieredleague", R"({"season_rewards": {"tiers": [
+        {"program_rewards": {"tiers": [
+            {"type": "RANK_THRESHOLD", "rank": 9, "items": [{"type": "resource", "resource_type": "gems", "num": 1}]},
+            {"type": "SCORE_THRESHOLD", "score": 10, "items": []},
+            {"type": "SCORE_THRESHOLD", "score": 50, "items": [{"type": "resource", "resource_type": "cash", "num": 5}]},
+            {"type": "RANK_THRESHOLD", "rank": 0, "items": [{"type": "resource", "resource_type": "gems", "num": 9}]},
+            {"type": "RANK_THRESHOLD", "rank": 3, "items": []}]}},
+        {"program_rewards": {"tiers": []}}]}})");
+    const List entries = ProgramScreenLeague::BuildTiers(*TieredLeagueParams::Instance(), 0);
+    ASSERT_EQ(entries.Count(), 3);
+    const auto at = [&](int i) { return entries.At(i).AsDictionary(); };
+    EXPECT_EQ(at(0).Get("score").ToInt(), 50);
+    EXPECT_FALSE(at(0).Get("is_ranked").ToBool());
+    EXPECT_EQ(at(1).Get("rank").ToInt(), 0);
+    EXPECT_EQ(at(2).Get("rank").ToInt(), 9);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(at(i).Get("is_current").ToBool());
+        EXPECT_EQ(at(i).Get("tier_total").ToInt(), 2);
+    }
+
+    SetGameData("tieredleague", R"({"season_rewards": {"tiers": []}})");
+    EXPECT_EQ(ProgramScreenLeague::BuildTiers(*TieredLeagueParams::Instance(), 4).Count(), 0);
+}
+
+}  // namespace
+}  // namespace Tests

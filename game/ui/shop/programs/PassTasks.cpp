@@ -136,7 +136,7 @@ void PassTaskItem::OnInitItem(int, const Value& data) {
 
 void PassTaskItem::Refresh() {
     Task& task = *m_task;
-    m_dd->SetVariable("collectable", task.CanCollect());
+    m_dd->SetVariable(COLLECTABLE_KEY, task.CanCollect());
     if (!task.Rewards().m_items.empty()) {
         const RewardsDefinition::Item& first = task.Rewards().m_items.front();
         m_dd->SetVariables({{"player_reward", Value::From(RewardsDefinition{.m_items = {first}})},
@@ -156,12 +156,12 @@ void PassTaskItem::Refresh() {
     AddAdditionalDataOnRefresh();
     task.IsNew = false;
     const eState state = StateOf(task);
-    m_dd->SetVariables({{"is_display_time", state == eState::Active}, {"state", EnumName(state)}});
+    m_dd->SetVariables({{IS_DISPLAY_TIME_KEY, state == eState::Active}, {STATE_KEY, EnumName(state)}});
 }
 
 void PassTaskItem::Collect() {
     if (!m_task || !m_task->CanCollect() || !m_task->List) return;
-    m_dd->SetVariables({{"collectable", false}, {"state", EnumName(eState::Collected)}});
+    m_dd->SetVariables({{COLLECTABLE_KEY, false}, {STATE_KEY, EnumName(eState::Collected)}});
     const Ref<TaskList> list = m_task->List.Lock();
     const auto request = Make<CollectTaskLogic>(list, m_task);
     const bool needsReply = !PlayerData::Instance()->TryReward(m_task->Rewards());

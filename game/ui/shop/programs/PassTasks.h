@@ -42,6 +42,11 @@ class PassTaskItem : public Engine::Component, public KW::Frontend::IGridPopulat
 public:
     ENGINE_ENUM(eState, Active, Collected, Expired, Finished);
 
+    /// Names of the entry's variables that both its refresh and its collect action set.
+    static constexpr const char* COLLECTABLE_KEY = "collectable";
+    static constexpr const char* STATE_KEY = "state";
+    static constexpr const char* IS_DISPLAY_TIME_KEY = "is_display_time";
+
     static void Describe(Engine::Type<PassTaskItem>& type);
     /// Finished first, then Active, Collected and Expired.
     static int DisplayOrder(eState state);

@@ -196,5 +196,28 @@ TEST_F(StadiumCrates, AFreeCrateIsReadyAtOnceThenEveryFourHours) {
     EXPECT_EQ(Balance(eResourceType::cash), cash + 300);
 }
 
+TEST_F(StadiumCrates, TheDocumentNamesTheFreeCrateOnlyWhileItIsReady) {
+    const auto named = [this] {
+        Value crate;
+        Run("look", {}, [&](Request& request) { crate = request.Player().Document("stadiums").Get("free_crate"); });
+        return crate;
+    };
+    const auto logIn = [this] {
+        for (const FeatureRegistry::Hook& hook : FeatureRegistry::Instance().loginHooks)
+            if (hook.feature == "stadium_crates") Run("login", {}, hook.run);
+    };
+    logIn();
+    EXPECT_TRUE(named().IsNull()) << "a player who has not looked for one may not have the crates yet";
+
+    Ask("checkFreeCrate");
+    EXPECT_EQ(named(), "crate_free_tier_1");
+    Ask("collectFreeCrate");
+    EXPECT_EQ(named(), "");
+
+    MoveClockTo(kStart + 4 * kHour);
+    logIn();
+    EXPECT_EQ(named(), "crate_free_tier_1") << "ready again by the next sign-in";
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

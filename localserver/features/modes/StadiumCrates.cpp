@@ -1,7 +1,8 @@
 // The crates of the stadiums mode, in the "crates" list of the "stadiums" document, one a slot. A crate waits locked
 // until the player starts its unlock (one at a time, the others busy meanwhile); it is unlocked once the server's clock
 // passes its "open_finish_ts", or at once for its "cost_amount" in gems, and is then opened. A free crate comes every
-// few hours besides, opened where it is collected.
+// few hours besides, opened where it is collected; the document's "free_crate" names it while it is ready, for the
+// menu's badge, from the first time that the player has looked for one.
 
 #include "localserver/features/modes/StadiumCrates.h"
 
@@ -57,7 +58,25 @@ bool SettleUnlock(Request& request) {
     return true;
 }
 
-void SettleOnLogin(Request& request) { SettleUnlock(request); }
+double FreeCrateNextTs(Request& request);
+std::string FreeCrateId(Request& request);
+
+/// Names the free crate in the document while it is ready. Returns whether that changed.
+bool SettleFreeCrate(Request& request) {
+    const std::string ready = FreeCrateNextTs(request) <= request.Now() ? FreeCrateId(request) : "";
+    const Value& named = StadiumsState(request).Get("free_crate");
+    if (named.IsText() && named.AsText() == ready) return false;
+    StadiumsState(request).Set("free_crate", ready);
+    return true;
+}
+
+/// A player who has never looked for a free crate may not have the crates yet, and is not told of one.
+bool HasLookedForFreeCrate(Request& request) { return StadiumsState(request).Get("free_crate").IsText(); }
+
+void SettleOnLogin(Request& request) {
+    SettleUnlock(request);
+    if (HasLookedForFreeCrate(request)) SettleFreeCrate(request);
+}
 
 void CheckUnlockingCrate(Request& request) {
     if (SettleUnlock(request)) SendStadiums(request);
@@ -130,7 +149,10 @@ Dictionary FreeCrateStatus(Request& request) {
             {"free_crate_id", FreeCrateId(request)}};
 }
 
-void CheckFreeCrate(Request& request) { request.Reply(FreeCrateStatus(request)); }
+void CheckFreeCrate(Request& request) {
+    if (SettleFreeCrate(request)) SendStadiums(request);
+    request.Reply(FreeCrateStatus(request));
+}
 
 void CollectFreeCrate(Request& request) {
     if (FreeCrateNextTs(request) > request.Now()) {
@@ -139,7 +161,7 @@ void CollectFreeCrate(Request& request) {
     }
     const std::string id = FreeCrateId(request);
     const double next = request.Now() + CrateSettings(request).At("free_crate_hours").ToDouble() * 3600;
-    StadiumsState(request).Set("free_crate", id);
+    StadiumsState(request).Set("free_crate", "");
     StadiumsState(request).Set("free_crate_next_available_ts", next);
     RewardsDefinition contents = OpenPackContents(request, id);
     SendStadiums(request);

@@ -6,7 +6,9 @@
 #include "game/config/client/XPRewardRoadParams.h"
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/modes/PlayerCampaignData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
+#include "game/playerdata/modes/PlayerTieredLeagueData.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/playerdata/requests/SetPlayerAffiliationLogic.h"
 #include "game/playerdata/team/PlayerTeamData.h"
@@ -150,6 +152,32 @@ TEST_F(Hub, ContinueResumesOnlyWhatCanBeResumed) {
         KW::PerPlayerPrefs::SetString("quick_nav::last_played_mode", record);
         Menu().UpdateCTA();
         EXPECT_EQ(MenuVariable("continue").ToString(), expected) << record;
+    }
+}
+
+TEST_F(Hub, ContinueLeadsBackIntoTheModePlayedLast) {
+    const std::string season = std::to_string(PlayerData::GetTieredLeagueData()->SeasonIndex());
+    struct Case {
+        std::string record;
+        const char* button;
+        const char* screen;
+    };
+    for (const Case& c :
+         {Case{"", "PlayNow", "ModeSelectScreen"},
+          Case{R"({"last_played_mode": "QuickMatch"})", "Continue", "QuickMatchScreen"},
+          Case{R"({"last_played_mode": "TieredLeague", "season_id": )" + season + "}", "ContinueLeague",
+               "LeagueDialog"},
+          Case{R"({"last_played_mode": "ProgramSaga"})", "ContinueSaga", "ProgramActivityScreen"},
+          Case{R"({"last_played_mode": "Campaign", "arena_id": ")" + PlayerData::GetCampaignData()->ArenaId() + "\"}",
+               "ContinueCampaign", "CampaignScreen"}}) {
+        KW::PerPlayerPrefs::SetString("quick_nav::last_played_mode", c.record);
+        TapObject("MenuButton");
+        TapObject(c.button);
+        SettleScreens();
+        EXPECT_EQ(TopScreen(), c.screen) << c.record;
+        Menu().OnHomeClicked();
+        SettleScreens();
+        ASSERT_EQ(TopScreen(), "GameHUBScreen");
     }
 }
 

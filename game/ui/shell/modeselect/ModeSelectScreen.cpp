@@ -13,6 +13,7 @@
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
+#include "game/playerdata/programs/PlayerFtueTaskData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/programs/PlayerSecondaryProgramData.h"
 #include "game/tutorial/TutorialManager.h"
@@ -105,7 +106,8 @@ void ModeSelectScreen::OnScreenActivated() {
     PlayerData::GetSeasonalProgramData()->UpdatedEvents.Add(this, &ModeSelectScreen::RefreshPrograms);
     PlayerData::GetTieredLeagueData()->IsPlayingRevengeMatch = false;
     GetComponent<UIDataDictionary>()->SetVariables(
-        {{"show_ftue", FtueEnabled},
+        // The first-time panel stands while the new player's own pass does.
+        {{"show_ftue", FtueEnabled && PlayerData::GetFtueTaskData()->ShowFtuePass()},
          {"solo_type", CampaignParams::Instance()->m_enableQuickMatch ? "QuickMatch" : "Campaign"}});
     StartDueLessons();
     RefreshPrograms();

@@ -53,7 +53,15 @@ void LaunchOptions::AddTo(CLI::App& commandLine) {
         ->check(CLI::IsMember(bootNames))
         ->type_name("NAME");
     commandLine.add_option("--output", outputFolder, "Where the offline tools write their pictures")->type_name("DIR");
-    commandLine.add_option("--scene", scene, "Start with this scene, which may be one of tests/assets")
+    // A scene of the developers' own, such as the framework's sample, sends their requests.
+    const auto setScene = [this](const std::string& name) {
+        scene = name;
+        testControls = testControls || name != LaunchOptions().scene;
+    };
+    commandLine
+        .add_option_function<std::string>("--scene", setScene,
+                                          "Start with this scene, which may be one of tests/assets; any but the "
+                                          "game's own boot has the local server's test controls")
         ->type_name("NAME");
 }
 

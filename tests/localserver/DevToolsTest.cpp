@@ -34,13 +34,24 @@ TEST_F(ServerDevTools, WithoutItsTestControlsTheServerDeclinesEveryDebugRequestA
     const std::string resourcesBefore = Engine::Json::Write(Document("resources"));
     const std::pair<const char*, Dictionary> requests[] = {
         {"developmentHack", {{"hack_type", "skip_tutorial"}, {"num_lessons", 57}}},
+        {"developmentHack", {{"hack_type", "skip_tutorial_specific"}, {"lessons", List{1, 2}}}},
+        {"developmentHack", {{"hack_type", "skip_tutorial_single"}, {"lesson_id", 3}}},
+        {"developmentHack", {{"hack_type", "clear_tutorial"}, {"lesson_id", 3}}},
+        {"developmentHack", {{"hack_type", "simulate_season_2_progress"}}},
+        {"developmentHack",
+         {{"hack_type", "task_progress"}, {"list_id", "ftue"}, {"task_id", "t"}, {"task_type", "t"}, {"progress", 1}}},
+        {"developmentHack", {{"hack_type", "uncollect_ftue_reward"}, {"index", 0}}},
         {"developmentHack", {{"hack_type", "set_resource"}, {"resource", "cash"}, {"amount", 1}}},
         {"developmentHack", {{"hack_type", "set_level"}, {"level", 30}}},
         {"skipTraining", {{"slot_id", 0}}},
         {"debugSetPlayer", {{"new_player_id", m_player.At("player_id")}}},
         {"debugGetTieredLeagueMail", {{"reward_type", 3}}},
         {"getCardRenderData", {{"page", 0}, {"get_base", true}}},
+        {"getCardRenderData", {{"def_id", "beacons_qb_0"}}},
         {"getAllPlayersForScreenshots", {}},
+        {"generateTestResource", {{"amount", 5}}},
+        {"spendTestResource", {{"amount", 5}}},
+        {"generateTestMail", {}},
     };
     m_server.Kill();
     m_server.Restart(false);

@@ -26,6 +26,7 @@
 #include "game/match/flow/InGameSlowMo.h"
 #include "game/match/flow/RulesBridge.h"
 #include "game/match/hud/GameScreen.h"
+#include "game/match/hud/UnbankedPointsWidget.h"
 #include "game/match/players/Player.h"
 #include "game/match/players/PlayerTypes.h"
 #include "game/match/presentation/InGameFSM.h"
@@ -198,6 +199,7 @@ void GameDebugMenu::ApplySituation(Game& game) const {
                              .scrimmage = RoundToInt(m_scrimmage),
                              .time = static_cast<float>(RoundToInt(m_timeRemaining)),
                              .target = RoundToInt(m_targetYards)});
+    UnbankedPointsWidget::RedrawAll();
 }
 
 void GameDebugMenu::SampleSituation(const Game& game) {

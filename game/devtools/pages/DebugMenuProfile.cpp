@@ -8,7 +8,9 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/ProtectedStore.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "framework/server/ServerController.h"
+#include "framework/server/ServerTransactionController.h"
 #include "framework/server/player/PlayerDataBase.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
@@ -39,20 +41,33 @@ class DebugMenuProfile final : public DebugMenuPage {
 public:
     DebugMenuProfile() : DebugMenuPage("Profile") {}
 
-    /// After a switch: the next sign-in uses the new secret.
+    static void Describe(Type<DebugMenuProfile>& type) {
+        type.Field("onProfileChange", &DebugMenuProfile::m_onProfileChange);
+    }
+
+    /// After a switch, once the game signs in again with the new secret.
     Event<> m_onProfileChange;
 
 private:
     void OnDebugGUI() override;
-    virtual void OnProfileChange() { m_onProfileChange.Raise(); }
+    virtual void OnProfileChange();
 };
 
 ENGINE_REGISTER(DebugMenuProfile);
 
+/// The player's data is thrown away and the account signed in again, as the server's "rebootPlayer" has it done.
+void DebugMenuProfile::OnProfileChange() {
+    if (const auto transactions = Server::ServerTransactionController::Instance())
+        transactions->ProcessClientCommand("rebootPlayer", "{}", nullptr);
+    m_onProfileChange.Raise();
+}
+
 void DebugMenuProfile::OnDebugGUI() {
     const auto player = Server::PlayerDataBase::Instance();
     if (!player) return DebugMenu::Label("No PlayerData found");
-    const std::string current = player->PlayerId() + " " + player->PlayerName();
+    // A player who has not chosen a name has the default one's text key.
+    const std::string name = Frontend::Localization::Get(player->PlayerName());
+    const std::string current = player->PlayerId() + " " + name;
     DebugMenu::Label("Current Player: " + current);
     DebugMenu::SameLineIfRoom("Copy to Clipboard");
     if (DebugMenu::Button("Copy to Clipboard")) Clipboard::SetText(current);
@@ -74,9 +89,8 @@ void DebugMenuProfile::OnDebugGUI() {
         ImGui::PushID(playerId.c_str());
         if (DebugMenu::Button(fmt::format("{0} - {1} - {2}", location, playerId, profile.Get("name").ToString())) &&
             server) {
-            const std::string secret = profile.Get("secret").ToString();
-            Preferences::SetString(location + ":ServerController:m_secretKey", secret);
-            server->SetSecretKey(secret);
+            // The server controller keeps the secret in the protected store, never among the plain preferences.
+            server->SetSecretKey(profile.Get("secret").ToString());
             OnProfileChange();
             DebugMenu::Instance()->Close();
         }
@@ -86,9 +100,8 @@ void DebugMenuProfile::OnDebugGUI() {
     }
     ImGui::Dummy({0, 10});
     if (DebugMenu::Button("Save Profile") && server) {
-        profiles.Set(
-            player->PlayerId(),
-            Dictionary{{"name", player->PlayerName()}, {"secret", server->GetSecretKey()}, {"location", "PRODUCTION"}});
+        profiles.Set(player->PlayerId(),
+                     Dictionary{{"name", name}, {"secret", server->GetSecretKey()}, {"location", "PRODUCTION"}});
         StoreProfiles(profiles);
     }
     if (!toDelete.empty()) {

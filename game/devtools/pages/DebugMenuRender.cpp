@@ -1,5 +1,5 @@
-// The debug menu's page of drawing and the device: frame rate, sync, screen sizes, content-server textures, the
-// device's class and the outline pass.
+// The debug menu's page of drawing and the device: frame rate, sync, level of detail, screen sizes, content-server
+// textures, the device's class and the outline pass.
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/render/RenderSettings.h"
 #include "framework/core/device/Device.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/presentation/textures/TextureManager.h"
@@ -60,6 +61,11 @@ void DebugMenuRender::OnDebugGUI() {
     DebugMenu::Label(fmt::format("Target FPS : {0}", Application::TargetFrameRate()));
     ImGui::SliderFloat("##target", &target, -1, 60, "");
     if (RoundToInt(target) != Application::TargetFrameRate()) Application::SetTargetFrameRate(RoundToInt(target));
+
+    float& lodBias = RenderSettings::Get().lodBias;
+    DebugMenu::Label(fmt::format("LOD bias : {0:.2f}", lodBias));
+    ImGui::SliderFloat("##lodbias", &lodBias, 0, 3, "");
+    DebugMenu::RecordItem("LOD bias", true);
 
     DrawScreen();
     ImGui::Dummy({0, 20});

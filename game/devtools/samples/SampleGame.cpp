@@ -12,6 +12,7 @@
 #include "engine/graph/GraphAction.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/scene/SceneObject.h"
+#include "framework/core/device/Device.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/frontend/app/GameManagerBaseTemplates.h"
 #include "framework/frontend/flow/FEFlowController.h"
@@ -101,7 +102,10 @@ private:
         writer.Serialise("screen_width", KW::DeviceSettings::GetOriginalScreenWidth());
         writer.Serialise("screen_height", KW::DeviceSettings::GetOriginalScreenHeight());
         writer.Serialise("screen_dpi", KW::DeviceSettings::GetOriginalScreenDPI());
+        writer.Serialise("screen_refresh", KW::Device::Instance().GetScreenRefreshRateRounded());
         writer.Serialise("emu", false);
+        if (system.platform == ePlatform::Android)
+            writer.Serialise("native_device", KW::Device::Instance().GetDeviceModel());
     }
 
     bool HandleResponse(const std::string& json) override {

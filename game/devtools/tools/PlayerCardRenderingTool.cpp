@@ -96,7 +96,16 @@ ENGINE_REGISTER(PlayerCardRenderingTool);
 void PlayerCardRenderingTool::Describe(Type<PlayerCardRenderingTool>& type) {
     type.Field("m_mode", &PlayerCardRenderingTool::m_mode)
         .Field("m_testDefId", &PlayerCardRenderingTool::m_testDefId)
-        .Field("m_namingMode", &PlayerCardRenderingTool::m_namingMode);
+        .Field("m_testCardId", &PlayerCardRenderingTool::m_testCardId)
+        .Field("m_testCardStars", &PlayerCardRenderingTool::m_testCardStars)
+        .Field("m_namingMode", &PlayerCardRenderingTool::m_namingMode)
+        .Field("m_subfolders", &PlayerCardRenderingTool::m_subfolders)
+        .Field("m_renderLE", &PlayerCardRenderingTool::m_renderLE)
+        .Field("m_renderBP", &PlayerCardRenderingTool::m_renderBP)
+        .Field("m_renderNAT", &PlayerCardRenderingTool::m_renderNAT)
+        .Field("m_renderBase", &PlayerCardRenderingTool::m_renderBase)
+        .Field("m_renderShadow", &PlayerCardRenderingTool::m_renderShadow)
+        .Field("m_editionsToRender", &PlayerCardRenderingTool::m_editionsToRender);
 }
 
 std::string PlayerCardRenderingTool::FileNameOf(const BrimItem& card, eNamingMode naming) {
@@ -140,9 +149,17 @@ Routine PlayerCardRenderingTool::Run() {
 }
 
 Routine PlayerCardRenderingTool::CreateSingleCard() {
+    if (m_mode == eMode::RenderSingle) {
+        m_testCardId.clear();
+        m_testCardStars = -1;
+    }
     const auto cards = std::make_shared<std::vector<Ref<BrimItem>>>();
     co_await AskForCards({{"def_id", m_testDefId}}, cards);
     if (cards->empty()) co_return Report("There is no card " + m_testDefId);
+    BrimItem& card = *cards->front();
+    if (!m_testCardId.empty()) card.m_id = m_testCardId;
+    const int rarities = static_cast<int>(EnumValues<BrimItem::eRarity>().size());
+    if (m_testCardStars > 0) card.m_rarity = static_cast<BrimItem::eRarity>(std::min(m_testCardStars, rarities) - 1);
     if (m_mode == eMode::ShowSingle) {
         m_cardWidget->Init(cards->front(), false, true);
         co_return Report(m_testDefId);

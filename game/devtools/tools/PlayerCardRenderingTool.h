@@ -44,7 +44,11 @@ private:
     void Report(const std::string& line);
 
     eMode m_mode = eMode::RenderAll;
+    // The card of the single modes. Shown, it may take another card id and number of stars; rendered, it is as the
+    // server defines it.
     std::string m_testDefId = "beacons_qb_0";
+    std::string m_testCardId;
+    int m_testCardStars = 4;  ///< None when 0 or less.
     eNamingMode m_namingMode = eNamingMode::Id;
     std::vector<eFolderModes> m_subfolders;
     bool m_renderLE = true, m_renderBP = true, m_renderNAT = true, m_renderBase = true, m_renderShadow = true;

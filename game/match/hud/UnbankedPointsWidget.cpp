@@ -1,13 +1,15 @@
+#include "game/match/hud/UnbankedPointsWidget.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/core/Debug.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/match/hud/GameScreen.h"
-#include "game/match/rules/PointHistory.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 
@@ -15,49 +17,6 @@ namespace Brim {
 
 using KW::Frontend::UIDataDictionary;
 
-/// Plays one side's entries in the ledger, one animation each, and tells the ledger how far it has got. The result
-/// waits for that, so these widgets pace the end of a match of banked points.
-class UnbankedPointsWidget final : public Engine::Component {
-public:
-    static void Describe(Engine::Type<UnbankedPointsWidget>& type);
-
-private:
-    using eType = PointHistory::eType;
-
-    static std::string GetTextId(const std::string& eventText);
-
-    void Awake() override;
-    void OnEnable() override;
-    void Update() override;
-
-    const std::vector<PointHistory::Event>& Events() const;
-    int GameBankedPoints() const;
-    int GameUnbankedPoints() const;
-    void SetSideVariable(const char* name, const Engine::Value& value) const;
-
-    bool ShowsNothing(const PointHistory::Event& event) const;
-    PointHistory::Event TakeEvent();
-    void Show(const PointHistory::Event& event);
-    void CheckCount(bool& mayReport, const char* message, int shown, int actual);
-    void LogHistory() const;
-
-    // The clips call these at the moment that the numbers should change.
-    void OnAddUnbankedPoints() { SetSideVariable("_unbanked_points", m_unbankedPoints); }
-    void OnBankPoints();
-    void OnResetUnbankedPoints();
-
-    bool m_isPlayer = false;
-    Engine::Ref<Engine::AnimatorController> m_skipUpdateController;  ///< Faster, and optional.
-
-    Engine::Handle<UIDataDictionary> m_dd;
-    Engine::Handle<Engine::Animator> m_animator;
-    size_t m_pointEventIndex = 0;
-    int m_unbankedPoints = 0;
-    int m_bankedPoints = 0;
-    bool m_logBankedError = true;
-    bool m_logUnbankedError = true;
-    bool m_showPlayerCards = false;
-};
 ENGINE_REGISTER(UnbankedPointsWidget);
 
 void UnbankedPointsWidget::Describe(Engine::Type<UnbankedPointsWidget>& type) {
@@ -66,6 +25,16 @@ void UnbankedPointsWidget::Describe(Engine::Type<UnbankedPointsWidget>& type) {
         .Handler("OnAddUnbankedPoints", &UnbankedPointsWidget::OnAddUnbankedPoints)
         .Handler("OnBankPoints", &UnbankedPointsWidget::OnBankPoints)
         .Handler("OnResetUnbankedPoints", &UnbankedPointsWidget::OnResetUnbankedPoints);
+}
+
+void UnbankedPointsWidget::RedrawAll() {
+    if (!Game::Instance()) return;
+    for (const Engine::Handle<UnbankedPointsWidget>& widget : Engine::SceneObject::FindAll<UnbankedPointsWidget>()) {
+        widget->m_pointEventIndex = widget->Events().size();
+        const Engine::Handle<Engine::SceneObject> object = widget->GetSceneObject();
+        object->SetActive(false);
+        object->SetActive(true);
+    }
 }
 
 std::string UnbankedPointsWidget::GetTextId(const std::string& eventText) {

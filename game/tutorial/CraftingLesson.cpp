@@ -2,6 +2,7 @@
 // from a program's crafting panel, it shows the same within the panel.
 
 #include "engine/core/Type.h"
+#include "framework/frontend/screens/FEScreen.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/tutorial/LessonWaits.h"
@@ -32,14 +33,11 @@ public:
 private:
     static void Log(int step, const std::string& name) { Manager().LogTutorialStep(step, name, false); }
 
-    /// The panel of the screen on show that has chosen the lesson's recipe.
+    /// The panel that started the lesson, while it still shows the list with the lesson's recipe chosen.
     static Handle<CraftingPanel> ChoosingPanel() {
-        const auto screen = FEScreenManager::Instance()->GetCurrentScreen();
-        if (!screen) return nullptr;
-        for (const auto& panel : screen->GetComponentsInChildren<CraftingPanel>())
-            if (!panel->CraftingTutorialEventId.empty() && panel->PanelState() == CraftingPanel::ePanelState::Overview)
-                return panel;
-        return nullptr;
+        const Handle<CraftingPanel> panel = std::exchange(*CraftingPanel::g_tutorialPanel, {});
+        if (!panel || panel->CraftingTutorialEventId.empty()) return nullptr;
+        return panel->PanelState() == CraftingPanel::ePanelState::Overview ? panel : nullptr;
     }
 
     Routine Crafting() {
@@ -70,9 +68,15 @@ private:
     }
 
     Routine InPanel(Handle<CraftingPanel> panel) {
-        const std::string layer = FEScreenManager::Instance()->GetCurrentScreen()->GetSceneObject()->Name() + "Layer";
+        const auto screen = panel->GetComponentInParent<KW::Frontend::FEScreen>(true);
+        if (!screen) co_return Manager().EndGuide(false);
+        const std::string name = screen->GetSceneObject()->Name();
+        const std::string layer = name + "Layer";
+        // The list is pointed at once the screen has come in and its rows stand still.
+        co_await Arrived(name);
+        if (!panel) co_return Manager().EndGuide(false);
         Manager().InitInteractive(layer, "crafting_event_select_" + panel->CraftingTutorialEventId, "Crafting_Events",
-                                  false, true);
+                                  true, true);
         Log(1, "HighlightCraftingEvents");
         while (panel && panel->PanelState() != CraftingPanel::ePanelState::Recipe) co_await NextFrame();
         if (!panel) co_return Manager().EndGuide(false);

@@ -1,6 +1,13 @@
+#include "engine/ui/RectTransform.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialOverlay.h"
+#include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shop/programs/ProgramActivityScreen.h"
+#include "game/ui/training/crafting/CraftingPanel.h"
+#include "tests/support/client/ClientTest.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Tests {
@@ -20,6 +27,63 @@ TEST_F(ProgramActivityCrafting, ARecipeThatPaysMarksItsProgramsTab) {
     Command("setCraftingProgress", R"({"craft_id": "forge", "state": "InProgress"})");
     PlayerData::GetCraftingData()->GetEventData("forge")->SetSeen();
     EXPECT_FALSE(ProgramActivityScreen::CraftingTabCalls("spring")) << "a seen recipe under way waits for nothing";
+}
+
+}  // namespace
+}  // namespace Tests
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+
+/// A player who has still to be taught crafting, which has just opened to him, and who goes to a program's recipes
+/// first.
+class ProgramCraftingLesson : public BootTest {
+protected:
+    ProgramCraftingLesson() {
+        m_server.Control("document",
+                         {{"name", "new_accounts"}, {"set", Dictionary{{"lessons_to_teach", List{"Crafting"}}}}});
+        StartGame();
+        WaitForFrontend();
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+        Push("setPlayerLevel", ServerDocument("level", {{"level", 12}}));
+        Settle();
+    }
+};
+
+TEST_F(ProgramCraftingLesson, ThePanelTeachesItsFirstOpenRecipeThenItsIngredientsAndRewards) {
+    ProgramActivityScreen::g_overrideTab = ProgramActivityScreen::eTabs::Crafting;
+    Flow().PushFlowFsm("ProgramActivity", Make<ProgramStateData>(PlayerData::GetSeasonalProgramData()->ProgramId()));
+    Step(10);
+    SettleScreens();
+    const auto tutorial = TutorialManager::Instance();
+    ASSERT_EQ(tutorial->CurrentLesson(), TutorialManager::eLesson::Crafting);
+    const auto panel = Screens()
+                           .GetComponentOnScreen<ProgramActivityScreen>("ProgramActivityScreen")
+                           ->GetComponentInChildren<CraftingPanel>();
+    ASSERT_TRUE(panel);
+    const auto chosen = PlayerData::GetCraftingData()->GetEventData(panel->CraftingTutorialEventId);
+    ASSERT_TRUE(chosen) << "the lesson's recipe is one of the panel's";
+    EXPECT_EQ(PlayerData::GetCraftingData()->GetProgressData(chosen->Id)->State, CraftingProgress::eState::None);
+
+    Step(60);
+    // The prompt points at the lesson's recipe, wherever its row stands in the list.
+    const auto target = TutorialOverlay::Instance()->RelayTarget();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->Name(), "OpenRecipe");
+    QueueTap(target->GetComponent<RectTransform>()->ScreenRect(nullptr).Center());
+    Step(2);
+    SettleScreens();
+    EXPECT_EQ(panel->PanelState(), CraftingPanel::ePanelState::Recipe);
+    for (int prompt = 0; prompt < 2; ++prompt) {
+        ASSERT_EQ(tutorial->CurrentLesson(), TutorialManager::eLesson::Crafting) << prompt;
+        QueueTap({640, 360});
+        Step(10);
+        SettleScreens();
+    }
+    EXPECT_TRUE(StepUntil([&] { return tutorial->IsLessonDone(TutorialManager::eLesson::Crafting); }));
 }
 
 }  // namespace

@@ -353,7 +353,7 @@ ProgramActivityScreen::TabState ProgramActivityScreen::InitTab(eTabs tab) {
         }
         case eTabs::About: ShowAboutPages(); return {};
         case eTabs::Feature:
-            SetSkinImage("feature_info_image", "activity_feature_image", "activity_feature_image");
+            SetDDSkinningImage("feature_info_image", "activity_feature_image", "activity_feature_image");
             m_dd->SetVariable("feature_info_text", ProgramInfo::GetFeatureData(id, kLocation));
             return {Localization::Exists("TEXT_FeatureTab_" + id + "_activity"),
                     ProgramInfo::IsAboutInfoNew(id, kLocation)};
@@ -374,15 +374,15 @@ ProgramActivityScreen::TabState ProgramActivityScreen::InitTab(eTabs tab) {
 
 void ProgramActivityScreen::ShowAboutPages() {
     const std::string& id = m_payload->m_programId;
-    SetSkinImage("feature_info_image", "activity_feature_image", "activity_feature_image");
-    const bool hasBackground = SetSkinImage("background_image", "activity_background_image", "");
+    SetDDSkinningImage("feature_info_image", "activity_feature_image", "activity_feature_image");
+    const bool hasBackground = SetDDSkinningImage("background_image", "activity_background_image", "");
     m_dd->SetVariables({{"show_background_image", hasBackground},
                         {"description_text_array", ProgramInfo::GetAboutInfoData(id, kLocation)}});
-    SetSkinImage("description_foreground", "activity_about_image", "activity_about_image");
+    SetDDSkinningImage("description_foreground", "activity_about_image", "activity_about_image");
 }
 
-bool ProgramActivityScreen::SetSkinImage(const std::string& variable, const std::string& skinId,
-                                         const std::string& fallback) const {
+bool ProgramActivityScreen::SetDDSkinningImage(const std::string& variable, const std::string& skinId,
+                                               const std::string& fallback) const {
     std::string image;
     if (IsPrimary()) {
         image = PlayerSeasonalProgramData::GetSkinImageFilename(m_payload->m_programId, Primary().StartTs(), skinId,

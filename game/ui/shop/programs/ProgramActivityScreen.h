@@ -71,7 +71,7 @@ private:
     eTabs CalculateInitialTab();
     void ShowTab(eTabs tab, bool wasTabClicked);
     void SetTitleResources(eTabs tab) const;
-    bool SetSkinImage(const std::string& variable, const std::string& skinId, const std::string& fallback) const;
+    bool SetDDSkinningImage(const std::string& variable, const std::string& skinId, const std::string& fallback) const;
     void ShowAboutPages();
     Engine::List PurchasablePlayers() const;
     void SetCta(eTabs tab, bool hasCta);

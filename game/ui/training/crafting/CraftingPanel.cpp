@@ -129,6 +129,7 @@ Routine CraftingPanel::StartTutorial() {
         if (!IsCraftingTutorialRecipe(*crafting, *m_availableEvents[i], now)) continue;
         CraftingTutorialEventId = m_availableEvents[i]->Id;
         m_dd->SetVariable("crafting_scroll_to_index", static_cast<int>(i));
+        *g_tutorialPanel = Handle<CraftingPanel>(this);
         TutorialManager::Instance()->StartLesson(eLesson::Crafting, false);
         co_return;
     }

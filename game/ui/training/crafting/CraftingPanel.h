@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Enum.h"
+#include "engine/core/Global.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "game/config/ResourceType.h"
@@ -46,6 +47,9 @@ public:
     bool HasEvents() const { return !m_availableEvents.empty(); }
     ePanelState PanelState() const { return m_panelState; }
     const Events& AvailableEvents() const { return m_availableEvents; }
+
+    /// The panel that started the crafting lesson last, which the lesson then guides through.
+    static inline Engine::Global<Engine::Handle<CraftingPanel>> g_tutorialPanel;
 
     std::string CraftingTutorialEventId;
     /// The program whose recipes are listed.

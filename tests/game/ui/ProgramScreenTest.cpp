@@ -6,6 +6,7 @@
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shop/programs/ProgramLiveHubScreen.h"
 #include "game/ui/shop/programs/ProgramProgress.h"
 #include "game/ui/shop/programs/ProgramScreen.h"
 #include "game/ui/shop/programs/ProgramScreenLeague.h"
@@ -105,6 +106,25 @@ TEST_F(ProgramScreenTest, TheLeagueTabNeverShowsAndAnUnknownTabChangesNothing) {
     Screen().SetTab("Arcade");
     EXPECT_EQ(TakeErrors("Unknown tab Arcade"), 1);
     EXPECT_EQ(Screen().TabCurrent, eTabs::Tasks);
+}
+
+TEST_F(ProgramScreenTest, TheMenusSeasonShortcutsOpenTheLiveHubOnTheirTab) {
+    const struct {
+        void (QuickNav::*shortcut)();
+        eLiveHubTab tab;
+    } cases[] = {
+        {&QuickNav::OnSeasonProgramTaskClicked, eLiveHubTab::Tasks},
+        {&QuickNav::OnSeasonProgramRewardsClicked, eLiveHubTab::SeasonRewards},
+        {&QuickNav::OnFtueTaskClicked, eLiveHubTab::FtueTasks},
+        {&QuickNav::OnFtueRewardsClicked, eLiveHubTab::FtueRewards},
+    };
+    for (const auto& c : cases) {
+        (*QuickNav::Instance().*c.shortcut)();
+        SettleScreens();
+        ASSERT_EQ(TopScreen(), "ProgramLiveHubScreen") << EnumName(c.tab);
+        EXPECT_EQ(Screens().GetComponentOnScreen<ProgramLiveHubScreen>("ProgramLiveHubScreen")->TabCurrent, c.tab);
+        Close();
+    }
 }
 
 TEST(ProgramProgress, PointsAreClampedToTheRoadAndAnEmptyRoadCountsAsDone) {

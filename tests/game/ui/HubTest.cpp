@@ -1,5 +1,7 @@
+#include <map>
 #include <optional>
 
+#include "engine/ui/controls/Button.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/localisation/Localization.h"
@@ -105,6 +107,58 @@ TEST_F(Hub, TheTeamButtonIsLoggedButDoesNothingWhileTheLineupIsEdited) {
     Menu().OnTeamClicked();
     EXPECT_EQ(TakeLogged("quicknav").size(), 1u);
     EXPECT_EQ(held, 0) << "the lineup editor's handler waits for a jump that goes somewhere";
+}
+
+TEST_F(Hub, EveryEntryOfTheMenuLeadsToItsScreen) {
+    const std::map<std::string, std::string> expected{
+        {"Achievements", "AchievementDialog"},
+        {"ChainedOffers", "ChainedOfferScreen"},
+        {"Exchange", "ExchangeStoreScreen"},
+        {"Home", "GameHUBScreen"},
+        {"Inbox", "InboxScreen"},
+        // No calendar and no news run for this player: each says so.
+        {"MenuCalendar", "MessageDialog"},
+        {"MenuCampaign", "CampaignScreen"},
+        {"MenuClan", "ClanPlayerOwnerSelectScreen"},
+        {"MenuCollection", "InventoryMarketplaceScreen"},
+        {"MenuCrafting", "CraftingOverviewScreen"},
+        {"MenuCrates", "StadiumCratesSlotScreen"},
+        {"MenuEvents", "EventsScreen"},
+        {"MenuLeague", "LeagueDialog"},
+        {"MenuMarket", "InventoryMarketplaceScreen"},
+        {"MenuNews", "MessageDialog"},
+        {"MenuSaga", "ProgramActivityScreen"},
+        {"MenuSeasonCrafting", "ProgramScreen"},
+        {"MenuSeasonPass", "ProgramLiveHubScreen"},
+        {"MenuTasks", "ProgramLiveHubScreen"},
+        {"MenuTraining", "TrainPlayerSlotScreen"},
+        {"MenuXPRoad", "SettingsScreen"},
+        {"Modes", "ModeSelectScreen"},
+        {"Profile", "SettingsScreen"},
+        {"QuickPlay", "QuickMatchScreen"},
+        {"Shop", "ShopScreen"},
+        {"Team", "EditTeamScreen"},
+    };
+    Menu().OnOpen();
+    std::vector<Handle<Engine::Button>> entries;
+    for (const auto& button : Menu().GetComponentsInChildren<Engine::Button>())
+        if (button->GetSceneObject()->Path().find("/Entries/Viewport/Content/") != std::string::npos)
+            entries.push_back(button);
+    Menu().Close();
+
+    // Pressed as the list holds them, scrolled into sight or not.
+    std::map<std::string, std::string> leadsTo;
+    for (const Handle<Engine::Button>& entry : entries) {
+        Menu().OnOpen();
+        entry->onClick.Raise();
+        SettleScreens();
+        leadsTo[entry->GetName()] = TopScreen();
+        if (TopScreen() == "MessageDialog") TapObject("Confirm");
+        Menu().Close();
+        for (int back = 0; back < 3 && TopScreen() != "GameHUBScreen"; ++back) PressBack();
+        ASSERT_EQ(TopScreen(), "GameHUBScreen") << "back from " << entry->GetName();
+    }
+    EXPECT_EQ(leadsTo, expected);
 }
 
 TEST(QuickNavBadges, ACrateIsNamedWithoutItsTier) {

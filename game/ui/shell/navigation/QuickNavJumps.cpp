@@ -41,6 +41,12 @@ namespace {
 
 bool IsUnlocked(eUnlockableFeature feature) { return PlayerData::Instance()->IsFeatureUnlocked(feature); }
 
+/// Says what crafting needs, and answers false. The crafting buttons ask nothing else, so a locked one is not dropped
+/// without a word.
+bool SayCraftingLocked() {
+    return Navigation::RequireUnlocked(eUnlockableFeature::Crafting, "TEXT_CraftingLockedNeedXTrophies");
+}
+
 bool HasCompletedFtue() { return !PlayerData::GetFtueTaskData()->ShowFtuePass(); }
 
 eLiveHubTab MostUrgentPassTab() {
@@ -180,8 +186,11 @@ void QuickNav::OnEventClicked() {
 }
 
 void QuickNav::OnEventsClicked() {
-    const auto payload = [] { return Make<EventsStateData>(); };
-    JumpTo("Event", "EventsSelect", "ON_ENTER", payload, {[this] { return HasUnlockedEvents(); }});
+    const auto jump = [this, stack = Navigation::TopStackName()] {
+        if (Navigation::RequireUnlocked(eUnlockableFeature::Events, "TEXT_EventsLockedNeedXTrophies"))
+            Push("EventsSelect", "ON_ENTER", stack, Make<EventsStateData>());
+    };
+    ExecuteFlow("Event", GetDefaultPreExecutables(), {this, jump});
 }
 
 void QuickNav::OnTrainingGroundClicked() {
@@ -277,7 +286,7 @@ void QuickNav::JumpToCrafting(const std::string& enterEvent, const std::string& 
         Push("Crafting", enterEvent, stack, Make<CraftingStateData>(craftingEventId));
         Close();
     };
-    ExecuteFlow("Crafting", {[this] { return HasUnlockedCrafting(); }}, {this, jump});
+    ExecuteFlow("Crafting", {[this] { return HasUnlockedCrafting() || SayCraftingLocked(); }}, {this, jump});
 }
 
 void QuickNav::OnCraftingClicked() { JumpToCrafting("ON_ENTER", ""); }
@@ -301,7 +310,7 @@ void QuickNav::OnSeasonProgramCraftingClicked() {
         Push("ProgramHub", "ON_ENTER", stack, nullptr);
         Close();
     };
-    ExecuteFlow("Crafting", {[this] { return HasUnlockedCrafting(); }}, {this, jump});
+    ExecuteFlow("Crafting", {[this] { return HasUnlockedCrafting() || SayCraftingLocked(); }}, {this, jump});
 }
 
 void QuickNav::OnTaskClicked() {
@@ -325,12 +334,14 @@ void QuickNav::OnInventoryClicked() {
 void QuickNav::OnMarketplaceClicked() {
     if (const auto tracker = InGameMarketplaceTracker::Instance())
         tracker->OnMarketplaceOpened("quicknav", InGameMarketplaceTracker::eFlowType::marketplace);
-    const auto payload = [] {
-        return Make<MarketplaceStateData>(Make<MarketplaceInventoryScreenController>(),
-                                          InventoryScreenEnums::eTab::Listings);
+    const auto jump = [this, stack = Navigation::TopStackName()] {
+        if (!Navigation::RequireUnlocked(eUnlockableFeature::Marketplace, "TEXT_MarketplaceLockedNeedXTrophies"))
+            return;
+        Push("InventoryMarketplace", "ON_ENTER", stack,
+             Make<MarketplaceStateData>(Make<MarketplaceInventoryScreenController>(),
+                                        InventoryScreenEnums::eTab::Listings));
     };
-    JumpTo("Marketplace", "InventoryMarketplace", "ON_ENTER", payload,
-           {[] { return IsUnlocked(eUnlockableFeature::Marketplace); }});
+    ExecuteFlow("Marketplace", GetDefaultPreExecutables(), {this, jump});
 }
 
 }  // namespace Brim

@@ -264,6 +264,19 @@ TEST_F(Hub, UnreadMailIsBadgedOnlyWhereThePlayerWantsIt) {
     }
 }
 
+TEST_F(Hub, ANewPlayerSeesWhatWaitsOnlyInsideTheMenu) {
+    const Dictionary unread{
+        {"tag", "welcome"}, {"locations", List{"inbox"}}, {"read", false}, {"ts", 1}, {"expire_ts", 4e9}};
+    Push("SetMail", {{"mail", List{unread}}});
+    for (const bool isNew : {true, false}) {
+        Push("setPlayerIsNew", {{"is_new", isNew}});
+        Menu().UpdateCTA();
+        EXPECT_TRUE(MenuVariable("show_inbox_message").ToBool()) << isNew;
+        EXPECT_EQ(MenuVariable("show_inbox_message_cta").ToBool(), !isNew);
+        EXPECT_EQ(MenuVariable("button_state"), isNew ? "Available" : "CTA");
+    }
+}
+
 TEST_F(Hub, TheTitleBarCutsLongTitlesAndLists) {
     TitleBar::Instance()->SetTitle(std::string(32, 'a'));
     EXPECT_EQ(Bar().GetString("title"), std::string(32, 'a'));

@@ -48,6 +48,11 @@ private:
 ENGINE_REGISTER(TestPlayerAnimator);
 
 void TestPlayerAnimator::OnGUI() {
+    // The open menu has the screen.
+    if (DebugMenu::IsShowing()) {
+        thumbstickActive = false;
+        return;
+    }
     const Vector2 centre = StickBox.Center();
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize({StickBox.Max().x + Grip, StickBox.Max().y + 3 * Grip + ImGui::GetFrameHeight()});

@@ -4,13 +4,17 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "engine/core/Global.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "framework/core/device/Device.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/presentation/textures/TextureManager.h"
@@ -21,11 +25,41 @@ namespace KW::Shared {
 
 using namespace Engine;
 
+/// A choice of materials, set up in the scene, for the renderers that join it by its id.
+struct MaterialSwitch {
+    static void Describe(Type<MaterialSwitch>& type) {
+        type.Field("m_id", &MaterialSwitch::m_id).Field("m_materials", &MaterialSwitch::m_materials);
+    }
+
+    std::string m_id;
+    std::vector<Ref<Material>> m_materials;
+    std::vector<Handle<Renderer>> m_renderers;  ///< Those that joined while the game runs.
+};
+
 class DebugMenuRender final : public DebugMenuPage {
 public:
+    static void Describe(Type<DebugMenuRender>& type) {
+        type.Field("m_materialSwitches", &DebugMenuRender::m_materialSwitches);
+    }
+
     DebugMenuRender() : DebugMenuPage("Render") {}
 
+    static Handle<DebugMenuRender> Instance() { return *g_instance; }
+    /// A renderer joins the first switch of that id; there is none unless the scene made it.
+    void RegisterMaterialSwitch(const std::string& id, const Handle<Renderer>& renderer);
+    void UnregisterMaterialSwitch(const std::string& id, const Handle<Renderer>& renderer);
+
 private:
+    static inline Global<Handle<DebugMenuRender>> g_instance;
+
+    void Awake() override { *g_instance = this; }
+    void OnDestroy() override {
+        if (*g_instance == Handle<DebugMenuRender>(this)) *g_instance = nullptr;
+        DebugMenuPage::OnDestroy();
+    }
+    MaterialSwitch* FindSwitch(const std::string& id);
+    void DrawMaterialSwitches();
+
     static constexpr int FramesBetweenFpsReadings = 20;
     static constexpr float Smoothing = 0.1f;
 
@@ -35,11 +69,73 @@ private:
     static void DrawDevice();
     static void DrawOutline();
 
+    std::vector<MaterialSwitch> m_materialSwitches;
     float m_smoothedFrameTime = 1.0f / 30;  ///< Seconds.
     int m_lastFps = 0;
 };
 
 ENGINE_REGISTER(DebugMenuRender);
+
+/// Puts its object's renderer under a material switch of the render page, once that page exists.
+class DebugMenuMaterialSwitch final : public Component {
+public:
+    static void Describe(Type<DebugMenuMaterialSwitch>& type) { type.Field("m_id", &DebugMenuMaterialSwitch::m_id); }
+
+private:
+    void Start() override { StartRoutine(Join()); }
+    void OnDestroy() override {
+        if (const auto page = DebugMenuRender::Instance()) page->UnregisterMaterialSwitch(m_id, m_renderer);
+    }
+    Routine Join() {
+        co_await WaitUntil([] { return static_cast<bool>(DebugMenuRender::Instance()); });
+        m_renderer = GetComponent<Renderer>();
+        DebugMenuRender::Instance()->RegisterMaterialSwitch(m_id, m_renderer);
+    }
+
+    std::string m_id;
+    Handle<Renderer> m_renderer;
+};
+
+ENGINE_REGISTER(DebugMenuMaterialSwitch);
+
+MaterialSwitch* DebugMenuRender::FindSwitch(const std::string& id) {
+    const auto found = std::ranges::find(m_materialSwitches, id, &MaterialSwitch::m_id);
+    return found != m_materialSwitches.end() ? &*found : nullptr;
+}
+
+void DebugMenuRender::RegisterMaterialSwitch(const std::string& id, const Handle<Renderer>& renderer) {
+    if (MaterialSwitch* found = FindSwitch(id)) found->m_renderers.push_back(renderer);
+}
+
+void DebugMenuRender::UnregisterMaterialSwitch(const std::string& id, const Handle<Renderer>& renderer) {
+    MaterialSwitch* found = FindSwitch(id);
+    if (!found) return;
+    const auto joined = std::ranges::find(found->m_renderers, renderer);
+    if (joined != found->m_renderers.end()) found->m_renderers.erase(joined);
+}
+
+/// The chosen material is the one on the first renderer of the switch.
+void DebugMenuRender::DrawMaterialSwitches() {
+    for (MaterialSwitch& choice : m_materialSwitches) {
+        if (choice.m_renderers.empty() || !choice.m_renderers.front()) continue;
+        ImGui::PushID(choice.m_id.c_str());
+        ImGui::AlignTextToFramePadding();
+        DebugMenu::Label(choice.m_id);
+        const Ref<Material> current = choice.m_renderers.front()->SharedMaterial();
+        for (const Ref<Material>& material : choice.m_materials) {
+            if (!material) continue;
+            const std::string name = material->name.substr(material->name.find_last_of('/') + 1);
+            DebugMenu::SameLineIfRoom(name);
+            ImGui::PushStyleColor(ImGuiCol_Text, material == current ? ImVec4(0, 1, 0, 1) : ImVec4(1, 1, 1, 1));
+            const bool pressed = DebugMenu::Button(name, choice.m_id + ": " + name);
+            ImGui::PopStyleColor();
+            if (!pressed) continue;
+            for (const Handle<Renderer>& renderer : choice.m_renderers)
+                if (renderer) renderer->SetSharedMaterial(material);
+        }
+        ImGui::PopID();
+    }
+}
 
 void DebugMenuRender::Update() {
     m_smoothedFrameTime += (Time::UnscaledDeltaTime() - m_smoothedFrameTime) * Smoothing;
@@ -68,6 +164,7 @@ void DebugMenuRender::OnDebugGUI() {
     DebugMenu::RecordItem("LOD bias", true);
 
     DrawScreen();
+    DrawMaterialSwitches();
     ImGui::Dummy({0, 20});
     DebugMenu::Label("CDN Textures");
     if (const auto textures = Frontend::TextureManager::Instance()) {

@@ -337,14 +337,15 @@ void GameDebugMenu::OnDebugDifficultyGUI() {
         }
     }
 
-    if (!setup.m_difficulty.HasMultipleRouteCovers()) {
-        std::vector<float>& routes = setup.m_difficulty.GetRouteCover().m_routes;
+    // Read, not dealt: a page that is looked at must not change the match.
+    if (MatchDifficulty::RouteCover* cover = setup.m_difficulty.SingleRouteCover()) {
+        std::vector<float>& routes = cover->m_routes;
         for (std::size_t index = 0; index < routes.size(); ++index) {
             routes[index] = DrawSlider(fmt::format("Cover {0}", index), routes[index], "", 0, 1, false);
             if (index < setup.m_coverDifficulties.size()) setup.m_coverDifficulties[index] = routes[index];
         }
         DrawPlayDetails(plays);
-    } else if (DebugMenu::Button("Restrict to single Cover")) {
+    } else if (setup.m_difficulty.HasMultipleRouteCovers() && DebugMenu::Button("Restrict to single Cover")) {
         setup.m_difficulty.RestrictToBestRoute();
     }
     DebugMenu::Label("");

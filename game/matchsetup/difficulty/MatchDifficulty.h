@@ -40,6 +40,9 @@ public:
     /// Deals the covers one by one, shuffling them whenever they run out.
     RouteCover& GetRouteCover();
     bool HasMultipleRouteCovers() const { return m_routes.size() > 1; }
+    /// The cover when there is exactly one, else null. Unlike GetRouteCover it deals nothing, and so draws no random
+    /// number of the match's.
+    RouteCover* SingleRouteCover() { return m_routes.size() == 1 ? &m_routes.front() : nullptr; }
     /// Keeps only the cover that is easiest on the target.
     void RestrictToBestRoute();
     /// The next of the cycle; a fresh draw when there are none.

@@ -1,4 +1,5 @@
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "tests/support/client/MatchTest.h"
 
@@ -16,6 +17,14 @@ protected:
         Step(2);
     }
 
+    void Press(const std::string& text) {
+        const auto& items = DebugMenu::DrawnItems();
+        const auto found = std::ranges::find(items, text, &DebugMenu::DrawnItem::text);
+        ASSERT_NE(found, items.end()) << text;
+        QueueTap(found->rect.Center());
+        Step(3);
+    }
+
     /// Whether those frames drew from the match's shared random stream.
     bool DrawsFromTheMatch(int frames) {
         const Random before = Random::Shared();
@@ -31,6 +40,24 @@ TEST_F(GameDebugMenuTest, LookingAtTheDifficultyPageLeavesTheMatchsChanceAlone) 
     DebugMenu::Instance()->GetSection("Difficulty")->m_expanded = true;
     EXPECT_FALSE(DrawsFromTheMatch(10));
     EXPECT_TRUE(DebugMenu::IsShowing());
+}
+
+TEST_F(GameDebugMenuTest, PlayStandsStillWhileTheMenuIsOpenOnlyWithItsSwitchOn) {
+    Step(3);
+    EXPECT_GT(Time::TimeScale(), 0);
+    DebugMenu::Instance()->GetSection("Pause")->m_expanded = true;
+    Step(2);
+    Press("Pause while Open");
+    EXPECT_EQ(Time::TimeScale(), 0);
+
+    DebugMenu::Instance()->Close();
+    Step(3);
+    EXPECT_GT(Time::TimeScale(), 0);
+    DebugMenu::Instance()->Open();
+    Step(3);
+    EXPECT_EQ(Time::TimeScale(), 0);
+    Press("Pause while Open");
+    EXPECT_GT(Time::TimeScale(), 0);
 }
 
 }  // namespace

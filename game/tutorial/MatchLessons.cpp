@@ -12,6 +12,7 @@
 #include "game/match/flow/Game.h"
 #include "game/match/flow/InGameSlowMo.h"
 #include "game/match/hud/GameScreen.h"
+#include "game/match/players/Player.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/tutorial/LessonWaits.h"
 #include "game/tutorial/TutorialManager.h"
@@ -140,6 +141,32 @@ Routine QbRunSackExplanation() {
     co_await WaitUntil([busy] { return !*busy && !TutorialManager::IsTutorialScreenActive(); });
     if (game) game->UiChoice = Game::eUiChoice::EndDown;
     Freeze(slowMo, false);
+}
+
+bool IsQbRunSackDue(const Game& game) {
+    const Handle<Player>& carrier = game.LastBallHolder;
+    const bool wasScrambling = carrier && carrier->Role == eRole::qb && !carrier->FollowRouteWithBall();
+    return wasScrambling && (game.PlayState() == ePlayState::Tackled || game.PlayState() == ePlayState::Sacked);
+}
+
+Routine WaitForMatchEnd() {
+    const Handle<Game> game = Game::Instance();
+    const bool isLive = ClientTweakParams::Instance()->m_stadiumModeUsesPvp || (game && game->IsRealtime());
+    bool isKickPending = !Manager().IsLessonDone(eLesson::Kicking);
+    bool isSackPending = !Manager().IsLessonDone(eLesson::QbRunSack);
+    while (TutorialManager::IsWaitingForTransitionTo("ResultsScreen")) {
+        if (game && !isLive && isKickPending && game->PlayState() == ePlayState::GoalPrep) {
+            co_await KickExplanation();
+            Manager().CompleteLesson(eLesson::Kicking);
+            isKickPending = false;
+        }
+        if (game && !isLive && isSackPending && IsQbRunSackDue(*game)) {
+            co_await QbRunSackExplanation();
+            Manager().CompleteLesson(eLesson::QbRunSack);
+            isSackPending = false;
+        }
+        co_await NextFrame();
+    }
 }
 
 }  // namespace MatchLessons

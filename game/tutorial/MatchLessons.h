@@ -6,6 +6,7 @@
 
 namespace Brim {
 
+class Game;
 class InGameSlowMo;
 
 /// What the lessons inside a match share.
@@ -17,6 +18,11 @@ Engine::Routine PauseForPrompt(Engine::Handle<InGameSlowMo> slowMo, std::string 
 Engine::Routine KickExplanation();
 /// Holds the end of the down on a message about the quarterback's run.
 Engine::Routine QbRunSackExplanation();
+/// Whether the down has just ended with the quarterback brought down while the player ran with him.
+bool IsQbRunSackDue(const Game& game);
+/// Until the results have come in; on the way it explains the first kick at goal and the first quarterback run that
+/// ends in a tackle, unless the opponent is live and cannot be held.
+Engine::Routine WaitForMatchEnd();
 
 }  // namespace MatchLessons
 }  // namespace Brim

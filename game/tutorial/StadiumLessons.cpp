@@ -1,11 +1,14 @@
 // The contextual lessons of stadiums mode: the first stadium match, led from wherever the player is to the first
-// stadium's play button and through the first play, and a second match at the same stadium.
+// stadium's play button (by way of what live matches are, where stadiums meet other players) and through the first
+// play, and a second match at the same stadium; both stay with the match to its end.
 
 #include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/config/modes/StadiumsModeParams.h"
 #include "game/match/flow/AsyncOpponent.h"
 #include "game/match/flow/Game.h"
@@ -14,15 +17,18 @@
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/tutorial/LessonWaits.h"
+#include "game/tutorial/MatchLessons.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialOverlay.h"
 #include "game/ui/modes/stadiums/StadiumsModeScreen.h"
+#include "game/ui/shell/dialogs/Generic3ImageTutorialDialog.h"
 
 namespace Brim {
 namespace {
 
 using namespace Engine;
 using namespace LessonWaits;
+using KW::Frontend::FEFlowController;
 using KW::Frontend::FEScreenManager;
 using eLesson = PlayerTutorial::eLesson;
 
@@ -69,6 +75,7 @@ private:
             Manager().InitInteractive(kHubLayer, "play", "", true);
             co_await Arrived("ModeSelectScreen");
         }
+        ScrollIntoView(kModesLayer, "modeselect_stadiums");
         Manager().InitInteractive(kModesLayer, "modeselect_stadiums", "", true);
         co_await Arrived(kStadiumsScreen);
     }
@@ -77,9 +84,6 @@ private:
     static Routine BootUnlessOnCarousel() {
         if (!Carousel()) co_await Manager().BootEvent(false, true, false);
     }
-
-    /// Until the match has ended: its results have come in.
-    static Wait MatchEnd() { return Arrived("ResultsScreen"); }
 
     Routine StadiumMatch() {
         co_await BootUnlessOnCarousel();
@@ -96,26 +100,63 @@ private:
             co_return Manager().EndGuide(false);
         }
 
-        Manager().InitNoTarget("StadiumMatch_Intro", true);
-        co_await Overlay();
-        Log(1, "Intro");
-        co_await GoToCarousel();
-        Manager().InitInteractive(kStadiumsLayer, "new_play_" + stadium->m_id, "", true);
-        if (const auto carousel = Carousel()) carousel->UnlockStadiums();
-        co_await Overlay();
-        Log(2, "HighlightPlayButton");
+        const bool isPvp = ClientTweakParams::Instance()->m_stadiumModeUsesPvp;
+        if (isPvp && PlayerData::Instance()->HasCompletedSeason2Ftue()) {
+            // A player who knows the game has only the live matches explained, then goes straight to the match.
+            co_await GoToCarousel();
+            ShowLiveExplanation();
+            Log(3, "StadiumModeExplainNewPlayer");
+        } else {
+            Manager().InitNoTarget("StadiumMatch_Intro", true);
+            co_await Overlay();
+            Log(1, "Intro");
+            co_await GoToCarousel();
+            Manager().InitInteractive(kStadiumsLayer, "new_play_" + stadium->m_id, "", true);
+            if (const auto carousel = Carousel()) carousel->UnlockStadiums();
+            Log(2, "HighlightPlayButton");
+            if (isPvp) {
+                if (const auto node = NodeOf(stadium->m_id)) node->OverridePlayAction = [] { ShowLiveExplanation(); };
+                Log(3, "StadiumModeExplainOldPlayer");
+            }
+            co_await Overlay();
+        }
+        if (isPvp) co_await PlayAfterExplanation(stadium->m_id);
         Log(4, "GoToGame");
 
         co_await Arrived("GameScreen");
-        if (!Manager().IsLessonDone(eLesson::Crownmatch)) co_await FirstPlay();
+        if (!Manager().IsLessonDone(eLesson::Crownmatch)) co_await FirstPlay(isPvp);
         Log(5, "PlayGame");
-        co_await MatchEnd();
+        co_await MatchLessons::WaitForMatchEnd();
         Log(6, "FinishGame");
         Manager().EndGuide(false);
     }
 
+    static Handle<StadiumsModeNodeItem> NodeOf(const std::string& stadiumId) {
+        const auto carousel = Carousel();
+        return carousel ? carousel->GetStadiumNodeItem(stadiumId) : Handle<StadiumsModeNodeItem>();
+    }
+
+    static void ShowLiveExplanation() {
+        Generic3ImageTutorialDialog::Id = "StadiumModeExplain";
+        FEFlowController::Instance()->SendFlowEvent("ON_3_IMAGE_TUTORIAL", "overlay");
+    }
+
+    /// The explanation's button closes it and presses the stadium's play button, this time for the match.
+    Routine PlayAfterExplanation(std::string stadiumId) {
+        Generic3ImageTutorialDialog::OverrideConfirmAction = {this, [stadiumId] {
+                                                                  FEFlowController::Instance()->SendFlowEvent(
+                                                                      "ON_BACK", "overlay");
+                                                                  const auto node = NodeOf(stadiumId);
+                                                                  if (!node) return;
+                                                                  node->OverridePlayAction = nullptr;
+                                                                  node->OnPlayClicked();
+                                                              }};
+        co_await Arrived(Generic3ImageTutorialDialog::SCREEN_NAME);
+        co_await Gone(Generic3ImageTutorialDialog::SCREEN_NAME);
+    }
+
     /// Holds the match at its first play, and lets it go once the player has chosen a play and snapped.
-    static Routine FirstPlay() {
+    static Routine FirstPlay(bool isPvp) {
         co_await WaitUntil([] { return Game::Instance() && Game::Instance()->PlayState() == ePlayState::Prep; });
         const Handle<Game> game = Game::Instance();
         if (!game) co_return;
@@ -124,6 +165,9 @@ private:
         Manager().InitBlocking(false);
         game->TimerPaused = true;
         if (opponent) opponent->IsPaused = true;
+        // A live match gives both sides time to settle before the first call.
+        if (isPvp) co_await WaitSeconds(3);
+        if (!game) co_return;
         if (slowMo) slowMo->TutorialPause = true;
 
         Manager().InitCloseOnAnyClick(kGameLayer, "plays", "FourthQuarter_Plays", false);
@@ -167,7 +211,7 @@ private:
         Log(4, "GoToGame");
         co_await Arrived("GameScreen");
         Log(5, "PlayGame");
-        co_await MatchEnd();
+        co_await MatchLessons::WaitForMatchEnd();
         Log(6, "FinishGame");
         Manager().EndGuide(false);
     }

@@ -7,8 +7,10 @@
 namespace Brim::LocalServer {
 
 int FuelTank::Units() const {
+    // A tank never drawn on is full, as the client counts it.
+    if (Timer() == 0 || m_period <= 0) return m_size;
     const double elapsed = m_now - Timer();
-    if (m_period <= 0 || elapsed >= m_size * m_period) return m_size;
+    if (elapsed >= m_size * m_period) return m_size;
     return static_cast<int>(elapsed / m_period);
 }
 

@@ -20,8 +20,11 @@ int PlayerFuel::GetFuel() const {
 int PlayerFuel::GetFuel(double fuelTimer, int maxFuel, float refilTime, float& waitTime) {
     const double elapsed = SyncedTime::GetCurrentTimeInSeconds() - fuelTimer;
     waitTime = 0;
+    // A tank that was never drawn on is full, not filling since the epoch: that would leave a slow tank empty, with
+    // a wait of decades.
+    if (fuelTimer == 0 || refilTime <= 0) return maxFuel;
     // Dividing the cap by the period instead can come out a hair short of a full tank.
-    if (refilTime <= 0 || elapsed >= static_cast<float>(maxFuel) * refilTime) return maxFuel;
+    if (elapsed >= static_cast<float>(maxFuel) * refilTime) return maxFuel;
 
     const float units = static_cast<float>(elapsed) / refilTime;
     const int fuel = Engine::FloorToInt(units);

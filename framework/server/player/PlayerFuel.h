@@ -19,7 +19,7 @@ public:
     int MaxFuel() const { return m_maxFuel; }
     double FuelTimer() const { return m_fuelTimer; }
     int GetFuel() const;
-    /// `waitTime` gets the seconds until the next unit; 0 when full.
+    /// `waitTime` gets the seconds until the next unit; 0 when full. A timer of 0, never set, is a full tank.
     int GetFuel(float& waitTime) const { return GetFuel(m_fuelTimer, m_maxFuel, m_timePerFuel, waitTime); }
     static int GetFuel(double fuelTimer, int maxFuel, float refilTime, float& waitTime);
     /// The seconds that an empty tank takes to pass `targetFuel`.

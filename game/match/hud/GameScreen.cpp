@@ -25,6 +25,7 @@
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/tutorial/MatchLessons.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 
@@ -74,10 +75,7 @@ void StartContextualLessons(const Game& game) {
     };
     if (game.PlayState() == Snap) tryLesson(eLesson::InGameSlowmo);
 
-    const Engine::Handle<Player>& carrier = game.LastBallHolder;
-    const bool wasScrambling = carrier && carrier->Role == eRole::qb && !carrier->FollowRouteWithBall();
-    if (IsAnyOf(game.PlayState(), {Tackled, Sacked}) && wasScrambling && !game.IsRealtime())
-        tryLesson(eLesson::QbRunSack);
+    if (MatchLessons::IsQbRunSackDue(game) && !game.IsRealtime()) tryLesson(eLesson::QbRunSack);
 }
 
 /// The other side plays on while the game is in the background, and will only wait so long.

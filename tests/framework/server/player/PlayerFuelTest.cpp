@@ -23,6 +23,14 @@ TEST_F(Fuel, GrowsOneUnitAPeriodUpToTheCap) {
     }
 }
 
+TEST_F(Fuel, ATimerNeverSetIsAFullTankHoweverSlowItFills) {
+    for (const float period : {3600.0f, 3.6e9f}) {
+        float wait = -1;
+        EXPECT_EQ(PlayerFuel::GetFuel(0, 5, period, wait), 5) << period;
+        EXPECT_EQ(wait, 0) << period << ": no countdown from the epoch";
+    }
+}
+
 TEST_F(Fuel, EmptiesAfterAFill) {
     PlayerFuel fuel;
     fuel.Init(5, 3600);

@@ -161,6 +161,48 @@ TEST_F(Hub, EveryEntryOfTheMenuLeadsToItsScreen) {
     EXPECT_EQ(leadsTo, expected);
 }
 
+TEST_F(Hub, EveryButtonOfTheHubAndItsTitleBarLeadsToItsScreen) {
+    const std::map<std::string, std::string> expected{
+        // The featured event and offer are list items, named by their place.
+        {"0", "EventPreviewScreen"},
+        {"Cash", "ResourceDialog"},
+        {"Clan", "ClanPlayerOwnerSelectScreen"},
+        {"Collection", "InventoryMarketplaceScreen"},
+        {"Crafting", "CraftingOverviewScreen"},
+        {"Crates", "StadiumCratesSlotScreen"},
+        {"Events", "EventsScreen"},
+        {"Gems", "ResourceDialog"},
+        {"HubAchievements", "AchievementDialog"},
+        {"HubInbox", "InboxScreen"},
+        {"League", "LeagueDialog"},
+        {"Market", "InventoryMarketplaceScreen"},
+        {"MyTeam", "EditTeamScreen"},
+        {"Offer(Clone)", "OfferPopupScreen"},
+        {"OpenCardOnTap", "BrimPlayerCardDialog"},
+        {"Pass", "ProgramLiveHubScreen"},
+        {"Play", "ModeSelectScreen"},
+        {"Player", "SettingsScreen"},
+        {"Shop", "ShopScreen"},
+        {"topbar_powerpass", "ProgramLiveHubScreen"},
+        {"Training", "TrainPlayerSlotScreen"},
+        {"XPRoad", "SettingsScreen"},
+    };
+    std::vector<Handle<Engine::Button>> buttons =
+        Screens().GetCurrentScreen()->GetComponentsInChildren<Engine::Button>();
+    for (const auto& button : TitleBar::Instance()->GetComponentsInChildren<Engine::Button>())
+        buttons.push_back(button);
+
+    std::map<std::string, std::string> leadsTo;
+    for (const Handle<Engine::Button>& button : buttons) {
+        button->onClick.Raise();
+        SettleScreens();
+        leadsTo[button->GetName()] = TopScreen();
+        for (int back = 0; back < 3 && TopScreen() != "GameHUBScreen"; ++back) PressBack();
+        ASSERT_EQ(TopScreen(), "GameHUBScreen") << "back from " << button->GetName();
+    }
+    EXPECT_EQ(leadsTo, expected);
+}
+
 TEST(QuickNavBadges, ACrateIsNamedWithoutItsTier) {
     for (auto [id, name] : {std::pair{"gold_tier_2", "gold"},
                             {"gold_", "gold"},

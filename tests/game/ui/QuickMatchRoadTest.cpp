@@ -2,6 +2,7 @@
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/server/GenericServerTransactionLogic.h"
+#include "game/config/rewards/RewardsDefinition.h"
 #include "game/config/shop/ShopParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/modes/PlayerQuickMatchData.h"
@@ -114,6 +115,12 @@ TEST_F(QuickMatchRoadTest, AChestIsCollectedAndTheGateBehindItIsPaidFor) {
     NodeWidget<SagaMapRewardNodeWidget>(11)->OnCollectClicked();
     Wait();
     EXPECT_EQ(Balance(eResourceType::cash), 5600);
+    ASSERT_EQ(TopScreen(), "RewardsScreen") << "what the chest held is shown";
+    const RewardsDefinition shown = Shown("rewards").To<RewardsDefinition>();
+    EXPECT_EQ(shown.GetResourceTypeAmount(eResourceType::cash), 600);
+    Flow().SendFlowEvent("ON_DONE");
+    Wait();
+    ASSERT_EQ(TopScreen(), "QuickMatchScreen");
     NodeWidget<SagaMapSectionNodeWidget>(12)->OnBuyClicked();
     Wait();
     Press("Spend");

@@ -16,6 +16,7 @@
 #include "game/ui/modes/saga/SagaMapMatchPreviewScreen.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shell/dialogs/RewardsScreen.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
 
 namespace Brim {
@@ -129,7 +130,18 @@ void SagaMapRewardNodeWidget::Refresh(const Ref<SagaMapData::Node>& node) {
 }
 
 void SagaMapRewardNodeWidget::OnCollectClicked() {
-    if (m_node->IsReady()) SubmitAndWait(m_node->Map->CreateCollectRewardNodeLogic(*m_node));
+    if (!m_node->IsReady()) return;
+    const SagaMapData::Logic logic = m_node->Map->CreateCollectRewardNodeLogic(*m_node);
+    FEFlowController& flows = *FEFlowController::Instance();
+    if (!flows.HandlesTransition("ON_REWARDS")) return SubmitAndWait(logic);
+    // What the reward held comes up over the map, as the server granted it.
+    RewardsScreen::InitScreen();
+    flows.SendFlowEvent("ON_REWARDS");
+    logic->Submit({this, [](const Ref<KW::Server::TransactionLogic>& done) {
+                       const auto& result = done.As<KW::Server::GenericServerTransactionLogic>()->GetResult();
+                       RewardsScreen::ShowRewards(result ? KW::DictReader(*result).Read<RewardsDefinition>("rewards")
+                                                         : RewardsDefinition());
+                   }});
 }
 
 void SagaMapSectionNodeWidget::Describe(Type<SagaMapSectionNodeWidget>& type) {

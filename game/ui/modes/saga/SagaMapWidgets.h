@@ -38,6 +38,7 @@ public:
 
     void Refresh(const Engine::Ref<SagaMapData::Node>& node) override;
     const Engine::Ref<SagaMapData::RewardNode>& Node() const { return m_node; }
+    /// Collects a ready reward; where the map's flow shows rewards, what the server granted comes up over the map.
     void OnCollectClicked();
 
 private:

@@ -53,15 +53,20 @@ def jump(left, right):
                  (0.88, CROUCH), (1, READY))
 
 
-def juke(sign):
-    """Plants the far foot and springs off it, in one running stride."""
+def juke(sign, across, ahead):
+    """Plants the far foot and springs off it, in one running stride: `across` metres aside, most of them early, and
+    `ahead` metres on at an even pace. The match holds the runner still meanwhile, so this is all the ground he covers."""
     def pose_at(time):
         pose = RUN.pose_at((time + (0 if sign > 0 else RUN.seconds / 2)) % RUN.seconds)
         return pose.but(tumble=lean.pose_at(time).tumble, shift=lean.pose_at(time).shift)
 
+    def travel_at(time):
+        share = min(time / RUN.seconds, 1)
+        return (sign * across * (1 - (1 - share) ** 1.5), 0, ahead * share)
+
     lean = keyed((0, STAND), (0.12, Pose(tumble=(0, sign * 18, -sign * 30), shift=(0, -0.12, 0))),
                  (0.4, Pose(tumble=(0, -sign * 10, sign * 16), shift=(0, -0.04, 0))), (RUN.seconds, STAND))
-    return RUN._replace(pose_at=pose_at)
+    return RUN._replace(pose_at=pose_at, travel_at=travel_at)
 
 
 SIDE_DIVE = keyed(
@@ -135,10 +140,11 @@ CLIPS = {
                        (0.58, CROUCH), (0.8, READY)),
     "JumpCatch": jump((-0.16, 0.55, 0.25), (0.16, 0.55, 0.25)),
     "JumpSwat": jump((-0.55, -0.3, 0.1), (0.25, 0.62, 0.15)),
-    "JukeLeft": juke(-1).travelling(-2.8, 0),
-    "JukeRight": juke(1).travelling(2.8, 0),
-    "TiredJukeLeft": juke(-1).travelling(-1.1, 0),
-    "TiredJukeRight": juke(1).travelling(1.1, 0),
+    # Ahead at about the pace of a fresh runner, and of an exhausted one.
+    "JukeLeft": juke(-1, 2.8, 4.5),
+    "JukeRight": juke(1, 2.8, 4.5),
+    "TiredJukeLeft": juke(-1, 1.1, 3.2),
+    "TiredJukeRight": juke(1, 1.1, 3.2),
 
     "Carry": held(Pose(r_hand=TUCK)).only(*RIGHT_ARM),
     "TiredCarry": held(Pose(chest=(26, 0, 0), head=(25, 0, 0), r_hand=TUCK)).only("Spine", "Head", *RIGHT_ARM),

@@ -95,6 +95,32 @@ TEST_F(Figure, AJukeStepsAside) {
     EXPECT_NEAR(player->Position().x - start, -2.6f, 0.3f);
 }
 
+TEST_F(Figure, AJukeUnderTheStickCutsAsideAndKeepsItsDirectionToTheEnd) {
+    for (const float side : {1.0f, -1.0f}) {
+        SetDown({.target = 10});
+        const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+        HandTo(carrier, ePlayState::Runner);
+        carrier->PlayStarted();
+        Match().SetMoveDir(Match().PlayDirection);
+        StepSeconds(0.6f);
+        const Vector3 start = carrier->Position();
+        const Vector3 aside = carrier->GetTransform()->Right() * side;
+        // As the controls do: after the step, before the animators.
+        Object swipe;
+        Match().m_onPostUpdate.Add(&swipe, [&] {
+            carrier->Juke(aside);
+            Match().m_onPostUpdate.Remove(&swipe);
+        });
+        StepSeconds(0.3f);
+        EXPECT_TRUE(carrier->IsJuking()) << side;
+        StepSeconds(0.5f);
+        EXPECT_FALSE(carrier->IsJuking()) << side;
+        EXPECT_GT(glm::dot(carrier->Position() - start, aside), 2.4f) << side;
+        EXPECT_GT(glm::dot(carrier->Velocity, Match().PlayDirection), 5) << side;
+        Match().CancelManualMove();
+    }
+}
+
 TEST_F(Figure, EachTakesTheStanceOfHisRoleAndTheQuarterbackThrows) {
     const PlayerHandle quarterback = Match().GetPlayer(eRole::qb);
     EXPECT_EQ(StateOf(Match().GetLinesmenBallHolder()), "ThreePoint");

@@ -161,9 +161,10 @@ Routine MatchBot::Throw(Handle<Player> receiver) {
     if (!pad) co_return;
     const Vector2 error = m_random.InsideUnitCircle() * kAimError;
 
-    m_right.Press(RightPad());
+    const Vector2 grip = PassGrip(forwards < 0);
+    m_right.Press(grip);
     co_await NextFrame();
-    m_right.MoveTo(RightPad() + Vector2(0, forwards * kStickPixels));
+    m_right.MoveTo(grip + Vector2(0, forwards * kStickPixels));
     for (const float end = Time::UnscaledNow() + kAimingTime; Time::UnscaledNow() < end;) {
         co_await NextFrame();
         if (!CanThrow()) break;

@@ -84,7 +84,7 @@ void ThrowTo(Driver& driver, const ScriptLine& line) {
     const float forwards = PlayerData::AreThrowControlsInverted() ? -1 : 1;
 
     Thumb thumb(0);
-    thumb.Press(Screen::Size() * Vector2(0.75f, 0.55f));
+    thumb.Press(PassGrip(forwards < 0));
     driver.Step();
     thumb.MoveTo(thumb.Position() + Vector2(0, forwards * kFirstPullPixels));
     driver.Step();

@@ -28,4 +28,9 @@ void Thumb::Tap(Vector2 point) {
     Lift();
 }
 
+Vector2 PassGrip(bool pullsBack) {
+    // Clear of the pause button.
+    return Screen::Size() * Vector2(0.75f, pullsBack ? 0.85f : 0.15f);
+}
+
 }  // namespace Brim

@@ -25,4 +25,8 @@ private:
     Engine::Vector2 m_position{0};
 };
 
+/// Where a thumb goes down to aim a pass: near the top of the right half when it pulls back, near the bottom when it
+/// pushes, so that the longest pass is within its reach.
+Engine::Vector2 PassGrip(bool pullsBack);
+
 }  // namespace Brim

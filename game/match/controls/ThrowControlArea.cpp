@@ -4,7 +4,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/SystemInfo.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/core/values/CurveUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -50,23 +49,18 @@ float AimDifficulty(float throwOffset) {
     return aim.m_aimDifficultyTransformation.Evaluate(std::max(0.0f, excess));
 }
 
-/// The way that a throw strays from its aim, in radians. Difficulty above 0 turns it away from the nearest receiver,
-/// and below 0 towards him.
-float ScatterAngle(const Game& game) {
+/// Part of the shorter way round from one angle to another, in radians.
+float TurnedTowards(float from, float to, float share) {
+    return from + Clamp01(share) * DeltaAngle(from * RadToDeg, to * RadToDeg) * DegToRad;
+}
+
+float DrawScatterAngle(const Game& game) {
     const float chance = Random::Shared().Range(0.0f, 2 * Pi);
     if (game.EligibleReceivers.empty()) return chance;
     const auto offsetOf = [&](const Handle<Player>& player) { return player->CurrentPos - game.AimPos; };
     const Vector3 toReceiver = offsetOf(
         std::ranges::min(game.EligibleReceivers, {}, [&](const auto& player) { return SqrLength(offsetOf(player)); }));
-    const float towards = std::atan2(toReceiver.z, toReceiver.x);
-    if (game.m_throwDifficulty <= 0) return Lerp(chance, towards, -game.m_throwDifficulty);
-
-    // Straight away from a receiver who stands in the line of the throw would still pass through his hands.
-    const Vector3 toPasser = offsetOf(game.BallHolder());
-    const Vector3 aside = glm::cross(glm::cross(toReceiver, toPasser), toPasser);
-    const float inLine = glm::dot(Normalized(toReceiver), Normalized(toPasser));
-    const float away = Lerp(towards + Pi, Repeat(std::atan2(aside.z, aside.x), 2 * Pi), 0.5f * inLine);
-    return Lerp(chance, away, game.m_throwDifficulty);
+    return ThrowControlArea::ScatterAngle(chance, game.m_throwDifficulty, toReceiver, offsetOf(game.BallHolder()));
 }
 
 }  // namespace
@@ -81,13 +75,22 @@ void ThrowControlArea::Describe(Type<ThrowControlArea>& type) {
         .Field("m_pivotShake", &ThrowControlArea::m_pivotShake)
         .Field("m_targetShake", &ThrowControlArea::m_targetShake)
         .Field("m_minShakeIterval", &ThrowControlArea::m_minShakeIterval)
-        .Field("m_maxShakeInterval", &ThrowControlArea::m_maxShakeInterval)
-        .Field("m_desktopScale", &ThrowControlArea::m_desktopScale);
+        .Field("m_maxShakeInterval", &ThrowControlArea::m_maxShakeInterval);
+}
+
+float ThrowControlArea::ScatterAngle(float chance, float difficulty, Vector3 toReceiver, Vector3 toPasser) {
+    const float towards = std::atan2(toReceiver.z, toReceiver.x);
+    if (difficulty <= 0) return TurnedTowards(chance, towards, -difficulty);
+
+    // Straight away from a receiver who stands in the line of the throw would still pass through his hands.
+    const Vector3 aside = glm::cross(glm::cross(toReceiver, toPasser), toPasser);
+    const float inLine = glm::dot(Normalized(toReceiver), Normalized(toPasser));
+    const float away = TurnedTowards(towards + Pi, std::atan2(aside.z, aside.x), 0.5f * inLine);
+    return TurnedTowards(chance, away, difficulty);
 }
 
 float ThrowControlArea::MetresPerPixel() const {
-    const float scale = SystemInfo::IsMobilePlatform() ? PadScale() : m_desktopScale;
-    return scale * g_tunables->THROW_SENSITIVITY / KW::DeviceSettings::GetScreenDPI();
+    return PadScale() * g_tunables->THROW_SENSITIVITY / KW::DeviceSettings::GetScreenDPI();
 }
 
 void ThrowControlArea::OnEnable() {
@@ -240,7 +243,7 @@ void ThrowControlArea::Throw() {
     m_dd->SetVariable("state", m_state);
     m_aimLine->GetSceneObject()->SetActive(false);
     const bool showTrail = game.GoodThrowCount >= ClientTweakParams::Instance()->m_numThrowsForBallTrail;
-    const float angle = ScatterAngle(game);
+    const float angle = DrawScatterAngle(game);
     const Vector3 landing = m_aimPos + m_throwOffset * Vector3(std::cos(angle), 0, std::sin(angle));
     game.PassToAngle(landing, m_throwAngle, m_gravity, showTrail, holder->SpecialPlayerType());
 }

@@ -36,6 +36,10 @@ public:
 
     /// How far the target moves for a pixel of drag.
     float MetresPerPixel() const;
+    /// The way that a pass strays from its aim, in radians from +x towards +z on the ground: `chance` turned by the
+    /// share `difficulty` of the shorter way towards the receiver nearest the aim when it is below 0, and away from
+    /// him when above, passing aside of a receiver who stands in the line of the throw. The offsets are from the aim.
+    static float ScatterAngle(float chance, float difficulty, Engine::Vector3 toReceiver, Engine::Vector3 toPasser);
 
     std::optional<Engine::Vector3> TargetAimPos;  ///< A lesson's: a throw that could not reach it is refused.
     Engine::Event<> m_onBadThrowAttempt;          ///< The finger lifted without having aimed forwards.
@@ -69,8 +73,6 @@ private:
     // Seconds for a step of the wander, at full difficulty and at none.
     float m_minShakeIterval = 0.05f;
     float m_maxShakeInterval = 0.3f;
-    /// Stands for the pad's scale in a window, whose inches already grow with it.
-    float m_desktopScale = 2.2f;
 
     eState m_state = eState::Ready;
     bool m_repositionOnTouch = true;

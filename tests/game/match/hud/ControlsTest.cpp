@@ -1,5 +1,6 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "framework/core/device/DeviceSettings.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/controls/ControlsArea.h"
@@ -106,24 +107,49 @@ TEST_F(Controls, APassIsAimedAndCompletedInEitherDirection) {
     }
 }
 
-TEST_F(Controls, TheSameShareOfAnyWindowCoversTheWholeRange) {
+TEST_F(Controls, AnInchOfDragMovesTheAimFifteenMetresAtThePadsScaleAndNoFurtherThanHeCanThrow) {
     for (const Vector2& size : {Vector2(1280, 720), Vector2(640, 360), Vector2(2560, 1440)}) {
         Screen::SetSize(ToInt(size.x), ToInt(size.y));
         LineUp(kPassPlay);
         Snap();
         const Brim::Player& qb = *Match().BallHolder();
-        Press(kRightThumb);
-        Move(kRightThumb - Vector2(0, 0.1f));
-        EXPECT_NEAR(Distance(Match().AimPos, qb.CurrentPos), 14.9f, 1) << size.y;
+        const Vector2 press{kRightThumb.x, 0.95f};
+        Press(press);
+        Move(press - Vector2(0, 0.05f));
+        const Vector3 before = Match().AimPos;
+        const float halfInch = KW::DeviceSettings::GetScreenDPI() / 2 / size.y;
+        Move(press - Vector2(0, 0.05f + halfInch));
+        // The layout, and the pad with it, is scaled by the window's height.
+        EXPECT_NEAR(Distance(Match().AimPos, before), 7.5f * size.y / 720, 0.3f) << size.y;
 
-        Move(kRightThumb - Vector2(0, 0.5f));
+        Move({press.x, 0});
         const Vector3 from = qb.Plan == ePlan::FollowRoute ? qb.FinalRoutePos() : qb.CurrentPos;
-        EXPECT_NEAR(Distance(Match().AimPos, from), qb.Stats->ThrowDist(), 0.5f) << size.y;
+        if (size.y > 720) EXPECT_NEAR(Distance(Match().AimPos, from), qb.Stats->ThrowDist(), 0.5f);
+        EXPECT_LE(Distance(Match().AimPos, from), qb.Stats->ThrowDist() + 0.01f) << size.y;
 
-        Move(kRightThumb);
+        Move(press);
         EXPECT_FALSE(Match().IsAiming()) << "coming back to the start calls the throw off";
-        Release(kRightThumb);
+        Release(press);
         EXPECT_EQ(State(), ePlayState::Snap);
+    }
+}
+
+TEST(ThrowScatter, LeansTheShorterWayTowardsTheReceiverOrAwayFromHimWhereverHeStands) {
+    constexpr float share = 0.6f;
+    const auto gap = [](float a, float b) { return std::abs(DeltaAngle(a * RadToDeg, b * RadToDeg)); };
+    for (int receiver = 0; receiver < 8; ++receiver) {
+        const float towards = (receiver * 45 - 180) * DegToRad;
+        const Vector3 toReceiver(std::cos(towards), 0, std::sin(towards));
+        // The passer stands square to the line from the aim to the receiver.
+        const Vector3 toPasser = glm::cross(Axis::Up, toReceiver) * 20.0f;
+        for (int draw = 0; draw < 36; ++draw) {
+            const float chance = draw * 10 * DegToRad;
+            const float pulled = ThrowControlArea::ScatterAngle(chance, -share, toReceiver, toPasser);
+            EXPECT_NEAR(gap(pulled, towards), (1 - share) * gap(chance, towards), 0.01f) << receiver << " " << draw;
+            const float pushed = ThrowControlArea::ScatterAngle(chance, share, toReceiver, toPasser);
+            EXPECT_NEAR(gap(pushed, towards + Pi), (1 - share) * gap(chance, towards + Pi), 0.01f)
+                << receiver << " " << draw;
+        }
     }
 }
 
@@ -148,7 +174,7 @@ TEST_F(Controls, TheStandardSchemeAimsWithTheFinger) {
     Snap();
     const Vector3 qb = Match().BallHolder()->CurrentPos;
     Press(kRightThumb);
-    Move(kRightThumb + Vector2(0.05f, 0.1f));
+    Move(kRightThumb + Vector2(0.08f, 0.15f));
     EXPECT_GT(Match().AimPos.x, qb.x + 5);
     EXPECT_GT(Match().AimPos.z, qb.z + 10);
 }

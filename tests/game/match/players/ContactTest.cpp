@@ -1,5 +1,7 @@
 #include "tests/game/match/players/PlayerTest.h"
 
+#include "game/match/strategy/PlayerOverlapResolver.h"
+
 namespace Tests {
 
 using namespace Brim;
@@ -80,6 +82,35 @@ TEST_P(PlayerTest, ADefenderWithTheAngleBringsDownARunner) {
             if (defender->IsDiving()) tackled |= defender->TestForDiveSuccess(runner, 1.3f);
         });
         EXPECT_TRUE(tackled) << x << ", " << z;
+    }
+}
+
+TEST_P(PlayerTest, AChaserWhoRunsHimDownFromBehindDivesRatherThanRunningAtHisBack) {
+    // They touch at the contact distance of the tackles, as in the match, and push each other apart there.
+    const Handle<PlayerOverlapResolver> resolver = SceneObject::FindFirst<PlayerOverlapResolver>();
+    resolver->m_overlapDist = Config().m_tackleSettings.m_overlapDist;
+    for (auto [behind, stamina] : {std::pair{1.4f, 1.0f}, {3.0f, 1.0f}, {6.0f, 0.3f}}) {
+        RemovePlayers();
+        const PlayerHandle runner = Carrier(0, 0, 7);
+        runner->Stamina = stamina;
+        const PlayerHandle chaser = Defender(eRole::ss, 0, -behind);
+        chaser->Velocity = Dir(0, 7);
+        const std::vector<PlayerHandle> both{runner, chaser};
+        bool tackled = false;
+        for (int step = 0; step < 5 / FrameTime && !tackled; ++step) {
+            Step();
+            for (const PlayerHandle& player : both) player->PreUpdate();
+            runner->HeadforDirection(Dir(0, 1));
+            if (chaser->Plan != ePlan::InterceptPlayer && !chaser->IsDiving()) chaser->HeadForPlayer(runner);
+            chaser->ContinuePlan();
+            if (chaser->IsDiving()) tackled = chaser->TestForDiveSuccess(runner, 1.3f);
+            resolver->Tick(ePlayState::Runner, both);
+            for (const PlayerHandle& player : both) {
+                player->CurrentPos += player->MoveDelta + player->PushAmount;
+                player->GetTransform()->SetPosition(player->CurrentPos);
+            }
+        }
+        EXPECT_TRUE(tackled) << behind;
     }
 }
 

@@ -257,7 +257,8 @@ void GameScreen::ShowSituation(const Game& game) {
 }
 
 void GameScreen::ShowCommentary(const Game& game) {
-    if (game.IsSimulation()) {
+    // The rules may end a quarter in the middle of a simulated step, whose own line is then not yet set.
+    if (game.IsSimulation() && game.PlayState() != ePlayState::EndOfQuarter) {
         m_dd->SetVariable("play_state_commentary", game.SimulationCommentary());
         m_dd->SetVariable("play_state_team_callout", game.SimulationTeamCallout());
         return;

@@ -45,6 +45,18 @@ TEST_F(Hud, NamesTheDownAndDistance) {
     EXPECT_TRUE(Shows("11 yards"));
 }
 
+TEST_F(Hud, TheEndOfTheMatchIsCalledWhenTheOpponentsDriveRunsOutTheClock) {
+    StartMatch();
+    // The first ends as the defence test is set up, the second after a touchdown and its extra point.
+    for (const float time : {4.0f, 20.0f}) {
+        LineUp({.quarter = Game::LAST_QUARTER, .time = time, .target = 10});
+        Match().StartSimulationHandover();
+        ASSERT_TRUE(StepUntilState(EndOfQuarter, 60)) << time;
+        Step(2);
+        EXPECT_TRUE(Shows("That's full time.")) << time;
+    }
+}
+
 TEST_F(Hud, OnlyAShortTapAfterAMomentSnapsTheBallUntilThePlayClockDoes) {
     StartMatch();
     SetDown({.target = 10});

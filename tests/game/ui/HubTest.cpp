@@ -5,12 +5,14 @@
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "game/config/client/TutorialParams.h"
 #include "game/config/client/XPRewardRoadParams.h"
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerCampaignData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
+#include "game/playerdata/programs/PlayerFtueTaskData.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/playerdata/requests/SetPlayerAffiliationLogic.h"
 #include "game/playerdata/team/PlayerTeamData.h"
@@ -275,6 +277,22 @@ TEST_F(Hub, ContinueLeadsBackIntoTheModePlayedLast) {
         SettleScreens();
         ASSERT_EQ(TopScreen(), "GameHUBScreen");
     }
+}
+
+TEST_F(Hub, ModeSelectOffersFirstStepsOnlyWhileTheRookiePassRuns) {
+    const auto firstSteps = [this] {
+        Menu().OnModeSelectClicked();
+        SettleScreens();
+        EXPECT_EQ(TopScreen(), "ModeSelectScreen");
+        const bool isShown = Screens().GetCurrentScreen()->GetComponent<UIDataDictionary>()->GetBool("show_ftue");
+        Menu().OnHomeClicked();
+        SettleScreens();
+        return isShown;
+    };
+    ASSERT_TRUE(PlayerData::GetFtueTaskData()->ShowFtuePass());
+    EXPECT_TRUE(firstSteps());
+    Push("setPlayerLevel", {{"level", TutorialParams::Instance()->m_newPlayerLevel}});
+    EXPECT_FALSE(firstSteps()) << "a coach past the rookie levels";
 }
 
 TEST_F(Hub, TheMenuListsOnlyTheThreeMostUrgentThings) {

@@ -149,6 +149,17 @@ TEST_F(ClanServer, AFoundedClanIsFoundAndJoinedByAnotherAndLeftAgain) {
                       {"lang_code", "en"},
                       {"reject_bad_words", true}}),
               "NAME_NOT_PERMITTED");
+    // A clan's symbol is one that has a crest to show.
+    for (const int symbol : {-1, 12})
+        EXPECT_EQ(Status(m_other, "createClan",
+                         {{"name", "ODD ONES"},
+                          {"motto", ""},
+                          {"join_criteria", "EVERYONE"},
+                          {"symbol", symbol},
+                          {"lang_code", "en"},
+                          {"reject_bad_words", true}}),
+                  "INVALID")
+            << symbol;
     for (const char* criteria : {"DISBANDED", "100001", "E"})
         EXPECT_EQ(Fetch(Prepare("createClan", {{"name", "ODD ONES"},
                                                {"motto", ""},

@@ -1,4 +1,4 @@
-"""The clubs, in the order of BrimStructure::eTeam, and arithmetic on their "#RRGGBB" colours."""
+"""The clubs, in the order of BrimStructure::eTeam, the clans' crests, and arithmetic on "#RRGGBB" colours."""
 
 import csv
 from collections import namedtuple
@@ -8,6 +8,12 @@ Club = namedtuple("Club", "id city name abbreviation primary secondary trim shap
 
 with open(Path(__file__).with_name("clubs.csv"), newline="") as table:
     CLUBS = [Club(**row) for row in csv.DictReader(table)]
+
+# A clan's crest is its symbol, drawn as a club's crest is; a clan's symbol is its row here.
+ClanCrest = namedtuple("ClanCrest", "symbol primary secondary trim shape motif")
+
+with open(Path(__file__).with_name("clan_crests.csv"), newline="") as table:
+    CLAN_CRESTS = [ClanCrest(**row) for row in csv.DictReader(table)]
 
 NO_CLUB = Club("free_agent", "Free", "Agents", "FA", "#34457F", "#F4F7FF", "#9AA8D1", "shield", "football")
 

@@ -11,7 +11,7 @@ import kits
 import portraits
 import training
 import upgrades
-from clubs import CLUBS, NO_CLUB
+from clubs import CLAN_CRESTS, CLUBS, NO_CLUB
 
 
 def club_texts():
@@ -34,6 +34,8 @@ def files():
         yield f"Textures/TeamLogos_Sm/{club.id}.svg", crests.crest(club, 128)
         for kit_type, kit in kits.kits_of(club).items():
             yield f"Materials/Kits/{club.id}_{kit_type}.xml", kit.material()
+    for clan in CLAN_CRESTS:
+        yield f"Textures/ClanCrests/{clan.symbol}.svg", crests.crest(clan, 256)
 
 
 def main():

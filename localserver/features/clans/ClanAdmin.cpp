@@ -245,7 +245,7 @@ void ClanSettings(Request& request) {
     if (const std::string status = MottoStatus(*clan, Engine::Trim(request.Text("motto"))); status != "SUCCESS")
         Decline(status);
     clan->Set("join_criteria", joinCriteria);
-    clan->Set("symbol", request.Int("symbol"));
+    clan->Set("symbol", SymbolOf(request));
     clan->Set("lang", request.Text("lang_code"));
 
     Notify(request, *clan, "settings");

@@ -214,6 +214,14 @@ std::optional<Dictionary> FindClan(Request& request, const std::string& clanId) 
     return clan.AsDictionary();
 }
 
+int SymbolOf(Request& request) {
+    // As many as the clan crests drawn by the league's generator.
+    constexpr int kSymbols = 12;
+    const int symbol = request.Int("symbol");
+    if (symbol < 0 || symbol >= kSymbols) Decline("INVALID");
+    return symbol;
+}
+
 Dictionary ClanOrDecline(Request& request, const std::string& clanId, const std::string& status) {
     const auto clan = FindClan(request, clanId);
     if (!clan) Decline(status);

@@ -33,6 +33,8 @@ Dictionary NewClan(const std::string& id, const std::string& name, const std::st
 /// The letter of a way to join that a clan may be set to, by its name ("EVERYONE", "INVITE_ONLY", "APPLICATION").
 /// Rejects the request for any other.
 std::string JoinLetterOf(const std::string& name);
+/// The request's "symbol": one of the clan symbols that have a crest to show. Declines "INVALID" for any other.
+int SymbolOf(Request& request);
 /// "SUCCESS", or why a clan may not take the name: "NAME_NOT_PERMITTED" or "NOT_AVAILABLE" (to another clan).
 std::string CheckName(Request& request, const std::string& name, const std::string& clanId);
 bool IsPermittedMotto(const std::string& motto);

@@ -108,6 +108,7 @@ void CreateClan(Request& request) {
     if (const std::string status = CheckName(request, name, ""); status != "SUCCESS")
         Decline(status == "NOT_AVAILABLE" ? "NAME_NOT_AVAILABLE" : status);
     if (!IsPermittedMotto(motto)) Decline("MOTTO_NOT_PERMITTED");
+    const int symbol = SymbolOf(request);
 
     const Dictionary clans = AllClans(request);
     const Dictionary document = request.Shared().Document("clans");
@@ -115,7 +116,7 @@ void CreateClan(Request& request) {
     document.Set("next_id", number);
     const std::string id = "c" + std::to_string(number);
 
-    const Dictionary clan = NewClan(id, name, motto, joinCriteria, request.Int("symbol"), request.Now());
+    const Dictionary clan = NewClan(id, name, motto, joinCriteria, symbol, request.Now());
     clan.Set("lang", request.Field<std::string>("lang_code", "en"));
     clan.Set("owner", request.Player().Id());
     clans.Set(id, clan);

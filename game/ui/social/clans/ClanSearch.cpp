@@ -195,6 +195,7 @@ void RecruitingClanItem::OnInitItem(int index, const Value& data) {
                       {"clan_id", clan->m_clanId},
                       {"owner_name", clan->m_ownerName},
                       {"num_members", Format("{0}/{1}", clan->m_numMembers, SizeLimit())},
+                      {"symbol", clan->m_symbol},
                       {"index", index}});
     TutorialMaskTarget::NameUnder(*this, std::to_string(index));
 }

@@ -176,8 +176,9 @@ void TestControls::ReleaseDue() {
 void TestControls::Record(const HttpRequest& http) {
     const List headers;
     for (const auto& [name, value] : http.headers) headers.Add(List{name, value});
-    if (m_recorded.Count() == kMostRecorded) m_recorded.Items().erase(m_recorded.Items().begin());
-    m_recorded.Add(Dictionary{{"method", http.method}, {"path", http.path}, {"headers", headers}, {"body", http.body}});
+    if (std::ssize(m_recorded) == kMostRecorded) m_recorded.pop_front();
+    m_recorded.push_back(
+        Dictionary{{"method", http.method}, {"path", http.path}, {"headers", headers}, {"body", http.body}});
 }
 
 std::optional<TestControls::Mishap> TestControls::TakeMishap(const HttpRequest& http) {
@@ -261,8 +262,8 @@ void TestControls::Release(Request& request) {
 }
 
 void TestControls::ListRequests(Request& request) {
-    request.Reply({{"requests", m_recorded}, {"held", m_held.size()}});
-    if (request.Field("clear", false)) m_recorded = List();
+    request.Reply({{"requests", List(std::vector(m_recorded.begin(), m_recorded.end()))}, {"held", m_held.size()}});
+    if (request.Field("clear", false)) m_recorded.clear();
 }
 
 }  // namespace Brim::LocalServer

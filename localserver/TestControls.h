@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <list>
 #include <random>
@@ -71,7 +72,7 @@ private:
     std::list<Mishap> m_mishaps;
     std::list<HeldAnswer> m_held;
     std::optional<Chaos> m_chaos;
-    List m_recorded;
+    std::deque<Value> m_recorded;  ///< The latest requests, oldest first.
 };
 
 }  // namespace Brim::LocalServer

@@ -6,13 +6,16 @@
 #include <fstream>
 
 #include "apps/brim-bench/OffscreenEngine.h"
+#include "apps/brim-bench/ThreadClock.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/Gpu.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/events/EventSystem.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/devtools/drive/Driver.h"
 #include "game/harness/Autoplay.h"
@@ -30,7 +33,8 @@ constexpr double kMaxSlowStep = 0.02;   ///< Of a step, at the 99th percentile.
 constexpr double kMaxFrameRatio = 14;   ///< Times a frame that draws one full-screen textured quad.
 constexpr int kMaxDrawCalls = 150;
 constexpr int kMaxTriangles = 30'000;
-constexpr double kMaxLoadingSeconds = 2;  ///< Wall time.
+constexpr double kMaxRaycastShare = 0.05;  ///< Of a frame in which a finger is down.
+constexpr double kMaxLoadingSeconds = 2;   ///< Wall time.
 constexpr double kMaxResidentMegabytes = 400;
 constexpr double kMaxGrowth = 0.05;
 constexpr int kMatchesForGrowth = 30;
@@ -105,6 +109,43 @@ void MatchStep(benchmark::State& state) {
 }
 
 BENCHMARK(MatchStep)->Iterations(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+/// Finding what lies under each finger, against the whole frame, over the frames of a headless match in which the bot
+/// has a finger down. Both are on the thread's own clock, so that neither counts waits for the server.
+void TouchRaycast(benchmark::State& state) {
+    std::vector<double> frames;
+    std::vector<double> raycasts;
+    for (auto _ : state) {
+        const TemporaryFolder newPlayer;
+        Driver driver(NewPlayer(newPlayer, 1, true));
+        driver.Start();
+        LoadQuickMatch(driver, Overrides(), 1);
+        double frameStart = ThreadSeconds();
+        Autoplay(driver, 1, [&] {
+            const double frame = ThreadSeconds() - frameStart;
+            const std::vector<Touch>& touches = Input::Touches();
+            if (!touches.empty()) {
+                frames.push_back(frame);
+                raycasts.push_back(SecondsFor([&] {
+                    for (const Touch& touch : touches)
+                        benchmark::DoNotOptimize(EventSystem::RaycastAll(touch.position));
+                }));
+            }
+            frameStart = ThreadSeconds();
+        });
+        driver.Stop();
+        state.SetIterationTime(Mean(raycasts));
+    }
+    const double share = Mean(raycasts) / Mean(frames);
+    state.counters["touch_frames"] = static_cast<double>(frames.size());
+    state.counters["raycast_us"] = 1e6 * Mean(raycasts);
+    state.counters["frame_us"] = 1e6 * Mean(frames);
+    state.counters["percent"] = 100 * share;
+    if (frames.empty() || share > kMaxRaycastShare)
+        state.SkipWithError(fmt::format("the raycast is {:.1f}% of a touch frame", 100 * share).c_str());
+}
+
+BENCHMARK(TouchRaycast)->Iterations(1)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 /// The median frame of an engine that draws nothing but one texture over the whole window.
 double QuadFrameSeconds(int frames) {
@@ -218,16 +259,17 @@ void Loading(benchmark::State& state) {
 
 BENCHMARK(Loading)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-/// Plays a whole match, drawing one frame in thirty so that everything a drawn match holds is made, then restarts the
-/// client on the same window, as a player would. Returns the resident set at the end of the match, and the heap in use
-/// after the restart.
+/// Plays a whole match drawn in every frame, as a player sees it, then restarts the client on the same window, as a
+/// player would. Returns the resident set at its peak during the match, and the heap in use after the restart.
 std::pair<double, double> MatchAndRestart(Driver& driver, std::uint64_t seed) {
     LoadQuickMatch(driver, kSureLoss, seed);
-    int frame = 0;
-    Autoplay(driver, seed, [&] { Frame::SetDrawing(++frame % 30 == 0); });
-    const double resident = ResidentMegabytes();
+    double peak = ResidentMegabytes();
+    Autoplay(driver, seed, [&] {
+        Frame::SetDrawing(true);
+        peak = std::max(peak, ResidentMegabytes());
+    });
     driver.Restart(kRestartGap);
-    return {resident, HeapMegabytes()};
+    return {peak, HeapMegabytes()};
 }
 
 /// The client's memory in a match, and how much it has grown after many matches and restarts in one process.
@@ -238,10 +280,13 @@ void Memory(benchmark::State& state) {
         const TemporaryFolder player;
         Driver driver(NewPlayer(player, 1, false));
         driver.Start();
-        for (int match = 0; match <= kMatchesForGrowth; ++match) {
+        for (int match = 0; match <= state.range(0); ++match) {
             const auto [inMatch, afterRestart] = MatchAndRestart(driver, match + 1);
             resident.push_back(inMatch);
             heap.push_back(afterRestart);
+            // The whole run takes the best part of an hour, drawn.
+            fmt::print(stderr, "Memory: match {}, {:.0f} MB at the peak, {:.0f} MB of heap after the restart\n", match,
+                       inMatch, afterRestart);
         }
         driver.Stop();
         state.SetIterationTime(resident.back());
@@ -252,7 +297,7 @@ void Memory(benchmark::State& state) {
     const double last = resident.back();
     state.counters["first_match_mb"] = first;
     state.counters["peak_mb"] = std::ranges::max(resident);
-    state.counters["after_30_mb"] = last;
+    state.counters["last_match_mb"] = last;
     state.counters["growth_percent"] = 100 * (last - first) / first;
     if (std::ranges::max(resident) > kMaxResidentMegabytes || last > first * (1 + kMaxGrowth))
         state.SkipWithError(fmt::format("{:.0f} MB in the first match, {:.0f} MB at the most, {:.0f} MB in the last; "
@@ -261,7 +306,7 @@ void Memory(benchmark::State& state) {
                                 .c_str());
 }
 
-BENCHMARK(Memory)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+BENCHMARK(Memory)->Arg(kMatchesForGrowth)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
 
 }  // namespace
 }  // namespace Brim

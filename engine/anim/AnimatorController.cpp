@@ -83,8 +83,8 @@ AnimatorController::AnimatorController(const XmlNode& element) {
 }
 
 std::optional<int> AnimatorController::FindParameter(std::string_view name) const {
-    const auto parameter = std::ranges::find(parameters, name, &Parameter::name);
-    return parameter != parameters.end() ? std::optional<int>(parameter - parameters.begin()) : std::nullopt;
+    const auto parameter = m_parameterIndex.find(name);
+    return parameter != m_parameterIndex.end() ? std::optional(parameter->second) : std::nullopt;
 }
 
 void AnimatorController::ReadParameter(const XmlNode& element) {
@@ -92,6 +92,7 @@ void AnimatorController::ReadParameter(const XmlNode& element) {
     const FieldReader reader;
     const std::string& name = element.Require("name").value;
     if (FindParameter(name)) element.Fail("there is already a parameter '" + name + "'");
+    m_parameterIndex.emplace(name, static_cast<int>(parameters.size()));
     parameters.push_back(
         {name, reader.Get(element, "type", eParameterType::Float), reader.Get<Value>(element, "value").ToFloat()});
 }

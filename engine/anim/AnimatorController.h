@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -95,7 +96,14 @@ private:
     std::optional<int> OptionalParameter(const XmlNode& element, std::string_view attribute) const;
     Ref<AnimationClip> RequireClip(const XmlAttribute& name) const;
 
+    /// Hashes text and views of it alike, so that a lookup by view makes no string.
+    struct NameHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+
     std::vector<Ref<AnimationClip>> m_clips;
+    /// Parameters are set by name many times a frame, and a controller has dozens.
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_parameterIndex;
 };
 
 }  // namespace Engine

@@ -200,6 +200,10 @@ bool HttpExchange::WaitForAll(std::chrono::milliseconds patience) {
     return true;
 }
 
+void HttpExchange::WaitForActivity(std::chrono::milliseconds patience) {
+    Transport::Get()->WaitForActivity(static_cast<int>(patience.count()));
+}
+
 HttpReply HttpExchange::Fetch(HttpCall call) {
     HttpExchange exchange(std::move(call));
     while (!exchange.Poll()) Transport::Get()->WaitForActivity(kWaitSliceMs);

@@ -43,6 +43,8 @@ public:
     static int InFlight();
     /// Blocks until none is in flight, or `patience` runs out (false). A virtual clock is held with this.
     static bool WaitForAll(std::chrono::milliseconds patience = std::chrono::minutes(1));
+    /// Blocks until some exchange of the process has news, or `patience` runs out; then Poll moves them on.
+    static void WaitForActivity(std::chrono::milliseconds patience);
     /// Sends a call and blocks until it is done. For tools and tests; the game polls.
     static HttpReply Fetch(HttpCall call);
 

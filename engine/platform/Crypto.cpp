@@ -1,10 +1,12 @@
 #include "engine/platform/Crypto.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 
+#include <array>
 #include <charconv>
 #include <climits>
 #include <memory>
@@ -70,9 +72,42 @@ std::string Hash(eHash hash, std::string_view data) {
     return digest;
 }
 
+namespace {
+
+using MacContext = std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)>;
+
+/// Finding the algorithm by name costs more than signing a short request, so each thread keeps one context a hash,
+/// which each key then initialises afresh.
+EVP_MAC_CTX& HmacContext(eHash hash) {
+    static const std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr),
+                                                                       EVP_MAC_free);
+    if (!mac) ThrowLibraryFailed();
+    thread_local std::array<MacContext, 3> contexts{MacContext(nullptr, EVP_MAC_CTX_free),
+                                                    MacContext(nullptr, EVP_MAC_CTX_free),
+                                                    MacContext(nullptr, EVP_MAC_CTX_free)};
+    MacContext& context = contexts.at(static_cast<size_t>(hash));
+    if (!context) {
+        MacContext made(EVP_MAC_CTX_new(mac.get()), EVP_MAC_CTX_free);
+        Require(made != nullptr);
+        std::string name = EVP_MD_get0_name(Algorithm(hash));
+        const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, name.data(), 0),
+                                         OSSL_PARAM_construct_end()};
+        Require(EVP_MAC_CTX_set_params(made.get(), parameters));
+        context = std::move(made);
+    }
+    return *context;
+}
+
+}  // namespace
+
 std::string Hmac(eHash hash, std::string_view key, std::string_view data) {
+    EVP_MAC_CTX& context = HmacContext(hash);
     std::string digest(EVP_MD_get_size(Algorithm(hash)), '\0');
-    Require(HMAC(Algorithm(hash), In(key), Length(key), In(data), data.size(), Out(digest), nullptr));
+    size_t written = 0;
+    Require(EVP_MAC_init(&context, In(key), key.size(), nullptr));
+    Require(EVP_MAC_update(&context, In(data), data.size()));
+    Require(EVP_MAC_final(&context, Out(digest), &written, digest.size()));
+    digest.resize(written);
     return digest;
 }
 

@@ -23,7 +23,10 @@ void Component::DestroyImmediate() {
     const Handle<SceneObject> object = m_object;
     NotifyDestroyed();
     EndLife();
-    if (object) std::erase(object->m_components, self);
+    if (object) {
+        std::erase(object->m_components, self);
+        object->m_memo = {};
+    }
     World::Instance().Bury(self);
 }
 

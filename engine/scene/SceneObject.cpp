@@ -131,6 +131,7 @@ void SceneObject::Attach(const Ref<Component>& component) {
     AddRequirements(*component);
     component->m_object = this;
     m_components.push_back(component);
+    m_memo = {};
     component->WakeIfDue();
     component->EnableOrDisableIfDue();
 }

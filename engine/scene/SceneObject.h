@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -128,6 +129,14 @@ public:
     bool SendMessage(std::string_view handler, std::span<const Value> arguments = {}) const;
     bool SendMessage(std::string_view handler, const Value& argument) const;
 
+    /// Room for a system above the scene to remember what it found among this object's components, such as a canvas
+    /// walk does for every object under a finger. Any change of the components empties it.
+    struct ComponentMemo {
+        std::array<Component*, 5> found{};
+        bool isFilled = false;
+    };
+    ComponentMemo& Memo() const { return m_memo; }
+
     std::string tag;
 
 private:
@@ -177,6 +186,7 @@ private:
     Handle<Transform> m_transform;
     Handle<Scene> m_scene;  ///< Only of an object without a parent.
     std::vector<Ref<Component>> m_components;
+    mutable ComponentMemo m_memo;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;

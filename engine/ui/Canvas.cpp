@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/core/Cast.h"
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
@@ -30,14 +31,20 @@ public:
 
     /// Those that are shown and sorted by themselves.
     std::vector<Handle<Canvas>> BackToFront() {
-        std::vector<Handle<Canvas>> shown = All();
-        std::erase_if(shown, [](const auto& canvas) { return !canvas->IsShown() || !canvas->IsSortedByItself(); });
-        std::ranges::stable_sort(shown, {}, [](const Handle<Canvas>& canvas) {
+        using Key = std::tuple<bool, float, int, float>;
+        // Each key is worked out once: a sort would ask for it a few times a canvas.
+        std::vector<std::pair<Key, Handle<Canvas>>> sorted;
+        for (const Handle<Canvas>& canvas : All()) {
+            if (!canvas->IsShown() || !canvas->IsSortedByItself()) continue;
             const Handle<Camera> camera = canvas->EventCamera();
             const float distance =
                 camera ? Length(canvas->GetTransform()->Position() - camera->GetTransform()->Position()) : 0;
-            return std::tuple(!camera, camera ? camera->depth : 0, canvas->sortingOrder, -distance);
-        });
+            sorted.emplace_back(Key(!camera, camera ? camera->depth : 0, canvas->sortingOrder, -distance), canvas);
+        }
+        std::ranges::stable_sort(sorted, {}, &std::pair<Key, Handle<Canvas>>::first);
+        std::vector<Handle<Canvas>> shown;
+        shown.reserve(sorted.size());
+        for (auto& [key, canvas] : sorted) shown.push_back(std::move(canvas));
         return shown;
     }
 
@@ -135,7 +142,22 @@ void Canvas::Awake() {
     FitToScreen();
 }
 
-Handle<Canvas> Canvas::RootCanvas() const { return GetSceneObject()->GetComponentsInParent<Canvas>(true).back(); }
+/// Visits the canvases of this object and of those above it, nearest first, until the visitor returns false.
+template <class Visit>
+bool EveryCanvasUp(const Canvas& canvas, Visit&& visit) {
+    for (const Transform* at = canvas.GetTransform().Get(); at; at = at->Parent().Get()) {
+        for (const Ref<Component>& component : at->GetSceneObject()->Components()) {
+            if (const Canvas* found = CachedCast<const Canvas>(component.Get()); found && !visit(*found)) return false;
+        }
+    }
+    return true;
+}
+
+Handle<Canvas> Canvas::RootCanvas() const {
+    const Canvas* root = this;
+    EveryCanvasUp(*this, [&](const Canvas& canvas) { return root = &canvas, true; });
+    return Handle<Canvas>(const_cast<Canvas*>(root));
+}
 
 Canvas::eRenderMode Canvas::RenderMode() const {
     const Canvas& root = *RootCanvas();
@@ -179,8 +201,7 @@ void Canvas::FitToScreen() {
 bool Canvas::IsSortedByItself() const { return overrideSorting || RootCanvas() == this; }
 
 bool Canvas::IsShown() const {
-    return IsActiveAndEnabled() &&
-           std::ranges::all_of(GetSceneObject()->GetComponentsInParent<Canvas>(true), &Canvas::IsEnabled);
+    return IsActiveAndEnabled() && EveryCanvasUp(*this, [](const Canvas& canvas) { return canvas.IsEnabled(); });
 }
 
 bool Canvas::IsDrawnIn(const View& view) const {

@@ -121,6 +121,7 @@ void Database::MoveIntoMemory() {
         if (!copied) copied = CopyInto(memory, OpenToRead(m_file, immutable).get());
     if (!copied) throw std::runtime_error("The store cannot be written, nor read: " + m_cannotWrite);
 
+    m_statements.clear();
     m_connection = std::move(moved);
     m_inMemory = true;
     Engine::Log::Error("Nothing can be saved in " + m_file.parent_path().string() + ": " + m_cannotWrite +
@@ -128,10 +129,24 @@ void Database::MoveIntoMemory() {
     Check(sqlite3_exec(memory, kSetUp, nullptr, nullptr, nullptr));
 }
 
-std::vector<Database::Row> Database::Run(const char* sql, Arguments arguments) {
+sqlite3_stmt* Database::Prepared(const char* sql) {
+    if (const auto known = m_statements.find(std::string_view(sql)); known != m_statements.end())
+        return known->second.get();
     sqlite3_stmt* statement = nullptr;
-    Check(sqlite3_prepare_v2(m_connection.get(), sql, -1, &statement, nullptr));
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> owner(statement, sqlite3_finalize);
+    Statement owner(nullptr, sqlite3_finalize);
+    const int result = sqlite3_prepare_v2(m_connection.get(), sql, -1, &statement, nullptr);
+    owner.reset(statement);
+    Check(result);
+    return m_statements.emplace(sql, std::move(owner)).first->second.get();
+}
+
+std::vector<Database::Row> Database::Run(const char* sql, Arguments arguments) {
+    sqlite3_stmt* statement = Prepared(sql);
+    // Ready for the next run, whatever becomes of this one.
+    const std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> rewind(statement, [](sqlite3_stmt* used) {
+        sqlite3_reset(used);
+        sqlite3_clear_bindings(used);
+    });
 
     int index = 0;
     for (const auto& argument : arguments)

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Brim::LocalServer {
 
@@ -44,17 +46,25 @@ public:
     /// Why nothing can be saved; empty while the file takes what is written.
     const std::string& CannotWrite() const { return m_cannotWrite; }
 
-    /// Runs one statement, with an argument for each "?" in it.
+    /// Runs one statement, with an argument for each "?" in it. Each text is compiled once, and kept.
     std::vector<Row> Run(const char* sql, Arguments arguments = {});
     /// The first column of the first row.
     std::optional<std::string> Find(const char* sql, Arguments arguments = {});
 
 private:
+    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+    struct TextHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+
     void Check(int result);
     void MoveIntoMemory();
+    sqlite3_stmt* Prepared(const char* sql);
 
     std::filesystem::path m_file;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> m_connection;
+    /// By their text; they belong to the connection, so they go before it does.
+    std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> m_statements;
     std::string m_cannotWrite;
     bool m_inMemory = false;
 };

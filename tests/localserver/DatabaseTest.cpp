@@ -73,5 +73,22 @@ TEST(Database, MovesIntoMemoryWithAllItHeldWhenItsDiskFillsUp) {
     EXPECT_EQ(result, 0);
 }
 
+TEST(Database, AStatementRunsAgainWithNewArgumentsAfterFailingOrStoppingEarly) {
+    const Engine::TemporaryFolder folder;
+    Database database(folder.Path() / "server.sqlite");
+    const char* insert = "INSERT INTO players VALUES (?)";
+    database.Run(insert, {"ann"});
+    EXPECT_THROW(database.Run(insert, {"ann"}), std::runtime_error);
+    database.Run(insert, {"bob"});
+    database.Run(insert, {"cy"});
+
+    const char* after = "SELECT id FROM players WHERE id > ? ORDER BY id";
+    // Find reads one row of several, and the next run starts from the first row of its own arguments.
+    EXPECT_EQ(database.Find(after, {""}), "ann");
+    EXPECT_EQ(database.Find(after, {"ann"}), "bob");
+    EXPECT_EQ(database.Run(after, {"bob"}), std::vector<Database::Row>{{"cy"}});
+    EXPECT_EQ(database.Find("SELECT count(*) FROM players"), "3");
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

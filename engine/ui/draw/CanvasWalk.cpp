@@ -8,18 +8,33 @@
 namespace Engine {
 namespace {
 
-/// The components of one object that matter to a canvas.
+/// The components of one object that matter to a canvas. Every draw and every raycast visits every object, so they
+/// are looked for once, and remembered on the object until its components change.
 struct Parts {
     explicit Parts(const SceneObject& object) {
+        SceneObject::ComponentMemo& memo = object.Memo();
+        if (!memo.isFilled) {
+            Find(object, memo);
+            memo.isFilled = true;
+        }
+        graphic = static_cast<Graphic*>(memo.found[0]);
+        group = static_cast<CanvasGroup*>(memo.found[1]);
+        mask = static_cast<RectMask*>(memo.found[2]);
+        canvas = static_cast<Canvas*>(memo.found[3]);
+        raycaster = static_cast<GraphicRaycaster*>(memo.found[4]);
+    }
+
+    static void Find(const SceneObject& object, SceneObject::ComponentMemo& memo) {
         for (const Ref<Component>& owned : std::span(object.Components()).subspan(1)) {
             Component* component = owned.Get();
-            Take(component, graphic) || Take(component, group) || Take(component, mask) || Take(component, canvas) ||
-                Take(component, raycaster);
+            Take<Graphic>(component, memo.found[0]) || Take<CanvasGroup>(component, memo.found[1]) ||
+                Take<RectMask>(component, memo.found[2]) || Take<Canvas>(component, memo.found[3]) ||
+                Take<GraphicRaycaster>(component, memo.found[4]);
         }
     }
 
     template <class T>
-    static bool Take(Component* component, T*& slot) {
+    static bool Take(Component* component, Component*& slot) {
         return !slot && (slot = CachedCast<T>(component));
     }
 

@@ -4,6 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/draw/UiAtlas.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
@@ -50,6 +52,21 @@ TEST_F(CanvasTest, HitsComeFrontToBackAndRespectMasksGroupsAndRaycasters) {
     upper->GetComponent<GraphicRaycaster>()->SetEnabled(true);
     upper->GetComponent<Canvas>()->SetEnabled(false);
     EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Lower"));
+}
+
+TEST_F(CanvasTest, HitsFollowTheComponentsAddedAndRemovedBetweenRaycasts) {
+    const auto canvas = InstantiateXml(R"(<Canvas><Box name="Plain"/></Canvas>)");
+    const Handle<SceneObject> plain = canvas->GetTransform()->Find("Plain")->GetSceneObject();
+    EXPECT_THAT(HitsAt({50, 50}), IsEmpty());
+    const Handle<Image> image = plain->AddComponent<Image>();
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Plain"));
+    const Handle<CanvasGroup> group = plain->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    EXPECT_THAT(HitsAt({50, 50}), IsEmpty());
+    group->DestroyImmediate();
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Plain"));
+    image->DestroyImmediate();
+    EXPECT_THAT(HitsAt({50, 50}), IsEmpty());
 }
 
 TEST_F(CanvasTest, AMisspeltIconIsAnError) {

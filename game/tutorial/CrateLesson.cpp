@@ -48,11 +48,14 @@ public:
 private:
     static void Log(int step, const std::string& name) { Manager().LogTutorialStep(step, name, false); }
 
-    /// Points at a control of the first slot while its crate is in the state, and waits for it to move on.
-    static Routine WhileFirstCrateIs(std::string state, std::string target, std::string uiState) {
+    /// Points at a control of the first slot while its crate is in the state, and waits for it to move on; a crate
+    /// already past that state skips the step, which is then not logged.
+    static Routine WhileFirstCrateIs(std::string state, std::string target, std::string uiState, int step,
+                                     std::string name) {
         if (FirstCrateState() != state) co_return;
         // The skip is one of two buttons, whichever its price shows.
         Manager().InitInteractive(kSlotsLayer, target, uiState, true, true);
+        Log(step, name);
         while (FirstCrateState() == state) co_await NextFrame();
     }
 
@@ -69,13 +72,10 @@ private:
         SetSkipIsFree(true);
         if (const auto overlay = TutorialOverlay::Instance()) overlay->Deactivate(true);
 
-        co_await WhileFirstCrateIs("locked", "unlock_crate_0", "");
-        Log(2, "Locked");
-        co_await WhileFirstCrateIs("unlocking", "skip_unlock_crate_0", "OpenCrate_SkipUnlock");
-        Log(3, "SkipUnlock");
+        co_await WhileFirstCrateIs("locked", "unlock_crate_0", "", 2, "Locked");
+        co_await WhileFirstCrateIs("unlocking", "skip_unlock_crate_0", "OpenCrate_SkipUnlock", 3, "SkipUnlock");
         SetSkipIsFree(false);
-        co_await WhileFirstCrateIs("unlocked", "open_crate_0", "");
-        Log(4, "Open");
+        co_await WhileFirstCrateIs("unlocked", "open_crate_0", "", 4, "Open");
 
         co_await Arrived(kRevealScreen);
         co_await Gone(kRevealScreen);

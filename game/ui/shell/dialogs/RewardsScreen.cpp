@@ -18,8 +18,6 @@ using namespace KW::Frontend;
 namespace {
 
 Global<std::optional<RewardsDefinition>> g_rewards;
-Global<std::optional<RewardsDefinition>> g_unclaimedRewards;
-Global<Callback<>> g_onCollected;
 
 /// Lists what something would give.
 class RewardPreviewScreen final : public Component, public IScreenActivatedHandler {
@@ -36,7 +34,6 @@ public:
 }  // namespace
 
 ENGINE_REGISTER(RewardsScreen);
-ENGINE_REGISTER(UnclaimedRewardsScreen);
 ENGINE_REGISTER(RewardPreviewScreen);
 
 void RewardsScreen::InitScreen() { g_rewards->reset(); }
@@ -68,33 +65,6 @@ Routine RewardsScreen::ShowWhenReady() {
     const bool areMany = std::ssize(rewards.m_items) >= ClientTweakParams::Instance()->m_minItemsToShowRewardSkip;
     const bool isSkipVisible = m_skipState == eSkipState::Default ? areMany : m_skipState == eSkipState::ForceOn;
     variables->SetVariables({{"is_skip_visible", isSkipVisible}, {"rewards", Value::From(rewards)}});
-}
-
-void UnclaimedRewardsScreen::Describe(Type<UnclaimedRewardsScreen>& type) {
-    type.Handler("Collect", &UnclaimedRewardsScreen::Collect);
-}
-
-void UnclaimedRewardsScreen::InitScreen() { g_unclaimedRewards->reset(); }
-
-void UnclaimedRewardsScreen::ShowRewards(const RewardsDefinition& rewards, Callback<> onCollected) {
-    *g_unclaimedRewards = rewards;
-    *g_onCollected = std::move(onCollected);
-}
-
-void UnclaimedRewardsScreen::OnScreenActivated() {
-    StopAllRoutines();
-    StartRoutine(ShowWhenReady());
-}
-
-Routine UnclaimedRewardsScreen::ShowWhenReady() {
-    GetComponent<UIDataDictionary>()->SetVariable("rewards", *g_unclaimedRewards);
-    while (!*g_unclaimedRewards) co_await NextFrame();
-    GetComponent<UIDataDictionary>()->SetVariable("rewards", *g_unclaimedRewards);
-}
-
-void UnclaimedRewardsScreen::Collect() {
-    if (const Callback<> onCollected = std::exchange(*g_onCollected, {})) onCollected();
-    GetComponent<FEScreen>()->SendFlowEvent("ON_DONE");
 }
 
 }  // namespace Brim

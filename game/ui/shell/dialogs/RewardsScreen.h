@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Callback.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "framework/frontend/screens/SingletonFEScreen.h"
 #include "game/config/rewards/RewardsDefinition.h"
@@ -28,20 +27,6 @@ private:
     Engine::Routine ShowWhenReady();
 
     eSkipState m_skipState = eSkipState::Default;
-};
-
-/// Lists rewards that wait to be claimed.
-class UnclaimedRewardsScreen final : public Engine::Component, public KW::Frontend::IScreenActivatedHandler {
-public:
-    static void Describe(Engine::Type<UnclaimedRewardsScreen>& type);
-    static void InitScreen();
-    static void ShowRewards(const RewardsDefinition& rewards, Engine::Callback<> onCollected);
-
-    void OnScreenActivated() override;
-    void Collect();
-
-private:
-    Engine::Routine ShowWhenReady();
 };
 
 }  // namespace Brim

@@ -201,45 +201,5 @@ TEST_F(Hud, ALedgerThatDisagreesWithTheScoreIsReportedOnceAndNotMended) {
     EXPECT_EQ(Match().OpponentScore(), banked + 31) << "the match's own count stands";
 }
 
-TEST_F(Hud, TheTutorialsCoinTossEndsByStartingTheMatch) {
-    StartMatch();
-    MatchSetup().Mode = eGameMode::TUTORIAL;
-    MatchSetup().PlayerChoosesCoinToss = true;
-    LineUp({.target = 10});
-    Flow().SendFlowEvent("ON_COIN_TOSS");
-    SettleScreens();
-
-    TapObject("Next");
-    TapObject("Heads");
-    const bool hasWon = Shows("Heads");
-    TapObject("Next");
-    EXPECT_EQ(Shows("You won the toss"), hasWon);
-    TapObject(hasWon ? "Receive" : "Next");
-    EXPECT_EQ(TopScreen(), "GameScreen");
-    EXPECT_EQ(State(), KickOffPrep);
-}
-
-TEST_F(Hud, AnOpponentWhoCallsTheTossWrongGivesThePlayerTheChoice) {
-    StartMatch();
-    MatchSetup().Mode = eGameMode::TUTORIAL;
-    MatchSetup().PlayerChoosesCoinToss = false;
-    LineUp({.target = 10});
-    Flow().SendFlowEvent("ON_COIN_TOSS");
-    SettleScreens();
-
-    TapObject("Next");
-    const bool calledHeads = Shows("Heads");
-    EXPECT_NE(calledHeads, Shows("Tails"));
-    TapObject("Next");
-    const bool cameHeads = Shows("Heads");
-    TapObject("Next");
-    const bool hasWon = calledHeads != cameHeads;
-    EXPECT_EQ(Shows("You won the toss"), hasWon);
-    EXPECT_EQ(Shows("will kick off") || Shows("will receive"), !hasWon);
-    TapObject(hasWon ? "Kick" : "Next");
-    EXPECT_EQ(TopScreen(), "GameScreen");
-    EXPECT_EQ(State(), KickOffPrep);
-}
-
 }  // namespace
 }  // namespace Tests

@@ -14,7 +14,7 @@ namespace {
 
 using namespace Engine;
 
-constexpr double kMaxRatio = 2.5;
+constexpr double kMaxRatio = 1.0;
 
 std::string CardDatabase() {
     const std::optional<std::string> text = Assets::LoadText("GameData/playerdb_.json");
@@ -22,7 +22,7 @@ std::string CardDatabase() {
     return *text;
 }
 
-/// Reading the largest piece of game data into Values may cost little more than the parser alone.
+/// Reading the largest piece of game data into Values may cost no more than the library's parser on its own tree.
 void JsonCardDatabase(benchmark::State& state) {
     const std::string text = CardDatabase();
     std::vector<double> ours;

@@ -28,7 +28,7 @@ using namespace Engine;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kStep = 1.0 / 30;      ///< Seconds.
-constexpr double kMaxMeanStep = 0.005;  ///< Of a step, on average.
+constexpr double kMaxMeanStep = 0.001;  ///< Of a step, on average.
 constexpr double kMaxSlowStep = 0.02;   ///< Of a step, at the 99th percentile.
 constexpr double kMaxFrameRatio = 14;   ///< Times a frame that draws one full-screen textured quad.
 constexpr int kMaxDrawCalls = 150;

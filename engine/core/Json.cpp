@@ -112,6 +112,18 @@ constexpr auto kNeedsEscape = [] {
     return table;
 }();
 
+/// Whether none of eight bytes needs an escape: each lies from ' ' to '~' and is neither a quote nor a backslash.
+bool IsPlainWord(const char* bytes) {
+    constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
+    constexpr std::uint64_t kHighs = kOnes * 0x80;
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof(word));
+    const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    const std::uint64_t below = (word - kOnes * ' ') & ~word & kHighs;
+    const std::uint64_t above = ((word + kOnes * (127 - '~')) | word) & kHighs;
+    return (below | above | hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\'))) == 0;
+}
+
 /// The length of the last text written on this thread, since texts of a kind tend to come in series.
 thread_local size_t t_lastSize = 0;
 
@@ -215,15 +227,15 @@ private:
         // Every byte takes at most six, as one of a UTF-16 pair of escapes for four bytes of UTF-8.
         Reserve(text.size() * 6 + 2);
         *m_cursor++ = '"';
-        // Texts are mostly short, so plain characters are copied as they are checked, in one pass.
+        // Each run of plain characters is found eight at a time where it can be, and copied whole.
         for (size_t offset = 0; offset < text.size();) {
-            const char character = text[offset];
-            if (kNeedsEscape[static_cast<unsigned char>(character)]) {
-                WriteCharacter(NextCodePoint(text, offset));
-            } else {
-                *m_cursor++ = character;
-                ++offset;
-            }
+            size_t end = offset;
+            while (end + 8 <= text.size() && IsPlainWord(text.data() + end)) end += 8;
+            while (end < text.size() && !kNeedsEscape[static_cast<unsigned char>(text[end])]) ++end;
+            std::memcpy(m_cursor, text.data() + offset, end - offset);
+            m_cursor += end - offset;
+            offset = end;
+            if (offset < text.size()) WriteCharacter(NextCodePoint(text, offset));
         }
         *m_cursor++ = '"';
     }

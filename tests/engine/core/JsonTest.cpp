@@ -24,6 +24,20 @@ TEST(Json, EscapesEverythingOutsidePrintableAscii) {
     EXPECT_EQ(Json::Parse(json), text);
 }
 
+TEST(Json, EscapesACharacterWhereverItFallsInALongText) {
+    // Plain runs are copied eight bytes at a time, so each escape is tried at every place in and around a word.
+    for (const auto& [character, escaped] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"\"", R"(\")"}, {"\\", R"(\\)"}, {"\x1F", R"(\u001f)"}, {"\x7F", R"(\u007f)"}, {"é", R"(\u00e9)"}}) {
+        for (size_t at = 0; at <= 17; ++at) {
+            const std::string text = std::string(at, 'a') + character + std::string(17 - at, ' ');
+            const std::string json = '"' + std::string(at, 'a') + escaped + std::string(17 - at, ' ') + '"';
+            EXPECT_EQ(Json::Write(Value(text)), json) << escaped << " at " << at;
+            EXPECT_EQ(Json::Parse(json), Value(text)) << escaped << " at " << at;
+        }
+    }
+    EXPECT_EQ(Json::Write(Value(std::string("~ !#[]}{"))), R"("~ !#[]}{")");
+}
+
 TEST(Json, WritesEveryKindAsStoredFilesHaveIt) {
     // Bytes that are not UTF-8 become the replacement character, one for each byte that cannot start a character.
     const std::string broken = std::string("a\x80"

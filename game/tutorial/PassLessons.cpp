@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Type.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/TutorialParams.h"
@@ -12,6 +13,7 @@
 #include "game/playerdata/stats/AccountStats.h"
 #include "game/tutorial/LessonWaits.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/shell/dialogs/FTUECardUpsellDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shop/programs/PassScreenRewards.h"
 #include "game/ui/shop/programs/ProgramLiveHubScreen.h"
@@ -28,6 +30,7 @@ using eTabs = ProgramLiveHubScreen::eTabs;
 constexpr const char* kTopBarLayer = "TopBarLayer";
 constexpr const char* kLiveHubLayer = "ProgramLiveHubScreenLayer";
 constexpr const char* kLiveHub = "ProgramLiveHubScreen";
+constexpr const char* kUpsell = "FTUECardUpsellDialog";
 
 TutorialManager& Manager() { return *TutorialManager::Instance(); }
 void Log(int step, const std::string& name) { Manager().LogTutorialStep(step, name, false); }
@@ -67,6 +70,7 @@ private:
         co_await Manager().ShowGameHubFeatureUnlock(eUnlockableFeature::PowerPass);
         Log(1, "HighlightLiveHub");
         Manager().InitInteractive(kTopBarLayer, "topbar_powerpass_new", "", true);
+        if (TutorialParams::Instance()->m_showPopupBeforeFtuePass) co_await UpsellBeforePass();
         co_await Arrived(kLiveHub);
         const auto hub = LiveHub();
         const auto road = hub ? hub->FtueRewards() : nullptr;
@@ -81,6 +85,25 @@ private:
         if (road) road->ForceFocusOnFinalReward = false;
         Log(6, "End");
         Manager().EndGuide(false);
+    }
+
+    /// The pass's button first shows what the pass holds, and the dialog's confirmation then opens the pass.
+    Routine UpsellBeforePass() {
+        const auto bar = TitleBar::Instance();
+        const auto upsell = FTUECardUpsellDialog::Instance();
+        if (!bar || !upsell) co_return;
+        bar->OverridePassAction = {
+            this, [] { KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_FTUE_CARD_UPSELL", "overlay"); }};
+        upsell->OverrideConfirmAction = {this, [] {
+                                             KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_BACK",
+                                                                                                       "overlay");
+                                             if (const auto bar = TitleBar::Instance()) {
+                                                 bar->OverridePassAction = {};
+                                                 bar->OnPassClicked();
+                                             }
+                                         }};
+        co_await Arrived(kUpsell);
+        co_await Gone(kUpsell);
     }
 
     /// The reached rookie tiers are collected, then the tasks that fill the road are shown.

@@ -6,10 +6,12 @@ namespace Brim::LocalServer {
 namespace {
 
 constexpr const char* kGreetings = "greetings";
+constexpr const char* kChainedOffers = "chained_offers";
 
 void ChooseGreetings(Request& request) {
-    if (request.Shared().Document("new_accounts").Get(kGreetings) == Value(false))
-        request.Player().Replace(kGreetings, {{"quiet", true}});
+    const Dictionary choices = request.Shared().Document("new_accounts");
+    if (choices.Get(kGreetings) == Value(false))
+        request.Player().Replace(kGreetings, {{"quiet", true}, {kChainedOffers, choices.Get(kChainedOffers).ToBool()}});
 }
 
 const Feature kGreetingsFeature = Feature("greetings").OnNewAccount(ChooseGreetings, FIRST);
@@ -17,5 +19,9 @@ const Feature kGreetingsFeature = Feature("greetings").OnNewAccount(ChooseGreeti
 }  // namespace
 
 bool IsQuietAccount(Request& request) { return request.Player().Document(kGreetings).Get("quiet").ToBool(); }
+
+bool RunsChainedOffers(Request& request) {
+    return !IsQuietAccount(request) || request.Player().Document(kGreetings).Get(kChainedOffers).ToBool();
+}
 
 }  // namespace Brim::LocalServer

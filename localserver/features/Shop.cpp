@@ -7,6 +7,7 @@
 #include "localserver/features/Shop.h"
 
 #include "localserver/Feature.h"
+#include "localserver/features/Greetings.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Wallet.h"
 
@@ -75,8 +76,9 @@ Dictionary CurrentRun(Request& request, const std::string& chainId, const Dictio
 
 void SendChainedOffers(Request& request) {
     const List runs;
-    for (const auto& [id, chain] : request.Params("chained_offers").At("offers").AsDictionary())
-        runs.Add(CurrentRun(request, id, chain.AsDictionary()));
+    if (RunsChainedOffers(request))
+        for (const auto& [id, chain] : request.Params("chained_offers").At("offers").AsDictionary())
+            runs.Add(CurrentRun(request, id, chain.AsDictionary()));
     request.Command("setPlayerChainedOfferData", {{"active_offers", runs}});
 }
 

@@ -9,9 +9,6 @@
 
 namespace Brim {
 
-// TODO: the list of all claims, the pack dialog and the link-account dialog, once there are the shop and the
-// account screens that they lead to.
-
 /// Offers the marketplace partner's uncollected rewards, one after another.
 class AmazonMarketplaceNotificationDialog final : public Engine::Component,
                                                   public KW::Frontend::IScreenActivatedHandler {

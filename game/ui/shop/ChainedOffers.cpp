@@ -204,7 +204,18 @@ Node::eState NodeState(const ChainedNodeLink& link) {
 }
 
 void ChainedNodeItem::Describe(Type<ChainedNodeItem>& type) {
-    type.Handler("Buy", &ChainedNodeItem::Buy).Handler("ScrollToItem", &ChainedNodeItem::ScrollToItem);
+    type.Handler("Buy", &ChainedNodeItem::Buy)
+        .Handler("OpenPackInfoScreen", &ChainedNodeItem::OpenPackInfoScreen)
+        .Handler("ScrollToItem", &ChainedNodeItem::ScrollToItem);
+}
+
+void ChainedNodeItem::OpenPackInfoScreen() {
+    const auto offer = PlayerData::GetChainedOfferData()->GetOffer(m_link.m_currentOfferId);
+    if (!offer || !m_link.m_offerNode) return;
+    const bool isOnSale = m_link.m_offerNode->GetState(offer->Index()) == Node::eState::CURRENT;
+    const auto payload = Make<PackInfoStateData>(m_link.m_offerNode, offer, isOnSale, GetSceneObject()->Name(), true);
+    FEFlowController::Instance()->PushFlowFsm("PackInfo", "ON_ADD_TO_STACK", StackOf(*this), payload,
+                                              {this, [](auto...) {}});
 }
 
 void ChainedNodeItem::OnInitItem(int /*index*/, const Value& data) {

@@ -80,6 +80,8 @@ public:
 
     void OnInitItem(int index, const Engine::Value& data) override;
     void Buy();
+    /// The information of the pack among the node's rewards, which sells it only while the node is on sale.
+    void OpenPackInfoScreen();
     void ScrollToItem() const { m_link.ScrollTo(); }
 
 private:

@@ -18,6 +18,8 @@ using eResult = PurchaseController::ePurchaseResult;
 
 class Purchases : public ClientTest {
 protected:
+    Purchases() : ClientTest({{"chained_offers", true}}) {}
+
     static constexpr int kGemsBought = 100;
 
     static PurchaseController& Controller() { return *PurchaseController::Instance(); }

@@ -279,6 +279,11 @@ TEST_F(BootTest, APartnersClaimCutShortByARestartIsSentAgainAndTheHubOpens) {
     m_server.Control("fail", {{"match", "claimPrimeGamingCode"}, {"count", 2}});
     StartGame();
     WaitForFrontend();
+    // The member's career is not linked, so he is asked to link it first; he puts that off.
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "PrimeLinkAccountDialog"; }));
+    SettleScreens();
+    TapObject("Later");
+    TapObject("Skip");
     ASSERT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
     EXPECT_EQ(RequestsTo("api/claimPrimeGamingCode").size(), 3u);
     EXPECT_FALSE(DeepLinkManager::Instance()->LinkPending());

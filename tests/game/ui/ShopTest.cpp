@@ -40,7 +40,8 @@ std::string PackJson(const std::string& id, const std::string& defId, const std:
 
 class Shop : public ClientTest {
 protected:
-    Shop() {
+    // The chained offer greets the player first; the shop's button leads on from it.
+    Shop() : ClientTest({{"chained_offers", true}}) {
         // A new player has packs waiting, which would give the shop a tab of its own.
         KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setRewardedPacks",
                                                                                   R"({"packs": []})", nullptr);

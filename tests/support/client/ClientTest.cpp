@@ -12,10 +12,10 @@ namespace Tests {
 
 using namespace Engine;
 
-void BootTest::StartGame() {
-    m_server.Control("document",
-                     {{"name", "new_accounts"},
-                      {"set", Dictionary{{"club", "beacons"}, {"greetings", false}, {"lessons_done", true}}}});
+void BootTest::StartGame(const Dictionary& newAccounts) {
+    const Dictionary choices{{"club", "beacons"}, {"greetings", false}, {"lessons_done", true}};
+    for (const auto& [key, value] : newAccounts) choices.Set(key, value);
+    m_server.Control("document", {{"name", "new_accounts"}, {"set", choices}});
     KW::CoreAnalytics::OnLog().Add(
         &m_owner, [this](const std::string& id, const Dictionary& fields) { m_logged[id].push_back(fields); });
     KW::LocationServices::Get().UseHost(m_server.Url());

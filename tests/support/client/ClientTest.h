@@ -14,8 +14,8 @@ namespace Tests {
 class BootTest : public WithFrontend<ConnectedTest> {
 protected:
     /// Asks for the boot scene, as the program does. Call it again after RestartEngine. A new account
-    /// gets a club, and so goes straight to the hub.
-    void StartGame();
+    /// gets a club, and so goes straight to the hub, with nothing to greet it; `newAccounts` adds to how it is made.
+    void StartGame(const Engine::Dictionary& newAccounts = {});
     /// Steps until the player is signed in, the front end has loaded, and nothing is in flight or in transition.
     /// Throws when that never happens.
     void WaitForFrontend();
@@ -42,8 +42,8 @@ private:
 /// The same, booted: a new account, signed in and in the front end.
 class ClientTest : public BootTest {
 protected:
-    ClientTest() {
-        StartGame();
+    explicit ClientTest(const Engine::Dictionary& newAccounts = {}) {
+        StartGame(newAccounts);
         WaitForFrontend();
     }
 

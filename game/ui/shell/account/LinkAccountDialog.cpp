@@ -1,5 +1,6 @@
 #include "game/ui/shell/account/LinkAccountDialog.h"
 
+#include "engine/core/Global.h"
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
@@ -7,6 +8,12 @@
 
 namespace Brim {
 using KW::Frontend::FEFlowController;
+
+namespace {
+
+Engine::Global<Engine::Callback<>> g_callback;
+
+}  // namespace
 
 ENGINE_REGISTER(LinkAccountDialog);
 ENGINE_REGISTER(PrimeLinkAccountDialog);
@@ -16,6 +23,8 @@ void LinkAccountDialog::Describe(Engine::Type<LinkAccountDialog>& type) {
         .Handler("OnLater", &LinkAccountDialog::OnLater)
         .Handler("OnExit", &LinkAccountDialog::OnExit);
 }
+
+void LinkAccountDialog::SetCallback(Engine::Callback<> callback) { *g_callback = std::move(callback); }
 
 void LinkAccountDialog::Awake() {
     m_dd = GetComponent<KW::Frontend::UIDataDictionary>();
@@ -34,8 +43,14 @@ void LinkAccountDialog::OnLater() { m_dd->SetVariable("show_confirmation_modal",
 
 void LinkAccountDialog::OnExit() {
     FEFlowController::Instance()->SendFlowEvent(PlayerData::Instance()->IsLinked() ? "ON_LINKED" : "ON_DONE");
+    if (Engine::Callback<> callback = std::exchange(*g_callback, {})) callback();
 }
 
 void PrimeLinkAccountDialog::Describe(Engine::Type<PrimeLinkAccountDialog>& type) { type.Base<LinkAccountDialog>(); }
+
+void PrimeLinkAccountDialog::Show(Engine::Callback<> callback) {
+    SetCallback(std::move(callback));
+    FEFlowController::Instance()->SendFlowEvent("ON_PRIME_LINK_ACCOUNT");
+}
 
 }  // namespace Brim

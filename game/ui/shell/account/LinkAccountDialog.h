@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Callback.h"
 #include "engine/scene/Component.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 
@@ -17,6 +18,9 @@ class LinkAccountDialog : public Engine::Component,
 public:
     static void Describe(Engine::Type<LinkAccountDialog>& type);
 
+    /// Run once, and forgotten, when the next dialog to be shown exits; a prompt that asks for one sets it.
+    static void SetCallback(Engine::Callback<> callback);
+
     void OnScreenActivated() override;
     void OnFocus(bool initial) override;
 
@@ -24,7 +28,7 @@ public:
     void OnLinkAccount();
     /// Asks whether to go on without linking.
     void OnLater();
-    /// "ON_LINKED" or "ON_DONE".
+    /// "ON_LINKED" or "ON_DONE", then the callback.
     void OnExit();
 
 private:
@@ -37,6 +41,9 @@ private:
 class PrimeLinkAccountDialog final : public LinkAccountDialog {
 public:
     static void Describe(Engine::Type<PrimeLinkAccountDialog>& type);
+
+    /// Asks the flow for the prompt; `callback` runs when it exits.
+    static void Show(Engine::Callback<> callback);
 };
 
 }  // namespace Brim

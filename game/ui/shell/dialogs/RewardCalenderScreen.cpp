@@ -227,18 +227,26 @@ Routine RewardCalenderScreen::ScrollIn(int day) {
 namespace Brim {
 namespace {
 
-/// Greets a returning player with the calendar when a day's reward waits: "ON_CALENDAR" to its own graph. Otherwise,
-/// and during a lesson, it finishes.
-class CheckRewardCalender final : public GraphAction {
+/// Greets a returning player with the calendar when a day's reward waits, by the graph's own event; never during a
+/// lesson. It finishes either way.
+class CheckCalenderReward final : public GraphAction {
+public:
+    static void Describe(Type<CheckCalenderReward>& type) {
+        type.Field("m_canCollectEvent", &CheckCalenderReward::m_canCollectEvent);
+    }
+
+private:
     void OnEnter() override {
         const auto tutorial = TutorialManager::Instance();
         const RewardCalender& calendar = *PlayerData::GetRewardCalender();
         if ((!tutorial || !tutorial->IsActive()) && calendar.IsEnabled() && calendar.IsARewardAvailable())
-            return SendEvent("ON_CALENDAR");
+            SendEvent(m_canCollectEvent);
         Finish();
     }
+
+    std::string m_canCollectEvent;
 };
-ENGINE_REGISTER(CheckRewardCalender);
+ENGINE_REGISTER(CheckCalenderReward);
 
 }  // namespace
 }  // namespace Brim

@@ -14,6 +14,7 @@
 #include "game/app/promotions/PartnerPromotions.h"
 #include "game/config/rewards/PartnerParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/ui/shell/account/LinkAccountDialog.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 
 namespace Brim {
@@ -152,6 +153,18 @@ class IsPlayerAccountLinked final : public GraphAction {
     }
 };
 ENGINE_REGISTER(IsPlayerAccountLinked);
+
+/// Asks a partner's member whose career is not linked to link it, since the rewards wait for that; "ON_DONE" once the
+/// prompt has gone, or at once when there is nothing to ask.
+class CheckShowPrimeGamingTitleMessage final : public GraphAction {
+    void OnEnter() override {
+        if (!PrimeGamingManager::Instance()->HasPromos() || IsLinked()) return SendEvent("ON_DONE");
+        PrimeLinkAccountDialog::Show({this, [this] {
+                                          if (IsActive()) SendEvent("ON_DONE");
+                                      }});
+    }
+};
+ENGINE_REGISTER(CheckShowPrimeGamingTitleMessage);
 
 class IsPrimeCustomer final : public GraphAction {
     void OnEnter() override {

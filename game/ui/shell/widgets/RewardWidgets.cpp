@@ -10,6 +10,7 @@
 #include "framework/frontend/screens/FELayer.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "game/app/promotions/AmazonMarketplaceRewards.h"
 #include "game/config/shop/PackParams.h"
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/PlayerData.h"
@@ -19,6 +20,7 @@
 #include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shell/widgets/ResourceWidgets.h"
+#include "game/ui/shop/ChainedOffers.h"
 
 namespace Brim {
 
@@ -57,7 +59,18 @@ void AvatarRewardWidget::Set(const std::string& defId, int value) {
 
 void PackRewardWidget::Describe(Type<PackRewardWidget>& type) {
     type.Handler("OpenPackInfoModal", &PackRewardWidget::OpenPackInfoModal)
-        .Handler("OpenPackInfoNoQuickNav", &PackRewardWidget::OpenPackInfoNoQuickNav);
+        .Handler("OpenPackInfoNoQuickNav", &PackRewardWidget::OpenPackInfoNoQuickNav)
+        .Handler("OpenPackInfoOfferNodeModal", &PackRewardWidget::OpenPackInfoOfferNodeModal)
+        .Handler("ShowCollectedDialog", &PackRewardWidget::ShowCollectedDialog);
+}
+
+void PackRewardWidget::OpenPackInfoOfferNodeModal() const {
+    if (const auto pack = GetComponentInParent<ChainedPackItem>(true)) return pack->OpenPackInfoScreen();
+    if (const auto node = GetComponentInParent<ChainedNodeItem>(true)) node->OpenPackInfoScreen();
+}
+
+void PackRewardWidget::ShowCollectedDialog() const {
+    AmazonPackDialog::ShowByDefId(EnumName(m_item.m_type), m_item.m_id, m_isCollected);
 }
 
 void PackRewardWidget::OpenPackInfo(bool allowQuickNav) const {

@@ -34,7 +34,8 @@ public:
     void Set(const std::string& defId, int value);
 };
 
-// TODO: open the pack's information and the partner's collected-pack dialog, once those screens exist.
+/// A pack among rewards. Its buttons open what the screen around it needs: the pack's information, that of a chained
+/// offer's node, or a partner's pack dialog.
 class PackRewardWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
 public:
     static constexpr std::string_view RewardsDefinitionKey = "rewards_def";
@@ -50,6 +51,10 @@ public:
     /// way in or out; a stadium's pack is the one of the player's tier.
     void OpenPackInfoModal() const { OpenPackInfo(true); }
     void OpenPackInfoNoQuickNav() const { OpenPackInfo(false); }
+    /// The pack's information as the chained offer around the widget sells it.
+    void OpenPackInfoOfferNodeModal() const;
+    /// The partner's pack dialog, which says whether this reward was collected.
+    void ShowCollectedDialog() const;
 
 private:
     void ReadItem(const RewardsDefinition::Item& item);

@@ -1,6 +1,8 @@
 #include "engine/core/Event.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
@@ -49,8 +51,19 @@ void EventBase::Subscribe(const CallbackBase& callback, const Value& authoredCal
 
 void EventBase::ForEachListener(FunctionRef<void(const CallbackBase&)> call) const {
     if (m_subscriptions.empty()) return;
-    // A listener may destroy the event, so nothing below touches it.
-    const auto subscriptions = m_subscriptions;
+    // A listener may destroy the event, so nothing below touches it. Most events have a few listeners, whose copy
+    // stays off the heap, since many are raised in every step.
+    constexpr std::size_t kOnStack = 8;
+    std::array<std::shared_ptr<Subscription>, kOnStack> onStack;
+    std::vector<std::shared_ptr<Subscription>> onHeap;
+    std::span<const std::shared_ptr<Subscription>> subscriptions;
+    if (m_subscriptions.size() <= kOnStack) {
+        std::ranges::copy(m_subscriptions, onStack.begin());
+        subscriptions = std::span(onStack).first(m_subscriptions.size());
+    } else {
+        onHeap = m_subscriptions;
+        subscriptions = onHeap;
+    }
     for (const auto& subscription : subscriptions) {
         if (subscription->removed || !subscription->callback) continue;
         Guarded(subscription->callback.Owner().Get(), [&] { call(subscription->callback); });

@@ -151,12 +151,12 @@ void GiveStarterBlueprint(Request& request) {
 
 /// A blueprint, and the base card that it fuses with, trained as far as fusing asks. They come after the squad's
 /// draws and from a stream of their own, so that the rest of the squad is the same with them as without.
-void GiveBlueprintToFuse(Request& request) {
+void GiveBlueprintsToFuse(Request& request, int copies) {
     Engine::Random random(kFusingSeed);
     const auto blueprint = PickDefinition(random, [](const BrimItem& card) {
         return card.m_isBlueprint && card.m_rarity == BrimItem::eRarity::rare && card.Role == kFusingRole;
     });
-    GiveCard(request.Player(), blueprint->m_defId, 0);
+    for (int copy = 0; copy < copies; ++copy) GiveCard(request.Player(), blueprint->m_defId, 0);
     GiveCard(request.Player(), blueprint.As<BrimBlueprintItem>()->m_baseIds.at(0),
              UpgradePlayerParams::Instance()->GetBlueprintFuseLevel());
 }
@@ -168,8 +168,10 @@ void MakeStarterSquad(Request& request) {
         GiveStarter(request, Engine::ParseEnum<eRole>(id.substr(0, id.find('_'))).value(), BrimItem::eRarity::common);
     for (eRole role : kSpareRoles) GiveStarter(request, role, BrimItem::eRarity::common);
     for (eRole role : kRareRoles) GiveStarter(request, role, BrimItem::eRarity::rare);
-    // Packs bring blueprints; tests of the fuse ask for one that is ready at once.
-    if (request.Shared().Document("new_accounts").Get("blueprint_to_fuse") == Value(true)) GiveBlueprintToFuse(request);
+    // Packs bring blueprints; tests of the fuse ask for one that is ready at once, or for a number of copies of it.
+    const Value toFuse = request.Shared().Document("new_accounts").Get("blueprint_to_fuse");
+    if (toFuse == Value(true)) GiveBlueprintsToFuse(request, 1);
+    if (toFuse.IsNumber()) GiveBlueprintsToFuse(request, toFuse.ToInt());
 
     const Ref<TeamLineup> lineup = LineupOf(request.Player());
     lineup->PopulateBestTeam();

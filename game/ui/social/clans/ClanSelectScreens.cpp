@@ -21,6 +21,7 @@
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/navigation/TitleBar.h"
+#include "game/ui/social/InboxScreen.h"
 #include "game/ui/social/MailboxScreen.h"
 #include "game/ui/social/clans/ClanDisplay.h"
 
@@ -189,8 +190,8 @@ private:
 };
 ENGINE_REGISTER(ViewOwnedClansScreen);
 
-/// The season's rewards of a clan that the player owns, as its mail brings them. The mailbox that shows it collects
-/// them when it is closed.
+/// The season's rewards of a clan that the player owns, as its mail brings them. The mailbox or the inbox that shows it
+/// collects them when it is closed.
 class ClanSeasonRarityRewardsScreen final : public Component, public KW::Frontend::IMailboxDataHandler {
 public:
     static void Describe(Type<ClanSeasonRarityRewardsScreen>& type) {
@@ -202,17 +203,26 @@ public:
         if (screens->IsScreenOnStack("MailboxScreen"))
             if (const auto mailbox = screens->GetComponentOnActiveScreen<KW::Frontend::MailboxScreen>())
                 return mailbox->RemoveCurrentMailScreen();
+        if (screens->IsScreenOnStack("InboxScreen"))
+            if (const auto page = screens->FindScreen("InboxScreen", false))
+                if (const auto inbox = page->GetComponentInChildren<InboxScreen>(true);
+                    inbox && m_mail && inbox->CurrentMail() == m_mail && m_mail->HasRewards() && !m_mail->IsRead())
+                    inbox->CollectRewards();
         FEFlowController::Instance()->SendFlowEvent("ON_DONE");
     }
 
     void InitMailData(const Ref<KW::Server::Mailbox::Mail>& mail) override {
         const auto dd = GetComponent<UIDataDictionary>();
+        m_mail = mail;
         if (!dd || !mail) return;
         const auto clan = PlayerClanData::Instance()->GetCurrentViewedClan();
         dd->SetVariable("name", clan ? clan->m_name : "");
         dd->SetVariables(mail->Data());
         dd->SetVariable("rewards", mail->Rewards());
     }
+
+private:
+    Ref<KW::Server::Mailbox::Mail> m_mail;
 };
 ENGINE_REGISTER(ClanSeasonRarityRewardsScreen);
 

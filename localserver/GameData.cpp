@@ -1,5 +1,6 @@
 #include "localserver/GameData.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/assets/AssetFolders.h"
@@ -60,7 +61,13 @@ void GameData::Override(const std::string& id, const Dictionary& data) {
     Pack(id, data, Has(id) ? Version(id) + 2 : 1);
 }
 
+uint64_t GameData::NextGeneration() {
+    static std::atomic<uint64_t> last = 0;
+    return ++last;
+}
+
 void GameData::Pack(const std::string& id, const Dictionary& data, int version) {
+    m_generation = NextGeneration();
     const Dictionary inner{{"segment", kSegment}, {"cohort", ""}};
     for (const auto& [key, value] : data) inner.Set(key, value);
     const std::string packed = KW::Encryption::Compress(Engine::Json::Write(inner));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ public:
     /// Serves other data under a higher version, until the server ends.
     void Override(const std::string& id, const Dictionary& data);
 
+    /// Changes whenever an entry does, and is never the same for two objects: what was worked out from the game data
+    /// holds for as long as this stays the same.
+    uint64_t Generation() const { return m_generation; }
+
 private:
     struct Packed {
         Dictionary envelope;
@@ -33,7 +38,10 @@ private:
 
     void Pack(const std::string& id, const Dictionary& data, int version);
 
+    static uint64_t NextGeneration();
+
     std::map<std::string, Packed> m_entries;
+    uint64_t m_generation = NextGeneration();
 };
 
 }  // namespace Brim::LocalServer

@@ -19,11 +19,19 @@ void SetModelClock(Request& request) {
 void LoadModelParams(Request& request) {
     if (!KW::ServerGameParams::Instance()) KW::ServerGameParams::LoadBuiltIn();
 
+    // Nothing else changes the model's game data, so it stays up to date until the server's changes.
+    static const KW::ServerGameParams* upToDate = nullptr;
+    static uint64_t generation = 0;
     const auto params = KW::ServerGameParams::Instance();
+    const GameData& gameData = request.Server().gameData;
+    if (&*params == upToDate && gameData.Generation() == generation) return;
+
     KW::DictWriter held;
     params->SerialiseDataVersions("versions", held);
-    if (const auto update = request.Server().gameData.UpdateFor(held.GetValue("versions").AsDictionary()))
+    if (const auto update = gameData.UpdateFor(held.GetValue("versions").AsDictionary()))
         params->SetGameData(Engine::Json::Write(*update));
+    upToDate = &*params;
+    generation = gameData.Generation();
 }
 
 const Feature kModel = Feature("model").OnEveryRequest(SetModelClock, FIRST).OnEveryRequest(LoadModelParams, FIRST);

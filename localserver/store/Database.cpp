@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -10,7 +13,7 @@ namespace Brim::LocalServer {
 namespace {
 
 // A write-ahead log that is not flushed at each commit survives any death of the process, and a power cut costs only
-// the last moments.
+// the last moments. Only the copying of the log into the file is flushed, away from the requests (see Checkpoints).
 constexpr const char* kSetUp = R"(
     PRAGMA busy_timeout = 5000;
     PRAGMA synchronous = OFF;
@@ -45,7 +48,80 @@ Database::Row ReadRow(sqlite3_stmt* statement) {
     return row;
 }
 
+/// Pages of log, of 4 KB each, that are copied into the file at a time, as SQLite would by itself.
+constexpr int kPagesPerCheckpoint = 1000;
+/// A log that is never wholly copied, as under a steady stream of requests, starts again only once the writer itself
+/// has copied it: past this it does, and the request that finds it so waits for the disk.
+constexpr int kMostPages = 10 * kPagesPerCheckpoint;
+
 }  // namespace
+
+/// Copies the file's write-ahead log into the file on a thread and connection of its own. Copying flushes the disk
+/// twice, which takes tens of milliseconds on a busy machine; here no request waits for it.
+class Database::Checkpoints {
+public:
+    Checkpoints(const std::filesystem::path& file, sqlite3* writer) : m_file(file) {
+        sqlite3_wal_hook(writer, &Checkpoints::Committed, this);
+        m_thread = std::jthread([this](std::stop_token stop) { Work(stop); });
+    }
+    ~Checkpoints() {
+        m_thread.request_stop();
+        m_thread.join();
+    }
+    Checkpoints(const Checkpoints&) = delete;
+    Checkpoints& operator=(const Checkpoints&) = delete;
+
+private:
+    /// After each commit of the writer, on its thread, with the pages that its log holds.
+    static int Committed(void* self, sqlite3* writer, const char* name, int pages) {
+        if (pages >= kMostPages) {
+            sqlite3_wal_checkpoint_v2(writer, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        } else if (pages >= kPagesPerCheckpoint) {
+            static_cast<Checkpoints*>(self)->Ask();
+        }
+        return SQLITE_OK;
+    }
+
+    void Ask() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_asked = true;
+        }
+        m_wake.notify_one();
+    }
+
+    void Work(const std::stop_token& stop) {
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(nullptr, sqlite3_close);
+        std::unique_lock lock(m_mutex);
+        while (m_wake.wait(lock, stop, [this] { return m_asked; })) {
+            m_asked = false;
+            lock.unlock();
+            if (!connection) connection = Open();
+            // Takes what it can without waiting for the writer, and leaves the rest for the next time. A failure,
+            // such as a full disk, is the writer's to find.
+            if (connection)
+                sqlite3_wal_checkpoint_v2(connection.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> Open() const {
+        sqlite3* opened = nullptr;
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(nullptr, sqlite3_close);
+        const int result = sqlite3_open_v2(m_file.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+        connection.reset(opened);
+        if (result != SQLITE_OK ||
+            sqlite3_exec(opened, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            connection.reset();
+        return connection;
+    }
+
+    const std::filesystem::path m_file;
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    bool m_asked = false;
+    std::jthread m_thread;
+};
 
 Database::Transaction::Transaction(Database& database) : m_database(database) {
     if (!database.m_cannotWrite.empty() && !database.m_inMemory) database.MoveIntoMemory();
@@ -78,6 +154,7 @@ Database::Database(const std::filesystem::path& file) : m_file(file), m_connecti
                                 ignored);
         }
         Check(sqlite3_exec(connection, kSetUp, nullptr, nullptr, nullptr));
+        m_checkpoints = std::make_unique<Checkpoints>(file, connection);
     } catch (const std::exception&) {
         if (m_cannotWrite.empty()) throw;
         MoveIntoMemory();
@@ -121,6 +198,7 @@ void Database::MoveIntoMemory() {
         if (!copied) copied = CopyInto(memory, OpenToRead(m_file, immutable).get());
     if (!copied) throw std::runtime_error("The store cannot be written, nor read: " + m_cannotWrite);
 
+    m_checkpoints.reset();
     m_statements.clear();
     m_connection = std::move(moved);
     m_inMemory = true;

@@ -53,6 +53,7 @@ public:
 
 private:
     using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+    class Checkpoints;
     struct TextHash : std::hash<std::string_view> {
         using is_transparent = void;
     };
@@ -67,6 +68,8 @@ private:
     std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> m_statements;
     std::string m_cannotWrite;
     bool m_inMemory = false;
+    /// Of the file's log, while the store is in the file. It ends before the connection that it watches.
+    std::unique_ptr<Checkpoints> m_checkpoints;
 };
 
 }  // namespace Brim::LocalServer

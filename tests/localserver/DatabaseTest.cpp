@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/platform/Files.h"
 #include "localserver/store/Database.h"
@@ -88,6 +90,26 @@ TEST(Database, AStatementRunsAgainWithNewArgumentsAfterFailingOrStoppingEarly) {
     EXPECT_EQ(database.Find(after, {"ann"}), "bob");
     EXPECT_EQ(database.Run(after, {"bob"}), std::vector<Database::Row>{{"cy"}});
     EXPECT_EQ(database.Find("SELECT count(*) FROM players"), "3");
+}
+
+TEST(Database, CopiesItsLogIntoTheFileWhileItCarriesOn) {
+    const Engine::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "server.sqlite";
+    Database database(file);
+    // Some 3,000 pages of log, as the key is stored twice, in commits of one row each.
+    constexpr int kRows = 500;
+    for (int row = 0; row < kRows; ++row) {
+        Database::Transaction transaction(database);
+        database.Run("INSERT INTO players VALUES (?)", {std::to_string(row) + std::string(8000, 'x')});
+        transaction.Commit();
+    }
+    // The file grows only as the log is copied into it.
+    const uintmax_t copied = kRows / 2 * 8000;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::filesystem::file_size(file) < copied && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(std::filesystem::file_size(file), copied);
+    EXPECT_EQ(database.Find("SELECT count(*) FROM players"), std::to_string(kRows));
 }
 
 }  // namespace

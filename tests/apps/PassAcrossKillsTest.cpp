@@ -2,12 +2,11 @@
 
 namespace {
 
-/// Far enough along the season that its first two tiers are reached: 500 cash and 10 gems, on top of 5,500 cash.
+/// Far enough along the season that its first two tiers are reached: 500 cash and 10 gems, on top of 5,500 cash. The
+/// pass opens by itself at the start while they wait.
 constexpr const char* kTiersReached = R"(server document {"name": "level", "player_id": "100001", "set": {"level": 12}}
 server document {"name": "season", "player_id": "100001", "set": {"points": 450}}
 restart
-wait-screen GameHUBScreen
-tap topbar_powerpass
 wait-screen ProgramLiveHubScreen
 tap Tabs/0
 wait 1.5

@@ -121,11 +121,13 @@ constexpr int kTenTimesTheCollection = 50000;
 constexpr double kMaxGrowthForTenTimes = 12;
 constexpr int kTries = 3;
 
-/// The best of a few tries, in milliseconds, to keep a busy machine's pauses out of a ratio.
-template <typename F>
-double BestMilliseconds(F&& work) {
+/// The best of a few tries, in milliseconds, to keep a busy machine's pauses out of a ratio. What each try needs is
+/// prepared outside the time.
+template <typename Prepare, typename Work>
+double BestMilliseconds(Prepare&& prepare, Work&& work) {
     double best = std::numeric_limits<double>::max();
     for (int i = 0; i < kTries; ++i) {
+        prepare();
         const auto start = std::chrono::steady_clock::now();
         work();
         best =
@@ -149,15 +151,16 @@ std::vector<std::pair<std::string, double>> TimeEveryFilterAndSort(const std::st
             filter.SelectFilterOption(*option, true);
             filter.SavePendingFilters();
             times.emplace_back(option->Value,
-                               BestMilliseconds([&] { benchmark::DoNotOptimize(filter.ApplyFilters(cards)); }));
+                               BestMilliseconds([] {}, [&] { benchmark::DoNotOptimize(filter.ApplyFilters(cards)); }));
         }
     }
     for (const auto function : EnumValues<InventorySorter::eSortFunction>()) {
         if (function == InventorySorter::eSortFunction::NUM) continue;
-        times.emplace_back(std::string(EnumName(function)), BestMilliseconds([&] {
-                               auto sorted = cards;
-                               InventorySorter::SortPlayersBy(function, sorted);
-                           }));
+        // The cards are sorted as a screen sorts its list, in place.
+        auto sorted = cards;
+        times.emplace_back(
+            std::string(EnumName(function)),
+            BestMilliseconds([&] { sorted = cards; }, [&] { InventorySorter::SortPlayersBy(function, sorted); }));
     }
     return times;
 }

@@ -43,6 +43,9 @@ Ref<FilterOption> FindOption(const FilterGroup::Options& options, std::string_vi
     return found != options.end() ? *found : nullptr;
 }
 
+/// How far ahead of a pass over many cards their fields are asked for: enough to cover the memory's delay.
+constexpr std::size_t kCardsAhead = 16;
+
 bool HasSerial(const BrimItem& card) {
     return card.ItemType() == BrimItem::eItemType::le || card.ItemType() == BrimItem::eItemType::blueprint;
 }
@@ -123,10 +126,24 @@ template <class T>
 BaseFilter::Cards<T> BaseFilter::Apply(const Cards<T>& items, std::string_view searchedName) const {
     const Engine::Culture culture = Engine::Culture::Current();
     const std::string search = culture.ToLower(searchedName);
+    // Worked out once for all the cards. Most groups have nothing selected, and let every card through.
+    std::vector<FilterGroup::Rule> rules;
+    for (const auto& group : m_allFilterGroups)
+        if (FilterGroup::Rule rule = group->RuleInForce(); !rule.PassesAll()) rules.push_back(std::move(rule));
+
     Cards<T> passing;
-    for (const Ref<T>& item : items)
-        if (TestFilters(*item) && (search.empty() || Engine::Contains(culture.ToLower(item->m_name), search)))
-            passing.push_back(item);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + kCardsAhead < items.size()) {
+            // Through the pointer: the reference's own arrow would wait for the card's life token. That token is
+            // asked for too, since passing the card on counts on it.
+            items[i + kCardsAhead].Get()->Prefetch();
+            __builtin_prefetch(items[i + kCardsAhead].Token(), 1);
+        }
+        const T& item = *items[i];
+        if (std::ranges::all_of(rules, [&](const FilterGroup::Rule& rule) { return rule.Passes(item); }) &&
+            (search.empty() || Engine::Contains(culture.ToLower(item.m_name), search)))
+            passing.push_back(items[i]);
+    }
     return passing;
 }
 

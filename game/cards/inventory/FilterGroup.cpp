@@ -12,17 +12,6 @@ namespace {
 
 using eSelectionType = FilterOption::eSelectionType;
 
-/// What some of a group's options make of a card.
-struct Verdict {
-    void Add(const FilterOption& option, const BrimItem& item) {
-        hasOptions = true;
-        matches = matches || option.TestOption(item);
-    }
-
-    bool hasOptions = false;
-    bool matches = false;
-};
-
 }  // namespace
 
 FilterOption::FilterOption(eFilterType groupType, std::string value, std::string name, Predicate predicate,
@@ -52,27 +41,36 @@ FilterGroup::FilterGroup(eFilterType filterType, Engine::Value subGroupIdentifie
       m_subGroupIdentifier(std::move(subGroupIdentifier)),
       m_isBlueprintSafe(isBlueprintSafe) {}
 
-bool FilterGroup::Test(const BrimItem& item) const {
-    Verdict selected, listed, unlisted;
+bool FilterGroup::Rule::Passes(const BrimItem& item) const {
+    const bool matched =
+        std::ranges::any_of(m_options, [&](const FilterOption* option) { return option->TestOption(item); });
+    if (!m_needsMatch) return !matched;
+    return matched && !(m_refusesBlueprints && item.ItemType() == BrimItem::eItemType::blueprint);
+}
+
+FilterGroup::Rule FilterGroup::RuleInForce() const {
+    Rule selected, listed, unlisted;
     const auto consult = [&](const FilterGroup& group) {
         for (const auto& ref : group.m_filterOptions) {
             const FilterOption& option = *ref;
             if (option.IsSelected || option.SelectionType == eSelectionType::AlwaysActive) {
-                selected.Add(option, item);
+                selected.m_options.push_back(&option);
             } else if (option.SelectionType == eSelectionType::ConfigSubsetEnabled) {
-                listed.Add(option, item);
+                listed.m_options.push_back(&option);
             } else if (option.SelectionType == eSelectionType::ConfigSubsetDisabled) {
-                unlisted.Add(option, item);
+                unlisted.m_options.push_back(&option);
             }
         }
     };
     consult(*this);
     for (const auto& subGroup : m_subGroups) consult(*subGroup);
 
-    const Verdict& inForce = selected.hasOptions ? selected : listed;
+    Rule& inForce = selected.m_options.empty() ? listed : selected;
     // A preset that lists only values without an option of their own asks for whatever the options leave over.
-    if (!inForce.hasOptions) return !unlisted.matches;
-    return inForce.matches && (m_isBlueprintSafe || item.ItemType() != BrimItem::eItemType::blueprint);
+    if (inForce.m_options.empty()) return unlisted;
+    inForce.m_needsMatch = true;
+    inForce.m_refusesBlueprints = !m_isBlueprintSafe;
+    return inForce;
 }
 
 bool FilterGroup::ClearSelected() { return ResetTo(DefaultIndex()); }

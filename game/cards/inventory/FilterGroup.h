@@ -61,7 +61,22 @@ public:
     FilterGroup(eFilterType filterType, Engine::Value subGroupIdentifier, std::string uiHeader,
                 bool isBlueprintSafe = true, bool multiSelectionAvailable = true);
 
-    bool Test(const BrimItem& item) const;
+    /// What the group asks of a card while its options stay as they are, for testing many cards in a row.
+    class Rule {
+    public:
+        bool Passes(const BrimItem& item) const;
+        /// Whether it lets every card through, and so need not be asked.
+        bool PassesAll() const { return !m_needsMatch && m_options.empty(); }
+
+    private:
+        friend class FilterGroup;
+        std::vector<const FilterOption*> m_options;
+        bool m_needsMatch = false;  ///< A card passes when one option matches it; else when none does.
+        bool m_refusesBlueprints = false;
+    };
+
+    Rule RuleInForce() const;
+    bool Test(const BrimItem& item) const { return RuleInForce().Passes(item); }
 
     virtual bool ShouldScrollOnOpen() const { return true; }
     /// Goes back to the default selection. Returns whether the cards may need filtering again.

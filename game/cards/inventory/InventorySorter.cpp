@@ -36,7 +36,7 @@ bool IsByPrice(eSortFunction function) { return PairOf(function) == PairOf(Price
 int LevelOf(const BrimItem& card) { return card.m_isBlueprint ? 0 : card.m_level; }
 
 int RatingOf(const BrimItem& card, eRating rating) {
-    BrimItem::Ratings ratings = card.m_ratings;
+    BrimItem::Ratings ratings;  // Every one is worked out.
     UpgradePlayerParams::Instance()->CalculateLevelStats(card, LevelOf(card), ratings, true);
     return ratings[static_cast<int>(rating)];
 }
@@ -63,17 +63,38 @@ struct SortKey {
     int power;
     int rarity;
     int nameRank;  ///< Equal for names that the culture orders alike.
+    int index;     ///< In the list given, which orders the cards that are alike in all else.
+};
+
+/// How far ahead of a pass over many cards their fields are asked for: enough to cover the memory's delay.
+constexpr std::size_t kCardsAhead = 16;
+
+/// The texts that a sort by name compares, in the card itself.
+struct FullName {
+    std::string_view second;
+    std::string_view first;
+    std::string_view defId;
+
+    bool operator==(const FullName&) const = default;
+};
+
+struct FullNameHash {
+    std::size_t operator()(const FullName& name) const {
+        const std::hash<std::string_view> hash;
+        return (hash(name.second) * 31 + hash(name.first)) * 31 + hash(name.defId);
+    }
 };
 
 /// Each card's place among the distinct names, A to Z.
 std::vector<int> NameRanks(const Engine::Culture& culture, const std::vector<const BrimItem*>& cards) {
-    std::unordered_map<std::string, int> distinctByName;
+    std::unordered_map<FullName, int, FullNameHash> distinctByName;
     std::vector<const BrimItem*> distinct;
     std::vector<int> distinctIndex(cards.size());
     for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (i + kCardsAhead < cards.size()) cards[i + kCardsAhead]->Prefetch(true);
         const BrimItem& card = *cards[i];
-        std::string name = card.m_secondName + '\0' + card.m_firstName + '\0' + card.m_defId;
-        const auto [found, isNew] = distinctByName.try_emplace(std::move(name), static_cast<int>(distinct.size()));
+        const FullName name{card.m_secondName, card.m_firstName, card.m_defId};
+        const auto [found, isNew] = distinctByName.try_emplace(name, static_cast<int>(distinct.size()));
         if (isNew) distinct.push_back(&card);
         distinctIndex[i] = found->second;
     }
@@ -104,24 +125,31 @@ int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
 std::vector<int> InventorySorter::Order(eSortFunction function, const std::vector<const BrimItem*>& cards) {
     const Engine::Culture culture = Engine::Culture::Current();
     const std::vector<int> nameRanks = NameRanks(culture, cards);
+    const bool byRating = ShowingSortLabelOnItems(function);
     std::vector<SortKey> keys(cards.size());
-    for (std::size_t i = 0; i < cards.size(); ++i)
-        keys[i] = {KeyOf(function, *cards[i]), cards[i]->TotalPower, EffectiveRarity(*cards[i]), nameRanks[i]};
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (i + kCardsAhead < cards.size()) {
+            cards[i + kCardsAhead]->Prefetch();
+            if (byRating) cards[i + kCardsAhead]->PrefetchRatings();
+        }
+        keys[i] = {KeyOf(function, *cards[i]), cards[i]->TotalPower, EffectiveRarity(*cards[i]), nameRanks[i],
+                   static_cast<int>(i)};
+    }
     const bool ascending = IsAscending(function);
     const bool byName = PairOf(function) == PairOf(LastNameAscending);
 
-    std::vector<int> order(cards.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order, [&](int a, int b) {
-        const SortKey& x = keys[a];
-        const SortKey& y = keys[b];
+    // The keys themselves are sorted, rather than indices to them, so that the sort reads them in order.
+    std::ranges::sort(keys, [&](const SortKey& x, const SortKey& y) {
         if (x.key != y.key) return (x.key < y.key) == ascending;
         if (byName && x.nameRank != y.nameRank) return (x.nameRank > y.nameRank) == ascending;
         // Then the stronger, the rarer, and A to Z.
         if (x.power != y.power) return x.power > y.power;
         if (x.rarity != y.rarity) return x.rarity > y.rarity;
-        return x.nameRank < y.nameRank;
+        if (x.nameRank != y.nameRank) return x.nameRank < y.nameRank;
+        return x.index < y.index;
     });
+    std::vector<int> order(cards.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
     return order;
 }
 

@@ -56,6 +56,7 @@ private:
     template <class T>
     static void Reorder(std::vector<T>& list, const std::vector<int>& order) {
         std::vector<T> sorted;
+        sorted.reserve(order.size());
         for (int index : order) sorted.push_back(std::move(list[index]));
         list = std::move(sorted);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,28 +78,61 @@ public:
     void ApplyCalculatedPower();
     void UpdateTotalPower();
 
+    /// Asks the memory for what the filters and sorts read of the card, so that a pass over many cards finds it
+    /// there: the numbers and flags from `Role` to `m_isBoostActive` and the first texts, and with `texts` all of
+    /// them up to `m_secondName`.
+    void Prefetch(bool texts = false) const {
+        __builtin_prefetch(&Role);
+        __builtin_prefetch(&m_isBoostActive);
+        __builtin_prefetch(&m_defId);
+        __builtin_prefetch(&m_cardVariant);
+        if (!texts) return;
+        __builtin_prefetch(&m_timeFilter);
+        __builtin_prefetch(&m_firstName);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_secondName + 1) - 1);
+    }
+    /// The same for what a rating at a level is worked out from.
+    void PrefetchRatings() const {
+        constexpr std::ptrdiff_t kLine = 64;
+        const char* end = reinterpret_cast<const char*>(&m_boostBonus + 1);
+        for (const char* line = reinterpret_cast<const char*>(&m_baseRatings); line < end; line += kLine)
+            __builtin_prefetch(line);
+        __builtin_prefetch(end - 1);
+        __builtin_prefetch(&m_minPower);
+    }
+
+    // What the filters and sorts read comes first, side by side: the numbers and flags, then the texts.
+
     eRole Role = eRole::None;
     Engine::Dictionary Data;  ///< The object that the card was last read from; roster filters test its keys.
     int CalculatedUpgradedPower = 0;
     int CalculatedMorphPower = 0;
     int TotalPower = 0;  ///< What is shown, and summed in lineups.
-
+    eRarity m_rarity = eRarity::common;
+    BrimStructure::eTeam m_team{};
+    int m_playerEdition = 0;
+    int m_season = 0;
+    int m_level = 0;  ///< From 0; the player sees one more.
+    bool m_isBlueprint = false;
+    bool m_isNAT = false;
+    bool m_isProgramHero = false;
+    bool m_locked = false;
+    bool m_lockedByPlayer = false;
+    bool m_hasBoost = false;
+    bool m_isBoostActive = false;
     std::string m_defId;
+    std::string m_cardVariant;
+    std::string m_timeFilter;
+    std::string m_firstName;
+    std::string m_secondName;
+
     std::string m_playerId;
     std::string m_personId;  ///< Shared by all cards of one athlete.
     std::string m_card;      ///< The family of layouts.
     std::string m_editionAlternative;
-    std::string m_cardVariant;
-    std::string m_timeFilter;
-    eRarity m_rarity = eRarity::common;
-    BrimStructure::eTeam m_team{};
     std::string m_name;
-    std::string m_firstName;
-    std::string m_secondName;
     std::string m_position;  ///< In capitals.
     int m_number = 0;
-    int m_playerEdition = 0;
-    int m_season = 0;
     std::string m_customText0;
     std::string m_customText1;
     std::string m_cardDescription;
@@ -110,14 +144,6 @@ public:
     std::vector<std::string> m_packs;
     std::vector<std::string> m_location;
 
-    bool m_isBlueprint = false;
-    bool m_isNAT = false;
-    bool m_isProgramHero = false;
-    bool m_locked = false;
-    bool m_lockedByPlayer = false;
-    bool m_hasBoost = false;
-    bool m_isBoostActive = false;
-    int m_level = 0;  ///< From 0; the player sees one more.
     int m_xp = 0;
 
     Ratings m_baseRatings{};

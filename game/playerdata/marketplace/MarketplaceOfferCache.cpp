@@ -43,7 +43,7 @@ Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::QueueItemOffer(const std::s
     if (offer && !PrepareUpdate(*offer)) return offer;
     if (!offer) offer = m_marketplaceOffers[itemId] = Engine::Make<MarketplaceOffer>(itemId);
 
-    if (std::ranges::count(m_pendingItems, itemId) == 0) m_pendingItems.push_back(itemId);
+    if (m_pendingIds.insert(itemId).second) m_pendingItems.push_back(itemId);
     m_lastRequestTime = Engine::Time::RealtimeSinceStartup();
     if (!m_sendQueuedItemsCoroutine.IsRunning())
         m_sendQueuedItemsCoroutine = PlayerData::Instance()->StartRoutine(SendQueuedItems());
@@ -54,7 +54,9 @@ void MarketplaceOfferCache::PreFetchOffers(const std::vector<Engine::Ref<BrimIte
     for (const auto& item : items) QueueItemOffer(item->ID());
 }
 
-void MarketplaceOfferCache::CancelOffer(const BrimItem& item) { std::erase(m_pendingItems, item.ID()); }
+void MarketplaceOfferCache::CancelOffer(const BrimItem& item) {
+    if (m_pendingIds.erase(item.ID()) > 0) std::erase(m_pendingItems, item.ID());
+}
 
 Engine::Routine MarketplaceOfferCache::SendQueuedItems() {
     const Engine::Handle<MarketplaceParams> params = MarketplaceParams::Instance();
@@ -82,6 +84,7 @@ std::vector<std::string> MarketplaceOfferCache::TakeBatch(int size) {
     // The cards that were queued last are the ones on screen.
     std::vector<std::string> batch;
     do {
+        m_pendingIds.erase(m_pendingItems.back());
         batch.push_back(std::move(m_pendingItems.back()));
         m_pendingItems.pop_back();
     } while (!m_pendingItems.empty() && std::ssize(batch) < size);
@@ -117,6 +120,7 @@ void MarketplaceOfferCache::RefreshPrices() {
 void MarketplaceOfferCache::Clear() {
     m_sendQueuedItemsCoroutine.Stop();
     m_pendingItems.clear();
+    m_pendingIds.clear();
     m_marketplaceOffers.clear();
     m_lastRequestTime = 0;
 }

@@ -3,6 +3,7 @@
 #include <tsl/ordered_map.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -37,6 +38,8 @@ private:
 
     tsl::ordered_map<std::string, Engine::Ref<MarketplaceOffer>> m_marketplaceOffers;
     std::vector<std::string> m_pendingItems;
+    /// The same, to tell at once whether a card waits: a sort by price queues every card of the collection.
+    std::unordered_set<std::string> m_pendingIds;
     Engine::RoutineHandle m_sendQueuedItemsCoroutine;
     double m_lastRequestTime = 0;  ///< The real time at which a card was last queued.
 };

@@ -31,6 +31,13 @@ public:
     int GetInteger(std::string_view name) const { return ToInt(GetFloat(name)); }
     bool GetBool(std::string_view name) const { return GetFloat(name) != 0; }
 
+    /// The index by which a parameter is set many times a frame without its name being looked up; it holds while the
+    /// controller stays. An unknown name is logged as an error, and gives none.
+    std::optional<int> ParameterIndex(std::string_view name) const { return RequireParameter(name); }
+    void SetFloat(int parameter, float value) { m_parameters.at(parameter) = value; }
+    void SetBool(int parameter, bool value) { SetFloat(parameter, value); }
+    float GetFloat(int parameter) const { return m_parameters.at(parameter); }
+
     /// Goes to the state, in the first layer that has it, at once or over `fadeSeconds`.
     void Play(const std::string& state, float fadeSeconds = 0, float normalizedTime = 0);
     /// During a transition, its destination.

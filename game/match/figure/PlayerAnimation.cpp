@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Type.h"
+#include "engine/scene/Frame.h"
 #include "engine/scene/Instantiate.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/match/GameplayConfiguration.h"
@@ -36,6 +37,21 @@ constexpr std::string_view CLEARED_FOR_PLAY[] = {
     "stretch_catch",    "dive_left",      "dive_right",     "jump_swat",           "stop_turn_for_catch",
     "on_ground",        "is_aiming",      "post_play",      "post_play_idle_type", "celebration_dive_active",
     "wave_for_ball"};
+
+/// By eStepParameter.
+constexpr std::string_view STEP_PARAMETERS[] = {"move_speed",
+                                                "lateral_speed",
+                                                "push_other_player",
+                                                "is_exhausted",
+                                                "is_boosting",
+                                                "defender_breakaway_taunt",
+                                                "defender_breakaway_taunt_look",
+                                                "defender_breakaway_head_look",
+                                                "head_look",
+                                                "wave_for_ball",
+                                                "is_route_sprinting",
+                                                "expected_catch_direction",
+                                                "wave_direction"};
 
 struct DiveAnimation {
     const char* trigger;
@@ -137,6 +153,27 @@ void PlayerAnimation::CentreModel() {
     m_animator->GetTransform()->SetLocalRotation(NoRotation);
 }
 
+Animator& PlayerAnimation::StepAnimator() {
+    static_assert(std::size(STEP_PARAMETERS) == static_cast<std::size_t>(eStepParameter::Count));
+    Animator& animator = *m_animator;
+    if (const AnimatorController* controller = animator.Controller().Get(); controller != m_stepParametersOf) {
+        m_stepParametersOf = controller;
+        for (std::size_t i = 0; i < m_stepParameters.size(); ++i)
+            m_stepParameters[i] = animator.ParameterIndex(STEP_PARAMETERS[i]);
+    }
+    return animator;
+}
+
+void PlayerAnimation::Set(Animator& animator, eStepParameter parameter, float value) const {
+    if (const std::optional<int> index = m_stepParameters[static_cast<std::size_t>(parameter)])
+        animator.SetFloat(*index, value);
+}
+
+float PlayerAnimation::Get(const Animator& animator, eStepParameter parameter) const {
+    const std::optional<int> index = m_stepParameters[static_cast<std::size_t>(parameter)];
+    return index ? animator.GetFloat(*index) : 0;
+}
+
 void PlayerAnimation::GameStateChange(ePlayState playState) {
     m_animator->SetBool("open_for_catch", false);
     const std::optional<eIdleType> mood = TryGetPostPlayIdleStateType(*m_player, playState);
@@ -148,11 +185,16 @@ void PlayerAnimation::GameStateChange(ePlayState playState) {
 
 void PlayerAnimation::PreUpdate() {
     TakeRootMotion();
-    m_shadow->SetPosition(Flat(m_shadowTargetBone->Position()) + Axis::Up * m_shadowGroundOffset);
-    Animator& animator = *m_animator;
-    animator.SetFloat("move_speed", 0);
-    animator.SetFloat("lateral_speed", 0);
-    animator.SetBool("push_other_player", false);
+    Animator& animator = StepAnimator();
+    Set(animator, eStepParameter::MoveSpeed, 0);
+    Set(animator, eStepParameter::LateralSpeed, 0);
+    Set(animator, eStepParameter::PushOtherPlayer, false);
+}
+
+void PlayerAnimation::LateUpdate() {
+    // The shadow is only seen, so it follows the frame's pose, and stays put while nothing is drawn.
+    if (Frame::IsDrawing())
+        m_shadow->SetPosition(Flat(m_shadowTargetBone->Position()) + Axis::Up * m_shadowGroundOffset);
 }
 
 void PlayerAnimation::TakeRootMotion() {
@@ -173,17 +215,17 @@ void PlayerAnimation::TakeRootMotion() {
 
 void PlayerAnimation::PostMove() {
     const Player& player = *m_player;
-    Animator& animator = *m_animator;
+    Animator& animator = StepAnimator();
     const Vector3 velocity = animator.GetTransform()->InverseTransformDirection(player.Velocity);
-    animator.SetFloat("move_speed", velocity.z);
-    animator.SetFloat("lateral_speed", velocity.x);
-    animator.SetBool("is_exhausted", player.Stamina == 0);
-    animator.SetBool("is_boosting", player.IsBoosted());
+    Set(animator, eStepParameter::MoveSpeed, velocity.z);
+    Set(animator, eStepParameter::LateralSpeed, velocity.x);
+    Set(animator, eStepParameter::IsExhausted, player.Stamina == 0);
+    Set(animator, eStepParameter::IsBoosting, player.IsBoosted());
 
     const Taunt taunt = BreakawayTaunt();
-    animator.SetBool("defender_breakaway_taunt", taunt.taunts);
-    animator.SetBool("defender_breakaway_taunt_look", taunt.looks);
-    animator.SetFloat("defender_breakaway_head_look", taunt.side);
+    Set(animator, eStepParameter::DefenderBreakawayTaunt, taunt.taunts);
+    Set(animator, eStepParameter::DefenderBreakawayTauntLook, taunt.looks);
+    Set(animator, eStepParameter::DefenderBreakawayHeadLook, taunt.side);
 }
 
 PlayerAnimation::Taunt PlayerAnimation::BreakawayTaunt() const {
@@ -222,20 +264,19 @@ void PlayerAnimation::PostUpdate(float headLook) {
         StandUp();
         m_getUpTime = -1;
     }
-    LookForBall();
-    Animator& animator = *m_animator;
-    animator.SetFloat("head_look", headLook);
-    animator.SetBool("wave_for_ball", player.WaveForBall());
-    animator.SetBool("is_route_sprinting", IsRouteSprinting());
+    Animator& animator = StepAnimator();
+    LookForBall(animator);
+    Set(animator, eStepParameter::HeadLook, headLook);
+    Set(animator, eStepParameter::WaveForBall, player.WaveForBall());
+    Set(animator, eStepParameter::IsRouteSprinting, IsRouteSprinting());
 }
 
-void PlayerAnimation::LookForBall() {
-    Animator& animator = *m_animator;
-    if (!m_player->IsLookingToCatch) return animator.SetFloat("expected_catch_direction", 0);
-    const float direction =
-        Lerp(animator.GetFloat("expected_catch_direction"), m_player->LookingForCatchAngle(), CATCH_LOOK_SMOOTHING);
-    animator.SetFloat("expected_catch_direction", direction);
-    animator.SetFloat("wave_direction", direction - SignedYaw(m_upperBodyMaskRoot->LocalRotation()));
+void PlayerAnimation::LookForBall(Animator& animator) {
+    if (!m_player->IsLookingToCatch) return Set(animator, eStepParameter::ExpectedCatchDirection, 0);
+    const float direction = Lerp(Get(animator, eStepParameter::ExpectedCatchDirection),
+                                 m_player->LookingForCatchAngle(), CATCH_LOOK_SMOOTHING);
+    Set(animator, eStepParameter::ExpectedCatchDirection, direction);
+    Set(animator, eStepParameter::WaveDirection, direction - SignedYaw(m_upperBodyMaskRoot->LocalRotation()));
 }
 
 bool PlayerAnimation::IsRouteSprinting() const {

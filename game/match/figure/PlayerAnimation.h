@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,8 @@
 
 namespace Engine {
 class Animator;
-}
+class AnimatorController;
+}  // namespace Engine
 
 namespace Brim {
 
@@ -28,6 +31,24 @@ public:
     void StandUp();
 
 private:
+    /// The parameters set in every step, which go by index rather than by name.
+    enum class eStepParameter {
+        MoveSpeed,
+        LateralSpeed,
+        PushOtherPlayer,
+        IsExhausted,
+        IsBoosting,
+        DefenderBreakawayTaunt,
+        DefenderBreakawayTauntLook,
+        DefenderBreakawayHeadLook,
+        HeadLook,
+        WaveForBall,
+        IsRouteSprinting,
+        ExpectedCatchDirection,
+        WaveDirection,
+        Count
+    };
+
     struct Taunt {
         bool looks = false;
         bool taunts = false;
@@ -38,12 +59,13 @@ private:
     void ListenToMoves(Player& player);
     void ResetPlay(bool isGoal, bool isKickOff);
     void GameStateChange(ePlayState playState);
+    void LateUpdate() override;
     void PreUpdate();
     void TakeRootMotion();
     void PostMove();
     Taunt BreakawayTaunt() const;
     void PostUpdate(float headLook);
-    void LookForBall();
+    void LookForBall(Engine::Animator& animator);
     bool IsRouteSprinting() const;
 
     void Dive(float speed, Engine::Vector3 direction, eDive dive, eSpecialPlayerType source);
@@ -59,6 +81,10 @@ private:
     void TouchdownCelebrationSupport();
     void WalkOffField();
     void CentreModel();
+    /// The animator, with the indices of the step's parameters found again whenever its controller has changed.
+    Engine::Animator& StepAnimator();
+    void Set(Engine::Animator& animator, eStepParameter parameter, float value) const;
+    float Get(const Engine::Animator& animator, eStepParameter parameter) const;
 
     Engine::Handle<Engine::Transform> m_shadowTargetBone;
     Engine::Handle<Engine::Transform> m_shadow;
@@ -69,6 +95,8 @@ private:
     Engine::Handle<Engine::Animator> m_animator;
     float m_getUpTime = -1;  ///< Negative when he has no getting up to do.
     bool m_canDoBreakawayTaunt = true;
+    const Engine::AnimatorController* m_stepParametersOf = nullptr;
+    std::array<std::optional<int>, static_cast<std::size_t>(eStepParameter::Count)> m_stepParameters;
 };
 
 /// Puts things in the model's hands when a clip's event asks for them, until the next play.

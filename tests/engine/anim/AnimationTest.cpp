@@ -86,6 +86,20 @@ TEST_F(AnimationTest, ABlendFollowsItsParameterAndClampsAtItsEnds) {
     }
 }
 
+TEST_F(AnimationTest, AParameterSetByIndexIsTheOneOfItsName) {
+    const std::optional<int> speed = animator->ParameterIndex("speed");
+    ASSERT_TRUE(speed);
+    animator->SetFloat(*speed, 2);
+    EXPECT_EQ(animator->GetFloat("speed"), 2);
+    Step();
+    EXPECT_FLOAT_EQ(dial->level, 12.5f);
+
+    animator->SetBool(*animator->ParameterIndex("raised"), true);
+    EXPECT_TRUE(animator->GetBool("raised"));
+    EXPECT_FALSE(animator->ParameterIndex("sped"));
+    EXPECT_EQ(TakeErrors("no parameter sped"), 1);
+}
+
 TEST_F(AnimationTest, ATriggerWaitsForItsOtherConditionsThenFadesAndReturns) {
     animator->SetFloat("speed", 6);
     animator->SetTrigger("ring");

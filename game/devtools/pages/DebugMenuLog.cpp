@@ -31,7 +31,7 @@ ENGINE_REGISTER(DebugMenuLog);
 void DebugMenuLog::Start() {
     Engine::Log::OnMessage().Add(this, &DebugMenuLog::OnMessage);
     DebugMenu::Instance()->Register("Log", {this, &DebugMenuLog::OnDebugGUI});
-    DebugMenu::Instance()->RegisterOverlay({this, &DebugMenuLog::OnDebugGUIOverlay});
+    ShowPopUpWhileDue();
 }
 
 void DebugMenuLog::OnDestroy() {
@@ -39,6 +39,20 @@ void DebugMenuLog::OnDestroy() {
     if (!menu) return;
     menu->Unregister("Log", {this, &DebugMenuLog::OnDebugGUI});
     menu->UnregisterOverlay({this, &DebugMenuLog::OnDebugGUIOverlay});
+    m_popUpShown = false;
+}
+
+void DebugMenuLog::ShowPopUpWhileDue() {
+    // An overlay costs a pass of the menu's interface in every frame, so the pop-up is one only while it has an error.
+    const auto menu = DebugMenu::Instance();
+    const bool due = !m_errors.empty() && m_showErrors && menu;
+    if (due == m_popUpShown) return;
+    m_popUpShown = due;
+    if (due) {
+        menu->RegisterOverlay({this, &DebugMenuLog::OnDebugGUIOverlay});
+    } else if (menu) {
+        menu->UnregisterOverlay({this, &DebugMenuLog::OnDebugGUIOverlay});
+    }
 }
 
 void DebugMenuLog::OnMessage(const LogMessage& message) {
@@ -56,6 +70,7 @@ void DebugMenuLog::LogCallback(const std::string& condition, const std::string& 
     const bool isError = type == eLogType::Error || type == eLogType::Exception;
     if (isError && std::ranges::none_of(m_blockedErrors, [&](const Entry& blocked) { return IsSame(blocked, log); }))
         m_errors.push_back(log);
+    ShowPopUpWhileDue();
     UpdateCachedText(log);
     if (m_logs.size() <= MaxLogs) return;
     if (m_selected == &m_logs.front()) m_selected = nullptr;
@@ -76,7 +91,7 @@ void DebugMenuLog::OnDebugGUI() {
     ImGui::SameLine();
     DebugMenu::Toggle("Time", showTime);
     ImGui::SameLine();
-    DebugMenu::Toggle("Popup Errors", m_showErrors);
+    if (DebugMenu::Toggle("Popup Errors", m_showErrors)) ShowPopUpWhileDue();
     DebugMenu::SameLineIfRoom("Copy All");
     if (DebugMenu::Button("Copy All")) {
         std::string all;
@@ -137,6 +152,7 @@ void DebugMenuLog::OnDebugGUIOverlay() {
     }
     ImGui::EndGroup();
     ImGui::End();
+    ShowPopUpWhileDue();
 }
 
 }  // namespace KW::Shared

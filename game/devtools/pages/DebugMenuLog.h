@@ -39,6 +39,8 @@ private:
     void UpdateCachedText(Entry& log) const;
     void OnDebugGUI();
     void OnDebugGUIOverlay();
+    /// Makes the pop-up an overlay of the menu while there is an error for it, and takes it away after.
+    void ShowPopUpWhileDue();
     static bool IsSame(const Entry& a, const Entry& b) {
         return a.m_text == b.m_text && a.m_stackTrace == b.m_stackTrace;
     }
@@ -46,6 +48,7 @@ private:
     std::list<Entry> m_logs;
     const Entry* m_selected = nullptr;
     bool m_showErrors = true;
+    bool m_popUpShown = false;
     std::vector<Entry> m_errors;
     std::vector<Entry> m_blockedErrors;
     bool m_showFrame = false;

@@ -165,20 +165,17 @@ void InventoryFilter::AddPeriodFilters() {
 void InventoryFilter::AddCollectionFilter() {
     // Whether a card is a duplicate depends on a collection, which the server's searches of the market have not.
     if (!PlayerData::Instance()) return;
-    // Worked out once for the whole collection, since the filter asks for every card.
-    struct Copies {
-        Cards<BrimItem> cards;
-        Ref<BrimItem> keeper;
-    };
-    const auto copiesByDefId = std::make_shared<std::unordered_map<std::string, Copies>>();
-    for (const auto& card : PlayerData::GetRoster()->Items()) (*copiesByDefId)[card->m_defId].cards.push_back(card);
-    for (const auto& card : PlayerData::GetBlueprints()->Items()) (*copiesByDefId)[card->m_defId].cards.push_back(card);
-    for (auto& [defId, copies] : *copiesByDefId) copies.keeper = CopyToKeep(copies.cards);
+    // Worked out once for the whole collection, since the filter asks for every card: the copy to keep of each
+    // definition, in the order of their addresses, so that a card is judged without reading it.
+    std::unordered_map<std::string, Cards<BrimItem>> copiesByDefId;
+    for (const auto& card : PlayerData::GetRoster()->Items()) copiesByDefId[card->m_defId].push_back(card);
+    for (const auto& card : PlayerData::GetBlueprints()->Items()) copiesByDefId[card->m_defId].push_back(card);
+    const auto keepers = std::make_shared<Cards<BrimItem>>();
+    for (const auto& [defId, copies] : copiesByDefId) keepers->push_back(CopyToKeep(copies));
+    std::ranges::sort(*keepers, std::less{}, &Ref<BrimItem>::Get);
 
-    const auto isUnique = [copiesByDefId](const BrimItem& card) {
-        const auto copies = copiesByDefId->find(card.m_defId);
-        if (copies == copiesByDefId->end()) return false;
-        return copies->second.cards.size() == 1 || copies->second.keeper.Get() == &card;
+    const auto isUnique = [keepers](const BrimItem& card) {
+        return std::ranges::binary_search(*keepers, &card, std::less{}, &Ref<BrimItem>::Get);
     };
     Add(RadioButton(eFilterType::Collection, "Unique", Has(isUnique, true)));
     Add(RadioButton(eFilterType::Collection, "Duplicate", Has(isUnique, false)));

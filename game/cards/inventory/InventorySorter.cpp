@@ -1,6 +1,9 @@
 #include "game/cards/inventory/InventorySorter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -36,15 +39,12 @@ bool IsByPrice(eSortFunction function) { return PairOf(function) == PairOf(Price
 int LevelOf(const BrimItem& card) { return card.m_isBlueprint ? 0 : card.m_level; }
 
 int RatingOf(const BrimItem& card, eRating rating) {
-    BrimItem::Ratings ratings;  // Every one is worked out.
-    UpgradePlayerParams::Instance()->CalculateLevelStats(card, LevelOf(card), ratings, true);
-    return ratings[static_cast<int>(rating)];
+    return UpgradePlayerParams::Instance()->CalculateLevelRating(card, LevelOf(card), rating, true);
 }
 
-/// What the function sorts by; the same for every card in a sort by name.
+/// What the function sorts by, but for the price; the same for every card in a sort by name.
 int KeyOf(eSortFunction function, const BrimItem& card) {
     if (InventorySorter::ShowingSortLabelOnItems(function)) return InventorySorter::GetSortRating(function, card);
-    if (IsByPrice(function)) return InventorySorter::GetPlayerPrice(card);
     if (PairOf(function) == PairOf(PowerAscending)) return card.TotalPower;
     if (PairOf(function) == PairOf(RarityAscending)) return InventorySorter::EffectiveRarity(card);
     return PairOf(function) == PairOf(LevelAscending) ? LevelOf(card) : 0;
@@ -57,13 +57,44 @@ int NameComparison(const Engine::Culture& culture, const BrimItem& a, const Brim
     return 0;
 }
 
-/// What a comparison reads of a card, side by side, so that a sort of many cards stays in the cache.
-struct SortKey {
-    int key;
-    int power;
-    int rarity;
-    int nameRank;  ///< Equal for names that the culture orders alike.
-    int index;     ///< In the list given, which orders the cards that are alike in all else.
+/// One part of the order of the cards, made unsigned so that the smaller value comes first.
+class SortField {
+public:
+    SortField(std::size_t count, bool smallerFirst) : m_values(count), m_smallerFirst(smallerFirst) {}
+
+    void Set(std::size_t card, int value) {
+        m_values[card] = static_cast<std::uint32_t>(value);
+        m_least = std::min(m_least, value);
+        m_most = std::max(m_most, value);
+    }
+
+    /// Sorts `order`, a list of card indices, by this field, keeping the order of the cards that it finds alike: a
+    /// few passes of a radix sort, as many as the spread of the values needs.
+    void Sort(std::vector<int>& order, std::vector<int>& spare) {
+        if (m_least >= m_most) return;
+        const auto least = static_cast<std::uint32_t>(m_least);
+        const auto most = static_cast<std::uint32_t>(m_most);
+        for (std::uint32_t& value : m_values) value = m_smallerFirst ? value - least : most - value;
+
+        constexpr int kDigitBits = 11;
+        const int bits = std::bit_width(most - least);
+        std::vector<int> starts;
+        for (int shift = 0; shift < bits; shift += kDigitBits) {
+            const int digitBits = std::min(kDigitBits, bits - shift);
+            const std::uint32_t mask = (1u << digitBits) - 1;
+            starts.assign((std::size_t{1} << digitBits) + 1, 0);
+            for (const int card : order) ++starts[((m_values[card] >> shift) & mask) + 1];
+            std::partial_sum(starts.begin(), starts.end(), starts.begin());
+            for (const int card : order) spare[starts[(m_values[card] >> shift) & mask]++] = card;
+            order.swap(spare);
+        }
+    }
+
+private:
+    std::vector<std::uint32_t> m_values;
+    bool m_smallerFirst;
+    int m_least = std::numeric_limits<int>::max();
+    int m_most = std::numeric_limits<int>::min();
 };
 
 /// How far ahead of a pass over many cards their fields are asked for: enough to cover the memory's delay.
@@ -88,15 +119,22 @@ struct FullNameHash {
 /// Each card's place among the distinct names, A to Z.
 std::vector<int> NameRanks(const Engine::Culture& culture, const std::vector<const BrimItem*>& cards) {
     std::unordered_map<FullName, int, FullNameHash> distinctByName;
+    // The copies of a definition nearly always bear its names, so the name last found for a definition is tried
+    // first, which hashes one text rather than three.
+    std::unordered_map<std::string_view, int> lastByDefId;
     std::vector<const BrimItem*> distinct;
     std::vector<int> distinctIndex(cards.size());
     for (std::size_t i = 0; i < cards.size(); ++i) {
         if (i + kCardsAhead < cards.size()) cards[i + kCardsAhead]->Prefetch(true);
         const BrimItem& card = *cards[i];
         const FullName name{card.m_secondName, card.m_firstName, card.m_defId};
-        const auto [found, isNew] = distinctByName.try_emplace(name, static_cast<int>(distinct.size()));
-        if (isNew) distinct.push_back(&card);
-        distinctIndex[i] = found->second;
+        int& last = lastByDefId.try_emplace(card.m_defId, -1).first->second;
+        if (last < 0 || FullName{distinct[last]->m_secondName, distinct[last]->m_firstName, card.m_defId} != name) {
+            const auto [found, isNew] = distinctByName.try_emplace(name, static_cast<int>(distinct.size()));
+            if (isNew) distinct.push_back(&card);
+            last = found->second;
+        }
+        distinctIndex[i] = last;
     }
 
     std::vector<int> order(distinct.size());
@@ -115,6 +153,16 @@ std::vector<int> NameRanks(const Engine::Culture& culture, const std::vector<con
     return ranks;
 }
 
+/// What GetPlayerPrice gives, for many cards at once.
+std::vector<int> PlayerPrices(const std::vector<const BrimItem*>& cards) {
+    std::vector<int> prices;
+    prices.reserve(cards.size());
+    PlayerData::GetMarketplaceData()->OfferCache()->GetOffers(cards, [&](const MarketplaceOffer* offer) {
+        prices.push_back(offer ? offer->Cost().GetResourceAmount(eResourceType::credits) : -1);
+    });
+    return prices;
+}
+
 int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
     const auto& cost = listing->m_cost.m_items;
     return cost.empty() ? 0 : cost.front().m_amount;
@@ -126,30 +174,34 @@ std::vector<int> InventorySorter::Order(eSortFunction function, const std::vecto
     const Engine::Culture culture = Engine::Culture::Current();
     const std::vector<int> nameRanks = NameRanks(culture, cards);
     const bool byRating = ShowingSortLabelOnItems(function);
-    std::vector<SortKey> keys(cards.size());
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        if (i + kCardsAhead < cards.size()) {
+    const bool ascending = IsAscending(function);
+    const bool byName = PairOf(function) == PairOf(LastNameAscending);
+    const std::vector<int> prices = IsByPrice(function) ? PlayerPrices(cards) : std::vector<int>();
+
+    // From the first to the last thing that the order goes by: the function's own key, for a sort by name the name
+    // (A to Z when descending), then the stronger, the rarer, and A to Z; the cards alike in all of these keep the
+    // order given.
+    const std::size_t count = cards.size();
+    SortField key(count, ascending), name(count, !ascending), power(count, false), rarity(count, false),
+        alphabetical(count, true);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kCardsAhead < count) {
             cards[i + kCardsAhead]->Prefetch();
             if (byRating) cards[i + kCardsAhead]->PrefetchRatings();
         }
-        keys[i] = {KeyOf(function, *cards[i]), cards[i]->TotalPower, EffectiveRarity(*cards[i]), nameRanks[i],
-                   static_cast<int>(i)};
+        const BrimItem& card = *cards[i];
+        key.Set(i, prices.empty() ? KeyOf(function, card) : prices[i]);
+        if (byName) name.Set(i, nameRanks[i]);
+        power.Set(i, card.TotalPower);
+        rarity.Set(i, EffectiveRarity(card));
+        alphabetical.Set(i, nameRanks[i]);
     }
-    const bool ascending = IsAscending(function);
-    const bool byName = PairOf(function) == PairOf(LastNameAscending);
 
-    // The keys themselves are sorted, rather than indices to them, so that the sort reads them in order.
-    std::ranges::sort(keys, [&](const SortKey& x, const SortKey& y) {
-        if (x.key != y.key) return (x.key < y.key) == ascending;
-        if (byName && x.nameRank != y.nameRank) return (x.nameRank > y.nameRank) == ascending;
-        // Then the stronger, the rarer, and A to Z.
-        if (x.power != y.power) return x.power > y.power;
-        if (x.rarity != y.rarity) return x.rarity > y.rarity;
-        if (x.nameRank != y.nameRank) return x.nameRank < y.nameRank;
-        return x.index < y.index;
-    });
-    std::vector<int> order(cards.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].index;
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> spare(count);
+    // Each sort keeps the order of the last among the cards that it finds alike, so the last thing goes first.
+    for (SortField* field : {&alphabetical, &rarity, &power, &name, &key}) field->Sort(order, spare);
     return order;
 }
 

@@ -26,6 +26,13 @@ Table FirstTable(const std::vector<Table>& tables, BrimItem::eRarity rarity, Pre
 
 int RoundHalfUp(float value) { return Engine::FloorToInt(value + 0.5f); }
 
+/// Rating `i` of the card grown by `weights`, with its boost when `addBoost`.
+int GrownRating(const BrimItem& item, const UpgradePlayerParams::StatParams::LevelWeights& weights, float percentage,
+                int i, bool addBoost) {
+    const float factor = weights.m_stats[i] * percentage + 1;
+    return RoundHalfUp(factor * item.m_baseRatings[i]) + (addBoost ? item.m_boostBonus[i] : 0);
+}
+
 }  // namespace
 
 void UpgradePlayerParams::Serialise(KW::DictSerialiser& serialiser) {
@@ -84,14 +91,19 @@ UpgradePlayerParams::Power UpgradePlayerParams::CalculateLevelStats(const BrimIt
                                                                     bool includeStatBoost) const {
     const Growth growth = GrowthAt(item, level);
     const bool addBoost = includeStatBoost && item.m_isBoostActive;
-    for (int i = 0; i < BrimItem::kNumRatings; ++i) {
-        const float factor = growth.weights.m_stats[i] * growth.percentage + 1;
-        stats[i] = RoundHalfUp(factor * item.m_baseRatings[i]) + (addBoost ? item.m_boostBonus[i] : 0);
-    }
+    for (int i = 0; i < BrimItem::kNumRatings; ++i)
+        stats[i] = GrownRating(item, growth.weights, growth.percentage, i, addBoost);
 
     // Cut to three decimals before rounding, as the server does.
     const float power = (growth.weights.m_power * growth.percentage + 1) * item.m_minPower;
     return {RoundHalfUp(std::floor(power * 1000) / 1000), item.CalculatedSynergyPower(), CalculateBoostPower(item)};
+}
+
+int UpgradePlayerParams::CalculateLevelRating(const BrimItem& item, int level, BrimItem::eRating rating,
+                                              bool includeStatBoost) const {
+    const Growth growth = GrowthAt(item, level);
+    return GrownRating(item, growth.weights, growth.percentage, static_cast<int>(rating),
+                       includeStatBoost && item.m_isBoostActive);
 }
 
 UpgradePlayerParams::Power UpgradePlayerParams::CalculatePower(const BrimItem& item, int level) const {

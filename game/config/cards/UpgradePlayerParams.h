@@ -119,6 +119,8 @@ public:
 
     /// Fills `stats` with the card's ratings at that level, and returns its power there.
     Power CalculateLevelStats(const BrimItem& item, int level, BrimItem::Ratings& stats, bool includeStatBoost) const;
+    /// One of those ratings alone, for ordering many cards by it.
+    int CalculateLevelRating(const BrimItem& item, int level, BrimItem::eRating rating, bool includeStatBoost) const;
     Power CalculatePower(const BrimItem& item, int level) const;
     int CalculatePower(eRole role, const BrimItem::Ratings& ratings) const;
     /// How many whole points of one rating are worth that power; 0 for a rating that the role has no use for.

@@ -15,10 +15,7 @@ namespace {
 using eState = MarketplaceOffer::eState;
 
 /// Whether to ask for the offer again. One whose answer has gone stale starts updating.
-bool PrepareUpdate(MarketplaceOffer& offer) {
-    const MarketplaceParams& params = *MarketplaceParams::Instance();
-    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
-
+bool PrepareUpdate(MarketplaceOffer& offer, const MarketplaceParams& params, double now) {
     if (const float debounce = params.m_quickSellRequestThrottleDebounceSeconds; debounce > 0) {
         if (offer.NextEligibleRequestTs <= 0) offer.NextEligibleRequestTs = offer.Ts + debounce;
         if (now < offer.NextEligibleRequestTs) return false;
@@ -39,15 +36,40 @@ Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::GetOffer(const BrimItem& it
 }
 
 Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::QueueItemOffer(const std::string& itemId) {
-    Engine::Ref<MarketplaceOffer> offer = Find(itemId);
-    if (offer && !PrepareUpdate(*offer)) return offer;
-    if (!offer) offer = m_marketplaceOffers[itemId] = Engine::Make<MarketplaceOffer>(itemId);
+    bool asks = false;
+    MarketplaceOffer& offer = Queue(itemId, KW::SyncedTime::GetCurrentTimeInSeconds(), asks);
+    if (asks) ScheduleSending();
+    return &offer;
+}
 
-    if (m_pendingIds.insert(itemId).second) m_pendingItems.push_back(itemId);
+void MarketplaceOfferCache::GetOffers(std::span<const BrimItem* const> items,
+                                      Engine::FunctionRef<void(const MarketplaceOffer*)> visit) {
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    bool asks = false;
+    for (const BrimItem* item : items) visit(item->ID().empty() ? nullptr : &Queue(item->ID(), now, asks));
+    if (asks) ScheduleSending();
+}
+
+MarketplaceOffer& MarketplaceOfferCache::Queue(const std::string& itemId, double now, bool& asks) {
+    auto found = m_marketplaceOffers.find(itemId);
+    if (found != m_marketplaceOffers.end() && !PrepareUpdate(*found->second.offer, *MarketplaceParams::Instance(), now))
+        return *found->second.offer;
+    if (found == m_marketplaceOffers.end())
+        found = m_marketplaceOffers.emplace(itemId, Entry{Engine::Make<MarketplaceOffer>(itemId)}).first;
+
+    asks = true;
+    Entry& entry = found.value();
+    if (!entry.isQueued) {
+        entry.isQueued = true;
+        m_pendingItems.push_back(itemId);
+    }
+    return *entry.offer;
+}
+
+void MarketplaceOfferCache::ScheduleSending() {
     m_lastRequestTime = Engine::Time::RealtimeSinceStartup();
     if (!m_sendQueuedItemsCoroutine.IsRunning())
         m_sendQueuedItemsCoroutine = PlayerData::Instance()->StartRoutine(SendQueuedItems());
-    return offer;
 }
 
 void MarketplaceOfferCache::PreFetchOffers(const std::vector<Engine::Ref<BrimItem>>& items) {
@@ -55,7 +77,10 @@ void MarketplaceOfferCache::PreFetchOffers(const std::vector<Engine::Ref<BrimIte
 }
 
 void MarketplaceOfferCache::CancelOffer(const BrimItem& item) {
-    if (m_pendingIds.erase(item.ID()) > 0) std::erase(m_pendingItems, item.ID());
+    auto found = m_marketplaceOffers.find(item.ID());
+    if (found == m_marketplaceOffers.end() || !found->second.isQueued) return;
+    found.value().isQueued = false;
+    std::erase(m_pendingItems, item.ID());
 }
 
 Engine::Routine MarketplaceOfferCache::SendQueuedItems() {
@@ -84,7 +109,8 @@ std::vector<std::string> MarketplaceOfferCache::TakeBatch(int size) {
     // The cards that were queued last are the ones on screen.
     std::vector<std::string> batch;
     do {
-        m_pendingIds.erase(m_pendingItems.back());
+        if (auto found = m_marketplaceOffers.find(m_pendingItems.back()); found != m_marketplaceOffers.end())
+            found.value().isQueued = false;
         batch.push_back(std::move(m_pendingItems.back()));
         m_pendingItems.pop_back();
     } while (!m_pendingItems.empty() && std::ssize(batch) < size);
@@ -112,22 +138,21 @@ void MarketplaceOfferCache::UpdateOffer(KW::DictReader& reader) {
 }
 
 void MarketplaceOfferCache::RefreshPrices() {
-    for (const auto& [itemId, offer] : m_marketplaceOffers) {
-        if (offer->State == eState::HasOffer) offer->RefreshPrice();
+    for (const auto& [itemId, entry] : m_marketplaceOffers) {
+        if (entry.offer->State == eState::HasOffer) entry.offer->RefreshPrice();
     }
 }
 
 void MarketplaceOfferCache::Clear() {
     m_sendQueuedItemsCoroutine.Stop();
     m_pendingItems.clear();
-    m_pendingIds.clear();
     m_marketplaceOffers.clear();
     m_lastRequestTime = 0;
 }
 
 Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::Find(const std::string& itemId) const {
     const auto found = m_marketplaceOffers.find(itemId);
-    return found == m_marketplaceOffers.end() ? nullptr : found->second;
+    return found == m_marketplaceOffers.end() ? nullptr : found->second.offer;
 }
 
 }  // namespace Brim

@@ -2,10 +2,11 @@
 
 #include <tsl/ordered_map.h>
 
+#include <span>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "engine/core/FunctionRef.h"
 #include "engine/core/Routine.h"
 #include "game/playerdata/marketplace/MarketplaceOffer.h"
 
@@ -21,6 +22,8 @@ public:
     /// Empty for a card that nobody owns.
     Engine::Ref<MarketplaceOffer> GetOffer(const BrimItem& item);
     Engine::Ref<MarketplaceOffer> QueueItemOffer(const std::string& itemId);
+    /// The same for many cards at once, as a sort by price asks: `visit` sees each card's offer in turn, or null.
+    void GetOffers(std::span<const BrimItem* const> items, Engine::FunctionRef<void(const MarketplaceOffer*)> visit);
     void PreFetchOffers(const std::vector<Engine::Ref<BrimItem>>& items);
     /// Takes the card out of the queue. A request that has been sent runs on.
     void CancelOffer(const BrimItem& item);
@@ -30,16 +33,24 @@ public:
     void Clear();
 
 private:
+    struct Entry {
+        Engine::Ref<MarketplaceOffer> offer;
+        bool isQueued = false;  ///< Whether the card waits in the queue, told at once since a sort queues them all.
+    };
+
+    /// Finds or makes the card's offer, and queues the card if its answer is missing or stale, which sets `asks`.
+    /// `now` is in synced seconds.
+    MarketplaceOffer& Queue(const std::string& itemId, double now, bool& asks);
+    /// Sends the queue in a while, after the last card queued.
+    void ScheduleSending();
     Engine::Routine SendQueuedItems();
     bool IsBatchDue(double deadline) const;
     std::vector<std::string> TakeBatch(int size);
     void GetOffersCallback(GetMarketplaceQuickSellOffersLogic& request);
     Engine::Ref<MarketplaceOffer> Find(const std::string& itemId) const;
 
-    tsl::ordered_map<std::string, Engine::Ref<MarketplaceOffer>> m_marketplaceOffers;
+    tsl::ordered_map<std::string, Entry> m_marketplaceOffers;
     std::vector<std::string> m_pendingItems;
-    /// The same, to tell at once whether a card waits: a sort by price queues every card of the collection.
-    std::unordered_set<std::string> m_pendingIds;
     Engine::RoutineHandle m_sendQueuedItemsCoroutine;
     double m_lastRequestTime = 0;  ///< The real time at which a card was last queued.
 };

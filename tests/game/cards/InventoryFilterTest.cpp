@@ -4,6 +4,8 @@
 #include "framework/presentation/localisation/LocalizationInit.h"
 #include "game/cards/inventory/InventorySorter.h"
 #include "game/cards/items/ItemInventory.h"
+#include "game/playerdata/marketplace/PlayerMarketplaceData.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/model/RosterTest.h"
 
 namespace Brim {
@@ -103,6 +105,45 @@ TEST_F(Inventory, TiesSortTheSameWayInBothDirections) {
         InventorySorter::SortPlayersBy(function, cards);
         EXPECT_EQ(Ids(cards), expected) << Engine::EnumName(function);
     }
+}
+
+TEST_F(Inventory, KeysFarApartAndBelowZeroSortInOrder) {
+    // Spreads wider than one pass of the sort takes, and a negative key as a card that cannot be priced has.
+    AddCard("Dee", "QB", 5000);
+    AddCard("Eve", "QB", 70, {{"rarity", "legendary"}, {"player_edition", 2}});
+    const auto definition = Engine::Make<BrimPlayerItem>();
+    definition->TotalPower = -3000;
+    auto cards = PlayerData::GetRoster()->Items();
+    cards.push_back(definition);
+    for (const auto& [function, expected, definitionFirst] :
+         {std::tuple{PowerDescending, "Dee Eve Bo Al Cy Abe ", false},
+          {PowerAscending, "Abe Eve Bo Al Cy Dee", true},
+          {PriceDescending, "Dee Eve Bo Al Cy Abe ", false},
+          {PriceAscending, "Dee Eve Bo Al Cy Abe", true}}) {
+        InventorySorter::SortPlayersBy(function, cards);
+        EXPECT_EQ(Ids(cards), expected) << Engine::EnumName(function);
+        EXPECT_EQ((definitionFirst ? cards.front() : cards.back()), definition) << Engine::EnumName(function);
+    }
+}
+
+TEST_F(Inventory, APriceSortAsksForEachOfferOnceAndOrdersByTheQuotes) {
+    Command("setMarketplaceExchangeRates", R"({"zelk_to_usd_bid": 0.25, "usd_to_vc": 10})");
+    m_server.Control("handler", {{"id", "getInstantSellOffers"}, {"reply", Tests::ParsedJson(R"({"offers": [
+        {"offer_id": "1", "player_item_id": "Abe", "price_zelk": 4.1, "state": "NONE"},
+        {"offer_id": "2", "player_item_id": "Bo", "price_zelk": 2.1, "state": "NONE"}]})")}});
+    auto cards = PlayerData::GetRoster()->Items();
+    InventorySorter::SortPlayersBy(PriceDescending, cards);
+    InventorySorter::SortPlayersBy(PriceAscending, cards);
+    const auto quoted = PlayerData::GetMarketplaceData()->OfferCache()->QueueItemOffer("Bo");
+    ASSERT_TRUE(StepUntil([&] { return quoted->State == MarketplaceOffer::eState::HasOffer; }, 5));
+    const auto requests = RequestsTo("api/getInstantSellOffers");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fields.At("item_ids").AsList().Count(), 4);
+
+    InventorySorter::SortPlayersBy(PriceDescending, cards);
+    EXPECT_EQ(Ids(cards), "Abe Bo Cy Al");
+    InventorySorter::SortPlayersBy(PriceAscending, cards);
+    EXPECT_EQ(Ids(cards), "Cy Al Bo Abe");
 }
 
 TEST_F(Inventory, GameDataPutsSomeSortsFirst) {

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <optional>
 
 #include "apps/brim-sim/LiveMatch.h"
 #include "apps/brim-sim/SimulatedMatch.h"
@@ -28,9 +29,11 @@ int main(int argc, char** argv) try {
     CLI11_PARSE(commandLine, argc, argv);
 
     bool isClean = true;
+    std::optional<Brim::MatchBatch> batch;
+    if (!isLive) batch.emplace(options);
     for (int match = 0; match < matches; ++match) {
         const Engine::Dictionary line =
-            isLive ? Brim::SimulateLiveMatch(live, seed + match) : Brim::SimulateMatch(options, seed + match);
+            isLive ? Brim::SimulateLiveMatch(live, seed + match) : batch->Play(seed + match);
         std::cout << Engine::Json::Write(line) << '\n' << std::flush;
         isClean &= line.At("errors") == 0;
     }

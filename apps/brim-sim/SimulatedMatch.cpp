@@ -3,9 +3,11 @@
 #include <chrono>
 #include <iostream>
 
+#include "engine/core/Json.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Frame.h"
+#include "framework/core/PerPlayerPrefs.h"
 #include "game/devtools/drive/Driver.h"
 #include "game/harness/Autoplay.h"
 #include "game/harness/MatchRecorder.h"
@@ -25,20 +27,34 @@ Dictionary MatchOverrides(const SimOptions& options) {
             {"setup", Dictionary{{"game_script", options.script}}}};
 }
 
+/// The server has heard the players before this one too.
 int CountResultsSent(Driver& driver) {
     const List requests = driver.Server().Control("requests", {}).Get("requests").AsList();
-    return static_cast<int>(std::ranges::count_if(requests, [](const Value& request) {
-        return request.AsDictionary().Get("path").ToString().ends_with("finishQuickMatch");
+    const std::string player = KW::PerPlayerPrefs::GetPlayerId();
+    return static_cast<int>(std::ranges::count_if(requests, [&](const Value& request) {
+        const Dictionary& fields = request.AsDictionary();
+        return fields.Get("path").ToString().ends_with("finishQuickMatch") &&
+               Json::Parse(fields.Get("body").ToString()).value_or(Value()).To<Dictionary>().Get("player_id") == player;
     }));
 }
 
 }  // namespace
 
-Dictionary SimulateMatch(const SimOptions& options, std::uint64_t seed) {
+MatchBatch::MatchBatch(SimOptions options)
+    : m_options(std::move(options)),
+      m_server({.dataDir = m_serverFolder.Path(), .testControls = true}),
+      m_nextUtc(FirstDriveUtc) {}
+
+Dictionary MatchBatch::Play(std::uint64_t seed) {
+    const SimOptions& options = m_options;
     const auto start = std::chrono::steady_clock::now();
     const TemporaryFolder newPlayer;
-    Driver driver(
-        {.launch = {.dataFolder = newPlayer.Path(), .forTesting = true, .headless = !options.draw}, .seed = seed});
+    Driver driver({.launch = {.serverUrl = m_server.Url(),
+                              .dataFolder = newPlayer.Path(),
+                              .forTesting = true,
+                              .headless = !options.draw},
+                   .seed = seed,
+                   .firstUtc = m_nextUtc});
     const Dictionary line{{"seed", static_cast<std::int64_t>(seed)}, {"script", options.script}, {"finished", false}};
     std::vector<std::string> problems;
     Handle<MatchRecorder> recorder;
@@ -59,6 +75,7 @@ Dictionary SimulateMatch(const SimOptions& options, std::uint64_t seed) {
     }
     if (recorder) recorder->WriteTo(line);
     line.Set("virtual_seconds", RoundToInt(Time::RealtimeSinceStartup()));
+    m_nextUtc = Time::UtcNow();
     driver.Stop();
 
     std::ranges::copy(driver.Errors().Unexpected(), std::back_inserter(problems));

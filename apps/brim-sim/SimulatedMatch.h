@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/core/Value.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/LocalServerProcess.h"
 
 namespace Brim {
 
@@ -14,9 +16,22 @@ struct SimOptions {
     bool draw = false;
 };
 
-/// Starts the game as a new player on a server of its own, has the bot play one quick match, and returns what happened.
-/// Nothing of it outlasts the call, so a seed gives the same match wherever it comes in a batch. Problems go to
-/// standard error.
-Engine::Dictionary SimulateMatch(const SimOptions& options, std::uint64_t seed);
+/// Quick matches that the bot plays one after another, each as a new player on the same local server, as players who
+/// come to one device in turn: each starts its clock where the last one's stopped. Nothing of one player reaches the
+/// next, so a seed gives the same match wherever it comes in a batch.
+class MatchBatch {
+public:
+    explicit MatchBatch(SimOptions options);
+
+    /// Starts the game as a new player, has the bot play one match, and returns what happened. Problems go to standard
+    /// error.
+    Engine::Dictionary Play(std::uint64_t seed);
+
+private:
+    SimOptions m_options;
+    Engine::TemporaryFolder m_serverFolder;
+    Engine::LocalServerProcess m_server;
+    double m_nextUtc;  ///< Where the next player's clock starts.
+};
 
 }  // namespace Brim

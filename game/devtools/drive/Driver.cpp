@@ -24,7 +24,6 @@ using namespace Engine;
 
 namespace {
 
-constexpr double FirstUtc = 1'800'000'000;
 /// Enough for the first scene to load and be laid out.
 constexpr int StartUpFrames = 2;
 /// Wall seconds that a frame may wait for the live session service, as it waits for the server.
@@ -35,7 +34,7 @@ constexpr auto LiveFrame = std::chrono::microseconds(33'333);
 std::filesystem::path ClockFile(const DriveOptions& options) { return options.launch.dataFolder / "drive-clock"; }
 
 double SavedUtc(const DriveOptions& options) {
-    return ParseDouble(ReadFile(ClockFile(options)).value_or("")).value_or(FirstUtc);
+    return ParseDouble(ReadFile(ClockFile(options)).value_or("")).value_or(options.firstUtc);
 }
 
 bool Report(const std::vector<std::string>& problems) {

@@ -16,9 +16,15 @@ namespace Brim {
 
 class LiveOpponent;
 
+/// Where the virtual clock starts on a data folder that has no time of its own saved.
+inline constexpr double FirstDriveUtc = 1'800'000'000;
+
 struct DriveOptions {
     LaunchOptions launch;
     std::uint64_t seed = 1;
+    /// Where the clock starts on new data. Players who come one after another to one server start later each time,
+    /// since the server tells a retry from a new request by its times.
+    double firstUtc = FirstDriveUtc;
     /// A new account starts with the lessons to do, as a player's does; else they are done.
     bool lessons = false;
     /// The program supplies those that play a match, so that the game itself holds no bot.

@@ -10,9 +10,11 @@ using testing::Not;
 /// A new account would be asked for its club first. The club itself may change: the settings offer another.
 constexpr const char* kSamePlayer = "wait-screen GameHUBScreen\n";
 
-/// The warning, then the hub behind it.
+/// The warning, whole at 16:9, 4:3 and wide, then the hub behind it.
 constexpr const char* kWarnedPlayer = R"(expect-text Nothing can be saved
 expect-text {}
+wait 1
+expect-whole-texts 1280x720 1024x768 1920x800
 expect-error Cannot write
 tap Confirm
 wait-screen GameHUBScreen

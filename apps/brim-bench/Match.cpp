@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "apps/brim-bench/OffscreenEngine.h"
+#include "apps/brim-bench/Options.h"
 #include "apps/brim-bench/ThreadClock.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Time.h"
@@ -37,7 +38,6 @@ constexpr double kMaxRaycastShare = 0.05;  ///< Of a frame in which a finger is 
 constexpr double kMaxLoadingSeconds = 2;   ///< Wall time.
 constexpr double kMaxResidentMegabytes = 400;
 constexpr double kMaxGrowth = 0.05;
-constexpr int kMatchesForGrowth = 30;
 constexpr double kRestartGap = 60;  ///< Seconds.
 constexpr double kPatience = 60;    ///< Seconds.
 
@@ -280,7 +280,7 @@ void Memory(benchmark::State& state) {
         const TemporaryFolder player;
         Driver driver(NewPlayer(player, 1, false));
         driver.Start();
-        for (int match = 0; match <= state.range(0); ++match) {
+        for (int match = 0; match <= Options().memoryMatches; ++match) {
             const auto [inMatch, afterRestart] = MatchAndRestart(driver, match + 1);
             resident.push_back(inMatch);
             heap.push_back(afterRestart);
@@ -306,7 +306,7 @@ void Memory(benchmark::State& state) {
                                 .c_str());
 }
 
-BENCHMARK(Memory)->Arg(kMatchesForGrowth)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+BENCHMARK(Memory)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
 
 }  // namespace
 }  // namespace Brim

@@ -1,6 +1,7 @@
 #include "engine/render/Gpu.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -9,12 +10,20 @@
 namespace Engine::Gpu {
 namespace {
 
+/// How many drawn frames may wait in the driver while the next one is made.
+constexpr std::size_t FramesInFlight = 2;
+/// A device that takes longer than this over a frame is not waited for any longer.
+constexpr GLuint64 FramePatience = 1'000'000'000;  // Nanoseconds.
+
 /// Mirrors the GL context, which outlives a reset of the game, so it is not a Global.
 struct Context {
     int id = 0;  ///< 0 without a context.
     int lastId = 0;
     std::optional<State> state;
     Statistics stats;
+    /// The fence of each frame that the driver may still be drawing, oldest at `nextFrame`.
+    std::array<GLsync, FramesInFlight> frames{};
+    std::size_t nextFrame = 0;
 };
 
 constinit Context g_context;
@@ -55,7 +64,22 @@ void BeginContext() {
     glDisable(GL_DITHER);
 }
 
-void EndContext() { g_context.id = 0; }
+void EndContext() {
+    for (GLsync& frame : g_context.frames)
+        if (frame) glDeleteSync(std::exchange(frame, nullptr));
+    g_context.id = 0;
+}
+
+void EndFrame() {
+    if (!HasContext()) return;
+    GLsync& oldest = g_context.frames[g_context.nextFrame];
+    if (oldest) {
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, FramePatience);
+        glDeleteSync(oldest);
+    }
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    g_context.nextFrame = (g_context.nextFrame + 1) % FramesInFlight;
+}
 
 bool HasContext() { return g_context.id != 0; }
 

@@ -63,6 +63,10 @@ void DisableScissor();
 /// Clears depth and stencil, and the colour when one is given.
 void Clear(const PixelRect& rect, const std::optional<glm::vec4>& color);
 
+/// Closes a drawn frame. Without this the driver could fall frames behind, holding all that each one draws: a
+/// software renderer, or a device whose frames nothing presents, takes every frame that it is given.
+void EndFrame();
+
 /// Counted since the start of the last drawn frame.
 struct Statistics {
     int drawCalls = 0;

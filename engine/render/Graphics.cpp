@@ -129,6 +129,7 @@ void DrawFrame() {
         if (camera) Guarded(camera.Get(), [&] { Draw(*camera); });
     Guarded(nullptr, [] { DrawOverlay(); });
     g_state->screen.Resolve();
+    Gpu::EndFrame();
 }
 
 void Draw(Camera& camera) {

@@ -70,7 +70,7 @@ void Acknowledge(Request&) {}
 
 /// A device that draws without a graphics processor keeps its textures in the machine's own memory, where kits of
 /// the full size cost four times what they show at a phone's or a laptop's resolution. It keeps its own tier, and
-/// takes the overrides from its next start on.
+/// bakes its kits at the smaller size from the next match on, the first one included.
 void TuneDevice(Request& request) {
     const std::string graphics = request.Field<std::string>("gfx_device", "");
     if (graphics.starts_with("llvmpipe") || graphics.starts_with("softpipe"))

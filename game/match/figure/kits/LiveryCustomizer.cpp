@@ -50,8 +50,7 @@ void LiveryCustomizer::Start() { StartRoutine(Prepare()); }
 
 Routine LiveryCustomizer::Prepare() {
     while (!KW::DeviceSettings::Initialized()) co_await NextFrame();
-    m_decalTexSize = KW::DeviceSettings::PlayerKitTextureSize();
-    m_renderTexture = MakeTexture(m_decalTexSize / 2);
+    TakeTextureSize();
     for (const Handle<SceneObject>& style : m_playerNumberStyles)
         m_canvasObjects.emplace_back(Instantiate(style, GetTransform()))->SetActive(false);
     m_bakeMaterial = Make<Material>(*Assets::Load<Material>("Materials/BakePlayerNumber"));
@@ -60,6 +59,7 @@ Routine LiveryCustomizer::Prepare() {
 Ref<Material> LiveryCustomizer::GenerateKit(int playerNumber, eTeam team, TeamParams::eKitType kitType,
                                             bool isPlayerTeam) {
     const std::string key = fmt::format("{}_{}_{}", EnumName(team), EnumName(kitType), playerNumber);
+    if (m_generatedKits.empty()) TakeTextureSize();
     Ref<Material>& kit = m_generatedKits[key];
     if (kit && !m_editMode) return kit;
 
@@ -69,6 +69,14 @@ Ref<Material> LiveryCustomizer::GenerateKit(int playerNumber, eTeam team, TeamPa
     BakePlayerNumber(*texture, kit->MainTexture(), NumberText(playerNumber, team), NumberStyle(team, kitType));
     kit->SetMainTexture(texture);
     return kit;
+}
+
+void LiveryCustomizer::TakeTextureSize() {
+    // The server's overrides for this device may have come since the start, and often before the first kit.
+    const int size = KW::DeviceSettings::PlayerKitTextureSize();
+    if (m_renderTexture && size == m_decalTexSize) return;
+    m_decalTexSize = size;
+    m_renderTexture = MakeTexture(size / 2);
 }
 
 Ref<Material> LiveryCustomizer::LoadKit(eTeam team, TeamParams::eKitType kitType, bool isPlayerTeam) {

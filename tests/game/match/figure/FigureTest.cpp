@@ -1,7 +1,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Timeline.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 #include "engine/render/mesh/SkinnedMeshRenderer.h"
+#include "framework/core/device/DeviceSettings.h"
 #include "framework/core/utils/SceneObjectUtils.h"
 #include "framework/presentation/camera/TimelineManager.h"
 #include "game/config/client/ClientTweakParams.h"
@@ -256,6 +258,23 @@ TEST_F(Figure, KitsDifferBetweenTheSidesAndAreSharedByNumber) {
 
     EXPECT_EQ(LiveryCustomizer::NumberText(LiveryCustomizer::NO_NUMBER, BrimStructure::eTeam::anvils), "00");
     EXPECT_EQ(LiveryCustomizer::NumberText(81, static_cast<BrimStructure::eTeam>(22)), "h1");
+}
+
+TEST_F(Figure, KitsTakeTheSizeThatTheServerGaveFromTheNextSetOn) {
+    const auto kitSide = [](int number) {
+        return LiveryCustomizer::Instance()
+            ->GenerateKit(number, BrimStructure::eTeam::anvils, TeamParams::eKitType::home, true)
+            ->MainTexture()
+            ->Width();
+    };
+    const int side = kitSide(7);
+    KW::DeviceSettings::Instance()->SetPerformanceSettings(KW::DeviceSettings::CurrentPerformance(),
+                                                           Dictionary{{"KIT_TEX_SIZE", side / 2}});
+    // The kits of a match already begun stay alike.
+    EXPECT_EQ(kitSide(8), side);
+    LiveryCustomizer::Instance()->FreeKitTextures();
+    EXPECT_EQ(kitSide(8), side / 2);
+    EXPECT_EQ(kitSide(7), side / 2);
 }
 
 }  // namespace

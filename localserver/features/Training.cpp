@@ -110,8 +110,8 @@ struct Feeders {
     int xp = 0;
 };
 
-/// Each card once, owned, free and not the trained one; each resource amount non-negative. A rank-up takes only other
-/// cards of the same athlete.
+/// Each card or blueprint once, owned, free and not the trained one; each resource amount non-negative. A rank-up takes
+/// only other cards of the same athlete.
 Feeders ReadFeeders(Request& request, const TrainingIngredients& ingredients, const Ref<BrimPlayerItem>& target,
                     eTrainingType type) {
     Feeders feeders;
@@ -119,8 +119,10 @@ Feeders ReadFeeders(Request& request, const TrainingIngredients& ingredients, co
     for (const std::string& id : ingredients.m_playerItems) {
         if (id == target->m_id) Reject("A card cannot train on itself");
         if (std::ranges::count(busy, id) > 0) Decline("INGREDIENT_IN_USE");
-        const Ref<BrimPlayerItem> card = OwnedCard(request, id);
-        if (std::ranges::count(feeders.cards, card) > 0) Reject("The card " + id + " is fed twice");
+        const Ref<BrimItem> card = FindOwnedItem(request.Player(), id);
+        if (!card) Reject("The player has no card " + id);
+        if (std::ranges::any_of(feeders.cards, [&](const Ref<BrimItem>& fed) { return fed->m_id == id; }))
+            Reject("The card " + id + " is fed twice");
         if (card->m_lockedByPlayer) Decline("INGREDIENT_LOCKED");
         if (type == eTrainingType::RankUp && !target->IsSibling(*card)) Reject("The card " + id + " is another's");
         feeders.cards.push_back(card);
@@ -151,7 +153,13 @@ void Begin(Request& request, Dictionary& stored, const Ref<BrimPlayerItem>& card
     price.AddResources(feeders.resources);
     Wallet(request).Spend(price, "training");
     std::vector<std::string> fed;
-    for (const auto& feeder : feeders.cards) fed.push_back(feeder->ID());
+    for (const auto& feeder : feeders.cards) {
+        if (feeder->m_isBlueprint) {
+            RemoveItem(request, feeder->ID());
+        } else {
+            fed.push_back(feeder->ID());
+        }
+    }
     if (!fed.empty()) RemoveCards(request, fed);
 
     TrainingSlotData slot;

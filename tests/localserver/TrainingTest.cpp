@@ -73,6 +73,30 @@ TEST_F(ServerTraining, RefusesATrainingThatThePicksCannotPayOrThatGoesPastTheRan
     EXPECT_EQ(fedOnItself.status, 400) << fedOnItself.body;
 }
 
+TEST_F(ServerTraining, FeedsABlueprintAsACardAndTakesItOnce) {
+    const List blueprints = Login().At("setBlueprintItems").AsDictionary().At("items").AsList();
+    ASSERT_FALSE(blueprints.IsEmpty());
+    const Value blueprint = blueprints.At(0).AsDictionary().At("id");
+    const auto fed = [&](const List& cards) {
+        return Fetch(Prepare("startTraining", {{"slot_id", 0},
+                                               {"ingredients", Dictionary{{"item_ids", cards}}},
+                                               {"upgrade_type", "LevelUp"},
+                                               {"target_id", m_card.At("id")},
+                                               {"levels_to_train", 1}}));
+    };
+    EXPECT_EQ(fed({blueprint, blueprint}).status, 400);
+
+    const Dictionary started = Start(0, 1, 0, {blueprint});
+    EXPECT_EQ(Status(started), "Success");
+    EXPECT_TRUE(started.Has("deleteBlueprintItems"));
+    const List left = Login().At("setBlueprintItems").AsDictionary().At("items").AsList();
+    EXPECT_EQ(left.Count(), blueprints.Count() - 1);
+    EXPECT_EQ(Balance("training_wild"), 500);
+    m_server.Control("clock", {{"advance", 3600}});
+    Call("collectTrainingRewards", {{"slot_id", 0}});
+    EXPECT_EQ(fed({blueprint}).status, 400) << "a blueprint that was fed is gone";
+}
+
 TEST_F(ServerTraining, KeepsASlotForOneTrainingAtATime) {
     EXPECT_EQ(Status(Start(0, 1, 20)), "Success");
     EXPECT_EQ(Status(Start(0, 1, 20)), "SLOT_NOT_FREE");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/platform/Culture.h"
@@ -42,9 +43,11 @@ int RatingOf(const BrimItem& card, eRating rating) {
     return UpgradePlayerParams::Instance()->CalculateLevelRating(card, LevelOf(card), rating, true);
 }
 
-/// What the function sorts by, but for the price; the same for every card in a sort by name.
+/// The rating that a rating sort orders by.
+eRating SortedRating(eSortFunction function) { return kSortedRatings[PairOf(function) - PairOf(CatchDescending)]; }
+
+/// What the function sorts by, but for a price or a rating; the same for every card in a sort by name.
 int KeyOf(eSortFunction function, const BrimItem& card) {
-    if (InventorySorter::ShowingSortLabelOnItems(function)) return InventorySorter::GetSortRating(function, card);
     if (PairOf(function) == PairOf(PowerAscending)) return card.TotalPower;
     if (PairOf(function) == PairOf(RarityAscending)) return InventorySorter::EffectiveRarity(card);
     return PairOf(function) == PairOf(LevelAscending) ? LevelOf(card) : 0;
@@ -116,42 +119,48 @@ struct FullNameHash {
     }
 };
 
-/// Each card's place among the distinct names, A to Z.
-std::vector<int> NameRanks(const Engine::Culture& culture, const std::vector<const BrimItem*>& cards) {
-    std::unordered_map<FullName, int, FullNameHash> distinctByName;
-    // The copies of a definition nearly always bear its names, so the name last found for a definition is tried
-    // first, which hashes one text rather than three.
-    std::unordered_map<std::string_view, int> lastByDefId;
-    std::vector<const BrimItem*> distinct;
-    std::vector<int> distinctIndex(cards.size());
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        if (i + kCardsAhead < cards.size()) cards[i + kCardsAhead]->Prefetch(true);
-        const BrimItem& card = *cards[i];
+/// Each card's place among the distinct names, A to Z, gathered as the cards are read.
+class NameRanks {
+public:
+    explicit NameRanks(std::size_t count) { m_distinctIndex.reserve(count); }
+
+    void Add(const BrimItem& card) {
         const FullName name{card.m_secondName, card.m_firstName, card.m_defId};
-        int& last = lastByDefId.try_emplace(card.m_defId, -1).first->second;
-        if (last < 0 || FullName{distinct[last]->m_secondName, distinct[last]->m_firstName, card.m_defId} != name) {
-            const auto [found, isNew] = distinctByName.try_emplace(name, static_cast<int>(distinct.size()));
-            if (isNew) distinct.push_back(&card);
+        // The copies of a definition nearly always bear its names, so the name last found for a definition is tried
+        // first, which hashes one text rather than three.
+        int& last = m_lastByDefId.try_emplace(card.m_defId, -1).first->second;
+        if (last < 0 || FullName{m_distinct[last]->m_secondName, m_distinct[last]->m_firstName, card.m_defId} != name) {
+            const auto [found, isNew] = m_distinctByName.try_emplace(name, static_cast<int>(m_distinct.size()));
+            if (isNew) m_distinct.push_back(&card);
             last = found->second;
         }
-        distinctIndex[i] = last;
+        m_distinctIndex.push_back(last);
     }
 
-    std::vector<int> order(distinct.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order,
-                             [&](int a, int b) { return NameComparison(culture, *distinct[a], *distinct[b]) < 0; });
-    std::vector<int> rankOfDistinct(distinct.size());
-    int rank = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && NameComparison(culture, *distinct[order[i - 1]], *distinct[order[i]]) != 0) ++rank;
-        rankOfDistinct[order[i]] = rank;
+    /// Of the cards in the order added; equal for names that the culture orders alike.
+    std::vector<int> Ranks(const Engine::Culture& culture) const {
+        std::vector<int> order(m_distinct.size());
+        std::iota(order.begin(), order.end(), 0);
+        const auto compare = [&](int a, int b) { return NameComparison(culture, *m_distinct[a], *m_distinct[b]); };
+        std::ranges::stable_sort(order, [&](int a, int b) { return compare(a, b) < 0; });
+        std::vector<int> rankOfDistinct(m_distinct.size());
+        int rank = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && compare(order[i - 1], order[i]) != 0) ++rank;
+            rankOfDistinct[order[i]] = rank;
+        }
+
+        std::vector<int> ranks(m_distinctIndex.size());
+        for (std::size_t i = 0; i < ranks.size(); ++i) ranks[i] = rankOfDistinct[m_distinctIndex[i]];
+        return ranks;
     }
 
-    std::vector<int> ranks(cards.size());
-    for (std::size_t i = 0; i < cards.size(); ++i) ranks[i] = rankOfDistinct[distinctIndex[i]];
-    return ranks;
-}
+private:
+    std::unordered_map<FullName, int, FullNameHash> m_distinctByName;
+    std::unordered_map<std::string_view, int> m_lastByDefId;
+    std::vector<const BrimItem*> m_distinct;
+    std::vector<int> m_distinctIndex;
+};
 
 /// What GetPlayerPrice gives, for many cards at once.
 std::vector<int> PlayerPrices(const std::vector<const BrimItem*>& cards) {
@@ -171,30 +180,34 @@ int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
 }  // namespace
 
 std::vector<int> InventorySorter::Order(eSortFunction function, const std::vector<const BrimItem*>& cards) {
-    const Engine::Culture culture = Engine::Culture::Current();
-    const std::vector<int> nameRanks = NameRanks(culture, cards);
-    const bool byRating = ShowingSortLabelOnItems(function);
     const bool ascending = IsAscending(function);
     const bool byName = PairOf(function) == PairOf(LastNameAscending);
+    const std::optional<eRating> rating =
+        ShowingSortLabelOnItems(function) ? std::optional(SortedRating(function)) : std::nullopt;
     const std::vector<int> prices = IsByPrice(function) ? PlayerPrices(cards) : std::vector<int>();
 
     // From the first to the last thing that the order goes by: the function's own key, for a sort by name the name
     // (A to Z when descending), then the stronger, the rarer, and A to Z; the cards alike in all of these keep the
-    // order given.
+    // order given. Everything is read in one pass over the cards.
     const std::size_t count = cards.size();
     SortField key(count, ascending), name(count, !ascending), power(count, false), rarity(count, false),
         alphabetical(count, true);
+    NameRanks names(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kCardsAhead < count) {
-            cards[i + kCardsAhead]->Prefetch();
-            if (byRating) cards[i + kCardsAhead]->PrefetchRatings();
+            cards[i + kCardsAhead]->Prefetch(true);
+            if (rating) cards[i + kCardsAhead]->PrefetchRating(*rating);
         }
         const BrimItem& card = *cards[i];
-        key.Set(i, prices.empty() ? KeyOf(function, card) : prices[i]);
-        if (byName) name.Set(i, nameRanks[i]);
+        key.Set(i, !prices.empty() ? prices[i] : rating ? RatingOf(card, *rating) : KeyOf(function, card));
         power.Set(i, card.TotalPower);
         rarity.Set(i, EffectiveRarity(card));
-        alphabetical.Set(i, nameRanks[i]);
+        names.Add(card);
+    }
+    const std::vector<int> ranks = names.Ranks(Engine::Culture::Current());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (byName) name.Set(i, ranks[i]);
+        alphabetical.Set(i, ranks[i]);
     }
 
     std::vector<int> order(count);
@@ -229,7 +242,7 @@ bool InventorySorter::ShowingSortLabelOnItems(eSortFunction current) {
 
 int InventorySorter::GetSortRating(eSortFunction function, const BrimItem& card) {
     if (!ShowingSortLabelOnItems(function)) return -1;
-    return RatingOf(card, kSortedRatings[PairOf(function) - PairOf(CatchDescending)]);
+    return RatingOf(card, SortedRating(function));
 }
 
 void InventorySorter::CreateOptionsList(bool includeInventoryOnly) {

@@ -33,6 +33,7 @@ public:
     static constexpr int kNumRatings = static_cast<int>(eRating::NUM);
     static constexpr int kLevelsPerRank = 5;
     static constexpr int kNoOverride = -1;
+    static constexpr std::size_t kCacheLine = 64;
 
     /// Indexed by eRating.
     using Ratings = std::array<int, kNumRatings>;
@@ -78,32 +79,25 @@ public:
     void ApplyCalculatedPower();
     void UpdateTotalPower();
 
-    /// Asks the memory for what the filters and sorts read of the card, so that a pass over many cards finds it
-    /// there: the numbers and flags from `Role` to `m_isBoostActive` and the first texts, and with `texts` all of
-    /// them up to `m_secondName`.
-    void Prefetch(bool texts = false) const {
+    /// Asks the memory for what a pass over many cards reads of each, so that the card is there when the pass comes
+    /// to it: the numbers and flags that every filter and sort reads, with the texts that filters test, or with
+    /// `names` those that sorts compare.
+    void Prefetch(bool names = false) const {
         __builtin_prefetch(&Role);
-        __builtin_prefetch(&m_isBoostActive);
+        if (!names) return __builtin_prefetch(&m_cardVariant);
         __builtin_prefetch(&m_defId);
-        __builtin_prefetch(&m_cardVariant);
-        if (!texts) return;
-        __builtin_prefetch(&m_timeFilter);
-        __builtin_prefetch(&m_firstName);
-        __builtin_prefetch(reinterpret_cast<const char*>(&m_secondName + 1) - 1);
+        __builtin_prefetch(&m_secondName);
     }
-    /// The same for what a rating at a level is worked out from.
-    void PrefetchRatings() const {
-        constexpr std::ptrdiff_t kLine = 64;
-        const char* end = reinterpret_cast<const char*>(&m_boostBonus + 1);
-        for (const char* line = reinterpret_cast<const char*>(&m_baseRatings); line < end; line += kLine)
-            __builtin_prefetch(line);
-        __builtin_prefetch(end - 1);
-        __builtin_prefetch(&m_minPower);
+    /// The same for what one rating at a level is worked out from.
+    void PrefetchRating(eRating rating) const {
+        __builtin_prefetch(&m_baseRatings[static_cast<int>(rating)]);
+        __builtin_prefetch(&m_boostBonus[static_cast<int>(rating)]);
     }
 
-    // What the filters and sorts read comes first, side by side: the numbers and flags, then the texts.
+    // What the filters and sorts read comes first, a cache line each: the numbers and flags, the texts that filters
+    // test, and those that sorts compare.
 
-    eRole Role = eRole::None;
+    alignas(kCacheLine) eRole Role = eRole::None;
     Engine::Dictionary Data;  ///< The object that the card was last read from; roster filters test its keys.
     int CalculatedUpgradedPower = 0;
     int CalculatedMorphPower = 0;
@@ -120,9 +114,9 @@ public:
     bool m_lockedByPlayer = false;
     bool m_hasBoost = false;
     bool m_isBoostActive = false;
-    std::string m_defId;
-    std::string m_cardVariant;
+    alignas(kCacheLine) std::string m_cardVariant;
     std::string m_timeFilter;
+    alignas(kCacheLine) std::string m_defId;
     std::string m_firstName;
     std::string m_secondName;
 

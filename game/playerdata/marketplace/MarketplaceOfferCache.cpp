@@ -14,6 +14,9 @@ namespace {
 
 using eState = MarketplaceOffer::eState;
 
+/// How far ahead of a pass over many cards their ids are asked for: enough to cover the memory's delay.
+constexpr std::size_t kItemsAhead = 16;
+
 /// Whether to ask for the offer again. One whose answer has gone stale starts updating.
 bool PrepareUpdate(MarketplaceOffer& offer, const MarketplaceParams& params, double now) {
     if (const float debounce = params.m_quickSellRequestThrottleDebounceSeconds; debounce > 0) {
@@ -46,7 +49,11 @@ void MarketplaceOfferCache::GetOffers(std::span<const BrimItem* const> items,
                                       Engine::FunctionRef<void(const MarketplaceOffer*)> visit) {
     const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
     bool asks = false;
-    for (const BrimItem* item : items) visit(item->ID().empty() ? nullptr : &Queue(item->ID(), now, asks));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + kItemsAhead < items.size()) __builtin_prefetch(&items[i + kItemsAhead]->ID());
+        const std::string& id = items[i]->ID();
+        visit(id.empty() ? nullptr : &Queue(id, now, asks));
+    }
     if (asks) ScheduleSending();
 }
 

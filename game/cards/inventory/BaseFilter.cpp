@@ -131,20 +131,30 @@ BaseFilter::Cards<T> BaseFilter::Apply(const Cards<T>& items, std::string_view s
     for (const auto& group : m_allFilterGroups)
         if (FilterGroup::Rule rule = group->RuleInForce(); !rule.PassesAll()) rules.push_back(std::move(rule));
 
-    Cards<T> passing;
+    const bool readsTexts = std::ranges::any_of(rules, &FilterGroup::Rule::ReadsTexts);
+
+    // The cards are tested first and passed on after, so that only those passed on are asked for their life token,
+    // which passing a card on counts on.
+    std::vector<std::size_t> passing;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i + kCardsAhead < items.size()) {
-            // Through the pointer: the reference's own arrow would wait for the card's life token. That token is
-            // asked for too, since passing the card on counts on it.
-            items[i + kCardsAhead].Get()->Prefetch();
-            __builtin_prefetch(items[i + kCardsAhead].Token(), 1);
+            // Through the pointer: the reference's own arrow would wait for the card's life token.
+            const T& ahead = *items[i + kCardsAhead].Get();
+            ahead.Prefetch();
+            if (readsTexts) ahead.PrefetchFilteredTexts();
         }
         const T& item = *items[i];
         if (std::ranges::all_of(rules, [&](const FilterGroup::Rule& rule) { return rule.Passes(item); }) &&
             (search.empty() || Engine::Contains(culture.ToLower(item.m_name), search)))
-            passing.push_back(items[i]);
+            passing.push_back(i);
     }
-    return passing;
+    Cards<T> passed;
+    passed.reserve(passing.size());
+    for (std::size_t i = 0; i < passing.size(); ++i) {
+        if (i + kCardsAhead < passing.size()) __builtin_prefetch(items[passing[i + kCardsAhead]].Token(), 1);
+        passed.push_back(items[passing[i]]);
+    }
+    return passed;
 }
 
 BaseFilter::Cards<BrimItem> BaseFilter::ApplyFilters(const Cards<BrimItem>& items, bool ignoreNameFilter) const {

@@ -67,10 +67,13 @@ FilterGroup::Rule FilterGroup::RuleInForce() const {
 
     Rule& inForce = selected.m_options.empty() ? listed : selected;
     // A preset that lists only values without an option of their own asks for whatever the options leave over.
-    if (inForce.m_options.empty()) return unlisted;
-    inForce.m_needsMatch = true;
-    inForce.m_refusesBlueprints = !m_isBlueprintSafe;
-    return inForce;
+    Rule& rule = inForce.m_options.empty() ? unlisted : inForce;
+    if (!inForce.m_options.empty()) {
+        inForce.m_needsMatch = true;
+        inForce.m_refusesBlueprints = !m_isBlueprintSafe;
+    }
+    rule.m_readsTexts = m_filterType == eFilterType::Varient || m_filterType == eFilterType::Period;
+    return rule;
 }
 
 bool FilterGroup::ClearSelected() { return ResetTo(DefaultIndex()); }

@@ -67,12 +67,15 @@ public:
         bool Passes(const BrimItem& item) const;
         /// Whether it lets every card through, and so need not be asked.
         bool PassesAll() const { return !m_needsMatch && m_options.empty(); }
+        /// Whether it tests a card's variant or period, beside its numbers and flags.
+        bool ReadsTexts() const { return m_readsTexts; }
 
     private:
         friend class FilterGroup;
         std::vector<const FilterOption*> m_options;
         bool m_needsMatch = false;  ///< A card passes when one option matches it; else when none does.
         bool m_refusesBlueprints = false;
+        bool m_readsTexts = false;
     };
 
     Rule RuleInForce() const;

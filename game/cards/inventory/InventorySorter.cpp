@@ -195,7 +195,8 @@ std::vector<int> InventorySorter::Order(eSortFunction function, const std::vecto
     NameRanks names(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kCardsAhead < count) {
-            cards[i + kCardsAhead]->Prefetch(true);
+            cards[i + kCardsAhead]->Prefetch();
+            cards[i + kCardsAhead]->PrefetchNames();
             if (rating) cards[i + kCardsAhead]->PrefetchRating(*rating);
         }
         const BrimItem& card = *cards[i];

@@ -79,12 +79,15 @@ public:
     void ApplyCalculatedPower();
     void UpdateTotalPower();
 
-    /// Asks the memory for what a pass over many cards reads of each, so that the card is there when the pass comes
-    /// to it: the numbers and flags that every filter and sort reads, with the texts that filters test, or with
-    /// `names` those that sorts compare.
-    void Prefetch(bool names = false) const {
-        __builtin_prefetch(&Role);
-        if (!names) return __builtin_prefetch(&m_cardVariant);
+    // Ask the memory for what a pass over many cards reads of each, so that the card is there when the pass comes to
+    // it.
+
+    /// The numbers and flags, which every filter and sort reads.
+    void Prefetch() const { __builtin_prefetch(&Role); }
+    /// The texts that filters test.
+    void PrefetchFilteredTexts() const { __builtin_prefetch(&m_cardVariant); }
+    /// The texts that sorts compare.
+    void PrefetchNames() const {
         __builtin_prefetch(&m_defId);
         __builtin_prefetch(&m_secondName);
     }

@@ -37,10 +37,16 @@ protected:
     template <class... Args>
     bool Invoke(const Args&... args) const {
         if (!*this) return false;
-        // The call may drop the last Ref to its owner, or overwrite this very callback.
-        const Ref<const Object> owner = PinOwner();
+        // The call may overwrite this very callback.
         const std::shared_ptr<void> function = m_function;
-        reinterpret_cast<void (*)(void*, const Args&...)>(m_invoker)(function.get(), args...);
+        Call<Args...>(function.get(), args...);
+        return true;
+    }
+    /// For a caller that keeps this callback as it is until the call returns.
+    template <class... Args>
+    bool InvokeKept(const Args&... args) const {
+        if (!*this) return false;
+        Call<Args...>(m_function.get(), args...);
         return true;
     }
 
@@ -52,6 +58,12 @@ protected:
 private:
     friend class EventBase;
 
+    template <class... Args>
+    void Call(void* function, const Args&... args) const {
+        // The call may drop the last Ref to its owner.
+        const Ref<const Object> owner = PinOwner();
+        reinterpret_cast<void (*)(void*, const Args&...)>(m_invoker)(function, args...);
+    }
     Ref<const Object> PinOwner() const;
 };
 

@@ -8,12 +8,33 @@
 #include "engine/core/Value.h"
 
 namespace Engine {
+namespace {
+
+/// Apart, so that counting stays small enough to be inlined where a raise copies the subscriptions.
+template <class Subscription>
+[[gnu::noinline]] void Free(Subscription* subscription) {
+    delete subscription;
+}
+
+}  // namespace
 
 struct EventBase::Subscription {
     CallbackBase callback;
     Value authoredCall;
     bool removed = false;
+    int owners = 1;  ///< The event and the raises under way.
 };
+
+EventBase::SharedSubscription::SharedSubscription(Subscription* subscription) : m_subscription(subscription) {}
+
+EventBase::SharedSubscription::SharedSubscription(const SharedSubscription& other)
+    : m_subscription(other.m_subscription) {
+    if (m_subscription) ++m_subscription->owners;
+}
+
+EventBase::SharedSubscription::~SharedSubscription() {
+    if (m_subscription && --m_subscription->owners == 0) Free(m_subscription);
+}
 
 EventBase::EventBase() = default;
 
@@ -46,7 +67,7 @@ void EventBase::Subscribe(const CallbackBase& callback, const Value& authoredCal
     };
     const bool isMethod = callback.Method() != MethodId{};
     if (!callback || (isMethod && std::ranges::any_of(m_subscriptions, isSameMethod))) return;
-    m_subscriptions.push_back(std::make_shared<Subscription>(callback, authoredCall));
+    m_subscriptions.push_back(SharedSubscription(new Subscription{callback, authoredCall}));
 }
 
 void EventBase::ForEachListener(FunctionRef<void(const CallbackBase&)> call) const {
@@ -54,9 +75,9 @@ void EventBase::ForEachListener(FunctionRef<void(const CallbackBase&)> call) con
     // A listener may destroy the event, so nothing below touches it. Most events have a few listeners, whose copy
     // stays off the heap, since many are raised in every step.
     constexpr std::size_t kOnStack = 8;
-    std::array<std::shared_ptr<Subscription>, kOnStack> onStack;
-    std::vector<std::shared_ptr<Subscription>> onHeap;
-    std::span<const std::shared_ptr<Subscription>> subscriptions;
+    std::array<SharedSubscription, kOnStack> onStack;
+    std::vector<SharedSubscription> onHeap;
+    std::span<const SharedSubscription> subscriptions;
     if (m_subscriptions.size() <= kOnStack) {
         std::ranges::copy(m_subscriptions, onStack.begin());
         subscriptions = std::span(onStack).first(m_subscriptions.size());
@@ -81,7 +102,7 @@ void EventBase::Unsubscribe(const LifeToken* owner, const MethodId& method) {
 
 void EventBase::RemoveIf(FunctionRef<bool(const CallbackBase&)> matches) {
     // Freeing a listener frees what it captured, which may come back to this event: so that waits until the end.
-    std::vector<std::shared_ptr<Subscription>> removed;
+    std::vector<SharedSubscription> removed;
     std::erase_if(m_subscriptions, [&](const auto& subscription) {
         subscription->removed = matches(subscription->callback);
         if (subscription->removed) removed.push_back(subscription);

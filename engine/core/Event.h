@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Callback.h"
@@ -39,19 +39,41 @@ protected:
     void Subscribe(const CallbackBase& callback, const Value& authoredCall);
     void ForEachListener(FunctionRef<void(const CallbackBase&)> call) const;
 
+    /// A raise holds each subscription, so its callback stays as it is during the call.
     template <class... Args>
     static void Call(const CallbackBase& callback, const Args&... args) {
-        callback.Invoke<Args...>(args...);
+        callback.InvokeKept<Args...>(args...);
     }
 
 private:
     struct Subscription;
 
+    /// Shares a subscription between its event and the raises that are calling it. Like Ref it counts without
+    /// atomics, since an event belongs to one thread.
+    class SharedSubscription {
+    public:
+        SharedSubscription() = default;
+        explicit SharedSubscription(Subscription* subscription);
+        SharedSubscription(const SharedSubscription& other);
+        SharedSubscription(SharedSubscription&& other) noexcept
+            : m_subscription(std::exchange(other.m_subscription, nullptr)) {}
+        SharedSubscription& operator=(SharedSubscription other) noexcept {
+            std::swap(m_subscription, other.m_subscription);
+            return *this;
+        }
+        ~SharedSubscription();
+
+        Subscription* operator->() const { return m_subscription; }
+
+    private:
+        Subscription* m_subscription = nullptr;
+    };
+
     void Unsubscribe(const LifeToken* owner);
     void Unsubscribe(const LifeToken* owner, const MethodId& method);
     void RemoveIf(FunctionRef<bool(const CallbackBase&)> matches);
 
-    std::vector<std::shared_ptr<Subscription>> m_subscriptions;
+    std::vector<SharedSubscription> m_subscriptions;
 };
 
 /// A multicast callback. Each subscription ends with its owner; the same owner and method subscribe only once.

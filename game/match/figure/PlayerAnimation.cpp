@@ -51,7 +51,9 @@ constexpr std::string_view STEP_PARAMETERS[] = {"move_speed",
                                                 "wave_for_ball",
                                                 "is_route_sprinting",
                                                 "expected_catch_direction",
-                                                "wave_direction"};
+                                                "wave_direction",
+                                                "quick_turn_angle",
+                                                "quick_turn"};
 
 struct DiveAnimation {
     const char* trigger;
@@ -339,9 +341,10 @@ void PlayerAnimation::OnManualControl() { m_animator->SetBool("is_manual_control
 
 void PlayerAnimation::NewRotationTarget(Quaternion target, float maxDistSquared, bool isFacingMotionDirection) {
     const float yaw = SignedYaw(target * glm::conjugate(GetTransform()->Rotation()));
-    m_animator->SetFloat("quick_turn_angle", yaw);
-    m_animator->SetBool("quick_turn", isFacingMotionDirection && maxDistSquared >= QUICK_TURN_MIN_DIST_SQUARED &&
-                                          std::abs(yaw) > QUICK_TURN_ANGLE);
+    Animator& animator = StepAnimator();
+    Set(animator, eStepParameter::QuickTurnAngle, yaw);
+    Set(animator, eStepParameter::QuickTurn,
+        isFacingMotionDirection && maxDistSquared >= QUICK_TURN_MIN_DIST_SQUARED && std::abs(yaw) > QUICK_TURN_ANGLE);
 }
 
 void PlayerAnimation::StrafeTransition(bool leftToRight) {

@@ -46,6 +46,8 @@ private:
         IsRouteSprinting,
         ExpectedCatchDirection,
         WaveDirection,
+        QuickTurnAngle,
+        QuickTurn,
         Count
     };
 

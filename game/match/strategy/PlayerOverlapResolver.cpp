@@ -93,13 +93,14 @@ void Slide(Player& diver, Vector3 push) {
     diver.PushAmount += push;
 }
 
-template <class Test, class Action>
-void ForEachPair(const PlayerList& players, Test test, Action action) {
+/// Each pair that passes the test, and is near enough to matter: the cheaper question, and so asked first.
+template <class Test, class Near, class Action>
+void ForEachPair(const PlayerList& players, Test test, Near isNear, Action action) {
     for (auto first = players.begin(); first != players.end(); ++first) {
         Player& a = **first;
         // A pass rush can floor him part of the way through.
         for (auto second = first + 1; second != players.end() && (a.*test)(); ++second)
-            if (Player& b = **second; (b.*test)()) action(a, b);
+            if (Player& b = **second; isNear(a, b) && (b.*test)()) action(a, b);
     }
 }
 
@@ -116,10 +117,18 @@ void PlayerOverlapResolver::Describe(Engine::Type<PlayerOverlapResolver>& type) 
 void PlayerOverlapResolver::Tick(ePlayState playState, const PlayerList& players) {
     if (!IsChoiceState(playState)) {
         const bool isPassingPhase = playState == ePlayState::Snap || playState == ePlayState::Thrown;
-        ForEachPair(players, &Player::CanRepelPlayers,
+        // Not even a feeler reaches further than this.
+        const float range = m_overlapDist * (1 + 2 * kFeelerScale);
+        const auto isNear = [range](const Player& a, const Player& b) {
+            const float sqrDistance = Engine::SqrLength(a.TargetPos() - b.TargetPos());
+            return sqrDistance != 0 && sqrDistance <= range * range;
+        };
+        ForEachPair(players, &Player::CanRepelPlayers, isNear,
                     [&](Player& a, Player& b) { ResolveStanding(a, b, isPassingPhase); });
     }
-    ForEachPair(players, &Player::IsDiving, [this](Player& a, Player& b) { ResolveGround(a, b); });
+    ForEachPair(
+        players, &Player::IsDiving, [](const Player&, const Player&) { return true; },
+        [this](Player& a, Player& b) { ResolveGround(a, b); });
 }
 
 bool PlayerOverlapResolver::CanHold(const PlayerHandle& holder, const PlayerHandle& target) {
@@ -127,11 +136,7 @@ bool PlayerOverlapResolver::CanHold(const PlayerHandle& holder, const PlayerHand
 }
 
 void PlayerOverlapResolver::ResolveStanding(Player& a, Player& b, bool isPassingPhase) const {
-    // Not even a feeler reaches further than this.
-    const float range = m_overlapDist * (1 + 2 * kFeelerScale);
-    const float sqrDistance = Engine::SqrLength(a.TargetPos() - b.TargetPos());
-    if (sqrDistance == 0 || sqrDistance > range * range) return;
-    if (sqrDistance < m_overlapDist * m_overlapDist) TryStartGrab(a, b);
+    if (Engine::SqrLength(a.TargetPos() - b.TargetPos()) < m_overlapDist * m_overlapDist) TryStartGrab(a, b);
 
     const int precedence = isPassingPhase ? RightOfWay(a) - RightOfWay(b) : 0;
     const Body bodyA{a, a.TargetPos(), m_overlapDist / 2, precedence <= 0};

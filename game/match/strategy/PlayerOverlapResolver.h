@@ -25,6 +25,7 @@ public:
     float m_groundOverlapForce = 1;    ///< The most metres that they do so in a step.
 
 private:
+    /// Two standing players within a feeler's reach of each other.
     void ResolveStanding(Player& a, Player& b, bool isPassingPhase) const;
     void ResolveGround(Player& a, Player& b) const;
 };

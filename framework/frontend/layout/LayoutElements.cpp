@@ -1,5 +1,6 @@
 // Components that take part in layout. Only assets name them.
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/Type.h"
@@ -145,7 +146,31 @@ private:
     Rect m_cachedParentRect;
 };
 
+/// Narrows a centred panel that is wider than its parent allows, keeping a margin on each side, and gives it back its
+/// own width once there is room again; its layout then re-flows its content to the width that it has.
+class FitWidthWithinParent final : public Component {
+public:
+    static void Describe(Type<FitWidthWithinParent>& type) { type.Field("m_margin", &FitWidthWithinParent::m_margin); }
+
+private:
+    void Awake() override { m_wanted = GetComponent<RectTransform>()->SizeDelta().x; }
+
+    void Update() override {
+        RectTransform& rect = *GetComponent<RectTransform>();
+        const Handle<RectTransform> parent = rect.ParentRect();
+        if (!parent || parent->GetRect().width == m_parentWidth) return;
+        m_parentWidth = parent->GetRect().width;
+        const float width = std::min(m_wanted, std::max(m_parentWidth - 2 * m_margin, 0.0f));
+        rect.SetSizeDelta({width, rect.SizeDelta().y});
+    }
+
+    float m_margin = 32;
+    float m_wanted = 0;
+    float m_parentWidth = -1;
+};
+
 ENGINE_REGISTER(ReverseHorizontalLayoutGroup);
+ENGINE_REGISTER(FitWidthWithinParent);
 ENGINE_REGISTER(ChildSizeLayoutElement);
 ENGINE_REGISTER(MaxChildSizeLayoutElement);
 ENGINE_REGISTER(MaxTargetSizeLayoutElement);

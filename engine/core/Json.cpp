@@ -143,17 +143,25 @@ public:
         return std::move(m_text);
     }
 
-    void WriteValue(const Value& value, size_t depth) {
-        if (depth > kMaxDepth) throw std::length_error("The value is nested too deeply to write as JSON");
+    /// The kinds that fill most trees are written here, in the loop over their list or dictionary.
+    [[gnu::always_inline]] void WriteValue(const Value& value, size_t depth) {
+        if (depth > kMaxDepth) ThrowTooDeep();
         switch (value.Kind()) {
             case Value::eKind::Text: WriteText(value.AsText()); return;
             case Value::eKind::Byte:
             case Value::eKind::Int:
             case Value::eKind::UInt:
             case Value::eKind::Long: WriteWhole(value.ToLong()); return;
+            case Value::eKind::Bool: value.ToLong() != 0 ? Append("true") : Append("false"); return;
+            default: WriteOther(value, depth); return;
+        }
+    }
+
+private:
+    [[gnu::noinline]] void WriteOther(const Value& value, size_t depth) {
+        switch (value.Kind()) {
             case Value::eKind::Float: WriteFloat(value.ToFloat()); return;
             case Value::eKind::Double: WriteDouble(value.ToDouble()); return;
-            case Value::eKind::Bool: value.ToBool() ? Append("true") : Append("false"); return;
             case Value::eKind::Dictionary: WriteDictionary(value.AsDictionary(), depth); return;
             case Value::eKind::List: WriteList(value.AsList(), depth); return;
             default: break;
@@ -167,7 +175,10 @@ public:
         }
     }
 
-private:
+    [[noreturn, gnu::noinline]] static void ThrowTooDeep() {
+        throw std::length_error("The value is nested too deeply to write as JSON");
+    }
+
     void WriteDictionary(const Dictionary& dictionary, size_t depth) {
         Append('{');
         for (const Dictionary::Entry& entry : dictionary) {
@@ -302,33 +313,59 @@ private:
     char* m_end = nullptr;
 };
 
-/// Builds Values from a document that the fast parser has already checked whole.
-Value FromElement(simdjson::dom::element element) {
-    using simdjson::dom::element_type;
-    switch (element.type()) {
-        case element_type::ARRAY: {
-            const simdjson::dom::array array = element.get_array().value_unsafe();
-            std::vector<Value> items;
-            items.reserve(array.size());
-            for (const simdjson::dom::element item : array) items.push_back(FromElement(item));
-            return List(std::move(items));
+/// Builds Values from a document that the fast parser has already checked whole. Each list and dictionary is made
+/// at its final size, and each item of a list is built in its place there.
+class ElementReader {
+public:
+    static Value Read(simdjson::dom::element element) {
+        using simdjson::dom::element_type;
+        switch (element.type()) {
+            case element_type::ARRAY: return ReadList(element.get_array().value_unsafe());
+            case element_type::OBJECT: return ReadDictionary(element.get_object().value_unsafe());
+            case element_type::INT64: return element.get_int64().value_unsafe();
+            case element_type::UINT64: return static_cast<double>(element.get_uint64().value_unsafe());
+            case element_type::DOUBLE: return element.get_double().value_unsafe();
+            case element_type::STRING: return std::string_view(element.get_string().value_unsafe());
+            case element_type::BOOL: return element.get_bool().value_unsafe();
+            case element_type::NULL_VALUE: break;
         }
-        case element_type::OBJECT: {
-            const simdjson::dom::object object = element.get_object().value_unsafe();
-            Dictionary dictionary;
-            dictionary.Reserve(static_cast<int>(object.size()));
-            for (const auto [key, value] : object) dictionary.Set(key, FromElement(value));
-            return dictionary;
-        }
-        case element_type::INT64: return element.get_int64().value_unsafe();
-        case element_type::UINT64: return static_cast<double>(element.get_uint64().value_unsafe());
-        case element_type::DOUBLE: return element.get_double().value_unsafe();
-        case element_type::STRING: return std::string(element.get_string().value_unsafe());
-        case element_type::BOOL: return element.get_bool().value_unsafe();
-        case element_type::NULL_VALUE: break;
+        return nullptr;
     }
-    return nullptr;
-}
+
+private:
+    static List ReadList(simdjson::dom::array array) {
+        std::vector<Value> items;
+        items.reserve(array.size());
+        for (const simdjson::dom::element item : array) Append(items, item);
+        return List(std::move(items));
+    }
+
+    static Dictionary ReadDictionary(simdjson::dom::object object) {
+        Dictionary dictionary;
+        dictionary.Reserve(static_cast<int>(object.size()));
+        for (const auto [key, value] : object) dictionary.Set(key, Read(value));
+        return dictionary;
+    }
+
+    /// Like Read, but each scalar goes straight into the list, never through a Value of its own.
+    static void Append(std::vector<Value>& items, simdjson::dom::element element) {
+        using simdjson::dom::element_type;
+        switch (element.type()) {
+            case element_type::ARRAY: items.emplace_back(ReadList(element.get_array().value_unsafe())); return;
+            case element_type::OBJECT: items.emplace_back(ReadDictionary(element.get_object().value_unsafe())); return;
+            case element_type::INT64: items.emplace_back(element.get_int64().value_unsafe()); return;
+            case element_type::UINT64:
+                items.emplace_back(static_cast<double>(element.get_uint64().value_unsafe()));
+                return;
+            case element_type::DOUBLE: items.emplace_back(element.get_double().value_unsafe()); return;
+            case element_type::STRING:
+                items.emplace_back(std::string_view(element.get_string().value_unsafe()));
+                return;
+            case element_type::BOOL: items.emplace_back(element.get_bool().value_unsafe()); return;
+            case element_type::NULL_VALUE: items.emplace_back(); return;
+        }
+    }
+};
 
 /// The fast parser's nesting limit is set below the full parser's, so whatever it refuses, the full parser decides.
 std::optional<Value> ParseFast(std::string_view text) {
@@ -337,7 +374,7 @@ std::optional<Value> ParseFast(std::string_view text) {
     if (!isAllocated) return std::nullopt;
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
-    return FromElement(root);
+    return ElementReader::Read(root);
 }
 
 /// Parses event by event, and knows where text goes wrong.

@@ -4,16 +4,52 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 #include "engine/core/Json.h"
 #include "engine/core/Text.h"
 
 namespace Engine {
+
 namespace {
 
-struct KeyHash : std::hash<std::string_view> {
+/// Keys are mostly short words, which a few wide multiplications mix as well as a hash made for long texts does, in
+/// a fraction of its time.
+struct KeyHash {
     using is_transparent = void;
+
+    size_t operator()(std::string_view key) const noexcept {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+        size_t left = key.size();
+        std::uint64_t hash = Mix(left ^ kSeeds[0], kSeeds[1]);
+        for (; left > 8; left -= 8, bytes += 8) hash = Mix(Load<std::uint64_t>(bytes) ^ kSeeds[2], hash ^ kSeeds[3]);
+        // The last one to eight bytes, read as two words that may overlap.
+        std::uint64_t last = 0;
+        if (left >= 4) {
+            last = std::uint64_t{Load<std::uint32_t>(bytes)} << 32 | Load<std::uint32_t>(bytes + left - 4);
+        } else if (left > 0) {
+            last = std::uint64_t{bytes[0]} << 16 | std::uint64_t{bytes[left / 2]} << 8 | bytes[left - 1];
+        }
+        return Mix(last ^ kSeeds[2], hash ^ kSeeds[3]);
+    }
+
+private:
+    static constexpr std::uint64_t kSeeds[] = {0xa0761d6478bd642f, 0xe7037ed1a0b428db, 0x8ebc6af09c88c6e3,
+                                               0x589965cc75374cc3};
+
+    /// The two halves of the full product, folded together.
+    static std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+        return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+    }
+
+    template <class Word>
+    static Word Load(const unsigned char* bytes) {
+        Word word;
+        std::memcpy(&word, bytes, sizeof(word));
+        return word;
+    }
 };
 
 const Value& NullValue() {
@@ -48,11 +84,8 @@ List::List() : m_items(std::make_shared<std::vector<Value>>()) {}
 List::List(std::initializer_list<Value> items) : m_items(std::make_shared<std::vector<Value>>(items)) {}
 List::List(std::vector<Value> items) : m_items(std::make_shared<std::vector<Value>>(std::move(items))) {}
 
-int List::Count() const { return static_cast<int>(m_items->size()); }
 Value& List::At(int index) const { return m_items->at(index); }
 void List::Add(Value value) const { m_items->push_back(std::move(value)); }
-Value* List::begin() const { return m_items->data(); }
-Value* List::end() const { return m_items->data() + m_items->size(); }
 
 struct Dictionary::Entries
     : tsl::ordered_map<std::string, Value, KeyHash, std::equal_to<>, std::allocator<Entry>, std::vector<Entry>> {};
@@ -166,32 +199,28 @@ Value::Value(const Value& other) : m_kind(other.m_kind) {
     VisitMember([&](auto member) { std::construct_at(&(this->*member), other.*member); });
 }
 
-Value::Value(Value&& other) noexcept { Take(other); }
-
 Value& Value::operator=(Value other) noexcept {
     const Value previous = std::move(*this);
     Take(other);
     return *this;
 }
 
-Value::~Value() {
+void Value::DestroyMember() noexcept {
+    static_assert(sizeof(EnumValue) <= sizeof(Vector4) && sizeof(m_integer) <= sizeof(Vector4),
+                  "the members without a destructor are moved as the bytes of m_vector");
     VisitMember([&](auto member) { std::destroy_at(&(this->*member)); });
 }
 
-void Value::Take(Value& other) noexcept {
-    m_kind = std::exchange(other.m_kind, eKind::Null);
+void Value::TakeMember(Value& other) noexcept {
     VisitMember([&](auto member) {
         std::construct_at(&(this->*member), std::move(other.*member));
         std::destroy_at(&(other.*member));
     });
 }
 
-bool Value::IsNull() const { return m_kind == eKind::Null || (m_kind == eKind::Handle && !m_handle); }
+void Value::Take(Value& other) noexcept { std::construct_at(this, std::move(other)); }
 
-const std::string& Value::AsText() const {
-    if (!IsText()) ThrowNot("text");
-    return m_text;
-}
+bool Value::IsNull() const { return m_kind == eKind::Null || (m_kind == eKind::Handle && !m_handle); }
 
 const List& Value::AsList() const {
     if (!IsList()) ThrowNot("a list");
@@ -226,8 +255,7 @@ unsigned Value::ToUInt() const {
     return static_cast<unsigned>(number);
 }
 
-std::int64_t Value::ToLong() const {
-    if (IsBool() || IsInteger()) return m_integer;
+std::int64_t Value::ConvertToLong() const {
     if (IsNull()) return 0;
     if (IsEnum()) return m_enum.value;
     if (IsNumber() && m_real >= -0x1p63 && m_real < 0x1p63) return std::llrint(m_real);

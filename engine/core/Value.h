@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
@@ -177,9 +178,18 @@ public:
     }
 
     Value(const Value& other);
-    Value(Value&& other) noexcept;
+    Value(Value&& other) noexcept : m_kind(other.m_kind) {
+        if (!OwnsMember(m_kind)) {
+            std::memcpy(static_cast<void*>(&m_vector), &other.m_vector, sizeof(m_vector));
+        } else {
+            TakeMember(other);
+        }
+        other.m_kind = eKind::Null;
+    }
     Value& operator=(Value other) noexcept;
-    ~Value();
+    ~Value() {
+        if (OwnsMember(m_kind)) DestroyMember();
+    }
 
     eKind Kind() const { return m_kind; }
     /// A handle to a destroyed object counts as null.
@@ -194,7 +204,10 @@ public:
     bool IsObject() const { return m_kind == eKind::Ref || m_kind == eKind::Handle; }
 
     // These ask for exactly their kind, and throw ConversionError for any other.
-    const std::string& AsText() const;
+    const std::string& AsText() const {
+        if (!IsText()) ThrowNot("text");
+        return m_text;
+    }
     const List& AsList() const;
     const Dictionary& AsDictionary() const;
     const EnumInfo& EnumType() const;
@@ -204,7 +217,7 @@ public:
     bool ToBool() const;
     int ToInt() const;
     unsigned ToUInt() const;
-    std::int64_t ToLong() const;
+    std::int64_t ToLong() const { return IsBool() || IsInteger() ? m_integer : ConvertToLong(); }
     float ToFloat() const;
     double ToDouble() const;
     /// Empty for null, "True" or "False", a number in its shortest form, an enum's name. Never throws.
@@ -250,9 +263,21 @@ private:
     /// Calls `visit` with a pointer to the member of the union that is in use, if any.
     template <class Visitor>
     void VisitMember(Visitor visit) const;
+    /// Whether the member in use has a destructor of its own; all others fit in `m_vector` and are copied as bytes.
+    static constexpr bool OwnsMember(eKind kind) {
+        constexpr std::uint32_t kOwning = 1u << static_cast<int>(eKind::Text) | 1u << static_cast<int>(eKind::List) |
+                                          1u << static_cast<int>(eKind::Dictionary) |
+                                          1u << static_cast<int>(eKind::Ref) | 1u << static_cast<int>(eKind::Handle);
+        return (kOwning >> static_cast<int>(kind) & 1) != 0;
+    }
+    /// Moves `other`'s member, of the kind already set here, into this value and destroys it there.
+    void TakeMember(Value& other) noexcept;
+    void DestroyMember() noexcept;
     /// Moves `other` into this null value, and leaves it null.
     void Take(Value& other) noexcept;
     Object* HeldObject() const;
+    /// ToLong for all but booleans and whole numbers.
+    std::int64_t ConvertToLong() const;
     [[noreturn]] void ThrowNot(std::string_view wanted) const;
 
     eKind m_kind = eKind::Null;
@@ -268,6 +293,10 @@ private:
         Handle<Object> m_handle;
     };
 };
+
+inline int List::Count() const { return static_cast<int>(m_items->size()); }
+inline Value* List::begin() const { return m_items->data(); }
+inline Value* List::end() const { return m_items->data() + m_items->size(); }
 
 /// How a failing test shows a value.
 void PrintTo(const Value& value, std::ostream* out);

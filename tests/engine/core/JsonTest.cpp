@@ -65,6 +65,21 @@ TEST(Json, WritesEveryKindAsStoredFilesHaveIt) {
                                   "[1,-0.5,3],[1,0,0.25,1]]");
 }
 
+TEST(Json, WritesLongAndShortTextsInAnyOrder) {
+    // The writer's buffer starts from the length of the last text, so a series of lengths goes through each way of
+    // growing it: in one step, in several, and not at all.
+    for (const size_t count : {3, 40'000, 90'000, 2, 20'000, 150'000, 150'000, 1}) {
+        List items;
+        std::string expected = "[";
+        for (size_t i = 0; i < count; ++i) {
+            items.Add(i % 3 == 0 ? Value(static_cast<int>(i)) : Value("t" + std::to_string(i)));
+            expected += (i > 0 ? "," : "") + (i % 3 == 0 ? std::to_string(i) : "\"t" + std::to_string(i) + '"');
+        }
+        expected += ']';
+        EXPECT_EQ(Json::Write(items), expected) << count;
+    }
+}
+
 TEST(Json, NumbersReadBackExactly) {
     for (const double number : {1e-05, 1e21, 0.1 + 0.2, 1700000000.1234567, 5e-324, std::numeric_limits<double>::max()})
         EXPECT_EQ(Tests::ParsedJson(Json::Write(List{number})).AsList().At(0).ToDouble(), number);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Curve.h"
 #include "engine/core/Format.h"
 
 namespace Engine {
@@ -32,6 +33,71 @@ TEST(Value, OwnsARefButNotAHandle) {
     EXPECT_FALSE(watcher.IsNull());
     owner = 5;
     EXPECT_TRUE(watcher.IsNull());
+}
+
+TEST(Value, MovesEveryKindWhole) {
+    const Ref<Object> object = Make<Object>();
+    const std::vector<Value> kinds{nullptr,
+                                   true,
+                                   std::uint8_t{7},
+                                   -5,
+                                   4000000000u,
+                                   std::int64_t{-9007199254740993},
+                                   2.5f,
+                                   -1e300,
+                                   std::string(3, 's'),
+                                   std::string(100, 'l'),
+                                   List{1, "x"},
+                                   Dictionary{{"k", 2}},
+                                   eWrapMode::PingPong,
+                                   Vector2(1, 2),
+                                   Vector3(1, 2, 3),
+                                   Vector4(1, 2, 3, 4),
+                                   Quaternion(1, 0, 0, 0),
+                                   Color(1, 0, 0.5f, 1),
+                                   Rect{1, 2, 3, 4},
+                                   object,
+                                   Value(object).AsHandle<Object>()};
+    // Growing the list moves every value it holds, each time to a new place.
+    std::vector<Value> moved;
+    for (const Value& kind : kinds) {
+        Value copy = kind;
+        moved.push_back(std::move(copy));
+        EXPECT_TRUE(copy.IsNull()) << kind.ToString();
+    }
+    ASSERT_EQ(moved.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(moved[i].Kind(), kinds[i].Kind()) << i;
+        EXPECT_EQ(moved[i], kinds[i]) << i;
+        EXPECT_EQ(moved[i].ToString(), kinds[i].ToString()) << i;
+    }
+    Value assigned = std::move(moved.back());
+    assigned = std::move(moved[9]);
+    EXPECT_EQ(assigned.AsText(), std::string(100, 'l'));
+}
+
+TEST(Dictionary, FindsKeysOfEveryLengthWhateverSurroundsThem) {
+    // Each key is looked up through a copy with other bytes on both sides, so that a lookup that read beyond the
+    // key's own bytes would miss.
+    const Dictionary dictionary;
+    std::vector<std::string> keys;
+    for (size_t length = 0; length <= 40; ++length) {
+        for (const size_t changed : {size_t{0}, length / 2, length > 0 ? length - 1 : 0}) {
+            std::string key(length, 'k');
+            if (length > 0) key[changed] = 'x';
+            keys.push_back(key);
+            dictionary.Set(key, static_cast<int>(keys.size()));
+        }
+    }
+    for (const std::string& key : keys) {
+        const std::string surrounded = "[[" + key + "]]]]]]]]]]";
+        const Value* found = dictionary.Find(std::string_view(surrounded).substr(2, key.size()));
+        ASSERT_NE(found, nullptr) << key;
+        // A key met again keeps the value last set for it.
+        EXPECT_EQ(keys[found->ToInt() - 1], key);
+    }
+    EXPECT_FALSE(dictionary.Has("kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk"));
+    EXPECT_FALSE(dictionary.Has("kkkkkkkkkkkkkkkk"));
 }
 
 TEST(Dictionary, KeepsOrderThroughRemovalAndReplacement) {

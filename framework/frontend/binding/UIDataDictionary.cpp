@@ -22,8 +22,14 @@ void UIDataDictionary::Describe(Type<UIDataDictionary>& type) {
 void UIDataDictionary::SetVariable(std::string_view id, Value val, bool updateListeners) {
     m_dictionary.Set(id, std::move(val));
     if (!updateListeners) return;
+    // Most listeners show another variable, so only those that use this one are held for the pushes, which may link
+    // or unlink listeners. Whether a listener uses a name does not change; whether it wants the push may.
+    std::vector<Handle<UIDataDictionaryListener>> users;
+    for (const auto& listener : m_listeners) {
+        if (listener && listener->DoesUseVariable(id)) users.push_back(listener);
+    }
     try {
-        for (const auto& listener : std::vector(m_listeners)) {
+        for (const auto& listener : users) {
             if (!listener || !listener->ShouldUpdate(id)) continue;
             std::erase(m_pushDataNextUpdate, listener);
             PushOwnVariable(*listener);

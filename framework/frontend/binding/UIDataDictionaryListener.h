@@ -20,7 +20,8 @@ public:
     static std::string ConvertValueToString(const Engine::Value& value) { return value.ToString(); }
 
     virtual bool DoesUseVariable(std::string_view updatedVariable) const { return updatedVariable == m_variableName; }
-    /// One that uses several variables says no until the dictionary has them all.
+    /// One that uses several variables says no until the dictionary has them all. Never yes for a name that
+    /// DoesUseVariable refuses.
     virtual bool ShouldUpdate(std::string_view updatedVariable) const { return DoesUseVariable(updatedVariable); }
     /// Is always given the value of `m_variableName`, whichever variable changed.
     virtual void OnVariableUpdated(const Engine::Value& val) = 0;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/graph/StateMachine.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "tests/framework/frontend/BindingTest.h"
@@ -13,10 +15,12 @@ struct Recorder : UIDataDictionaryListener {
     void OnVariableUpdated(const Value& val) override {
         if (fails) throw std::runtime_error("broken");
         seen.push_back(val);
+        if (onPush) std::exchange(onPush, nullptr)();
     }
 
     std::vector<Value> seen;
     bool fails = false;
+    std::function<void()> onPush;
 };
 
 class DataDictionaryTest : public BindingTest {
@@ -62,6 +66,27 @@ TEST_F(DataDictionaryTest, FailingListenerEndsThatSetButTheValueStays) {
     EXPECT_EQ(TakeErrors("broken"), 1);
     EXPECT_THAT(later->seen, IsEmpty());
     EXPECT_EQ(m_dd->GetInt("v"), 1);
+}
+
+TEST_F(DataDictionaryTest, SetReachesTheListenersOfItsNameThatWereLinkedWhenItStartedAndStillLive) {
+    const auto first = Listen();
+    const auto otherName = Listen();
+    otherName->m_variableName = "w";
+    const auto destroyed = Listen();
+    const auto last = Listen();
+    Handle<Recorder> linkedMeanwhile;
+    first->onPush = [&] {
+        destroyed->DestroyImmediate();
+        linkedMeanwhile = Listen();
+        Set("v", 2);
+    };
+    Set("v", 1);
+    // The nested set reaches the later listeners first; the outer one then pushes what the dictionary holds by then.
+    EXPECT_THAT(first->seen, ElementsAre(1, 2));
+    EXPECT_THAT(last->seen, ElementsAre(2, 2));
+    EXPECT_THAT(linkedMeanwhile->seen, ElementsAre(2));
+    EXPECT_THAT(otherName->seen, IsEmpty());
+    EXPECT_EQ(m_dd->GetInt("v"), 2);
 }
 
 TEST_F(DataDictionaryTest, ListenerWithoutADictionaryIsReported) {

@@ -33,7 +33,11 @@ EventBase::SharedSubscription::SharedSubscription(const SharedSubscription& othe
 }
 
 EventBase::SharedSubscription::~SharedSubscription() {
-    if (m_subscription && --m_subscription->owners == 0) Free(m_subscription);
+    if (m_subscription) Release(m_subscription);
+}
+
+void EventBase::SharedSubscription::Release(Subscription* subscription) {
+    if (--subscription->owners == 0) Free(subscription);
 }
 
 EventBase::EventBase() = default;
@@ -71,24 +75,34 @@ void EventBase::Subscribe(const CallbackBase& callback, const Value& authoredCal
 }
 
 void EventBase::ForEachListener(FunctionRef<void(const CallbackBase&)> call) const {
-    if (m_subscriptions.empty()) return;
-    // A listener may destroy the event, so nothing below touches it. Most events have a few listeners, whose copy
-    // stays off the heap, since many are raised in every step.
+    // A listener may destroy the event, so nothing below touches it: the raise holds what it calls.
+    const auto callEach = [&](const auto& subscriptions) {
+        for (const auto& subscription : subscriptions) {
+            const CallbackBase& callback = subscription->callback;
+            if (subscription->removed || !callback) continue;
+            // The subscription keeps its owner's handle, which tells whom a throw concerns even if he is gone.
+            try {
+                call(callback);
+            } catch (...) {
+                Log::CurrentException(callback.Owner().Get());
+            }
+        }
+    };
+    // Most events have a few listeners, which stay off the heap, since many are raised in every step.
     constexpr std::size_t kOnStack = 8;
-    std::array<SharedSubscription, kOnStack> onStack;
-    std::vector<SharedSubscription> onHeap;
-    std::span<const SharedSubscription> subscriptions;
-    if (m_subscriptions.size() <= kOnStack) {
-        std::ranges::copy(m_subscriptions, onStack.begin());
-        subscriptions = std::span(onStack).first(m_subscriptions.size());
-    } else {
-        onHeap = m_subscriptions;
-        subscriptions = onHeap;
+    const std::size_t count = m_subscriptions.size();
+    if (count <= kOnStack) {
+        std::array<Subscription*, kOnStack> held;
+        for (std::size_t i = 0; i < count; ++i) {
+            held[i] = m_subscriptions[i].Get();
+            ++held[i]->owners;
+        }
+        // What the listeners throw stops in callEach, so that every hold is let go.
+        callEach(std::span(held).first(count));
+        for (std::size_t i = 0; i < count; ++i) SharedSubscription::Release(held[i]);
+        return;
     }
-    for (const auto& subscription : subscriptions) {
-        if (subscription->removed || !subscription->callback) continue;
-        Guarded(subscription->callback.Owner().Get(), [&] { call(subscription->callback); });
-    }
+    callEach(std::vector(m_subscriptions));
 }
 
 void EventBase::Unsubscribe(const LifeToken* owner) {

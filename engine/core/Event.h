@@ -63,7 +63,10 @@ private:
         }
         ~SharedSubscription();
 
+        Subscription* Get() const { return m_subscription; }
         Subscription* operator->() const { return m_subscription; }
+        /// Lets go of a subscription held without one of these.
+        static void Release(Subscription* subscription);
 
     private:
         Subscription* m_subscription = nullptr;

@@ -98,9 +98,14 @@ template <class Test, class Near, class Action>
 void ForEachPair(const PlayerList& players, Test test, Near isNear, Action action) {
     for (auto first = players.begin(); first != players.end(); ++first) {
         Player& a = **first;
-        // A pass rush can floor him part of the way through.
-        for (auto second = first + 1; second != players.end() && (a.*test)(); ++second)
-            if (Player& b = **second; isNear(a, b) && (b.*test)()) action(a, b);
+        bool passes = (a.*test)();
+        for (auto second = first + 1; second != players.end() && passes; ++second) {
+            if (Player& b = **second; isNear(a, b) && (b.*test)()) {
+                action(a, b);
+                // A pass rush can floor him part of the way through.
+                passes = (a.*test)();
+            }
+        }
     }
 }
 

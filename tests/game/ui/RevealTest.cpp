@@ -167,6 +167,22 @@ TEST_F(RevealTest, ABallPassPackRevealsItsFirstCardByItselfTheRestOnRequestAndGo
     EXPECT_FALSE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
 }
 
+/// A generic pack shows its rewards at once: no card of the scene is dealt over them, since none would be dissolved.
+TEST_F(RevealTest, AGenericPackShowsItsRewardsUncoveredAtOnce) {
+    const auto pack = Make<PackData>();
+    pack->m_revealType = eRevealType::generic;
+    Buy(Make<Granting>(RewardsDefinition{.m_items = {{eType::resource, eResourceType::cash, 10}}}), pack);
+    ASSERT_EQ(TopScreen(), "RevealBallPassScreen");
+    const auto screen = Screens().GetComponentOnScreen<RevealBallPassScreen>("RevealBallPassScreen");
+    StepSeconds(8);
+    ASSERT_TRUE(screen->SceneController());
+    ASSERT_EQ(screen->LoadedCards().size(), 1U);
+    EXPECT_EQ(screen->LoadedCards()[0]->State, PackRevealItemParent::EState::Revealed);
+    EXPECT_TRUE(screen->GetComponent<KW::Frontend::UIDataDictionary>()->GetBool("finished"));
+    for (const Handle<Transform>& card : screen->SceneController()->CardParent()->Children())
+        EXPECT_FALSE(card->GetSceneObject()->ActiveInHierarchy()) << card->GetSceneObject()->Name();
+}
+
 TEST_F(RevealTest, ASafeDropPicksTheLargestCrateThatTheAmountReachesAndFallsBackOnCredits) {
     using Size = RevealSafeDropAmountParam::eCrateSize;
     const auto entry = [](int minimum, Size size) {

@@ -42,6 +42,47 @@ wait 1
 expect-text Collected
 )";
 
+/// With the Power Pass, the first tier's Power reward of 50 gems and the second's of 2,000 cash are reached as well.
+constexpr const char* kPowerTiersReached =
+    R"(server document {"name": "level", "player_id": "100001", "set": {"level": 12}}
+server document {"name": "season", "player_id": "100001", "set": {"points": 450, "premium_battle_pass": true}}
+restart
+wait-screen ProgramLiveHubScreen
+tap Tabs/0
+wait 1.5
+expect-text Power Pass active
+)";
+
+constexpr const char* kPowerTiersCollected = R"(expect-text 8,000
+tap topbar_powerpass
+wait-screen ProgramLiveHubScreen
+tap Tabs/0
+wait 1.5
+expect-text Power Pass active
+expect-no-text Collect
+)";
+
+/// A rookie halfway along his road has its first two tiers to collect, 500 cash and 10 gems; the pass opens on them.
+constexpr const char* kRookieTiersReached =
+    R"(server document {"name": "level", "player_id": "100001", "set": {"level": 3}}
+server document {"name": "ftue_pass", "player_id": "100001", "set": {"points": 25}}
+restart
+wait-screen GameHUBScreen
+tap topbar_powerpass
+wait-screen ProgramLiveHubScreen
+wait 1.5
+expect-text 25/50
+)";
+
+constexpr const char* kRookieTiersCollected = R"(expect-text 6,000
+tap topbar_powerpass
+wait-screen ProgramLiveHubScreen
+tap Tabs/1
+wait 1.5
+expect-text 25/50
+expect-no-text Collect
+)";
+
 using PassAcrossKillsTest = AcrossKillsTest;
 
 TEST_F(PassAcrossKillsTest, ATiersRewardsArePaidOnceWhereverTheCollectIsCutShort) {
@@ -55,6 +96,22 @@ TEST_F(PassAcrossKillsTest, ATaskPaysOnceWhereverTheCollectIsCutShort) {
     KillThenCheck("sent", std::string(kTaskDone) + Held("collectTask") + "tap \"Collect\"\nwait 1\n", kTaskCollected);
     KillThenCheck("answered", std::string(kTaskDone) + "tap \"Collect\"\nwait 2\nexpect-text Collected\n",
                   kTaskCollected);
+}
+
+TEST_F(PassAcrossKillsTest, ThePowerRoadAndTheRookieRoadPayOnceWhereverTheCollectIsCutShort) {
+    const struct {
+        const char *name, *reached, *handler, *collected;
+    } roads[] = {
+        {"power", kPowerTiersReached, "collectSeasonalRewards", kPowerTiersCollected},
+        {"rookie", kRookieTiersReached, "collectFtuePassReward", kRookieTiersCollected},
+    };
+    for (const auto& road : roads) {
+        KillThenCheck(std::string(road.name) + "-sent",
+                      std::string(road.reached) + Held(road.handler) + "tap \"Collect\"\nwait 1\n", road.collected);
+        KillThenCheck(std::string(road.name) + "-answered",
+                      std::string(road.reached) + "tap \"Collect\"\nwait-screen RewardsScreen\nwait 2\n",
+                      road.collected);
+    }
 }
 
 }  // namespace

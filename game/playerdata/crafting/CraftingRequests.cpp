@@ -12,8 +12,23 @@ StartCraftingLogic::StartCraftingLogic(std::string eventId, std::vector<Crafting
 }
 
 void StartCraftingLogic::Apply() {
-    if (const auto progress = PlayerData::GetCraftingData()->GetProgressData(m_eventId))
+    if (const auto progress = PlayerData::GetCraftingData()->GetProgressData(m_eventId)) {
+        m_stateBefore = progress->State;
         progress->SetStateToInProgress();
+    }
+}
+
+bool StartCraftingLogic::HandleResponse(const std::string& json) {
+    StatusReplyLogic::HandleResponse(json);
+    if (GetResult() == "Success") return true;
+    // Nothing was crafted, so the record is as it was, unless the server has already said otherwise.
+    const auto crafting = PlayerData::GetCraftingData();
+    const auto progress = crafting->GetProgressData(m_eventId);
+    if (progress && progress->State == CraftingProgress::eState::InProgress) {
+        progress->State = m_stateBefore;
+        crafting->m_onCraftingProgressSet.Raise();
+    }
+    return true;
 }
 
 UpdateCraftingIngredientsLogic::UpdateCraftingIngredientsLogic(

@@ -6,7 +6,7 @@
 
 namespace Brim {
 
-/// Marks the player's record as in progress at once.
+/// Marks the player's record as in progress at once, and puts it back as it was when the server refuses the start.
 class StartCraftingLogic final : public StatusReplyLogic {
 public:
     StartCraftingLogic(std::string eventId, std::vector<CraftingProgress::PlayerIngredient> ingredients);
@@ -15,8 +15,10 @@ public:
 
 private:
     void Apply() override;
+    bool HandleResponse(const std::string& json) override;
 
     std::string m_eventId;
+    CraftingProgress::eState m_stateBefore = CraftingProgress::eState::None;
 };
 
 class UpdateCraftingIngredientsLogic final : public KW::Server::GenericServerTransactionLogic {

@@ -19,7 +19,6 @@ protected:
     explicit StatusReplyLogic(std::string errorKeyPrefix)
         : TransactionLogic(ORDER_DEPENDENT), m_errorKeyPrefix(std::move(errorKeyPrefix)) {}
 
-private:
     bool HandleResponse(const std::string& json) override {
         KW::DictReader reply(json);
         reply.Serialise("status", m_result);
@@ -27,6 +26,7 @@ private:
         return true;
     }
 
+private:
     std::string m_errorKeyPrefix;
     std::string m_result;
     std::string m_errorMessage;

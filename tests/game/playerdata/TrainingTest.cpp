@@ -172,6 +172,24 @@ TEST_F(Crafting, ChosenCardsAreTidiedAndSentByIngredient) {
                 testing::HasSubstr(R"("ingredients":{"x":{"id":"x","item_ids":["owned","spent"]}})"));
 }
 
+TEST_F(Crafting, ARefusedStartLeavesTheRecipeAsItWas) {
+    using eState = CraftingProgress::eState;
+    Command("setCraftingEvent", kRecipe);
+    Command("setCraftingProgress", R"({"craft_id": "forge"})");
+    const Ref<CraftingProgress> progress = crafting.GetProgressData("forge");
+    int told = 0;
+    crafting.m_onCraftingProgressSet.Add(Player(), [&] { ++told; });
+    m_server.Control("handler", {{"id", "startCrafting"}, {"reply", Dictionary{{"status", "OutOfStock"}}}});
+
+    const auto start = Engine::Make<StartCraftingLogic>("forge", progress->Ingredients);
+    start->Submit();
+    EXPECT_EQ(progress->State, eState::InProgress) << "ahead of the answer";
+    Settle();
+    EXPECT_EQ(start->GetResult(), "OutOfStock");
+    EXPECT_EQ(progress->State, eState::None) << "the recipe must not stay crafting when nothing was crafted";
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(Crafting, AsksForTheEventsOnlyOnceTheyAreOld) {
     crafting.CheckForUpdate();
     SetGameData("tweaks", R"({"crafting_update_minutes": 0.01})");

@@ -175,6 +175,23 @@ TEST_F(EventsServer, TheEventShowsEveryCardThatMayPlayAndAWinPays) {
     EXPECT_FALSE(won.At("rewards").AsDictionary().At("items").AsList().IsEmpty());
 }
 
+TEST_F(EventsServer, AMatchPlayedToTheEndEarnsExperienceWinOrLoseAndAForfeitNone) {
+    const std::string cup = Round("weekend_cup");
+    Call("registerForEvent", Registration(cup));
+    const int before = Resource("xp").ToInt();
+    Play(cup, 4, 14);
+    EXPECT_EQ(Resource("xp").ToInt(), before + 25) << "a win";
+    Play(cup, 4, 0);
+    EXPECT_EQ(Resource("xp").ToInt(), before + 35) << "a loss";
+    Call("findLeagueOpponent", {{"league_id", cup}});
+    Call("setupLeagueMatch", {{"league_id", cup}, {"opponent_index", 0}});
+    Call("startLeagueMatch", {{"league_id", cup}});
+    const Dictionary forfeit = Result(cup, 0);
+    forfeit.Set("forfeit", true);
+    Call("finishLeagueMatch", forfeit);
+    EXPECT_EQ(Resource("xp").ToInt(), before + 35) << "a forfeit";
+}
+
 TEST_F(EventsServer, AFinishedRoundMailsEachEntrantThePrizeOfItsTierOnce) {
     const std::string cup = Round("weekend_cup");
     Call("registerForEvent", Registration(cup));

@@ -26,7 +26,7 @@ namespace {
 constexpr int BlockerSortingOrder = 1'000'000;
 constexpr float DpiOfOneUnit = 96;
 constexpr float MaxGuiScale = 3;
-constexpr float HeadingsWidth = 120;
+constexpr float HeadingsWidth = 120;  ///< At the least.
 constexpr float NumberFieldWidth = 80;
 
 float GuiScale() { return std::min(DeviceSettings::GetScreenDPI() / DpiOfOneUnit, MaxGuiScale); }
@@ -240,7 +240,13 @@ void DebugMenu::DrawWindow() {
 }
 
 void DebugMenu::DrawHeadings() {
-    ImGui::BeginChild("Headings", {HeadingsWidth, 0}, true);
+    // As wide as the longest heading, so that none is cut.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float width = HeadingsWidth;
+    for (const Section& section : m_sections)
+        width = std::max(
+            width, ImGui::CalcTextSize(section.m_id.c_str()).x + 2 * (style.WindowPadding.x + style.FramePadding.x));
+    ImGui::BeginChild("Headings", {width, 0}, true);
     for (Section& section : m_sections) {
         ImGui::Selectable(section.m_id.c_str(), &section.m_expanded);
         RecordItem(section.m_id, true);

@@ -2,10 +2,12 @@
 #include "engine/platform/Preferences.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/config/modes/TieredLeagueParams.h"
+#include "game/config/programs/SeasonalProgramsParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shop/programs/PassScreenRewards.h"
 #include "game/ui/shop/programs/ProgramLiveHubScreen.h"
 #include "game/ui/shop/programs/ProgramProgress.h"
 #include "game/ui/shop/programs/ProgramScreen.h"
@@ -125,6 +127,50 @@ TEST_F(ProgramScreenTest, TheMenusSeasonShortcutsOpenTheLiveHubOnTheirTab) {
         EXPECT_EQ(Screens().GetComponentOnScreen<ProgramLiveHubScreen>("ProgramLiveHubScreen")->TabCurrent, c.tab);
         Close();
     }
+}
+
+TEST_F(ProgramScreenTest, ASeasonWithoutTiersShowsAnEmptyRoadOnBothHubs) {
+    /// The season's roads, emptied for the test and given back after it.
+    struct EmptyRoads {
+        explicit EmptyRoads(Ref<SeasonalProgramsParams::ProgramDefinition> program)
+            : program(std::move(program)),
+              free(this->program->m_rewardRoad),
+              premium(this->program->m_premiumRewardRoad) {
+            this->program->m_rewardRoad = {};
+            this->program->m_premiumRewardRoad = {};
+        }
+        ~EmptyRoads() {
+            program->m_rewardRoad = free;
+            program->m_premiumRewardRoad = premium;
+        }
+        Ref<SeasonalProgramsParams::ProgramDefinition> program;
+        RewardRoad free, premium;
+    };
+    const auto program =
+        SeasonalProgramsParams::Instance()->GetProgram(PlayerData::GetSeasonalProgramData()->ProgramId());
+    ASSERT_TRUE(program);
+    const EmptyRoads empty(program);
+    Push("setSeasonalProgram", {{"points", 600}});
+
+    QuickNav::Instance()->OnSeasonProgramRewardsClicked();
+    SettleScreens();
+    StepSeconds(1);
+    ASSERT_EQ(TopScreen(), "ProgramLiveHubScreen");
+    const auto hub = Screens().GetComponentOnScreen<ProgramLiveHubScreen>("ProgramLiveHubScreen");
+    const auto shown = hub->GetComponent<UIDataDictionary>();
+    EXPECT_EQ(shown->GetString("program_progress_string"), "0/0");
+    EXPECT_FLOAT_EQ(shown->GetFloat("program_progress_float"), 1.0f);
+    const auto road = hub->GetComponentInChildren<ProgramScreenRewards>(true)->GetComponent<UIDataDictionary>();
+    EXPECT_EQ(road->GetVariable("tiers").AsList().Count(), 0);
+    EXPECT_EQ(road->GetInt("scroll_index"), 0);
+    EXPECT_FALSE(road->GetBool("show_offscreen_reward"));
+    Close();
+
+    Open();
+    Screen().SetTab(eTabs::SeasonRewards);
+    StepSeconds(1);
+    EXPECT_EQ(Shown("program_progress_string"), Value("0/0"));
+    Close();
 }
 
 TEST(ProgramProgress, PointsAreClampedToTheRoadAndAnEmptyRoadCountsAsDone) {

@@ -45,6 +45,33 @@ TEST_F(SharedDialogs, AnswerOnceAndMayOpenTheNext) {
     EXPECT_TRUE(Screens().GetScreenStack("overlay")->empty());
 }
 
+/// The colour in which a dialog shows an answer: the name of its one active button.
+std::string ShownColour(const Handle<Transform>& dialog, std::string_view answer) {
+    std::string shown;
+    for (const Handle<Transform>& part : dialog->GetComponentsInChildren<Transform>(true)) {
+        const Handle<Transform> parent = part->Parent();
+        if (parent && parent->GetSceneObject()->Name() == answer && part->GetSceneObject()->ActiveInHierarchy())
+            shown += part->GetSceneObject()->Name();
+    }
+    return shown;
+}
+
+TEST_F(SharedDialogs, TheActionIsLimeADestructiveOneRedAndTheWayOutPlainWhateverTheCallerAsks) {
+    using enum ConfirmationDialog::eButtonColor;
+    const struct {
+        ConfirmationDialog::eButtonColor yes, no;
+        const char *shownYes, *shownNo;
+    } cases[] = {{Green, Red, "Green", "White"}, {Red, White, "Red", "White"}, {Red, Green, "Red", "Green"}};
+    for (const auto& asked : cases) {
+        ConfirmationDialog::Show("Sure?", "TEXT_Yes", "TEXT_No", asked.yes, asked.no, {&m_owner, [](bool) {}});
+        SettleScreens();
+        const Handle<Transform> dialog = ConfirmationDialog::Instance()->GetTransform();
+        EXPECT_EQ(ShownColour(dialog, "Yes"), asked.shownYes) << asked.shownNo;
+        EXPECT_EQ(ShownColour(dialog, "No"), asked.shownNo) << asked.shownYes;
+        PressBack();
+    }
+}
+
 TEST_F(SharedDialogs, TheBusyDialogClosesByItselfOnlyWhenAskedTo) {
     BusyDialog::Show("TEXT_Busy");
     StepSeconds(2);

@@ -13,7 +13,7 @@ public:
 
     static void Describe(Engine::Type<ConfirmationDialog>& type);
 
-    /// Yes is green, and no is red.
+    /// Yes is green, and no is plain. A way out asked to be red is shown plain.
     static void Show(const std::string& message, const std::string& yesText, const std::string& noText,
                      Engine::Callback<bool> callback);
     static void Show(const std::string& message, const std::string& yesText, const std::string& noText,

@@ -1,6 +1,7 @@
 #include "game/devtools/drive/HeadlessBrowser.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/core/Text.h"
@@ -48,6 +50,28 @@ std::filesystem::path MakeProfileFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "brim-browser-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw StepFailure("cannot make a folder for the browser's profile");
     return pattern;
+}
+
+/// The browser's command line. It asks for nothing beyond the pages that the script opens, so that a test's traffic
+/// stays on loopback; its sandbox is left on except for root, under which it will not start.
+std::vector<std::string> BrowserArguments(const std::filesystem::path& program, const std::filesystem::path& profile) {
+    std::vector<std::string> arguments{"-c",
+                                       "exec \"$0\" \"$@\" >/dev/null 2>&1",
+                                       program.string(),
+                                       "--headless=new",
+                                       "--disable-gpu",
+                                       "--disable-quic",
+                                       "--disable-background-networking",
+                                       "--disable-component-update",
+                                       "--disable-sync",
+                                       "--no-first-run",
+                                       "--no-default-browser-check",
+                                       "--window-size=1280,800",
+                                       "--remote-debugging-port=0",
+                                       "--user-data-dir=" + profile.string()};
+    if (geteuid() == 0) arguments.push_back("--no-sandbox");
+    arguments.push_back("about:blank");
+    return arguments;
 }
 
 /// The port that the browser chose, once it writes it down.
@@ -94,10 +118,7 @@ std::string CollapseBlanks(const std::string& text) {
 class HeadlessBrowser::Connection {
 public:
     Connection(const std::filesystem::path& program, const std::filesystem::path& profile)
-        : m_process("/bin/sh",
-                    {"-c", "exec \"$0\" \"$@\" >/dev/null 2>&1", program.string(), "--headless=new", "--no-sandbox",
-                     "--disable-gpu", "--no-first-run", "--no-default-browser-check", "--window-size=1280,800",
-                     "--remote-debugging-port=0", "--user-data-dir=" + profile.string(), "about:blank"}),
+        : m_process("/bin/sh", BrowserArguments(program, profile)),
           m_socket(PageSocketUrl(WaitForDebuggingPort(profile, m_process)), Listener()) {
         m_socket.Connect();
         std::unique_lock lock(m_mutex);

@@ -1,5 +1,8 @@
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/ProtectedStore.h"
 #include "engine/ui/controls/Slider.h"
@@ -163,6 +166,8 @@ TEST_F(Settings, TheVolumeSlidersMoveTheMixAndAreKept) {
 
 TEST_F(Settings, DeletingTheAccountForgetsTheRememberedSignIn) {
     ProtectedStore::Set("fa_creds", R"({"e": "coach@example.com"})");
+    std::vector<std::string> opened;
+    SetUrlHandler([&](const std::string& url) { return opened.push_back(url), true; });
     Open(eTabs::Settings);
     Screen().OnDeleteOrvaneAccount();
     SettleScreens();
@@ -170,6 +175,7 @@ TEST_F(Settings, DeletingTheAccountForgetsTheRememberedSignIn) {
     TapObject("Yes");
     SettleScreens();
     EXPECT_FALSE(ProtectedStore::Get("fa_creds").has_value());
+    EXPECT_EQ(opened.size(), 1u) << "the support page, where the deletion is asked for";
 }
 
 /// Scripts the server's verdict on names.

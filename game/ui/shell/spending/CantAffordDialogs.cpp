@@ -45,7 +45,6 @@ Ref<PackData> FindScheduledPack(const std::vector<std::string>& definitionIds) {
 
 ENGINE_REGISTER(CantAffordGotoShopDialog);
 ENGINE_REGISTER(CantAffordCXPGotoShopDialog);
-ENGINE_REGISTER(GenericCantAffordDialog);
 
 void CantAffordDialog::Describe(Type<CantAffordDialog>& type) {
     type.Handler("OnConfirmClicked", &CantAffordDialog::OnConfirmClicked)
@@ -134,15 +133,6 @@ void CantAffordCXPGotoShopDialog::OnScreenActivated() {
     const auto payload = ClaimPayload<CantAffordCXPStateData>(*this);
     GetComponent<UIDataDictionary>()->SetVariables(
         {{"cost", payload->Cost}, {"required_amount", payload->Cost - payload->Current}, {"state", eState::Simple}});
-}
-
-void GenericCantAffordDialog::Describe(Type<GenericCantAffordDialog>& type) { type.Base<CantAffordDialog>(); }
-
-void GenericCantAffordDialog::OnScreenActivated() {
-    const auto payload = ClaimPayload<CantAffordStateData>(*this);
-    m_resourceType = ResourceToName(payload->Cost);
-    GetComponent<UIDataDictionary>()->SetVariables(
-        {{"cost", Value::From(payload->Cost)}, {"resource_type", m_resourceType}});
 }
 
 }  // namespace Brim

@@ -58,22 +58,9 @@ public:
     void OnScreenActivated() override;
 
 private:
-    // TODO: the tab of the pack on the dialog's pack tile, once the shop has such tiles.
+    // The layout has no pack tile, so the shop opens on its own default tab.
     std::string ShopTab() const override { return {}; }
     void OnGotoShop() { GoToShop(ShopTab()); }
-};
-
-/// Shows the cost, and recommends nothing.
-class GenericCantAffordDialog final : public CantAffordDialog {
-public:
-    static void Describe(Engine::Type<GenericCantAffordDialog>& type);
-
-    void OnScreenActivated() override;
-
-private:
-    std::string ShopTab() const override { return Engine::EnumName(m_resourceType); }
-
-    eResourceType m_resourceType = eResourceType::NUM;
 };
 
 }  // namespace Brim

@@ -83,6 +83,25 @@ expect-text 25/50
 expect-no-text Collect
 )";
 
+/// Every tier collected, and 300 points past the end of the road: the bonus of 1,000 cash waits, once.
+constexpr const char* kBonusReached = R"(server document {"name": "level", "player_id": "100001", "set": {"level": 12}}
+server document {"name": "season", "player_id": "100001", "set": {"points": 2700, "collected_reward_tiers": [255, 255]}}
+restart
+wait-screen ProgramLiveHubScreen
+tap Tabs/0
+wait 1.5
+expect-text 300/300
+)";
+
+constexpr const char* kBonusCollected = R"(expect-text 6,500
+tap topbar_powerpass
+wait-screen ProgramLiveHubScreen
+tap Tabs/0
+wait 1.5
+expect-text 0/300
+expect-no-text Collect
+)";
+
 using PassAcrossKillsTest = AcrossKillsTest;
 
 TEST_F(PassAcrossKillsTest, ATiersRewardsArePaidOnceWhereverTheCollectIsCutShort) {
@@ -98,19 +117,20 @@ TEST_F(PassAcrossKillsTest, ATaskPaysOnceWhereverTheCollectIsCutShort) {
                   kTaskCollected);
 }
 
-TEST_F(PassAcrossKillsTest, ThePowerRoadAndTheRookieRoadPayOnceWhereverTheCollectIsCutShort) {
+TEST_F(PassAcrossKillsTest, ThePowerRoadTheRookieRoadAndTheBonusPayOnceWhereverTheCollectIsCutShort) {
     const struct {
-        const char *name, *reached, *handler, *collected;
-    } roads[] = {
-        {"power", kPowerTiersReached, "collectSeasonalRewards", kPowerTiersCollected},
-        {"rookie", kRookieTiersReached, "collectFtuePassReward", kRookieTiersCollected},
+        const char *name, *reached, *handler, *button, *collected;
+    } rewards[] = {
+        {"power", kPowerTiersReached, "collectSeasonalRewards", "\"Collect\"", kPowerTiersCollected},
+        {"rookie", kRookieTiersReached, "collectFtuePassReward", "\"Collect\"", kRookieTiersCollected},
+        {"bonus", kBonusReached, "collectSeasonalBonusReward", "CollectBonus", kBonusCollected},
     };
-    for (const auto& road : roads) {
-        KillThenCheck(std::string(road.name) + "-sent",
-                      std::string(road.reached) + Held(road.handler) + "tap \"Collect\"\nwait 1\n", road.collected);
-        KillThenCheck(std::string(road.name) + "-answered",
-                      std::string(road.reached) + "tap \"Collect\"\nwait-screen RewardsScreen\nwait 2\n",
-                      road.collected);
+    for (const auto& reward : rewards) {
+        const std::string tap = fmt::format("tap {}\n", reward.button);
+        KillThenCheck(std::string(reward.name) + "-sent",
+                      std::string(reward.reached) + Held(reward.handler) + tap + "wait 1\n", reward.collected);
+        KillThenCheck(std::string(reward.name) + "-answered",
+                      std::string(reward.reached) + tap + "wait-screen RewardsScreen\nwait 2\n", reward.collected);
     }
 }
 

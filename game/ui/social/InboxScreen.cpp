@@ -303,10 +303,17 @@ void InboxScreen::OnInviteRejectClicked() {
 
 void InboxScreen::OnLinkClicked() {
     if (!m_currentMail) return;
-    const std::string url = TextIn(m_currentMail->Data(), "url");
-    if (!IsLinkAllowed(url)) return MessageDialog::Show("TEXT_Inbox_LinkRefused", "TEXT_OK");
-    KW::HttpUtils::OpenWebPage(url);
+    if (!OpenLink(TextIn(m_currentMail->Data(), "url"))) return;
     KW::CoreAnalytics::Log("link_clicked", {{"message_id", m_currentMail->UID()}});
+}
+
+bool InboxScreen::OpenLink(const std::string& url) {
+    if (!IsLinkAllowed(url)) {
+        MessageDialog::Show("TEXT_Inbox_LinkRefused", "TEXT_OK");
+        return false;
+    }
+    KW::HttpUtils::OpenWebPage(url);
+    return true;
 }
 
 bool InboxScreen::IsLinkAllowed(const std::string& url) {

@@ -33,6 +33,9 @@ public:
     static void Describe(Engine::Type<InboxScreen>& type);
     /// A mail's link opens only on the web or in the store; the engine's opener checks it again.
     static bool IsLinkAllowed(const std::string& url);
+    /// Opens a mail's link when it is allowed, and otherwise tells the player that it cannot be opened. True when
+    /// it was opened.
+    static bool OpenLink(const std::string& url);
 
     void OnTabClicked(int tab);
     void OnMessageClicked(const Engine::Handle<InboxItem>& item);

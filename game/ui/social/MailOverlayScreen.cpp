@@ -1,11 +1,11 @@
 #include "game/ui/social/MailOverlayScreen.h"
 
 #include "engine/core/Type.h"
-#include "framework/core/http/HttpUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/playerdata/mail/MailRequests.h"
+#include "game/ui/social/InboxScreen.h"
 
 namespace Brim {
 
@@ -58,7 +58,7 @@ void MailOverlayScreen::SendSurveyResults() {
 }
 
 void MailOverlayScreen::OnLinkClicked() {
-    if (m_mail && m_mail->Data().Has("url")) KW::HttpUtils::OpenWebPage(m_mail->Data().At("url").ToString());
+    if (m_mail && m_mail->Data().Has("url")) InboxScreen::OpenLink(m_mail->Data().At("url").ToString());
 }
 
 void MailOverlayScreen::ReturnToInbox(bool deleteMail) {

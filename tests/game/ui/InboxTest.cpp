@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Json.h"
+#include "engine/platform/OpenUrl.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/server/ServerTransactionController.h"
+#include "game/playerdata/mail/Mailbox.h"
 #include "game/ui/social/InboxScreen.h"
+#include "game/ui/social/MailOverlayScreen.h"
 #include "game/ui/social/Surveys.h"
+#include "tests/support/client/ClientTest.h"
 
 namespace Tests {
 namespace {
@@ -63,6 +70,34 @@ TEST(MailDates, TheDayTakesItsEnglishOrdinal) {
         EXPECT_EQ(DD_SetDateFromTimestamp::Format(december1st2026 + (day - 1) * kDay + 3600, NumericalDayStringMonth),
                   text);
     EXPECT_EQ(DD_SetDateFromTimestamp::Format(december1st2026 + 27 * kDay, ShortDate), "12/28/2026");
+}
+
+/// A mail shown on its own over the screen below, as an announcement at start is.
+class MailOverlay : public ClientTest {
+protected:
+    ~MailOverlay() override { SetUrlHandler(nullptr); }
+
+    static Handle<Brim::MailOverlayScreen> Showing(const std::string& url) {
+        const Dictionary mail{{"screen_id", "MailOverlayScreen"},
+                              {"locations", List{"popup"}},
+                              {"tag", "link"},
+                              {"data", Dictionary{{"url", url}}}};
+        KW::Server::ServerTransactionController::Instance()->ProcessClientCommand(
+            "SetMail", Json::Write(Dictionary{{"mail", List{mail}}}), nullptr);
+        const auto overlay = Screens().FindScreen("MailOverlayScreen")->GetComponent<Brim::MailOverlayScreen>();
+        overlay->SetMail(Brim::PlayerData::GetMailbox()->GetMailWithTag("link", false));
+        return overlay;
+    }
+};
+
+TEST_F(MailOverlay, OpensALinkOnlyOnTheWebOrInTheStore) {
+    std::vector<std::string> opened;
+    SetUrlHandler([&](const std::string& url) { return opened.push_back(url), true; });
+    for (const char* url : {"javascript:alert(1)", "intent://open", "https://example.org/news"})
+        Showing(url)->OnLinkClicked();
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "MessageDialog");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/news"});
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/server/socket/ChatRoom.h"
 #include "game/playerdata/clans/ClanRecords.h"
 #include "game/ui/shell/widgets/SettingsDialogGroup.h"
 #include "game/ui/social/InboxScreen.h"
+#include "game/ui/social/clans/ClanChatWidgets.h"
 #include "game/ui/social/clans/ClanDisplay.h"
 #include "game/ui/social/clans/ClanJoining.h"
+#include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/TestAssets.h"
 
 namespace Tests {
 namespace {
@@ -93,6 +98,21 @@ TEST(InboxLinks, OpenOnlyOnTheWebOrInTheStore) {
                                        {"example.org/page", false},
                                        {"", false}})
         EXPECT_EQ(Brim::InboxScreen::IsLinkAllowed(url), allowed) << url;
+}
+
+using ClanNotices = ClientTest;
+
+TEST_F(ClanNotices, NameAPlayerWithoutANameByTheDefaultOne) {
+    const auto row = InstantiateXml("<Row><ClanChatSystemItem/><Variables type='' text=''/></Row>");
+    const auto notice = [&](const std::string& name, const std::string& target) {
+        const auto message = Make<KW::Server::ChatRoom::Message>("promote");
+        message->Data = Dictionary{{"type", "promote"}, {"name", name}, {"target_name", target}};
+        row->GetComponent<Brim::ClanChatSystemItem>()->OnInitItem(0, Value(message));
+        return row->GetComponent<KW::Frontend::UIDataDictionary>()->GetVariable("text").ToString();
+    };
+    EXPECT_EQ(notice("Rival Coach", "Night Owl"), "Rival Coach promoted Night Owl.");
+    EXPECT_EQ(notice("Rival Coach", ""), "Rival Coach promoted Coach.");
+    EXPECT_EQ(notice("", "Night Owl"), "Coach promoted Night Owl.");
 }
 
 }  // namespace

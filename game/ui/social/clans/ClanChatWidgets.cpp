@@ -250,9 +250,13 @@ void ClanChatSystemItem::OnInitItem(int, const Value& data) {
     if (!dd || !message) return;
     dd->SetVariables(message->Data);
     const std::string key = "TEXT_ClanNotice_" + message->GetStringData("type");
+    // A player who never chose a name goes by the default one, as in the list of members.
+    const auto nameIn = [&](std::string_view field) {
+        const std::string name = message->GetStringData(field);
+        return name.empty() ? KW::Frontend::Localization::Get("TEXT_DefaultPlayerName") : name;
+    };
     dd->SetVariable("text", KW::Frontend::Localization::Exists(key)
-                                ? KW::Frontend::Localization::Format(key, message->GetStringData("name"),
-                                                                     message->GetStringData("target_name"))
+                                ? KW::Frontend::Localization::Format(key, nameIn("name"), nameIn("target_name"))
                                 : KW::Frontend::Localization::Get("TEXT_ClanNotice"));
 }
 

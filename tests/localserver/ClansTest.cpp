@@ -294,13 +294,20 @@ TEST_F(ClanServer, AKickedPlayerIsPutOutOfTheRoomsAtOnceAndNeitherReadsNorPostsT
     EXPECT_EQ(Post(m_player, "lobby", "public"), 200);
     EXPECT_THAT(NextChat(*member), testing::HasSubstr("public"));
 
-    // However he asks.
-    EXPECT_EQ(Post(m_other, chat, "let me in"), 403);
-    EXPECT_EQ(Readable(m_other, chat), -1);
-    EXPECT_EQ(Readable(m_other, notices), -1);
-    for (const std::string& room : {chat, notices}) {
-        member->Send(Engine::Json::Write(List{"chat/join_room", Dictionary{{"room_id", room}}}));
-        EXPECT_THAT(NextChat(*member), testing::HasSubstr("refused")) << room;
+    // However he asks, nor may one who never was a member.
+    const auto outsider = SocketIn(m_third, {});
+    for (const auto& [who, socket] : {std::pair{m_other, member.get()}, {m_third, outsider.get()}}) {
+        EXPECT_EQ(Post(who, chat, "let me in"), 403);
+        EXPECT_EQ(Readable(who, chat), -1);
+        EXPECT_EQ(Readable(who, notices), -1);
+        for (const std::string& room : {chat, notices}) {
+            socket->Send(Engine::Json::Write(List{"chat/join_room", Dictionary{{"room_id", room}}}));
+            EXPECT_THAT(NextChat(*socket), testing::HasSubstr("may not enter")) << room;
+        }
+        socket->Send(Engine::Json::Write(List{
+            "chat/msg",
+            Dictionary{{"room_id", chat}, {"player_id", who.At("player_id")}, {"message", "by socket"}, {"n", 1}}}));
+        EXPECT_THAT(NextChat(*socket), testing::HasSubstr("may not enter"));
     }
     EXPECT_EQ(Status(m_other, "joinClan", {{"clan_id", clanId}, {"invited", false}}), "NO_REAPPLY");
     EXPECT_EQ(Status(m_other, "kickPlayerFromClan",
@@ -469,6 +476,7 @@ TEST_F(ClanServer, AMessageIsDeletedByItsSenderOrAnOfficer) {
         return Fetch(Prepare("chatMessageDelete", fields)).status;
     };
     EXPECT_EQ(remove(m_third), 403);
+    EXPECT_EQ(remove(m_server.Control("account")), 403);
     EXPECT_EQ(m_server.Control("document", {{"name", "chat:" + chat}})
                   .At("messages")
                   .AsList()

@@ -255,9 +255,9 @@ Routine ClanSettingsDialog::DelayedSetSettingsCallback(Answers status) {
     if (!m_clanData) co_return;
     ApplyPickers(status);
     for (const char* key : {"name", "motto"}) {
-        if (!m_status.contains(key)) continue;
+        // Answered now: a confirmed re-send waits for its answer under the same key.
+        if (m_status.erase(key) == 0) continue;
         co_await AnswerText(status, key);
-        m_status.erase(key);
     }
 }
 
@@ -282,6 +282,8 @@ Routine ClanSettingsDialog::AnswerText(Answers status, std::string key) {
         MessageDialog::Show(prefix + code, "TEXT_Ok", {this, [this] { m_busy = false; }});
     } else if (code == "NAME_NEEDS_CONFIRM" || code == "MOTTO_NEEDS_CONFIRM") {
         const std::string question = prefix + "NAME_NEEDS_CONFIRM";
+        // The dialog stays while the player decides.
+        m_busy = true;
         ConfirmationDialog::Show(question, "TEXT_Yes", "TEXT_Cancel", {this, [this, key, text](bool yes) {
                                                                            m_busy = false;
                                                                            if (yes) Resend(key, text);
@@ -303,7 +305,7 @@ void ClanSettingsDialog::Resend(const std::string& key, const std::string& text)
 }
 
 Routine ClanSettingsDialog::WaitToClose() {
-    while (!m_status.empty()) co_await NextFrame();
+    while (!m_status.empty() || m_busy) co_await NextFrame();
     const auto transactions = KW::Server::ServerTransactionController::Instance();
     while (transactions && transactions->IsWaitingForResponse(typeid(KW::Server::GenericServerTransactionLogic)))
         co_await NextFrame();

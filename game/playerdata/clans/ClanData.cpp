@@ -27,6 +27,8 @@ void ReadSummary(auto& clan, DictSerialiser& s) {
     s.Serialise("owner", [&](DictSerialiser& owner) {
         owner.Serialise("player_id", clan.m_ownerId);
         owner.Serialise("name", clan.m_ownerName);
+        // An owner who never chose a name goes by the default one, as members do.
+        if (clan.m_ownerName.empty()) clan.m_ownerName = "TEXT_DefaultPlayerName";
         owner.Serialise("avatar", clan.m_ownerAvatar);
         owner.Serialise("level", clan.m_ownerLevel);
     });

@@ -55,6 +55,14 @@ TEST_F(ClanTest, MembersSurviveUpdatesAndLapseAtTheThreshold) {
     EXPECT_FALSE(member->GetIsActive(1000 + 604800));
 }
 
+TEST_F(ClanTest, AnOwnerOrMemberWithoutANameGoesByTheDefaultOne) {
+    Send("setClanData", R"({"clan_id": "c", "owner": {"player_id": "boss", "name": ""},
+                            "members": [{"player_id": "boss", "n": ""}]})");
+    const auto clan = Clans()->TryGetClanData("c");
+    EXPECT_EQ(clan->GetOwnerName(), "TEXT_DefaultPlayerName");
+    EXPECT_EQ(clan->GetMember("boss")->m_name, "TEXT_DefaultPlayerName");
+}
+
 TEST_F(ClanTest, StaleHelpUpdatesAreIgnored) {
     Send("setClanHelp", R"({"help_uid": "h", "version": 5, "ts": 10, "help_collects": 1})");
     Send("setClanHelp", R"({"help_uid": "h", "version": 3, "ts": 20, "help_collects": 2})");

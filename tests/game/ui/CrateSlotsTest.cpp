@@ -1,12 +1,17 @@
 #include "framework/core/PerPlayerPrefs.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/ui/modes/crates/CrateChecks.h"
 #include "game/ui/modes/crates/PlayerStadiumsModeCrates.h"
+#include "game/ui/reveal/RevealController.h"
+#include "tests/support/client/ClientTest.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Tests {
 namespace {
 
 using namespace Brim;
+using namespace Engine;
+using KW::Frontend::UIDataDictionary;
 
 using CrateSlots = ModelTest;
 
@@ -40,6 +45,64 @@ TEST_F(CrateSlots, ThePipShowsANewCrateFirstThenOneToOpenThenOneUnlocking) {
         EXPECT_EQ(icon, c.icon) << c.crates;
         EXPECT_EQ(state, c.state) << c.crates;
     }
+}
+
+/// A new player on the crate slots screen.
+class CrateScreen : public ClientTest {
+protected:
+    CrateScreen() {
+        Flow().PushFlowFsm("StadiumCratesSlot");
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "StadiumCratesSlotScreen"; }));
+        SettleScreens();
+        Settle();
+    }
+
+    static Handle<PlayerStadiumsModeCrates> Slots() {
+        return Screens().GetComponentOnScreen<PlayerStadiumsModeCrates>("StadiumCratesSlotScreen");
+    }
+    size_t Checks() const { return RequestsTo("api/checkUnlockingCrate").size(); }
+    /// The message on top, which it dismisses.
+    std::string TakeMessage() {
+        SettleScreens();
+        if (TopScreen() != "MessageDialog") return "";
+        const auto dialog = Screens().GetComponentOnScreen<UIDataDictionary>("MessageDialog");
+        const std::string message = dialog->GetVariable("message").ToString();
+        TapObject("Confirm");
+        SettleScreens();
+        return message;
+    }
+};
+
+TEST_F(CrateScreen, TheServersCrateUpdatesAreShownWithoutAskingItAgain) {
+    const size_t asked = Checks();
+    ASSERT_GE(asked, 1u) << "the screen asks once as it opens";
+    List crates;
+    for (const char* id : {"crate_silver_tier_1", "crate_gold_tier_1", "crate_silver_tier_2"}) {
+        crates.Add(Dictionary{{"id", id}, {"state", "locked"}, {"open_ts", 3}, {"cost_amount", 30}});
+        Push("updatePlayerStadiumsModeData", {{"crates", crates}});
+        Step(10);
+        Settle();
+    }
+    std::vector<std::string> seen;
+    KW::PerPlayerPrefs::GetStringList(PlayerStadiumsModeCrates::SeenKey, seen);
+    EXPECT_EQ(seen, (std::vector<std::string>{"crate_silver_tier_1", "crate_gold_tier_1", "crate_silver_tier_2"}))
+        << "each update is drawn";
+    EXPECT_EQ(Checks(), asked) << "an update that answers a check is not answered with another check";
+
+    Slots()->OnFocus(false);
+    Settle();
+    EXPECT_EQ(Checks(), asked + 1) << "coming back to the screen asks again";
+}
+
+TEST_F(CrateScreen, AFreeCrateWhosePackCannotBeReadIsRevealedAllTheSame) {
+    m_server.Control("handler", {{"id", "getPackData"}, {"reply", Dictionary{}}});
+    TapObject("CollectFree");
+    Settle();
+    SettleScreens();
+    EXPECT_EQ(TakeErrors("No pack data returned from server"), 1);
+    EXPECT_FALSE(RevealController::Instance()->Reward().m_items.empty()) << "what the crate held goes to the reveal";
+    EXPECT_EQ(TakeMessage(), "TEXT_FailedToLoadCrateData");
+    EXPECT_TRUE(StepUntil([] { return Screens().IsScreenOnStack("RevealFootballPackScreen", true); }));
 }
 
 }  // namespace

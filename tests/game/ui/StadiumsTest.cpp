@@ -7,7 +7,9 @@
 #include "game/ui/modes/stadiums/StadiumMatchStart.h"
 #include "game/ui/modes/stadiums/StadiumPostMatchManager.h"
 #include "game/ui/modes/stadiums/StadiumPostMatchUI.h"
+#include "game/ui/modes/stadiums/StadiumsModeActions.h"
 #include "game/ui/modes/stadiums/StadiumsModeScreen.h"
+#include "game/ui/reveal/RevealController.h"
 #include "tests/support/client/ClientTest.h"
 
 namespace Tests {
@@ -15,6 +17,7 @@ namespace {
 
 using namespace Brim;
 using namespace Engine;
+using KW::Frontend::UIDataDictionary;
 
 TEST(StadiumCrateNames, GiveTheCratesKindAndTier) {
     const struct {
@@ -105,6 +108,24 @@ TEST_F(Stadiums, LeavingInTheMiddleOfTheRewardsGivesBackInputTheTimeScaleAndTheC
     EXPECT_EQ(Time::TimeScale(), 0);
     EXPECT_FALSE(carousel->IsFocusLockedByRewards());
     Time::SetTimeScale(1);
+}
+
+TEST_F(Stadiums, ACompletionPackThatCannotBeOpenedIsOwnedUpToBesideTheRestOfTheRewards) {
+    const List items{Dictionary{{"type", "pack"}, {"id", "pack_basic"}},
+                     Dictionary{{"type", "resource"}, {"resource_type", "gems"}, {"num", 50}}};
+    m_server.Control("handler", {{"id", "collectCompletionRewards"},
+                                 {"reply", Dictionary{{"rewards", Dictionary{{"items", items}}}}}});
+    m_server.Control("handler", {{"id", "getPackData"}, {"reply", Dictionary{}}});
+    m_server.Control("handler", {{"id", "openRewardedCrate"}, {"decline", "INVALID"}});
+    Carousel()->GetStadiumNodeItem("sandlot")->GetComponent<StadiumsModeActions>()->CollectRewards();
+    EXPECT_TRUE(StepUntil([] { return Screens().IsScreenOnStack("RevealFootballPackScreen", true); }));
+    SettleScreens();
+    EXPECT_EQ(TakeErrors("Failed to open pack pack_basic"), 1);
+    EXPECT_EQ(RevealController::Instance()->Reward().m_items.size(), 1u) << "the gems are revealed";
+    ASSERT_EQ(TopScreen(), "MessageDialog");
+    EXPECT_EQ(Screens().GetComponentOnScreen<UIDataDictionary>("MessageDialog")->GetString("message"),
+              "TEXT_StadiumPacksNotOpened")
+        << "the player is told that a pack is missing from what he sees";
 }
 
 TEST_F(Stadiums, ARefusedDirectStartLeavesWithTheServersWordsAndLoadsNoMatch) {

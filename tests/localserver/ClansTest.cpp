@@ -388,6 +388,7 @@ TEST_F(ClanServer, AnApplicationIsAnsweredByAnOfficerOnly) {
 
 TEST_F(ClanServer, AnInvitationComesByMailAndIsTakenOnce) {
     const std::string clanId = Create(m_player, "By Invitation", "INVITE_ONLY");
+    As(m_player, "setPlayerName", {{"name", "Head Coach"}});
     EXPECT_EQ(Status(m_third, "invitePlayerToClan", {{"clan_id", clanId}, {"invite_id", m_other.At("player_id")}}),
               "INVALID_PERMISSIONS");
     As(m_other, "setPlayerSettings", {{"invites_allowed", false}});
@@ -401,7 +402,11 @@ TEST_F(ClanServer, AnInvitationComesByMailAndIsTakenOnce) {
     const auto invitation = std::ranges::find_if(
         mail, [](const Value& m) { return m.AsDictionary().At("screen_id").AsText() == "clan_invite"; });
     ASSERT_NE(invitation, mail.end());
-    EXPECT_EQ(invitation->AsDictionary().At("data").AsDictionary().At("clan_id").AsText(), clanId);
+    const Dictionary& data = invitation->AsDictionary().At("data").AsDictionary();
+    EXPECT_EQ(data.At("clan_id").AsText(), clanId);
+    // Its message names who invites, and to which clan.
+    EXPECT_EQ(data.At("message"),
+              Value(List{"TEXT_Mail_ClanInvite_Message", "Head Coach", Clan(m_other, clanId).At("name")}));
 
     // The league's season ends some time: the inbox asks before it joins.
     EXPECT_GT(As(m_other, "getClanLeagueData", {{"clan_id", clanId}})

@@ -225,19 +225,21 @@ void InvitePlayerToClan(Request& request) {
     if (allowed.IsBool() && !allowed.ToBool()) Decline("INVITES_DISALLOWED");
 
     const std::string tag = kInviteTagPrefix + clan.At("clan_id").AsText();
+    const std::string inviterName = NameOf(request, clan, request.Player().Id());
     TakeMail(request, *invitee, tag);
+    // The message names who invites and to which clan; a label fills the text's places from the list.
     PostMail(request, *invitee,
              {.tag = tag,
               .screen = "clan_invite",
               .locations = {"inbox", "invites"},
               .data = {{"title", "TEXT_Mail_ClanInvite_Title"},
-                       {"message", "TEXT_Mail_ClanInvite_Message"},
+                       {"message", List{"TEXT_Mail_ClanInvite_Message", inviterName, clan.At("name")}},
                        {"clan_id", clan.At("clan_id")},
                        {"name", clan.At("name")},
                        {"motto", clan.Get("motto")},
                        {"symbol", clan.Get("symbol")},
                        {"inviter_id", request.Player().Id()},
-                       {"inviter_name", NameOf(request, clan, request.Player().Id())}},
+                       {"inviter_name", inviterName}},
               .lifetime = kInvitationSeconds});
     request.Reply({{"status", "SUCCESS"}});
 }

@@ -71,7 +71,8 @@ void TrainPlayerScreen::Describe(Type<TrainPlayerScreen>& type) {
         .Handler("OnSetXPValueMode", &TrainPlayerScreen::OnSetXPValueMode)
         .Handler("OnSetCreditsValueMode", &TrainPlayerScreen::OnSetCreditsValueMode)
         .Handler("OnOpenFilterModal", &TrainPlayerScreen::OnOpenFilterModal)
-        .Handler("OnOpenPlayerListScreen", &TrainPlayerScreen::OnOpenPlayerListScreen);
+        .Handler("OnOpenPlayerListScreen", &TrainPlayerScreen::OnOpenPlayerListScreen)
+        .Handler("OnViewTokensInShop", &TrainPlayerScreen::OnViewTokensInShop);
 }
 
 void TrainPlayerScreen::Awake() {
@@ -204,6 +205,12 @@ void TrainPlayerScreen::OnOpenFilterModal() {
 void TrainPlayerScreen::OnOpenPlayerListScreen() {
     if (m_stateData)
         FEFlowController::Instance()->SendFlowEvent("ON_PLAYER_LIST", GetComponent<FEScreen>()->StackName());
+}
+
+/// The shop opens on the training screen's own stack, so that leaving it comes back here.
+void TrainPlayerScreen::OnViewTokensInShop() {
+    const auto flows = FEFlowController::Instance();
+    flows->PushFlowFsm("Shop", "ON_SHOP", GetComponent<FEScreen>()->StackName(), nullptr, {flows, [](auto...) {}});
 }
 
 void TrainPlayerScreen::OnFilterModalClosed(bool /*applied*/) {

@@ -79,6 +79,7 @@ private:
     void OnFilterTogglesUpdated();
     void OnOpenFilterModal();
     void OnOpenPlayerListScreen();
+    void OnViewTokensInShop();
     void OnFilterModalClosed(bool applied);
 
     Engine::Handle<KW::Frontend::UIBasePopulator> m_inventoryPopulator;

@@ -55,6 +55,13 @@ protected:
     static int Score(const Dictionary& league) {
         return league.At("player_entrant").AsDictionary().At("score").ToInt();
     }
+    List MailTagged(const std::string& tag) {
+        const List all = Call("fetchMail").At("SetMail").AsDictionary().At("mail").AsList();
+        const List found;
+        for (const Value& mail : all)
+            if (mail.AsDictionary().At("tag").AsText() == tag) found.Add(mail);
+        return found;
+    }
 };
 
 TEST_F(EventsServer, RegistrationSpendsTheEntryCostOnce) {
@@ -196,19 +203,12 @@ TEST_F(EventsServer, AFinishedRoundMailsEachEntrantThePrizeOfItsTierOnce) {
     const std::string cup = Round("weekend_cup");
     Call("registerForEvent", Registration(cup));
     for (int match = 0; match < 3; ++match) Play(cup, 0, 14);
-    const auto mailOf = [this](const std::string& tag) {
-        const List all = Call("fetchMail").At("SetMail").AsDictionary().At("mail").AsList();
-        const List found;
-        for (const Value& mail : all)
-            if (mail.AsDictionary().At("tag").AsText() == tag) found.Add(mail);
-        return found;
-    };
-    EXPECT_TRUE(mailOf("event_rewards:" + cup).IsEmpty()) << "no prize while the round runs";
+    EXPECT_TRUE(MailTagged("event_rewards:" + cup).IsEmpty()) << "no prize while the round runs";
 
     // The next round has begun: the finished one is final, and shows with the running one.
     m_server.Control("clock", {{"advance", kRound}});
     Call("login", {{"secretkey", m_player.At("secretkey")}});
-    const List mail = mailOf("event_rewards:" + cup);
+    const List mail = MailTagged("event_rewards:" + cup);
     ASSERT_EQ(mail.Count(), 1);
     const Dictionary final = League(cup).At("player_entrant").AsDictionary();
     EXPECT_EQ(mail.At(0).AsDictionary().At("data").AsDictionary().At("rank").ToInt(), final.At("rank").ToInt() + 1);
@@ -219,10 +219,49 @@ TEST_F(EventsServer, AFinishedRoundMailsEachEntrantThePrizeOfItsTierOnce) {
     EXPECT_TRUE(IsRejected("registerForEvent", Registration(Round("rivals_pro"))));
 
     Call("login", {{"secretkey", m_player.At("secretkey")}});
-    EXPECT_EQ(mailOf("event_rewards:" + cup).Count(), 1) << "a round pays once";
+    EXPECT_EQ(MailTagged("event_rewards:" + cup).Count(), 1) << "a round pays once";
     Call("updateMail", {{"tags", List{"event_rewards:" + cup}}, {"delete_mail", true}});
     EXPECT_TRUE(League(cup).At("collected").ToBool());
     EXPECT_FALSE(League("weekend_cup:7001").At("has_entered").ToBool());
+}
+
+TEST_F(EventsServer, TheSecondaryProgramRunsAWeekWithItsEventWhosePrizeIsPaidOnce) {
+    const auto programs = [this] {
+        return Call("login", {{"secretkey", m_player.At("secretkey")}})
+            .At("setSecondaryPrograms")
+            .AsDictionary()
+            .At("programs")
+            .AsList();
+    };
+    // Day 21000 is the first of a week, so the week-long event's round is number 3000.
+    const std::string camp = "camp_classic:3000";
+    const List running = programs();
+    ASSERT_EQ(running.Count(), 1);
+    const Dictionary program = running.At(0).AsDictionary();
+    const Dictionary league = League(camp);
+    EXPECT_EQ(program.At("id").AsText(), "training_camp");
+    EXPECT_EQ(program.At("start_ts").ToDouble(), league.At("start_ts").ToDouble());
+    EXPECT_EQ(program.At("finish_ts").ToDouble(), league.At("finish_ts").ToDouble());
+    EXPECT_EQ(program.At("finish_ts").ToDouble() - program.At("start_ts").ToDouble(), 7 * 24 * kHour);
+    EXPECT_EQ(Engine::Json::Write(league.At("definition").AsDictionary().At("programs")), R"(["training_camp"])");
+
+    Call("registerForEvent", Registration(camp));
+    Play(camp, 0, 14);
+    m_server.Control("clock", {{"advance", 6 * 24 * kHour}});
+    EXPECT_EQ(programs().At(0).AsDictionary().At("start_ts").ToDouble(), program.At("start_ts").ToDouble())
+        << "still the same camp on its last day";
+    EXPECT_TRUE(MailTagged("event_rewards:" + camp).IsEmpty());
+
+    m_server.Control("clock", {{"advance", 24 * kHour}});
+    EXPECT_EQ(programs().At(0).AsDictionary().At("start_ts").ToDouble(), program.At("finish_ts").ToDouble())
+        << "the next camp follows at once";
+    const List mail = MailTagged("event_rewards:" + camp);
+    ASSERT_EQ(mail.Count(), 1);
+    const Dictionary final = League(camp).At("player_entrant").AsDictionary();
+    EXPECT_EQ(mail.At(0).AsDictionary().At("data").AsDictionary().At("rank").ToInt(), final.At("rank").ToInt() + 1);
+    EXPECT_FALSE(mail.At(0).AsDictionary().At("rewards").AsDictionary().At("items").AsList().IsEmpty());
+    programs();
+    EXPECT_EQ(MailTagged("event_rewards:" + camp).Count(), 1) << "a week pays once";
 }
 
 }  // namespace

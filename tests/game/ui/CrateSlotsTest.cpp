@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
+
+#include "engine/ui/Text.h"
 #include "framework/core/PerPlayerPrefs.h"
+#include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/ui/modes/crates/CrateChecks.h"
 #include "game/ui/modes/crates/PlayerStadiumsModeCrates.h"
@@ -103,6 +107,26 @@ TEST_F(CrateScreen, AFreeCrateWhosePackCannotBeReadIsRevealedAllTheSame) {
     EXPECT_FALSE(RevealController::Instance()->Reward().m_items.empty()) << "what the crate held goes to the reveal";
     EXPECT_EQ(TakeMessage(), "TEXT_FailedToLoadCrateData");
     EXPECT_TRUE(StepUntil([] { return Screens().IsScreenOnStack("RevealFootballPackScreen", true); }));
+}
+
+TEST_F(CrateScreen, TheFreeCratesTextsAreCentredInItsPanel) {
+    const Handle<SceneObject> panel = SceneObject::Find("FreeCrate");
+    const auto variables = panel->GetComponent<UIDataDictionary>();
+    variables->SetVariable("free_chest_state", "Collected");
+    variables->SetVariable("free_chest_ts", KW::SyncedTime::GetCurrentTimeInSeconds() + 4 * 3600 - 30);
+    Step(2);
+
+    const float middle = panel->GetComponent<RectTransform>()->ScreenRect(nullptr).Center().x;
+    std::vector<std::string> shown;
+    for (const Handle<Text>& text : panel->GetComponentsInChildren<Text>()) {
+        if (text->PlainText().empty() || text->GetFont() == eFont::Icons) continue;
+        const Rect place = text->GetRectTransform().ScreenRect(nullptr);
+        const float scale = place.width / text->GetRectTransform().GetRect().width;
+        for (const auto& line : text->Layout().Lines())
+            EXPECT_NEAR(place.x + (line.left + line.width / 2) * scale, middle, 2) << text->PlainText();
+        shown.push_back(text->PlainText());
+    }
+    EXPECT_THAT(shown, testing::IsSupersetOf({"Next free crate in", "03h 59m"}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "engine/assets/Theme.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Global.h"
@@ -32,6 +34,20 @@ std::optional<Color> ParseChannels(std::string_view text) {
         channels[i] = *channel;
     }
     return Color{channels.x, channels.y, channels.z, channels.w};
+}
+
+/// The light that a colour's sRGB channels give off, from 0 for black to 1 for white, weighted by the eye.
+float Luminance(const Color& color) {
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
+}
+
+/// From 1 for two colours alike to 21 for black against white.
+float Contrast(const Color& a, const Color& b) {
+    const auto [darker, lighter] = std::minmax(Luminance(a), Luminance(b));
+    return (lighter + 0.05f) / (darker + 0.05f);
 }
 
 const XmlAssetLoader<Object> g_loader("Theme", [](const XmlNode&) {
@@ -85,6 +101,10 @@ Color Theme::GetColor(std::string_view text) const {
     const std::optional<Color> color = FindColor(text);
     if (!color) throw AssetError(fmt::format("Theme.xml: there is no colour '{}'", text));
     return *color;
+}
+
+Color Theme::MoreLegibleOn(const Color& background, const Color& one, const Color& other) {
+    return Contrast(background, one) >= Contrast(background, other) ? one : other;
 }
 
 std::vector<const XmlNode*> Theme::Styles(const XmlAttribute& names) const {

@@ -21,6 +21,9 @@ public:
     std::optional<Color> FindColor(std::string_view text) const;
     /// Throws AssetError for an unknown colour.
     Color GetColor(std::string_view text) const;
+    /// Of two colours for text, the one that stands out more on this background: the one whose luminance lies further
+    /// from the background's as the eye judges it, by their ratio rather than their difference.
+    static Color MoreLegibleOn(const Color& background, const Color& one, const Color& other);
 
     /// The <Style> elements that a style attribute names, each after those it builds on.
     std::vector<const XmlNode*> Styles(const XmlAttribute& names) const;

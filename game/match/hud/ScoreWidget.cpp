@@ -1,5 +1,6 @@
 #include "game/match/hud/ScoreWidget.h"
 
+#include "engine/assets/Theme.h"
 #include "engine/core/Type.h"
 #include "engine/graph/GraphAction.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -17,12 +18,17 @@ KW::Frontend::UIDataDictionary& ScoreWidget::Variables() const {
 void ScoreWidget::Init() {
     const InGameModeSetup& setup = InGameModeSetup::Current();
     KW::Frontend::UIDataDictionary& variables = Variables();
+    const Engine::Theme& theme = Engine::Theme::Get();
     const auto showSide = [&](const std::string& side, BrimStructure::eTeam club, const std::string& name,
                               const std::string& avatar) {
         variables.SetVariable(side + "_team", club);
         variables.SetVariable(side + "_name", name);
-        if (const auto kits = TeamParams::Instance()->GetTeam(club))
-            variables.SetVariable(side + "_color", kits->m_homeTeamColor);
+        // A club without kits, as the free agents are, keeps the bar's own white.
+        const auto kits = TeamParams::Instance()->GetTeam(club);
+        const Engine::Color bar = kits ? kits->m_homeTeamColor : Engine::Color::White();
+        variables.SetVariable(side + "_color", bar);
+        variables.SetVariable(side + "_ink",
+                              Engine::Theme::MoreLegibleOn(bar, theme.GetColor("ink"), theme.GetColor("text")));
         if (setup.ShowAvatars) variables.SetVariable(side + "_avatar", avatar);
     };
     showSide("player", setup.PlayerTeamId(), setup.PlayerName(), setup.PlayerAvatar);

@@ -5,6 +5,7 @@
 
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/Shorthands.h"
+#include "engine/assets/Theme.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/engine/EngineTest.h"
@@ -338,6 +339,23 @@ TEST_F(AssetsTest, SceneFilesLoadBesideEachOther) {
     EXPECT_FALSE(Scenes::IsLoaded("Broken"));
     EXPECT_FALSE(SceneObject::Find("Stray"));
     EXPECT_EQ(TakeErrors("Scenes/Broken.xml:2"), 1);
+}
+
+TEST(Theme, PicksTheTextColourThatStandsOutOnABackground) {
+    const Color ink{0.04f, 0.063f, 0.141f}, light{0.957f, 0.969f, 1};
+    // Green and teal look dark by their average channel, but the eye sees them light: dark text reads better there.
+    const std::pair<Color, Color> cases[] = {
+        {Color::White(), ink},
+        {ink, light},
+        {{0, 0.75f, 0}, ink},
+        {{0.078f, 0.576f, 0.651f}, ink},
+        {{0.769f, 0.165f, 0.231f}, light},
+        {{0, 0, 1}, light},
+    };
+    for (const auto& [background, legible] : cases) {
+        EXPECT_EQ(Theme::MoreLegibleOn(background, ink, light), legible) << background.r << " " << background.g;
+        EXPECT_EQ(Theme::MoreLegibleOn(background, light, ink), legible) << background.r << " " << background.g;
+    }
 }
 
 }  // namespace

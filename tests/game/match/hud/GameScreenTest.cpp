@@ -1,10 +1,13 @@
 #include "game/match/hud/GameScreen.h"
 
+#include "engine/assets/Theme.h"
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/flow/AsyncOpponent.h"
+#include "game/match/hud/ScoreWidget.h"
 #include "game/match/rules/PointHistory.h"
 #include "game/playerdata/PlayerData.h"
 #include "tests/game/match/hud/HudTest.h"
@@ -199,6 +202,33 @@ TEST_F(Hud, ALedgerThatDisagreesWithTheScoreIsReportedOnceAndNotMended) {
     EXPECT_EQ(reports[0].Get("local_banked_points").ToInt(), banked + 30);
     EXPECT_EQ(reports[0].Get("game_banked_points").ToInt(), banked + 31);
     EXPECT_EQ(Match().OpponentScore(), banked + 31) << "the match's own count stands";
+}
+
+TEST_F(Hud, TheScoreBarsTextReadsOnEitherClubsBar) {
+    StartMatch();
+    ScoreWidget& bar = Find<ScoreWidget>();
+    const Engine::Color dark = Engine::Theme::Get().GetColor("ink"), light = Engine::Theme::Get().GetColor("text");
+    const auto inkOf = [&](std::string_view shown) {
+        for (const auto& text : bar.GetComponentsInChildren<Engine::Text>())
+            if (text->PlainText() == shown) return text->GetColor();
+        ADD_FAILURE() << "the bar shows no " << shown;
+        return Engine::Color::Clear();
+    };
+    // The free agents have no kits, and so a white bar; the other club's is near black.
+    using enum BrimStructure::eTeam;
+    MatchSetup().IsPlayerHomeTeam = true;
+    for (const bool playerIsFree : {true, false}) {
+        MatchSetup().HomeTeam = playerIsFree ? free_agent : livewires;
+        MatchSetup().AwayTeam = playerIsFree ? livewires : free_agent;
+        bar.Init();
+        Step(2);
+        EXPECT_EQ(inkOf("FA"), dark) << playerIsFree;
+        EXPECT_EQ(inkOf("VLT"), light) << playerIsFree;
+        const char* freeScore = playerIsFree ? "PlayerScore" : "OpponentScore";
+        const char* otherScore = playerIsFree ? "OpponentScore" : "PlayerScore";
+        EXPECT_EQ(Engine::SceneObject::Find(freeScore)->GetComponent<Engine::Text>()->GetColor(), dark);
+        EXPECT_EQ(Engine::SceneObject::Find(otherScore)->GetComponent<Engine::Text>()->GetColor(), light);
+    }
 }
 
 }  // namespace

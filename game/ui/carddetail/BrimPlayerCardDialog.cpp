@@ -526,8 +526,8 @@ void BrimPlayerCardDialog::Train(eTrainingType type) {
         hasSlot && !slotBusyWithIt && slot->m_slotId >= 0 && m_upgradeCache->CanAfford(m_player, type);
     if (canTrain) payload->SelectSlot(slot->m_slotId);
     FEFlowController& flows = *FEFlowController::Instance();
-    flows.PushFlowFsm("TrainPlayer", canTrain ? "ON_TRAIN_DIALOG" : "ON_UPGRADE_DIALOG", Screen().StackName(), payload,
-                      {&flows, [](const Handle<FEFlowFsm>&, const std::string&) {}});
+    flows.PushFlowFsm("TrainPlayer_Child", canTrain ? "ON_TRAIN_DIALOG" : "ON_UPGRADE_DIALOG", Screen().StackName(),
+                      payload, {&flows, [](const Handle<FEFlowFsm>&, const std::string&) {}});
 }
 
 /// Into training as its limited edition, once the card has the tokens and the price.

@@ -125,7 +125,9 @@ void TrainPlayerUpgradeDialog::OnTrain() {
     PlayerTrainingData::Slot free;
     m_stateData->SelectSlot(Training().TryGetFreeSlot(free, m_player) ? free->m_slotId : -1);
     if (m_stateData->m_index < 0) return SetState(FindState());
-    SendFlowEvent("ON_TRAIN");
+    // The training screen opens on a stack of its own, so the card goes along with the event for it to claim there.
+    if (const auto screen = GetComponent<FEScreen>())
+        FEFlowController::Instance()->SendFlowEvent("ON_TRAIN", screen->StackName(), m_stateData);
 }
 
 void TrainPlayerUpgradeDialog::OnUnlockSlot() {

@@ -142,7 +142,9 @@ void TouchRaycast(benchmark::State& state) {
     state.counters["frame_us"] = 1e6 * Mean(frames);
     state.counters["percent"] = 100 * share;
     if (frames.empty() || share > kMaxRaycastShare)
-        state.SkipWithError(fmt::format("the raycast is {:.1f}% of a touch frame", 100 * share).c_str());
+        state.SkipWithError(fmt::format("the raycast is {:.2f}% of a touch frame ({:.2f} us of {:.1f} us)", 100 * share,
+                                        1e6 * Mean(raycasts), 1e6 * Mean(frames))
+                                .c_str());
 }
 
 BENCHMARK(TouchRaycast)->Iterations(1)->Unit(benchmark::kMicrosecond)->UseManualTime();

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "engine/core/Cast.h"
@@ -18,6 +19,13 @@
 
 namespace Engine {
 
+/// A canvas that is shown and sorted by itself, with what a raycast into it needs.
+struct ShownCanvas {
+    Handle<Canvas> canvas;
+    Handle<Camera> camera;  ///< The event camera.
+    Canvas::eRenderMode mode = Canvas::eRenderMode::Overlay;
+};
+
 /// Every canvas that has woken, and their link to the renderer.
 class CanvasList : public Object {
 public:
@@ -29,23 +37,33 @@ public:
     }
     void Add(Canvas& canvas) { m_canvases.emplace_back(&canvas); }
 
-    /// Those that are shown and sorted by themselves.
-    std::vector<Handle<Canvas>> BackToFront() {
-        using Key = std::tuple<bool, float, int, float>;
+    /// Those that are shown and sorted by themselves, with the camera that their events go through; valid until the
+    /// next call.
+    const std::vector<ShownCanvas>& BackToFront() {
         // Each key is worked out once: a sort would ask for it a few times a canvas.
-        std::vector<std::pair<Key, Handle<Canvas>>> sorted;
+        m_sorted.clear();
+        std::optional<Handle<Camera>> main;
         for (const Handle<Canvas>& canvas : All()) {
-            if (!canvas->IsShown() || !canvas->IsSortedByItself()) continue;
-            const Handle<Camera> camera = canvas->EventCamera();
+            if (!canvas->IsActiveAndEnabled()) continue;
+            const Canvas* root = canvas->ShownRoot();
+            if (!root || (!canvas->overrideSorting && root != canvas.Get())) continue;
+            const Canvas::eRenderMode mode = Canvas::ModeOf(*root);
+            Handle<Camera> camera;
+            if (mode != Canvas::eRenderMode::Overlay) {
+                if (root->worldCamera)
+                    camera = root->worldCamera;
+                else
+                    camera = main ? *main : *(main = Camera::Main());
+            }
             const float distance =
                 camera ? Length(canvas->GetTransform()->Position() - camera->GetTransform()->Position()) : 0;
-            sorted.emplace_back(Key(!camera, camera ? camera->depth : 0, canvas->sortingOrder, -distance), canvas);
+            m_sorted.push_back({Key(!camera, camera ? camera->depth : 0, canvas->sortingOrder, -distance),
+                                {canvas, std::move(camera), mode}});
         }
-        std::ranges::stable_sort(sorted, {}, &std::pair<Key, Handle<Canvas>>::first);
-        std::vector<Handle<Canvas>> shown;
-        shown.reserve(sorted.size());
-        for (auto& [key, canvas] : sorted) shown.push_back(std::move(canvas));
-        return shown;
+        std::ranges::stable_sort(m_sorted, {}, &Sorted::key);
+        m_shown.clear();
+        for (Sorted& sorted : m_sorted) m_shown.push_back(std::move(sorted.shown));
+        return m_shown;
     }
 
 private:
@@ -57,7 +75,15 @@ private:
         }
     }
 
+    using Key = std::tuple<bool, float, int, float>;
+    struct Sorted {
+        Key key;
+        ShownCanvas shown;
+    };
+
     std::vector<Handle<Canvas>> m_canvases;
+    std::vector<Sorted> m_sorted;
+    std::vector<ShownCanvas> m_shown;
 };
 
 namespace {
@@ -82,18 +108,21 @@ void AddToBatch(UiBatcher& batcher, Graphic& graphic, const Surroundings& around
 }
 
 /// Appends the hits back to front.
-void HitTest(const Canvas& canvas, Vector2 screenPoint, std::vector<GraphicHit>& hits) {
-    const Handle<Camera> camera = canvas.EventCamera();
-    const bool reachesScreen = camera ? !camera->targetTexture : canvas.RenderMode() == Canvas::eRenderMode::Overlay;
+void HitTest(const Canvas& canvas, const Handle<Camera>& camera, Canvas::eRenderMode mode, Vector2 screenPoint,
+             std::vector<GraphicHit>& hits) {
+    const bool reachesScreen = camera ? !camera->targetTexture : mode == Canvas::eRenderMode::Overlay;
     if (!reachesScreen) return;
     WalkCanvas(canvas, [&](Graphic& graphic, const Surroundings& around) {
         if (!graphic.raycastTarget || !around.hasRaycaster || !around.groups.blocksRaycasts) return;
         const RectTransform& transform = graphic.GetRectTransform();
-        if (!transform.ContainsScreenPoint(screenPoint, camera)) return;
-        const Vector3 point = transform.ScreenPointToWorld(screenPoint, camera).value();
-        const auto hides = [&](const UiClip& mask) { return !mask.rect.Contains(mask.fromWorld * Vector4(point, 1)); };
+        // A rectangle scaled to nothing would find every point at its pivot.
+        const Vector3 scale = transform.WorldScale();
+        if (scale.x == 0 || scale.y == 0) return;
+        const std::optional<Vector3> point = transform.ScreenPointToWorld(screenPoint, camera);
+        if (!point || !transform.GetRect().Contains(Vector2(transform.InverseTransformPoint(*point)))) return;
+        const auto hides = [&](const UiClip& mask) { return !mask.rect.Contains(mask.fromWorld * Vector4(*point, 1)); };
         if (std::ranges::any_of(around.masks, hides)) return;
-        hits.push_back({&graphic, camera, camera ? Length(point - camera->GetTransform()->Position()) : 0});
+        hits.push_back({&graphic, camera, camera ? Length(*point - camera->GetTransform()->Position()) : 0});
     });
 }
 
@@ -115,15 +144,16 @@ void Canvas::Describe(Type<Canvas>& type) {
 
 std::vector<GraphicHit> Canvas::Raycast(Vector2 screenPoint) {
     std::vector<GraphicHit> hits;
-    for (const Handle<Canvas>& canvas : g_canvases->BackToFront()) HitTest(*canvas, screenPoint, hits);
+    for (const ShownCanvas& shown : g_canvases->BackToFront())
+        HitTest(*shown.canvas, shown.camera, shown.mode, screenPoint, hits);
     std::ranges::reverse(hits);
     return hits;
 }
 
 std::vector<Handle<Graphic>> Canvas::ShownGraphics() {
     std::vector<Handle<Graphic>> shown;
-    for (const Handle<Canvas>& canvas : g_canvases->BackToFront()) {
-        WalkCanvas(*canvas, [&](Graphic& graphic, const Surroundings& around) {
+    for (const ShownCanvas& canvas : g_canvases->BackToFront()) {
+        WalkCanvas(*canvas.canvas, [&](Graphic& graphic, const Surroundings& around) {
             if (graphic.Tint().a * around.groups.alpha >= kInvisibleAlpha) shown.emplace_back(&graphic);
         });
     }
@@ -146,7 +176,10 @@ void Canvas::Awake() {
 template <class Visit>
 bool EveryCanvasUp(const Canvas& canvas, Visit&& visit) {
     for (const Transform* at = canvas.GetTransform().Get(); at; at = at->Parent().Get()) {
-        for (const Ref<Component>& component : at->GetSceneObject()->Components()) {
+        // Most objects above a canvas have none, and their remembered parts say so without a look at each component.
+        const SceneObject& object = *at->GetSceneObject();
+        if (!CanvasParts(object).canvas) continue;
+        for (const Ref<Component>& component : object.Components()) {
             if (const Canvas* found = CachedCast<const Canvas>(component.Get()); found && !visit(*found)) return false;
         }
     }
@@ -159,14 +192,22 @@ Handle<Canvas> Canvas::RootCanvas() const {
     return Handle<Canvas>(const_cast<Canvas*>(root));
 }
 
-Canvas::eRenderMode Canvas::RenderMode() const {
-    const Canvas& root = *RootCanvas();
+const Canvas* Canvas::ShownRoot() const {
+    const Canvas* root = this;
+    const bool shown = EveryCanvasUp(*this, [&](const Canvas& canvas) { return root = &canvas, canvas.IsEnabled(); });
+    return shown ? root : nullptr;
+}
+
+Canvas::eRenderMode Canvas::ModeOf(const Canvas& root) {
     return root.renderMode == eRenderMode::Camera && !root.worldCamera ? eRenderMode::Overlay : root.renderMode;
 }
 
+Canvas::eRenderMode Canvas::RenderMode() const { return ModeOf(*RootCanvas()); }
+
 Handle<Camera> Canvas::EventCamera() const {
-    if (RenderMode() == eRenderMode::Overlay) return nullptr;
-    const Handle<Camera> camera = RootCanvas()->worldCamera;
+    const Handle<Canvas> root = RootCanvas();
+    if (ModeOf(*root) == eRenderMode::Overlay) return nullptr;
+    const Handle<Camera> camera = root->worldCamera;
     return camera ? camera : Camera::Main();
 }
 
@@ -224,7 +265,8 @@ void Canvas::Draw(const View& view) {
 
 std::vector<GraphicHit> GraphicRaycaster::Raycast(Vector2 screenPoint) const {
     std::vector<GraphicHit> hits;
-    if (const Handle<Canvas> canvas = GetComponent<Canvas>()) HitTest(*canvas, screenPoint, hits);
+    if (const Handle<Canvas> canvas = GetComponent<Canvas>())
+        HitTest(*canvas, canvas->EventCamera(), canvas->RenderMode(), screenPoint, hits);
     std::ranges::reverse(hits);
     return hits;
 }

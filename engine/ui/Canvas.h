@@ -69,7 +69,12 @@ private:
     void OnEnable() override { FitToScreen(); }
     void OnTransformParentChanged() override { FitToScreen(); }
 
+    /// The mode of the canvases below a root.
+    static eRenderMode ModeOf(const Canvas& root);
+
     void FitToScreen();
+    /// The outermost canvas, found on the same way up as whether every canvas on it is enabled; empty when one is not.
+    const Canvas* ShownRoot() const;
     bool IsSortedByItself() const;
     bool IsShown() const;
     bool IsDrawnIn(const View& view) const;

@@ -8,48 +8,49 @@
 namespace Engine {
 namespace {
 
-/// The components of one object that matter to a canvas. Every draw and every raycast visits every object, so they
-/// are looked for once, and remembered on the object until its components change.
-struct Parts {
-    explicit Parts(const SceneObject& object) {
-        SceneObject::ComponentMemo& memo = object.Memo();
-        if (!memo.isFilled) {
-            Find(object, memo);
-            memo.isFilled = true;
-        }
-        graphic = static_cast<Graphic*>(memo.found[0]);
-        group = static_cast<CanvasGroup*>(memo.found[1]);
-        mask = static_cast<RectMask*>(memo.found[2]);
-        canvas = static_cast<Canvas*>(memo.found[3]);
-        raycaster = static_cast<GraphicRaycaster*>(memo.found[4]);
-    }
+template <class T>
+bool Take(Component* component, Component*& slot) {
+    return !slot && (slot = CachedCast<T>(component));
+}
 
-    static void Find(const SceneObject& object, SceneObject::ComponentMemo& memo) {
-        for (const Ref<Component>& owned : std::span(object.Components()).subspan(1)) {
-            Component* component = owned.Get();
-            Take<Graphic>(component, memo.found[0]) || Take<CanvasGroup>(component, memo.found[1]) ||
-                Take<RectMask>(component, memo.found[2]) || Take<Canvas>(component, memo.found[3]) ||
-                Take<GraphicRaycaster>(component, memo.found[4]);
-        }
+void Find(const SceneObject& object, SceneObject::ComponentMemo& memo) {
+    for (const Ref<Component>& owned : std::span(object.Components()).subspan(1)) {
+        Component* component = owned.Get();
+        Take<Graphic>(component, memo.found[0]) || Take<CanvasGroup>(component, memo.found[1]) ||
+            Take<RectMask>(component, memo.found[2]) || Take<Canvas>(component, memo.found[3]) ||
+            Take<GraphicRaycaster>(component, memo.found[4]);
     }
+}
 
-    template <class T>
-    static bool Take(Component* component, Component*& slot) {
-        return !slot && (slot = CachedCast<T>(component));
+}  // namespace
+
+CanvasParts::CanvasParts(const SceneObject& object) {
+    SceneObject::ComponentMemo& memo = object.Memo();
+    if (!memo.isFilled) {
+        Find(object, memo);
+        memo.isFilled = true;
     }
+    graphic = static_cast<Graphic*>(memo.found[0]);
+    group = static_cast<CanvasGroup*>(memo.found[1]);
+    mask = static_cast<RectMask*>(memo.found[2]);
+    canvas = static_cast<Canvas*>(memo.found[3]);
+    raycaster = static_cast<GraphicRaycaster*>(memo.found[4]);
+}
 
-    Graphic* graphic = nullptr;
-    CanvasGroup* group = nullptr;
-    RectMask* mask = nullptr;
-    Canvas* canvas = nullptr;
-    GraphicRaycaster* raycaster = nullptr;
-};
+namespace {
+
+/// What the groups at and above an object come to, as `CanvasGroup::EffectOn` finds it.
+CanvasGroup::Effect GroupEffectOn(const Transform& transform) {
+    const CanvasGroup::Effect above = transform.Parent() ? GroupEffectOn(*transform.Parent()) : CanvasGroup::Effect{};
+    const CanvasGroup* group = CanvasParts(*transform.GetSceneObject()).group;
+    return group ? group->AppliedTo(above) : above;
+}
 
 struct Walk {
     void Visit(const Transform& transform, Surroundings around) {
         const SceneObject& object = *transform.GetSceneObject();
         if (!object.ActiveSelf()) return;
-        const Parts parts(object);
+        const CanvasParts parts(object);
         if (parts.canvas && parts.canvas != &canvas && (!parts.canvas->IsEnabled() || parts.canvas->overrideSorting))
             return;
         if (parts.group) around.groups = parts.group->AppliedTo(around.groups);
@@ -79,8 +80,11 @@ struct Walk {
 
 void WalkCanvas(const Canvas& canvas, FunctionRef<void(Graphic&, const Surroundings&)> visit) {
     const Transform& transform = *canvas.GetTransform();
-    const Handle<GraphicRaycaster> raycaster = canvas.GetComponentInParent<GraphicRaycaster>(true);
-    const Surroundings around{transform.Parent() ? CanvasGroup::EffectOn(*transform.Parent()) : CanvasGroup::Effect{},
+    // The nearest raycaster at or above the canvas, active or not.
+    const GraphicRaycaster* raycaster = nullptr;
+    for (const Transform* at = &transform; at && !raycaster; at = at->Parent().Get())
+        raycaster = CanvasParts(*at->GetSceneObject()).raycaster;
+    const Surroundings around{transform.Parent() ? GroupEffectOn(*transform.Parent()) : CanvasGroup::Effect{},
                               raycaster && raycaster->IsEnabled(),
                               {}};
     Walk{canvas, visit, {}}.Visit(transform, around);

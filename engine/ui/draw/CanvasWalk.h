@@ -10,6 +10,22 @@ namespace Engine {
 
 class Canvas;
 class Graphic;
+class GraphicRaycaster;
+class RectMask;
+class SceneObject;
+class Transform;
+
+/// The components of one object that matter to a canvas: the first of each kind. Every draw and every raycast visits
+/// every object, so they are looked for once, and remembered on the object until its components change.
+struct CanvasParts {
+    explicit CanvasParts(const SceneObject& object);
+
+    Graphic* graphic = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask* mask = nullptr;
+    Canvas* canvas = nullptr;
+    GraphicRaycaster* raycaster = nullptr;
+};
 
 /// What the objects above a graphic impose on it.
 struct Surroundings {

@@ -54,6 +54,20 @@ TEST_F(CanvasTest, HitsComeFrontToBackAndRespectMasksGroupsAndRaycasters) {
     EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Lower"));
 }
 
+TEST_F(CanvasTest, GroupsAboveAnInnerCanvasReachItAndADisabledInnerCanvasHidesItsGraphics) {
+    const auto canvas = InstantiateXml(R"(<Canvas>
+        <Box name="Blocking"><CanvasGroup blocksRaycasts="false"/>
+            <Box name="Sorted"><Engine.Canvas overrideSorting="true" sortingOrder="1"/><Image/></Box>
+            <Box name="Regained"><CanvasGroup ignoreParentGroups="true"/><Image/></Box></Box>
+        <Box name="Nested"><Engine.Canvas/><Image/></Box></Canvas>)");
+    const Handle<Transform> root = canvas->GetTransform();
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Nested", "Regained"));
+    root->Find("Nested")->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Regained"));
+    root->Find("Blocking")->GetComponent<CanvasGroup>()->blocksRaycasts = true;
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Sorted", "Regained"));
+}
+
 TEST_F(CanvasTest, HitsFollowTheComponentsAddedAndRemovedBetweenRaycasts) {
     const auto canvas = InstantiateXml(R"(<Canvas><Box name="Plain"/></Canvas>)");
     const Handle<SceneObject> plain = canvas->GetTransform()->Find("Plain")->GetSceneObject();

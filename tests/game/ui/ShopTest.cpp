@@ -1,5 +1,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/server/ServerTransactionController.h"
@@ -36,6 +37,20 @@ std::string PackJson(const std::string& id, const std::string& defId, const std:
     return Format(
         R"({{"id": "{0}", "def_id": "{1}", "pack_type": "test_tab", "finish_ts": {2}, "cost": {{"gems": 10}}{3}}})", id,
         defId, kFarAway, extra.empty() ? "" : ", " + extra);
+}
+
+/// The top edge of the first tile of each column of tiles, by the column's left edge, rounded to whole pixels.
+template <typename Tile>
+std::map<long, long> ColumnTops(const std::vector<Handle<Tile>>& tiles) {
+    std::map<long, long> tops;
+    for (const Handle<Tile>& tile : tiles) {
+        if (!tile->GetSceneObject()->ActiveInHierarchy()) continue;
+        const Rect place = tile->template GetComponent<RectTransform>()->ScreenRect(nullptr);
+        const long left = std::lround(place.x);
+        const long top = std::lround(place.Max().y);
+        tops[left] = tops.contains(left) ? std::max(tops[left], top) : top;
+    }
+    return tops;
 }
 
 class Shop : public ClientTest {
@@ -129,6 +144,28 @@ TEST_F(Shop, SmallTilesGoTwoToARowAroundTheLargeOnes) {
         const auto row = tile->GetTransform()->Parent();
         if (tile->Pack()->m_id != "big") EXPECT_FALSE(row->GetChild(0)->GetSceneObject()->ActiveSelf());
     }
+}
+
+TEST_F(Shop, ALoneSmallTileStandsAtTheTopOfItsColumnInLineWithTheOthers) {
+    const std::string small = R"("tile_type": "small")";
+    SetPacks({PackJson("s1", "s1", small), PackJson("big", "big"), PackJson("s2", "s2", small),
+              PackJson("s3", "s3", small)});
+    Step(2);
+    const auto tops = ColumnTops(Screen().GetComponentsInChildren<PackItem>());
+    ASSERT_EQ(tops.size(), 3u) << "two small tiles, the large one, and the small one left over";
+    for (const auto& [left, top] : tops) EXPECT_EQ(top, tops.begin()->second) << "the column at " << left;
+}
+
+TEST_F(Shop, ALoneSmallOfferOfTheExchangeStoreStandsAtTheTopOfItsColumnToo) {
+    QuickNav::Instance()->OnExchangeStoreClicked();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "ExchangeStoreScreen");
+    const Handle<ExchangeStorePanel> panel = SceneObject::FindFirst<ExchangeStorePanel>();
+    panel->OnTabClicked("resources");
+    Step(2);
+    const auto tops = ColumnTops(panel->GetComponentsInChildren<ExchangeStoreOfferItem>());
+    ASSERT_EQ(tops.size(), 2u) << "the tab sells three small offers";
+    EXPECT_EQ(tops.rbegin()->second, tops.begin()->second);
 }
 
 /// The tile of the first pack on the tab.

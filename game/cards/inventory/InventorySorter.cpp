@@ -100,7 +100,8 @@ private:
     int m_most = std::numeric_limits<int>::min();
 };
 
-/// How far ahead of a pass over many cards their fields are asked for: enough to cover the memory's delay.
+/// How far ahead of a pass over many cards the characters of their names are asked for, enough to cover the memory's
+/// delay; the cards themselves are asked for twice as far ahead, so that they are there by then.
 constexpr std::size_t kCardsAhead = 16;
 
 /// The texts that a sort by name compares, in the card itself.
@@ -194,11 +195,12 @@ std::vector<int> InventorySorter::Order(eSortFunction function, const std::vecto
         alphabetical(count, true);
     NameRanks names(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kCardsAhead < count) {
-            cards[i + kCardsAhead]->Prefetch();
-            cards[i + kCardsAhead]->PrefetchNames();
-            if (rating) cards[i + kCardsAhead]->PrefetchRating(*rating);
+        if (i + 2 * kCardsAhead < count) {
+            cards[i + 2 * kCardsAhead]->Prefetch();
+            cards[i + 2 * kCardsAhead]->PrefetchNames();
+            if (rating) cards[i + 2 * kCardsAhead]->PrefetchRating(*rating);
         }
+        if (i + kCardsAhead < count) cards[i + kCardsAhead]->PrefetchNameCharacters();
         const BrimItem& card = *cards[i];
         key.Set(i, !prices.empty() ? prices[i] : rating ? RatingOf(card, *rating) : KeyOf(function, card));
         power.Set(i, card.TotalPower);

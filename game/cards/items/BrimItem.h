@@ -91,6 +91,12 @@ public:
         __builtin_prefetch(&m_defId);
         __builtin_prefetch(&m_secondName);
     }
+    /// The characters of those texts, which a long text keeps outside the card: to be asked for once the card is there.
+    void PrefetchNameCharacters() const {
+        __builtin_prefetch(m_defId.data());
+        __builtin_prefetch(m_firstName.data());
+        __builtin_prefetch(m_secondName.data());
+    }
     /// The same for what one rating at a level is worked out from.
     void PrefetchRating(eRating rating) const {
         __builtin_prefetch(&m_baseRatings[static_cast<int>(rating)]);

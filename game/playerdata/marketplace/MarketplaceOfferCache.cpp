@@ -47,28 +47,41 @@ Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::QueueItemOffer(const std::s
 
 void MarketplaceOfferCache::GetOffers(std::span<const BrimItem* const> items,
                                       Engine::FunctionRef<void(const MarketplaceOffer*)> visit) {
-    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
-    bool asks = false;
+    // The ids are copied side by side first, in a pass over the cards alone, so that the searches do not wait on the
+    // cards' memory.
+    std::string ids;
+    std::vector<std::pair<std::uint32_t, std::size_t>> endsAndHashes(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i + kItemsAhead < items.size()) __builtin_prefetch(&items[i + kItemsAhead]->ID());
         const std::string& id = items[i]->ID();
-        visit(id.empty() ? nullptr : &Queue(id, now, asks));
+        ids += id;
+        endsAndHashes[i] = {static_cast<std::uint32_t>(ids.size()), m_marketplaceOffers.hash_function()(id)};
+    }
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    bool asks = false;
+    std::size_t start = 0;
+    for (const auto& [end, hash] : endsAndHashes) {
+        const std::string_view id(ids.data() + start, end - start);
+        start = end;
+        visit(id.empty() ? nullptr : &Queue(id, hash, now, asks));
     }
     if (asks) ScheduleSending();
 }
 
-MarketplaceOffer& MarketplaceOfferCache::Queue(const std::string& itemId, double now, bool& asks) {
-    auto found = m_marketplaceOffers.find(itemId);
+MarketplaceOffer& MarketplaceOfferCache::Queue(std::string_view itemId, std::size_t hash, double now, bool& asks) {
+    auto found = m_marketplaceOffers.find(itemId, hash);
     if (found != m_marketplaceOffers.end() && !PrepareUpdate(*found->second.offer, *MarketplaceParams::Instance(), now))
         return *found->second.offer;
-    if (found == m_marketplaceOffers.end())
-        found = m_marketplaceOffers.emplace(itemId, Entry{Engine::Make<MarketplaceOffer>(itemId)}).first;
+    if (found == m_marketplaceOffers.end()) {
+        std::string id(itemId);
+        found = m_marketplaceOffers.emplace(id, Entry{Engine::Make<MarketplaceOffer>(id)}).first;
+    }
 
     asks = true;
     Entry& entry = found.value();
     if (!entry.isQueued) {
         entry.isQueued = true;
-        m_pendingItems.push_back(itemId);
+        m_pendingItems.emplace_back(itemId);
     }
     return *entry.offer;
 }

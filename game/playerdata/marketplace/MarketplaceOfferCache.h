@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/FunctionRef.h"
@@ -40,7 +41,10 @@ private:
 
     /// Finds or makes the card's offer, and queues the card if its answer is missing or stale, which sets `asks`.
     /// `now` is in synced seconds.
-    MarketplaceOffer& Queue(const std::string& itemId, double now, bool& asks);
+    MarketplaceOffer& Queue(std::string_view itemId, std::size_t hash, double now, bool& asks);
+    MarketplaceOffer& Queue(const std::string& itemId, double now, bool& asks) {
+        return Queue(itemId, m_marketplaceOffers.hash_function()(itemId), now, asks);
+    }
     /// Sends the queue in a while, after the last card queued.
     void ScheduleSending();
     Engine::Routine SendQueuedItems();
@@ -49,7 +53,20 @@ private:
     void GetOffersCallback(GetMarketplaceQuickSellOffersLogic& request);
     Engine::Ref<MarketplaceOffer> Find(const std::string& itemId) const;
 
-    tsl::ordered_map<std::string, Entry> m_marketplaceOffers;
+    /// Both hash and compare an id the same whether it is a string or a view of one.
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+    };
+    struct IdEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    };
+
+    // The entries lie side by side, in the order that their cards were first asked for.
+    tsl::ordered_map<std::string, Entry, IdHash, IdEqual, std::allocator<std::pair<std::string, Entry>>,
+                     std::vector<std::pair<std::string, Entry>>>
+        m_marketplaceOffers;
     std::vector<std::string> m_pendingItems;
     Engine::RoutineHandle m_sendQueuedItemsCoroutine;
     double m_lastRequestTime = 0;  ///< The real time at which a card was last queued.

@@ -204,6 +204,29 @@ TEST_F(Inventory, APriceSortAsksForEachOfferOnceAndOrdersByTheQuotes) {
     EXPECT_EQ(Ids(cards), "Cy Al Bo Abe");
 }
 
+TEST_F(Inventory, EqualPricesAndCardsWithoutOneTieLikeAnyOtherKey) {
+    // Bo and Al are quoted alike, Cy has no quote yet (0) and a definition cannot be sold (-1).
+    Command("setMarketplaceExchangeRates", R"({"zelk_to_usd_bid": 0.25, "usd_to_vc": 10})");
+    m_server.Control("handler", {{"id", "getInstantSellOffers"}, {"reply", Tests::ParsedJson(R"({"offers": [
+        {"offer_id": "1", "player_item_id": "Abe", "price_zelk": 4.1, "state": "NONE"},
+        {"offer_id": "2", "player_item_id": "Bo", "price_zelk": 2.1, "state": "NONE"},
+        {"offer_id": "3", "player_item_id": "Al", "price_zelk": 2.1, "state": "NONE"}]})")}});
+    auto cards = PlayerData::GetRoster()->Items();
+    InventorySorter::SortPlayersBy(PriceAscending, cards);
+    const auto quoted = PlayerData::GetMarketplaceData()->OfferCache()->QueueItemOffer("Al");
+    ASSERT_TRUE(StepUntil([&] { return quoted->State == MarketplaceOffer::eState::HasOffer; }, 5));
+
+    const auto definition = Engine::Make<BrimPlayerItem>();
+    cards.insert(cards.begin() + 2, definition);
+    for (const auto& [function, expected, definitionFirst] : {std::tuple{PriceDescending, "Abe Bo Al Cy ", false},
+                                                              {PriceAscending, "Cy Bo Al Abe", true},
+                                                              {PriceDescending, "Abe Bo Al Cy ", false}}) {
+        InventorySorter::SortPlayersBy(function, cards);
+        EXPECT_EQ(Ids(cards), expected) << Engine::EnumName(function);
+        EXPECT_EQ((definitionFirst ? cards.front() : cards.back()), definition) << Engine::EnumName(function);
+    }
+}
+
 TEST_F(Inventory, GameDataPutsSomeSortsFirst) {
     SetGameData("marketplace", R"({"sorting_order": ["LevelDescending", "Nonsense", "PowerDescending"]})");
     InventorySorter sorter;

@@ -2,6 +2,7 @@
 
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Club.h"
+#include "localserver/features/Roster.h"
 #include "localserver/features/clans/ClanStore.h"
 #include "localserver/features/match/MatchSide.h"
 #include "localserver/features/programs/Stats.h"
@@ -39,6 +40,15 @@ void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructur
                      {"is_player_home", false},
                      {"player", ownSide},
                      {"opponent", ClubSide(club, power)}});
+}
+
+void SendLiveOpponent(Request& request, Documents& opponent, const std::string& teamId) {
+    const BrimStructure::eTeam club = ClubOf(opponent);
+    const std::string name = opponent.Document(kProfile).Get("name").ToString();
+    request.Command("setInGameTeams",
+                    {{"opponent_name", name.empty() ? "TEXT_DefaultPlayerName" : name},
+                     {"opponent_team", Engine::EnumName(club)},
+                     {"opponent", ClubSide(club, OpponentPower(request, TeamPower(opponent, teamId)))}});
 }
 
 int OpponentPower(Request& request, int power) {

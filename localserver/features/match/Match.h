@@ -12,6 +12,10 @@ namespace Brim::LocalServer {
 void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructure::eTeam club, int power,
                           const std::string& opponentName = {}, const std::string& teamId = "default");
 
+/// Puts the player met live in the place of the club that the match was set up against: his name and club, and a side
+/// of his club at the power of his lineup `teamId`. The rest of the set-up stands.
+void SendLiveOpponent(Request& request, Documents& opponent, const std::string& teamId);
+
 /// The power that SendMatchAgainstClub gives a club of this power, once tests have had their say.
 int OpponentPower(Request& request, int power);
 

@@ -279,7 +279,7 @@ void League::BeginLiveMatch() {
     const std::string opponent = m_request.Field<std::string>("opponent_id", "");
     const LiveSessions* live = m_request.Server().liveSessions;
     const std::string session = opponent.empty() || !live ? "" : live->SessionWith(m_request.Player().Id(), opponent);
-    // Without a session shared with that player, the match is against the served club.
+    // Without a session shared with that player, the match is against the served club; with one, against him.
     if (session.empty()) return;
     const Dictionary matches = m_request.Shared().Document(kLiveMatches);
     if (!matches.Has(session))
@@ -287,6 +287,7 @@ void League::BeginLiveMatch() {
                                         {"players", List{m_request.Player().Id(), opponent}},
                                         {"results", Dictionary{}}});
     Entry().Set("live_match", session);
+    if (Documents* other = m_request.FindPlayer(opponent)) SendLiveOpponent(m_request, *other, "event_" + Id());
 }
 
 /// Keeps the player's result in the pair's one record, and settles a match that the other player walked out of.

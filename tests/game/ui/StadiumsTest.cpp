@@ -1,9 +1,11 @@
 #include "engine/core/Time.h"
 #include "engine/ui/events/EventSystem.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/screens/FELayer.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/modes/stadiums/LerpingScrollRect.h"
 #include "game/ui/modes/stadiums/StadiumMatchStart.h"
 #include "game/ui/modes/stadiums/StadiumPostMatchManager.h"
 #include "game/ui/modes/stadiums/StadiumPostMatchUI.h"
@@ -74,6 +76,21 @@ protected:
     }
     static bool IsInputOn() { return EventSystem::Current() && EventSystem::Current()->IsEnabled(); }
 };
+
+TEST_F(Stadiums, AScrollThatOutlivesTheCarouselsLayerEasesNothingUntilItIsShownAgain) {
+    const Handle<StadiumsModeScreen> carousel = Carousel();
+    const auto view = carousel->GetComponentInChildren<LerpingScrollRect>(true);
+    const auto layer = carousel->GetComponentInChildren<KW::Frontend::FELayer>(true);
+    ASSERT_TRUE(view && layer);
+    ASSERT_EQ(view->ClosestIndex(), 0);
+    // The scroll ends with a snap, which comes after the layer has gone; an error would fail the test.
+    carousel->OnNextClicked();
+    layer->GetSceneObject()->SetActive(false);
+    Step(30);
+    layer->GetSceneObject()->SetActive(true);
+    Step(30);
+    EXPECT_EQ(view->ClosestIndex(), 1);
+}
 
 TEST_F(Stadiums, ARewardSequenceStartedOverAnotherGivesInputBackWhenItEnds) {
     ASSERT_TRUE(IsInputOn());

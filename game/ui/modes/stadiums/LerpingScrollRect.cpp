@@ -149,7 +149,9 @@ int LerpingScrollRect::GetScrollIndex() {
 
 void LerpingScrollRect::StartLerping(int index) {
     m_lerpRoutine.Stop();
-    m_lerpRoutine = StartRoutine(LerpToIndex(index));
+    // The carousel's own routines outlive its layer, which goes when another screen comes over it or it is left. A
+    // hidden view has nothing to ease, and eases to its nearest item by itself once it is shown again.
+    if (GetSceneObject()->ActiveInHierarchy()) m_lerpRoutine = StartRoutine(LerpToIndex(index));
 }
 
 void LerpingScrollRect::OnFocus(bool initial) {

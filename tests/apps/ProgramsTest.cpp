@@ -19,6 +19,9 @@ TEST_F(ProgramsTest, DriverFailsWhereAPlayerWouldBeStuck) {
         {"tap Faulty\nwait 1", "line 1 (tap Faulty): unexpected error"},
         {"expect-error never logged", "no such error was logged"},
         {"\n# comment\nwait soon", "line 3 (wait soon): wait takes 1 number"},
+        {"monkey-return no screen\nwait 1", "line 1 (monkey-return no screen): its lines have no end"},
+        {"monkey-return no screen\ntap Hidden\nend\nmonkey 5",
+         "line 4 (monkey 5): before monkey action 1, line 2 (tap Hidden): no active object has that name"},
     };
     for (auto [script, complaint] : cases) {
         const Outcome outcome = Drive(script);
@@ -35,6 +38,17 @@ TEST_F(ProgramsTest, DriverAllowsExpectedErrorsAndCarriesTheServersClockAlong) {
     // An allowed error need not come.
     const Outcome allowed = Drive("allow-error never logged\ntap Faulty\nallow-error RectTransform\nwait 1");
     EXPECT_TRUE(allowed.succeeded) << allowed.output;
+}
+
+TEST_F(ProgramsTest, MonkeyRunsTheWayBackWheneverItsScreenIsOnTop) {
+    // The scene has no screens of the front end, so the lines for "no screen" run before every action, and once only,
+    // although they leave it on top. The second lines for it take the place of the first; the monkey may open the list.
+    const Outcome outcome =
+        Drive("allow-error RectTransform\nmonkey-return no screen\ntap Hidden\nend\nmonkey-return Elsewhere\ntap "
+              "Hidden\nend\nmonkey-return no screen\nexpect-text Covered\nend\nmonkey 3 7");
+    EXPECT_TRUE(outcome.succeeded) << outcome.output;
+    EXPECT_THAT(outcome.output,
+                HasSubstr("top: no screen 3\nTaken back, by the screen they were taken from: no screen 3\n"));
 }
 
 }  // namespace

@@ -214,6 +214,11 @@ void Monkey(Driver& driver, const ScriptLine& line) {
     RunMonkey(driver, RoundToInt(numbers->at(0)), seed);
 }
 
+void MonkeyReturn(Driver& driver, const ScriptLine& line) {
+    if (line.arguments.empty()) throw StepFailure("give the screen on which its lines run");
+    driver.SetMonkeyReturn(line);
+}
+
 void Advance(Driver& driver, const ScriptLine& line) { driver.Advance(line.Numbers(1)[0]); }
 
 void StartOpponent(Driver& driver, const ScriptLine& line) { driver.StartOpponent(line.arguments); }
@@ -252,6 +257,10 @@ constexpr DriveCommand Commands[] = {
     {"server-crash", "[SECONDS]", "Kills the local server, and starts it again that much later", CrashServer},
     {"monkey", "ACTIONS [SEED]", "Taps, drags, waits and presses Back at random; the seed is the run's by default",
      Monkey},
+    {"monkey-return", "SCREEN",
+     "Its lines, up to \"end\", take the game back where the script wants it: a monkey runs them whenever the screen "
+     "is on top before an action; one set a screen",
+     MonkeyReturn, true},
     {"restart", "[SECONDS]", "Quits the game, and starts it again that much later", Restart},
     {"opponent", "[stadiums]",
      "Starts another new player's client on the same server, who plays the live event's match, or a stadium's",
@@ -268,6 +277,12 @@ std::vector<DriveCommand> AllCommands(std::span<const DriveCommand> extraCommand
 }
 
 }  // namespace
+
+bool TakesLines(const Driver& driver, std::string_view command) {
+    const std::vector<DriveCommand> commands = AllCommands(driver.Options().extraCommands);
+    const auto found = std::ranges::find(commands, command, &DriveCommand::name);
+    return found != commands.end() && found->takesLines;
+}
 
 void RunDriveCommand(Driver& driver, const ScriptLine& line) {
     const std::vector<DriveCommand> commands = AllCommands(driver.Options().extraCommands);

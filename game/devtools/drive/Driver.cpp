@@ -37,6 +37,19 @@ double SavedUtc(const DriveOptions& options) {
     return ParseDouble(ReadFile(ClockFile(options)).value_or("")).value_or(options.firstUtc);
 }
 
+/// Reads the lines after a command that takes them, up to their "end", into it. One among them that takes lines gets
+/// its own.
+void ReadLines(std::istream& script, int& number, ScriptLine& head, const Driver& driver) {
+    for (std::string text; std::getline(script, text);) {
+        std::optional<ScriptLine> line = ScriptLine::Parse(text, ++number);
+        if (!line) continue;
+        if (line->command == "end") return;
+        if (TakesLines(driver, line->command)) ReadLines(script, number, *line, driver);
+        head.lines.push_back(std::move(*line));
+    }
+    throw StepFailure("its lines have no end");
+}
+
 bool Report(const std::vector<std::string>& problems) {
     for (const std::string& problem : problems) std::cerr << "brim-drive: " << problem << '\n';
     return problems.empty();
@@ -55,10 +68,11 @@ bool Driver::Run(std::istream& script) {
     std::vector<std::string> failures;
     int number = 0;
     for (std::string text; failures.empty() && std::getline(script, text);) {
-        const std::optional<ScriptLine> line = ScriptLine::Parse(text, ++number);
+        std::optional<ScriptLine> line = ScriptLine::Parse(text, ++number);
         if (!line) continue;
         m_errors.SetStep(line->ToString());
         try {
+            if (TakesLines(*this, line->command)) ReadLines(script, number, *line, *this);
             RunDriveCommand(*this, *line);
         } catch (const std::exception& failure) {
             failures.push_back(line->ToString() + ": " + failure.what());
@@ -152,6 +166,16 @@ void Driver::AwaitOpponent(double seconds) {
     WaitUntilClear([&] { return m_opponent->Process().Poll() ? "the other player's client is still running" : ""; },
                    seconds);
     if (!m_opponent->Process().Succeeded()) throw StepFailure("the other player's client did not go through its steps");
+}
+
+const ScriptLine* Driver::MonkeyReturn(std::string_view screen) const {
+    const auto found = std::ranges::find(m_monkeyReturns, screen, &ScriptLine::arguments);
+    return found == m_monkeyReturns.end() ? nullptr : &*found;
+}
+
+void Driver::SetMonkeyReturn(const ScriptLine& line) {
+    std::erase_if(m_monkeyReturns, [&](const ScriptLine& given) { return given.arguments == line.arguments; });
+    m_monkeyReturns.push_back(line);
 }
 
 void Driver::StartGame(double utcNow) {

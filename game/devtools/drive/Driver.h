@@ -66,6 +66,12 @@ public:
     /// Steps until that client has ended, for this many seconds at most; fails unless it went through every step.
     void AwaitOpponent(double seconds);
 
+    /// The lines that a monkey runs whenever this screen is on top before an action, to take the game back where the
+    /// script wants it (`monkey-return`), or none.
+    const ScriptLine* MonkeyReturn(std::string_view screen) const;
+    /// Takes the place of the lines given before for the same screen.
+    void SetMonkeyReturn(const ScriptLine& line);
+
     const DriveOptions& Options() const { return m_options; }
     ErrorWatch& Errors() { return m_errors; }
     ServerRemote& Server() { return m_server; }
@@ -85,6 +91,7 @@ private:
     std::string m_explainedTo;  ///< The player whose explanations are marked read.
     std::chrono::steady_clock::time_point m_lastStep;
     std::unique_ptr<LiveOpponent> m_opponent;
+    std::vector<ScriptLine> m_monkeyReturns;
 };
 
 }  // namespace Brim

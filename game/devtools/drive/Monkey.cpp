@@ -5,12 +5,14 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/app/ClientHost.h"
+#include "game/devtools/drive/DriveCommands.h"
 #include "game/devtools/drive/Driver.h"
 #include "game/devtools/drive/ScreenReader.h"
 
@@ -103,6 +105,31 @@ private:
     std::mt19937_64 m_random;
 };
 
+/// Runs the lines of `monkey-return` for the screen on top, then those for the screen that they lead to, and so on,
+/// each at most once.
+void TakeBack(Driver& driver, int number, std::map<std::string, int>& returns) {
+    std::set<std::string> taken;
+    for (const ScriptLine* way; (way = driver.MonkeyReturn(WhereItIs())) && taken.insert(way->arguments).second;) {
+        ++returns[way->arguments];
+        for (const ScriptLine& line : way->lines) {
+            const std::string step = fmt::format("before monkey action {}, {}", number, line.ToString());
+            driver.Errors().SetStep(step);
+            try {
+                RunDriveCommand(driver, line);
+            } catch (const std::exception& failure) {
+                throw StepFailure(fmt::format("{}: {}", step, failure.what()));
+            }
+        }
+    }
+}
+
+/// "Heading: name count, name count" on a line.
+std::string Tally(std::string heading, const std::map<std::string, int>& counts) {
+    for (const auto& [name, count] : counts) heading += fmt::format(" {} {},", name, count);
+    heading.back() = '\n';
+    return heading;
+}
+
 }  // namespace
 
 void RunMonkey(Driver& driver, int actions, std::uint64_t seed) {
@@ -110,7 +137,9 @@ void RunMonkey(Driver& driver, int actions, std::uint64_t seed) {
     std::string screen = WhereItIs();
     int sameScreen = 0;
     std::map<std::string, int> actionsOnScreen;
+    std::map<std::string, int> returns;
     for (int number = 1; number <= actions; ++number) {
+        TakeBack(driver, number, returns);
         monkey.Act(number);
         const std::string now = WhereItIs();
         sameScreen = now == screen ? sameScreen + 1 : 0;
@@ -119,9 +148,8 @@ void RunMonkey(Driver& driver, int actions, std::uint64_t seed) {
         if (sameScreen == kMostActionsOnAScreen)
             throw StepFailure(fmt::format("action {}: {} actions have not left {}", number, sameScreen, screen));
     }
-    std::string summary = "Actions, by the screen they left on top:";
-    for (const auto& [name, count] : actionsOnScreen) summary += fmt::format(" {} {},", name, count);
-    summary.back() = '\n';
+    std::string summary = Tally("Actions, by the screen they left on top:", actionsOnScreen);
+    if (!returns.empty()) summary += Tally("Taken back, by the screen they were taken from:", returns);
     std::cout << summary << std::flush;
 }
 

@@ -32,6 +32,8 @@ struct ScriptLine {
     int number = 0;
     std::string command;
     std::string arguments;
+    /// Those up to its "end", for a command that takes the lines after it.
+    std::vector<ScriptLine> lines;
 };
 
 /// The command-line options that a script asks for in lines of "# options: ...".

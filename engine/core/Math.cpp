@@ -62,6 +62,24 @@ float DegreesWithinTurn(float radians) {
     return degrees < -1e-4f ? degrees + 360 : std::max(degrees, 0.0f);
 }
 
+/// A rotation's axes, from which its Euler angles are read.
+struct Axes {
+    explicit Axes(const Quaternion& rotation)
+        : matrix(glm::mat3_cast(glm::normalize(rotation))), level(std::hypot(Forward().x, Forward().z)) {}
+
+    const Vector3& Right() const { return matrix[0]; }
+    const Vector3& Forward() const { return matrix[2]; }
+    /// Looking straight up or down, yaw and roll are the same turn: it all counts as yaw.
+    bool IsVertical() const { return level < 1e-4f; }
+    /// In radians.
+    float Yaw() const {
+        return IsVertical() ? std::atan2(-Right().z, Right().x) : std::atan2(Forward().x, Forward().z);
+    }
+
+    glm::mat3 matrix;
+    float level;  ///< The length of the forward axis on the ground.
+};
+
 }  // namespace
 
 bool Rect::Contains(Vector2 point) const {
@@ -169,19 +187,14 @@ Quaternion Euler(Vector3 angles) {
 }
 
 Vector3 EulerAngles(const Quaternion& rotation) {
-    const glm::mat3 axes = glm::mat3_cast(glm::normalize(rotation));
-    const Vector3& right = axes[0];
-    const Vector3& up = axes[1];
-    const Vector3& forward = axes[2];
-    const float level = std::hypot(forward.x, forward.z);
-
-    // Looking straight up or down, yaw and roll are the same turn: it all counts as yaw.
-    const bool vertical = level < 1e-4f;
-    const float pitch = std::atan2(-forward.y, level);
-    const float yaw = vertical ? std::atan2(-right.z, right.x) : std::atan2(forward.x, forward.z);
-    const float roll = vertical ? 0 : std::atan2(right.y, up.y);
-    return {DegreesWithinTurn(pitch), DegreesWithinTurn(yaw), DegreesWithinTurn(roll)};
+    const Axes axes(rotation);
+    const Vector3& up = axes.matrix[1];
+    const float pitch = std::atan2(-axes.Forward().y, axes.level);
+    const float roll = axes.IsVertical() ? 0 : std::atan2(axes.Right().y, up.y);
+    return {DegreesWithinTurn(pitch), DegreesWithinTurn(axes.Yaw()), DegreesWithinTurn(roll)};
 }
+
+float YawAngle(const Quaternion& rotation) { return DegreesWithinTurn(Axes(rotation).Yaw()); }
 
 Quaternion AngleAxis(float angle, Vector3 axis) {
     const Vector3 direction = Normalized(axis);

@@ -136,6 +136,8 @@ inline constexpr Quaternion NoRotation{1, 0, 0, 0};
 Quaternion Euler(Vector3 angles);
 /// The inverse of Euler, each angle in 0 to 360.
 Vector3 EulerAngles(const Quaternion& rotation);
+/// The y of EulerAngles alone, for the many that need only the heading.
+float YawAngle(const Quaternion& rotation);
 Quaternion AngleAxis(float angle, Vector3 axis);
 /// Turns z onto `forward`; no rotation for a zero vector.
 Quaternion LookRotation(Vector3 forward, Vector3 up = Axis::Up);

@@ -80,7 +80,7 @@ DiveAnimation AnimationOf(eDive dive, bool isForwards) {
     }
 }
 
-float SignedYaw(const Quaternion& rotation) { return DeltaAngle(0, EulerAngles(rotation).y); }
+float SignedYaw(const Quaternion& rotation) { return DeltaAngle(0, YawAngle(rotation)); }
 
 const PlaySettings& Settings() { return InGameModeSetup::Current().GameplayConfig->m_playSettings; }
 

@@ -34,6 +34,19 @@ TEST(Math, RotatesInLeftHandedSpace) {
         EXPECT_TRUE(Near(EulerAngles(Euler(angles)), angles));
 }
 
+TEST(Math, ReadsTheHeadingAloneAsEulerAnglesDo) {
+    // Straight up and straight down take their heading from the right axis instead.
+    for (const Vector3& angles : {Vector3(10, 200, 30),
+                                  {350, 0, 0},
+                                  {0, 359.99f, 0},
+                                  {90, 40, 0},
+                                  {270, 300, 20},
+                                  {-90, 135, 45},
+                                  {0, -0.00001f, 0}})
+        EXPECT_EQ(YawAngle(Euler(angles)), EulerAngles(Euler(angles)).y) << angles.x << " " << angles.y;
+    EXPECT_EQ(YawAngle(Quaternion(2, 0, 0, 0)), 0);
+}
+
 TEST(Math, LooksAlongAnyDirection) {
     for (const Vector3& direction : {Vector3(1, 2, -3), Axis::Up, -Axis::Up, -Axis::Forward}) {
         EXPECT_TRUE(Near(LookRotation(direction) * Axis::Forward, Normalized(direction)));

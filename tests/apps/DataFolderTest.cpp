@@ -83,13 +83,14 @@ TEST_F(DataFolderTest, SaysSoWhenTheFolderFillsUpDuringASession) {
     if (!CanMount()) GTEST_SKIP() << "This system lets no one mount in a namespace of their own.";
     ASSERT_TRUE(Play(kNewPlayer).succeeded);
     // The folder fills up once the hub has been reached, and its screenshot taken, for the game and its server alike.
-    // The filling runs beside the game, so the script waits long enough for it on a loaded machine.
+    // The filling runs on the wall clock beside the game, whose clock is virtual and runs far ahead of it, so the
+    // script waits long enough for it on a loaded machine.
     constexpr const char* kFillsUp =
         "cp -a data full && mount -t tmpfs -o size=8m tmpfs data && cp -a full/. data/ && "
         "{ (while [ ! -e hub.png ]; do sleep 0.1; done; head -c 20m /dev/zero >data/filler 2>/dev/null) & }";
     const Outcome warned = Play(R"(wait-screen GameHUBScreen
 screenshot hub.png
-wait 210
+wait 1800
 expect-text Nothing can be saved
 expect-text No space left on device
 allow-error Cannot write

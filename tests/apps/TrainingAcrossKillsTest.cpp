@@ -49,7 +49,7 @@ wait-screen ExchangeStoreScreen
 wait 1
 tap "Resources"
 wait 0.5
-tap 468 215
+tap 468 344
 wait-screen SpendConfirmationDialog
 tap Spend
 wait-screen RewardsScreen

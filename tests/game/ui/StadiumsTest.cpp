@@ -9,6 +9,7 @@
 #include "game/ui/modes/stadiums/StadiumMatchStart.h"
 #include "game/ui/modes/stadiums/StadiumPostMatchManager.h"
 #include "game/ui/modes/stadiums/StadiumPostMatchUI.h"
+#include "game/ui/modes/stadiums/StadiumPreMatchScreen.h"
 #include "game/ui/modes/stadiums/StadiumsModeActions.h"
 #include "game/ui/modes/stadiums/StadiumsModeScreen.h"
 #include "game/ui/reveal/RevealController.h"
@@ -172,6 +173,29 @@ TEST_F(Stadiums, ARefusedStartShutsTheLiveSessionThatWasFoundForIt) {
         << "the other player is not left waiting for a match that will not come";
     EXPECT_TRUE(Screens().IsScreenOnStack("StadiumPreMatchScreen", true)) << "the player stays, told why";
     other->Shutdown(SessionRunner::eShutdownReason::Ok);
+}
+
+TEST_F(Stadiums, ABackOrASecondPlayWhileTheMatchIsBeingStartedLoadsItOnceUnderOnePreMatch) {
+    m_server.Control("handler", {{"id", "setupStadiumsModeMatch"},
+                                 {"reply", Dictionary{{"is_pvp", false}, {"matchmaking_duration", 0}}}});
+    m_server.Control("delay", {{"match", "startStadiumsModeMatch"}, {"seconds", 1000}});
+    OpenStadiumPreMatch("sandlot");
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "StadiumPreMatchScreen"; }));
+    Step(30);
+    Screens().GetComponentOnScreen<StadiumPreMatchScreen>("StadiumPreMatchScreen")->OnBackClicked();
+    Step(30);
+    EXPECT_EQ(TopScreen(), "StadiumPreMatchScreen") << "the match that the server is starting is not left";
+    OpenStadiumPreMatch("sandlot");
+    Step(30);
+    m_server.Control("release", {{"forget", true}});
+    ASSERT_TRUE(StepUntil([] { return StadiumPreMatchScreen::TheHold().m_isHolding; }));
+    const auto* held = Screens().GetScreenStack("loading");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(std::ranges::count(*held, "StadiumPreMatchScreen", &KW::Frontend::FEScreen::GetName), 1);
+    EXPECT_TRUE(StepUntil([] { return !StadiumPreMatchScreen::TheHold().m_isHolding; }));
+    Step(60);
+    EXPECT_EQ(TakeErrors("added to stack twice"), 0);
+    EXPECT_EQ(TakeErrors("Couldn't find screen to remove"), 0);
 }
 
 }  // namespace

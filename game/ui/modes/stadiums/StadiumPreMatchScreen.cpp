@@ -153,6 +153,7 @@ void StadiumPreMatchScreen::OnScreenActivated() {
     }
     TheHold() = {};
     m_isMatchStarted = false;
+    m_isStartPending = false;
     SetActivationVariables();
     StartRoutine(Matchmaking());
 }
@@ -165,8 +166,9 @@ void StadiumPreMatchScreen::OnScreenDisabled() {
 }
 
 void StadiumPreMatchScreen::OnBackClicked() {
-    // Over the loaded match there is no way back: the match begins at the end of the countdown.
-    if (TheHold().m_isHolding || m_isMatchStarted) return;
+    // Over the loaded match there is no way back: the match begins at the end of the countdown. Nor is there while the
+    // server is starting it, whose answer loads it.
+    if (TheHold().m_isHolding || m_isMatchStarted || m_isStartPending) return;
     FEFlowController::Instance()->SendFlowEvent("ON_BACK");
 }
 
@@ -275,6 +277,7 @@ Routine StadiumPreMatchScreen::Matchmaking() {
         }
     }
     InGameModeSetup::Current().InitStadiumMatch(StadiumId, opponent);
+    m_isStartPending = true;
     SubmitStadiumRequest("startStadiumsModeMatch", {{"stadium_id", StadiumId}, {"opponent_id", opponent}},
                          {this, &StadiumPreMatchScreen::StartMatchCallback}, nullptr);
 }
@@ -302,6 +305,7 @@ Routine StadiumPreMatchScreen::FindLiveOpponent(double timeout, double matchmaki
 }
 
 void StadiumPreMatchScreen::StartMatchCallback(const Ref<TransactionLogic>& logic) {
+    m_isStartPending = false;
     const auto request = logic.As<GenericServerTransactionLogic>();
     const std::optional<Dictionary> result = request ? request->GetResult() : std::nullopt;
     const std::string failure = StadiumRequestFailure(logic->HasSucceded(), result, "TEXT_Stadium_Start_Failed");

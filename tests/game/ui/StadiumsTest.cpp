@@ -76,6 +76,32 @@ protected:
         return record;
     }
     static bool IsInputOn() { return EventSystem::Current() && EventSystem::Current()->IsEnabled(); }
+    static Handle<StadiumPreMatchScreen> PreMatch() {
+        return Screens().GetComponentOnScreen<StadiumPreMatchScreen>("StadiumPreMatchScreen");
+    }
+    /// Bot matches found at once, and the answers to the first of these requests held until released.
+    void HoldFirst(const char* handlerId) {
+        m_server.Control("handler", {{"id", "setupStadiumsModeMatch"},
+                                     {"reply", Dictionary{{"is_pvp", false}, {"matchmaking_duration", 0}}}});
+        m_server.Control("delay", {{"match", handlerId}, {"seconds", 1000}});
+    }
+    /// After a pre-match that was left, the carousel is shown, no match waits to load, and the next play loads one
+    /// match under one pre-match.
+    void ExpectTheNextPlayToLoadOneMatch() {
+        ASSERT_TRUE(StepUntil([] { return TopScreen() == "StadiumsModeScreen"; }));
+        Step(60);
+        const auto& events = InGameModeSetup::Current().PreMatchEvents;
+        EXPECT_TRUE(events.empty() || events.front() != ePreMatchEvent::Wait) << "no load waits for a match";
+        OpenStadiumPreMatch("sandlot");
+        ASSERT_TRUE(StepUntil([] { return StadiumPreMatchScreen::TheHold().m_isHolding; }));
+        const auto* held = Screens().GetScreenStack("loading");
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(std::ranges::count(*held, "StadiumPreMatchScreen", &KW::Frontend::FEScreen::GetName), 1);
+        EXPECT_TRUE(StepUntil([] { return !StadiumPreMatchScreen::TheHold().m_isHolding; }));
+        Step(60);
+        EXPECT_EQ(TakeErrors("added to stack twice"), 0);
+        EXPECT_EQ(TakeErrors("Couldn't find screen to remove"), 0);
+    }
 };
 
 TEST_F(Stadiums, AScrollThatOutlivesTheCarouselsLayerEasesNothingUntilItIsShownAgain) {
@@ -196,6 +222,31 @@ TEST_F(Stadiums, ABackOrASecondPlayWhileTheMatchIsBeingStartedLoadsItOnceUnderOn
     Step(60);
     EXPECT_EQ(TakeErrors("added to stack twice"), 0);
     EXPECT_EQ(TakeErrors("Couldn't find screen to remove"), 0);
+}
+
+TEST_F(Stadiums, APreMatchLeftWhileItsOpponentIsBeingFoundStartsNoMatch) {
+    HoldFirst("setupStadiumsModeMatch");
+    OpenStadiumPreMatch("sandlot");
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "StadiumPreMatchScreen"; }));
+    Step(30);
+    PreMatch()->OnBackClicked();
+    Step(2);
+    // The bot is found while the screen is still on its way out.
+    ASSERT_TRUE(Screens().IsTransitioning("StadiumPreMatchScreen"));
+    m_server.Control("release", {{"forget", true}});
+    ExpectTheNextPlayToLoadOneMatch();
+    EXPECT_EQ(RequestsTo("api/startStadiumsModeMatch").size(), 1u) << "only the second play starts a match";
+}
+
+TEST_F(Stadiums, AStartAnsweredAfterThePreMatchWasLeftLoadsNoMatch) {
+    HoldFirst("startStadiumsModeMatch");
+    OpenStadiumPreMatch("sandlot");
+    ASSERT_TRUE(StepUntil([this] { return !RequestsTo("api/startStadiumsModeMatch").empty(); }));
+    // Left by the flow rather than by the screen's own back control, which waits for the answer.
+    Flow().SendFlowEvent("ON_BACK");
+    Step(30);
+    m_server.Control("release", {{"forget", true}});
+    ExpectTheNextPlayToLoadOneMatch();
 }
 
 }  // namespace

@@ -158,6 +158,11 @@ void StadiumPreMatchScreen::OnScreenActivated() {
     StartRoutine(Matchmaking());
 }
 
+void StadiumPreMatchScreen::OnTransitionOutStart() {
+    StopAllRoutines();
+    m_isStartPending = false;
+}
+
 void StadiumPreMatchScreen::OnScreenDisabled() {
     StopAllRoutines();
     // Left before the match began: a live session found for it has no use, and the other player is let go.
@@ -305,7 +310,8 @@ Routine StadiumPreMatchScreen::FindLiveOpponent(double timeout, double matchmaki
 }
 
 void StadiumPreMatchScreen::StartMatchCallback(const Ref<TransactionLogic>& logic) {
-    m_isStartPending = false;
+    // The screen has been left since it asked.
+    if (!std::exchange(m_isStartPending, false)) return;
     const auto request = logic.As<GenericServerTransactionLogic>();
     const std::optional<Dictionary> result = request ? request->GetResult() : std::nullopt;
     const std::string failure = StadiumRequestFailure(logic->HasSucceded(), result, "TEXT_Stadium_Start_Failed");

@@ -21,11 +21,14 @@ namespace Brim {
 /// The waits that go on after "ON_GAME" run on the game manager, which outlives the front end.
 class StadiumPreMatchScreen final : public KW::Frontend::SingletonFEScreen<StadiumPreMatchScreen>,
                                     public KW::Frontend::IScreenActivatedHandler,
+                                    public KW::Frontend::ITransitionOutStartHandler,
                                     public KW::Frontend::IScreenDisabledHandler {
 public:
     static void Describe(Engine::Type<StadiumPreMatchScreen>& type);
 
     void OnScreenActivated() override;
+    /// Once it is being left, it finds no opponent and starts no match: an answer still to come loads nothing.
+    void OnTransitionOutStart() override;
     void OnScreenDisabled() override;
 
     void SetTab(std::string tab);

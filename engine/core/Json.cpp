@@ -2,13 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <simdjson.h>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <boost/json/basic_parser_impl.hpp>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 #include "engine/core/Text.h"
 
@@ -313,68 +314,337 @@ private:
     char* m_end = nullptr;
 };
 
-/// Builds Values from a document that the fast parser has already checked whole. Each list and dictionary is made
-/// at its final size, and each item of a list is built in its place there.
-class ElementReader {
+/// Reads well-formed text straight into Values, in one pass and without a buffer of its own. It gives up at the first
+/// thing that it does not take, and the full parser then decides. Each list is built in its place in its parent's
+/// items, and the entries of every dictionary still open wait side by side, so that each dictionary is made at its
+/// final size.
+class TextReader {
 public:
-    static Value Read(simdjson::dom::element element) {
-        using simdjson::dom::element_type;
-        switch (element.type()) {
-            case element_type::ARRAY: return ReadList(element.get_array().value_unsafe());
-            case element_type::OBJECT: return ReadDictionary(element.get_object().value_unsafe());
-            case element_type::INT64: return element.get_int64().value_unsafe();
-            case element_type::UINT64: return static_cast<double>(element.get_uint64().value_unsafe());
-            case element_type::DOUBLE: return element.get_double().value_unsafe();
-            case element_type::STRING: return std::string_view(element.get_string().value_unsafe());
-            case element_type::BOOL: return element.get_bool().value_unsafe();
-            case element_type::NULL_VALUE: break;
-        }
-        return nullptr;
+    std::optional<Value> Read(std::string_view text) {
+        m_at = text.data();
+        m_end = text.data() + text.size();
+        m_keys.clear();
+        m_values.clear();
+        m_decodedKeys.clear();
+        m_lastListSizes.fill(0);
+        std::vector<Value> root;
+        SkipSpace();
+        if (!Append(root, 0)) return std::nullopt;
+        SkipSpace();
+        if (m_at != m_end) return std::nullopt;
+        return std::move(root.back());
     }
 
 private:
-    static List ReadList(simdjson::dom::array array) {
-        std::vector<Value> items;
-        items.reserve(array.size());
-        for (const simdjson::dom::element item : array) Append(items, item);
-        return List(std::move(items));
+    /// Below the full parser's limit, so that it decides every text that nests deeper.
+    static constexpr size_t kMaxFastDepth = kMaxDepth - 8;
+    /// Past this, a list grows as it is read.
+    static constexpr size_t kMaxGuessedSize = 256;
+    static constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
+    static constexpr std::uint64_t kHighs = kOnes * 0x80;
+
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void SkipSpace() {
+        while (m_at != m_end && static_cast<unsigned char>(*m_at) <= ' ' &&
+               (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+            ++m_at;
     }
 
-    static Dictionary ReadDictionary(simdjson::dom::object object) {
-        Dictionary dictionary;
-        dictionary.Reserve(static_cast<int>(object.size()));
-        for (const auto [key, value] : object) dictionary.Set(key, Read(value));
-        return dictionary;
+    /// Skips the space before the next character and takes it if it is `c`.
+    bool Take(char c) {
+        SkipSpace();
+        if (m_at == m_end || *m_at != c) return false;
+        ++m_at;
+        return true;
     }
 
-    /// Like Read, but each scalar goes straight into the list, never through a Value of its own.
-    static void Append(std::vector<Value>& items, simdjson::dom::element element) {
-        using simdjson::dom::element_type;
-        switch (element.type()) {
-            case element_type::ARRAY: items.emplace_back(ReadList(element.get_array().value_unsafe())); return;
-            case element_type::OBJECT: items.emplace_back(ReadDictionary(element.get_object().value_unsafe())); return;
-            case element_type::INT64: items.emplace_back(element.get_int64().value_unsafe()); return;
-            case element_type::UINT64:
-                items.emplace_back(static_cast<double>(element.get_uint64().value_unsafe()));
-                return;
-            case element_type::DOUBLE: items.emplace_back(element.get_double().value_unsafe()); return;
-            case element_type::STRING:
-                items.emplace_back(std::string_view(element.get_string().value_unsafe()));
-                return;
-            case element_type::BOOL: items.emplace_back(element.get_bool().value_unsafe()); return;
-            case element_type::NULL_VALUE: items.emplace_back(); return;
+    [[nodiscard]] bool Append(std::vector<Value>& items, size_t depth) {
+        if (m_at == m_end) return false;
+        switch (*m_at) {
+            case '{': return AppendDictionary(items, depth);
+            case '[': return AppendList(items, depth);
+            case '"': {
+                ++m_at;
+                std::string_view plain;
+                if (ReadPlainText(plain)) {
+                    items.emplace_back(plain);
+                    return true;
+                }
+                std::string decoded(plain);
+                if (!ReadEscapedText(decoded)) return false;
+                items.emplace_back(std::move(decoded));
+                return true;
+            }
+            case 't': return AppendWord(items, "true", true);
+            case 'f': return AppendWord(items, "false", false);
+            case 'n': return AppendWord(items, "null", nullptr);
+            default: return AppendNumber(items);
         }
     }
+
+    template <size_t N, class T>
+    [[nodiscard]] bool AppendWord(std::vector<Value>& items, const char (&word)[N], T value) {
+        if (static_cast<size_t>(m_end - m_at) < N - 1 || std::memcmp(m_at, word, N - 1) != 0) return false;
+        m_at += N - 1;
+        items.emplace_back(value);
+        return true;
+    }
+
+    [[nodiscard]] bool AppendList(std::vector<Value>& items, size_t depth) {
+        if (depth >= kMaxFastDepth) return false;
+        ++m_at;
+        std::vector<Value> list;
+        // Lists side by side tend to be as long as each other, as the rows of a table are.
+        list.reserve(std::min(m_lastListSizes[depth], kMaxGuessedSize));
+        if (!Take(']')) {
+            do {
+                SkipSpace();
+                if (!Append(list, depth + 1)) return false;
+            } while (Take(','));
+            if (!Take(']')) return false;
+        }
+        m_lastListSizes[depth] = list.size();
+        // A list much shorter than the one before it does not keep the room that it was given.
+        if (list.capacity() > 2 * list.size()) list.shrink_to_fit();
+        items.emplace_back(List(std::move(list)));
+        return true;
+    }
+
+    [[nodiscard]] bool AppendDictionary(std::vector<Value>& items, size_t depth) {
+        if (depth >= kMaxFastDepth) return false;
+        ++m_at;
+        const size_t firstKey = m_keys.size();
+        const size_t firstValue = m_values.size();
+        if (!Take('}')) {
+            do {
+                if (!Take('"')) return false;
+                std::string_view key;
+                if (!ReadPlainText(key)) {
+                    std::string& decoded = m_decodedKeys.emplace_back(key);
+                    if (!ReadEscapedText(decoded)) return false;
+                    key = decoded;
+                }
+                if (!Take(':')) return false;
+                SkipSpace();
+                // The value first, which may open lists and dictionaries of its own above this one's entries.
+                if (!Append(m_values, depth + 1)) return false;
+                m_keys.push_back(key);
+            } while (Take(','));
+            if (!Take('}')) return false;
+        }
+        const size_t count = m_keys.size() - firstKey;
+        Dictionary dictionary;
+        dictionary.Reserve(static_cast<int>(count));
+        for (size_t i = 0; i < count; ++i) dictionary.Set(m_keys[firstKey + i], std::move(m_values[firstValue + i]));
+        m_keys.resize(firstKey);
+        m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(firstValue), m_values.end());
+        items.emplace_back(std::move(dictionary));
+        return true;
+    }
+
+    /// From just after the opening quote: true with the text, and past its closing quote, if the text has no escape;
+    /// false with the text up to its first escape, and at the backslash, if it has one, or when it is malformed.
+    [[nodiscard]] bool ReadPlainText(std::string_view& text) {
+        const char* const start = m_at;
+        for (;;) {
+            // Eight at a time, up to the first byte that is a quote, a backslash, a control character or not ASCII.
+            while (m_end - m_at >= 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, m_at, sizeof(word));
+                const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+                const std::uint64_t stop = hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\')) |
+                                           ((word - kOnes * ' ') & ~word & kHighs) | (word & kHighs);
+                if (stop != 0) {
+                    m_at += std::countr_zero(stop) / 8;
+                    break;
+                }
+                m_at += 8;
+            }
+            while (m_at != m_end && static_cast<unsigned char>(*m_at) >= ' ' &&
+                   static_cast<unsigned char>(*m_at) < 0x80 && *m_at != '"' && *m_at != '\\')
+                ++m_at;
+            if (m_at == m_end) return Unfinished(text, start);
+            const auto byte = static_cast<unsigned char>(*m_at);
+            if (byte == '"') {
+                text = std::string_view(start, static_cast<size_t>(m_at++ - start));
+                return true;
+            }
+            if (byte == '\\' || byte < ' ') return Unfinished(text, start);
+            if (!SkipCharacter()) return Unfinished(text, start);
+        }
+    }
+
+    bool Unfinished(std::string_view& text, const char* start) {
+        text = std::string_view(start, static_cast<size_t>(m_at - start));
+        return false;
+    }
+
+    /// Past one character of two to four bytes of well-formed UTF-8.
+    [[nodiscard]] bool SkipCharacter() {
+        const auto lead = static_cast<unsigned char>(*m_at);
+        size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (static_cast<size_t>(m_end - m_at) < length) return false;
+        const auto second = static_cast<unsigned char>(m_at[1]);
+        if (second < low || second > high) return false;
+        for (size_t i = 2; i < length; ++i)
+            if ((static_cast<unsigned char>(m_at[i]) & 0xC0) != 0x80) return false;
+        m_at += length;
+        return true;
+    }
+
+    /// From a backslash in a text to past its closing quote, adding what it reads to `text`.
+    [[nodiscard]] bool ReadEscapedText(std::string& text) {
+        while (m_at != m_end && *m_at == '\\') {
+            if (++m_at == m_end) return false;
+            switch (*m_at++) {
+                case '"': text += '"'; break;
+                case '\\': text += '\\'; break;
+                case '/': text += '/'; break;
+                case 'b': text += '\b'; break;
+                case 'f': text += '\f'; break;
+                case 'n': text += '\n'; break;
+                case 'r': text += '\r'; break;
+                case 't': text += '\t'; break;
+                case 'u': {
+                    char32_t character = 0;
+                    if (!ReadUtf16(character)) return false;
+                    AppendUtf8(text, character);
+                    break;
+                }
+                default: return false;
+            }
+            std::string_view plain;
+            const bool ended = ReadPlainText(plain);
+            text.append(plain);
+            if (ended) return true;
+        }
+        return false;
+    }
+
+    /// The four hex digits after "\u", and a second unit after them for a character beyond the first plane.
+    [[nodiscard]] bool ReadUtf16(char32_t& character) {
+        std::uint32_t unit = 0;
+        if (!ReadHexUnit(unit) || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+        if (unit < 0xD800 || unit > 0xDBFF) {
+            character = unit;
+            return true;
+        }
+        std::uint32_t second = 0;
+        if (m_end - m_at < 2 || m_at[0] != '\\' || m_at[1] != 'u') return false;
+        m_at += 2;
+        if (!ReadHexUnit(second) || second < 0xDC00 || second > 0xDFFF) return false;
+        character = 0x10000 + ((unit - 0xD800) << 10) + (second - 0xDC00);
+        return true;
+    }
+
+    [[nodiscard]] bool ReadHexUnit(std::uint32_t& unit) {
+        if (m_end - m_at < 4) return false;
+        for (int i = 0; i < 4; ++i) {
+            const char c = *m_at++;
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) return false;
+            unit = unit << 4 | static_cast<std::uint32_t>(digit);
+        }
+        return true;
+    }
+
+    static void AppendUtf8(std::string& text, char32_t character) {
+        if (character < 0x80) {
+            text += static_cast<char>(character);
+        } else if (character < 0x800) {
+            text += static_cast<char>(0xC0 | character >> 6);
+            text += static_cast<char>(0x80 | (character & 0x3F));
+        } else if (character < 0x10000) {
+            text += static_cast<char>(0xE0 | character >> 12);
+            text += static_cast<char>(0x80 | (character >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (character & 0x3F));
+        } else {
+            text += static_cast<char>(0xF0 | character >> 18);
+            text += static_cast<char>(0x80 | (character >> 12 & 0x3F));
+            text += static_cast<char>(0x80 | (character >> 6 & 0x3F));
+            text += static_cast<char>(0x80 | (character & 0x3F));
+        }
+    }
+
+    /// A whole number that fits in 64 bits with its sign is a Long, and any other number a Double, as the full
+    /// parser reads them.
+    [[nodiscard]] bool AppendNumber(std::vector<Value>& items) {
+        const char* const start = m_at;
+        const bool negative = m_at != m_end && *m_at == '-';
+        if (negative) ++m_at;
+        if (m_at == m_end || !IsDigit(*m_at)) return false;
+        std::uint64_t whole = 0;
+        if (*m_at == '0') {
+            ++m_at;
+        } else {
+            while (m_at != m_end && IsDigit(*m_at)) whole = whole * 10 + static_cast<std::uint64_t>(*m_at++ - '0');
+        }
+        const size_t digits = static_cast<size_t>(m_at - start) - (negative ? 1 : 0);
+        bool isWhole = true;
+        if (m_at != m_end && *m_at == '.') {
+            isWhole = false;
+            if (++m_at == m_end || !IsDigit(*m_at)) return false;
+            while (m_at != m_end && IsDigit(*m_at)) ++m_at;
+        }
+        if (m_at != m_end && (*m_at == 'e' || *m_at == 'E')) {
+            isWhole = false;
+            if (++m_at != m_end && (*m_at == '+' || *m_at == '-')) ++m_at;
+            if (m_at == m_end || !IsDigit(*m_at)) return false;
+            while (m_at != m_end && IsDigit(*m_at)) ++m_at;
+        }
+        const std::string_view token(start, static_cast<size_t>(m_at - start));
+        if (isWhole && digits <= 18) {
+            items.emplace_back(negative ? -static_cast<std::int64_t>(whole) : static_cast<std::int64_t>(whole));
+            return true;
+        }
+        if (isWhole) {
+            std::int64_t signedNumber = 0;
+            if (std::from_chars(token.data(), m_at, signedNumber).ec == std::errc()) {
+                items.emplace_back(signedNumber);
+                return true;
+            }
+            std::uint64_t unsignedNumber = 0;
+            if (!negative && std::from_chars(token.data(), m_at, unsignedNumber).ec == std::errc()) {
+                items.emplace_back(static_cast<double>(unsignedNumber));
+                return true;
+            }
+        }
+        const std::optional<double> number = ParseDouble(token);
+        if (!number) return false;
+        items.emplace_back(*number);
+        return true;
+    }
+
+    const char* m_at = nullptr;
+    const char* m_end = nullptr;
+    std::vector<std::string_view> m_keys;                 ///< The keys of every dictionary still open, in order.
+    std::vector<Value> m_values;                          ///< Their values, beside them.
+    std::array<size_t, kMaxFastDepth> m_lastListSizes{};  ///< The length of the last list read at each depth.
+    std::deque<std::string> m_decodedKeys;                ///< The keys that had escapes, decoded.
 };
 
-/// The fast parser's nesting limit is set below the full parser's, so whatever it refuses, the full parser decides.
 std::optional<Value> ParseFast(std::string_view text) {
-    thread_local simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
-    thread_local const bool isAllocated = parser.allocate(simdjson::SIMDJSON_PADDING, kMaxDepth) == simdjson::SUCCESS;
-    if (!isAllocated) return std::nullopt;
-    simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
-    return ElementReader::Read(root);
+    thread_local TextReader reader;
+    return reader.Read(text);
 }
 
 /// Parses event by event, and knows where text goes wrong.
@@ -396,7 +666,7 @@ std::optional<Value> ParseFull(std::string_view text, std::string* error) {
 }  // namespace
 
 std::optional<Value> Parse(std::string_view text, std::string* error) {
-    if (std::optional<Value> value = text.empty() ? std::nullopt : ParseFast(text)) return value;
+    if (std::optional<Value> value = ParseFast(text)) return value;
     return ParseFull(text, error);
 }
 

@@ -119,13 +119,9 @@ const Value& Dictionary::At(std::string_view key) const {
 // Dropping a value can destroy an object whose teardown uses this dictionary, so the next three let go of old values
 // only when the table is sound again.
 void Dictionary::Set(std::string_view key, Value value) const {
-    // An existing key is found without building its text; emplacing spares a new key the default value and the
-    // assignment over it.
-    if (auto found = m_entries->find(key); found != m_entries->end()) {
-        found.value() = std::move(value);
-        return;
-    }
-    m_entries->emplace(std::string(key), std::move(value));
+    // One search for both cases: the value is moved in only where the key is new.
+    auto [entry, isNew] = m_entries->try_emplace(std::string(key), std::move(value));
+    if (!isNew) entry.value() = std::move(value);
 }
 
 bool Dictionary::Remove(std::string_view key) const {

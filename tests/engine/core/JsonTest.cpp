@@ -15,6 +15,37 @@ TEST(Json, KeepsKeyOrderThroughText) {
     // Escaped keys reach the parser in pieces.
     const std::string escaped = R"({"k\u00e9y":{"\n":1,"x\"":{}},"b\\":2})";
     EXPECT_EQ(Json::Write(Tests::ParsedJson(escaped)), escaped);
+    // Lists side by side, each longer or shorter than the one before it, and dictionaries among them.
+    const std::string rows = R"([[1,2,3],[4],[],[5,6,7,8,9],[{"a":[[],[1]],"b":{"c":[2,3]}},[6]],{"d":[7]}])";
+    EXPECT_EQ(Json::Write(Tests::ParsedJson(rows)), rows);
+    List longRows;
+    for (const int length : {300, 2, 600, 0, 5})
+        longRows.Add(List(std::vector<Value>(static_cast<size_t>(length), Value(length))));
+    EXPECT_EQ(Tests::ParsedJson(Json::Write(longRows)), Value(longRows));
+}
+
+TEST(Json, ReadsEachNumberAsTheKindThatHoldsIt) {
+    const std::pair<std::string, Value> numbers[] = {
+        {"0", std::int64_t{0}},
+        {"-0", std::int64_t{0}},
+        {"-12", std::int64_t{-12}},
+        {"999999999999999999", std::int64_t{999999999999999999}},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775808", 9223372036854775808.0},
+        {"18446744073709551615", 18446744073709551615.0},
+        {"18446744073709551616", 18446744073709551616.0},
+        {"-9223372036854775809", -9223372036854775809.0},
+        {"2.5", 2.5},
+        {"-1.25e-3", -1.25e-3},
+        {"1E+2", 100.0},
+        {"12345.6789012345678901234567890", 12345.678901234567},
+    };
+    for (const auto& [text, number] : numbers) {
+        const Value read = Tests::ParsedJson("[" + text + "]").AsList().At(0);
+        EXPECT_EQ(read.Kind(), number.Kind()) << text;
+        EXPECT_EQ(read, number) << text;
+    }
 }
 
 TEST(Json, EscapesEverythingOutsidePrintableAscii) {
@@ -96,7 +127,20 @@ TEST(Json, NumbersReadBackExactly) {
 TEST(Json, RefusesMalformedAndBottomlessText) {
     const std::string whole = R"({"a":[1.5e3,"\u00e9",true]})";
     for (size_t size = 0; size < whole.size(); ++size) EXPECT_FALSE(Json::Parse(whole.substr(0, size))) << size;
-    for (const char* bad : {"{} x", "[1,]", "{'a':1}", "\"\xFF\""}) EXPECT_FALSE(Json::Parse(bad)) << bad;
+    for (const char* bad :
+         {"{} x", "[1,]", "{'a':1}", "\"\xFF\"", "[1] ]", "[01]", "[-]", "[1.]", "[.5]", "[1e]", "[+1]", "[tru]",
+          "[nul]", "[1 2]", "{\"a\" 1}", "{\"a\":1,}", "[\"\t\"]", "[\"\\x\"]", "[\"\\u00g0\"]"})
+        EXPECT_FALSE(Json::Parse(bad)) << bad;
+    // UTF-8 as it stands in the text: whole characters pass, and overlong, surrogate, cut or out-of-range ones do not.
+    for (const char* character : {"\xC3\xA9", "\xE2\x82\xAC", "\xED\x9F\xBF", "\xF0\x9F\x8F\x88", "\xF4\x8F\xBF\xBF"})
+        EXPECT_EQ(Json::Parse(std::string("[\"a") + character + "b\"]"), List{std::string("a") + character + "b"});
+    for (const char* character : {"\x80", "\xC0\xAF", "\xC3", "\xE0\x9F\xBF", "\xE2\x82", "\xED\xA0\x80",
+                                  "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80"})
+        EXPECT_FALSE(Json::Parse(std::string("[\"a") + character + "b\"]")) << Json::Write(std::string(character));
+    // A surrogate escape stands only as the first of a pair.
+    EXPECT_EQ(Json::Parse(R"(["\uD83C\uDFC8"])"), List{"🏈"});
+    for (const char* lone : {R"(["\ud83c"])", R"(["\ud83cx"])", R"(["\ud83c\u0041"])", R"(["\udfc8"])"})
+        EXPECT_FALSE(Json::Parse(lone)) << lone;
     for (const size_t depth : {200, 100'000})
         EXPECT_FALSE(Json::Parse(std::string(depth, '[') + std::string(depth, ']'))) << depth;
     EXPECT_TRUE(Json::Parse(std::string(100, '[') + std::string(100, ']')));

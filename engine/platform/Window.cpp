@@ -104,6 +104,12 @@ int Window::RefreshRate() const {
 
 void Window::SetVerticalSync(bool enabled) { SDL_GL_SetSwapInterval(enabled ? 1 : 0); }
 
+void Window::RenewContext() {
+    m_context.reset();
+    m_context.reset(SDL_GL_CreateContext(m_window.get()));
+    if (!m_context) Fail("OpenGL ES 3 is not available");
+}
+
 void Window::Present() { SDL_GL_SwapWindow(m_window.get()); }
 
 }  // namespace Engine

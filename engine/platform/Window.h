@@ -36,6 +36,9 @@ public:
     int RefreshRate() const;
 
     void SetVerticalSync(bool enabled);
+    /// Swaps the context for a new one, current in its place: a software driver keeps much of what the last one
+    /// drew with for as long as it lives. Everything that holds GL objects must have gone first. Throws WindowError.
+    void RenewContext();
     /// Shows what has been drawn into the default framebuffer.
     void Present();
 

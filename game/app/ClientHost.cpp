@@ -1,6 +1,7 @@
 #include "game/app/ClientHost.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/assets/AssetFolders.h"
 #include "engine/assets/Assets.h"
@@ -69,6 +70,9 @@ void ClientHost::StartGame() {
         Culture::SetCurrent(Culture::OfSystem());
     }
     if (m_window) {
+        // A game started again on the same window draws on a context of its own, as it would in a new process, so
+        // that nothing the driver kept for the last game's draws outlives that game.
+        if (std::exchange(m_hasDrawn, true)) m_window->RenewContext();
         MatchScreenTo(*m_window);
         Graphics::Start();
     } else {

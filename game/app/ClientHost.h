@@ -42,6 +42,7 @@ private:
     LaunchOptions m_options;
     std::optional<Engine::Window> m_window;
     std::optional<Engine::LocalServerProcess> m_server;
+    bool m_hasDrawn = false;  ///< On the window's context, in a game before this one.
 };
 
 }  // namespace Brim

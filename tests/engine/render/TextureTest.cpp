@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
@@ -93,6 +94,24 @@ TEST_F(TextureDrawing, DrawsRawFormats) {
     EXPECT_THAT(drawn(eTextureFormat::RGB565, "\xe0\x07", 16), IsPixel(0, 255, 0));
     EXPECT_THAT(drawn(eTextureFormat::ARGB4444, "\x0f\xf0"s, 16), IsPixel(0, 0, 255));
     EXPECT_THAT(drawn(eTextureFormat::ETC2_RGB, "\xff\0\0\0\0\0\0\0"s, 1), IsPixel(255, 2, 2));
+}
+
+TEST_F(TextureDrawing, ARenewedContextLetsGoOfTheTexturesThatTheLastOneDrewWith) {
+    const auto heap = [] { return static_cast<double>(MeasureHeap().usedBytes) / (1 << 20); };
+    // The driver readies its programs on the first draw.
+    Drawn(*Texture::FromBitmap(Bitmap::Filled(4, 4, Pixel(0)), false));
+    const double before = heap();
+    {
+        const Ref<Texture> large = Texture::FromBitmap(Bitmap::Filled(2048, 2048, Pixel(255)), false);
+        large->MakeUnreadable();
+        EXPECT_THAT(Drawn(*large).At(5, 5), IsPixel(255, 255, 255));
+    }
+    RestartEngine();
+    Graphics::Stop();
+    TheWindow().RenewContext();
+    Graphics::Start();
+    EXPECT_LT(heap() - before, 8) << "MB still held on the new context";
+    EXPECT_THAT(Drawn(*Texture::FromBitmap(Bitmap::Filled(4, 4, Pixel(255)), false)).At(1, 1), IsPixel(255, 255, 255));
 }
 
 TEST_F(TextureDrawing, ChangesAfterADrawAreShown) {

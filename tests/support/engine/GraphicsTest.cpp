@@ -1,13 +1,11 @@
 #include "tests/support/engine/GraphicsTest.h"
 
-#include "engine/platform/Window.h"
 #include "engine/render/Graphics.h"
 
 namespace Tests {
 
 GraphicsTest::GraphicsTest() {
-    // One window serves every test, since the driver is slow to start.
-    static const Engine::Window window({.offscreen = true});
+    TheWindow();
     Engine::Graphics::Start();
 }
 
@@ -15,6 +13,11 @@ GraphicsTest::~GraphicsTest() {
     // What the test drew is freed while the context still counts as alive.
     RestartEngine();
     Engine::Graphics::Stop();
+}
+
+Engine::Window& GraphicsTest::TheWindow() {
+    static Engine::Window window({.offscreen = true});
+    return window;
 }
 
 testing::Matcher<Engine::Pixel> IsPixel(int red, int green, int blue, int alpha) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/platform/Window.h"
 #include "engine/render/Bitmap.h"
 #include "tests/support/engine/EngineTest.h"
 
@@ -12,6 +13,9 @@ class GraphicsTest : public EngineTest {
 protected:
     GraphicsTest();
     ~GraphicsTest() override;
+
+    /// One window serves every test, since the driver is slow to start.
+    static Engine::Window& TheWindow();
 };
 
 /// Allows for rounding in the blend.

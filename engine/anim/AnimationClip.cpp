@@ -13,14 +13,9 @@ namespace {
 
 const XmlAssetLoader<AnimationClip> g_loader("Clip", [](const XmlNode& clip) { return Make<AnimationClip>(clip); });
 
-/// The keys on either side of a time, and how far it is between them.
-struct KeySpan {
-    std::size_t before;
-    std::size_t after;
-    float t;
-};
+using KeySpan = AnimationClip::KeySpan;
 
-KeySpan SpanAt(const std::vector<float>& times, float time) {
+KeySpan KeysAround(const std::vector<float>& times, float time) {
     const auto after = static_cast<std::size_t>(std::ranges::upper_bound(times, time) - times.begin());
     if (after == 0) return {0, 0, 0};
     if (after == times.size()) return {after - 1, after - 1, 0};
@@ -83,7 +78,7 @@ bool FieldTrack::IsContinuous() const {
 }
 
 Value FieldTrack::Sample(float time) const {
-    const KeySpan span = SpanAt(times, time);
+    const KeySpan span = KeysAround(times, time);
     const Value& from = values[span.before];
     if (ease == eEase::Step) return from;
     const Value& to = values[span.after];
@@ -121,12 +116,20 @@ void AnimationClip::ReadTake(const XmlNode& element, const std::string& modelPat
         (rootBone && track.path == rootBone->value ? m_rootTracks : poseTracks).push_back(track);
     }
     if (rootBone && m_rootTracks.empty()) rootBone->Fail("the clip does not move '" + rootBone->value + "'");
+    for (std::size_t track = 0; track < poseTracks.size(); ++track) {
+        std::size_t same = 0;
+        while (poseTracks[same].times != poseTracks[track].times) ++same;
+        m_sameTimesAs.push_back(same);
+    }
 }
 
 float AnimationClip::Wrap(float time) const { return loop ? Repeat(time, length) : Clamp(time, 0, length); }
 
-Vector4 AnimationClip::Sample(const ModelTrack& track, float wrappedTime) {
-    const KeySpan span = SpanAt(track.times, wrappedTime);
+KeySpan AnimationClip::SpanAt(const ModelTrack& track, float wrappedTime) {
+    return KeysAround(track.times, wrappedTime);
+}
+
+Vector4 AnimationClip::Sample(const ModelTrack& track, const KeySpan& span) {
     const Vector4& from = track.values[span.before];
     if (track.isStepped) return from;
     const Vector4& to = track.values[span.after];

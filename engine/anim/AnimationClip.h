@@ -45,11 +45,25 @@ public:
         Value argument;
     };
 
+    /// The keys of a track on either side of a time, and how far it is between them.
+    struct KeySpan {
+        std::size_t before = 0;
+        std::size_t after = 0;
+        float t = 0;
+    };
+
     /// `defaultModel` is where the clip's take comes from when it names no model and has no tracks of its own.
     explicit AnimationClip(const XmlNode& element, const std::string& defaultModel = {});
 
     float Wrap(float time) const;
-    static Vector4 Sample(const ModelTrack& track, float wrappedTime);
+    static Vector4 Sample(const ModelTrack& track, float wrappedTime) {
+        return Sample(track, SpanAt(track, wrappedTime));
+    }
+    static KeySpan SpanAt(const ModelTrack& track, float wrappedTime);
+    static Vector4 Sample(const ModelTrack& track, const KeySpan& span);
+    /// For each pose track, the first pose track whose keys lie at the same times, so that a pose finds its keys once
+    /// for all of them.
+    const std::vector<std::size_t>& SameTimesAs() const { return m_sameTimesAs; }
     RootMotion MotionBetween(float from, float to) const;
     /// Sends the events from `from` up to, but not including, `to` to the object's components.
     void SendEventsBetween(float from, float to, const SceneObject& object) const;
@@ -66,6 +80,7 @@ private:
     RootMotion RootAt(float time) const;
 
     std::vector<ModelTrack> m_rootTracks;
+    std::vector<std::size_t> m_sameTimesAs;
 };
 
 }  // namespace Engine

@@ -147,9 +147,12 @@ void Animator::Enter(int layer, int state, float fadeSeconds, float normalizedTi
 }
 
 void Animator::Notify(int layer, void (StateBehaviour::*callback)(Animator&, const AnimatorStateInfo&)) {
-    const AnimatorStateInfo info = CurrentState(layer);
     const LayerState& running = m_layers[layer];
-    for (const Ref<StateBehaviour>& behaviour : std::vector(running.behaviours[running.playing.back().state])) {
+    const std::vector<Ref<StateBehaviour>>& behaviours = running.behaviours[running.playing.back().state];
+    if (behaviours.empty()) return;
+    const AnimatorStateInfo info = CurrentState(layer);
+    // A copy, since a behaviour may change the state.
+    for (const Ref<StateBehaviour>& behaviour : std::vector(behaviours)) {
         Guarded(this, [&] { ((*behaviour).*callback)(*this, info); });
     }
 }

@@ -39,31 +39,36 @@ void AnimatorController::Motion::Collect(std::span<const float> parameters, floa
     if (blended.size() > kOnStack) onHeap.resize(blended.size());
     const std::span<float> influences = onHeap.empty() ? std::span(onStack).first(blended.size()) : std::span(onHeap);
     float total = 0;
-    for (std::size_t i = 0; i < blended.size(); ++i) total += influences[i] = Influence(blended[i], point);
+    for (std::size_t i = 0; i < blended.size(); ++i) total += influences[i] = Influence(i, point);
     for (std::size_t i = 0; i < blended.size(); ++i)
         if (influences[i] > 0) blended[i].Collect(parameters, weight * influences[i] / total, clips);
 }
 
-/// 1 at the candidate's place, falling in a straight line to 0 at each neighbour's.
-float AnimatorController::Motion::Influence(const Motion& candidate, Vector2 point) const {
-    float influence = 1;
-    for (const Motion& other : blended) {
-        const Vector2 towards = other.place - candidate.place;
-        if (towards == Vector2(0)) continue;
-        influence = std::min(influence, 1 - glm::dot(point - candidate.place, towards) / SqrLength(towards));
+void AnimatorController::Motion::FindNeighbours() {
+    m_neighbours.clear();
+    m_firstNeighbour.clear();
+    for (const Motion& candidate : blended) {
+        m_firstNeighbour.push_back(m_neighbours.size());
+        for (const Motion& other : blended) {
+            const Vector2 towards = other.place - candidate.place;
+            if (towards != Vector2(0)) m_neighbours.push_back({towards, SqrLength(towards)});
+        }
+        // The nearest bound the influence most tightly, so they come first.
+        std::ranges::stable_sort(std::span(m_neighbours).subspan(m_firstNeighbour.back()), {}, &Neighbour::sqrLength);
     }
-    return std::max(influence, 0.0f);
+    m_firstNeighbour.push_back(m_neighbours.size());
 }
 
-bool AnimatorController::Condition::Holds(std::span<const float> parameters) const {
-    const float value = parameters[parameter];
-    switch (test) {
-        case eTest::Above: return value > threshold;
-        case eTest::Below: return value < threshold;
-        case eTest::Equal: return value == threshold;
-        case eTest::NotEqual: break;
+/// 1 at the candidate's place, falling in a straight line to 0 at each neighbour's. Once it is down to 0, no other
+/// neighbour can raise it again.
+float AnimatorController::Motion::Influence(std::size_t candidate, Vector2 point) const {
+    const Vector2 offset = point - blended[candidate].place;
+    float influence = 1;
+    for (std::size_t i = m_firstNeighbour[candidate], end = m_firstNeighbour[candidate + 1]; i < end; ++i) {
+        influence = std::min(influence, 1 - glm::dot(offset, m_neighbours[i].towards) / m_neighbours[i].sqrLength);
+        if (influence <= 0) return 0;
     }
-    return value != threshold;
+    return influence;
 }
 
 AnimatorController::AnimatorController(const XmlNode& element) {
@@ -168,6 +173,7 @@ AnimatorController::Motion AnimatorController::ReadMotion(const XmlNode& element
     motion.x = RequireParameter(element.Require("x"));
     motion.y = OptionalParameter(element, "y");
     for (const XmlNode& child : element.children) motion.blended.push_back(ReadMotion(child));
+    motion.FindNeighbours();
     return motion;
 }
 

@@ -33,6 +33,8 @@ public:
     /// A clip, or a blend of motions by where one or two parameters lie among their places.
     struct Motion {
         void Collect(std::span<const float> parameters, float weight, std::vector<WeightedClip>& clips) const;
+        /// Works out what the blend's influences need of its motions' places, once they are all there.
+        void FindNeighbours();
 
         Ref<AnimationClip> clip;
         float speed = 1;
@@ -42,13 +44,32 @@ public:
         std::vector<Motion> blended;
 
     private:
-        float Influence(const Motion& candidate, Vector2 point) const;
+        /// From a motion to another at a different place.
+        struct Neighbour {
+            Vector2 towards;
+            float sqrLength;
+        };
+
+        float Influence(std::size_t candidate, Vector2 point) const;
+
+        /// Each motion's neighbours, nearest first, from `m_firstNeighbour[i]` to `m_firstNeighbour[i + 1]`.
+        std::vector<Neighbour> m_neighbours;
+        std::vector<std::size_t> m_firstNeighbour;
     };
 
     struct Condition {
         enum class eTest { Above, Below, Equal, NotEqual };
 
-        bool Holds(std::span<const float> parameters) const;
+        bool Holds(std::span<const float> parameters) const {
+            const float value = parameters[parameter];
+            switch (test) {
+                case eTest::Above: return value > threshold;
+                case eTest::Below: return value < threshold;
+                case eTest::Equal: return value == threshold;
+                case eTest::NotEqual: break;
+            }
+            return value != threshold;
+        }
 
         int parameter = 0;
         eTest test = eTest::NotEqual;

@@ -1,6 +1,7 @@
 #include "engine/anim/Pose.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
@@ -35,10 +36,12 @@ void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span
     for (const ClipSample& sample : samples) {
         if (sample.weight > 0) Accumulate(sample);
     }
-    for (Channel& channel : m_channels) {
+    const std::vector<bool>* inside = mask.empty() ? nullptr : &InsideOf(mask);
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        Channel& channel = m_channels[i];
         const float layerWeight = std::exchange(channel.layerWeight, 0.0f);
         const Vector4 sum = std::exchange(channel.layerSum, Vector4(0));
-        if (layerWeight <= 0 || !IsInside(channel.path, mask)) continue;
+        if (layerWeight <= 0 || (inside && !(*inside)[i])) continue;
         channel.isMoved = true;
         if (channel.isStepped) continue;
         const Vector4 layer = sum / layerWeight;
@@ -52,10 +55,19 @@ void Pose::Accumulate(const ClipSample& sample) {
     const AnimationClip& clip = *sample.clip;
     const float time = clip.Wrap(sample.time);
     auto index = ChannelsOf(clip).begin();
-    for (const ModelTrack& track : clip.poseTracks) {
+    // Tracks whose keys lie at the same times share their spans; a track comes after the first with its times.
+    constexpr std::size_t kOnStack = 32;
+    std::array<AnimationClip::KeySpan, kOnStack> spans;
+    const std::vector<std::size_t>& sameTimesAs = clip.SameTimesAs();
+    const bool shares = clip.poseTracks.size() <= kOnStack;
+    for (std::size_t i = 0; i < clip.poseTracks.size(); ++i) {
+        const ModelTrack& track = clip.poseTracks[i];
+        const bool isFirst = !shares || sameTimesAs[i] == i;
+        const AnimationClip::KeySpan span = isFirst ? AnimationClip::SpanAt(track, time) : spans[sameTimesAs[i]];
+        if (shares) spans[i] = span;
         if (*index++ == Unbound) continue;
         Channel& channel = m_channels[index[-1]];
-        const Vector4 value = AnimationClip::Sample(track, time);
+        const Vector4 value = AnimationClip::Sample(track, span);
         channel.layerSum +=
             sample.weight * (channel.part == eChannel::Rotation ? Nearer(value, channel.layerSum) : value);
         channel.layerWeight += sample.weight;
@@ -97,6 +109,16 @@ void Pose::Write(const Channel& channel) {
     if (!component) return;
     const bool isNumber = channel.field->type->kind == FieldType::eKind::Real;
     channel.field->set(component, channel.isStepped ? channel.stepped : isNumber ? Value(value.x) : Value(value));
+}
+
+const std::vector<bool>& Pose::InsideOf(std::span<const std::string> mask) {
+    auto masked =
+        std::ranges::find_if(m_masks, [&](const Masked& known) { return std::ranges::equal(known.mask, mask); });
+    if (masked == m_masks.end()) masked = m_masks.insert(m_masks.end(), {{mask.begin(), mask.end()}, {}});
+    // Channels are added as clips are first laid.
+    for (std::size_t i = masked->inside.size(); i < m_channels.size(); ++i)
+        masked->inside.push_back(IsInside(m_channels[i].path, mask));
+    return masked->inside;
 }
 
 const std::vector<int>& Pose::ChannelsOf(const AnimationClip& clip) {

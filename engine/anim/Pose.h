@@ -48,6 +48,8 @@ private:
         bool isMoved = false, wasMoved = false;
     };
 
+    /// Whether each channel lies inside a mask: a layer's mask is tested once for each channel, not in every frame.
+    const std::vector<bool>& InsideOf(std::span<const std::string> mask);
     const std::vector<int>& ChannelsOf(const AnimationClip& clip);
     Handle<Transform> FindTarget(const std::string& path, const AnimationClip& clip) const;
     int Bind(const ModelTrack& track, const AnimationClip& clip);
@@ -61,6 +63,11 @@ private:
     std::vector<Channel> m_channels;
     /// By the clip's id: the channel of each of its pose tracks, then of each field track.
     std::unordered_map<std::uint64_t, std::vector<int>> m_channelsOfClip;
+    struct Masked {
+        std::vector<std::string> mask;
+        std::vector<bool> inside;  ///< By channel.
+    };
+    std::vector<Masked> m_masks;
 };
 
 }  // namespace Engine

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/render/mesh/Mesh.h"
@@ -43,15 +46,36 @@ Vector4 ToVector(const std::vector<double>& numbers, Vector4 fallback) {
     return fallback;
 }
 
+/// Parsing is most of the cost of reading a model, and a game started again in the same process reads the same files
+/// again: the last few files parsed are kept, by their bytes, and only read from.
+std::shared_ptr<const tinygltf::Model> Parse(std::string_view bytes) {
+    struct Parsed {
+        std::string bytes;
+        std::shared_ptr<const tinygltf::Model> file;
+    };
+    constexpr std::size_t kKept = 8;
+    static std::mutex mutex;
+    static std::deque<Parsed> kept;
+    {
+        const std::scoped_lock lock(mutex);
+        const auto found = std::ranges::find(kept, bytes, &Parsed::bytes);
+        if (found != kept.end()) return found->file;
+    }
+    auto file = std::make_shared<tinygltf::Model>();
+    tinygltf::TinyGLTF parser;
+    std::string error, warning;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (!parser.LoadBinaryFromMemory(file.get(), &error, &warning, data, static_cast<unsigned>(bytes.size())))
+        throw std::runtime_error("the model is damaged: " + error);
+    const std::scoped_lock lock(mutex);
+    if (kept.size() == kKept) kept.pop_front();
+    kept.push_back({std::string(bytes), file});
+    return file;
+}
+
 class GltfReader {
 public:
-    explicit GltfReader(std::string_view bytes) {
-        tinygltf::TinyGLTF parser;
-        std::string error, warning;
-        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-        if (!parser.LoadBinaryFromMemory(&m_file, &error, &warning, data, static_cast<unsigned>(bytes.size())))
-            throw std::runtime_error("the model is damaged: " + error);
-    }
+    explicit GltfReader(std::string_view bytes) : m_parsed(Parse(bytes)), m_file(*m_parsed) {}
 
     Ref<Model> Read() const {
         Ref<Model> model = Make<Model>();
@@ -220,7 +244,8 @@ private:
         return track;
     }
 
-    tinygltf::Model m_file;
+    std::shared_ptr<const tinygltf::Model> m_parsed;
+    const tinygltf::Model& m_file;
 };
 
 }  // namespace

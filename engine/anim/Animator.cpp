@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <array>
 #include <ranges>
 
 #include "engine/anim/Animated.h"
@@ -151,8 +152,15 @@ void Animator::Notify(int layer, void (StateBehaviour::*callback)(Animator&, con
     const std::vector<Ref<StateBehaviour>>& behaviours = running.behaviours[running.playing.back().state];
     if (behaviours.empty()) return;
     const AnimatorStateInfo info = CurrentState(layer);
-    // A copy, since a behaviour may change the state.
-    for (const Ref<StateBehaviour>& behaviour : std::vector(behaviours)) {
+    // A copy, since a behaviour may change the state; a state has few, and this runs for each layer in every frame.
+    constexpr std::size_t kOnStack = 4;
+    std::array<Ref<StateBehaviour>, kOnStack> onStack;
+    std::vector<Ref<StateBehaviour>> onHeap;
+    if (behaviours.size() > kOnStack) onHeap = behaviours;
+    const std::span<const Ref<StateBehaviour>> copy =
+        onHeap.empty() ? std::span(onStack.begin(), std::ranges::copy(behaviours, onStack.begin()).out)
+                       : std::span<const Ref<StateBehaviour>>(onHeap);
+    for (const Ref<StateBehaviour>& behaviour : copy) {
         Guarded(this, [&] { ((*behaviour).*callback)(*this, info); });
     }
 }

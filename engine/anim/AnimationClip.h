@@ -45,11 +45,12 @@ public:
         Value argument;
     };
 
-    /// The keys of a track on either side of a time, and how far it is between them.
+    /// The keys of a track on either side of a time, and how far it is between them. Left unset, so that a pose can
+    /// keep a few at hand for each clip that it lays without writing them all first.
     struct KeySpan {
-        std::size_t before = 0;
-        std::size_t after = 0;
-        float t = 0;
+        std::size_t before;
+        std::size_t after;
+        float t;
     };
 
     /// `defaultModel` is where the clip's take comes from when it names no model and has no tracks of its own.

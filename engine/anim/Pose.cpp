@@ -122,11 +122,15 @@ const std::vector<bool>& Pose::InsideOf(std::span<const std::string> mask) {
 }
 
 const std::vector<int>& Pose::ChannelsOf(const AnimationClip& clip) {
-    const auto [entry, isNew] = m_channelsOfClip.try_emplace(clip.InstanceId());
+    const std::uint64_t id = clip.InstanceId();
+    RecentClip& recent = m_recentClips[id % m_recentClips.size()];
+    if (recent.channels && recent.id == id) return *recent.channels;
+    const auto [entry, isNew] = m_channelsOfClip.try_emplace(id);
     if (isNew) {
         for (const ModelTrack& track : clip.poseTracks) entry->second.push_back(Bind(track, clip));
         for (const FieldTrack& track : clip.fieldTracks) entry->second.push_back(Bind(track, clip));
     }
+    recent = {id, &entry->second};
     return entry->second;
 }
 

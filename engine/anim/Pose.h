@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +25,8 @@ public:
     enum class eRelease { Restore, Keep };
 
     Pose(Handle<Transform> root, eRelease release) : m_root(std::move(root)), m_release(release) {}
+    Pose(const Pose&) = delete;
+    Pose& operator=(const Pose&) = delete;
 
     /// Lays the samples, whose weights add up to at most 1, over the layers so far. A mask lists the paths whose
     /// subtrees the layer may touch; an empty one allows everything.
@@ -63,6 +66,12 @@ private:
     std::vector<Channel> m_channels;
     /// By the clip's id: the channel of each of its pose tracks, then of each field track.
     std::unordered_map<std::uint64_t, std::vector<int>> m_channelsOfClip;
+    /// The clips laid lately, by their id, since the same few are laid frame after frame. The map's entries stay put.
+    struct RecentClip {
+        std::uint64_t id = 0;
+        const std::vector<int>* channels = nullptr;
+    };
+    std::array<RecentClip, 16> m_recentClips{};
     struct Masked {
         std::vector<std::string> mask;
         std::vector<bool> inside;  ///< By channel.

@@ -41,6 +41,7 @@ constexpr const char* Rig = R"(
     <Parameter name="speed"/><Parameter name="ring" type="Trigger"/><Parameter name="raised" type="Bool"/>
     <Clip name="Low" length="1"><Track field="Dial.level"><Key time="0" value="10"/></Track></Clip>
     <Clip name="High" length="1"><Track field="Dial.level"><Key time="0" value="20"/></Track></Clip>
+    <Clip name="Top" length="1"><Track field="Dial.level"><Key time="0" value="40"/></Track></Clip>
     <Clip name="Ring" length="1">
       <Track field="Dial.level"><Key time="0" value="110"/></Track>
       <Event time="0" handler="Chime" argument="ding"/>
@@ -51,7 +52,7 @@ constexpr const char* Rig = R"(
     </Clip>
     <Layer>
       <Transition to="Ring" when="ring, speed below 5" duration="0.2"/>
-      <State name="Move"><Blend x="speed"><Motion clip="Low" at="0"/><Motion clip="High" at="8"/></Blend></State>
+      <State name="Move"><Blend x="speed"><Motion clip="Low" at="0"/><Motion clip="High" at="8"/><Motion clip="Top" at="16"/></Blend></State>
       <State name="Ring" clip="Ring"><Announce/><Transition to="Move"/></State>
     </Layer>
     <Layer mask="Arm">
@@ -79,7 +80,8 @@ struct AnimationTest : EngineTest {
 };
 
 TEST_F(AnimationTest, ABlendFollowsItsParameterAndClampsAtItsEnds) {
-    for (const auto [speed, level] : {std::pair{-3.0f, 10.0f}, {2, 12.5f}, {30, 20}}) {
+    // Each motion weighs nothing beyond its neighbours, the far one too.
+    for (const auto [speed, level] : {std::pair{-3.0f, 10.0f}, {2, 12.5f}, {12, 30}, {30, 40}}) {
         animator->SetFloat("speed", speed);
         Step();
         EXPECT_FLOAT_EQ(dial->level, level) << speed;

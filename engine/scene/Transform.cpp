@@ -59,6 +59,7 @@ void Transform::Link(const Handle<Transform>& parent, const Handle<Scene>& scene
 }
 
 void Transform::Unlink() {
+    if (std::exchange(m_toldParent, false)) std::erase(m_parent->m_freshChildren, Handle<Transform>(this));
     Siblings().erase(Siblings().begin() + m_siblingIndex);
     RenumberSiblings(m_siblingIndex);
     m_parent = nullptr;
@@ -126,10 +127,21 @@ void Transform::SwapSiblingIndex(Transform& sibling) {
 }
 
 void Transform::Invalidate() {
-    // A stale matrix means that those of all descendants are stale too.
-    if (std::exchange(m_matrixIsStale, true)) return;
-    OnMoved();
-    for (const Handle<Transform>& child : m_children) (*child).Invalidate();
+    if (m_matrixIsStale && m_rotationIsStale) return;
+    m_rotationIsStale = true;
+    if (!std::exchange(m_matrixIsStale, true)) OnMoved();
+    // A child stays listed when it goes stale by itself, until this does.
+    for (const Handle<Transform>& child : m_freshChildren) {
+        if (Transform* fresh = child.Get()) {
+            fresh->m_toldParent = false;
+            fresh->Invalidate();
+        }
+    }
+    m_freshChildren.clear();
+}
+
+void Transform::TellParentOfRefresh(const Transform& parent) const {
+    if (!std::exchange(m_toldParent, true)) parent.m_freshChildren.emplace_back(const_cast<Transform*>(this));
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
@@ -152,7 +164,18 @@ void Transform::SetPosition(Vector3 position) {
     SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(position) : position);
 }
 
-Quaternion Transform::Rotation() const { return m_parent ? (*m_parent).Rotation() * m_localRotation : m_localRotation; }
+Quaternion Transform::Rotation() const {
+    if (m_rotationIsStale) {
+        if (const Transform* parent = m_parent.Get()) {
+            TellParentOfRefresh(*parent);
+            m_rotation = parent->Rotation() * m_localRotation;
+        } else {
+            m_rotation = m_localRotation;
+        }
+        m_rotationIsStale = false;
+    }
+    return m_rotation;
+}
 
 void Transform::SetRotation(Quaternion rotation) {
     SetLocalRotation(glm::normalize(m_parent ? glm::conjugate(m_parent->Rotation()) * rotation : rotation));
@@ -165,9 +188,15 @@ void Transform::SetEulerAngles(Vector3 angles) { SetRotation(Euler(angles)); }
 Vector3 Transform::WorldScale() const { return m_parent ? (*m_parent).WorldScale() * m_localScale : m_localScale; }
 
 const Matrix4& Transform::LocalToWorld() const {
-    if (std::exchange(m_matrixIsStale, false)) {
+    if (m_matrixIsStale) {
         const Matrix4 local = Compose(m_localPosition, m_localRotation, m_localScale);
-        m_localToWorld = m_parent ? (*m_parent).LocalToWorld() * local : local;
+        if (const Transform* parent = m_parent.Get()) {
+            TellParentOfRefresh(*parent);
+            m_localToWorld = parent->LocalToWorld() * local;
+        } else {
+            m_localToWorld = local;
+        }
+        m_matrixIsStale = false;
     }
     return m_localToWorld;
 }

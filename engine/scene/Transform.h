@@ -80,6 +80,8 @@ private:
     std::vector<Handle<Transform>>& Siblings() const;
     void RenumberSiblings(int first) const;
     void Invalidate();
+    /// As this works out its matrix or rotation, so that its parent knows to make it stale again.
+    void TellParentOfRefresh(const Transform& parent) const;
     void NotifyParentChanged() const;
     void NotifyChildrenChanged() const;
 
@@ -90,7 +92,15 @@ private:
     Quaternion m_localRotation = NoRotation;
     Vector3 m_localScale{1};
     mutable Matrix4 m_localToWorld{1};
+    mutable Quaternion m_rotation = NoRotation;
+    // Whatever is stale here is stale in every descendant too, so a change stops where it finds the same.
     mutable bool m_matrixIsStale = true;
+    mutable bool m_rotationIsStale = true;
+    /// The children that have worked out their matrix or rotation since this last went stale: the others, and all
+    /// of their descendants, are stale already.
+    mutable std::vector<Handle<Transform>> m_freshChildren;
+    /// Whether this is among its parent's fresh children.
+    mutable bool m_toldParent = false;
 };
 
 }  // namespace Engine

@@ -108,6 +108,43 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPlacement) {
     EXPECT_EQ(TakeErrors("its own descendant"), 1);
 }
 
+TEST_F(SceneTest, AWorldPlacementFollowsEveryAncestorHoweverOftenItIsRead) {
+    const Handle<Transform> top = SceneObject::Create("top")->GetTransform();
+    const Handle<Transform> middle = SceneObject::Create("middle", top)->GetTransform();
+    const Handle<Transform> bottom = SceneObject::Create("bottom", middle)->GetTransform();
+    middle->SetLocalPosition({0, 0, 1});
+    bottom->SetLocalPosition({0, 0, 1});
+    const auto expectPlacement = [&](Vector3 position, Vector3 forward) {
+        EXPECT_LT(Length(bottom->Position() - position), 1e-5f);
+        EXPECT_LT(Length(bottom->Forward() - forward), 1e-5f);
+        EXPECT_EQ(bottom->Rotation(), top->LocalRotation() * middle->LocalRotation() * bottom->LocalRotation());
+    };
+    expectPlacement({0, 0, 2}, Axis::Forward);
+
+    // Each change is read only at one level, or at none, before the next.
+    top->SetLocalEulerAngles({0, 90, 0});
+    EXPECT_LT(Length(middle->Forward() - Axis::Right), 1e-5f);
+    top->SetLocalPosition({1, 0, 0});
+    middle->SetLocalEulerAngles({0, 90, 0});
+    expectPlacement({2, 0, -1}, -Axis::Forward);
+
+    top->SetLocalEulerAngles({0, 0, 0});
+    (void)top->Position();
+    top->SetLocalPosition({0, 2, 0});
+    expectPlacement({1, 2, 1}, Axis::Right);
+    bottom->SetLocalPosition({0, 0, 2});
+    expectPlacement({2, 2, 1}, Axis::Right);
+    middle->SetLocalEulerAngles({0, 0, 0});
+    expectPlacement({0, 2, 3}, Axis::Forward);
+
+    bottom->SetParent(top);
+    middle->SetLocalPosition({5, 5, 5});
+    EXPECT_EQ(bottom->Rotation(), top->LocalRotation() * bottom->LocalRotation());
+    EXPECT_LT(Length(bottom->Position() - Vector3(0, 2, 3)), 1e-5f);
+    top->SetLocalPosition({0, 0, 0});
+    EXPECT_LT(Length(bottom->Position() - Vector3(0, 0, 3)), 1e-5f);
+}
+
 TEST_F(SceneTest, SiblingsKeepTheirOrder) {
     const Handle<Transform> parent = SceneObject::Create("parent")->GetTransform();
     for (const char* name : {"a", "b", "c", "d"}) SceneObject::Create(name, parent);

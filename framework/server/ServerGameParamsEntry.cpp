@@ -1,6 +1,7 @@
 #include "framework/server/ServerGameParamsEntry.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Json.h"
@@ -15,6 +16,8 @@ namespace KW {
 namespace Preferences = Engine::Preferences;
 
 namespace {
+
+std::atomic<std::uint64_t> g_reads = 0;
 
 enum eFormat { Packed, PackedAndScrambled };
 
@@ -63,6 +66,10 @@ Engine::Dictionary ServerGameParamsEntry::WriteGameData(int segment) {
     data.Set("cohort", m_cohort);
     return data;
 }
+
+std::uint64_t ServerGameParamsEntry::Reads() { return g_reads.load(std::memory_order_relaxed); }
+
+void ServerGameParamsEntry::CountRead() { g_reads.fetch_add(1, std::memory_order_relaxed); }
 
 void ServerGameParamsEntry::ReadFromCache(int segment, int resourceVersion) {
     const Engine::Value cached = Engine::Json::Parse(Preferences::GetString(CacheKey())).value_or(Engine::Value());

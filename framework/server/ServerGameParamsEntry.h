@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Global.h"
@@ -31,6 +32,8 @@ public:
     Engine::Dictionary WriteGameData(int segment);
     /// -1 while no valid data is held.
     int GetGameDataVersion() const { return m_version; }
+    /// Counts the reads of every entry, so that what is worked out from game data can tell when to work it out again.
+    static std::uint64_t Reads();
     int GetSegment() const { return m_segment; }
 
     /// Reads the cached envelope, unless the built-in one is newer: that then replaces the cache.
@@ -39,6 +42,9 @@ public:
     /// A failure is logged and clears the cache; values that were read before it stay.
     void ReadEncryptedGameData(const Engine::Value& envelope, bool saveToCache);
     void ClearCache();
+
+protected:
+    static void CountRead();
 
 private:
     std::string CacheKey() const { return "GameData:" + GetGameDataId(); }
@@ -64,6 +70,7 @@ public:
 
     std::string GetGameDataId() const final { return m_gameDataId; }
     void ReadGameData(const Engine::Dictionary& data) override {
+        CountRead();
         DictReader reader(data);
         Serialise(reader);
     }

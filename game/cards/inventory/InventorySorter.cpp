@@ -1,15 +1,15 @@
 #include "game/cards/inventory/InventorySorter.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
 #include <numeric>
-#include <optional>
-#include <unordered_map>
 
 #include "engine/platform/Culture.h"
 #include "framework/core/ListExtensions.h"
+#include "game/cards/items/CardTable.h"
 #include "game/config/cards/CardEditionParams.h"
 #include "game/config/cards/UpgradePlayerParams.h"
 #include "game/config/shop/MarketplaceParams.h"
@@ -37,140 +37,68 @@ int PairOf(eSortFunction function) { return static_cast<int>(function) / 2; }
 bool IsAscending(eSortFunction function) { return static_cast<int>(function) % 2 == 1; }
 bool IsByPrice(eSortFunction function) { return PairOf(function) == PairOf(PriceAscending); }
 
-int LevelOf(const BrimItem& card) { return card.m_isBlueprint ? 0 : card.m_level; }
-
-int RatingOf(const BrimItem& card, eRating rating) {
-    return UpgradePlayerParams::Instance()->CalculateLevelRating(card, LevelOf(card), rating, true);
-}
-
 /// The rating that a rating sort orders by.
 eRating SortedRating(eSortFunction function) { return kSortedRatings[PairOf(function) - PairOf(CatchDescending)]; }
 
-/// What the function sorts by, but for a price or a rating; the same for every card in a sort by name.
-int KeyOf(eSortFunction function, const BrimItem& card) {
-    if (PairOf(function) == PairOf(PowerAscending)) return card.TotalPower;
-    if (PairOf(function) == PairOf(RarityAscending)) return InventorySorter::EffectiveRarity(card);
-    return PairOf(function) == PairOf(LevelAscending) ? LevelOf(card) : 0;
-}
-
-/// Negative when `a` comes first from A to Z.
-int NameComparison(const Engine::Culture& culture, const BrimItem& a, const BrimItem& b) {
-    for (const auto text : {&BrimItem::m_secondName, &BrimItem::m_firstName, &BrimItem::m_defId})
-        if (const int order = a.*text == b.*text ? 0 : culture.Compare(a.*text, b.*text)) return order;
-    return 0;
-}
-
-/// One part of the order of the cards, made unsigned so that the smaller value comes first.
-class SortField {
-public:
-    SortField(std::size_t count, bool smallerFirst) : m_values(count), m_smallerFirst(smallerFirst) {}
-
-    void Set(std::size_t card, int value) {
-        m_values[card] = static_cast<std::uint32_t>(value);
-        m_least = std::min(m_least, value);
-        m_most = std::max(m_most, value);
-    }
-
-    /// Sorts `order`, a list of card indices, by this field, keeping the order of the cards that it finds alike: a
-    /// few passes of a radix sort, as many as the spread of the values needs.
-    void Sort(std::vector<int>& order, std::vector<int>& spare) {
-        if (m_least >= m_most) return;
-        const auto least = static_cast<std::uint32_t>(m_least);
-        const auto most = static_cast<std::uint32_t>(m_most);
-        for (std::uint32_t& value : m_values) value = m_smallerFirst ? value - least : most - value;
-
-        constexpr int kDigitBits = 11;
-        const int bits = std::bit_width(most - least);
-        std::vector<int> starts;
-        for (int shift = 0; shift < bits; shift += kDigitBits) {
-            const int digitBits = std::min(kDigitBits, bits - shift);
-            const std::uint32_t mask = (1u << digitBits) - 1;
-            starts.assign((std::size_t{1} << digitBits) + 1, 0);
-            for (const int card : order) ++starts[((m_values[card] >> shift) & mask) + 1];
-            std::partial_sum(starts.begin(), starts.end(), starts.begin());
-            for (const int card : order) spare[starts[(m_values[card] >> shift) & mask]++] = card;
-            order.swap(spare);
-        }
-    }
-
-private:
-    std::vector<std::uint32_t> m_values;
-    bool m_smallerFirst;
-    int m_least = std::numeric_limits<int>::max();
-    int m_most = std::numeric_limits<int>::min();
-};
-
-/// How far ahead of a pass over many cards the characters of their names are asked for, enough to cover the memory's
-/// delay; the cards themselves are asked for twice as far ahead, so that they are there by then.
-constexpr std::size_t kCardsAhead = 16;
-
-/// The texts that a sort by name compares, in the card itself.
-struct FullName {
-    std::string_view second;
-    std::string_view first;
-    std::string_view defId;
-
-    bool operator==(const FullName&) const = default;
-};
-
-struct FullNameHash {
-    std::size_t operator()(const FullName& name) const {
-        const std::hash<std::string_view> hash;
-        return (hash(name.second) * 31 + hash(name.first)) * 31 + hash(name.defId);
-    }
-};
-
-/// Each card's place among the distinct names, A to Z, gathered as the cards are read.
-class NameRanks {
-public:
-    explicit NameRanks(std::size_t count) { m_distinctIndex.reserve(count); }
-
-    void Add(const BrimItem& card) {
-        const FullName name{card.m_secondName, card.m_firstName, card.m_defId};
-        // The copies of a definition nearly always bear its names, so the name last found for a definition is tried
-        // first, which hashes one text rather than three.
-        int& last = m_lastByDefId.try_emplace(card.m_defId, -1).first->second;
-        if (last < 0 || FullName{m_distinct[last]->m_secondName, m_distinct[last]->m_firstName, card.m_defId} != name) {
-            const auto [found, isNew] = m_distinctByName.try_emplace(name, static_cast<int>(m_distinct.size()));
-            if (isNew) m_distinct.push_back(&card);
-            last = found->second;
-        }
-        m_distinctIndex.push_back(last);
-    }
-
-    /// Of the cards in the order added; equal for names that the culture orders alike.
-    std::vector<int> Ranks(const Engine::Culture& culture) const {
-        std::vector<int> order(m_distinct.size());
-        std::iota(order.begin(), order.end(), 0);
-        const auto compare = [&](int a, int b) { return NameComparison(culture, *m_distinct[a], *m_distinct[b]); };
-        std::ranges::stable_sort(order, [&](int a, int b) { return compare(a, b) < 0; });
-        std::vector<int> rankOfDistinct(m_distinct.size());
-        int rank = 0;
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            if (i > 0 && compare(order[i - 1], order[i]) != 0) ++rank;
-            rankOfDistinct[order[i]] = rank;
-        }
-
-        std::vector<int> ranks(m_distinctIndex.size());
-        for (std::size_t i = 0; i < ranks.size(); ++i) ranks[i] = rankOfDistinct[m_distinctIndex[i]];
-        return ranks;
-    }
-
-private:
-    std::unordered_map<FullName, int, FullNameHash> m_distinctByName;
-    std::unordered_map<std::string_view, int> m_lastByDefId;
-    std::vector<const BrimItem*> m_distinct;
-    std::vector<int> m_distinctIndex;
-};
-
-/// What GetPlayerPrice gives, for many cards at once.
-std::vector<int> PlayerPrices(const std::vector<const BrimItem*>& cards) {
+/// Buffers that the sorts of a thread use again, so that a sort over many cards writes to memory in use rather than
+/// to fresh pages.
+struct Scratch {
+    std::vector<const BrimItem*> cards;
     std::vector<int> prices;
-    prices.reserve(cards.size());
-    PlayerData::GetMarketplaceData()->OfferCache()->GetOffers(cards, [&](const MarketplaceOffer* offer) {
-        prices.push_back(offer ? offer->Cost().GetResourceAmount(eResourceType::credits) : -1);
+    std::vector<std::uint32_t> offerPlaces;
+    std::vector<int> order;
+    std::vector<int> spare;
+    std::vector<std::uint64_t> words;
+    std::vector<std::uint64_t> spareWords;
+    std::vector<std::uint32_t> values;
+};
+
+Scratch& ScratchOfThread() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+/// Sorts `order`, a list of card indices, by their values, which take `bits` bits, keeping the order of the cards
+/// alike: a few passes of a radix sort, as many as the values need.
+void SortByField(std::vector<int>& order, std::vector<int>& spare, const std::vector<std::uint32_t>& values, int bits) {
+    constexpr int kDigitBits = 11;
+    std::vector<int> starts;
+    for (int shift = 0; shift < bits; shift += kDigitBits) {
+        const int digitBits = std::min(kDigitBits, bits - shift);
+        const std::uint32_t mask = (1u << digitBits) - 1;
+        starts.assign((std::size_t{1} << digitBits) + 1, 0);
+        for (const int card : order) ++starts[((values[card] >> shift) & mask) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const int card : order) spare[starts[(values[card] >> shift) & mask]++] = card;
+        order.swap(spare);
+    }
+}
+
+/// Sorts the words by their bits from `low` up to `high`, keeping the order of those alike there: a pass of a radix
+/// sort for each digit.
+void SortWords(std::vector<std::uint64_t>& words, std::vector<std::uint64_t>& spare, int low, int high) {
+    constexpr int kDigitBits = 8;
+    spare.resize(words.size());
+    for (int shift = low; shift < high; shift += kDigitBits) {
+        const int digitBits = std::min(kDigitBits, high - shift);
+        const std::uint64_t mask = (std::uint64_t{1} << digitBits) - 1;
+        std::array<std::uint32_t, (1u << kDigitBits) + 1> starts{};
+        for (const std::uint64_t word : words) ++starts[((word >> shift) & mask) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const std::uint64_t word : words) spare[starts[(word >> shift) & mask]++] = word;
+        words.swap(spare);
+    }
+}
+
+/// What GetPlayerPrice gives, for many cards at once, whose places among the offers the table keeps.
+void PlayerPrices(const std::vector<const BrimItem*>& cards, const CardTable::Rows& rows, Scratch& scratch) {
+    const Engine::Handle<MarketplaceOfferCache> offers = PlayerData::GetMarketplaceData()->OfferCache();
+    rows.OfferPlaces(offers->Epoch(), MarketplaceOfferCache::kNoPlace, scratch.offerPlaces);
+    scratch.prices.clear();
+    offers->GetOffers(cards, scratch.offerPlaces, [&](const MarketplaceOffer* offer) {
+        scratch.prices.push_back(offer ? offer->Cost().GetResourceAmount(eResourceType::credits) : -1);
     });
-    return prices;
+    rows.KeepOfferPlaces(scratch.offerPlaces);
 }
 
 int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
@@ -180,44 +108,101 @@ int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
 
 }  // namespace
 
-std::vector<int> InventorySorter::Order(eSortFunction function, const std::vector<const BrimItem*>& cards) {
+std::vector<const BrimItem*>& InventorySorter::CardList(std::size_t count) {
+    std::vector<const BrimItem*>& cards = ScratchOfThread().cards;
+    cards.clear();
+    cards.reserve(count);
+    return cards;
+}
+
+const std::vector<int>& InventorySorter::Order(eSortFunction function, const std::vector<const BrimItem*>& cards) {
+    Scratch& scratch = ScratchOfThread();
     const bool ascending = IsAscending(function);
     const bool byName = PairOf(function) == PairOf(LastNameAscending);
-    const std::optional<eRating> rating =
-        ShowingSortLabelOnItems(function) ? std::optional(SortedRating(function)) : std::nullopt;
-    const std::vector<int> prices = IsByPrice(function) ? PlayerPrices(cards) : std::vector<int>();
+    const bool byPrice = IsByPrice(function);
+    // What the sort reads of the cards, side by side.
+    const CardTable::Rows rows(CardTable::OfThisThread(), std::span(cards));
+    if (byPrice) PlayerPrices(cards, rows, scratch);
+    const std::vector<int>* ratings =
+        ShowingSortLabelOnItems(function) ? &rows.Ratings(SortedRating(function)) : nullptr;
+    const std::vector<int>& ranks = rows.NameRanks(Engine::Culture::Current());
 
     // From the first to the last thing that the order goes by: the function's own key, for a sort by name the name
     // (A to Z when descending), then the stronger, the rarer, and A to Z; the cards alike in all of these keep the
-    // order given. Everything is read in one pass over the cards.
+    // order given. A tie-break that the key itself settles is left out: among cards alike in power, say, power
+    // breaks no tie.
     const std::size_t count = cards.size();
-    SortField key(count, ascending), name(count, !ascending), power(count, false), rarity(count, false),
-        alphabetical(count, true);
-    NameRanks names(count);
+    const bool byPower = PairOf(function) == PairOf(PowerAscending);
+    const bool byRarity = PairOf(function) == PairOf(RarityAscending);
+    const bool byLevel = PairOf(function) == PairOf(LevelAscending);
+    enum eField { Key, Name, Power, Rarity, Alphabetical, NumFields };
+    const std::array<bool, NumFields> smallerFirst = {ascending, !ascending, false, false, true};
+    const std::array<bool, NumFields> used = {byPrice || ratings || byPower || byRarity || byLevel, byName, !byPower,
+                                              !byRarity, !byName};
+    const auto valuesOf = [&](std::size_t i) {
+        const SortKeys& card = rows[i];
+        const int key = byPrice    ? scratch.prices[i]
+                        : ratings  ? (*ratings)[rows.Row(i)]
+                        : byPower  ? card.power
+                        : byRarity ? card.effectiveRarity
+                                   : card.level;
+        const int rank = ranks[card.name];
+        return std::array<int, NumFields>{key, rank, card.power, card.effectiveRarity, rank};
+    };
+    std::array<int, NumFields> least, most;
+    least.fill(std::numeric_limits<int>::max());
+    most.fill(std::numeric_limits<int>::min());
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 * kCardsAhead < count) {
-            cards[i + 2 * kCardsAhead]->Prefetch();
-            cards[i + 2 * kCardsAhead]->PrefetchNames();
-            if (rating) cards[i + 2 * kCardsAhead]->PrefetchRating(*rating);
+        const auto values = valuesOf(i);
+        for (int f = 0; f < NumFields; ++f) {
+            least[f] = std::min(least[f], values[f]);
+            most[f] = std::max(most[f], values[f]);
         }
-        if (i + kCardsAhead < count) cards[i + kCardsAhead]->PrefetchNameCharacters();
-        const BrimItem& card = *cards[i];
-        key.Set(i, !prices.empty() ? prices[i] : rating ? RatingOf(card, *rating) : KeyOf(function, card));
-        power.Set(i, card.TotalPower);
-        rarity.Set(i, EffectiveRarity(card));
-        names.Add(card);
     }
-    const std::vector<int> ranks = names.Ranks(Engine::Culture::Current());
-    for (std::size_t i = 0; i < count; ++i) {
-        if (byName) name.Set(i, ranks[i]);
-        alphabetical.Set(i, ranks[i]);
+    // Each field made unsigned and to start from 0, so that the smaller comes first; a field alike for all the cards
+    // takes no bits.
+    std::array<int, NumFields> fieldBits{};
+    const int indexBits = std::bit_width(count);
+    int bits = indexBits;
+    for (int f = 0; f < NumFields; ++f)
+        if (used[f] && least[f] < most[f])
+            bits += fieldBits[f] =
+                std::bit_width(static_cast<std::uint32_t>(most[f]) - static_cast<std::uint32_t>(least[f]));
+    const auto valueOf = [&](int f, int value) {
+        return smallerFirst[f] ? static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(least[f])
+                               : static_cast<std::uint32_t>(most[f]) - static_cast<std::uint32_t>(value);
+    };
+
+    std::vector<int>& order = scratch.order;
+    order.resize(count);
+    if (bits <= 64) {
+        // All the keys of a card and its place fit in one word, first things first, which one sort orders.
+        std::vector<std::uint64_t>& words = scratch.words;
+        words.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto values = valuesOf(i);
+            std::uint64_t word = 0;
+            for (int f = 0; f < NumFields; ++f)
+                if (fieldBits[f] > 0) word = word << fieldBits[f] | valueOf(f, values[f]);
+            words[i] = word << indexBits | i;
+        }
+        SortWords(words, scratch.spareWords, indexBits, bits);
+        const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
+        for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<int>(words[i] & indexMask);
+        return order;
     }
 
-    std::vector<int> order(count);
+    // Otherwise by one field at a time, from the last to the first, each sort keeping the order of the cards that it
+    // finds alike.
     std::iota(order.begin(), order.end(), 0);
-    std::vector<int> spare(count);
-    // Each sort keeps the order of the last among the cards that it finds alike, so the last thing goes first.
-    for (SortField* field : {&alphabetical, &rarity, &power, &name, &key}) field->Sort(order, spare);
+    scratch.spare.resize(count);
+    std::vector<std::uint32_t>& fieldValues = scratch.values;
+    fieldValues.resize(count);
+    for (int f = NumFields - 1; f >= 0; --f) {
+        if (fieldBits[f] == 0) continue;
+        for (std::size_t i = 0; i < count; ++i) fieldValues[i] = valueOf(f, valuesOf(i)[f]);
+        SortByField(order, scratch.spare, fieldValues, fieldBits[f]);
+    }
     return order;
 }
 
@@ -225,7 +210,7 @@ void InventorySorter::SortListingsBy(eSortFunction function, std::vector<Engine:
     if (function == PriceAscending) return KW::ListExtensions::SortAscending(listings, PriceOf);
     if (function == PriceDescending) return KW::ListExtensions::SortDescending(listings, PriceOf);
 
-    std::vector<const BrimItem*> cards;
+    std::vector<const BrimItem*>& cards = CardList(listings.size());
     for (const auto& listing : listings) cards.push_back(&*listing->m_item);
     Reorder(listings, Order(function, cards));
 }
@@ -245,7 +230,8 @@ bool InventorySorter::ShowingSortLabelOnItems(eSortFunction current) {
 
 int InventorySorter::GetSortRating(eSortFunction function, const BrimItem& card) {
     if (!ShowingSortLabelOnItems(function)) return -1;
-    return RatingOf(card, SortedRating(function));
+    return UpgradePlayerParams::Instance()->CalculateLevelRating(card, card.m_isBlueprint ? 0 : card.m_level,
+                                                                 SortedRating(function), true);
 }
 
 void InventorySorter::CreateOptionsList(bool includeInventoryOnly) {

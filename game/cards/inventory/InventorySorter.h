@@ -26,7 +26,7 @@ public:
 
     template <class Card>
     static void SortPlayersBy(eSortFunction function, std::vector<Engine::Ref<Card>>& visibleItems) {
-        std::vector<const BrimItem*> cards;
+        std::vector<const BrimItem*>& cards = CardList(visibleItems.size());
         for (const Engine::Ref<Card>& card : visibleItems) cards.push_back(&*card);
         Reorder(visibleItems, Order(function, cards));
     }
@@ -49,16 +49,22 @@ public:
     const std::vector<std::string>& CurrentSortOptions() const { return m_currentSortOptions; }
 
 private:
-    /// The indices of the cards, in sorted order.
-    static std::vector<int> Order(eSortFunction function, const std::vector<const BrimItem*>& cards);
+    /// This thread's list for Order, empty.
+    static std::vector<const BrimItem*>& CardList(std::size_t count);
+    /// The indices of the cards, in sorted order: a list of this thread's that the next sort uses again.
+    static const std::vector<int>& Order(eSortFunction function, const std::vector<const BrimItem*>& cards);
     static int SortScore(const std::string& option);
 
+    /// Puts each item where the order says.
     template <class T>
     static void Reorder(std::vector<T>& list, const std::vector<int>& order) {
-        std::vector<T> sorted;
+        // Into a list of this thread's that the last reorder left, which then keeps this one's memory for the next.
+        thread_local std::vector<T> sorted;
+        sorted.clear();
         sorted.reserve(order.size());
         for (int index : order) sorted.push_back(std::move(list[index]));
-        list = std::move(sorted);
+        list.swap(sorted);
+        sorted.clear();
     }
 
     std::vector<std::string> m_currentSortOptions;

@@ -5,6 +5,7 @@
 #include "engine/core/Text.h"
 #include "framework/core/Debug.h"
 #include "framework/server/GenericServerTransactionLogic.h"
+#include "game/cards/items/CardTable.h"
 #include "game/config/cards/CardEditionParams.h"
 #include "game/config/cards/UpgradePlayerParams.h"
 #include "game/config/client/ClientTweakParams.h"
@@ -208,6 +209,7 @@ void BrimItem::ApplyCalculatedPower() {
 
 void BrimItem::UpdateTotalPower() {
     TotalPower = m_upgradedPower + m_morphPower + (IsSynergyEnabled() ? m_synergyPower : 0);
+    if (CardTable* table = CardTable::IfAny()) table->UpdatePower(*this);
 }
 
 }  // namespace Brim

@@ -79,32 +79,16 @@ public:
     void ApplyCalculatedPower();
     void UpdateTotalPower();
 
-    // Ask the memory for what a pass over many cards reads of each, so that the card is there when the pass comes to
-    // it.
+    // Ask the memory for what a filter's pass over many cards reads of each, so that the card is there when the pass
+    // comes to it.
 
-    /// The numbers and flags, which every filter and sort reads.
+    /// The numbers and flags, which every filter reads.
     void Prefetch() const { __builtin_prefetch(&Role); }
     /// The texts that filters test.
     void PrefetchFilteredTexts() const { __builtin_prefetch(&m_cardVariant); }
-    /// The texts that sorts compare.
-    void PrefetchNames() const {
-        __builtin_prefetch(&m_defId);
-        __builtin_prefetch(&m_secondName);
-    }
-    /// The characters of those texts, which a long text keeps outside the card: to be asked for once the card is there.
-    void PrefetchNameCharacters() const {
-        __builtin_prefetch(m_defId.data());
-        __builtin_prefetch(m_firstName.data());
-        __builtin_prefetch(m_secondName.data());
-    }
-    /// The same for what one rating at a level is worked out from.
-    void PrefetchRating(eRating rating) const {
-        __builtin_prefetch(&m_baseRatings[static_cast<int>(rating)]);
-        __builtin_prefetch(&m_boostBonus[static_cast<int>(rating)]);
-    }
 
-    // What the filters and sorts read comes first, a cache line each: the numbers and flags, the texts that filters
-    // test, and those that sorts compare.
+    // What the filters read comes first, a cache line each: the numbers and flags, and the texts that filters test.
+    // The sorts read a table of the cards' keys instead (see CardTable).
 
     alignas(kCacheLine) eRole Role = eRole::None;
     Engine::Dictionary Data;  ///< The object that the card was last read from; roster filters test its keys.
@@ -125,7 +109,7 @@ public:
     bool m_isBoostActive = false;
     alignas(kCacheLine) std::string m_cardVariant;
     std::string m_timeFilter;
-    alignas(kCacheLine) std::string m_defId;
+    std::string m_defId;
     std::string m_firstName;
     std::string m_secondName;
 

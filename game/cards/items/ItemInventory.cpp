@@ -6,11 +6,18 @@
 #include "framework/server/ServerTransactionController.h"
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/CardTable.h"
 
 namespace Brim {
 
 template <class T>
 ItemInventory<T>::ItemInventory(std::string itemName) : m_itemName(std::move(itemName)) {}
+
+template <class T>
+ItemInventory<T>::~ItemInventory() {
+    if (CardTable* table = m_itemName.empty() ? nullptr : CardTable::IfAny())
+        for (const auto& item : m_items) table->Remove(*item);
+}
 
 template <class T>
 void ItemInventory<T>::OnCreated() {
@@ -41,8 +48,17 @@ void ItemInventory<T>::SerialiseItem(KW::DictReader& reader) {
     const auto id = reader.Read<std::string>("id");
     const auto held = m_itemsDictionary.find(id);
     const Engine::Ref<T> item = held == m_itemsDictionary.end() ? Engine::Make<T>() : held->second;
-    item->Serialise(reader);
-    if (m_itemsDictionary.emplace(id, item).second) m_items.push_back(item);
+    {
+        // A card held already has changed even when reading it fails half-way.
+        const Engine::ScopeGuard keep([&] {
+            if (!m_itemName.empty() && held != m_itemsDictionary.end()) CardTable::OfThisThread().Update(*item);
+        });
+        item->Serialise(reader);
+    }
+    if (m_itemsDictionary.emplace(id, item).second) {
+        m_items.push_back(item);
+        if (!m_itemName.empty()) CardTable::OfThisThread().Update(*item);
+    }
     ItemUpdatedEvents.Raise(item);
 }
 
@@ -75,6 +91,7 @@ void ItemInventory<T>::DeleteItems(const std::string& json) {
         const auto removed = m_itemsDictionary.extract(id);
         if (!removed) continue;
         std::erase(m_items, removed.mapped());
+        if (!m_itemName.empty()) CardTable::OfThisThread().Remove(*removed.mapped());
         ItemUpdatedEvents.Raise(removed.mapped());
     }
     UpdatedEvents.Raise();
@@ -82,6 +99,8 @@ void ItemInventory<T>::DeleteItems(const std::string& json) {
 
 template <class T>
 void ItemInventory<T>::ClearAllItems() {
+    if (CardTable* table = m_itemName.empty() ? nullptr : CardTable::IfAny())
+        for (const auto& item : m_items) table->Remove(*item);
     m_items.clear();
     m_itemsDictionary.clear();
     UpdatedEvents.Raise();

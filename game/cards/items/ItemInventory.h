@@ -15,13 +15,15 @@ namespace Brim {
 /// The items of one kind that the player owns, kept in step with the server by four client commands that carry the
 /// inventory's name: `Make<ItemInventory<BrimPlayerItem>>("BrimPlayer")` answers "setBrimPlayerItems",
 /// "setBrimPlayerItem", "deleteBrimPlayerItems" and "clearAllBrimPlayerItems". Any failed request empties it.
-/// T is BrimPlayerItem or BrimBlueprintItem.
+/// One that answers commands keeps the rows of its items in this thread's CardTable. T is BrimPlayerItem or
+/// BrimBlueprintItem.
 template <class T>
 class ItemInventory : public Engine::Object {
 public:
     /// Without a name it answers no commands: for the server, which has no connection to listen to.
     ItemInventory() = default;
     explicit ItemInventory(std::string itemName);
+    ~ItemInventory() override;
 
     /// Empty when there is none.
     Engine::Ref<T> FindItem(const std::string& id) const;

@@ -27,6 +27,12 @@ public:
 
     explicit MarketplaceOffer(std::string itemId) : ItemId(std::move(itemId)) {}
 
+    /// Asks the memory for what a sort by price reads.
+    void Prefetch() const {
+        __builtin_prefetch(&State);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_cost) + sizeof m_cost - 1);
+    }
+
     const std::optional<MarketplaceOfferData>& OfferData() const { return m_offerData; }
     /// None without a quote.
     std::optional<std::string> OfferId() const;
@@ -43,16 +49,22 @@ public:
     void SetUpdating() { State = eState::Updating; }
     void SetPending();
 
-    const std::string ItemId;
-    float ZelkToUsdRate = 0;
+    // What a sort by price reads of each offer comes first, side by side: its state, its times and its cost.
+
     eState State = eState::Updating;
     double Ts = 0;                     ///< Of the last answer, in synced seconds.
     double NextEligibleRequestTs = 0;  ///< The card is not asked for again before then. 0 until it is worked out.
-    bool Locked = false;               ///< Ignores every later answer.
+
+private:
+    ResourceCollection m_cost;
+
+public:
+    const std::string ItemId;
+    float ZelkToUsdRate = 0;
+    bool Locked = false;  ///< Ignores every later answer.
 
 private:
     std::optional<MarketplaceOfferData> m_offerData;
-    ResourceCollection m_cost;
     ResourceCollection m_fee;
 };
 

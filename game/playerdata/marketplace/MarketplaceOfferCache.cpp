@@ -1,6 +1,7 @@
 #include "game/playerdata/marketplace/MarketplaceOfferCache.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Time.h"
 #include "framework/core/SyncedTime.h"
@@ -16,6 +17,8 @@ using eState = MarketplaceOffer::eState;
 
 /// How far ahead of a pass over many cards their ids are asked for: enough to cover the memory's delay.
 constexpr std::size_t kItemsAhead = 16;
+
+std::atomic<std::uint64_t> g_lastEpoch = 0;
 
 /// Whether to ask for the offer again. One whose answer has gone stale starts updating.
 bool PrepareUpdate(MarketplaceOffer& offer, const MarketplaceParams& params, double now) {
@@ -34,6 +37,8 @@ bool PrepareUpdate(MarketplaceOffer& offer, const MarketplaceParams& params, dou
 
 }  // namespace
 
+MarketplaceOfferCache::MarketplaceOfferCache() : m_epoch(++g_lastEpoch) {}
+
 Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::GetOffer(const BrimItem& item) {
     return item.ID().empty() ? nullptr : QueueItemOffer(item.ID());
 }
@@ -45,27 +50,41 @@ Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::QueueItemOffer(const std::s
     return &offer;
 }
 
-void MarketplaceOfferCache::GetOffers(std::span<const BrimItem* const> items,
+void MarketplaceOfferCache::GetOffers(std::span<const BrimItem* const> items, std::span<std::uint32_t> places,
                                       Engine::FunctionRef<void(const MarketplaceOffer*)> visit) {
-    // The ids are copied side by side first, in a pass over the cards alone, so that the searches do not wait on the
-    // cards' memory.
-    std::string ids;
-    std::vector<std::pair<std::uint32_t, std::size_t>> endsAndHashes(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + kItemsAhead < items.size()) __builtin_prefetch(&items[i + kItemsAhead]->ID());
-        const std::string& id = items[i]->ID();
-        ids += id;
-        endsAndHashes[i] = {static_cast<std::uint32_t>(ids.size()), m_marketplaceOffers.hash_function()(id)};
-    }
     const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    const Engine::Handle<MarketplaceParams> params = MarketplaceParams::Instance();
     bool asks = false;
-    std::size_t start = 0;
-    for (const auto& [end, hash] : endsAndHashes) {
-        const std::string_view id(ids.data() + start, end - start);
-        start = end;
-        visit(id.empty() ? nullptr : &Queue(id, hash, now, asks));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (places[i] == kNoPlace) {
+            const std::string& id = items[i]->ID();
+            if (id.empty()) {
+                visit(nullptr);
+                continue;
+            }
+            const MarketplaceOffer& offer = Queue(id, now, asks);
+            places[i] = static_cast<std::uint32_t>(m_marketplaceOffers.find(id) - m_marketplaceOffers.begin());
+            visit(&offer);
+            continue;
+        }
+        if (i + kItemsAhead < items.size() && places[i + kItemsAhead] != kNoPlace)
+            m_marketplaceOffers.values_container()[places[i + kItemsAhead]].second.offer.Get()->Prefetch();
+        visit(&Queue(places[i], *params, now, asks));
     }
     if (asks) ScheduleSending();
+}
+
+MarketplaceOffer& MarketplaceOfferCache::Queue(std::size_t place, const MarketplaceParams& params, double now,
+                                               bool& asks) {
+    auto found = m_marketplaceOffers.nth(place);
+    Entry& entry = found.value();
+    if (!PrepareUpdate(*entry.offer, params, now)) return *entry.offer;
+    asks = true;
+    if (!entry.isQueued) {
+        entry.isQueued = true;
+        m_pendingItems.push_back(found->first);
+    }
+    return *entry.offer;
 }
 
 MarketplaceOffer& MarketplaceOfferCache::Queue(std::string_view itemId, std::size_t hash, double now, bool& asks) {
@@ -164,6 +183,7 @@ void MarketplaceOfferCache::RefreshPrices() {
 }
 
 void MarketplaceOfferCache::Clear() {
+    m_epoch = ++g_lastEpoch;
     m_sendQueuedItemsCoroutine.Stop();
     m_pendingItems.clear();
     m_marketplaceOffers.clear();

@@ -2,6 +2,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,16 +16,25 @@ namespace Brim {
 
 class BrimItem;
 class GetMarketplaceQuickSellOffersLogic;
+class MarketplaceParams;
 
 /// The quick-sell offers for the player's cards. Asking is cheap: cards whose answer is missing or stale are queued,
 /// and go to the server in batches, one request at a time.
 class MarketplaceOfferCache : public Engine::Object {
 public:
+    MarketplaceOfferCache();
+
     /// Empty for a card that nobody owns.
     Engine::Ref<MarketplaceOffer> GetOffer(const BrimItem& item);
     Engine::Ref<MarketplaceOffer> QueueItemOffer(const std::string& itemId);
     /// The same for many cards at once, as a sort by price asks: `visit` sees each card's offer in turn, or null.
-    void GetOffers(std::span<const BrimItem* const> items, Engine::FunctionRef<void(const MarketplaceOffer*)> visit);
+    /// `places` holds each card's place among the offers, kept from an earlier call under the same Epoch, or kNoPlace;
+    /// the places not known are filled in. A card's id must not change while its place is kept.
+    void GetOffers(std::span<const BrimItem* const> items, std::span<std::uint32_t> places,
+                   Engine::FunctionRef<void(const MarketplaceOffer*)> visit);
+    static constexpr std::uint32_t kNoPlace = ~std::uint32_t{0};
+    /// Changes whenever the places of the offers do, and is never the same for two caches.
+    std::uint64_t Epoch() const { return m_epoch; }
     void PreFetchOffers(const std::vector<Engine::Ref<BrimItem>>& items);
     /// Takes the card out of the queue. A request that has been sent runs on.
     void CancelOffer(const BrimItem& item);
@@ -42,6 +52,8 @@ private:
     /// Finds or makes the card's offer, and queues the card if its answer is missing or stale, which sets `asks`.
     /// `now` is in synced seconds.
     MarketplaceOffer& Queue(std::string_view itemId, std::size_t hash, double now, bool& asks);
+    /// The same for the entry at this place.
+    MarketplaceOffer& Queue(std::size_t place, const MarketplaceParams& params, double now, bool& asks);
     MarketplaceOffer& Queue(const std::string& itemId, double now, bool& asks) {
         return Queue(itemId, m_marketplaceOffers.hash_function()(itemId), now, asks);
     }
@@ -70,6 +82,7 @@ private:
     std::vector<std::string> m_pendingItems;
     Engine::RoutineHandle m_sendQueuedItemsCoroutine;
     double m_lastRequestTime = 0;  ///< The real time at which a card was last queued.
+    std::uint64_t m_epoch;
 };
 
 }  // namespace Brim

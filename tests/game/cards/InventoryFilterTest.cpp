@@ -127,61 +127,82 @@ TEST_F(Inventory, KeysFarApartAndBelowZeroSortInOrder) {
     }
 }
 
-TEST_F(Inventory, EverySortKeepsItsOrderOverManyCards) {
-    // Cards with few values each, so that every tie-break is reached, against the order as the sorts promise it.
-    std::uint32_t seed = 7;
-    const auto next = [&](std::uint32_t count) { return (seed = seed * 1103515245 + 12345) / 65536 % count; };
-    constexpr const char* kRarities[] = {"common", "rare", "epic", "legendary", "orvane"};
-    for (int i = 0; i < 150; ++i) {
-        const std::string name(1, static_cast<char>('a' + next(6)));
-        const int number = static_cast<int>(next(4)), edition = static_cast<int>(next(2));
-        const int level = static_cast<int>(next(3)), speed = static_cast<int>(next(3)),
-                  grip = static_cast<int>(next(60));
-        AddCard("n" + std::to_string(i), "WR", 60 + number * 900,
-                {{"rarity", kRarities[next(5)]},
-                 {"player_edition", 1 + edition},
-                 {"level", level},
-                 {"def_id", "d" + std::to_string(next(20))},
-                 {"last_name", name},
-                 {"first_name", next(2) ? "x" : "y"},
-                 {"speed_rating", 50 + speed},
-                 {"catch_rating", 40 + grip}});
+/// Cards with few values each, so that every tie-break is reached.
+class ManyCards : public Inventory {
+protected:
+    void AddCards(int count, const std::string& prefix) {
+        constexpr const char* kRarities[] = {"common", "rare", "epic", "legendary", "orvane"};
+        for (int i = 0; i < count; ++i) {
+            const std::string name(1, static_cast<char>('a' + Next(6)));
+            const int number = Next(4), edition = Next(2);
+            const int level = Next(3), speed = Next(3), grip = Next(60);
+            AddCard(prefix + std::to_string(i), "WR", 60 + number * 900,
+                    {{"rarity", kRarities[Next(5)]},
+                     {"player_edition", 1 + edition},
+                     {"level", level},
+                     {"def_id", "d" + std::to_string(Next(20))},
+                     {"last_name", name},
+                     {"first_name", Next(2) ? "x" : "y"},
+                     {"speed_rating", 50 + speed},
+                     {"catch_rating", 40 + grip}});
+        }
     }
+
+    int Next(std::size_t count) { return static_cast<int>((m_seed = m_seed * 1103515245 + 12345) / 65536 % count); }
+
+    std::uint32_t m_seed = 7;
+};
+
+TEST_F(ManyCards, EverySortKeepsItsOrder) {
+    AddCards(150, "n");
     const Engine::Culture culture = Engine::Culture::Current();
     const auto nameOrder = [&](const BrimItem& a, const BrimItem& b) {
         for (const auto text : {&BrimItem::m_secondName, &BrimItem::m_firstName, &BrimItem::m_defId})
             if (const int order = culture.Compare(a.*text, b.*text)) return order;
         return 0;
     };
-    for (const auto function : {PowerDescending, PowerAscending, RarityDescending, LevelAscending, SpeedDescending,
-                                CatchAscending, LastNameDescending, LastNameAscending, PriceDescending}) {
-        const bool ascending = static_cast<int>(function) % 2 == 1;
-        const auto key = [&](const BrimItem& card) {
-            switch (function) {
-                case PowerDescending:
-                case PowerAscending: return card.TotalPower;
-                case RarityDescending: return InventorySorter::EffectiveRarity(card);
-                case LevelAscending: return card.m_level;
-                case PriceDescending: return InventorySorter::GetPlayerPrice(card);
-                case LastNameDescending:
-                case LastNameAscending: return 0;
-                default: return InventorySorter::GetSortRating(function, card);
-            }
-        };
-        const bool byName = function == LastNameDescending || function == LastNameAscending;
-        auto expected = PlayerData::GetRoster()->Items();
-        std::ranges::stable_sort(expected, [&](const auto& x, const auto& y) {
-            if (key(*x) != key(*y)) return (key(*x) < key(*y)) == ascending;
-            if (const int order = nameOrder(*x, *y); byName && order != 0) return (order > 0) == ascending;
-            if (x->TotalPower != y->TotalPower) return x->TotalPower > y->TotalPower;
-            const int rarityX = InventorySorter::EffectiveRarity(*x), rarityY = InventorySorter::EffectiveRarity(*y);
-            if (rarityX != rarityY) return rarityX > rarityY;
-            return nameOrder(*x, *y) < 0;
-        });
-        auto cards = PlayerData::GetRoster()->Items();
-        InventorySorter::SortPlayersBy(function, cards);
-        EXPECT_EQ(Ids(cards), Ids(expected)) << Engine::EnumName(function);
-    }
+    const auto expectSorted = [&](const std::string& when) {
+        for (const auto function : {PowerDescending, PowerAscending, RarityDescending, LevelAscending, SpeedDescending,
+                                    CatchAscending, LastNameDescending, LastNameAscending, PriceDescending}) {
+            const bool ascending = static_cast<int>(function) % 2 == 1;
+            const auto key = [&](const BrimItem& card) {
+                switch (function) {
+                    case PowerDescending:
+                    case PowerAscending: return card.TotalPower;
+                    case RarityDescending: return InventorySorter::EffectiveRarity(card);
+                    case LevelAscending: return card.m_level;
+                    case PriceDescending: return InventorySorter::GetPlayerPrice(card);
+                    case LastNameDescending:
+                    case LastNameAscending: return 0;
+                    default: return InventorySorter::GetSortRating(function, card);
+                }
+            };
+            const bool byName = function == LastNameDescending || function == LastNameAscending;
+            auto expected = PlayerData::GetRoster()->Items();
+            std::ranges::stable_sort(expected, [&](const auto& x, const auto& y) {
+                if (key(*x) != key(*y)) return (key(*x) < key(*y)) == ascending;
+                if (const int order = nameOrder(*x, *y); byName && order != 0) return (order > 0) == ascending;
+                if (x->TotalPower != y->TotalPower) return x->TotalPower > y->TotalPower;
+                const int rarityX = InventorySorter::EffectiveRarity(*x),
+                          rarityY = InventorySorter::EffectiveRarity(*y);
+                if (rarityX != rarityY) return rarityX > rarityY;
+                return nameOrder(*x, *y) < 0;
+            });
+            auto cards = PlayerData::GetRoster()->Items();
+            InventorySorter::SortPlayersBy(function, cards);
+            EXPECT_EQ(Ids(cards), Ids(expected)) << Engine::EnumName(function) << " " << when;
+        }
+    };
+    expectSorted("at first");
+
+    // Cards read again, cards removed, and a power worked out again, each after the cards have been sorted.
+    m_seed = 11;
+    AddCards(40, "n");
+    Command("deleteBrimPlayerItems", R"({"ids": ["n3", "n60", "Bo"]})");
+    const auto changed = PlayerData::GetRoster()->FindItem("n90");
+    changed->CalculatedUpgradedPower = 4000;
+    changed->ApplyCalculatedPower();
+    expectSorted("after changes");
 }
 
 TEST_F(Inventory, APriceSortAsksForEachOfferOnceAndOrdersByTheQuotes) {

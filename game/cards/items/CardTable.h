@@ -1,0 +1,135 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "game/cards/items/BrimItem.h"
+
+namespace Engine {
+class Culture;
+}
+
+namespace Brim {
+
+/// What every sort of the collection reads of a card, copied out of it.
+struct SortKeys {
+    int power = 0;            ///< TotalPower.
+    int level = 0;            ///< 0 for a blueprint.
+    std::uint32_t name = 0;   ///< The card's second and first names and definition, among those the table has seen.
+    int effectiveRarity = 0;  ///< Base cards count as common.
+};
+
+/// The keys of many cards side by side, so that a sort over thousands of cards reads a few compact rows rather than
+/// each card and what it points to. The player's inventories keep a row for each of their
+/// cards, read again whenever the card is, and a card's power is copied again whenever it is worked out again; the
+/// ratings at a card's level, which few sorts need, are worked out the first time that one is asked for after the card
+/// or the game data changes. Any other card gets a row for the length of one pass. Each thread has a table of its own.
+class CardTable {
+public:
+    using eRating = BrimItem::eRating;
+
+    /// This thread's table, made on first use.
+    static CardTable& OfThisThread();
+    /// Empty while this thread has none.
+    static CardTable* IfAny();
+
+    /// Adds the card's row, or reads the card again into it.
+    void Update(const BrimItem& card);
+    /// Copies the card's power again, if it has a row.
+    void UpdatePower(const BrimItem& card);
+    void Remove(const BrimItem& card);
+
+    /// The rows of a list of cards, in its order, for the length of one pass. The table must not change meanwhile.
+    class Rows {
+    public:
+        Rows(CardTable& table, std::span<const BrimItem* const> cards) : Rows(table, cards.size()) {
+            for (const BrimItem* card : cards) Add(card);
+        }
+        Rows(const Rows&) = delete;
+        ~Rows();
+
+        std::size_t Size() const { return m_rows.size(); }
+        const SortKeys& operator[](std::size_t i) const { return m_table.m_keys[m_rows[i]]; }
+        /// The card's place in the table, as in what Ratings and NameRanks give.
+        std::uint32_t Row(std::size_t i) const { return m_rows[i]; }
+        /// Each row's rating at its card's level, worked out for these cards where it is not known.
+        const std::vector<int>& Ratings(eRating rating) const;
+        /// Each card's place among the offers of a cache, kept in the table under the cache's epoch; those not known
+        /// are marked `unknown`. Give them back with KeepOfferPlaces, once filled in.
+        void OfferPlaces(std::uint64_t epoch, std::uint32_t unknown, std::vector<std::uint32_t>& places) const;
+        void KeepOfferPlaces(const std::vector<std::uint32_t>& places) const;
+        /// By SortKeys::name: equal for names that the culture orders alike, smaller for the name that comes first
+        /// from A to Z by second name, first name and definition.
+        const std::vector<int>& NameRanks(const Engine::Culture& culture) const;
+
+    private:
+        Rows(CardTable& table, std::size_t count);
+        void Add(const BrimItem* card) {
+            // A list is most often the cards of one inventory, or some of them, in the order that they were added.
+            if (m_next < m_kept && m_table.m_cards[m_next] == card) {
+                m_rows.push_back(static_cast<std::uint32_t>(m_next++));
+            } else {
+                AddFound(card);
+            }
+        }
+        void AddFound(const BrimItem* card);
+
+        CardTable& m_table;
+        std::vector<std::uint32_t> m_rows;
+        std::size_t m_kept;  ///< The rows from here on are the list's own, and go with it.
+        std::size_t m_next = 0;
+    };
+
+private:
+    /// The texts that a sort by name compares.
+    struct FullName {
+        std::string second;
+        std::string first;
+        std::string defId;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    using TextNumbers = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
+
+    SortKeys Read(const BrimItem& card);
+    std::uint32_t Add(const BrimItem& card);
+    /// Moves the last row into this one's place.
+    void RemoveRow(std::uint32_t row);
+    std::uint32_t NameNumber(const BrimItem& card);
+    /// Whether the ratings worked out so far still hold for the game data.
+    void CheckGameData();
+
+    std::vector<SortKeys> m_keys;
+    std::vector<const BrimItem*> m_cards;  ///< The card of each row.
+    /// By rating, then by row; valid where `m_hasRating` says so.
+    std::array<std::vector<int>, BrimItem::kNumRatings> m_ratings;
+    std::array<std::vector<bool>, BrimItem::kNumRatings> m_hasRating;
+    std::unordered_map<const BrimItem*, std::uint32_t> m_rowOf;
+
+    /// By the three texts of a name, each after its length.
+    TextNumbers m_nameNumbers;
+    std::vector<FullName> m_names;
+    /// The ranks of m_names under the culture named, while their number stays.
+    std::vector<int> m_nameRanks;
+    std::string m_rankedCulture;
+    /// The ranks of the names of one short list alone.
+    std::vector<int> m_listNameRanks;
+
+    /// What the ratings were worked out from.
+    std::array<std::uint64_t, 4> m_gameData{};
+    /// By row: the card's place among the offers of the cache of this epoch.
+    std::vector<std::uint32_t> m_offerPlaces;
+    std::uint64_t m_offerEpoch = 0;
+    std::uint32_t m_unknownPlace = ~std::uint32_t{0};
+    /// Lists of rows that have served, kept so that the next pass writes to memory already in use.
+    std::vector<std::vector<std::uint32_t>> m_spareRows;
+};
+
+}  // namespace Brim

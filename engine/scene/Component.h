@@ -20,7 +20,7 @@ public:
     ~Component() override;
 
     const Handle<SceneObject>& GetSceneObject() const { return m_object; }
-    const Handle<Transform>& GetTransform() const { return m_object->GetTransform(); }
+    const Handle<Transform>& GetTransform() const { return m_transform; }
     /// The object's name.
     const std::string& GetName() const { return m_object->Name(); }
 
@@ -105,6 +105,8 @@ private:
     };
 
     Handle<SceneObject> m_object;
+    /// The object's, which it keeps for its whole life: kept here too, since so much asks for it.
+    Handle<Transform> m_transform;
     std::vector<RoutineHandle> m_routines;
     UpdateState m_updates[UpdateCount];
     bool m_enabled = true;

@@ -24,6 +24,7 @@ Handle<SceneObject> SceneObject::Create(std::string name, const Ref<Transform>& 
     object->m_transform = transform;
     object->m_components.push_back(transform);
     transform->m_object = object;
+    transform->m_transform = transform;
     World::Instance().Own(object);
     transform->Link(parent, scene ? scene : Scenes::Active());
     transform->OnParentSet();
@@ -130,6 +131,7 @@ void SceneObject::Attach(const Ref<Component>& component) {
     if (component.Is<Transform>()) throw std::invalid_argument("An object is given its transform when it is made");
     AddRequirements(*component);
     component->m_object = this;
+    component->m_transform = m_transform;
     m_components.push_back(component);
     m_memo = {};
     component->WakeIfDue();

@@ -1,6 +1,7 @@
 #include "game/cards/inventory/BaseFilter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Text.h"
 #include "engine/platform/Culture.h"
@@ -134,8 +135,10 @@ BaseFilter::Cards<T> BaseFilter::Apply(const Cards<T>& items, std::string_view s
     const bool readsTexts = std::ranges::any_of(rules, &FilterGroup::Rule::ReadsTexts);
 
     // The cards are tested first and passed on after, so that only those passed on are asked for their life token,
-    // which passing a card on counts on.
-    std::vector<std::size_t> passing;
+    // which passing a card on counts on. The places of those that pass go to a list that this thread keeps for the
+    // next pass, so that a pass over many cards writes to memory already in use.
+    thread_local std::vector<std::uint32_t> passing;
+    passing.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i + kCardsAhead < items.size()) {
             // Through the pointer: the reference's own arrow would wait for the card's life token.
@@ -146,7 +149,7 @@ BaseFilter::Cards<T> BaseFilter::Apply(const Cards<T>& items, std::string_view s
         const T& item = *items[i];
         if (std::ranges::all_of(rules, [&](const FilterGroup::Rule& rule) { return rule.Passes(item); }) &&
             (search.empty() || Engine::Contains(culture.ToLower(item.m_name), search)))
-            passing.push_back(i);
+            passing.push_back(static_cast<std::uint32_t>(i));
     }
     Cards<T> passed;
     passed.reserve(passing.size());

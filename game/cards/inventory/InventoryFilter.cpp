@@ -1,6 +1,7 @@
 #include "game/cards/inventory/InventoryFilter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 
@@ -38,6 +39,53 @@ template <class Property, class T>
 Predicate Has(Property property, T value) {
     return [=](const BrimItem& card) { return std::invoke(property, card) == value; };
 }
+
+/// The copies to keep, found by their addresses in a table of a few times their number, so that a card is judged in
+/// one or two looks rather than a search of many steps, each a guess that a pass over thousands of cards often loses.
+class Keepers {
+public:
+    void Add(Ref<BrimItem> card) {
+        m_cards.push_back(std::move(card));
+        if (m_cards.size() * kSpread > m_slots.size()) Rehash();
+        Insert(m_cards.back().Get());
+    }
+    bool Holds(const BrimItem& card) const {
+        if (m_slots.empty()) return false;
+        for (std::size_t slot = SlotOf(&card);; slot = (slot + 1) & m_mask) {
+            if (m_slots[slot] == &card) return true;
+            if (!m_slots[slot]) return false;
+        }
+    }
+
+private:
+    static constexpr std::size_t kSpread = 4;
+
+    std::size_t SlotOf(const BrimItem* card) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(card) >> 4) * 0x9E3779B97F4A7C15u >>
+                                        m_shift) &
+               m_mask;
+    }
+    void Insert(const BrimItem* card) {
+        std::size_t slot = SlotOf(card);
+        while (m_slots[slot]) slot = (slot + 1) & m_mask;
+        m_slots[slot] = card;
+    }
+    void Rehash() {
+        std::size_t size = 16;
+        int bits = 4;
+        while (size < m_cards.size() * kSpread * 2) size *= 2, ++bits;
+        m_slots.assign(size, nullptr);
+        m_mask = size - 1;
+        m_shift = 64 - bits;
+        for (std::size_t i = 0; i + 1 < m_cards.size(); ++i) Insert(m_cards[i].Get());
+    }
+
+    /// They are kept alive, so that no other card takes the address of one.
+    std::vector<Ref<BrimItem>> m_cards;
+    std::vector<const BrimItem*> m_slots;
+    std::size_t m_mask = 0;
+    int m_shift = 64;
+};
 
 /// Newest first.
 std::vector<CardEditionParams::CardEditionDefinition> SpecialEditions() {
@@ -170,13 +218,10 @@ void InventoryFilter::AddCollectionFilter() {
     std::unordered_map<std::string, Cards<BrimItem>> copiesByDefId;
     for (const auto& card : PlayerData::GetRoster()->Items()) copiesByDefId[card->m_defId].push_back(card);
     for (const auto& card : PlayerData::GetBlueprints()->Items()) copiesByDefId[card->m_defId].push_back(card);
-    const auto keepers = std::make_shared<Cards<BrimItem>>();
-    for (const auto& [defId, copies] : copiesByDefId) keepers->push_back(CopyToKeep(copies));
-    std::ranges::sort(*keepers, std::less{}, &Ref<BrimItem>::Get);
+    const auto keepers = std::make_shared<Keepers>();
+    for (const auto& [defId, copies] : copiesByDefId) keepers->Add(CopyToKeep(copies));
 
-    const auto isUnique = [keepers](const BrimItem& card) {
-        return std::ranges::binary_search(*keepers, &card, std::less{}, &Ref<BrimItem>::Get);
-    };
+    const auto isUnique = [keepers](const BrimItem& card) { return keepers->Holds(card); };
     Add(RadioButton(eFilterType::Collection, "Unique", Has(isUnique, true)));
     Add(RadioButton(eFilterType::Collection, "Duplicate", Has(isUnique, false)));
 }

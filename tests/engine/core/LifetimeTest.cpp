@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include "engine/core/Enum.h"
 #include "engine/core/Event.h"
 #include "tests/support/engine/EngineTest.h"
@@ -83,6 +86,34 @@ TEST_F(Lifetime, AListenerMayDestroyTheEvent) {
     event->Add(&listener, &Listener::Greet);
     event->Raise(1);
     EXPECT_EQ(listener.calls, 0);
+}
+
+TEST_F(Lifetime, ObjectsMadeAndDroppedOnManyThreadsAtOnceEachKeepALifeOfTheirOwn) {
+    constexpr int kThreads = 4, kRounds = 50, kObjects = 200;
+    std::atomic<int> faults = 0;
+    const auto work = [&] {
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<Ref<Listener>> made;
+            std::vector<Handle<Listener>> watched;
+            for (int i = 0; i < kObjects; ++i) {
+                made.push_back(Make<Listener>());
+                made.back()->calls = i;
+                watched.emplace_back(made.back());
+            }
+            // Every other one goes, the rest must still be themselves.
+            for (int i = 0; i < kObjects; i += 2) made[i] = nullptr;
+            for (int i = 0; i < kObjects; ++i) {
+                const bool kept = i % 2 == 1;
+                if (static_cast<bool>(watched[i]) != kept || (kept && watched[i].Get() != made[i].Get()) ||
+                    (kept && made[i]->calls != i))
+                    ++faults;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) threads.emplace_back(work);
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(faults, 0);
 }
 
 ENGINE_ENUM(eFlags, None = -1, Zero, A = 1 << 2, B = 0x10, Both = A | B, Next);

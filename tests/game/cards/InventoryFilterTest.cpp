@@ -1,5 +1,7 @@
 #include "game/cards/inventory/InventoryFilter.h"
 
+#include <map>
+
 #include "engine/platform/Culture.h"
 #include "engine/scene/Transform.h"
 #include "framework/presentation/localisation/LocalizationInit.h"
@@ -203,6 +205,36 @@ TEST_F(ManyCards, EverySortKeepsItsOrder) {
     changed->CalculatedUpgradedPower = 4000;
     changed->ApplyCalculatedPower();
     expectSorted("after changes");
+}
+
+TEST_F(ManyCards, EachFilterPassesTheCardsThatItFindsWhateverPassedBefore) {
+    AddCards(150, "n");
+    const auto expected = [&](eFilterType type, const std::string& value) {
+        std::map<std::string, BaseFilter::Cards<BrimItem>> copies;
+        for (const auto& card : PlayerData::GetRoster()->Items()) copies[card->m_defId].push_back(card);
+        BaseFilter::Cards<BrimItem> cards;
+        for (const auto& card : PlayerData::GetRoster()->Items()) {
+            const bool unique = BaseFilter::CopyToKeep(copies[card->m_defId]) == card;
+            if (type == eFilterType::Collection
+                    ? unique == (value == "Unique")
+                    : InventorySorter::EffectiveRarity(*card) == static_cast<int>(BrimItem::eRarity::epic))
+                cards.push_back(card);
+        }
+        return Ids(cards);
+    };
+    // Many pass, then few, then many of fewer cards: none of an earlier pass may stay, nor a card that has gone.
+    const std::pair<eFilterType, std::string> cases[] = {
+        {eFilterType::Collection, "Duplicate"}, {eFilterType::Collection, "Unique"}, {eFilterType::Rarity, "epic"}};
+    for (const std::string when : {"at first", "after some have gone"}) {
+        m_filter.Init();
+        for (const auto& [type, value] : cases) {
+            m_filter.ClearSelectedFilters();
+            Select(type, value);
+            m_filter.SavePendingFilters();
+            EXPECT_EQ(Shown(), expected(type, value)) << value << " " << when;
+        }
+        Command("deleteBrimPlayerItems", R"({"ids": ["n0", "n1", "n2", "n40", "n41", "n77", "n149", "Al"]})");
+    }
 }
 
 TEST_F(Inventory, APriceSortAsksForEachOfferOnceAndOrdersByTheQuotes) {

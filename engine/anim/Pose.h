@@ -18,8 +18,10 @@ struct ClipSample {
     float weight = 1;
 };
 
-/// Blends clips, layer over layer, and writes the result to the objects below a root.
-class Pose {
+/// Blends clips, layer over layer, and writes the result to the objects below a root. Fields are written at once;
+/// the bones' places are worked out only when something reads one of them (or a child's place), so that bones that
+/// nothing reads, as while nothing is drawn, cost only the choice of their clips.
+class Pose final : DeferredPlacement {
 public:
     /// What a clip has moved and none moves any longer goes back to how it was found, or else stays as it is.
     enum class eRelease { Restore, Keep };
@@ -27,11 +29,12 @@ public:
     Pose(Handle<Transform> root, eRelease release) : m_root(std::move(root)), m_release(release) {}
     Pose(const Pose&) = delete;
     Pose& operator=(const Pose&) = delete;
+    ~Pose();
 
     /// Lays the samples, whose weights add up to at most 1, over the layers so far. A mask lists the paths whose
     /// subtrees the layer may touch; an empty one allows everything.
     void AddLayer(std::span<const ClipSample> samples, float weight = 1, std::span<const std::string> mask = {});
-    /// Writes the layers to the objects, and starts afresh.
+    /// Writes the layers to the objects, the bones once they are read, and starts afresh.
     void Apply();
 
 private:
@@ -39,6 +42,7 @@ private:
     struct Channel {
         std::string path;
         Handle<Transform> transform;
+        const Transform* address = nullptr;  ///< A bone's, to be told among others, never read.
         ModelTrack::eChannel part = ModelTrack::eChannel::Position;
         bool isField = false;
         Handle<Component> component;
@@ -49,27 +53,60 @@ private:
         Vector4 rest{0}, value{0}, layerSum{0};
         float layerWeight = 0;
         bool isMoved = false, wasMoved = false;
+        bool isPending = false;  ///< A bone's, moved by the layers applied last and not yet placed.
+    };
+
+    /// The layers applied last, kept until their bones are placed or the next layers are applied.
+    struct Laid {
+        Ref<const AnimationClip> clip;
+        float time = 0;
+        float weight = 0;
+    };
+    struct LaidLayer {
+        std::size_t end = 0;  ///< Of its samples.
+        float weight = 0;
+        int mask = -1;
+    };
+    struct Layers {
+        std::vector<Laid> samples;
+        std::vector<LaidLayer> layers;
     };
 
     /// Whether each channel lies inside a mask: a layer's mask is tested once for each channel, not in every frame.
-    const std::vector<bool>& InsideOf(std::span<const std::string> mask);
-    const std::vector<int>& ChannelsOf(const AnimationClip& clip);
+    int MaskOf(std::span<const std::string> mask);
+    const std::vector<bool>& Inside(int mask);
+    /// The channel of each of a clip's pose tracks, then of each field track; and the pose track of each channel.
+    struct BoundClip {
+        std::vector<int> channels;
+        std::vector<int> trackOfChannel;
+    };
+    const BoundClip& ChannelsOf(const AnimationClip& clip);
     Handle<Transform> FindTarget(const std::string& path, const AnimationClip& clip) const;
     int Bind(const ModelTrack& track, const AnimationClip& clip);
     int Bind(const FieldTrack& track, const AnimationClip& clip);
     int Share(Channel channel);
+    /// Weighs the sample's bones, and blends its fields.
     void Accumulate(const ClipSample& sample);
-    static void Write(const Channel& channel);
+    /// A few bones that are read are worked out one by one, each from its own tracks; once more are, as when the
+    /// pose is drawn, all the others that wait are worked out at once.
+    void Place(const Transform& transform) override;
+    /// Works out the bones that wait from the layers applied last, and writes them.
+    void PlaceAll();
+    void AccumulateBones(const Laid& sample);
+    Vector4 PlaceAlone(int channel);
+    /// Lets the bones that wait go without placing them.
+    void Forget();
+    static void Write(const Channel& channel, const Vector4& value);
 
     Handle<Transform> m_root;
     eRelease m_release;
     std::vector<Channel> m_channels;
-    /// By the clip's id: the channel of each of its pose tracks, then of each field track.
-    std::unordered_map<std::uint64_t, std::vector<int>> m_channelsOfClip;
+    /// By the clip's id.
+    std::unordered_map<std::uint64_t, BoundClip> m_channelsOfClip;
     /// The clips laid lately, by their id, since the same few are laid frame after frame. The map's entries stay put.
     struct RecentClip {
         std::uint64_t id = 0;
-        const std::vector<int>* channels = nullptr;
+        const BoundClip* channels = nullptr;
     };
     std::array<RecentClip, 16> m_recentClips{};
     struct Masked {
@@ -77,6 +114,14 @@ private:
         std::vector<bool> inside;  ///< By channel.
     };
     std::vector<Masked> m_masks;
+    Layers m_laying, m_applied;
+    bool m_isPending = false;
+    int m_placedAlone = 0;  ///< Bones since the layers were applied.
+    /// Whether a bone has stopped waiting since the layers were applied.
+    bool m_hasPlaced = false;
+    // Kept between placements only for their memory.
+    std::vector<Vector4> m_sums, m_values;
+    std::vector<float> m_weights;
 };
 
 }  // namespace Engine

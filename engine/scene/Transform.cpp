@@ -140,23 +140,36 @@ void Transform::Invalidate() {
     m_freshChildren.clear();
 }
 
+void Transform::DeferPlacement(DeferredPlacement& placement) {
+    if (m_placement == &placement) return;
+    Settle();
+    m_placement = &placement;
+    // What the placement will set is stale already, here and below.
+    Invalidate();
+}
+
+void Transform::SettleNow() const { std::exchange(m_placement, nullptr)->Place(*this); }
+
 void Transform::TellParentOfRefresh(const Transform& parent) const {
     if (!std::exchange(m_toldParent, true)) parent.m_freshChildren.emplace_back(const_cast<Transform*>(this));
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
+    Settle();
     if (std::exchange(m_localPosition, position) != position) Invalidate();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
+    Settle();
     if (std::exchange(m_localRotation, rotation) != rotation) Invalidate();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
+    Settle();
     if (std::exchange(m_localScale, scale) != scale) Invalidate();
 }
 
-Vector3 Transform::LocalEulerAngles() const { return Engine::EulerAngles(m_localRotation); }
+Vector3 Transform::LocalEulerAngles() const { return Engine::EulerAngles(LocalRotation()); }
 
 void Transform::SetLocalEulerAngles(Vector3 angles) { SetLocalRotation(Euler(angles)); }
 
@@ -165,6 +178,7 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::Rotation() const {
+    Settle();
     if (m_rotationIsStale) {
         if (const Transform* parent = m_parent.Get()) {
             TellParentOfRefresh(*parent);
@@ -185,9 +199,10 @@ Vector3 Transform::EulerAngles() const { return Engine::EulerAngles(Rotation());
 
 void Transform::SetEulerAngles(Vector3 angles) { SetRotation(Euler(angles)); }
 
-Vector3 Transform::WorldScale() const { return m_parent ? (*m_parent).WorldScale() * m_localScale : m_localScale; }
+Vector3 Transform::WorldScale() const { return m_parent ? (*m_parent).WorldScale() * LocalScale() : LocalScale(); }
 
 const Matrix4& Transform::LocalToWorld() const {
+    Settle();
     if (m_matrixIsStale) {
         const Matrix4 local = Compose(m_localPosition, m_localRotation, m_localScale);
         if (const Transform* parent = m_parent.Get()) {
@@ -202,6 +217,7 @@ const Matrix4& Transform::LocalToWorld() const {
 }
 
 Matrix4 Transform::WorldToLocal() const {
+    Settle();
     const Matrix4 fromParent =
         Compose(Vector3(0), NoRotation, Reciprocal(m_localScale)) *
         Compose(glm::conjugate(m_localRotation) * -m_localPosition, glm::conjugate(m_localRotation), Vector3(1));
@@ -211,6 +227,7 @@ Matrix4 Transform::WorldToLocal() const {
 Vector3 Transform::TransformPoint(Vector3 local) const { return LocalToWorld() * Vector4(local, 1); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Settle();
     const Vector3 inParent = m_parent ? (*m_parent).InverseTransformPoint(world) : world;
     return glm::conjugate(m_localRotation) * (inParent - m_localPosition) * Reciprocal(m_localScale);
 }

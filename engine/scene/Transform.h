@@ -9,6 +9,20 @@
 
 namespace Engine {
 
+class Transform;
+
+/// Works out the local values of transforms only once something asks for them, rather than each time that they
+/// change: an animator's bones, say, which nothing may read while nothing is drawn.
+class DeferredPlacement {
+public:
+    /// Sets the local values of a transform that waited for this placement, which has let it go already; it may
+    /// place other transforms that wait for it too.
+    virtual void Place(const Transform& transform) = 0;
+
+protected:
+    ~DeferredPlacement() = default;
+};
+
 /// An object's place in the hierarchy and in space. Every scene object has exactly one.
 class Transform : public Component {
 public:
@@ -35,14 +49,31 @@ public:
     /// Exchanges the places of two children of one parent, in constant time.
     void SwapSiblingIndex(Transform& sibling);
 
-    const Vector3& LocalPosition() const { return m_localPosition; }
+    const Vector3& LocalPosition() const {
+        Settle();
+        return m_localPosition;
+    }
     virtual void SetLocalPosition(Vector3 position);
-    const Quaternion& LocalRotation() const { return m_localRotation; }
+    const Quaternion& LocalRotation() const {
+        Settle();
+        return m_localRotation;
+    }
     void SetLocalRotation(Quaternion rotation);
     Vector3 LocalEulerAngles() const;
     void SetLocalEulerAngles(Vector3 angles);
-    const Vector3& LocalScale() const { return m_localScale; }
+    const Vector3& LocalScale() const {
+        Settle();
+        return m_localScale;
+    }
     void SetLocalScale(Vector3 scale);
+
+    /// Leaves the local values as they are until something reads or sets them, or reads the world placement of a
+    /// descendant, and has `placement` set them first. Another placement that was waiting places first.
+    void DeferPlacement(DeferredPlacement& placement);
+    /// Forgets the placement if it is the one waiting, and leaves the local values as they are.
+    void CancelPlacement(const DeferredPlacement& placement) {
+        if (m_placement == &placement) m_placement = nullptr;
+    }
 
     Vector3 Position() const { return LocalToWorld()[3]; }
     void SetPosition(Vector3 position);
@@ -80,6 +111,11 @@ private:
     std::vector<Handle<Transform>>& Siblings() const;
     void RenumberSiblings(int first) const;
     void Invalidate();
+    void Settle() const {
+        if (m_placement) [[unlikely]]
+            SettleNow();
+    }
+    void SettleNow() const;
     /// As this works out its matrix or rotation, so that its parent knows to make it stale again.
     void TellParentOfRefresh(const Transform& parent) const;
     void NotifyParentChanged() const;
@@ -87,6 +123,7 @@ private:
 
     Handle<Transform> m_parent;
     std::vector<Handle<Transform>> m_children;
+    mutable DeferredPlacement* m_placement = nullptr;
     int m_siblingIndex = 0;
     Vector3 m_localPosition{0};
     Quaternion m_localRotation = NoRotation;

@@ -18,12 +18,18 @@ template <class Subscription>
 
 }  // namespace
 
-struct EventBase::Subscription {
-    CallbackBase callback;
-    Value authoredCall;
+/// A raise reads the flags and the callback, and holds the subscription meanwhile, so those share one cache line; the
+/// authored call, which only saving reads, comes after.
+struct alignas(64) EventBase::Subscription {
+    Subscription(const CallbackBase& callback, const Value& authoredCall)
+        : callback(callback), authoredCall(authoredCall) {}
+
     bool removed = false;
     int owners = 1;  ///< The event and the raises under way.
+    CallbackBase callback;
+    Value authoredCall;
 };
+static_assert(sizeof(CallbackBase) + 8 <= 64, "a raise reads more than one line of each subscription");
 
 EventBase::SharedSubscription::SharedSubscription(Subscription* subscription) : m_subscription(subscription) {}
 

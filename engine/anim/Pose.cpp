@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
@@ -12,6 +13,9 @@ namespace {
 using eChannel = ModelTrack::eChannel;
 
 constexpr int Unbound = -1;
+constexpr std::size_t kWord = 64;
+/// Bones read since the layers were applied that are worked out alone, before all the others are at once.
+constexpr int kPlacedAlone = 4;
 
 Vector4 NumbersOf(const Value& value) { return value.IsNumber() ? Vector4(value.ToFloat()) : value.ToVector4(); }
 
@@ -35,6 +39,31 @@ Transform* Reach(const Handle<Transform>& transform) {
     return token && token->object ? static_cast<Transform*>(token->object) : nullptr;
 }
 
+bool Has(std::span<const std::uint64_t> bits, std::size_t i) {
+    return i / kWord < bits.size() && (bits[i / kWord] >> (i % kWord) & 1) != 0;
+}
+
+void Set(std::vector<std::uint64_t>& bits, std::size_t i) {
+    if (i / kWord >= bits.size()) bits.resize(i / kWord + 1);
+    bits[i / kWord] |= std::uint64_t(1) << (i % kWord);
+}
+
+void Clear(std::vector<std::uint64_t>& bits, std::size_t i) {
+    if (i / kWord < bits.size()) bits[i / kWord] &= ~(std::uint64_t(1) << (i % kWord));
+}
+
+bool Any(std::span<const std::uint64_t> bits) {
+    return std::ranges::any_of(bits, [](std::uint64_t word) { return word != 0; });
+}
+
+template <class F>
+void ForEachBit(std::span<const std::uint64_t> bits, F&& f) {
+    for (std::size_t word = 0; word < bits.size(); ++word) {
+        for (std::uint64_t left = bits[word]; left != 0; left &= left - 1)
+            f(word * kWord + static_cast<std::size_t>(std::countr_zero(left)));
+    }
+}
+
 }  // namespace
 
 Pose::~Pose() {
@@ -47,39 +76,43 @@ Pose::~Pose() {
 
 void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span<const std::string> mask) {
     if (weight <= 0 || samples.empty()) return;
+    m_layer.clear();
     for (const ClipSample& sample : samples) {
-        if (sample.weight > 0) Accumulate(sample);
+        if (sample.weight <= 0) continue;
+        const Bits& bones = Accumulate(sample);
+        if (bones.size() > m_layer.size()) m_layer.resize(bones.size());
+        for (std::size_t word = 0; word < bones.size(); ++word) m_layer[word] |= bones[word];
     }
     const int masked = mask.empty() ? -1 : MaskOf(mask);
-    const std::vector<bool>* inside = masked < 0 ? nullptr : &Inside(masked);
-    bool movesBones = false;
-    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+    const Bits* inside = masked < 0 ? nullptr : &Inside(masked);
+    if (inside) {
+        for (std::size_t word = 0; word < m_layer.size(); ++word) m_layer[word] &= (*inside)[word];
+    }
+    for (const int i : m_fields) {
         Channel& channel = m_channels[i];
         const float layerWeight = std::exchange(channel.layerWeight, 0.0f);
         const Vector4 sum = std::exchange(channel.layerSum, Vector4(0));
-        if (layerWeight <= 0 || (inside && !(*inside)[i])) continue;
+        if (layerWeight <= 0 || (inside && !Has(*inside, i))) continue;
         channel.isMoved = true;
-        movesBones |= !channel.isField;
-        if (!channel.isField || channel.isStepped) continue;
+        if (channel.isStepped) continue;
         const Vector4 layer = sum / layerWeight;
         channel.value = glm::mix(channel.value, layer, std::min(layerWeight, 1.0f) * weight);
     }
-    if (!movesBones) return;
+    if (!Any(m_layer)) return;
+    if (m_layer.size() > m_moved.size()) m_moved.resize(m_layer.size());
+    for (std::size_t word = 0; word < m_layer.size(); ++word) m_moved[word] |= m_layer[word];
     for (const ClipSample& sample : samples) {
         if (sample.weight > 0) m_laying.samples.push_back({sample.clip, sample.time, sample.weight});
     }
     m_laying.layers.push_back({.end = m_laying.samples.size(), .weight = weight, .mask = masked});
 }
 
-void Pose::Accumulate(const ClipSample& sample) {
+const Pose::Bits& Pose::Accumulate(const ClipSample& sample) {
     const AnimationClip& clip = *sample.clip;
-    auto index = ChannelsOf(clip).channels.begin();
-    // Only whether each bone is moved, for now.
-    for (std::size_t i = 0; i < clip.poseTracks.size(); ++i) {
-        if (const int channel = *index++; channel != Unbound) m_channels[channel].layerWeight += sample.weight;
-    }
-    if (clip.fieldTracks.empty()) return;
+    const BoundClip& bound = ChannelsOf(clip);
+    if (clip.fieldTracks.empty()) return bound.bones;
     const float time = clip.Wrap(sample.time);
+    auto index = bound.channels.begin() + static_cast<std::ptrdiff_t>(clip.poseTracks.size());
     for (const FieldTrack& track : clip.fieldTracks) {
         if (*index++ == Unbound) continue;
         Channel& channel = m_channels[index[-1]];
@@ -90,6 +123,7 @@ void Pose::Accumulate(const ClipSample& sample) {
         }
         channel.layerWeight += sample.weight;
     }
+    return bound.bones;
 }
 
 void Pose::AccumulateBones(const Laid& sample) {
@@ -116,61 +150,60 @@ void Pose::AccumulateBones(const Laid& sample) {
 }
 
 void Pose::Apply() {
+    const std::size_t words = (m_channels.size() + kWord - 1) / kWord;
+    m_moved.resize(words);
+    m_wasMoved.resize(words);
+    m_waiting.resize(words);
     // A bone that still waits for the layers applied before and that these leave keeps the place that those give it,
     // if it keeps its place at all, so that place is worked out now.
-    if (m_isPending && m_release == eRelease::Keep &&
-        std::ranges::any_of(m_channels, [](const Channel& channel) { return channel.isPending && !channel.isMoved; })) {
-        PlaceAll();
+    if (m_release == eRelease::Keep) {
+        for (std::size_t word = 0; word < words; ++word) {
+            if ((m_waiting[word] & ~m_moved[word]) != 0) {
+                PlaceAll();
+                break;
+            }
+        }
     }
     std::swap(m_applied, m_laying);
     m_laying.samples.clear();
     m_laying.layers.clear();
     m_placedAlone = 0;
 
-    const auto update = [this](std::size_t i) {
-        Channel& channel = m_channels[i];
+    // The bones first, so that the fields' setters find them in their new places. A bone that still waits goes on
+    // waiting, for these layers now; what waits has its transform wait for this pose.
+    bool defers = false;
+    bool releases = false;
+    m_released.resize(words);
+    for (std::size_t word = 0; word < words; ++word) {
+        const std::uint64_t moved = std::exchange(m_moved[word], 0);
+        m_released[word] = m_wasMoved[word] & ~moved;
+        releases |= m_released[word] != 0;
+        defers |= (moved & ~m_waiting[word]) != 0;
+        m_waiting[word] = m_wasMoved[word] = moved;
+    }
+    if (releases && m_release == eRelease::Restore)
+        ForEachBit(m_released, [this](std::size_t i) { Write(m_channels[i], m_channels[i].rest); });
+    if (defers) {
+        ForEachBit(m_waiting, [this](std::size_t i) {
+            if (Transform* transform = m_channels[i].transform.Get()) transform->DeferPlacement(*this);
+        });
+    }
+    // By position, since a setter may sample a clip of its own and so add channels.
+    for (std::size_t field = 0; field < m_fields.size(); ++field) {
+        Channel& channel = m_channels[m_fields[field]];
         const bool isMoved = std::exchange(channel.isMoved, false);
         const bool isReleased = std::exchange(channel.wasMoved, isMoved) && !isMoved;
         if (isReleased) channel.stepped = channel.steppedRest;
-        return std::pair(isMoved, isReleased);
-    };
-    // The bones first, so that the fields' setters find them in their new places. A bone that still waits goes on
-    // waiting, for these layers now.
-    bool defers = std::exchange(m_hasPlaced, false);
-    for (std::size_t i = 0; i < m_channels.size(); ++i) {
-        Channel& channel = m_channels[i];
-        if (channel.isField) continue;
-        const auto [isMoved, isReleased] = update(i);
-        if (isMoved) {
-            defers |= !channel.isPending;
-            m_isPending = channel.isPending = true;
-            continue;
-        }
-        channel.isPending = false;
-        if (isReleased && m_release == eRelease::Restore) Write(channel, channel.rest);
-    }
-    if (defers) {
-        for (const Channel& channel : m_channels) {
-            if (Transform* transform = channel.isPending ? channel.transform.Get() : nullptr)
-                transform->DeferPlacement(*this);
-        }
-    }
-    // By position, since a setter may sample a clip of its own and so add channels.
-    for (std::size_t i = 0; i < m_channels.size(); ++i) {
-        if (!m_channels[i].isField) continue;
-        const auto [isMoved, isReleased] = update(i);
-        if (isMoved || (isReleased && m_release == eRelease::Restore)) Write(m_channels[i], m_channels[i].value);
-        m_channels[i].value = m_channels[i].rest;
+        if (isMoved || (isReleased && m_release == eRelease::Restore)) Write(channel, channel.value);
+        m_channels[m_fields[field]].value = m_channels[m_fields[field]].rest;
     }
 }
 
-constexpr int kPlacedAlone = 4;
-
 void Pose::Place(const Transform& transform) {
-    m_hasPlaced = true;
     if (m_placedAlone++ >= kPlacedAlone) return PlaceAll();
     for (std::size_t i = 0; i < m_channels.size(); ++i) {
-        if (m_channels[i].address != &transform || !std::exchange(m_channels[i].isPending, false)) continue;
+        if (m_channels[i].address != &transform || !Has(m_waiting, i)) continue;
+        Clear(m_waiting, i);
         const Vector4 value = PlaceAlone(static_cast<int>(i));
         Write(m_channels[i], value);
     }
@@ -193,7 +226,7 @@ Vector4 Pose::PlaceAlone(int channel) {
             sum += sample.weight * (isRotation ? Nearer(sampled, sum) : sampled);
             layerWeight += sample.weight;
         }
-        if (layerWeight <= 0 || (layer.mask >= 0 && !Inside(layer.mask)[channel])) continue;
+        if (layerWeight <= 0 || (layer.mask >= 0 && !Has(Inside(layer.mask), channel))) continue;
         const Vector4 blended = sum / layerWeight;
         value =
             glm::mix(value, isRotation ? Nearer(blended, value) : blended, std::min(layerWeight, 1.0f) * layer.weight);
@@ -202,44 +235,39 @@ Vector4 Pose::PlaceAlone(int channel) {
 }
 
 void Pose::PlaceAll() {
-    if (!std::exchange(m_isPending, false)) return;
-    m_hasPlaced = true;
-    for (const Channel& channel : m_channels) {
-        if (Transform* transform = channel.isPending ? Reach(channel.transform) : nullptr)
-            transform->CancelPlacement(*this);
-    }
+    if (!Any(m_waiting)) return;
+    ForEachBit(m_waiting, [this](std::size_t i) {
+        if (Transform* transform = Reach(m_channels[i].transform)) transform->CancelPlacement(*this);
+    });
     const std::size_t count = m_channels.size();
     m_sums.assign(count, Vector4(0));
     m_weights.assign(count, 0);
     m_values.resize(count);
-    for (std::size_t i = 0; i < count; ++i) m_values[i] = m_channels[i].rest;
+    ForEachBit(m_waiting, [this](std::size_t i) { m_values[i] = m_channels[i].rest; });
     std::size_t first = 0;
     for (const LaidLayer& layer : m_applied.layers) {
         for (std::size_t sample = first; sample < layer.end; ++sample) AccumulateBones(m_applied.samples[sample]);
         first = layer.end;
-        const std::vector<bool>* inside = layer.mask < 0 ? nullptr : &Inside(layer.mask);
+        const Bits* inside = layer.mask < 0 ? nullptr : &Inside(layer.mask);
         for (std::size_t i = 0; i < count; ++i) {
             const float layerWeight = std::exchange(m_weights[i], 0.0f);
             const Vector4 sum = std::exchange(m_sums[i], Vector4(0));
-            if (layerWeight <= 0 || !m_channels[i].isPending || (inside && !(*inside)[i])) continue;
+            if (layerWeight <= 0 || !Has(m_waiting, i) || (inside && !Has(*inside, i))) continue;
             const Vector4 blended = sum / layerWeight;
             Vector4& value = m_values[i];
             value = glm::mix(value, m_channels[i].part == eChannel::Rotation ? Nearer(blended, value) : blended,
                              std::min(layerWeight, 1.0f) * layer.weight);
         }
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (std::exchange(m_channels[i].isPending, false)) Write(m_channels[i], m_values[i]);
-    }
+    const Bits waiting = std::exchange(m_waiting, Bits(m_waiting.size()));
+    ForEachBit(waiting, [this](std::size_t i) { Write(m_channels[i], m_values[i]); });
 }
 
 void Pose::Forget() {
-    if (!std::exchange(m_isPending, false)) return;
-    m_hasPlaced = true;
-    for (Channel& channel : m_channels) {
-        if (!std::exchange(channel.isPending, false)) continue;
-        if (Transform* transform = Reach(channel.transform)) transform->CancelPlacement(*this);
-    }
+    ForEachBit(m_waiting, [this](std::size_t i) {
+        if (Transform* transform = Reach(m_channels[i].transform)) transform->CancelPlacement(*this);
+    });
+    std::ranges::fill(m_waiting, 0);
 }
 
 void Pose::Write(const Channel& channel, const Vector4& value) {
@@ -265,11 +293,13 @@ int Pose::MaskOf(std::span<const std::string> mask) {
     return static_cast<int>(m_masks.size()) - 1;
 }
 
-const std::vector<bool>& Pose::Inside(int mask) {
+const Pose::Bits& Pose::Inside(int mask) {
     Masked& masked = m_masks[mask];
     // Channels are added as clips are first laid.
-    for (std::size_t i = masked.inside.size(); i < m_channels.size(); ++i)
-        masked.inside.push_back(IsInside(m_channels[i].path, masked.mask));
+    for (; masked.tested < m_channels.size(); ++masked.tested) {
+        if (IsInside(m_channels[masked.tested].path, masked.mask)) Set(masked.inside, masked.tested);
+    }
+    masked.inside.resize((m_channels.size() + kWord - 1) / kWord);
     return masked.inside;
 }
 
@@ -284,7 +314,10 @@ const Pose::BoundClip& Pose::ChannelsOf(const AnimationClip& clip) {
         for (const FieldTrack& track : clip.fieldTracks) bound.channels.push_back(Bind(track, clip));
         bound.trackOfChannel.assign(m_channels.size(), Unbound);
         for (std::size_t track = 0; track < clip.poseTracks.size(); ++track) {
-            if (bound.channels[track] != Unbound) bound.trackOfChannel[bound.channels[track]] = static_cast<int>(track);
+            const int channel = bound.channels[track];
+            if (channel == Unbound) continue;
+            bound.trackOfChannel[channel] = static_cast<int>(track);
+            Set(bound.bones, static_cast<std::size_t>(channel));
         }
     }
     recent = {id, &bound};
@@ -340,6 +373,7 @@ int Pose::Share(Channel channel) {
     });
     if (existing != m_channels.end()) return static_cast<int>(existing - m_channels.begin());
     channel.value = channel.rest;
+    if (channel.isField) m_fields.push_back(static_cast<int>(m_channels.size()));
     m_channels.push_back(std::move(channel));
     return static_cast<int>(m_channels.size()) - 1;
 }

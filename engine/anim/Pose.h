@@ -38,6 +38,9 @@ public:
     void Apply();
 
 private:
+    /// One bit for each channel, by its index.
+    using Bits = std::vector<std::uint64_t>;
+
     /// A bone's position, rotation or scale, or one described field.
     struct Channel {
         std::string path;
@@ -48,12 +51,12 @@ private:
         Handle<Component> component;
         const FieldInfo* field = nullptr;
 
+        // A field's.
         bool isStepped = false;
         Value steppedRest, stepped;
         Vector4 rest{0}, value{0}, layerSum{0};
         float layerWeight = 0;
         bool isMoved = false, wasMoved = false;
-        bool isPending = false;  ///< A bone's, moved by the layers applied last and not yet placed.
     };
 
     /// The layers applied last, kept until their bones are placed or the next layers are applied.
@@ -72,21 +75,24 @@ private:
         std::vector<LaidLayer> layers;
     };
 
-    /// Whether each channel lies inside a mask: a layer's mask is tested once for each channel, not in every frame.
-    int MaskOf(std::span<const std::string> mask);
-    const std::vector<bool>& Inside(int mask);
-    /// The channel of each of a clip's pose tracks, then of each field track; and the pose track of each channel.
+    /// The channel of each of a clip's pose tracks, then of each field track; the pose track of each channel; and
+    /// the bones that it moves.
     struct BoundClip {
         std::vector<int> channels;
         std::vector<int> trackOfChannel;
+        Bits bones;
     };
+
+    /// Which channels lie inside a mask: a layer's mask is tested once for each channel, not in every frame.
+    int MaskOf(std::span<const std::string> mask);
+    const Bits& Inside(int mask);
     const BoundClip& ChannelsOf(const AnimationClip& clip);
     Handle<Transform> FindTarget(const std::string& path, const AnimationClip& clip) const;
     int Bind(const ModelTrack& track, const AnimationClip& clip);
     int Bind(const FieldTrack& track, const AnimationClip& clip);
     int Share(Channel channel);
-    /// Weighs the sample's bones, and blends its fields.
-    void Accumulate(const ClipSample& sample);
+    /// Blends the sample's fields, and returns the bones that it moves.
+    const Bits& Accumulate(const ClipSample& sample);
     /// A few bones that are read are worked out one by one, each from its own tracks; once more are, as when the
     /// pose is drawn, all the others that wait are worked out at once.
     void Place(const Transform& transform) override;
@@ -101,6 +107,7 @@ private:
     Handle<Transform> m_root;
     eRelease m_release;
     std::vector<Channel> m_channels;
+    std::vector<int> m_fields;  ///< The channels of fields.
     /// By the clip's id.
     std::unordered_map<std::uint64_t, BoundClip> m_channelsOfClip;
     /// The clips laid lately, by their id, since the same few are laid frame after frame. The map's entries stay put.
@@ -111,15 +118,16 @@ private:
     std::array<RecentClip, 16> m_recentClips{};
     struct Masked {
         std::vector<std::string> mask;
-        std::vector<bool> inside;  ///< By channel.
+        Bits inside;
+        std::size_t tested = 0;  ///< Channels.
     };
     std::vector<Masked> m_masks;
+    /// The bones that the layers so far move, that the last ones moved, and that wait for the last ones.
+    Bits m_moved, m_wasMoved, m_waiting;
     Layers m_laying, m_applied;
-    bool m_isPending = false;
     int m_placedAlone = 0;  ///< Bones since the layers were applied.
-    /// Whether a bone has stopped waiting since the layers were applied.
-    bool m_hasPlaced = false;
-    // Kept between placements only for their memory.
+    // Kept between uses only for their memory.
+    Bits m_layer, m_released;
     std::vector<Vector4> m_sums, m_values;
     std::vector<float> m_weights;
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <memory>
 
 #include "engine/core/Text.h"
 
@@ -125,135 +126,179 @@ bool IsPlainWord(const char* bytes) {
     return (below | above | hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\'))) == 0;
 }
 
-/// The length of the last text written on this thread, since texts of a kind tend to come in series.
-thread_local size_t t_lastSize = 0;
+/// The room that a thread's writer keeps from one text to the next, so that a series of texts is written on pages
+/// already in memory and each text costs one allocation of its own length. Only its first pages are touched by a short
+/// text, and room grown past a limit is let go once its text is out.
+struct Room {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+    bool inUse = false;  ///< By a writer further up the stack, which a nested writer leaves alone.
+};
 
-/// Writes into a buffer that it grows itself, so that most pieces cost a bounds check and a copy. The buffer starts
-/// at the length of the last text, up to a point, so that a series of long texts grows it in fewer steps.
+thread_local Room t_room;
+
+/// Writes into a room of its own that it grows itself, so that most pieces cost a bounds check and a copy. The place
+/// to write next goes from piece to piece as an argument and a result, where the bytes written cannot alias it.
 class Writer {
 public:
-    /// Capped, so that a short text after a long one costs little more than its own length.
-    Writer() { Grow(std::clamp<size_t>(t_lastSize + t_lastSize / 8, 256, kMaxFirstSize)); }
-
-    std::string TakeText() {
-        const size_t size = static_cast<size_t>(m_cursor - m_text.data());
-        t_lastSize = size;
-        m_text.resize(size);
-        // A short text after a long one does not keep the long one's room.
-        if (m_text.capacity() > 2 * size + 256) m_text.shrink_to_fit();
-        return std::move(m_text);
+    Writer() : m_room(t_room.inUse ? m_ownRoom : t_room) {
+        if (m_room.size == 0) {
+            m_room.bytes = std::make_unique_for_overwrite<char[]>(kFirstRoom);
+            m_room.size = kFirstRoom;
+        }
+        m_room.inUse = true;
+        m_end = m_room.bytes.get() + m_room.size;
     }
 
-    /// The kinds that fill most trees are written here, in the loop over their list or dictionary.
-    [[gnu::always_inline]] void WriteValue(const Value& value, size_t depth) {
-        if (depth > kMaxDepth) ThrowTooDeep();
-        switch (value.Kind()) {
-            case Value::eKind::Text: WriteText(value.AsText()); return;
-            case Value::eKind::Byte:
-            case Value::eKind::Int:
-            case Value::eKind::UInt:
-            case Value::eKind::Long: WriteWhole(value.ToLong()); return;
-            case Value::eKind::Bool: value.ToLong() != 0 ? Append("true") : Append("false"); return;
-            default: WriteOther(value, depth); return;
-        }
+    ~Writer() {
+        m_room.inUse = false;
+        if (m_room.size > kMaxKeptRoom) m_room = {};
+    }
+
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    std::string Write(const Value& value) {
+        const char* const end = WriteValue(m_room.bytes.get(), value, 0);
+        // The room may have grown meanwhile.
+        const char* const begin = m_room.bytes.get();
+        return {begin, static_cast<size_t>(end - begin)};
     }
 
 private:
-    [[gnu::noinline]] void WriteOther(const Value& value, size_t depth) {
+    /// The kinds that fill most trees are written here, in the loop over their list or dictionary.
+    [[gnu::always_inline]] char* WriteValue(char* out, const Value& value, size_t depth) {
+        if (depth > kMaxDepth) ThrowTooDeep();
         switch (value.Kind()) {
-            case Value::eKind::Float: WriteFloat(value.ToFloat()); return;
-            case Value::eKind::Double: WriteDouble(value.ToDouble()); return;
-            case Value::eKind::Dictionary: WriteDictionary(value.AsDictionary(), depth); return;
-            case Value::eKind::List: WriteList(value.AsList(), depth); return;
+            case Value::eKind::Text: return WriteText(out, value.AsText());
+            case Value::eKind::Byte:
+            case Value::eKind::Int:
+            case Value::eKind::UInt:
+            case Value::eKind::Long: return WriteWhole(out, value.ToLong());
+            case Value::eKind::Bool: return value.ToLong() != 0 ? Append(out, "true") : Append(out, "false");
+            default: return WriteOther(out, value, depth);
+        }
+    }
+
+    [[gnu::noinline]] char* WriteOther(char* out, const Value& value, size_t depth) {
+        switch (value.Kind()) {
+            case Value::eKind::Float: return WriteFloat(out, value.ToFloat());
+            case Value::eKind::Double: return WriteDouble(out, value.ToDouble());
+            case Value::eKind::Dictionary: return WriteDictionary(out, value.AsDictionary(), depth);
+            case Value::eKind::List: return WriteList(out, value.AsList(), depth);
             default: break;
         }
-        if (value.IsNull()) {
-            Append("null");
-        } else if (value.ComponentCount() > 0) {
-            WriteComponents(value);
-        } else {
-            WriteText(value.ToString());
-        }
+        if (value.IsNull()) return Append(out, "null");
+        if (value.ComponentCount() > 0) return WriteComponents(out, value);
+        return WriteText(out, value.ToString());
     }
 
     [[noreturn, gnu::noinline]] static void ThrowTooDeep() {
         throw std::length_error("The value is nested too deeply to write as JSON");
     }
 
-    void WriteDictionary(const Dictionary& dictionary, size_t depth) {
-        Append('{');
-        for (const Dictionary::Entry& entry : dictionary) {
-            if (&entry != dictionary.begin()) Append(',');
-            WriteText(entry.first);
-            Append(':');
-            WriteValue(entry.second, depth + 1);
+    char* WriteDictionary(char* out, const Dictionary& dictionary, size_t depth) {
+        const Dictionary::Entry* const first = dictionary.begin();
+        const Dictionary::Entry* const last = dictionary.end();
+        out = Append(out, '{');
+        for (const Dictionary::Entry* entry = first; entry != last; ++entry) {
+            if (entry != first) out = Append(out, ',');
+            out = WriteText(out, entry->first);
+            out = Append(out, ':');
+            out = WriteValue(out, entry->second, depth + 1);
         }
-        Append('}');
+        return Append(out, '}');
     }
 
-    void WriteList(const List& list, size_t depth) {
-        Append('[');
-        for (const Value& item : list) {
-            if (&item != list.begin()) Append(',');
-            WriteValue(item, depth + 1);
+    char* WriteList(char* out, const List& list, size_t depth) {
+        const Value* const first = list.begin();
+        const Value* const last = list.end();
+        out = Append(out, '[');
+        for (const Value* item = first; item != last; ++item) {
+            if (item != first) out = Append(out, ',');
+            out = WriteValue(out, *item, depth + 1);
         }
-        Append(']');
+        return Append(out, ']');
     }
 
-    void WriteComponents(const Value& vector) {
+    char* WriteComponents(char* out, const Value& vector) {
         const Vector4 components = vector.ToVector4();
-        Append('[');
+        out = Append(out, '[');
         for (int i = 0; i < vector.ComponentCount(); ++i) {
-            if (i > 0) Append(',');
-            WriteFloat(components[i]);
+            if (i > 0) out = Append(out, ',');
+            out = WriteFloat(out, components[i]);
         }
-        Append(']');
+        return Append(out, ']');
     }
 
-    void WriteWhole(std::int64_t number) {
-        Reserve(24);
-        m_cursor = std::to_chars(m_cursor, m_cursor + 24, number).ptr;
+    char* WriteWhole(char* out, std::int64_t number) {
+        out = Reserve(out, 24);
+        // Most whole numbers in game data are ratings, counts and flags, under a hundred.
+        if (const auto small = static_cast<std::uint64_t>(number); small < 100) {
+            if (small >= 10) *out++ = static_cast<char>('0' + small / 10);
+            *out++ = static_cast<char>('0' + small % 10);
+            return out;
+        }
+        return std::to_chars(out, out + 24, number).ptr;
     }
 
     /// Floats never in exponent form, which some readers of stored files do not take.
-    void WriteFloat(float number) {
-        if (!std::isfinite(number)) return Append("null");
-        Reserve(64);
-        m_cursor = std::to_chars(m_cursor, m_cursor + 64, number, std::chars_format::fixed).ptr;
+    char* WriteFloat(char* out, float number) {
+        if (!std::isfinite(number)) return Append(out, "null");
+        out = Reserve(out, 64);
+        return std::to_chars(out, out + 64, number, std::chars_format::fixed).ptr;
     }
 
     /// The shortest text that reads back as the same double, in exponent form far from 1.
-    void WriteDouble(double number) {
-        if (!std::isfinite(number)) return Append("null");
-        if (number == 0) return Append('0');
+    char* WriteDouble(char* out, double number) {
+        if (!std::isfinite(number)) return Append(out, "null");
+        if (number == 0) return Append(out, '0');
         const bool plain = std::abs(number) >= 1e-4 && std::abs(number) < 1e15;
-        Reserve(32);
-        char* const start = m_cursor;
-        m_cursor = std::to_chars(m_cursor, m_cursor + 32, number,
-                                 plain ? std::chars_format::fixed : std::chars_format::scientific)
-                       .ptr;
-        if (!plain) std::replace(start, m_cursor, 'e', 'E');
+        out = Reserve(out, 32);
+        char* const end =
+            std::to_chars(out, out + 32, number, plain ? std::chars_format::fixed : std::chars_format::scientific).ptr;
+        if (!plain) std::replace(out, end, 'e', 'E');
+        return end;
     }
 
-    void WriteText(std::string_view text) {
+    char* WriteText(char* out, std::string_view text) {
         // Every byte takes at most six, as one of a UTF-16 pair of escapes for four bytes of UTF-8.
-        Reserve(text.size() * 6 + 2);
-        *m_cursor++ = '"';
-        // Each run of plain characters is found eight at a time where it can be, and copied whole.
-        for (size_t offset = 0; offset < text.size();) {
-            size_t end = offset;
-            while (end + 8 <= text.size() && IsPlainWord(text.data() + end)) end += 8;
-            while (end < text.size() && !kNeedsEscape[static_cast<unsigned char>(text[end])]) ++end;
-            std::memcpy(m_cursor, text.data() + offset, end - offset);
-            m_cursor += end - offset;
-            offset = end;
-            if (offset < text.size()) WriteCharacter(NextCodePoint(text, offset));
+        out = Reserve(out, text.size() * 6 + 2);
+        *out++ = '"';
+        // Plain characters are copied as they are checked, eight at a time where they can be.
+        const char* at = text.data();
+        const char* const end = at + text.size();
+        if (text.size() >= 8) {
+            while (end - at >= 8 && IsPlainWord(at)) {
+                std::memcpy(out, at, 8);
+                at += 8;
+                out += 8;
+            }
+            // Nothing has been escaped yet, so the last eight bytes may be copied over what is already there.
+            if (at != end && end - at < 8 && IsPlainWord(end - 8)) {
+                std::memcpy(out + (end - at) - 8, end - 8, 8);
+                out += end - at;
+                at = end;
+            }
         }
-        *m_cursor++ = '"';
+        for (;;) {
+            while (end - at >= 8 && IsPlainWord(at)) {
+                std::memcpy(out, at, 8);
+                at += 8;
+                out += 8;
+            }
+            while (at != end && !kNeedsEscape[static_cast<unsigned char>(*at)]) *out++ = *at++;
+            if (at == end) break;
+            size_t offset = static_cast<size_t>(at - text.data());
+            out = WriteCharacter(out, NextCodePoint(text, offset));
+            at = text.data() + offset;
+        }
+        *out++ = '"';
+        return out;
     }
 
     /// Room for it is reserved by the caller.
-    void WriteCharacter(char32_t character) {
+    static char* WriteCharacter(char* out, char32_t character) {
         char escape = 0;
         switch (character) {
             case '"': escape = '"'; break;
@@ -266,51 +311,57 @@ private:
             default: break;
         }
         if (escape != 0) {
-            *m_cursor++ = '\\';
-            *m_cursor++ = escape;
-        } else if (character <= 0xFFFF) {
-            WriteUtf16Unit(character);
-        } else {
-            WriteUtf16Unit(0xD800 + ((character - 0x10000) >> 10));
-            WriteUtf16Unit(0xDC00 + (character & 0x3FF));
+            *out++ = '\\';
+            *out++ = escape;
+            return out;
         }
+        if (character <= 0xFFFF) return WriteUtf16Unit(out, character);
+        out = WriteUtf16Unit(out, 0xD800 + ((character - 0x10000) >> 10));
+        return WriteUtf16Unit(out, 0xDC00 + (character & 0x3FF));
     }
 
-    void WriteUtf16Unit(std::uint32_t unit) {
+    static char* WriteUtf16Unit(char* out, std::uint32_t unit) {
         constexpr char kDigits[] = "0123456789abcdef";
-        m_cursor[0] = '\\';
-        m_cursor[1] = 'u';
-        for (int i = 0; i < 4; ++i) m_cursor[2 + i] = kDigits[(unit >> (12 - 4 * i)) & 0xF];
-        m_cursor += 6;
+        out[0] = '\\';
+        out[1] = 'u';
+        for (int i = 0; i < 4; ++i) out[2 + i] = kDigits[(unit >> (12 - 4 * i)) & 0xF];
+        return out + 6;
     }
 
-    void Append(char character) {
-        Reserve(1);
-        *m_cursor++ = character;
+    char* Append(char* out, char character) {
+        out = Reserve(out, 1);
+        *out = character;
+        return out + 1;
     }
 
     template <size_t N>
-    void Append(const char (&word)[N]) {
-        Reserve(N - 1);
-        std::memcpy(m_cursor, word, N - 1);
-        m_cursor += N - 1;
+    char* Append(char* out, const char (&word)[N]) {
+        out = Reserve(out, N - 1);
+        std::memcpy(out, word, N - 1);
+        return out + N - 1;
     }
 
-    [[gnu::always_inline]] void Reserve(size_t size) {
-        if (static_cast<size_t>(m_end - m_cursor) < size) Grow(size);
+    [[gnu::always_inline]] char* Reserve(char* out, size_t size) {
+        return static_cast<size_t>(m_end - out) < size ? Grow(out, size) : out;
     }
 
-    [[gnu::noinline]] void Grow(size_t size) {
-        const size_t used = m_cursor ? static_cast<size_t>(m_cursor - m_text.data()) : 0;
-        m_text.resize(std::max(m_text.size() * 2, used + size));
-        m_cursor = m_text.data() + used;
-        m_end = m_text.data() + m_text.size();
+    [[gnu::noinline]] char* Grow(char* out, size_t size) {
+        const size_t used = static_cast<size_t>(out - m_room.bytes.get());
+        const size_t grown = std::max(2 * m_room.size, used + size);
+        std::unique_ptr<char[]> bytes = std::make_unique_for_overwrite<char[]>(grown);
+        std::memcpy(bytes.get(), m_room.bytes.get(), used);
+        m_room.bytes = std::move(bytes);
+        m_room.size = grown;
+        m_end = m_room.bytes.get() + grown;
+        return m_room.bytes.get() + used;
     }
 
-    static constexpr size_t kMaxFirstSize = size_t(64) << 10;
+    /// Untouched pages cost nothing, so the first room holds most texts.
+    static constexpr size_t kFirstRoom = size_t(1) << 20;
+    static constexpr size_t kMaxKeptRoom = size_t(1) << 20;
 
-    std::string m_text;
-    char* m_cursor = nullptr;
+    Room m_ownRoom;
+    Room& m_room;
     char* m_end = nullptr;
 };
 
@@ -672,8 +723,7 @@ std::optional<Value> Parse(std::string_view text, std::string* error) {
 
 std::string Write(const Value& value) {
     Writer writer;
-    writer.WriteValue(value, 0);
-    return writer.TakeText();
+    return writer.Write(value);
 }
 
 }  // namespace Engine::Json

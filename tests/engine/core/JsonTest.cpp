@@ -97,8 +97,8 @@ TEST(Json, WritesEveryKindAsStoredFilesHaveIt) {
 }
 
 TEST(Json, WritesLongAndShortTextsInAnyOrder) {
-    // The writer's buffer starts from the length of the last text, so a series of lengths goes through each way of
-    // growing it: in one step, in several, and not at all.
+    // The writer keeps its room from one text to the next and lets go of room grown past a limit, so a series of
+    // lengths writes within the room, grows it, and starts again after it has been let go.
     for (const size_t count : {3, 40'000, 90'000, 2, 20'000, 150'000, 150'000, 1}) {
         List items;
         std::string expected = "[";
@@ -148,6 +148,17 @@ TEST(Json, RefusesMalformedAndBottomlessText) {
     std::string error;
     EXPECT_FALSE(Json::Parse("{\n\"a\":\n?}", &error));
     EXPECT_TRUE(error.ends_with("line 3")) << error;
+}
+
+/// Its text is a JSON text of its own, written while the tree around it is being written.
+struct WrittenAsJson : Object {
+    std::string ToString() const override { return Json::Write(List{std::string(40, 'n'), 7}); }
+};
+
+TEST(Json, WritesObjectsThatWriteJsonThemselves) {
+    const Value object = Make<WrittenAsJson>();
+    const std::string inner = R"([\")" + std::string(40, 'n') + R"(\",7])";
+    EXPECT_EQ(Json::Write(List{"a", object, List{object, 2}}), "[\"a\",\"" + inner + "\",[\"" + inner + "\",2]]");
 }
 
 TEST(Json, RefusesToWriteATreeThatContainsItself) {

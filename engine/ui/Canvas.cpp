@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -21,7 +22,7 @@ namespace Engine {
 
 /// A canvas that is shown and sorted by itself, with what a raycast into it needs.
 struct ShownCanvas {
-    Handle<Canvas> canvas;
+    Canvas* canvas = nullptr;
     Handle<Camera> camera;  ///< The event camera.
     Canvas::eRenderMode mode = Canvas::eRenderMode::Overlay;
 };
@@ -43,10 +44,14 @@ public:
         // Each key is worked out once: a sort would ask for it a few times a canvas.
         m_sorted.clear();
         std::optional<Handle<Camera>> main;
-        for (const Handle<Canvas>& canvas : All()) {
+        const std::vector<Handle<Canvas>>& canvases = All();
+        // Each canvas is reached through a handle, and they lie apart: they are all asked for at once.
+        for (const Handle<Canvas>& live : canvases) __builtin_prefetch(live.Get());
+        for (const Handle<Canvas>& live : canvases) {
+            Canvas* const canvas = live.Get();
             if (!canvas->IsActiveAndEnabled()) continue;
             const Canvas* root = canvas->ShownRoot();
-            if (!root || (!canvas->overrideSorting && root != canvas.Get())) continue;
+            if (!root || (!canvas->overrideSorting && root != canvas)) continue;
             const Canvas::eRenderMode mode = Canvas::ModeOf(*root);
             Handle<Camera> camera;
             if (mode != Canvas::eRenderMode::Overlay) {
@@ -60,13 +65,41 @@ public:
             m_sorted.push_back({Key(!camera, camera ? camera->depth : 0, canvas->sortingOrder, -distance),
                                 {canvas, std::move(camera), mode}});
         }
-        std::ranges::stable_sort(m_sorted, {}, &Sorted::key);
+        SortStably(m_sorted);
         m_shown.clear();
         for (Sorted& sorted : m_sorted) m_shown.push_back(std::move(sorted.shown));
         return m_shown;
     }
 
 private:
+    using Key = std::tuple<bool, float, int, float>;
+    struct Sorted {
+        Key key;
+        ShownCanvas shown;
+    };
+
+    /// In the order of a stable sort by key. Keys without NaN order strictly and weakly, so that every stable sort
+    /// puts them in the same order, and the few canvases of a screen are sorted in place, without the buffer that the
+    /// standard one asks for each time.
+    static void SortStably(std::vector<Sorted>& sorted) {
+        constexpr size_t kInPlace = 16;
+        const auto isNumber = [](const Sorted& entry) {
+            return !std::isnan(std::get<1>(entry.key)) && !std::isnan(std::get<3>(entry.key));
+        };
+        if (sorted.size() > kInPlace || !std::ranges::all_of(sorted, isNumber)) {
+            std::ranges::stable_sort(sorted, {}, &Sorted::key);
+            return;
+        }
+        for (size_t i = 1; i < sorted.size(); ++i) {
+            size_t at = i;
+            while (at > 0 && sorted[i].key < sorted[at - 1].key) --at;
+            if (at != i)
+                std::rotate(sorted.begin() + static_cast<std::ptrdiff_t>(at),
+                            sorted.begin() + static_cast<std::ptrdiff_t>(i),
+                            sorted.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+    }
+
     void Collect(const View& view, DrawQueue& queue) {
         for (const Handle<Canvas>& canvas : All()) {
             if (!canvas->IsShown() || !canvas->IsSortedByItself() || !canvas->IsDrawnIn(view)) continue;
@@ -74,12 +107,6 @@ private:
             queue.Add({RenderQueue::Transparent, canvas->sortingOrder, depth}, [canvas, view] { canvas->Draw(view); });
         }
     }
-
-    using Key = std::tuple<bool, float, int, float>;
-    struct Sorted {
-        Key key;
-        ShownCanvas shown;
-    };
 
     std::vector<Handle<Canvas>> m_canvases;
     std::vector<Sorted> m_sorted;
@@ -96,10 +123,9 @@ Global<CanvasList> g_canvases;
 const FrameSystem g_fitToScreen(ePhase::Layout, &Canvas::FitAllToScreen, -100);
 const FrameSystem g_trimAtlas(ePhase::End, [] { UiAtlas::Instance().DropAllIfFull(); });
 
-void AddToBatch(UiBatcher& batcher, Graphic& graphic, const Surroundings& around) {
+void AddToBatch(UiBatcher& batcher, Graphic& graphic, const RectTransform& transform, const Surroundings& around) {
     const Color tint = graphic.Tint().WithAlpha(graphic.Tint().a * around.groups.alpha);
     if (tint.a < kInvisibleAlpha) return;
-    const RectTransform& transform = graphic.GetRectTransform();
     const Matrix4& toWorld = transform.LocalToWorld();
     const float pixelScale = batcher.PixelScale(toWorld);
     if (!(pixelScale > 0.001f)) return;
@@ -112,9 +138,8 @@ void HitTest(const Canvas& canvas, const Handle<Camera>& camera, Canvas::eRender
              std::vector<GraphicHit>& hits) {
     const bool reachesScreen = camera ? !camera->targetTexture : mode == Canvas::eRenderMode::Overlay;
     if (!reachesScreen) return;
-    WalkCanvas(canvas, [&](Graphic& graphic, const Surroundings& around) {
+    WalkCanvas(canvas, [&](Graphic& graphic, const RectTransform& transform, const Surroundings& around) {
         if (!graphic.raycastTarget || !around.hasRaycaster || !around.groups.blocksRaycasts) return;
-        const RectTransform& transform = graphic.GetRectTransform();
         // A rectangle scaled to nothing would find every point at its pivot.
         const Vector3 scale = transform.WorldScale();
         if (scale.x == 0 || scale.y == 0) return;
@@ -143,7 +168,10 @@ void Canvas::Describe(Type<Canvas>& type) {
 }
 
 std::vector<GraphicHit> Canvas::Raycast(Vector2 screenPoint) {
+    // Room for what a point usually finds, so that the list seldom grows.
+    constexpr size_t kUsualHits = 8;
     std::vector<GraphicHit> hits;
+    hits.reserve(kUsualHits);
     for (const ShownCanvas& shown : g_canvases->BackToFront())
         HitTest(*shown.canvas, shown.camera, shown.mode, screenPoint, hits);
     std::ranges::reverse(hits);
@@ -153,7 +181,7 @@ std::vector<GraphicHit> Canvas::Raycast(Vector2 screenPoint) {
 std::vector<Handle<Graphic>> Canvas::ShownGraphics() {
     std::vector<Handle<Graphic>> shown;
     for (const ShownCanvas& canvas : g_canvases->BackToFront()) {
-        WalkCanvas(*canvas.canvas, [&](Graphic& graphic, const Surroundings& around) {
+        WalkCanvas(*canvas.canvas, [&](Graphic& graphic, const RectTransform&, const Surroundings& around) {
             if (graphic.Tint().a * around.groups.alpha >= kInvisibleAlpha) shown.emplace_back(&graphic);
         });
     }
@@ -179,8 +207,9 @@ bool EveryCanvasUp(const Canvas& canvas, Visit&& visit) {
         // Most objects above a canvas have none, and their remembered parts say so without a look at each component.
         const SceneObject& object = *at->GetSceneObject();
         if (!CanvasParts(object).canvas) continue;
+        // A cast to a final class is a comparison.
         for (const Ref<Component>& component : object.Components()) {
-            if (const Canvas* found = CachedCast<const Canvas>(component.Get()); found && !visit(*found)) return false;
+            if (const auto* found = dynamic_cast<const Canvas*>(component.Get()); found && !visit(*found)) return false;
         }
     }
     return true;
@@ -257,8 +286,8 @@ bool Canvas::IsDrawnIn(const View& view) const {
 void Canvas::Draw(const View& view) {
     if (!m_batcher) m_batcher = std::make_unique<UiBatcher>();
     m_batcher->Begin(view);
-    WalkCanvas(*this, [this](Graphic& graphic, const Surroundings& around) {
-        Guarded(&graphic, [&] { AddToBatch(*m_batcher, graphic, around); });
+    WalkCanvas(*this, [this](Graphic& graphic, const RectTransform& transform, const Surroundings& around) {
+        Guarded(&graphic, [&] { AddToBatch(*m_batcher, graphic, transform, around); });
     });
     m_batcher->Draw(view.camera && depthTest);
 }

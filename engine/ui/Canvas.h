@@ -25,7 +25,7 @@ struct GraphicHit {
 
 /// Draws the graphics below its object, in hierarchy order. The outermost canvas decides how and where; one inside it
 /// can be switched off by itself, or take a sorting order of its own.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     /// An overlay is drawn after all cameras, and its world space is the screen's pixels. A camera's canvas fills that
     /// camera's picture, or its target texture; without a camera it is an overlay. A world canvas stands in the scene.

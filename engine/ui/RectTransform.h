@@ -12,7 +12,7 @@ class Camera;
 
 /// A rectangle that hangs in its parent's by two anchors, given as shares of the parent from its bottom left.
 /// Its own space starts at its pivot. Axis 0 is horizontal and 1 vertical.
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
 public:
     enum class eEdge { Left, Right, Top, Bottom };
 

@@ -13,7 +13,7 @@ bool Take(Component* component, Component*& slot) {
     return !slot && (slot = CachedCast<T>(component));
 }
 
-void Find(const SceneObject& object, SceneObject::ComponentMemo& memo) {
+[[gnu::noinline]] void Find(const SceneObject& object, SceneObject::ComponentMemo& memo) {
     for (const Ref<Component>& owned : std::span(object.Components()).subspan(1)) {
         Component* component = owned.Get();
         Take<Graphic>(component, memo.found[0]) || Take<CanvasGroup>(component, memo.found[1]) ||
@@ -24,7 +24,8 @@ void Find(const SceneObject& object, SceneObject::ComponentMemo& memo) {
 
 }  // namespace
 
-CanvasParts::CanvasParts(const SceneObject& object) {
+// Every object of every walk comes here, and nearly always finds its parts remembered.
+[[gnu::always_inline]] CanvasParts::CanvasParts(const SceneObject& object) {
     SceneObject::ComponentMemo& memo = object.Memo();
     if (!memo.isFilled) {
         Find(object, memo);
@@ -46,19 +47,42 @@ CanvasGroup::Effect GroupEffectOn(const Transform& transform) {
     return group ? group->AppliedTo(above) : above;
 }
 
+/// Asks for the memory of the objects that a walk is about to reach, ahead of it: each is reached through a handle,
+/// and most of a walk's time is spent waiting for them.
+void PrefetchAll(const std::vector<Handle<Transform>>& transforms) {
+    for (const Handle<Transform>& transform : transforms) {
+        if (const Transform* at = transform.Get()) {
+            __builtin_prefetch(at);
+            __builtin_prefetch(&at->Children());
+        }
+    }
+}
+
+/// The object of a transform that has already been asked for, and its children's list.
+void PrefetchObjectOf(const Transform& transform) {
+    if (const SceneObject* object = transform.GetSceneObject().Get()) {
+        __builtin_prefetch(object);
+        __builtin_prefetch(&object->Memo());
+    }
+    if (!transform.Children().empty()) __builtin_prefetch(transform.Children().data());
+}
+
 struct Walk {
     void Visit(const Transform& transform, Surroundings around) {
         const SceneObject& object = *transform.GetSceneObject();
         if (!object.ActiveSelf()) return;
+        const std::vector<Handle<Transform>>& children = transform.Children();
+        PrefetchAll(children);
         const CanvasParts parts(object);
         if (parts.canvas && parts.canvas != &canvas && (!parts.canvas->IsEnabled() || parts.canvas->overrideSorting))
             return;
         if (parts.group) around.groups = parts.group->AppliedTo(around.groups);
         if (parts.raycaster) around.hasRaycaster = parts.raycaster->IsEnabled();
 
-        const auto* rect = parts.graphic || parts.mask ? CachedCast<const RectTransform>(&transform) : nullptr;
+        // A cast to a final class is a comparison.
+        const auto* rect = parts.graphic || parts.mask ? dynamic_cast<const RectTransform*>(&transform) : nullptr;
         around.masks = masks;
-        if (rect && parts.graphic && parts.graphic->IsEnabled()) visit(*parts.graphic, around);
+        if (rect && parts.graphic && parts.graphic->IsEnabled()) visit(*parts.graphic, *rect, around);
 
         const bool isMask = rect && parts.mask && parts.mask->IsEnabled();
         if (isMask) {
@@ -67,18 +91,20 @@ struct Walk {
             masks.push_back({rect->WorldToLocal(), Rect::FromCorners(area.Min() - bleed, area.Max() + bleed),
                              parts.mask->cornerRadius});
         }
-        for (const Handle<Transform>& child : transform.Children()) Visit(*child, around);
+        for (const Handle<Transform>& child : children)
+            if (const Transform* next = child.Get()) PrefetchObjectOf(*next);
+        for (const Handle<Transform>& child : children) Visit(*child, around);
         if (isMask) masks.pop_back();
     }
 
     const Canvas& canvas;
-    FunctionRef<void(Graphic&, const Surroundings&)> visit;
+    FunctionRef<void(Graphic&, const RectTransform&, const Surroundings&)> visit;
     std::vector<UiClip> masks;
 };
 
 }  // namespace
 
-void WalkCanvas(const Canvas& canvas, FunctionRef<void(Graphic&, const Surroundings&)> visit) {
+void WalkCanvas(const Canvas& canvas, FunctionRef<void(Graphic&, const RectTransform&, const Surroundings&)> visit) {
     const Transform& transform = *canvas.GetTransform();
     // The nearest raycaster at or above the canvas, active or not.
     const GraphicRaycaster* raycaster = nullptr;

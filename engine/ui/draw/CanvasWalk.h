@@ -12,6 +12,7 @@ class Canvas;
 class Graphic;
 class GraphicRaycaster;
 class RectMask;
+class RectTransform;
 class SceneObject;
 class Transform;
 
@@ -34,7 +35,8 @@ struct Surroundings {
     std::span<const UiClip> masks;  ///< Outermost first.
 };
 
-/// Visits the enabled graphics that a canvas draws, back to front. The visitor must leave the hierarchy as it is.
-void WalkCanvas(const Canvas& canvas, FunctionRef<void(Graphic&, const Surroundings&)> visit);
+/// Visits the enabled graphics that a canvas draws, back to front, each with its rectangle. The visitor must leave the
+/// hierarchy as it is.
+void WalkCanvas(const Canvas& canvas, FunctionRef<void(Graphic&, const RectTransform&, const Surroundings&)> visit);
 
 }  // namespace Engine

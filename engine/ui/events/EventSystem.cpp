@@ -34,9 +34,11 @@ void EventSystem::Describe(Type<EventSystem>& type) {
 Handle<EventSystem> EventSystem::Current() { return g_enabledSystems->empty() ? nullptr : g_enabledSystems->back(); }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
+    std::vector<GraphicHit> hits = Canvas::Raycast(screenPoint);
     std::vector<RaycastResult> results;
-    for (const GraphicHit& hit : Canvas::Raycast(screenPoint)) {
-        results.push_back({hit.graphic->GetSceneObject(), hit.camera, hit.distance});
+    results.reserve(hits.size());
+    for (GraphicHit& hit : hits) {
+        results.push_back({hit.graphic->GetSceneObject(), std::move(hit.camera), hit.distance});
     }
     return results;
 }

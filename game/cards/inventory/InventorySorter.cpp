@@ -75,14 +75,18 @@ void SortByField(std::vector<int>& order, std::vector<int>& spare, const std::ve
 }
 
 /// Sorts the words by their bits from `low` up to `high`, keeping the order of those alike there: a pass of a radix
-/// sort for each digit.
+/// sort for each digit, the bits shared out evenly among as few digits as they need. A digit of 9 bits at most keeps
+/// the lines that a pass writes to within the first-level cache.
 void SortWords(std::vector<std::uint64_t>& words, std::vector<std::uint64_t>& spare, int low, int high) {
-    constexpr int kDigitBits = 8;
+    constexpr int kMaxDigitBits = 9;
+    if (high <= low) return;
+    const int passes = (high - low + kMaxDigitBits - 1) / kMaxDigitBits;
+    const int digitWidth = (high - low + passes - 1) / passes;
     spare.resize(words.size());
-    for (int shift = low; shift < high; shift += kDigitBits) {
-        const int digitBits = std::min(kDigitBits, high - shift);
+    for (int shift = low; shift < high; shift += digitWidth) {
+        const int digitBits = std::min(digitWidth, high - shift);
         const std::uint64_t mask = (std::uint64_t{1} << digitBits) - 1;
-        std::array<std::uint32_t, (1u << kDigitBits) + 1> starts{};
+        std::array<std::uint32_t, (1u << kMaxDigitBits) + 1> starts{};
         for (const std::uint64_t word : words) ++starts[((word >> shift) & mask) + 1];
         std::partial_sum(starts.begin(), starts.end(), starts.begin());
         for (const std::uint64_t word : words) spare[starts[(word >> shift) & mask]++] = word;

@@ -124,19 +124,32 @@ void CardTable::CheckGameData() {
     for (auto& has : m_hasRating) has.assign(has.size(), false);
 }
 
-CardTable::Rows::Rows(CardTable& table, std::size_t count) : m_table(table), m_kept(table.m_keys.size()) {
+CardTable::Rows::Rows(CardTable& table, std::span<const BrimItem* const> cards)
+    : m_table(table), m_kept(table.m_keys.size()) {
     if (!table.m_spareRows.empty()) {
         m_rows = std::move(table.m_spareRows.back());
         table.m_spareRows.pop_back();
     }
-    m_rows.reserve(count);
+    m_rows.reserve(cards.size());
+    // A list is most often the cards of one inventory, or some of them, in the order that they were added: each card
+    // is then the row after the last one's, which one look at the table tells.
+    const BrimItem* const* kept = table.m_cards.data();
+    std::size_t next = 0;
+    for (const BrimItem* card : cards) {
+        if (next < m_kept && kept[next] == card) {
+            m_rows.push_back(static_cast<std::uint32_t>(next++));
+        } else {
+            const std::uint32_t row = AddFound(card);
+            m_rows.push_back(row);
+            next = row + 1;
+            kept = table.m_cards.data();
+        }
+    }
 }
 
-void CardTable::Rows::AddFound(const BrimItem* card) {
+std::uint32_t CardTable::Rows::AddFound(const BrimItem* card) {
     const auto found = m_table.m_rowOf.find(card);
-    const std::uint32_t row = found != m_table.m_rowOf.end() ? found->second : m_table.Add(*card);
-    m_rows.push_back(row);
-    m_next = row + 1;
+    return found != m_table.m_rowOf.end() ? found->second : m_table.Add(*card);
 }
 
 CardTable::Rows::~Rows() {

@@ -47,9 +47,7 @@ public:
     /// The rows of a list of cards, in its order, for the length of one pass. The table must not change meanwhile.
     class Rows {
     public:
-        Rows(CardTable& table, std::span<const BrimItem* const> cards) : Rows(table, cards.size()) {
-            for (const BrimItem* card : cards) Add(card);
-        }
+        Rows(CardTable& table, std::span<const BrimItem* const> cards);
         Rows(const Rows&) = delete;
         ~Rows();
 
@@ -68,21 +66,12 @@ public:
         const std::vector<int>& NameRanks(const Engine::Culture& culture) const;
 
     private:
-        Rows(CardTable& table, std::size_t count);
-        void Add(const BrimItem* card) {
-            // A list is most often the cards of one inventory, or some of them, in the order that they were added.
-            if (m_next < m_kept && m_table.m_cards[m_next] == card) {
-                m_rows.push_back(static_cast<std::uint32_t>(m_next++));
-            } else {
-                AddFound(card);
-            }
-        }
-        void AddFound(const BrimItem* card);
+        /// The card's row, searched for or added.
+        std::uint32_t AddFound(const BrimItem* card);
 
         CardTable& m_table;
         std::vector<std::uint32_t> m_rows;
         std::size_t m_kept;  ///< The rows from here on are the list's own, and go with it.
-        std::size_t m_next = 0;
     };
 
 private:

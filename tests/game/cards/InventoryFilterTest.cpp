@@ -163,6 +163,7 @@ TEST_F(ManyCards, EverySortKeepsItsOrder) {
             if (const int order = culture.Compare(a.*text, b.*text)) return order;
         return 0;
     };
+    auto shown = PlayerData::GetRoster()->Items();
     const auto expectSorted = [&](const std::string& when) {
         for (const auto function : {PowerDescending, PowerAscending, RarityDescending, LevelAscending, SpeedDescending,
                                     CatchAscending, LastNameDescending, LastNameAscending, PriceDescending}) {
@@ -180,21 +181,29 @@ TEST_F(ManyCards, EverySortKeepsItsOrder) {
                 }
             };
             const bool byName = function == LastNameDescending || function == LastNameAscending;
-            auto expected = PlayerData::GetRoster()->Items();
-            std::ranges::stable_sort(expected, [&](const auto& x, const auto& y) {
-                if (key(*x) != key(*y)) return (key(*x) < key(*y)) == ascending;
-                if (const int order = nameOrder(*x, *y); byName && order != 0) return (order > 0) == ascending;
-                if (x->TotalPower != y->TotalPower) return x->TotalPower > y->TotalPower;
-                const int rarityX = InventorySorter::EffectiveRarity(*x),
-                          rarityY = InventorySorter::EffectiveRarity(*y);
-                if (rarityX != rarityY) return rarityX > rarityY;
-                return nameOrder(*x, *y) < 0;
-            });
+            const auto sortedAsPromised = [&](auto cards) {
+                std::ranges::stable_sort(cards, [&](const auto& x, const auto& y) {
+                    if (key(*x) != key(*y)) return (key(*x) < key(*y)) == ascending;
+                    if (const int order = nameOrder(*x, *y); byName && order != 0) return (order > 0) == ascending;
+                    if (x->TotalPower != y->TotalPower) return x->TotalPower > y->TotalPower;
+                    const int rarityX = InventorySorter::EffectiveRarity(*x),
+                              rarityY = InventorySorter::EffectiveRarity(*y);
+                    if (rarityX != rarityY) return rarityX > rarityY;
+                    return nameOrder(*x, *y) < 0;
+                });
+                return Ids(cards);
+            };
+            const auto expected = sortedAsPromised(PlayerData::GetRoster()->Items());
             auto cards = PlayerData::GetRoster()->Items();
             InventorySorter::SortPlayersBy(function, cards);
-            EXPECT_EQ(Ids(cards), Ids(expected)) << Engine::EnumName(function) << " " << when;
+            EXPECT_EQ(Ids(cards), expected) << Engine::EnumName(function) << " " << when;
+            // A screen sorts its own list again in place, in an order that the cards' table does not share.
+            const auto expectedShown = sortedAsPromised(shown);
+            InventorySorter::SortPlayersBy(function, shown);
+            EXPECT_EQ(Ids(shown), expectedShown) << Engine::EnumName(function) << " " << when << ", in place";
         }
     };
+    std::ranges::reverse(shown);
     expectSorted("at first");
 
     // Cards read again, cards removed, and a power worked out again, each after the cards have been sorted.
@@ -204,6 +213,8 @@ TEST_F(ManyCards, EverySortKeepsItsOrder) {
     const auto changed = PlayerData::GetRoster()->FindItem("n90");
     changed->CalculatedUpgradedPower = 4000;
     changed->ApplyCalculatedPower();
+    shown = PlayerData::GetRoster()->Items();
+    std::ranges::reverse(shown);
     expectSorted("after changes");
 }
 

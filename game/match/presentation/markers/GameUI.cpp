@@ -45,6 +45,12 @@ const char* BadgeState(const Player& player, float stamina) {
     return stamina == 0 ? "Gassed" : "Active";
 }
 
+/// The markers' bindings only show their values, so a value that each step sets again need not reach them again.
+void ShowIfChanged(UIDataDictionary& dictionary, std::string_view name, const Engine::Value& value) {
+    if (dictionary.HasData(name) && dictionary.GetVariable(name) == value) return;
+    dictionary.SetVariable(name, value);
+}
+
 }  // namespace
 
 void GameUI::AimGradients::Describe(Engine::Type<AimGradients>& type) {
@@ -280,7 +286,7 @@ void GameUI::UpdateControllerWidget() {
         m_controllerWidget->SetPosition(player->Position());
         m_controllerWidget->SetRotation(ControllerUsesPlayerRotation ? player->GetTransform()->Rotation()
                                                                      : Engine::NoRotation);
-        m_controllerWidgetDd->SetVariable("is_active_player", player->HasBall);
+        ShowIfChanged(*m_controllerWidgetDd, "is_active_player", player->HasBall);
     }
 
     const PlayerHandle bearer = m_game->PlayState() == ePlayState::Prep ? nullptr : player;
@@ -307,10 +313,10 @@ void GameUI::ShowBadge(const Player& player) {
     const Vector3 heading = Engine::LookRotation(direction) * player.Velocity;
     const bool isScrambling =
         m_game->PlayState() == ePlayState::Snap && m_game->IsManualMoving && !IsZero(m_game->MoveDir);
-    badge.SetVariable("stamina", stamina);
-    badge.SetVariable("rotation", std::atan2(-heading.x, heading.z) * Engine::RadToDeg);
-    badge.SetVariable("state", BadgeState(player, stamina));
-    badge.SetVariable("is_runner", m_game->IsRunnerPhase() || isScrambling);
+    ShowIfChanged(badge, "stamina", stamina);
+    ShowIfChanged(badge, "rotation", std::atan2(-heading.x, heading.z) * Engine::RadToDeg);
+    ShowIfChanged(badge, "state", BadgeState(player, stamina));
+    ShowIfChanged(badge, "is_runner", m_game->IsRunnerPhase() || isScrambling);
 }
 
 }  // namespace Brim

@@ -68,7 +68,7 @@ void MarketplaceOfferCache::GetOffers(std::span<const BrimItem* const> items, st
             continue;
         }
         if (i + kItemsAhead < items.size() && places[i + kItemsAhead] != kNoPlace)
-            m_marketplaceOffers.values_container()[places[i + kItemsAhead]].second.offer.Get()->Prefetch();
+            m_offers[places[i + kItemsAhead]]->Prefetch();
         visit(&Queue(places[i], *params, now, asks));
     }
     if (asks) ScheduleSending();
@@ -76,15 +76,15 @@ void MarketplaceOfferCache::GetOffers(std::span<const BrimItem* const> items, st
 
 MarketplaceOffer& MarketplaceOfferCache::Queue(std::size_t place, const MarketplaceParams& params, double now,
                                                bool& asks) {
-    auto found = m_marketplaceOffers.nth(place);
-    Entry& entry = found.value();
-    if (!PrepareUpdate(*entry.offer, params, now)) return *entry.offer;
+    MarketplaceOffer& offer = *m_offers[place];
+    if (!PrepareUpdate(offer, params, now)) return offer;
     asks = true;
-    if (!entry.isQueued) {
+    auto found = m_marketplaceOffers.nth(place);
+    if (Entry& entry = found.value(); !entry.isQueued) {
         entry.isQueued = true;
         m_pendingItems.push_back(found->first);
     }
-    return *entry.offer;
+    return offer;
 }
 
 MarketplaceOffer& MarketplaceOfferCache::Queue(std::string_view itemId, std::size_t hash, double now, bool& asks) {
@@ -94,6 +94,7 @@ MarketplaceOffer& MarketplaceOfferCache::Queue(std::string_view itemId, std::siz
     if (found == m_marketplaceOffers.end()) {
         std::string id(itemId);
         found = m_marketplaceOffers.emplace(id, Entry{Engine::Make<MarketplaceOffer>(id)}).first;
+        m_offers.push_back(found->second.offer.Get());
     }
 
     asks = true;
@@ -187,6 +188,7 @@ void MarketplaceOfferCache::Clear() {
     m_sendQueuedItemsCoroutine.Stop();
     m_pendingItems.clear();
     m_marketplaceOffers.clear();
+    m_offers.clear();
     m_lastRequestTime = 0;
 }
 

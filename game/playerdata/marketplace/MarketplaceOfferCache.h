@@ -79,6 +79,8 @@ private:
     tsl::ordered_map<std::string, Entry, IdHash, IdEqual, std::allocator<std::pair<std::string, Entry>>,
                      std::vector<std::pair<std::string, Entry>>>
         m_marketplaceOffers;
+    /// By place, the offer of each entry, side by side, so that a sort by price reads the entries only to queue a card.
+    std::vector<MarketplaceOffer*> m_offers;
     std::vector<std::string> m_pendingItems;
     Engine::RoutineHandle m_sendQueuedItemsCoroutine;
     double m_lastRequestTime = 0;  ///< The real time at which a card was last queued.

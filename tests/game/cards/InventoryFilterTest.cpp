@@ -266,6 +266,17 @@ TEST_F(Inventory, APriceSortAsksForEachOfferOnceAndOrdersByTheQuotes) {
     EXPECT_EQ(Ids(cards), "Abe Bo Cy Al");
     InventorySorter::SortPlayersBy(PriceAscending, cards);
     EXPECT_EQ(Ids(cards), "Cy Al Bo Abe");
+
+    // Emptied, the cache's offers are made again, and a sort reads the new ones, not those kept before.
+    PlayerData::GetMarketplaceData()->OfferCache()->Clear();
+    m_server.Control("handler", {{"id", "getInstantSellOffers"}, {"reply", Tests::ParsedJson(R"({"offers": [
+        {"offer_id": "3", "player_item_id": "Abe", "price_zelk": 2.1, "state": "NONE"},
+        {"offer_id": "4", "player_item_id": "Bo", "price_zelk": 4.1, "state": "NONE"}]})")}});
+    InventorySorter::SortPlayersBy(PriceAscending, cards);
+    const auto requoted = PlayerData::GetMarketplaceData()->OfferCache()->QueueItemOffer("Abe");
+    ASSERT_TRUE(StepUntil([&] { return requoted->State == MarketplaceOffer::eState::HasOffer; }, 5));
+    InventorySorter::SortPlayersBy(PriceDescending, cards);
+    EXPECT_EQ(Ids(cards), "Bo Abe Cy Al");
 }
 
 TEST_F(Inventory, EqualPricesAndCardsWithoutOneTieLikeAnyOtherKey) {

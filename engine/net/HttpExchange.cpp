@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/Text.h"
+#include "engine/net/BeforeSending.h"
 
 namespace Engine {
 namespace {
@@ -173,7 +174,10 @@ void HttpExchange::Transport::Pump() {
     }
 }
 
-HttpExchange::HttpExchange(HttpCall call) : m_transfer(std::make_unique<Transfer>(std::move(call))) {}
+HttpExchange::HttpExchange(HttpCall call) {
+    RunBeforeSending();
+    m_transfer = std::make_unique<Transfer>(std::move(call));
+}
 
 HttpExchange::~HttpExchange() = default;
 

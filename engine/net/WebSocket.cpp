@@ -16,6 +16,8 @@
 #include <thread>
 #include <variant>
 
+#include "engine/net/BeforeSending.h"
+
 namespace Engine {
 namespace {
 
@@ -192,9 +194,15 @@ WebSocket::WebSocket(std::string url, Listener listener)
 
 WebSocket::~WebSocket() = default;
 
-void WebSocket::Connect() { m_connection->RequestConnect(); }
+void WebSocket::Connect() {
+    RunBeforeSending();
+    m_connection->RequestConnect();
+}
 
-void WebSocket::Send(std::string text) { m_connection->RequestSend(std::move(text)); }
+void WebSocket::Send(std::string text) {
+    RunBeforeSending();
+    m_connection->RequestSend(std::move(text));
+}
 
 void WebSocket::Close() { m_connection->RequestClose(); }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/net/BeforeSending.h"
 #include "engine/net/Workers.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -60,7 +61,10 @@ bool Report(const std::vector<std::string>& problems) {
 Driver::Driver(const DriveOptions& options)
     : m_options(options), m_host(options.launch), m_server(m_host.ServerUrl(), SavedUtc(options)) {}
 
-Driver::~Driver() = default;
+Driver::~Driver() {
+    // The host stops the game once more as it goes, when the server's remote has gone.
+    SetBeforeSending(nullptr);
+}
 
 bool Driver::Run(std::istream& script) {
     Start();
@@ -142,6 +146,8 @@ void Driver::Advance(double seconds) {
 }
 
 void Driver::CrashServer(double secondsDown) {
+    // The server that goes down has had every second until now, as the one that comes up will be given them.
+    m_server.SendClock();
     m_host.CrashServer([&] {
         m_server = ServerRemote(m_host.ServerUrl(), Time::UtcNow());
         Wait(secondsDown);
@@ -183,6 +189,8 @@ void Driver::StartGame(double utcNow) {
     // Each start has its own seed, or a restarted game would repeat the nonces and ids of the last one.
     Random::SeedAll(m_options.seed + m_starts++);
     m_errors.Listen();
+    // Lasts until the game stops: shutting it down may send something too.
+    SetBeforeSending([this] { m_server.SendClock(); });
     m_host.StartGame();
     for (int frame = 0; frame < StartUpFrames; ++frame) Step();
 }

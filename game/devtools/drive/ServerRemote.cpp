@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Json.h"
 #include "engine/net/HttpExchange.h"
@@ -34,6 +35,11 @@ ServerRemote::ServerRemote(std::string url, double utcNow)
       m_sessionTime(utcNow) {}
 
 Dictionary ServerRemote::Control(const std::string& name, const Dictionary& arguments) {
+    SendClock();
+    return Send(name, arguments);
+}
+
+Dictionary ServerRemote::Send(const std::string& name, const Dictionary& arguments) {
     const HttpReply reply = Post(m_url + name, arguments);
     const std::optional<Value> answer = Json::Parse(reply.body);
     if (reply.status != 200 || !answer || !answer->IsDictionary()) {
@@ -44,6 +50,7 @@ Dictionary ServerRemote::Control(const std::string& name, const Dictionary& argu
 }
 
 List ServerRemote::CallAs(const std::string& name, const std::string& handlerId, const Dictionary& fields) {
+    SendClock();
     auto player = m_players.find(name);
     if (player == m_players.end()) player = m_players.emplace(name, Control("account", {})).first;
     const Dictionary request = fields.Copy();
@@ -69,8 +76,13 @@ void ServerRemote::FollowClock(double utcNow) {
     // The game's rules count whole seconds, and a request in every frame would slow a journey down.
     const bool isDue = std::floor(utcNow) != std::floor(m_serverTime) || (m_mayDelay && HttpExchange::InFlight() > 0);
     if (!m_hasControls || !isDue) return;
-    Control("clock", {{"set", utcNow}, {"frozen", true}});
     m_serverTime = utcNow;
+    m_clockIsBehind = true;
+    if (m_mayDelay) SendClock();
+}
+
+void ServerRemote::SendClock() {
+    if (std::exchange(m_clockIsBehind, false)) Send("clock", {{"set", m_serverTime}, {"frozen", true}});
 }
 
 void ServerRemote::AwaitAnswers() {

@@ -22,18 +22,25 @@ public:
     /// reply's entries. Throws StepFailure when it is refused.
     Engine::List CallAs(const std::string& name, const std::string& handlerId, const Engine::Dictionary& fields);
 
+    /// Moves the server's clock to the game's when the whole second has changed. The server reads its clock only when
+    /// something reaches it, so the new time waits for the next message that is sent (SendClock), unless answers are
+    /// held, which the server lets go by its clock.
     void FollowClock(double utcNow);
+    /// Sets the server's clock, if it is behind. The driver calls this before anything is sent to the server.
+    void SendClock();
     /// Blocks until every request has its answer, except those that the server was asked to delay.
     void AwaitAnswers();
 
 private:
+    Engine::Dictionary Send(const std::string& name, const Engine::Dictionary& arguments);
     void KeepPaceWithHeldRequests();
 
     std::string m_apiUrl;
     std::string m_url;
     bool m_hasControls = false;
     bool m_mayDelay = false;
-    double m_serverTime = 0;
+    double m_serverTime = 0;       ///< What the server's clock reads, or will once it is sent.
+    bool m_clockIsBehind = false;  ///< Until m_serverTime is sent.
     std::chrono::steady_clock::time_point m_lastHeldFrame;
     std::map<std::string, Engine::Dictionary> m_players;  ///< By the script's name for each.
     int m_nonce = 0;

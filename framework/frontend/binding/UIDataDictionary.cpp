@@ -52,6 +52,12 @@ void UIDataDictionary::SetVariables(std::string_view variablePrefix, const Dicti
     }
 }
 
+bool UIDataDictionary::SetVariableIfChanged(std::string_view id, const Value& val) {
+    if (const Value* held = m_dictionary.Find(id); held && *held == val) return false;
+    SetVariable(id, val);
+    return true;
+}
+
 void UIDataDictionary::UpdateVariables() {
     m_pushDataNextUpdate.clear();
     for (const auto& listener : std::vector(m_listeners)) {

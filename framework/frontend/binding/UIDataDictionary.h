@@ -24,6 +24,9 @@ public:
     void SetVariables(const Engine::Dictionary& collection, bool updateVariables = true);
     void SetVariables(std::string_view variablePrefix, const Engine::Dictionary& collection,
                       bool updateVariables = true);
+    /// Sets it only when it differs from what the name holds, which is enough for the listeners that only show it: a
+    /// value that code sets in every frame then reaches them when it changes. Returns whether it was set.
+    bool SetVariableIfChanged(std::string_view id, const Engine::Value& val);
 
     /// Pushes every value, or one, to its listeners again.
     void UpdateVariables();

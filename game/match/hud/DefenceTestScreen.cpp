@@ -189,15 +189,16 @@ void DefenceTestScreen::ShowOutcomes(float shift, int selected) {
                                         {"alignment", options[i].m_result.m_alignment},
                                         {"chance", Engine::Lerp(m_oldPercents.at(i), options[i].m_percent, shift)},
                                         {"is_selected", i == selected}});
-    m_dd->SetVariable("outcomes", outcomes);
+    // A roll shows the same option for many frames, and each new list is laid out again.
+    m_dd->SetVariableIfChanged("outcomes", outcomes);
 }
 
 void DefenceTestScreen::ShowResult(int index) {
     const DefenceResult& result = Test().Options().at(index).m_result;
     ShowOutcomes(1, index);
-    m_dd->SetVariable("result_index", index);
-    m_dd->SetVariable("result_type", result.m_outcome);
-    m_dd->SetVariable("result_alignment", result.m_alignment);
+    m_dd->SetVariableIfChanged("result_index", index);
+    m_dd->SetVariableIfChanged("result_type", result.m_outcome);
+    m_dd->SetVariableIfChanged("result_alignment", result.m_alignment);
 }
 
 }  // namespace Brim

@@ -197,8 +197,8 @@ void GameScreen::Update() {
 
     if (game.RefreshUi) Refresh();
     UpdateCountdown(game);
-    ShowIfChanged("time_remaining", game.TimeRemaining() * m_visualTimeScale);
-    if (game.IsPlayActive()) ShowIfChanged("is_danger", m_showDanger && game.IsDanger);
+    m_dd->SetVariableIfChanged("time_remaining", game.TimeRemaining() * m_visualTimeScale);
+    if (game.IsPlayActive()) m_dd->SetVariableIfChanged("is_danger", m_showDanger && game.IsDanger);
     UpdateLiveGain(game);
     UpdateOpponentFinishing(game);
 }
@@ -206,18 +206,15 @@ void GameScreen::Update() {
 void GameScreen::UpdateOpponentFinishing(const Game& game) {
     const auto live = PhotonManager::Instance();
     const auto local = live && game.PlayState() == EndOfGame ? live->GetLocalPlayer() : nullptr;
-    if (!local || !local->HasFinished()) return ShowIfChanged("pvp_end_game_countdown", "");
+    if (!local || !local->HasFinished()) {
+        m_dd->SetVariableIfChanged("pvp_end_game_countdown", "");
+        return;
+    }
     const auto timeout = static_cast<float>(ClientTweakParams::Instance()->m_pvpTweaks.m_gameEndTimeout);
     const int countdown = static_cast<int>(std::ceil(local->LastStateTime + timeout - live->GetSimulationTime()));
     if (countdown == m_pvpEndGameCountdown) return;
     m_pvpEndGameCountdown = countdown;
     m_dd->SetVariable("pvp_end_game_countdown", std::to_string(std::max(countdown, 0)));
-}
-
-void GameScreen::ShowIfChanged(std::string_view name, const Engine::Value& value) {
-    // The HUD's bindings only show their values, so a value set again in every frame need not reach them again.
-    if (m_dd->HasData(name) && m_dd->GetVariable(name) == value) return;
-    m_dd->SetVariable(name, value);
 }
 
 void GameScreen::Refresh() {

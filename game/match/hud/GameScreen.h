@@ -58,8 +58,6 @@ public:
     void OnRemotePlayerLeft();
     void WatchLiveSession(const InGameModeSetup& setup);
     void UpdateOpponentFinishing(const Game& game);
-    /// Sets a value that the HUD shows in every frame only when it differs from the one it shows.
-    void ShowIfChanged(std::string_view name, const Engine::Value& value);
 
     // The buttons.
     void OnOnePointConversion() { Choose(Game::eUiChoice::OnePointConversion); }

@@ -58,6 +58,16 @@ TEST_F(DataDictionaryTest, BulkSetsTakeDeclaredNamesAndSilentOnesWaitForARefresh
     EXPECT_THAT(listener->seen, ElementsAre(3));
 }
 
+TEST_F(DataDictionaryTest, SetIfChangedPushesOnlyWhatDiffersFromTheValueHeld) {
+    const auto listener = Listen();
+    const auto list = [](double chance) { return List(std::vector<Value>{Dictionary{{"chance", chance}}}); };
+    for (const Value& value : {Value(1), Value(1), Value(1.5), Value(list(0.5)), Value(list(0.5)), Value(list(0.25))})
+        m_dd->SetVariableIfChanged("v", value);
+    EXPECT_THAT(listener->seen, ElementsAre(1, 1.5, list(0.5), list(0.25)));
+    EXPECT_FALSE(m_dd->SetVariableIfChanged("v", list(0.25))) << "a new list of the same items";
+    EXPECT_TRUE(m_dd->SetVariableIfChanged("w", Value())) << "a name never set";
+}
+
 TEST_F(DataDictionaryTest, FailingListenerEndsThatSetButTheValueStays) {
     Listen()->fails = true;
     const auto later = Listen();

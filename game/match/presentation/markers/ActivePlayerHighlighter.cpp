@@ -41,8 +41,9 @@ constexpr float CLEAR_MARGIN = 1;
 
 const GameplayConfiguration& Config() { return *InGameModeSetup::Current().GameplayConfig; }
 
-void Mark(const Player& player, Engine::Value mark) {
-    if (const auto& dd = player.DataDictionary()) dd->SetVariable("is_active", std::move(mark));
+/// Most marks stay as they are from one frame to the next.
+void Mark(const Player& player, const Engine::Value& mark) {
+    if (const auto& dd = player.DataDictionary()) dd->SetVariableIfChanged("is_active", mark);
 }
 
 float DistanceAfter(const Player& player, float seconds) {

@@ -32,13 +32,35 @@ struct Store {
     using Key = std::pair<std::string, const AssetKind*>;
 
     std::vector<fs::path> folders{SourceAssetFolder(), GeneratedAssetFolder()};
-    std::map<std::string, std::shared_ptr<const XmlNode>, std::less<>> xml;
     std::map<Key, Ref<Object>> loaded;
     std::set<Key> loading;
     Assets::TemporaryLoads* temporary = nullptr;
 };
 
 Global<Store> g_store;
+
+/// The parsed .xml files, by path. A game started again in the same process, as each match of a batch of brim-sim is,
+/// reads the same files again, so they outlast the process-wide reset for as long as the store looks in the same
+/// folders, whose files stay as they are (a test writes its assets to a folder of its own).
+struct ParsedFiles {
+    std::vector<fs::path> folders;
+    std::map<std::string, std::shared_ptr<const XmlNode>, std::less<>> byPath;
+    std::uint64_t generation = 0;
+
+    void Clear() {
+        byPath.clear();
+        ++generation;
+    }
+};
+
+ParsedFiles& Parsed() {
+    static ParsedFiles parsed;
+    if (parsed.folders != g_store->folders) {
+        parsed.folders = g_store->folders;
+        parsed.Clear();
+    }
+    return parsed;
+}
 
 std::string Read(const fs::path& file) {
     std::optional<std::string> bytes = ReadFile(file);
@@ -148,13 +170,15 @@ std::optional<std::string> Assets::LoadText(std::string_view path) {
 }
 
 std::shared_ptr<const XmlNode> Assets::LoadXml(std::string_view path) {
-    if (const auto found = g_store->xml.find(path); found != g_store->xml.end()) return found->second;
+    if (const auto found = Parsed().byPath.find(path); found != Parsed().byPath.end()) return found->second;
     std::optional<XmlNode> read = ReadXml(path);
     if (!read) return nullptr;
     auto root = std::make_shared<const XmlNode>(std::move(*read));
-    g_store->xml.emplace(path, root);
+    Parsed().byPath.emplace(path, root);
     return root;
 }
+
+std::uint64_t Assets::XmlGeneration() { return Parsed().generation; }
 
 std::optional<fs::path> Assets::FindFile(std::string_view path, const std::vector<std::string>& extensions) {
     for (const fs::path& folder : g_store->folders) {
@@ -194,7 +218,7 @@ std::vector<std::string> Assets::List(std::string_view folder) {
 void Assets::AddFolder(const fs::path& folder) { g_store->folders.insert(g_store->folders.begin(), folder); }
 
 void Assets::UnloadUnused() {
-    g_store->xml.clear();
+    Parsed().Clear();
     // Letting go of a material can leave its textures unused in turn.
     const auto isUnused = [](const auto& entry) {
         return !IsObjectKind(*entry.first.second) && entry.second.Token()->owners == 1;

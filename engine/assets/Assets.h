@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -66,8 +67,11 @@ Ref<Object> ReadInline(const XmlNode& element);
 
 /// What a TextAsset would hold, without keeping it in memory.
 std::optional<std::string> LoadText(std::string_view path);
-/// The parsed .xml file; null when there is none.
+/// The parsed .xml file; null when there is none. Parsed files outlast the process-wide reset while the folders stay
+/// the same.
 std::shared_ptr<const XmlNode> LoadXml(std::string_view path);
+/// Changes whenever the parsed files are let go of, so that what is made from them can tell when to make it again.
+std::uint64_t XmlGeneration();
 /// The file with the first of these extensions that exists, for libraries that read files themselves.
 std::optional<std::filesystem::path> FindFile(std::string_view path, const std::vector<std::string>& extensions);
 

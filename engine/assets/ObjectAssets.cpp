@@ -1,6 +1,10 @@
 #include "engine/assets/ObjectAssets.h"
 
 #include <fmt/format.h>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/ObjectBuilder.h"
 #include "engine/assets/ObjectExpander.h"
@@ -9,14 +13,32 @@
 namespace Engine {
 namespace {
 
+using Drafts = std::vector<ObjectDraft>;
+
+/// What a parsed file expands to, which is most of the cost of building its objects. The store keeps the parsed files
+/// across restarts of the game, as it does the roots given here, so their expansions are kept by the root as long.
+const Drafts& Expanded(const XmlNode& root, Drafts (*expand)(const XmlNode&)) {
+    static std::uint64_t generation = 0;
+    static std::map<std::pair<const XmlNode*, Drafts (*)(const XmlNode&)>, Drafts> kept;
+    if (generation != Assets::XmlGeneration()) {
+        kept.clear();
+        generation = Assets::XmlGeneration();
+    }
+    const auto key = std::pair(&root, expand);
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    return kept.emplace(key, expand(root)).first->second;
+}
+
+Drafts ExpandObject(const XmlNode& root) { return {ExpandObjectFile(root)}; }
+
 Ref<SceneObject> LoadObject(const XmlNode& root) {
-    const ObjectDraft draft = ExpandObjectFile(root);
-    return BuildObjects({&draft, 1}, *Scenes::Templates()).front().Lock();
+    return BuildObjects(Expanded(root, &ExpandObject), *Scenes::Templates()).front().Lock();
 }
 
 /// Builds a scene without opening it, only to find its faults.
 Ref<Object> CheckScene(const XmlNode& root) {
-    for (const auto& object : BuildObjects(ExpandSceneFile(root), *Scenes::Templates())) object->DestroyImmediate();
+    for (const auto& object : BuildObjects(Expanded(root, &ExpandSceneFile), *Scenes::Templates()))
+        object->DestroyImmediate();
     return Make<Object>();
 }
 
@@ -24,7 +46,7 @@ void FillScene(Scene& scene) {
     const auto root = Assets::LoadXml("Scenes/" + scene.Name());
     if (!root) throw AssetError(fmt::format("Scenes/{}: there is no such scene", scene.Name()));
     if (root->name != "Scene") root->Fail("expected <Scene>");
-    BuildObjects(ExpandSceneFile(*root), scene);
+    BuildObjects(Expanded(*root, &ExpandSceneFile), scene);
 }
 
 const XmlAssetLoader<SceneObject> g_objectLoader(std::string(kAnyObjectElement), &LoadObject);

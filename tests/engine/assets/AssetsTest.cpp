@@ -341,6 +341,21 @@ TEST_F(AssetsTest, SceneFilesLoadBesideEachOther) {
     EXPECT_EQ(TakeErrors("Scenes/Broken.xml:2"), 1);
 }
 
+TEST_F(AssetsTest, ARestartedEngineReadsTheFilesThatTakeTheirPlaceAfterIt) {
+    const auto build = [this](std::string_view child) {
+        WriteAsset("Scenes/Pitch.xml", fmt::format(R"(<Scene><Object name="{}"/></Scene>)", child));
+        WriteAsset("Box.xml", fmt::format(R"(<Object><Object name="{}"/></Object>)", child));
+        const auto operation = Scenes::Load("Pitch");
+        EXPECT_TRUE(StepUntil([&] { return operation->IsDone(); }));
+        const Ref<SceneObject> box = Assets::Require<SceneObject>("Box");
+        return std::pair(SceneObject::Find(child) != nullptr, box->GetTransform()->Find(child) != nullptr);
+    };
+    EXPECT_EQ(build("Ball"), std::pair(true, true));
+    RestartEngine();
+    EXPECT_EQ(build("Goal"), std::pair(true, true));
+    EXPECT_FALSE(SceneObject::Find("Ball"));
+}
+
 TEST(Theme, PicksTheTextColourThatStandsOutOnABackground) {
     const Color ink{0.04f, 0.063f, 0.141f}, light{0.957f, 0.969f, 1};
     // Green and teal look dark by their average channel, but the eye sees them light: dark text reads better there.

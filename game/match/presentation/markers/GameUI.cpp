@@ -45,12 +45,6 @@ const char* BadgeState(const Player& player, float stamina) {
     return stamina == 0 ? "Gassed" : "Active";
 }
 
-/// The markers' bindings only show their values, so a value that each step sets again need not reach them again.
-void ShowIfChanged(UIDataDictionary& dictionary, std::string_view name, const Engine::Value& value) {
-    if (dictionary.HasData(name) && dictionary.GetVariable(name) == value) return;
-    dictionary.SetVariable(name, value);
-}
-
 }  // namespace
 
 void GameUI::AimGradients::Describe(Engine::Type<AimGradients>& type) {
@@ -286,7 +280,7 @@ void GameUI::UpdateControllerWidget() {
         m_controllerWidget->SetPosition(player->Position());
         m_controllerWidget->SetRotation(ControllerUsesPlayerRotation ? player->GetTransform()->Rotation()
                                                                      : Engine::NoRotation);
-        ShowIfChanged(*m_controllerWidgetDd, "is_active_player", player->HasBall);
+        m_controllerWidgetDd->SetVariableIfChanged("is_active_player", player->HasBall);
     }
 
     const PlayerHandle bearer = m_game->PlayState() == ePlayState::Prep ? nullptr : player;
@@ -313,10 +307,10 @@ void GameUI::ShowBadge(const Player& player) {
     const Vector3 heading = Engine::LookRotation(direction) * player.Velocity;
     const bool isScrambling =
         m_game->PlayState() == ePlayState::Snap && m_game->IsManualMoving && !IsZero(m_game->MoveDir);
-    ShowIfChanged(badge, "stamina", stamina);
-    ShowIfChanged(badge, "rotation", std::atan2(-heading.x, heading.z) * Engine::RadToDeg);
-    ShowIfChanged(badge, "state", BadgeState(player, stamina));
-    ShowIfChanged(badge, "is_runner", m_game->IsRunnerPhase() || isScrambling);
+    badge.SetVariableIfChanged("stamina", stamina);
+    badge.SetVariableIfChanged("rotation", std::atan2(-heading.x, heading.z) * Engine::RadToDeg);
+    badge.SetVariableIfChanged("state", BadgeState(player, stamina));
+    badge.SetVariableIfChanged("is_runner", m_game->IsRunnerPhase() || isScrambling);
 }
 
 }  // namespace Brim

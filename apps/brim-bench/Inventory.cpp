@@ -15,6 +15,7 @@
 #include "game/cards/inventory/InventoryFilter.h"
 #include "game/cards/inventory/InventorySorter.h"
 #include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/CardTable.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
@@ -136,31 +137,74 @@ double BestMilliseconds(Prepare&& prepare, Work&& work) {
     return best;
 }
 
-/// The time that each filter option and each sort takes over the collection, by name.
-std::vector<std::pair<std::string, double>> TimeEveryFilterAndSort(const std::string& json) {
-    PlayerData::GetRoster()->ClearAllItems();
-    PlayerData::GetRoster()->SetItems(json);
-    const auto cards = PlayerData::GetRoster()->Items();
-    std::vector<std::pair<std::string, double>> times;
+/// A collection read as the server sends it, and a filter whose "Unique" and "Duplicate" judge by it. Its cards keep
+/// their rows in this thread's CardTable, as the roster's do, after the roster has gone on to another collection.
+class Collection {
+public:
+    explicit Collection(const std::string& json) {
+        PlayerData::GetRoster()->ClearAllItems();
+        PlayerData::GetRoster()->SetItems(json);
+        m_cards = PlayerData::GetRoster()->Items();
+        m_filter.Init();
+    }
+    Collection(const Collection&) = delete;
+    ~Collection() {
+        if (m_kept)
+            for (const auto& card : m_cards) CardTable::OfThisThread().Remove(*card);
+    }
 
-    InventoryFilter filter;
-    filter.Init();
-    for (const auto& group : filter.m_allFilterGroups) {
-        for (const auto& option : group->AllOptions()) {
-            filter.ClearSelectedFilters();
-            filter.SelectFilterOption(*option, true);
-            filter.SavePendingFilters();
-            times.emplace_back(option->Value,
-                               BestMilliseconds([] {}, [&] { benchmark::DoNotOptimize(filter.ApplyFilters(cards)); }));
+    /// Gives the cards their rows again, once the roster has let go of them.
+    void Keep() {
+        m_kept = true;
+        for (const auto& card : m_cards) CardTable::OfThisThread().Update(*card);
+    }
+
+    const std::vector<Ref<BrimPlayerItem>>& Cards() const { return m_cards; }
+    InventoryFilter& Filter() { return m_filter; }
+
+private:
+    std::vector<Ref<BrimPlayerItem>> m_cards;
+    InventoryFilter m_filter;
+    bool m_kept = false;
+};
+
+struct Timing {
+    std::string name;
+    double base = 0;   ///< Milliseconds.
+    double large = 0;  ///< Milliseconds.
+};
+
+/// The time that each filter option and each sort takes over each collection, by name. The two collections take
+/// their turns filter by filter and sort by sort, so that the rest of the machine loads both alike.
+std::vector<Timing> TimeEveryFilterAndSort(Collection& base, Collection& large) {
+    std::vector<Timing> times;
+    const auto& groups = base.Filter().m_allFilterGroups;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const auto options = groups[g]->AllOptions();
+        const auto largeOptions = large.Filter().m_allFilterGroups.at(g)->AllOptions();
+        for (std::size_t o = 0; o < options.size(); ++o) {
+            Timing& timing = times.emplace_back(Timing{options[o]->Value});
+            for (const auto& [collection, option, milliseconds] :
+                 {std::tuple{&base, options[o], &timing.base}, {&large, largeOptions.at(o), &timing.large}}) {
+                InventoryFilter& filter = collection->Filter();
+                filter.ClearSelectedFilters();
+                filter.SelectFilterOption(*option, true);
+                filter.SavePendingFilters();
+                const auto& cards = collection->Cards();
+                *milliseconds = BestMilliseconds([] {}, [&] { benchmark::DoNotOptimize(filter.ApplyFilters(cards)); });
+            }
         }
     }
     for (const auto function : EnumValues<InventorySorter::eSortFunction>()) {
         if (function == InventorySorter::eSortFunction::NUM) continue;
-        // The cards are sorted as a screen sorts its list, in place.
-        auto sorted = cards;
-        times.emplace_back(
-            std::string(EnumName(function)),
-            BestMilliseconds([&] { sorted = cards; }, [&] { InventorySorter::SortPlayersBy(function, sorted); }));
+        Timing& timing = times.emplace_back(Timing{std::string(EnumName(function))});
+        for (const auto& [collection, milliseconds] : {std::pair{&base, &timing.base}, {&large, &timing.large}}) {
+            // The cards are sorted as a screen sorts its list, in place.
+            const auto& cards = collection->Cards();
+            auto sorted = cards;
+            *milliseconds =
+                BestMilliseconds([&] { sorted = cards; }, [&] { InventorySorter::SortPlayersBy(function, sorted); });
+        }
     }
     return times;
 }
@@ -171,20 +215,22 @@ void InventoryEveryFilterAndSort(benchmark::State& state) {
     Instantiate(Handle(Assets::Require<SceneObject>("ServerConnection")));
     KW::ServerGameParams::LoadBuiltIn();
     SceneObject::Create("PlayerData")->AddComponent<PlayerData>();
-    const std::string baseJson = InventoryJson(kBaseCollection);
-    const std::string largeJson = InventoryJson(kTenTimesTheCollection);
+    // Starts the connection, as the game has before it shows a collection, so that the quotes that a sort by price
+    // asks for can be sent; nothing answers them here.
+    engine.RunFrame();
+    Collection base(InventoryJson(kBaseCollection));
+    Collection large(InventoryJson(kTenTimesTheCollection));
+    base.Keep();
 
     double worst = 0;
     std::string worstName;
     for (auto _ : state) {
-        const auto base = TimeEveryFilterAndSort(baseJson);
-        const auto large = TimeEveryFilterAndSort(largeJson);
         double total = 0;
-        for (std::size_t i = 0; i < base.size() && i < large.size(); ++i) {
-            total += large[i].second;
+        for (const Timing& timing : TimeEveryFilterAndSort(base, large)) {
+            total += timing.large;
             // Below a tenth of a millisecond a ratio measures the clock, not the filter.
-            const double growth = large[i].second / std::max(base[i].second, 0.1);
-            if (growth > worst) std::tie(worst, worstName) = std::tie(growth, large[i].first);
+            const double growth = timing.large / std::max(timing.base, 0.1);
+            if (growth > worst) std::tie(worst, worstName) = std::tie(growth, timing.name);
         }
         state.SetIterationTime(total / 1000);
     }

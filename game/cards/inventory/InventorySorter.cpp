@@ -99,8 +99,8 @@ void PlayerPrices(const std::vector<const BrimItem*>& cards, const CardTable::Ro
     const Engine::Handle<MarketplaceOfferCache> offers = PlayerData::GetMarketplaceData()->OfferCache();
     rows.OfferPlaces(offers->Epoch(), MarketplaceOfferCache::kNoPlace, scratch.offerPlaces);
     scratch.prices.clear();
-    offers->GetOffers(cards, scratch.offerPlaces, [&](const MarketplaceOffer* offer) {
-        scratch.prices.push_back(offer ? offer->Cost().GetResourceAmount(eResourceType::credits) : -1);
+    offers->GetOffers(cards, scratch.offerPlaces, [&](const MarketplaceOffer::SortKey* offer) {
+        scratch.prices.push_back(offer ? offer->credits : -1);
     });
     rows.KeepOfferPlaces(scratch.offerPlaces);
 }

@@ -30,15 +30,22 @@ std::optional<std::string> MarketplaceOffer::OfferId() const {
     return m_offerData ? std::optional(m_offerData->m_offerId) : std::nullopt;
 }
 
+void MarketplaceOffer::SetNextEligibleRequestTs(double ts) {
+    m_key.nextEligibleRequestTs = ts;
+    Publish();
+}
+
 void MarketplaceOffer::OnResult(const std::optional<MarketplaceOfferData>& offerData) {
     if (Locked) return;
 
     m_offerData = offerData;
-    Ts = NextEligibleRequestTs = KW::SyncedTime::GetCurrentTimeInSeconds();
+    m_key.ts = m_key.nextEligibleRequestTs = KW::SyncedTime::GetCurrentTimeInSeconds();
     m_cost.Clear();
     m_fee.Clear();
     RefreshPrice();
-    State = m_offerData ? StateOf(*m_offerData) : eState::NoOffer;
+    m_key.state = m_offerData ? StateOf(*m_offerData) : eState::NoOffer;
+    m_key.credits = m_cost.GetResourceAmount(eResourceType::credits);
+    Publish();
 }
 
 void MarketplaceOffer::RefreshPrice() {
@@ -50,6 +57,8 @@ void MarketplaceOffer::RefreshPrice() {
     m_cost.SetResource(eResourceType::credits, CalculateOfferPrice(ZelkToUsdRate, rates.UsdToCredits()));
     m_fee.Clear();
     m_fee.SetResource(eResourceType::credits, CalculateOfferFee(ZelkToUsdRate, rates.UsdToCredits()));
+    m_key.credits = m_cost.GetResourceAmount(eResourceType::credits);
+    Publish();
 }
 
 int MarketplaceOffer::CalculateOfferPrice(float rate, float usdToCredits) const {
@@ -60,9 +69,20 @@ int MarketplaceOffer::CalculateOfferFee(float rate, float usdToCredits) const {
     return m_offerData ? Engine::CeilToInt(m_offerData->m_feeZelk * rate * usdToCredits) : 0;
 }
 
+void MarketplaceOffer::SetUpdating() {
+    m_key.state = eState::Updating;
+    Publish();
+}
+
 void MarketplaceOffer::SetPending() {
     if (m_offerData) m_offerData->m_eState = MarketplaceOfferData::eState::PENDING;
-    State = eState::OfferAcceptedAndPending;
+    m_key.state = eState::OfferAcceptedAndPending;
+    Publish();
+}
+
+void MarketplaceOffer::SetHasOffer() {
+    m_key.state = eState::HasOffer;
+    Publish();
 }
 
 }  // namespace Brim

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/config/ResourceType.h"
 
@@ -25,13 +27,24 @@ class MarketplaceOffer : public Engine::Object {
 public:
     ENGINE_ENUM(eState, Invalid, Updating, HasOffer, NoOffer, OfferAcceptedAndPending, Sold);
 
-    explicit MarketplaceOffer(std::string itemId) : ItemId(std::move(itemId)) {}
+    /// What a sort by price reads of an offer. Its cache keeps a copy of each of its offers' side by side, which the
+    /// offer writes again whenever one of these changes.
+    struct SortKey {
+        double ts = 0;                     ///< Of the last answer, in synced seconds.
+        double nextEligibleRequestTs = 0;  ///< The card is not asked for again before then. 0 until it is worked out.
+        int credits = 0;                   ///< What the cost comes to in credits.
+        eState state = eState::Updating;
+    };
 
-    /// Asks the memory for what a sort by price reads.
-    void Prefetch() const {
-        __builtin_prefetch(&State);
-        __builtin_prefetch(reinterpret_cast<const char*>(&m_cost) + sizeof m_cost - 1);
-    }
+    explicit MarketplaceOffer(std::string itemId) : ItemId(std::move(itemId)) {}
+    MarketplaceOffer(const MarketplaceOffer&) = delete;
+    MarketplaceOffer& operator=(const MarketplaceOffer&) = delete;
+
+    eState State() const { return m_key.state; }
+    double Ts() const { return m_key.ts; }
+    double NextEligibleRequestTs() const { return m_key.nextEligibleRequestTs; }
+    void SetNextEligibleRequestTs(double ts);
+    const SortKey& Key() const { return m_key; }
 
     const std::optional<MarketplaceOfferData>& OfferData() const { return m_offerData; }
     /// None without a quote.
@@ -46,25 +59,28 @@ public:
     /// In credits, the price rounded down and the fee up. Both are 0 without a quote.
     int CalculateOfferPrice(float rate, float usdToCredits) const;
     int CalculateOfferFee(float rate, float usdToCredits) const;
-    void SetUpdating() { State = eState::Updating; }
+    void SetUpdating();
     void SetPending();
+    /// Back to its quote, once a deal that would have taken it has fallen through.
+    void SetHasOffer();
 
-    // What a sort by price reads of each offer comes first, side by side: its state, its times and its cost.
-
-    eState State = eState::Updating;
-    double Ts = 0;                     ///< Of the last answer, in synced seconds.
-    double NextEligibleRequestTs = 0;  ///< The card is not asked for again before then. 0 until it is worked out.
-
-private:
-    ResourceCollection m_cost;
-
-public:
     const std::string ItemId;
     float ZelkToUsdRate = 0;
     bool Locked = false;  ///< Ignores every later answer.
 
 private:
+    friend class MarketplaceOfferCache;
+
+    /// Writes the key again where the cache keeps it, if one does.
+    void Publish() const {
+        if (m_keptIn) (*m_keptIn)[m_place] = m_key;
+    }
+
+    SortKey m_key;
+    std::vector<SortKey>* m_keptIn = nullptr;  ///< The cache's keys, while it keeps this offer.
+    std::uint32_t m_place = 0;                 ///< Among them.
     std::optional<MarketplaceOfferData> m_offerData;
+    ResourceCollection m_cost;
     ResourceCollection m_fee;
 };
 

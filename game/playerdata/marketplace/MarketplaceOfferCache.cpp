@@ -15,29 +15,39 @@ namespace {
 
 using eState = MarketplaceOffer::eState;
 
-/// How far ahead of a pass over many cards their ids are asked for: enough to cover the memory's delay.
-constexpr std::size_t kItemsAhead = 16;
-
 std::atomic<std::uint64_t> g_lastEpoch = 0;
 
 /// Whether to ask for the offer again. One whose answer has gone stale starts updating.
 bool PrepareUpdate(MarketplaceOffer& offer, const MarketplaceParams& params, double now) {
     if (const float debounce = params.m_quickSellRequestThrottleDebounceSeconds; debounce > 0) {
-        if (offer.NextEligibleRequestTs <= 0) offer.NextEligibleRequestTs = offer.Ts + debounce;
-        if (now < offer.NextEligibleRequestTs) return false;
+        if (offer.NextEligibleRequestTs() <= 0) offer.SetNextEligibleRequestTs(offer.Ts() + debounce);
+        if (now < offer.NextEligibleRequestTs()) return false;
     }
-    if (offer.State == eState::OfferAcceptedAndPending || offer.State == eState::Sold) return false;
-    if (offer.State == eState::HasOffer || offer.State == eState::NoOffer) {
-        if (offer.Ts > now - params.m_quickSellOfferExpireSeconds) return false;
+    if (offer.State() == eState::OfferAcceptedAndPending || offer.State() == eState::Sold) return false;
+    if (offer.State() == eState::HasOffer || offer.State() == eState::NoOffer) {
+        if (offer.Ts() > now - params.m_quickSellOfferExpireSeconds) return false;
         offer.SetUpdating();
-        offer.NextEligibleRequestTs = 0;
+        offer.SetNextEligibleRequestTs(0);
     }
     return true;
+}
+
+/// Whether PrepareUpdate would answer no and leave the offer as it is, told from its key alone.
+bool IsSettled(const MarketplaceOffer::SortKey& key, const MarketplaceParams& params, double now) {
+    if (params.m_quickSellRequestThrottleDebounceSeconds > 0) {
+        if (key.nextEligibleRequestTs <= 0) return false;
+        if (now < key.nextEligibleRequestTs) return true;
+    }
+    if (key.state == eState::OfferAcceptedAndPending || key.state == eState::Sold) return true;
+    return (key.state == eState::HasOffer || key.state == eState::NoOffer) &&
+           key.ts > now - params.m_quickSellOfferExpireSeconds;
 }
 
 }  // namespace
 
 MarketplaceOfferCache::MarketplaceOfferCache() : m_epoch(++g_lastEpoch) {}
+
+MarketplaceOfferCache::~MarketplaceOfferCache() { ReleaseOffers(); }
 
 Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::GetOffer(const BrimItem& item) {
     return item.ID().empty() ? nullptr : QueueItemOffer(item.ID());
@@ -51,7 +61,7 @@ Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::QueueItemOffer(const std::s
 }
 
 void MarketplaceOfferCache::GetOffers(std::span<const BrimItem* const> items, std::span<std::uint32_t> places,
-                                      Engine::FunctionRef<void(const MarketplaceOffer*)> visit) {
+                                      Engine::FunctionRef<void(const MarketplaceOffer::SortKey*)> visit) {
     const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
     const Engine::Handle<MarketplaceParams> params = MarketplaceParams::Instance();
     bool asks = false;
@@ -64,12 +74,12 @@ void MarketplaceOfferCache::GetOffers(std::span<const BrimItem* const> items, st
             }
             const MarketplaceOffer& offer = Queue(id, now, asks);
             places[i] = static_cast<std::uint32_t>(m_marketplaceOffers.find(id) - m_marketplaceOffers.begin());
-            visit(&offer);
+            visit(&offer.Key());
             continue;
         }
-        if (i + kItemsAhead < items.size() && places[i + kItemsAhead] != kNoPlace)
-            m_offers[places[i + kItemsAhead]]->Prefetch();
-        visit(&Queue(places[i], *params, now, asks));
+        // Most offers need nothing done, and are told from their keys, which lie side by side.
+        if (!IsSettled(m_keys[places[i]], *params, now)) Queue(places[i], *params, now, asks);
+        visit(&m_keys[places[i]]);
     }
     if (asks) ScheduleSending();
 }
@@ -94,7 +104,7 @@ MarketplaceOffer& MarketplaceOfferCache::Queue(std::string_view itemId, std::siz
     if (found == m_marketplaceOffers.end()) {
         std::string id(itemId);
         found = m_marketplaceOffers.emplace(id, Entry{Engine::Make<MarketplaceOffer>(id)}).first;
-        m_offers.push_back(found->second.offer.Get());
+        KeepOffer(*found->second.offer);
     }
 
     asks = true;
@@ -104,6 +114,19 @@ MarketplaceOffer& MarketplaceOfferCache::Queue(std::string_view itemId, std::siz
         m_pendingItems.emplace_back(itemId);
     }
     return *entry.offer;
+}
+
+void MarketplaceOfferCache::KeepOffer(MarketplaceOffer& offer) {
+    offer.m_keptIn = &m_keys;
+    offer.m_place = static_cast<std::uint32_t>(m_keys.size());
+    m_offers.push_back(&offer);
+    m_keys.push_back(offer.m_key);
+}
+
+void MarketplaceOfferCache::ReleaseOffers() {
+    for (MarketplaceOffer* offer : m_offers) offer->m_keptIn = nullptr;
+    m_offers.clear();
+    m_keys.clear();
 }
 
 void MarketplaceOfferCache::ScheduleSending() {
@@ -179,7 +202,7 @@ void MarketplaceOfferCache::UpdateOffer(KW::DictReader& reader) {
 
 void MarketplaceOfferCache::RefreshPrices() {
     for (const auto& [itemId, entry] : m_marketplaceOffers) {
-        if (entry.offer->State == eState::HasOffer) entry.offer->RefreshPrice();
+        if (entry.offer->State() == eState::HasOffer) entry.offer->RefreshPrice();
     }
 }
 
@@ -187,8 +210,8 @@ void MarketplaceOfferCache::Clear() {
     m_epoch = ++g_lastEpoch;
     m_sendQueuedItemsCoroutine.Stop();
     m_pendingItems.clear();
+    ReleaseOffers();
     m_marketplaceOffers.clear();
-    m_offers.clear();
     m_lastRequestTime = 0;
 }
 

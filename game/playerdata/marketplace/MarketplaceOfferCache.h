@@ -23,15 +23,18 @@ class MarketplaceParams;
 class MarketplaceOfferCache : public Engine::Object {
 public:
     MarketplaceOfferCache();
+    MarketplaceOfferCache(const MarketplaceOfferCache&) = delete;
+    MarketplaceOfferCache& operator=(const MarketplaceOfferCache&) = delete;
+    ~MarketplaceOfferCache() override;
 
     /// Empty for a card that nobody owns.
     Engine::Ref<MarketplaceOffer> GetOffer(const BrimItem& item);
     Engine::Ref<MarketplaceOffer> QueueItemOffer(const std::string& itemId);
-    /// The same for many cards at once, as a sort by price asks: `visit` sees each card's offer in turn, or null.
-    /// `places` holds each card's place among the offers, kept from an earlier call under the same Epoch, or kNoPlace;
-    /// the places not known are filled in. A card's id must not change while its place is kept.
+    /// The same for many cards at once, as a sort by price asks: `visit` sees the key of each card's offer in turn,
+    /// or null. `places` holds each card's place among the offers, kept from an earlier call under the same Epoch, or
+    /// kNoPlace; the places not known are filled in. A card's id must not change while its place is kept.
     void GetOffers(std::span<const BrimItem* const> items, std::span<std::uint32_t> places,
-                   Engine::FunctionRef<void(const MarketplaceOffer*)> visit);
+                   Engine::FunctionRef<void(const MarketplaceOffer::SortKey*)> visit);
     static constexpr std::uint32_t kNoPlace = ~std::uint32_t{0};
     /// Changes whenever the places of the offers do, and is never the same for two caches.
     std::uint64_t Epoch() const { return m_epoch; }
@@ -57,6 +60,10 @@ private:
     MarketplaceOffer& Queue(const std::string& itemId, double now, bool& asks) {
         return Queue(itemId, m_marketplaceOffers.hash_function()(itemId), now, asks);
     }
+    /// Keeps the new entry's offer at the end of the lists by place.
+    void KeepOffer(MarketplaceOffer& offer);
+    /// Lets go of the offers, which may outlive the cache.
+    void ReleaseOffers();
     /// Sends the queue in a while, after the last card queued.
     void ScheduleSending();
     Engine::Routine SendQueuedItems();
@@ -79,8 +86,10 @@ private:
     tsl::ordered_map<std::string, Entry, IdHash, IdEqual, std::allocator<std::pair<std::string, Entry>>,
                      std::vector<std::pair<std::string, Entry>>>
         m_marketplaceOffers;
-    /// By place, the offer of each entry, side by side, so that a sort by price reads the entries only to queue a card.
+    /// By place, the offer of each entry and its key, each side by side, so that a sort by price reads the key of each
+    /// offer alone, and the offer and its entry only to queue its card.
     std::vector<MarketplaceOffer*> m_offers;
+    std::vector<MarketplaceOffer::SortKey> m_keys;
     std::vector<std::string> m_pendingItems;
     Engine::RoutineHandle m_sendQueuedItemsCoroutine;
     double m_lastRequestTime = 0;  ///< The real time at which a card was last queued.

@@ -112,7 +112,7 @@ void TrainPlayerItemWidget::InitPlayer() {
         card->ItemType() == BrimItem::eItemType::le || card->ItemType() == BrimItem::eItemType::blueprint;
     const Ref<MarketplaceOffer> offer =
         hasPrice ? PlayerData::GetMarketplaceData()->GetMarketplaceOffer(*card) : nullptr;
-    const bool known = offer && offer->State == MarketplaceOffer::eState::HasOffer;
+    const bool known = offer && offer->State() == MarketplaceOffer::eState::HasOffer;
     m_dd->SetVariables({{"show_credits", known}, {"credits_value", known ? CreditsOf(*offer) : 0}});
     // A recycled tile waits for its new card's price, not for the one it showed before.
     std::exchange(m_offerPoll, {}).Stop();
@@ -131,13 +131,13 @@ Routine TrainPlayerItemWidget::WaitForOffer(Ref<BrimItem> card) {
         return PlayerData::Instance() ? PlayerData::GetMarketplaceData()->GetMarketplaceOffer(item) : nullptr;
     };
     Ref<MarketplaceOffer> offer = offerOf(*card);
-    while (offer && offer->State == MarketplaceOffer::eState::Updating) {
+    while (offer && offer->State() == MarketplaceOffer::eState::Updating) {
         co_await WaitSeconds(kOfferPollSeconds);
         offer = offerOf(*card);
     }
     // A tile that has moved on to another card keeps that card's figures.
     if (m_widgetData && m_widgetData->PlayerItem() == card) {
-        const bool known = offer && offer->State == MarketplaceOffer::eState::HasOffer;
+        const bool known = offer && offer->State() == MarketplaceOffer::eState::HasOffer;
         m_dd->SetVariables({{"show_credits", known}, {"credits_value", known ? CreditsOf(*offer) : 0}});
     }
     m_offerPoll = {};

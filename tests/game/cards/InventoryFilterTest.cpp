@@ -2,11 +2,13 @@
 
 #include <map>
 
+#include "engine/core/Time.h"
 #include "engine/platform/Culture.h"
 #include "engine/scene/Transform.h"
 #include "framework/presentation/localisation/LocalizationInit.h"
 #include "game/cards/inventory/InventorySorter.h"
 #include "game/cards/items/ItemInventory.h"
+#include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "tests/support/engine/Required.h"
 #include "tests/support/model/RosterTest.h"
@@ -257,7 +259,7 @@ TEST_F(Inventory, APriceSortAsksForEachOfferOnceAndOrdersByTheQuotes) {
     InventorySorter::SortPlayersBy(PriceDescending, cards);
     InventorySorter::SortPlayersBy(PriceAscending, cards);
     const auto quoted = PlayerData::GetMarketplaceData()->OfferCache()->QueueItemOffer("Bo");
-    ASSERT_TRUE(StepUntil([&] { return quoted->State == MarketplaceOffer::eState::HasOffer; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return quoted->State() == MarketplaceOffer::eState::HasOffer; }, 5));
     const auto requests = RequestsTo("api/getInstantSellOffers");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].fields.At("item_ids").AsList().Count(), 4);
@@ -274,9 +276,31 @@ TEST_F(Inventory, APriceSortAsksForEachOfferOnceAndOrdersByTheQuotes) {
         {"offer_id": "4", "player_item_id": "Bo", "price_zelk": 4.1, "state": "NONE"}]})")}});
     InventorySorter::SortPlayersBy(PriceAscending, cards);
     const auto requoted = PlayerData::GetMarketplaceData()->OfferCache()->QueueItemOffer("Abe");
-    ASSERT_TRUE(StepUntil([&] { return requoted->State == MarketplaceOffer::eState::HasOffer; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return requoted->State() == MarketplaceOffer::eState::HasOffer; }, 5));
     InventorySorter::SortPlayersBy(PriceDescending, cards);
     EXPECT_EQ(Ids(cards), "Bo Abe Cy Al");
+}
+
+TEST_F(Inventory, APriceSortFollowsAQuotePushedLaterAndAsksAgainForTheQuotesGoneStale) {
+    Command("setMarketplaceExchangeRates", R"({"zelk_to_usd_bid": 0.25, "usd_to_vc": 10})");
+    m_server.Control("handler", {{"id", "getInstantSellOffers"}, {"reply", Tests::ParsedJson(R"({"offers": [
+        {"offer_id": "1", "player_item_id": "Abe", "price_zelk": 4.1, "state": "NONE"},
+        {"offer_id": "2", "player_item_id": "Bo", "price_zelk": 2.1, "state": "NONE"}]})")}});
+    auto cards = PlayerData::GetRoster()->Items();
+    InventorySorter::SortPlayersBy(PriceDescending, cards);
+    const auto bo = PlayerData::GetMarketplaceData()->OfferCache()->QueueItemOffer("Bo");
+    ASSERT_TRUE(StepUntil([&] { return bo->State() == MarketplaceOffer::eState::HasOffer; }, 5));
+
+    Command("setOfferData", R"({"player_item_id": "Bo", "offer_id": "2", "price_zelk": 8.1, "state": "NONE"})");
+    InventorySorter::SortPlayersBy(PriceDescending, cards);
+    EXPECT_EQ(Ids(cards), "Bo Abe Cy Al");
+    EXPECT_EQ(bo->State(), MarketplaceOffer::eState::HasOffer) << "a fresh quote is not asked for again";
+
+    Engine::Time::Skip(MarketplaceParams::Instance()->m_quickSellOfferExpireSeconds + 1);
+    Step(1);
+    InventorySorter::SortPlayersBy(PriceAscending, cards);
+    EXPECT_EQ(bo->State(), MarketplaceOffer::eState::Updating);
+    EXPECT_EQ(Ids(cards), "Cy Al Abe Bo") << "a quote asked for again keeps its price until the answer";
 }
 
 TEST_F(Inventory, EqualPricesAndCardsWithoutOneTieLikeAnyOtherKey) {
@@ -289,7 +313,7 @@ TEST_F(Inventory, EqualPricesAndCardsWithoutOneTieLikeAnyOtherKey) {
     auto cards = PlayerData::GetRoster()->Items();
     InventorySorter::SortPlayersBy(PriceAscending, cards);
     const auto quoted = PlayerData::GetMarketplaceData()->OfferCache()->QueueItemOffer("Al");
-    ASSERT_TRUE(StepUntil([&] { return quoted->State == MarketplaceOffer::eState::HasOffer; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return quoted->State() == MarketplaceOffer::eState::HasOffer; }, 5));
 
     const auto definition = Engine::Make<BrimPlayerItem>();
     cards.insert(cards.begin() + 2, definition);

@@ -108,7 +108,7 @@ Routine BrimItemQuickSellWidget::Refresh(OfferCallback callback) {
         KW::Debug::LogError("The offer cache has no offer for card " + m_item->m_id);
         co_return Publish(EnumName(eOfferState::NoOffer), false);
     }
-    Publish(EnumName(m_offer->State), IsSellingState(m_offer->State));
+    Publish(EnumName(m_offer->State()), IsSellingState(m_offer->State()));
 
     bool isCrafting = false;
     if (FEScreenManager::Instance()->IsScreenOnStack("InventoryMarketplaceScreen")) {
@@ -121,12 +121,12 @@ Routine BrimItemQuickSellWidget::Refresh(OfferCallback callback) {
 
     // In the crafting context only a sale that is under way or done is worth showing.
     const auto waiting = [&] {
-        return m_offer->State == eOfferState::Updating ||
-               (!isCrafting && m_offer->State == eOfferState::OfferAcceptedAndPending);
+        return m_offer->State() == eOfferState::Updating ||
+               (!isCrafting && m_offer->State() == eOfferState::OfferAcceptedAndPending);
     };
     while (waiting()) co_await WaitSeconds(kOfferPollSeconds);
 
-    const eOfferState state = m_offer->State;
+    const eOfferState state = m_offer->State();
     if (isCrafting) {
         IsSellingState(state) ? Publish(EnumName(state), true) : Publish("Disabled", false);
     } else {
@@ -174,7 +174,7 @@ void BrimItemQuickSellWidget::OnSellClicked() {
     if (slot && slot->m_state != eTrainingSlotState::Succeeded)
         return MessageDialog::Show("TEXT_CantSellPlayerInTraining", "TEXT_Ok");
     if (!IsLinked() && params.m_acceptOffersOnLinkedAccountsOnly) return OnLinkAccountClicked();
-    if (!m_offer || m_offer->State == eOfferState::NoOffer)
+    if (!m_offer || m_offer->State() == eOfferState::NoOffer)
         return MessageDialog::Show("TEXT_QuickSellNoOffer", "TEXT_OK");
 
     if (slot) slot->ClearStateToNone();
@@ -241,7 +241,7 @@ void QuickSellPlayerDialog::PublishPrices() {
     const int cost = FirstAmount(m_offer->Cost());
     const int fee = FirstAmount(m_offer->Fee());
     m_dd->SetVariables(
-        {{"bid_offer", cost}, {"fees", fee}, {"total_value", cost - fee}, {"offer_state", m_offer->State}});
+        {{"bid_offer", cost}, {"fees", fee}, {"total_value", cost - fee}, {"offer_state", m_offer->State()}});
 }
 
 void QuickSellPlayerDialog::TellSeller(bool status) const {
@@ -298,7 +298,7 @@ void QuickSellPlayerDialog::ApplyStatus(const std::string& status, const std::st
     } else {
         if (status == "NONE")
             KW::Debug::LogErrorFormat("QUICK SELL Returned NONE from selling.\nOffer ID: {0}\nOfferState: {1}",
-                                      m_offer->OfferId().value_or(""), m_offer->State);
+                                      m_offer->OfferId().value_or(""), m_offer->State());
         // Any answer but these is a sale that did not happen, which the player may try again, rather than a wait
         // without end.
         SetState(eState::QuickSellFailed);

@@ -121,7 +121,7 @@ bool QuickTradeInventoryScreenController::IsValidToSelect(const BrimItem& item) 
     const bool takenByAnother = std::ranges::any_of(m_playerOffers, [&](const Ref<MarketplaceOffer>& chosen) {
         return chosen->ItemId != item.m_id && SameOffer(*chosen, *offer);
     });
-    return !takenByAnother && offer->State == eOfferState::HasOffer;
+    return !takenByAnother && offer->State() == eOfferState::HasOffer;
 }
 
 void QuickTradeInventoryScreenController::OnPlayerUpdated(InventoryWidgetData& data) {
@@ -236,7 +236,7 @@ void QuickTradeInventoryScreenController::OnContinuePressed() {
     if (!m_marketplaceStateData || !m_desiredPlayer) return;
     for (const auto& card : m_marketplaceStateData->m_inventorySelecter->CurrentlySelected()) {
         const Ref<MarketplaceOffer> offer = OfferOf(*card);
-        if (!offer || offer->State != eOfferState::HasOffer)
+        if (!offer || offer->State() != eOfferState::HasOffer)
             return MessageDialog::Show("TEXT_MMP_ItemPriceChanged_Copy1", "TEXT_OK",
                                        {this, &QuickTradeInventoryScreenController::ClearAllSelectedPlayers});
     }

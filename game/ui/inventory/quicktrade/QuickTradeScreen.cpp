@@ -229,7 +229,7 @@ void QuickTradeScreen::BeginTrade() {
 void QuickTradeScreen::EndTradeAttempt() {
     SetServerBusy(false);
     (*g_desiredPlayer)->m_state = eListingState::AVAILABLE;
-    for (const auto& offer : m_offers) offer->State = MarketplaceOffer::eState::HasOffer;
+    for (const auto& offer : m_offers) offer->SetHasOffer();
 }
 
 Routine QuickTradeScreen::QuickTrade() {

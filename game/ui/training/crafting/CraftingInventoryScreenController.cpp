@@ -90,7 +90,7 @@ IInventoryScreenController::Cards CraftingInventoryScreenController::BuildInvent
     const auto offers = PlayerData::GetMarketplaceData()->OfferCache();
     std::erase_if(cards, [&](const Ref<BrimItem>& card) {
         const auto offer = offers->GetOffer(*card);
-        return offer && offer->State == MarketplaceOffer::eState::OfferAcceptedAndPending;
+        return offer && offer->State() == MarketplaceOffer::eState::OfferAcceptedAndPending;
     });
     return cards;
 }

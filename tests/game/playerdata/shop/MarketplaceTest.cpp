@@ -174,20 +174,20 @@ TEST_F(Marketplace, QuotesArePricedCachedAndLockable) {
     const auto cache = Market()->OfferCache();
     const auto quoted = cache->QueueItemOffer("a");
     const auto unquoted = cache->QueueItemOffer("b");
-    ASSERT_TRUE(StepUntil([&] { return quoted->State == eOffer::HasOffer; }, 5));
+    ASSERT_TRUE(StepUntil([&] { return quoted->State() == eOffer::HasOffer; }, 5));
     EXPECT_EQ(quoted->Cost().GetResourceAmount(eResourceType::credits), 5);
     EXPECT_EQ(quoted->Fee().GetResourceAmount(eResourceType::credits), 1);
 
     LetTimePass(30);
-    EXPECT_EQ(cache->QueueItemOffer("b")->State, eOffer::NoOffer);
+    EXPECT_EQ(cache->QueueItemOffer("b")->State(), eOffer::NoOffer);
     LetTimePass(31);
-    EXPECT_EQ(cache->QueueItemOffer("b")->State, eOffer::Updating);
+    EXPECT_EQ(cache->QueueItemOffer("b")->State(), eOffer::Updating);
 
     Command("setOfferData", R"({"player_item_id": "a", "state": "PENDING"})");
     EXPECT_EQ(quoted->OfferId(), "o");
     quoted->Locked = true;
     Command("setOfferData", R"({"player_item_id": "a", "state": "SUCCESS"})");
-    EXPECT_EQ(quoted->State, eOffer::OfferAcceptedAndPending);
+    EXPECT_EQ(quoted->State(), eOffer::OfferAcceptedAndPending);
 }
 
 TEST_F(Marketplace, RepliesThatOutliveThePlayerDataAreDropped) {

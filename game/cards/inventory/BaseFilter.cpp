@@ -12,6 +12,7 @@
 #include "game/cards/filters/OperatorTest.h"
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/CardTable.h"
 
 namespace Brim {
 namespace {
@@ -55,6 +56,81 @@ bool HasSerial(const BrimItem& card) {
 bool SortUnique(const Ref<BrimItem>& a, const Ref<BrimItem>& b) {
     if (a->m_level != b->m_level) return a->m_level > b->m_level;
     return HasSerial(*a) && HasSerial(*b) && a->SerialNumber() < b->SerialNumber();
+}
+
+/// One option's test of a row.
+struct RowCheck {
+    const std::int32_t* column = nullptr;  ///< Null to ask the option, by the card's address.
+    std::int32_t least = 0;
+    std::int32_t most = 0;
+    bool orBlueprint = false;
+    const FilterOption* option = nullptr;
+};
+
+struct RowRule {
+    std::vector<RowCheck> checks;
+    bool needsMatch = false;
+    bool refusesBlueprints = false;
+};
+
+/// Whether the filters' rules can test the rows of these cards rather than the cards: the cards of an inventory, whose
+/// rows the table keeps, tested by options that the table can answer.
+template <class T>
+bool CanTestRows(const std::vector<Ref<T>>& items, const std::vector<FilterGroup::Rule>& rules) {
+    if (items.empty() || !std::ranges::all_of(rules, &FilterGroup::Rule::HasRowTests)) return false;
+    const CardTable* table = CardTable::IfAny();
+    return table && table->HasRow(*items.front()) && table->HasRow(*items.back());
+}
+
+/// The places of the cards that pass all the rules, told from their rows.
+template <class T>
+void TestRows(const std::vector<Ref<T>>& items, const std::vector<FilterGroup::Rule>& rules,
+              std::vector<std::uint32_t>& passing) {
+    thread_local std::vector<const BrimItem*> cards;
+    cards.clear();
+    cards.reserve(items.size());
+    for (const Ref<T>& item : items) cards.push_back(item.Get());
+    CardTable& table = CardTable::OfThisThread();
+    const CardTable::Rows rows(table, std::span(cards));
+
+    std::vector<RowRule> rowRules;
+    for (const FilterGroup::Rule& rule : rules) {
+        RowRule& rowRule = rowRules.emplace_back(
+            RowRule{.needsMatch = rule.NeedsMatch(), .refusesBlueprints = rule.RefusesBlueprints()});
+        for (const FilterOption* option : rule.Options()) {
+            const FilterOption::RowTest& test = *option->GetRowTest();
+            RowCheck check{.column = rows.Column(test.field),
+                           .least = test.least,
+                           .most = test.most,
+                           .orBlueprint = test.orBlueprint,
+                           .option = option};
+            if (test.byAddress) check.column = nullptr;
+            if (test.text) {
+                // A text that no card has had matches none.
+                const std::optional<std::int32_t> number = table.TextNumber(*test.text);
+                check.least = number.value_or(1);
+                check.most = number.value_or(0);
+            }
+            rowRule.checks.push_back(check);
+        }
+    }
+    const std::int32_t* blueprint = rows.Column(CardTable::eField::Blueprint);
+    const std::int32_t* itemType = rows.Column(CardTable::eField::ItemType);
+    const auto blueprintType = static_cast<std::int32_t>(BrimItem::eItemType::blueprint);
+    const auto passes = [&](const RowRule& rule, std::size_t i, std::uint32_t row) {
+        const bool matched = std::ranges::any_of(rule.checks, [&](const RowCheck& check) {
+            if (!check.column) return check.option->TestOption(*cards[i]);
+            return (check.least <= check.column[row] && check.column[row] <= check.most) ||
+                   (check.orBlueprint && blueprint[row] != 0);
+        });
+        if (!rule.needsMatch) return !matched;
+        return matched && !(rule.refusesBlueprints && itemType[row] == blueprintType);
+    };
+    for (std::size_t i = 0; i < rows.Size(); ++i) {
+        const std::uint32_t row = rows.Row(i);
+        if (std::ranges::all_of(rowRules, [&](const RowRule& rule) { return passes(rule, i, row); }))
+            passing.push_back(static_cast<std::uint32_t>(i));
+    }
 }
 
 }  // namespace
@@ -132,25 +208,29 @@ BaseFilter::Cards<T> BaseFilter::Apply(const Cards<T>& items, std::string_view s
     for (const auto& group : m_allFilterGroups)
         if (FilterGroup::Rule rule = group->RuleInForce(); !rule.PassesAll()) rules.push_back(std::move(rule));
 
-    const bool readsTexts = std::ranges::any_of(rules, &FilterGroup::Rule::ReadsTexts);
-
-    // The cards are tested first and passed on after, so that only those passed on are asked for their life token,
-    // which passing a card on counts on. The places of those that pass go to a list that this thread keeps for the
-    // next pass, so that a pass over many cards writes to memory already in use.
+    // The places of those that pass go to a list that this thread keeps for the next pass, so that a pass over many
+    // cards writes to memory already in use.
     thread_local std::vector<std::uint32_t> passing;
     passing.clear();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i + kCardsAhead < items.size()) {
-            // Through the pointer: the reference's own arrow would wait for the card's life token.
-            const T& ahead = *items[i + kCardsAhead].Get();
-            ahead.Prefetch();
-            if (readsTexts) ahead.PrefetchFilteredTexts();
+    if (search.empty() && CanTestRows(items, rules)) {
+        TestRows(items, rules, passing);
+    } else {
+        const bool readsTexts = std::ranges::any_of(rules, &FilterGroup::Rule::ReadsTexts);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + kCardsAhead < items.size()) {
+                // Through the pointer: the reference's own arrow would wait for the card's life token.
+                const T& ahead = *items[i + kCardsAhead].Get();
+                ahead.Prefetch();
+                if (readsTexts) ahead.PrefetchFilteredTexts();
+            }
+            const T& item = *items[i];
+            if (std::ranges::all_of(rules, [&](const FilterGroup::Rule& rule) { return rule.Passes(item); }) &&
+                (search.empty() || Engine::Contains(culture.ToLower(item.m_name), search)))
+                passing.push_back(static_cast<std::uint32_t>(i));
         }
-        const T& item = *items[i];
-        if (std::ranges::all_of(rules, [&](const FilterGroup::Rule& rule) { return rule.Passes(item); }) &&
-            (search.empty() || Engine::Contains(culture.ToLower(item.m_name), search)))
-            passing.push_back(static_cast<std::uint32_t>(i));
     }
+    // The cards are tested first and passed on after, so that only those passed on are asked for their life token,
+    // which passing a card on counts on.
     Cards<T> passed;
     passed.reserve(passing.size());
     for (std::size_t i = 0; i < passing.size(); ++i) {

@@ -48,6 +48,10 @@ bool FilterGroup::Rule::Passes(const BrimItem& item) const {
     return matched && !(m_refusesBlueprints && item.ItemType() == BrimItem::eItemType::blueprint);
 }
 
+bool FilterGroup::Rule::HasRowTests() const {
+    return std::ranges::all_of(m_options, [](const FilterOption* option) { return option->GetRowTest().has_value(); });
+}
+
 FilterGroup::Rule FilterGroup::RuleInForce() const {
     Rule selected, listed, unlisted;
     const auto consult = [&](const FilterGroup& group) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/FunctionRef.h"
 #include "engine/core/Value.h"
+#include "game/cards/items/CardTable.h"
 #include "game/playerdata/marketplace/MarketplaceConfig.h"
 
 namespace Brim {
@@ -22,6 +24,17 @@ public:
 
     using Predicate = std::function<bool(const BrimItem&)>;
 
+    /// What the predicate asks of a card, told from the card's row in the CardTable, for a pass over many cards.
+    struct RowTest {
+        CardTable::eField field = CardTable::eField::Power;
+        int least = 0;  ///< The field lies from here to `most`.
+        int most = 0;
+        std::optional<std::string> text;  ///< Or it is this text.
+        bool orBlueprint = false;         ///< A blueprint passes whatever its field.
+        /// The predicate reads nothing of the card but its address, and is asked in place of the field.
+        bool byAddress = false;
+    };
+
     FilterOption() = default;
     FilterOption(eFilterType groupType, std::string value, std::string name, Predicate predicate, bool isExclusive);
     /// Named "TEXT_FilterOption_" and the value.
@@ -32,6 +45,10 @@ public:
     bool TestOption(const BrimItem& item) const { return m_predicate && m_predicate(item); }
     /// Sets both the pending and the selected state.
     void Select(bool selected) { IsPendingSelected = IsSelected = selected; }
+
+    /// Says what the predicate asks, as the table keeps it.
+    void SetRowTest(RowTest test) { m_rowTest = std::move(test); }
+    const std::optional<RowTest>& GetRowTest() const { return m_rowTest; }
 
     /// Leaves the option out of the text that names the active filters.
     void IgnoreName() { m_ignoreName = true; }
@@ -49,6 +66,7 @@ public:
 private:
     bool m_ignoreName = false;
     Predicate m_predicate;
+    std::optional<RowTest> m_rowTest;
 };
 
 /// Options of one kind, of which a card must match any one that is selected.
@@ -69,6 +87,11 @@ public:
         bool PassesAll() const { return !m_needsMatch && m_options.empty(); }
         /// Whether it tests a card's variant or period, beside its numbers and flags.
         bool ReadsTexts() const { return m_readsTexts; }
+        /// Whether each of its options can be told from a card's row in the CardTable.
+        bool HasRowTests() const;
+        const std::vector<const FilterOption*>& Options() const { return m_options; }
+        bool NeedsMatch() const { return m_needsMatch; }
+        bool RefusesBlueprints() const { return m_refusesBlueprints; }
 
     private:
         friend class FilterGroup;

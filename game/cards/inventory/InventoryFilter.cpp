@@ -40,6 +40,18 @@ Predicate Has(Property property, T value) {
     return [=](const BrimItem& card) { return std::invoke(property, card) == value; };
 }
 
+using eField = CardTable::eField;
+using RowTest = FilterOption::RowTest;
+
+/// The option, with what its predicate asks as the table keeps it.
+Ref<FilterOption> ByRow(Ref<FilterOption> option, RowTest test) {
+    option->SetRowTest(std::move(test));
+    return option;
+}
+
+RowTest Equal(eField field, int value) { return {.field = field, .least = value, .most = value}; }
+RowTest EqualText(eField field, std::string text) { return {.field = field, .text = std::move(text)}; }
+
 /// The copies to keep, found by their addresses in a table of a few times their number, so that a card is judged in
 /// one or two looks rather than a search of many steps, each a guess that a pass over thousands of cards often loses.
 class Keepers {
@@ -115,21 +127,24 @@ void InventoryFilter::AddFilters() {
 
 void InventoryFilter::AddRarityFilters() {
     for (BrimItem::eRarity rarity : Engine::EnumValues<BrimItem::eRarity>())
-        Add(CheckBox(eFilterType::Rarity, EnumName(rarity),
-                     Has(InventorySorter::EffectiveRarity, static_cast<int>(rarity))));
+        Add(ByRow(CheckBox(eFilterType::Rarity, EnumName(rarity),
+                           Has(InventorySorter::EffectiveRarity, static_cast<int>(rarity))),
+                  Equal(eField::Rarity, static_cast<int>(rarity))));
 }
 
 void InventoryFilter::AddCategoryFilters() {
     using enum BrimItem::eItemType;
     for (const auto& [value, itemType] : {std::pair{"NAT", nat}, {"Blueprints", blueprint}, {"NFT", le}})
-        Add(CheckBox(eFilterType::Category, value, Has(&BrimItem::ItemType, itemType)));
+        Add(ByRow(CheckBox(eFilterType::Category, value, Has(&BrimItem::ItemType, itemType)),
+                  Equal(eField::ItemType, static_cast<int>(itemType))));
 }
 
 void InventoryFilter::AddEditionFilters() {
     for (const auto& edition : SpecialEditions())
         AddToSubGroup(edition.m_season, Format("Season_{0}", edition.m_season),
-                      CheckBox(eFilterType::Edition, std::to_string(edition.m_editionNum), edition.m_name,
-                               Has(&BrimItem::m_playerEdition, edition.m_editionNum)));
+                      ByRow(CheckBox(eFilterType::Edition, std::to_string(edition.m_editionNum), edition.m_name,
+                                     Has(&BrimItem::m_playerEdition, edition.m_editionNum)),
+                            Equal(eField::Edition, edition.m_editionNum)));
 }
 
 void InventoryFilter::AddSeasonFilters() {
@@ -140,23 +155,28 @@ void InventoryFilter::AddSeasonFilters() {
         const std::string season = std::to_string(edition.m_season);
         FindOrAddGroup(eFilterType::Season)
             .m_filterOptions.push_back(
-                CheckBox(eFilterType::Season, season, season, Has(&BrimItem::m_season, edition.m_season)));
+                ByRow(CheckBox(eFilterType::Season, season, season, Has(&BrimItem::m_season, edition.m_season)),
+                      Equal(eField::Season, edition.m_season)));
     }
 }
 
 void InventoryFilter::AddVarientFilters() {
     // The first variant, like the first period, stands for cards that have none.
     const auto& variants = CardEditionParams::Instance()->m_cardVariants;
-    for (const auto& variant : variants)
-        Add(CheckBox(eFilterType::Varient, variant.m_name, "TEXT_PlayerVarientName_" + variant.m_name,
-                     Has(&BrimItem::m_cardVariant, &variant == &variants.front() ? "" : variant.m_name)));
+    for (const auto& variant : variants) {
+        const std::string text = &variant == &variants.front() ? "" : variant.m_name;
+        Add(ByRow(CheckBox(eFilterType::Varient, variant.m_name, "TEXT_PlayerVarientName_" + variant.m_name,
+                           Has(&BrimItem::m_cardVariant, text)),
+                  EqualText(eField::Variant, text)));
+    }
 }
 
 void InventoryFilter::AddRoleFilters() {
     const auto addSide = [this](const std::string& side, std::initializer_list<eRole> roles) {
         for (eRole role : roles)
             AddToSubGroup(side, "Role_" + side,
-                          CheckBox(eFilterType::Position, EnumName(role), Has(&BrimItem::Role, role)));
+                          ByRow(CheckBox(eFilterType::Position, EnumName(role), Has(&BrimItem::Role, role)),
+                                Equal(eField::Role, static_cast<int>(role))));
     };
     addSide("offense", {eRole::qb, eRole::rb, eRole::te, eRole::ol, eRole::wr, eRole::k});
     addSide("defense", {eRole::ss, eRole::fs, eRole::cb, eRole::lb, eRole::de, eRole::dt});
@@ -167,15 +187,18 @@ void InventoryFilter::AddTeamFilters() {
         const BrimStructure::eTeam team{club.TeamId};
         const BrimStructure::eConference conference{club.ConferenceId};
         AddToSubGroup(conference, Format("Conference_{0}", conference),
-                      CheckBox(eFilterType::Team, EnumName(team), Has(&BrimItem::m_team, team)));
+                      ByRow(CheckBox(eFilterType::Team, EnumName(team), Has(&BrimItem::m_team, team)),
+                            Equal(eField::Team, static_cast<int>(team))));
     }
 }
 
 void InventoryFilter::AddPowerFilters() {
     constexpr int kFirstBand = 60, kLastBand = 180, kBandWidth = 10, kMaxPower = 1000;
     const auto addBand = [this](std::string_view format, int lower, int upper) {
-        Add(RadioButton(eFilterType::Power, Format(format, lower, upper),
-                        [=](const BrimItem& card) { return lower <= card.TotalPower && card.TotalPower <= upper; }));
+        Add(ByRow(
+            RadioButton(eFilterType::Power, Format(format, lower, upper),
+                        [=](const BrimItem& card) { return lower <= card.TotalPower && card.TotalPower <= upper; }),
+            {.field = eField::Power, .least = lower, .most = upper}));
     };
     addBand("-{1}", 0, kFirstBand - 1);
     for (int lower = kFirstBand; lower < kLastBand; lower += kBandWidth)
@@ -186,9 +209,12 @@ void InventoryFilter::AddPowerFilters() {
 void InventoryFilter::AddLevelFilters() {
     const bool openEnded = LevelBand::AreOpenEnded();
     for (const LevelBand& band : openEnded ? LevelBand::OpenEnded() : LevelBand::Closed()) {
-        const auto option = RadioButton(eFilterType::Level, band.value, [band](const BrimItem& card) {
-            return card.m_isBlueprint || (band.first <= card.m_level && card.m_level < band.end);
-        });
+        const auto option =
+            ByRow(RadioButton(eFilterType::Level, band.value,
+                              [band](const BrimItem& card) {
+                                  return card.m_isBlueprint || (band.first <= card.m_level && card.m_level < band.end);
+                              }),
+                  {.field = eField::Level, .least = band.first, .most = band.end - 1, .orBlueprint = true});
         if (openEnded) option->Name = Format("{0}+", band.first + 1);
         Add(option);
     }
@@ -206,8 +232,9 @@ void InventoryFilter::AddPeriodFilters() {
     const auto& periods = CardEditionParams::Instance()->m_cardPeriods;
     for (const auto& period : periods)
         AddToSubGroup(period.m_grouping, "PeriodGroup_" + (period.m_grouping.empty() ? "None" : period.m_grouping),
-                      CheckBox(eFilterType::Period, period.m_name, period.m_name,
-                               Has(&BrimItem::m_timeFilter, &period == &periods.front() ? "" : period.m_name)));
+                      ByRow(CheckBox(eFilterType::Period, period.m_name, period.m_name,
+                                     Has(&BrimItem::m_timeFilter, &period == &periods.front() ? "" : period.m_name)),
+                            EqualText(eField::Period, &period == &periods.front() ? "" : period.m_name)));
 }
 
 void InventoryFilter::AddCollectionFilter() {
@@ -222,14 +249,16 @@ void InventoryFilter::AddCollectionFilter() {
     for (const auto& [defId, copies] : copiesByDefId) keepers->Add(CopyToKeep(copies));
 
     const auto isUnique = [keepers](const BrimItem& card) { return keepers->Holds(card); };
-    Add(RadioButton(eFilterType::Collection, "Unique", Has(isUnique, true)));
-    Add(RadioButton(eFilterType::Collection, "Duplicate", Has(isUnique, false)));
+    Add(ByRow(RadioButton(eFilterType::Collection, "Unique", Has(isUnique, true)), {.byAddress = true}));
+    Add(ByRow(RadioButton(eFilterType::Collection, "Duplicate", Has(isUnique, false)), {.byAddress = true}));
 }
 
 void InventoryFilter::AddProgramHeroFilter() {
     FindOrAddGroup(eFilterType::ProgramHero).m_filterOptions = {
-        RadioButton(eFilterType::ProgramHero, "TEXT_IsProgramHero", Has(&BrimItem::m_isProgramHero, true)),
-        RadioButton(eFilterType::ProgramHero, "TEXT_ExcludeProgramHero", Has(&BrimItem::m_isProgramHero, false))};
+        ByRow(RadioButton(eFilterType::ProgramHero, "TEXT_IsProgramHero", Has(&BrimItem::m_isProgramHero, true)),
+              Equal(eField::ProgramHero, 1)),
+        ByRow(RadioButton(eFilterType::ProgramHero, "TEXT_ExcludeProgramHero", Has(&BrimItem::m_isProgramHero, false)),
+              Equal(eField::ProgramHero, 0))};
 }
 
 bool InventoryFilter::IsHidden(eFilterType type, std::string_view value) const {

@@ -54,12 +54,43 @@ void CardTable::Update(const BrimItem& card) {
         return;
     }
     m_keys[found->second] = Read(card);
+    ReadFields(card, found->second);
     for (auto& has : m_hasRating) has[found->second] = false;
     m_offerPlaces[found->second] = m_unknownPlace;
 }
 
 void CardTable::UpdatePower(const BrimItem& card) {
-    if (const auto found = m_rowOf.find(&card); found != m_rowOf.end()) m_keys[found->second].power = card.TotalPower;
+    if (const auto found = m_rowOf.find(&card); found != m_rowOf.end()) {
+        m_keys[found->second].power = card.TotalPower;
+        m_columns[static_cast<std::size_t>(eField::Power)][found->second] = card.TotalPower;
+    }
+}
+
+std::optional<std::int32_t> CardTable::TextNumber(std::string_view text) const {
+    const auto found = m_filterTexts.find(text);
+    return found == m_filterTexts.end() ? std::nullopt : std::optional<std::int32_t>(found->second);
+}
+
+std::int32_t CardTable::FilterTextNumber(const std::string& text) {
+    return static_cast<std::int32_t>(
+        m_filterTexts.try_emplace(text, static_cast<std::uint32_t>(m_filterTexts.size())).first->second);
+}
+
+void CardTable::ReadFields(const BrimItem& card, std::uint32_t row) {
+    const std::array<std::int32_t, kNumFields> fields = {
+        card.TotalPower,
+        card.m_level,
+        card.m_playerEdition == CardEditionParams::DefaultEdition ? 0 : static_cast<int>(card.m_rarity),
+        static_cast<std::int32_t>(card.ItemType()),
+        card.m_playerEdition,
+        card.m_season,
+        static_cast<std::int32_t>(card.Role),
+        static_cast<std::int32_t>(card.m_team),
+        FilterTextNumber(card.m_cardVariant),
+        FilterTextNumber(card.m_timeFilter),
+        card.m_isProgramHero,
+        card.m_isBlueprint};
+    for (std::size_t f = 0; f < kNumFields; ++f) m_columns[f][row] = fields[f];
 }
 
 void CardTable::Remove(const BrimItem& card) {
@@ -71,6 +102,8 @@ std::uint32_t CardTable::Add(const BrimItem& card) {
     m_keys.push_back(Read(card));
     m_cards.push_back(&card);
     m_offerPlaces.push_back(m_unknownPlace);
+    for (auto& column : m_columns) column.push_back(0);
+    ReadFields(card, row);
     for (auto& ratings : m_ratings) ratings.push_back(0);
     for (auto& has : m_hasRating) has.push_back(false);
     m_rowOf.emplace(&card, row);
@@ -84,6 +117,7 @@ void CardTable::RemoveRow(std::uint32_t row) {
         m_keys[row] = m_keys[last];
         m_cards[row] = m_cards[last];
         m_offerPlaces[row] = m_offerPlaces[last];
+        for (auto& column : m_columns) column[row] = column[last];
         for (auto& ratings : m_ratings) ratings[row] = ratings[last];
         for (auto& has : m_hasRating) has[row] = has[last];
         m_rowOf[m_cards[row]] = row;
@@ -91,6 +125,7 @@ void CardTable::RemoveRow(std::uint32_t row) {
     m_keys.pop_back();
     m_cards.pop_back();
     m_offerPlaces.pop_back();
+    for (auto& column : m_columns) column.pop_back();
     for (auto& ratings : m_ratings) ratings.pop_back();
     for (auto& has : m_hasRating) has.pop_back();
 }

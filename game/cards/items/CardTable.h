@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,25 @@ class CardTable {
 public:
     using eRating = BrimItem::eRating;
 
+    /// What the collection's filters read of a card, each kept as a column of its own, so that a filter's pass over
+    /// many cards reads a few bytes of each. The texts (variant and period) are kept as numbers among the texts seen.
+    enum class eField : std::uint8_t {
+        Power,
+        Level,
+        Rarity,  ///< As the sorts count it.
+        ItemType,
+        Edition,
+        Season,
+        Role,
+        Team,
+        Variant,
+        Period,
+        ProgramHero,
+        Blueprint,
+        NUM
+    };
+    static constexpr std::size_t kNumFields = static_cast<std::size_t>(eField::NUM);
+
     /// This thread's table, made on first use.
     static CardTable& OfThisThread();
     /// Empty while this thread has none.
@@ -43,6 +63,9 @@ public:
     /// Copies the card's power again, if it has a row.
     void UpdatePower(const BrimItem& card);
     void Remove(const BrimItem& card);
+    bool HasRow(const BrimItem& card) const { return m_rowOf.contains(&card); }
+    /// The number that the Variant and Period columns give a text; empty for a text that no card has had.
+    std::optional<std::int32_t> TextNumber(std::string_view text) const;
 
     /// The rows of a list of cards, in its order, for the length of one pass. The table must not change meanwhile.
     class Rows {
@@ -53,8 +76,13 @@ public:
 
         std::size_t Size() const { return m_rows.size(); }
         const SortKeys& operator[](std::size_t i) const { return m_table.m_keys[m_rows[i]]; }
-        /// The card's place in the table, as in what Ratings and NameRanks give.
+        /// The card's place in the table, as in what Ratings, NameRanks and Column give.
         std::uint32_t Row(std::size_t i) const { return m_rows[i]; }
+        /// By row.
+        const std::int32_t* Column(eField field) const {
+            return m_table.m_columns[static_cast<std::size_t>(field)].data();
+        }
+
         /// Each row's rating at its card's level, worked out for these cards where it is not known.
         const std::vector<int>& Ratings(eRating rating) const;
         /// Each card's place among the offers of a cache, kept in the table under the cache's epoch; those not known
@@ -88,6 +116,9 @@ private:
     using TextNumbers = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
     SortKeys Read(const BrimItem& card);
+    /// Writes what the filters read of the card into its row of each column.
+    void ReadFields(const BrimItem& card, std::uint32_t row);
+    std::int32_t FilterTextNumber(const std::string& text);
     std::uint32_t Add(const BrimItem& card);
     /// Moves the last row into this one's place.
     void RemoveRow(std::uint32_t row);
@@ -97,6 +128,9 @@ private:
 
     std::vector<SortKeys> m_keys;
     std::vector<const BrimItem*> m_cards;  ///< The card of each row.
+    /// By field, then by row.
+    std::array<std::vector<std::int32_t>, kNumFields> m_columns;
+    TextNumbers m_filterTexts;
     /// By rating, then by row; valid where `m_hasRating` says so.
     std::array<std::vector<int>, BrimItem::kNumRatings> m_ratings;
     std::array<std::vector<bool>, BrimItem::kNumRatings> m_hasRating;

@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "framework/presentation/localisation/LocalizationInit.h"
 #include "game/cards/inventory/InventorySorter.h"
+#include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
@@ -156,6 +157,64 @@ protected:
 
     std::uint32_t m_seed = 7;
 };
+
+TEST_F(ManyCards, EveryOptionPassesTheCardsThatItsOwnTestPassesAsTheCardsChange) {
+    // Cards of every kind that an option tells apart. A list is filtered by what the card table keeps of its cards,
+    // which must pass the cards that each asked alone passes, whatever has changed since they were first read.
+    constexpr const char* kRarities[] = {"common", "rare", "epic", "legendary", "orvane"};
+    constexpr const char* kVariants[] = {"", "All-Star", "Prime Time"};
+    constexpr const char* kPeriods[] = {"", "Preseason", "Midseason", "Playoffs"};
+    constexpr const char* kPositions[] = {"QB", "WR", "CB", "LB", "K"};
+    const auto addCards = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const Engine::Dictionary fields{{"rarity", kRarities[Next(5)]},
+                                            {"player_edition", 1 + Next(2)},
+                                            {"season", 1 + Next(2)},
+                                            {"level", Next(25)},
+                                            {"card_variant", kVariants[Next(3)]},
+                                            {"time_filter", kPeriods[Next(4)]},
+                                            {"is_program_hero", Next(2) == 1},
+                                            {"is_nat", Next(5) == 0},
+                                            {"team", Next(2) ? "beacons" : "bastions"},
+                                            {"def_id", "d" + std::to_string(Next(30))}};
+            const char* position = kPositions[Next(5)];
+            AddCard("k" + std::to_string(i), position, 40 + Next(160), fields);
+            if (i % 10 == 0) {
+                fields.Set("id", "b" + std::to_string(i));
+                fields.Set("position", position);
+                Command("setBlueprintItem", Engine::Json::Write(fields));
+            }
+        }
+    };
+    InventoryFilter filter;
+    const auto expectEveryOption = [&](const auto& cards, const std::string& when) {
+        filter.Init();
+        for (const auto& group : filter.m_allFilterGroups) {
+            for (const auto& option : group->AllOptions()) {
+                filter.ClearSelectedFilters();
+                filter.SelectFilterOption(*option, true);
+                filter.SavePendingFilters();
+                std::decay_t<decltype(cards)> expected;
+                for (const auto& card : cards)
+                    if (filter.TestFilters(*card)) expected.push_back(card);
+                EXPECT_EQ(Ids(filter.ApplyFilters(cards)), Ids(expected)) << option->Value << ", " << when;
+            }
+        }
+    };
+    addCards(120);
+    ASSERT_GE(PlayerData::GetBlueprints()->Items().size(), 12u);
+    expectEveryOption(PlayerData::GetRoster()->Items(), "at first");
+    expectEveryOption(PlayerData::GetBlueprints()->Items(), "blueprints");
+
+    m_seed = 5;
+    addCards(60);
+    Command("deleteBrimPlayerItems", R"({"ids": ["k1", "k70", "k119"]})");
+    const auto changed = PlayerData::GetRoster()->FindItem("k100");
+    changed->CalculatedUpgradedPower = 4000;
+    changed->ApplyCalculatedPower();
+    expectEveryOption(PlayerData::GetRoster()->Items(), "after changes");
+    expectEveryOption(PlayerData::GetBlueprints()->Items(), "blueprints after changes");
+}
 
 TEST_F(ManyCards, EverySortKeepsItsOrder) {
     AddCards(150, "n");

@@ -262,7 +262,16 @@ void TestControls::Release(Request& request) {
 }
 
 void TestControls::ListRequests(Request& request) {
-    request.Reply({{"requests", List(std::vector(m_recorded.begin(), m_recorded.end()))}, {"held", m_held.size()}});
+    std::vector<Value> listed;
+    if (request.Fields().Has("match")) {
+        const std::string match = request.Text("match");
+        std::ranges::copy_if(m_recorded, std::back_inserter(listed), [&](const Value& recorded) {
+            return Matches(match, recorded.AsDictionary().At("path").AsText());
+        });
+    } else {
+        listed.assign(m_recorded.begin(), m_recorded.end());
+    }
+    request.Reply({{"requests", List(std::move(listed))}, {"held", m_held.size()}});
     if (request.Field("clear", false)) m_recorded.clear();
 }
 

@@ -29,12 +29,11 @@ Dictionary MatchOverrides(const SimOptions& options) {
 
 /// The server has heard the players before this one too.
 int CountResultsSent(Driver& driver) {
-    const List requests = driver.Server().Control("requests", {}).Get("requests").AsList();
+    const List requests = driver.Server().Control("requests", {{"match", "finishQuickMatch"}}).Get("requests").AsList();
     const std::string player = KW::PerPlayerPrefs::GetPlayerId();
     return static_cast<int>(std::ranges::count_if(requests, [&](const Value& request) {
-        const Dictionary& fields = request.AsDictionary();
-        return fields.Get("path").ToString().ends_with("finishQuickMatch") &&
-               Json::Parse(fields.Get("body").ToString()).value_or(Value()).To<Dictionary>().Get("player_id") == player;
+        const std::string body = request.AsDictionary().Get("body").ToString();
+        return Json::Parse(body).value_or(Value()).To<Dictionary>().Get("player_id") == player;
     }));
 }
 

@@ -266,6 +266,28 @@ TEST_F(GameApi, HoldsADelayedAnswerUntilItsClockGetsThere) {
     EXPECT_EQ(exchange.Reply().status, 200);
 }
 
+TEST_F(GameApi, ListsTheRecordedRequestsThatAMatchTakesInOrder) {
+    m_server.Control("handler", {{"id", "spendMore"}, {"signed_in", true}});
+    m_server.Control("requests", {{"clear", true}});
+    Call("spend");
+    Call("spendMore");
+    Call("spend");
+
+    const std::pair<Dictionary, std::vector<std::string>> cases[] = {
+        {{}, {"api/spend", "api/spendMore", "api/spend"}},
+        {{{"match", "spend"}}, {"api/spend", "api/spend"}},
+        {{{"match", "api/spend"}}, {"api/spend", "api/spendMore", "api/spend"}},
+        {{{"match", "spendLess"}}, {}},
+    };
+    for (const auto& [fields, expected] : cases) {
+        const Dictionary listed = m_server.Control("requests", fields);
+        std::vector<std::string> paths;
+        for (const Value& request : listed.At("requests").AsList())
+            paths.push_back(request.AsDictionary().At("path").AsText());
+        EXPECT_EQ(paths, expected) << Engine::Json::Write(fields);
+    }
+}
+
 TEST_F(GameApi, ChaosTroublesRequestsAtRandomUntilTurnedOff) {
     m_server.Control("chaos", {{"seed", 5}, {"match", "spend"}, {"fail", 0.25}, {"drop", 0.25}, {"garble", 0.25}});
     m_server.Control("fail", {{"match", "spend"}, {"status", 418}});

@@ -320,14 +320,18 @@ Vector4 Value::ToVector4() const {
 }
 
 Value Value::DeepCopy() const {
+    // Copied whole first, table and all, then only the nested lists and dictionaries again.
+    const auto isShared = [](const Value& value) { return value.IsList() || value.IsDictionary(); };
     if (IsList()) {
-        List copy;
-        for (const Value& item : m_list) copy.Add(item.DeepCopy());
+        const List copy(std::vector<Value>(m_list.begin(), m_list.end()));
+        for (Value& item : copy)
+            if (isShared(item)) item = item.DeepCopy();
         return copy;
     }
     if (IsDictionary()) {
-        Dictionary copy;
-        for (const auto& [key, value] : m_dictionary) copy.Set(key, value.DeepCopy());
+        const Dictionary copy = m_dictionary.Copy();
+        for (const auto& [key, value] : m_dictionary)
+            if (isShared(value)) copy.Set(key, value.DeepCopy());
         return copy;
     }
     return *this;

@@ -1,7 +1,10 @@
 #include "framework/server/ServerGameParamsEntry.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Json.h"
@@ -38,6 +41,35 @@ std::string Decode(const std::string& data, int format) {
     if (format == PackedAndScrambled) return Encryption::Decompress(SubstitutionCipher::Decrypt(data));
     Debug::LogError("Unknown params encryption format: " + std::to_string(format));
     return {};
+}
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+};
+
+/// What an envelope's data reads as. Every start of the game reads the same built-in envelopes again, and decoding and
+/// parsing them is most of what that costs, so the trees outlast the restart, by format and text: other data is other
+/// text, read anew. Each reader gets a copy of its own, since an entry may keep and change what it reads.
+Engine::Dictionary DecodedData(const std::string& data, int format) {
+    constexpr size_t kMostKept = 256;
+    using Kept = std::unordered_map<std::string, Engine::Dictionary, TextHash, std::equal_to<>>;
+    static std::mutex guard;
+    static std::array<Kept, 2> keptByFormat;
+    if (format != Packed && format != PackedAndScrambled) return ParseOrThrow(Decode(data, format)).AsDictionary();
+
+    Kept& kept = keptByFormat[format];
+    {
+        const std::scoped_lock lock(guard);
+        if (const auto found = kept.find(std::string_view(data)); found != kept.end())
+            return Engine::Value(found->second).DeepCopy().AsDictionary();
+    }
+    const Engine::Dictionary tree = ParseOrThrow(Decode(data, format)).AsDictionary();
+    const Engine::Dictionary copy = Engine::Value(tree).DeepCopy().AsDictionary();
+    const std::scoped_lock lock(guard);
+    if (kept.size() >= kMostKept) kept.clear();
+    kept.emplace(data, tree);
+    return copy;
 }
 
 /// A cache too damaged to tell its version counts as none, so that the built-in data takes its place.
@@ -114,8 +146,7 @@ void ServerGameParamsEntry::ClearCache() {
 }
 
 void ServerGameParamsEntry::ReadEnvelope(const Engine::Dictionary& envelope) {
-    const std::string json = Decode(envelope.At("data").AsText(), envelope.Get("format").ToInt());
-    const Engine::Dictionary data = ParseOrThrow(json).AsDictionary();
+    const Engine::Dictionary data = DecodedData(envelope.At("data").AsText(), envelope.Get("format").ToInt());
     ReadGameData(data);
 
     m_segment = data.At("segment").ToInt();

@@ -19,6 +19,23 @@ TEST(Value, SharesCollectionsUntilDeepCopied) {
     EXPECT_NE(copy, tree);
 }
 
+TEST(Value, DeepCopiesEveryLevelAndKeepsTheOrderOfKeys) {
+    const Dictionary deepest{{"n", 1}};
+    const List middle{deepest, Dictionary{{"m", List{1, 2}}}};
+    const Dictionary tree{{"z", middle}, {"a", "text"}, {"k", Dictionary{{"list", middle}}}};
+    const Value copy = Value(tree).DeepCopy();
+    ASSERT_EQ(copy, Value(tree));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : copy.AsDictionary()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"z", "a", "k"}));
+
+    deepest.Set("n", 2);
+    middle.At(1).AsDictionary().At("m").AsList().Add(3);
+    const Value& copied = copy.AsDictionary().At("k").AsDictionary().At("list").AsList().At(0);
+    EXPECT_EQ(copied.AsDictionary().At("n"), Value(1));
+    EXPECT_EQ(copy.AsDictionary().At("z").AsList().At(1).AsDictionary().At("m"), Value(List{1, 2}));
+}
+
 TEST(Value, CanBeAssignedAPartOfItself) {
     Value tree = Dictionary{{"child", List{std::string(100, 'x')}}};
     tree = tree.AsDictionary().At("child");

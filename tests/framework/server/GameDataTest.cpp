@@ -27,6 +27,21 @@ public:
 
 KW_REGISTER_PARAMS(SampleParams);
 
+/// Changes what it was given once it has read it, as an entry that keeps parts of its data may.
+class TallyParams : public GameParams<TallyParams> {
+public:
+    TallyParams() : GameParams("tally") {}
+    void Serialise(DictSerialiser& serialiser) override { serialiser.Serialise("count", count); }
+    void ReadGameData(const Dictionary& data) override {
+        GameParams::ReadGameData(data);
+        data.Set("count", count + 1);
+    }
+
+    int count = 0;
+};
+
+KW_REGISTER_PARAMS(TallyParams);
+
 constexpr const char* kCacheKey = "GameData:sample";
 
 Dictionary Envelope(int version, const std::string& text, const Value& cohort = {}) {
@@ -133,6 +148,19 @@ TEST_F(GameData, APushRaisesItsEventsAroundTheKnownEntriesAndRecordsCohorts) {
     PushSample(Envelope(3, "", ""));
     ServerGameParams::AddCohortParams(cohorts = {});
     EXPECT_EQ(Json::Write(cohorts), R"({"cohort_server_settings":"a2","cohorts_all":"server_settings=a2"})");
+}
+
+TEST_F(GameData, TheSameEnvelopeReadsTheSameAgainWhateverAnEntryDidWithItsData) {
+    const Dictionary envelope{{"version", 1}, {"data", Encryption::Compress(R"({"segment":0,"cohort":"","count":1})")}};
+    Boot();
+    for (int read = 0; read < 2; ++read) {
+        Push("setGameData", {{"data", Dictionary{{"tally", envelope}}}});
+        EXPECT_EQ(TallyParams::Instance()->count, 1) << "read " << read;
+    }
+    RestartEngine();
+    Boot();
+    Push("setGameData", {{"data", Dictionary{{"tally", envelope}}}});
+    EXPECT_EQ(TallyParams::Instance()->count, 1);
 }
 
 TEST_F(GameData, ABadEnvelopeClearsTheCacheAndTheVersion) {

@@ -41,6 +41,21 @@ float ReadNumber(const unsigned char* bytes, const tinygltf::Accessor& accessor)
     }
 }
 
+/// Each item's numbers in rows of four, as ReadNumber reads them one by one, for the kinds of number that it reads.
+template <class T>
+void AppendRows(const unsigned char* item, std::size_t count, std::size_t stride, int numbers, bool normalized,
+                std::vector<Vector4>& rows) {
+    const float divisor = normalized ? static_cast<float>(std::numeric_limits<T>::max()) : 1;
+    for (std::size_t left = count; left > 0; --left, item += stride) {
+        for (int i = 0; i < numbers; ++i) {
+            if (i % 4 == 0) rows.emplace_back(0, 0, 0, 1);
+            T value;
+            std::memcpy(&value, item + static_cast<std::size_t>(i) * sizeof(T), sizeof value);
+            rows.back()[i % 4] = static_cast<float>(value) / divisor;
+        }
+    }
+}
+
 Vector4 ToVector(const std::vector<double>& numbers, Vector4 fallback) {
     for (int i = 0; i < std::min<int>(std::ssize(numbers), 4); ++i) fallback[i] = static_cast<float>(numbers[i]);
     return fallback;
@@ -103,6 +118,29 @@ private:
                 "data lies outside the file");
 
         std::vector<Vector4> rows;
+        const auto append = [&]<class T>(bool normalized) {
+            // The last number lies furthest into the buffer.
+            const std::size_t first = view.byteOffset + accessor.byteOffset;
+            const std::size_t last = first + (accessor.count - 1) * stride + (numbers - 1) * sizeof(T);
+            Require(last + sizeof(T) <= buffer.size(), "data lies outside the file");
+            rows.reserve(accessor.count * static_cast<std::size_t>((numbers + 3) / 4));
+            AppendRows<T>(buffer.data() + first, accessor.count, stride, numbers, normalized, rows);
+        };
+        if (numbers > 0 && accessor.count > 0) {
+            switch (accessor.componentType) {
+                case TINYGLTF_COMPONENT_TYPE_FLOAT: append.template operator()<float>(false); return rows;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                    append.template operator()<std::uint8_t>(accessor.normalized);
+                    return rows;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                    append.template operator()<std::uint16_t>(accessor.normalized);
+                    return rows;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                    append.template operator()<std::uint32_t>(false);
+                    return rows;
+                default: break;
+            }
+        }
         for (std::size_t item = 0; item < accessor.count; ++item) {
             for (int i = 0; i < numbers; ++i) {
                 const std::size_t at =
@@ -238,8 +276,12 @@ private:
             Require(channel == "scale", "a clip can only move, turn and scale nodes");
             track.channel = ModelTrack::eChannel::Scale;
         }
-        for (const Vector4& time : Rows(sampler.input)) track.times.push_back(time.x);
-        for (const Vector4& value : Rows(sampler.output)) track.values.push_back(value * mirror);
+        const std::vector<Vector4> times = Rows(sampler.input);
+        const std::vector<Vector4> values = Rows(sampler.output);
+        track.times.reserve(times.size());
+        track.values.reserve(values.size());
+        for (const Vector4& time : times) track.times.push_back(time.x);
+        for (const Vector4& value : values) track.values.push_back(value * mirror);
         Require(!track.times.empty() && track.times.size() == track.values.size(), "a key needs exactly one value");
         return track;
     }

@@ -1,5 +1,8 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 
+#include <array>
+#include <span>
+
 #include "engine/core/Type.h"
 #include "framework/core/Debug.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
@@ -22,14 +25,22 @@ void UIDataDictionary::Describe(Type<UIDataDictionary>& type) {
 void UIDataDictionary::SetVariable(std::string_view id, Value val, bool updateListeners) {
     m_dictionary.Set(id, std::move(val));
     if (!updateListeners) return;
-    // Most listeners show another variable, so only those that use this one are held for the pushes, which may link
-    // or unlink listeners. Whether a listener uses a name does not change; whether it wants the push may.
-    std::vector<Handle<UIDataDictionaryListener>> users;
-    for (const auto& listener : m_listeners) {
-        if (listener && listener->DoesUseVariable(id)) users.push_back(listener);
+    const std::vector<Handle<UIDataDictionaryListener>>& users = UsersOf(id);
+    if (users.empty()) return;
+    // The pushes go to the users linked when the set began, since they may link or unlink listeners. Whether a
+    // listener uses a name does not change; whether it wants the push may. Most names have a user or two.
+    std::array<Handle<UIDataDictionaryListener>, 4> few;
+    std::vector<Handle<UIDataDictionaryListener>> many;
+    std::span<const Handle<UIDataDictionaryListener>> held;
+    if (users.size() <= few.size()) {
+        std::ranges::copy(users, few.begin());
+        held = std::span(few).first(users.size());
+    } else {
+        many = users;
+        held = many;
     }
     try {
-        for (const auto& listener : users) {
+        for (const auto& listener : held) {
             if (!listener || !listener->ShouldUpdate(id)) continue;
             std::erase(m_pushDataNextUpdate, listener);
             PushOwnVariable(*listener);
@@ -102,11 +113,15 @@ bool UIDataDictionary::Declares(std::string_view id) const {
 void UIDataDictionary::LinkListener(const Handle<UIDataDictionaryListener>& listener) {
     if (std::ranges::find(m_listeners, listener) != m_listeners.end()) return;
     m_listeners.push_back(listener);
+    for (auto& [name, users] : m_users) {
+        if (listener->DoesUseVariable(name)) users.push_back(listener);
+    }
     if (HasValueFor(*listener)) m_pushDataNextUpdate.push_back(listener);
 }
 
 void UIDataDictionary::UnlinkListener(const Handle<UIDataDictionaryListener>& listener) {
     std::erase(m_listeners, listener);
+    for (auto& [name, users] : m_users) std::erase(users, listener);
     std::erase(m_pushDataNextUpdate, listener);
 }
 
@@ -122,6 +137,15 @@ void UIDataDictionary::Update() {
 void UIDataDictionary::SetInitialValues(std::vector<InitialValue> values) {
     m_initialValues = std::move(values);
     for (const InitialValue& initial : m_initialValues) m_dictionary.Set(initial.m_name, initial.m_value);
+}
+
+const std::vector<Handle<UIDataDictionaryListener>>& UIDataDictionary::UsersOf(std::string_view id) {
+    if (const auto found = m_users.find(id); found != m_users.end()) return found->second;
+    std::vector<Handle<UIDataDictionaryListener>> users;
+    for (const auto& listener : m_listeners) {
+        if (listener && listener->DoesUseVariable(id)) users.push_back(listener);
+    }
+    return m_users.emplace(id, std::move(users)).first->second;
 }
 
 bool UIDataDictionary::HasValueFor(const UIDataDictionaryListener& listener) const {

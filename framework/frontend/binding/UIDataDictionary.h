@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Value.h"
@@ -66,11 +67,22 @@ private:
     void SetInitialValues(std::vector<InitialValue> values);
     bool HasValueFor(const UIDataDictionaryListener& listener) const;
     void PushOwnVariable(UIDataDictionaryListener& listener) const;
+    /// The listeners that use a name, in the order in which they were linked.
+    const std::vector<Engine::Handle<UIDataDictionaryListener>>& UsersOf(std::string_view id);
+
+    /// Hashes text and views of it alike, so that a lookup by view makes no string.
+    struct NameHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
 
     std::vector<InitialValue> m_initialValues;
     Engine::Dictionary m_dictionary;
     std::vector<Engine::Handle<UIDataDictionaryListener>> m_listeners;
     std::vector<Engine::Handle<UIDataDictionaryListener>> m_pushDataNextUpdate;
+    /// The users of each name that has been set, found once among all the listeners and kept as they link and
+    /// unlink, so that a set does not ask every listener whether it uses the name.
+    std::unordered_map<std::string, std::vector<Engine::Handle<UIDataDictionaryListener>>, NameHash, std::equal_to<>>
+        m_users;
 };
 
 }  // namespace KW::Frontend

@@ -99,6 +99,28 @@ TEST_F(DataDictionaryTest, SetReachesTheListenersOfItsNameThatWereLinkedWhenItSt
     EXPECT_EQ(m_dd->GetInt("v"), 2);
 }
 
+TEST_F(DataDictionaryTest, SetsAfterTheFirstReachTheListenersOfTheNameAsTheyAreLinkedThenInTheirOrder) {
+    std::vector<int> order;
+    std::vector<Handle<Recorder>> listeners;
+    const auto listen = [&] {
+        listeners.push_back(Listen());
+        listeners.back()->onPush = [&order, index = static_cast<int>(listeners.size()) - 1] { order.push_back(index); };
+    };
+    for (int i = 0; i < 5; ++i) listen();
+    Listen()->m_variableName = "w";
+    Set("v", 1);
+    EXPECT_THAT(order, ElementsAre(0, 1, 2, 3, 4));
+
+    m_dd->UnlinkListener(listeners[1]);
+    listen();
+    order.clear();
+    for (const int i : {0, 2, 3, 4}) listeners[i]->onPush = [&order, i] { order.push_back(i); };
+    Set("v", 2);
+    EXPECT_THAT(order, ElementsAre(0, 2, 3, 4, 5));
+    EXPECT_THAT(listeners[1]->seen, ElementsAre(1));
+    EXPECT_THAT(listeners[5]->seen, ElementsAre(2));
+}
+
 TEST_F(DataDictionaryTest, ListenerWithoutADictionaryIsReported) {
     Spawn<Recorder>();
     EXPECT_EQ(TakeAssertions("No linked DataDictionary in scene "), 1);

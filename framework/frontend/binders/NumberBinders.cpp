@@ -1,8 +1,11 @@
 // Binders that write numbers.
 
+#include <optional>
+
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Debug.h"
 #include "framework/core/utils/StringUtils.h"
 #include "framework/frontend/binding/TextListener.h"
@@ -119,9 +122,16 @@ ENGINE_REGISTER(DD_SetPercentageLabel);
 
 class DD_FormatSecondsAsGameTime final : public TextListener {
     void OnVariableUpdated(const Value& val) override {
+        // A match's clock is set in every frame, and shows whole seconds.
         const int seconds = CeilToInt(val.ToFloat());
+        if (m_label && seconds == m_seconds && m_label->GetText() == m_shown) return;
         SetText(Format("{0} : {1:D2}", seconds / 60, seconds % 60));
+        m_seconds = seconds;
+        m_shown = m_label->GetText();
     }
+
+    std::optional<int> m_seconds;
+    std::string m_shown;  ///< What the label said then: a text processor, or other code, may change it.
 };
 ENGINE_REGISTER(DD_FormatSecondsAsGameTime);
 

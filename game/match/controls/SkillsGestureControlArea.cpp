@@ -60,8 +60,9 @@ void SkillsGestureControlArea::Update() {
     UpdateGesture();
     const bool isSprinting = Carrier() && Carrier()->IsBoosted();
     const bool canSprint = CanSprint();
-    m_dd->SetVariable("is_sprinting", isSprinting);
-    m_dd->SetVariable("can_sprint", canSprint);
+    // Set in every frame, and only shown.
+    m_dd->SetVariableIfChanged("is_sprinting", isSprinting);
+    m_dd->SetVariableIfChanged("can_sprint", canSprint);
     if (m_enableSprintTutorial) UpdateSprintHint(isSprinting, canSprint);
 }
 
@@ -145,7 +146,8 @@ void SkillsGestureControlArea::UpdateSprintHint(bool isSprinting, bool canSprint
         m_timeSinceSprint += deltaTime;
         m_timeSprinting = 0;
     }
-    m_dd->SetVariable("show_sprint_tutorial", canSprint && !isSprinting && m_timeSinceSprint >= m_secondsToShowSprint);
+    m_dd->SetVariableIfChanged("show_sprint_tutorial",
+                               canSprint && !isSprinting && m_timeSinceSprint >= m_secondsToShowSprint);
 }
 
 }  // namespace Brim

@@ -239,7 +239,7 @@ void GameScreen::Refresh() {
     if (state == Prep) m_playControls->Refresh();
     ShowCarrier(game);
     ShowPlaySummary(game);
-    m_dd->SetVariable("yards_improvement", YardsImprovementText(game));
+    m_dd->SetVariableIfChanged("yards_improvement", YardsImprovementText(game));
     if (isNewState) ShowNewState(game);
     m_kickControls->Refresh();
     StartContextualLessons(game);
@@ -250,66 +250,68 @@ void GameScreen::ShowSituation(const Game& game) {
     const GameplayConfiguration& config = *InGameModeSetup::Current().GameplayConfig;
     const bool isInRange = game.ScrimmageYards() >= config.m_minScrimmageOfferFieldGoal;
     const int yardsToGoal = kGoalPostYards - game.ScrimmageYards();
-    m_dd->SetVariable("in_field_goal_range", isInRange);
-    m_dd->SetVariable("in_punt_range", game.ScrimmageYards() <= config.m_maxScrimmageOfferPunt);
-    m_dd->SetVariable("down", game.Down());
-    m_dd->SetVariable("yards_remaining", game.YardsLeft());
-    m_dd->SetVariable("yards_to_goal", yardsToGoal);
-    m_dd->SetVariable("is_hard_goal", isInRange && yardsToGoal > kHardGoalYards);
-    m_dd->SetVariable("play_state", game.PlayState());
+    m_dd->SetVariableIfChanged("in_field_goal_range", isInRange);
+    m_dd->SetVariableIfChanged("in_punt_range", game.ScrimmageYards() <= config.m_maxScrimmageOfferPunt);
+    m_dd->SetVariableIfChanged("down", game.Down());
+    m_dd->SetVariableIfChanged("yards_remaining", game.YardsLeft());
+    m_dd->SetVariableIfChanged("yards_to_goal", yardsToGoal);
+    m_dd->SetVariableIfChanged("is_hard_goal", isInRange && yardsToGoal > kHardGoalYards);
+    m_dd->SetVariableIfChanged("play_state", game.PlayState());
 }
 
 void GameScreen::ShowCommentary(const Game& game) {
     // The rules may end a quarter in the middle of a simulated step, whose own line is then not yet set.
     if (game.IsSimulation() && game.PlayState() != ePlayState::EndOfQuarter) {
-        m_dd->SetVariable("play_state_commentary", game.SimulationCommentary());
-        m_dd->SetVariable("play_state_team_callout", game.SimulationTeamCallout());
+        m_dd->SetVariableIfChanged("play_state_commentary", game.SimulationCommentary());
+        m_dd->SetVariableIfChanged("play_state_team_callout", game.SimulationTeamCallout());
         return;
     }
     const auto nameOf = [](BrimStructure::eTeam club) { return Localization::Get(Format("TEXT_Short_{0}", club)); };
-    m_dd->SetVariable("play_state_commentary",
-                      Localization::Format(Commentator::StateCommentaryId(game.PlayState(), game.Quarter()),
-                                           nameOf(m_playerTeam), nameOf(m_opponentTeam)));
-    m_dd->SetVariable("play_state_team_callout", eTeamCallout::None);
+    m_dd->SetVariableIfChanged("play_state_commentary",
+                               Localization::Format(Commentator::StateCommentaryId(game.PlayState(), game.Quarter()),
+                                                    nameOf(m_playerTeam), nameOf(m_opponentTeam)));
+    m_dd->SetVariableIfChanged("play_state_team_callout", eTeamCallout::None);
 }
 
 void GameScreen::ShowScore(const Game& game) {
     m_scoreWidget->UpdateUi();
     if (!game.Forfeited()) {
-        m_dd->SetVariable("player_score", game.PlayerScore());
-        m_dd->SetVariable("opponent_score", game.OpponentScore());
+        m_dd->SetVariableIfChanged("player_score", game.PlayerScore());
+        m_dd->SetVariableIfChanged("opponent_score", game.OpponentScore());
     }
-    m_dd->SetVariable("is_game_over", game.HasSubmittedResults);
-    m_dd->SetVariable("quarter", game.Quarter());
-    m_dd->SetVariable("is_conversion", game.IsConversion());
-    m_dd->SetVariable("show_yards_gained", ShowYardsGained && !game.IsConversion() && !game.IsOvertime());
-    m_dd->SetVariable("is_overtime", game.IsOvertime());
-    m_dd->SetVariable("is_qb_aiming", false);
-    m_dd->SetVariable("active_yard_improvement", -1);
+    m_dd->SetVariableIfChanged("is_game_over", game.HasSubmittedResults);
+    m_dd->SetVariableIfChanged("quarter", game.Quarter());
+    m_dd->SetVariableIfChanged("is_conversion", game.IsConversion());
+    m_dd->SetVariableIfChanged("show_yards_gained", ShowYardsGained && !game.IsConversion() && !game.IsOvertime());
+    m_dd->SetVariableIfChanged("is_overtime", game.IsOvertime());
+    m_dd->SetVariableIfChanged("is_qb_aiming", false);
+    m_dd->SetVariableIfChanged("active_yard_improvement", -1);
     m_dd->SetVariable("player_callout", CanShowPlayerCardsInGame() ? game.PlayerCallout() : nullptr);
 }
 
 void GameScreen::ShowButtons(const Game& game) {
     const bool canCallTimeout = IsSuitableTimeoutState();
-    m_dd->SetVariable("show_tap_to_hike", ShowTapToHike);
-    m_dd->SetVariable("timeouts_remaining", game.TimeoutsRemaining());
-    m_dd->SetVariable("has_timeouts", canCallTimeout);
-    m_dd->SetVariable("show_timeout_pips", canCallTimeout || game.PlayState() == Timeout);
-    m_dd->SetVariable("show_continue_button", ShowContinueButton);
-    m_dd->SetVariable("show_help_button", m_helpAction && IsAnyOf(game.PlayState(), {Prep, Snap}));
+    m_dd->SetVariableIfChanged("show_tap_to_hike", ShowTapToHike);
+    m_dd->SetVariableIfChanged("timeouts_remaining", game.TimeoutsRemaining());
+    m_dd->SetVariableIfChanged("has_timeouts", canCallTimeout);
+    m_dd->SetVariableIfChanged("show_timeout_pips", canCallTimeout || game.PlayState() == Timeout);
+    m_dd->SetVariableIfChanged("show_continue_button", ShowContinueButton);
+    m_dd->SetVariableIfChanged("show_help_button", m_helpAction && IsAnyOf(game.PlayState(), {Prep, Snap}));
 }
 
 void GameScreen::ShowCarrier(const Game& game) {
     const bool isKicked = IsAnyOf(game.PlayState(), {GoalKicked, OnePointConversionSuccess, OnePointConversionFail,
                                                      FieldGoalSuccess, FieldGoalFail});
     const Engine::Handle<Player> carrier = isKicked ? game.GetPlayer(eRole::k) : game.BallHolder();
-    m_dd->SetVariable("carrier_name", carrier ? carrier->Name() : "");
-    m_dd->SetVariable("carrier_role", carrier ? Engine::Value(carrier->Role) : Engine::Value(""));
-    m_dd->SetVariable("carrier_is_shadow", carrier && carrier->Stats->IsShadowPlayer);
+    m_dd->SetVariableIfChanged("carrier_name", carrier ? carrier->Name() : "");
+    m_dd->SetVariableIfChanged("carrier_role", carrier ? Engine::Value(carrier->Role) : Engine::Value(""));
+    m_dd->SetVariableIfChanged("carrier_is_shadow", carrier && carrier->Stats->IsShadowPlayer);
 }
 
 void GameScreen::ShowPlaySummary(const Game& game) {
-    const auto show = [this](const std::string& summary) { m_dd->SetVariable("active_play_summary", summary); };
+    const auto show = [this](const std::string& summary) {
+        m_dd->SetVariableIfChanged("active_play_summary", summary);
+    };
     if (game.IsConversion()) return show("TEXT_Conversion");
     if (game.IsOvertime()) return show("TEXT_Overtime");
     if (game.IsKickOff()) return show("TEXT_Kickoff");

@@ -56,6 +56,21 @@ TEST_F(ShorthandsTest, TextsInEveryFormat) {
     }
 }
 
+TEST_F(ShorthandsTest, ClockShowsItsSecondsAgainAfterOtherCodeWroteItsLabel) {
+    Load("<Label text='{v:clock}'/>");
+    const auto label = First<Text>();
+    const struct {
+        float seconds;
+        std::string written;  ///< By other code before the clock is set.
+        std::string shown;
+    } cases[] = {{75.2f, "", "1 : 16"}, {75.1f, "", "1 : 16"}, {75.05f, "Paused", "1 : 16"}, {74.9f, "", "1 : 15"}};
+    for (const auto& [seconds, written, shown] : cases) {
+        if (!written.empty()) label->SetText(written);
+        Set("v", seconds);
+        EXPECT_EQ(Shown(), shown) << seconds;
+    }
+}
+
 TEST_F(ShorthandsTest, VisibilityFollowsBothWays) {
     const struct {
         std::string test;

@@ -243,7 +243,7 @@ Handle<Camera> Canvas::EventCamera() const {
 void Canvas::FitToScreen() {
     if (!GetSceneObject()->ActiveInHierarchy() || RootCanvas() != this) return;
     const Handle<RectTransform> rect = GetTransform().As<RectTransform>();
-    const eRenderMode mode = RenderMode();
+    const eRenderMode mode = ModeOf(*this);
     m_scaleFactor = 1;
     if (!rect || mode == eRenderMode::World) return;
 

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Global.h"
+#include "engine/core/Log.h"
 #include "engine/core/Type.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -12,9 +13,66 @@
 #include "engine/render/mesh/Mesh.h"
 
 namespace Engine {
+namespace {}  // namespace
+
+/// The enabled renderers in the order that they were enabled, which is the order that they are collected in. A
+/// renderer knows its place, so that disabling one leaves a gap rather than searching the list (a match's players
+/// disable and enable hundreds of them at each play); the gaps are closed up when they are many, or when the list is
+/// read.
+class EnabledRenderers : public Object {
+public:
+    EnabledRenderers() { Graphics::Collecting().Add(this, &EnabledRenderers::Collect); }
+
+    void Add(Renderer& renderer) {
+        if (m_gaps > kFewGaps && m_gaps * 2 > m_renderers.size()) CloseGaps();
+        renderer.m_enabledAt = m_renderers.size();
+        m_renderers.emplace_back(&renderer);
+    }
+    void Remove(const Renderer& renderer) {
+        const std::size_t at = renderer.m_enabledAt;
+        if (at < m_renderers.size() && m_renderers[at] == &renderer) {
+            m_renderers[at] = nullptr;
+            ++m_gaps;
+        }
+    }
+    const std::vector<Handle<Renderer>>& All() {
+        CloseGaps();
+        return m_renderers;
+    }
+
+private:
+    static constexpr std::size_t kFewGaps = 64;
+
+    void CloseGaps() {
+        if (m_walking || m_gaps == 0) return;
+        std::erase_if(m_renderers, [](const Handle<Renderer>& renderer) { return !renderer; });
+        for (std::size_t at = 0; at < m_renderers.size(); ++at) m_renderers[at]->m_enabledAt = at;
+        m_gaps = 0;
+    }
+
+    void Collect(const View& view, DrawQueue& queue) {
+        // Those enabled meanwhile wait for the next view; those disabled meanwhile are passed over.
+        ++m_walking;
+        for (std::size_t at = 0, count = m_renderers.size(); at < count; ++at) {
+            const Handle<Renderer>& renderer = m_renderers[at];
+            if (!renderer) continue;
+            try {
+                renderer->Collect(view, queue);
+            } catch (...) {
+                Log::CurrentException(renderer.Get());
+            }
+        }
+        --m_walking;
+    }
+
+    std::vector<Handle<Renderer>> m_renderers;
+    std::size_t m_gaps = 0;
+    int m_walking = 0;
+};
+
 namespace {
 
-Global<std::vector<Handle<Renderer>>> g_enabled;
+Global<EnabledRenderers> g_enabled;
 
 }  // namespace
 
@@ -27,7 +85,7 @@ void Renderer::Describe(Type<Renderer>& type) {
         .Field("sortingOrder", &Renderer::sortingOrder);
 }
 
-const std::vector<Handle<Renderer>>& Renderer::Enabled() { return *g_enabled; }
+const std::vector<Handle<Renderer>>& Renderer::Enabled() { return g_enabled->All(); }
 
 Renderer::Renderer() : m_materials(1) {}
 Renderer::~Renderer() = default;
@@ -64,15 +122,9 @@ void Renderer::DrawWith(const Material& material, const View& view) {
     for (int part = 0; part < mesh->PartCount(); ++part) mesh->Draw(part);
 }
 
-void Renderer::OnEnable() {
-    g_enabled->emplace_back(this);
-    Graphics::Collecting().Add(this, &Renderer::Collect);
-}
+void Renderer::OnEnable() { g_enabled->Add(*this); }
 
-void Renderer::OnDisable() {
-    std::erase(*g_enabled, this);
-    Graphics::Collecting().Remove(this);
-}
+void Renderer::OnDisable() { g_enabled->Remove(*this); }
 
 MeshPose Renderer::Pose() { return {}; }
 

@@ -8,6 +8,7 @@
 
 namespace Engine {
 
+class EnabledRenderers;
 class LodGroup;
 class Material;
 class Mesh;
@@ -52,6 +53,7 @@ protected:
     virtual const char* DefaultMaterial() const = 0;
 
 private:
+    friend class EnabledRenderers;
     friend class LodGroup;
 
     void Collect(const View& view, DrawQueue& queue);
@@ -62,6 +64,7 @@ private:
     Ref<Material> m_defaultMaterial;
     Handle<LodGroup> m_lodGroup;
     int m_lodLevel = 0;
+    std::size_t m_enabledAt = 0;  ///< Where it lies among the enabled renderers while it is one of them.
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
+#include "engine/core/ScopeGuard.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
@@ -31,7 +32,11 @@ public:
         if (!IsRunning()) return Free();
         m_stepping = true;
         bool due = false;
-        if (!Guarded(m_host.Get(), [&] { due = IsDue(pass); })) m_stopped = true;
+        // Only a condition runs code of the routine's own, which may throw.
+        if (m_wait.kind != Wait::eKind::Condition)
+            due = IsDue(pass);
+        else if (!Guarded(m_host.Get(), [&] { due = IsDue(pass); }))
+            m_stopped = true;
         m_stepping = false;
         if (m_stopped) return Free();
         if (due) Step();
@@ -129,8 +134,15 @@ namespace {
 Global<std::vector<std::shared_ptr<RunningRoutine>>> g_running;
 
 void StepAll(Wait::eKind pass) {
-    // Those that this pass starts wait for the next.
-    const auto running = *g_running;
+    // Those that this pass starts wait for the next; it holds the others, since a step may stop them all. The list
+    // is kept from pass to pass, empty, so that a pass takes nothing from the heap, unless a step runs a pass itself.
+    static std::vector<std::shared_ptr<RunningRoutine>> kept;
+    static bool inPass = false;
+    std::vector<std::shared_ptr<RunningRoutine>> own;
+    auto& running = inPass ? own : kept;
+    const ScopedValue passing(inPass, true);
+    running.assign(g_running->begin(), g_running->end());
+    const ScopeGuard done([&] { running.clear(); });
     for (const auto& routine : running) routine->StepIfDue(pass);
     std::erase_if(*g_running, [](const auto& routine) { return routine->IsFreed(); });
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Value.h"
+#include "engine/platform/StackTrace.h"
 #include "framework/core/SingletonComponent.h"
 #include "game/cards/league/Role.h"
 #include "game/config/match/script/ScriptEvent.h"
@@ -315,7 +316,7 @@ public:
 private:
     /// Why nobody holds the ball, for the report when someone should.
     struct BallHolderClear {
-        std::string stack;
+        Engine::CapturedStack stack;
         ePlayState state = ePlayState::None;
         double realTime = 0;
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/ScopeGuard.h"
 #include "engine/core/Type.h"
 #include "engine/scene/Scene.h"
 
@@ -75,7 +76,24 @@ void Transform::RenumberSiblings(int first) const {
 }
 
 void Transform::NotifyParentChanged() const {
-    for (const Handle<Component>& component : GetComponentsInChildren<Component>()) {
+    // Every component of the object and of its active descendants, as a search for components would list them, but
+    // read straight from the objects. Listed first, since what they do may change the hierarchy; the list is kept
+    // for the next time, unless one of them moves an object itself.
+    static std::vector<Handle<Component>> kept;
+    static bool inUse = false;
+    std::vector<Handle<Component>> own;
+    std::vector<Handle<Component>>& listed = inUse ? own : kept;
+    const ScopedValue using_(inUse, true);
+    const ScopeGuard done([&] { listed.clear(); });
+    const auto list = [&listed](const auto& list, const SceneObject& object) -> void {
+        for (const Ref<Component>& component : object.m_components) listed.emplace_back(component);
+        for (const Handle<Transform>& child : (*object.m_transform).m_children) {
+            const SceneObject& below = *(*child).GetSceneObject();
+            if (below.m_activeSelf) list(list, below);
+        }
+    };
+    list(list, *GetSceneObject());
+    for (const Handle<Component>& component : listed) {
         if (!component || !component->m_awoken) continue;
         Guarded(component.Get(), [&] { component->OnTransformParentChanged(); });
     }

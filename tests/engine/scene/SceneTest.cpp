@@ -23,6 +23,10 @@ struct Tracer : Component {
     void OnDestroy() override { Note("destroy"); }
 };
 
+struct Mover : Component {
+    void OnTransformParentChanged() override { g_trace += GetName() + ".moved "; }
+};
+
 struct Saboteur : Component {
     void Update() override {
         if (destroysItself) GetSceneObject()->DestroyImmediate();
@@ -106,6 +110,28 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPlacement) {
 
     parent->SetParent(child);
     EXPECT_EQ(TakeErrors("its own descendant"), 1);
+}
+
+TEST_F(SceneTest, AMoveIsToldToTheObjectAndItsActiveDescendantsInTheirOrder) {
+    const Handle<Mover> a = Spawn<Mover>("a");
+    const Handle<Transform> top = a->GetTransform();
+    Spawn<Mover>("c", Spawn<Mover>("b", top)->GetTransform());
+    const Handle<Mover> hidden = Spawn<Mover>("d", top);
+    Spawn<Mover>("e", hidden->GetTransform());
+    hidden->GetSceneObject()->SetActive(false);
+    Spawn<Mover>("f", top);
+    const Handle<Transform> elsewhere = SceneObject::Create("elsewhere")->GetTransform();
+    TakeTrace();
+
+    top->SetParent(elsewhere);
+    EXPECT_EQ(TakeTrace(), "a.moved b.moved c.moved f.moved ");
+    // The object moved is told even when inactive; one that has not woken is not told.
+    Spawn<Mover>("g", hidden->GetTransform());
+    hidden->GetTransform()->SetParent(elsewhere);
+    EXPECT_EQ(TakeTrace(), "d.moved e.moved ");
+    hidden->GetSceneObject()->SetActive(true);
+    top->GetChild(0)->SetParent(hidden->GetTransform());
+    EXPECT_EQ(TakeTrace(), "b.moved c.moved ");
 }
 
 TEST_F(SceneTest, AWorldPlacementFollowsEveryAncestorHoweverOftenItIsRead) {

@@ -20,7 +20,9 @@ constexpr int PrewarmSteps = 30;
 Global<std::vector<Handle<ParticleSystem>>> g_enabled;
 
 void SimulateAll() {
-    for (const Handle<ParticleSystem>& system : *g_enabled) system->Simulate(Time::DeltaTime());
+    // Nothing that a system does as it moves on disables another, nor destroys it.
+    const float seconds = Time::DeltaTime();
+    for (const Handle<ParticleSystem>& system : *g_enabled) (*system).Simulate(seconds);
 }
 
 const FrameSystem g_simulation(ePhase::Effects, &SimulateAll);

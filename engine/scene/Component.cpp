@@ -1,5 +1,7 @@
 #include "engine/scene/Component.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -61,7 +63,10 @@ void Component::EnableOrDisableIfDue() {
     const bool shouldRun = active && m_awoken && m_enabled;
     if (shouldRun == m_running) return;
     m_running = shouldRun;
-    if (shouldRun) World::Instance().OnEnabled(*this);
+    if (shouldRun)
+        World::Instance().OnEnabled(*this);
+    else if (std::ranges::any_of(m_updates, &UpdateState::listed))
+        World::OnListedStopped();
     Guarded(this, [&] { shouldRun ? OnEnable() : OnDisable(); });
 }
 

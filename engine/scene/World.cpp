@@ -110,15 +110,25 @@ void World::ListForUpdates(Component& component) {
 
 void World::RunUpdates(Component::eUpdate kind, void (Component::*update)()) {
     std::vector<Handle<Component>>& components = m_updating[kind];
-    for (std::size_t i = 0, count = components.size(); i < count; ++i) {
+    const std::size_t count = components.size();
+    bool sawStopped = false;
+    for (std::size_t i = 0; i < count; ++i) {
         Component* component = components[i].Get();
-        if (!component || !component->m_running) continue;
+        if (!component || !component->m_running) {
+            sawStopped = true;
+            continue;
+        }
         try {
             (component->*update)();
         } catch (...) {
             Log::CurrentException(component);
         }
     }
+    // The list is gone through again only when something on it may have to leave: a component that stopped, or one
+    // that had its first update in this pass. Those listed during the pass have theirs in the next.
+    const bool stoppedMeanwhile = std::exchange(s_delistDue[kind], false);
+    if (!sawStopped && !stoppedMeanwhile && m_freshFrom[kind] >= count) return;
+    const std::ptrdiff_t listedDuringPass = std::ssize(components) - static_cast<std::ptrdiff_t>(count);
     std::erase_if(components, [kind](const Handle<Component>& handle) {
         Component* component = handle.Get();
         if (!component) return true;
@@ -126,6 +136,8 @@ void World::RunUpdates(Component::eUpdate kind, void (Component::*update)()) {
         state.listed = state.wanted && component->m_running;
         return !state.listed;
     });
+    m_freshFrom[kind] =
+        static_cast<std::size_t>(std::max<std::ptrdiff_t>(std::ssize(components) - listedDuringPass, 0));
 }
 
 void World::DestroyDue() {

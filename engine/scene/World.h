@@ -22,6 +22,8 @@ public:
     void Bury(Ref<Object> destroyed);
     void DestroyAt(double gameTime, const Handle<Object>& objectOrComponent);
     void OnEnabled(Component& component);
+    /// A component that was listed for updates stopped running: the next pass of each kind takes it off its list.
+    static void OnListedStopped() { s_delistDue.fill(true); }
 
     Handle<Scene> OpenScene(std::string name, void (*fill)(Scene&));
     Ref<SceneOperation> QueueLoad(std::string name, eLoadMode mode);
@@ -73,6 +75,12 @@ private:
     std::vector<PendingOperation> m_operations;
     std::vector<Handle<Component>> m_starting;
     std::array<std::vector<Handle<Component>>, Component::UpdateCount> m_updating;
+    /// Where the components listed since the last pass that took some off begin: their first update may find that
+    /// they want none.
+    std::array<std::size_t, Component::UpdateCount> m_freshFrom{};
+    /// Whether a listed component has stopped since the last pass that took some off; apart from the world, which
+    /// need not be there when a component stops.
+    static inline std::array<bool, Component::UpdateCount> s_delistDue{};
 };
 
 }  // namespace Engine

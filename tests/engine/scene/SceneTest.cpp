@@ -23,6 +23,23 @@ struct Tracer : Component {
     void OnDestroy() override { Note("destroy"); }
 };
 
+struct Ticker : Component {
+    void Update() override { g_trace += GetName() + " "; }
+};
+
+/// Turns its target off in one update and on again in the late update after it.
+struct Flicker : Component {
+    void Update() override {
+        if (armed) target->SetEnabled(false);
+    }
+    void LateUpdate() override {
+        if (std::exchange(armed, false)) target->SetEnabled(true);
+    }
+
+    Handle<Component> target;
+    bool armed = false;
+};
+
 struct Mover : Component {
     void OnTransformParentChanged() override { g_trace += GetName() + ".moved "; }
 };
@@ -83,6 +100,35 @@ TEST_F(SceneTest, AComponentsLifeFollowsTheFrame) {
     Step();
     EXPECT_TRUE(TakeTrace().ends_with("a.late b.late a.disable b.disable a.destroy b.destroy "));
     EXPECT_FALSE(child);
+}
+
+TEST_F(SceneTest, AComponentDisabledForAFrameIsUpdatedAfterThoseThatStayed) {
+    const Handle<Ticker> a = Spawn<Ticker>("a"), b = Spawn<Ticker>("b"), c = Spawn<Ticker>("c");
+    Step();
+    EXPECT_EQ(TakeTrace(), "a b c ");
+
+    // Off and on again between two frames, it keeps its place.
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    Step();
+    EXPECT_EQ(TakeTrace(), "a b c ");
+
+    b->SetEnabled(false);
+    Step();
+    b->SetEnabled(true);
+    a->GetSceneObject()->SetActive(false);
+    Step();
+    a->GetSceneObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(TakeTrace(), "a c c b c b a ");
+
+    // Turned off after its update in a frame, and on again before the next.
+    const Handle<Flicker> flicker = Spawn<Flicker>("flicker");
+    flicker->target = c;
+    Step();
+    flicker->armed = true;
+    Step(2);
+    EXPECT_EQ(TakeTrace(), "c b a c b a b a c ");
 }
 
 TEST_F(SceneTest, AThrowOrASelfDestructionDoesNotStopTheFrame) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/ScopeGuard.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/scene/World.h"
@@ -61,7 +62,13 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::RefreshActivity() {
-    std::vector<Ref<Component>> affected;
+    // The list is kept for the next time, unless what the components do refreshes another object meanwhile.
+    static std::vector<Ref<Component>> kept;
+    static bool inUse = false;
+    std::vector<Ref<Component>> own;
+    std::vector<Ref<Component>>& affected = inUse ? own : kept;
+    const ScopedValue using_(inUse, true);
+    const ScopeGuard done([&] { affected.clear(); });
     UpdateActiveFlags(affected);
     NotifyActivity(affected);
 }

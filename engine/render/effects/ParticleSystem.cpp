@@ -113,7 +113,11 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
-    std::erase(*g_enabled, this);
+    // Those enabled last are mostly the first to go: the players' effects, which each play takes off and puts back.
+    std::vector<Handle<ParticleSystem>>& enabled = *g_enabled;
+    const auto found = std::find_if(enabled.rbegin(), enabled.rend(),
+                                    [this](const Handle<ParticleSystem>& system) { return system == this; });
+    if (found != enabled.rend()) enabled.erase(std::next(found).base());
     Stop(false);
     Clear(false);
 }

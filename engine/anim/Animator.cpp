@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <ranges>
 
 #include "engine/anim/Animated.h"
@@ -46,10 +47,12 @@ void Animator::SetController(const Ref<AnimatorController>& controller) {
     if (!controller) return;
     for (const AnimatorController::Layer& layer : controller->layers) {
         LayerState& running = m_layers.emplace_back(LayerState{.weight = layer.weight});
+        running.blends.resize(layer.states.size());
         for (const AnimatorController::State& state : layer.states) {
             std::vector<Ref<StateBehaviour>>& behaviours = running.behaviours.emplace_back();
             for (const XmlNode& node : state.behaviours)
                 behaviours.push_back(FieldReader().Create<StateBehaviour>(node));
+            running.updates.push_back(!behaviours.empty());
         }
     }
     Rebind();
@@ -67,6 +70,10 @@ void Animator::Rebind() {
     for (const AnimatorController::Parameter& parameter : m_controller->parameters) {
         m_parameters.push_back(parameter.initial);
     }
+    for (LayerState& layer : m_layers) {
+        layer.setSince.assign((m_parameters.size() + 63) / 64, 0);
+        layer.reachedExitTimes = -1;
+    }
 }
 
 std::optional<int> Animator::RequireParameter(std::string_view name) const {
@@ -76,7 +83,7 @@ std::optional<int> Animator::RequireParameter(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (const std::optional<int> parameter = RequireParameter(name)) m_parameters[*parameter] = value;
+    if (const std::optional<int> parameter = RequireParameter(name)) SetFloat(*parameter, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -105,7 +112,8 @@ void Animator::Evaluate(float seconds) {
     for (int layer = 0; layer < std::ssize(m_layers); ++layer) {
         if (!m_layers[layer].isEntered) Enter(layer, 0, 0, 0);
         TakeTransition(layer);
-        Notify(layer, &StateBehaviour::OnStateUpdate);
+        if (const LayerState& running = m_layers[layer]; running.updates[running.playing.back().state])
+            UpdateState(layer);
     }
 
     Pose& pose = m_pose ? *m_pose : m_pose.emplace(GetTransform(), Pose::eRelease::Restore);
@@ -119,16 +127,29 @@ void Animator::Evaluate(float seconds) {
 }
 
 void Animator::TakeTransition(int layer) {
-    const Playing& current = m_layers.at(layer).playing.back();
+    LayerState& running = m_layers.at(layer);
+    const Playing& current = running.playing.back();
+    const AnimatorController::State& state = (*m_controller).layers[layer].states[current.state];
+    // The exit times lie lowest first, so how many the time has reached tells which.
+    const auto reached = static_cast<int>(
+        std::ranges::count_if(state.exitTimes, [&](float exitTime) { return !(current.time < exitTime); }));
+    const std::span<const std::uint64_t> read = state.conditionParameters;
+    const bool isReadSet = std::ranges::any_of(std::views::iota(std::size_t(0), read.size()), [&](std::size_t word) {
+        return (read[word] & running.setSince[word]) != 0;
+    });
+    // Nothing that the transitions test differs from when none held.
+    if (reached == running.reachedExitTimes && !isReadSet) return;
+    running.reachedExitTimes = reached;
+    std::ranges::fill(running.setSince, 0);
+
     const auto holds = [this](const AnimatorController::Condition& condition) { return condition.Holds(m_parameters); };
     const Ref<AnimatorController> controller = m_controller;
-    for (const AnimatorController::Transition& transition :
-         controller->layers[layer].states[current.state].transitions) {
+    for (const AnimatorController::Transition& transition : state.transitions) {
         if (transition.exitTime && current.time < *transition.exitTime) continue;
         if (!std::ranges::all_of(transition.conditions, holds)) continue;
         for (const AnimatorController::Condition& condition : transition.conditions) {
             const bool isTrigger = controller->parameters[condition.parameter].type == eParameterType::Trigger;
-            if (isTrigger) m_parameters[condition.parameter] = 0;
+            if (isTrigger) SetFloat(condition.parameter, 0);
         }
         return Enter(layer, transition.to, transition.duration, transition.offset);
     }
@@ -144,6 +165,7 @@ void Animator::Enter(int layer, int state, float fadeSeconds, float normalizedTi
         {.state = state, .time = normalizedTime + (offset ? m_parameters[*offset] : 0), .weight = fades ? 0.0f : 1.0f});
     running.fadeLeft = fadeSeconds;
     running.isEntered = true;
+    running.reachedExitTimes = -1;
     Notify(layer, &StateBehaviour::OnStateEnter);
 }
 
@@ -165,6 +187,15 @@ void Animator::Notify(int layer, void (StateBehaviour::*callback)(Animator&, con
     }
 }
 
+void Animator::UpdateState(int layer) {
+    const int state = m_layers[layer].playing.back().state;
+    Notify(layer, &StateBehaviour::OnStateUpdate);
+    // A behaviour may have changed the controller, and so the layers.
+    if (layer >= std::ssize(m_layers) || state >= std::ssize(m_layers[layer].updates)) return;
+    m_layers[layer].updates[state] =
+        std::ranges::any_of(m_layers[layer].behaviours[state], &StateBehaviour::UpdatesState);
+}
+
 void Animator::Fade(LayerState& layer, float seconds) {
     if (layer.playing.size() == 1) return;
     const float kept = seconds < layer.fadeLeft ? 1 - seconds / layer.fadeLeft : 0;
@@ -181,18 +212,17 @@ void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& mo
     m_samples.clear();
     for (Playing& playing : running.playing) {
         const AnimatorController::State& state = definition.states[playing.state];
-        m_clips.clear();
-        state.motion.Collect(m_parameters, 1, m_clips);
+        const std::span<const AnimatorController::WeightedClip> clips = ClipsOf(running, playing, state);
 
         // The clips of a blend share one normalised time, so that their steps stay together.
         playing.length = 0;
-        for (const auto& [clip, weight, clipSpeed] : m_clips) playing.length += weight * clip->length / clipSpeed;
+        for (const auto& [clip, weight, clipSpeed] : clips) playing.length += weight * clip->length / clipSpeed;
         const float stateSeconds = seconds * (state.speedParameter ? m_parameters[*state.speedParameter] : 1);
         const float before = playing.time;
         playing.time += playing.length > 0 ? stateSeconds / playing.length : 1;
 
-        const auto strongest = std::ranges::max_element(m_clips, {}, &AnimatorController::WeightedClip::weight);
-        for (const auto& [clip, weight, clipSpeed] : m_clips) {
+        const auto strongest = std::ranges::max_element(clips, {}, &AnimatorController::WeightedClip::weight);
+        for (const auto& [clip, weight, clipSpeed] : clips) {
             const float from = before * clip->length;
             const float to = playing.time * clip->length;
             m_samples.push_back({clip, to, weight * playing.weight});
@@ -201,6 +231,27 @@ void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& mo
         }
     }
     pose.AddLayer(m_samples, running.weight, definition.mask);
+}
+
+std::span<const AnimatorController::WeightedClip> Animator::ClipsOf(LayerState& layer, const Playing& playing,
+                                                                    const AnimatorController::State& state) {
+    if (state.blendParameters.empty()) {
+        m_clips.clear();
+        state.motion.Collect(m_parameters, 1, m_clips);
+        return m_clips;
+    }
+    // A blend's influences are worked out again only when what places it differs.
+    Blended& blend = layer.blends[playing.state];
+    const auto same = [this](int parameter, float was) {
+        return std::bit_cast<std::uint32_t>(m_parameters[parameter]) == std::bit_cast<std::uint32_t>(was);
+    };
+    if (blend.isKnown && std::ranges::equal(state.blendParameters, blend.at, same)) return blend.clips;
+    blend.at.clear();
+    for (const int parameter : state.blendParameters) blend.at.push_back(m_parameters[parameter]);
+    blend.clips.clear();
+    state.motion.Collect(m_parameters, 1, blend.clips);
+    blend.isKnown = true;
+    return blend.clips;
 }
 
 void Animator::Override(const ClipSample& sample, float previousTime) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,11 @@ public:
     /// The index by which a parameter is set many times a frame without its name being looked up; it holds while the
     /// controller stays. An unknown name is logged as an error, and gives none.
     std::optional<int> ParameterIndex(std::string_view name) const { return RequireParameter(name); }
-    void SetFloat(int parameter, float value) { m_parameters.at(parameter) = value; }
+    void SetFloat(int parameter, float value) {
+        float& held = m_parameters.at(parameter);
+        if (held != value) MarkSet(parameter);
+        held = value;
+    }
     void SetBool(int parameter, bool value) { SetFloat(parameter, value); }
     float GetFloat(int parameter) const { return m_parameters.at(parameter); }
 
@@ -67,12 +73,26 @@ private:
         float weight = 1;
     };
 
+    /// A blend's clips, and the values of the parameters that placed them, bit for bit.
+    struct Blended {
+        std::vector<float> at;
+        std::vector<AnimatorController::WeightedClip> clips;
+        bool isKnown = false;
+    };
+
     struct LayerState {
         std::vector<Playing> playing;  ///< The current state last, after those that are fading out.
         std::vector<std::vector<Ref<StateBehaviour>>> behaviours;  ///< By state.
+        std::vector<Blended> blends;                               ///< By state, for those that blend.
+        /// By state, whether a behaviour of it may act in every frame; each tells once that it does not.
+        std::vector<char> updates;
         float fadeLeft = 0;
         float weight = 1;
         bool isEntered = false;
+        /// Since the current state's transitions were last tried and none was taken: the parameters set to other
+        /// values, one bit each, and how many of the state's exit times its time had reached then (none: try them).
+        std::vector<std::uint64_t> setSince;
+        int reachedExitTimes = -1;
     };
 
     struct EventSpan {
@@ -84,9 +104,16 @@ private:
     void OnDisable() override { Rebind(); }
 
     std::optional<int> RequireParameter(std::string_view name) const;
+    void MarkSet(int parameter) {
+        for (LayerState& layer : m_layers) layer.setSince[parameter / 64] |= std::uint64_t(1) << (parameter % 64);
+    }
     void TakeTransition(int layer);
     void Enter(int layer, int state, float fadeSeconds, float normalizedTime);
     void Notify(int layer, void (StateBehaviour::*callback)(Animator&, const AnimatorStateInfo&));
+    /// Tells the current state's behaviours of the frame, and learns whether any of them still acts in it.
+    void UpdateState(int layer);
+    std::span<const AnimatorController::WeightedClip> ClipsOf(LayerState& layer, const Playing& playing,
+                                                              const AnimatorController::State& state);
     static void Fade(LayerState& layer, float seconds);
     void AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events);
     void ApplyOverrides(Pose& pose, RootMotion& motion);

@@ -18,6 +18,13 @@ using Texts = std::vector<std::string>;
 
 const XmlAssetLoader<AnimatorController> g_loader("AnimatorController", &Make<AnimatorController, const XmlNode&>);
 
+void AddBlendParameters(const AnimatorController::Motion& motion, std::vector<int>& parameters) {
+    if (motion.blended.empty()) return;
+    parameters.push_back(motion.x);
+    if (motion.y) parameters.push_back(*motion.y);
+    for (const AnimatorController::Motion& blended : motion.blended) AddBlendParameters(blended, parameters);
+}
+
 int RequireState(const Layer& layer, const std::string& name, const AssetLocation& location) {
     const auto state = std::ranges::find(layer.states, name, &State::name);
     if (state == layer.states.end()) location.Fail("unknown state '" + name + "'");
@@ -115,6 +122,20 @@ Layer AnimatorController::ReadLayer(const XmlNode& element) const {
     auto state = layer.states.begin();
     for (const XmlNode& child : element.children) {
         if (child.name == "State") ReadState(child, layer, *state++);
+    }
+    for (State& each : layer.states) {
+        for (const Transition& transition : each.transitions) {
+            for (const Condition& condition : transition.conditions) {
+                const auto word = static_cast<std::size_t>(condition.parameter) / 64;
+                if (word >= each.conditionParameters.size()) each.conditionParameters.resize(word + 1);
+                each.conditionParameters[word] |= std::uint64_t(1) << (condition.parameter % 64);
+            }
+            if (transition.exitTime) each.exitTimes.push_back(*transition.exitTime);
+        }
+        std::ranges::sort(each.exitTimes);
+        AddBlendParameters(each.motion, each.blendParameters);
+        std::ranges::sort(each.blendParameters);
+        each.blendParameters.erase(std::ranges::unique(each.blendParameters).begin(), each.blendParameters.end());
     }
     return layer;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,6 +91,14 @@ public:
         std::optional<int> speedParameter, offsetParameter;
         std::vector<Transition> transitions;  ///< In order of priority: the layer's, then its own.
         std::vector<XmlNode> behaviours;
+
+        /// What the transitions read, so that an animator tries them again only once that differs: the parameters of
+        /// their conditions, one bit each by index, and their exit times, lowest first.
+        std::vector<std::uint64_t> conditionParameters;
+        std::vector<float> exitTimes;
+        /// The parameters that place the motion among those of its blends, so that its clips are collected again
+        /// only once one of them differs.
+        std::vector<int> blendParameters;
     };
 
     struct Layer {

@@ -22,9 +22,15 @@ public:
     virtual void OnAnimatorAwake(Animator& /*animator*/) {}
     /// When the transition into the state begins.
     virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
-    virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
+    /// In every frame while the state is current, unless it does nothing: one left as it is here is called once.
+    virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) { m_isUpdateEmpty = true; }
     /// When the transition out of the state begins, or the animator is disabled or rebound.
     virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
+
+    bool UpdatesState() const { return !m_isUpdateEmpty; }
+
+private:
+    bool m_isUpdateEmpty = false;
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/anim/ClipPlayer.h"
 
+#include <functional>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -31,8 +33,16 @@ struct Announce : StateBehaviour {
     }
 };
 
+/// Acts in every frame, where Announce does nothing.
+struct Tally : StateBehaviour {
+    void OnStateUpdate(Animator& animator, const AnimatorStateInfo&) override {
+        animator.GetComponent<Dial>()->Chime("u");
+    }
+};
+
 ENGINE_REGISTER(Dial);
 ENGINE_REGISTER(Announce);
+ENGINE_REGISTER(Tally);
 
 constexpr const char* Rig = R"(
 <Object>
@@ -115,6 +125,97 @@ TEST_F(AnimationTest, ATriggerWaitsForItsOtherConditionsThenFadesAndReturns) {
     StepSeconds(3);
     EXPECT_EQ(dial->heard, "+Ringding-");
     EXPECT_EQ(dial->level, 10);
+}
+
+/// Transitions that hang on parameters set in different ways, on an exit time, and on a parameter shared by layers.
+constexpr const char* Gates = R"(
+<Object>
+  <Dial/>
+  <Animator><controller><AnimatorController>
+    <Parameter name="x"/><Parameter name="open" type="Bool"/><Parameter name="go" type="Trigger"/>
+    <Clip name="Zero" length="1"><Track field="Dial.level"><Key time="0" value="0"/></Track></Clip>
+    <Layer>
+      <State name="Wait" clip="Zero">
+        <Transition to="Run" when="open, x above 1"/>
+        <Transition to="Late" exitTime="2.5"/>
+      </State>
+      <State name="Run" clip="Zero"><Transition to="Wait" when="go"/></State>
+      <State name="Late" clip="Zero"><Transition to="Wait" when="x below 0"/></State>
+    </Layer>
+    <Layer>
+      <State name="Shut"><Announce/><Tally/><Transition to="Open" when="open"/></State>
+      <State name="Open"><Transition to="Shut" when="not open"/></State>
+    </Layer>
+  </AnimatorController></controller></Animator>
+</Object>)";
+
+TEST_F(AnimationTest, ATransitionIsTakenOnceWhatItTestsHolds) {
+    const Handle<Animator> gates = InstantiateXml(Gates)->GetComponent<Animator>();
+    const int open = *gates->ParameterIndex("open");
+    const int x = *gates->ParameterIndex("x");
+    const struct {
+        std::function<void()> set;
+        double seconds;
+        const char *body, *arm;
+    } steps[] = {
+        {[&] { gates->SetFloat("x", 2); }, 0, "Wait", "Shut"},
+        {[&] { gates->SetBool(open, true); }, 0, "Run", "Open"},
+        // Back in the state, its transitions hold as they did, with nothing set since.
+        {[&] { gates->SetTrigger("go"); }, 0, "Wait", "Open"},
+        {[] {}, 0, "Run", "Open"},
+        {[&] { gates->SetFloat(x, 0), gates->SetTrigger("go"); }, 2, "Wait", "Open"},
+        {[] {}, 1, "Late", "Open"},
+        {[&] { gates->SetFloat(x, -1); }, 0, "Wait", "Open"},
+        {[&] { gates->SetBool("open", false); }, 0, "Wait", "Shut"},
+        {[&] { gates->Play("Run"), gates->SetFloat(x, 3), gates->SetBool(open, true); }, 0, "Run", "Open"},
+    };
+    for (const auto& [set, seconds, body, arm] : steps) {
+        set();
+        if (seconds > 0) {
+            StepSeconds(seconds);
+        } else {
+            Step();
+        }
+        EXPECT_EQ(gates->CurrentState(0).name, body) << body << " " << arm;
+        EXPECT_EQ(gates->CurrentState(1).name, arm) << body << " " << arm;
+    }
+}
+
+TEST_F(AnimationTest, AStateUpdatesTheBehavioursThatActInEveryFrame) {
+    const Handle<SceneObject> gates = InstantiateXml(Gates);
+    const Handle<Dial> heard = gates->GetComponent<Dial>();
+    Step(3);
+    gates->GetComponent<Animator>()->SetBool("open", true);
+    Step(2);
+    gates->GetComponent<Animator>()->SetBool("open", false);
+    Step();
+    EXPECT_EQ(heard->heard, "+Shutuuu-+Shutu");
+}
+
+TEST_F(AnimationTest, ABlendFollowsEachOfItsParametersAndThoseOfItsBlends) {
+    const Handle<SceneObject> rig = InstantiateXml(R"(<Object><Dial/><Animator><controller><AnimatorController>
+      <Parameter name="x"/><Parameter name="y"/><Parameter name="lean"/>
+      <Clip name="Zero" length="1"><Track field="Dial.level"><Key time="0" value="0"/></Track></Clip>
+      <Clip name="Ten" length="1"><Track field="Dial.level"><Key time="0" value="10"/></Track></Clip>
+      <Clip name="Hundred" length="1"><Track field="Dial.level"><Key time="0" value="100"/></Track></Clip>
+      <Clip name="Thousand" length="1"><Track field="Dial.level"><Key time="0" value="1000"/></Track></Clip>
+      <Layer><State name="Blend"><Blend x="x" y="y">
+        <Motion clip="Zero" at="0 0"/><Motion clip="Ten" at="1 0"/>
+        <Blend at="0 1" x="lean"><Motion clip="Hundred" at="0"/><Motion clip="Thousand" at="1"/></Blend>
+      </Blend></State></Layer>
+    </AnimatorController></controller></Animator></Object>)");
+    const Handle<Animator> animator = rig->GetComponent<Animator>();
+    const Handle<Dial> dial = rig->GetComponent<Dial>();
+    const struct {
+        const char* parameter;
+        float value, level;
+    } steps[] = {{"x", 1, 10}, {"x", 0, 0},   {"y", 1, 100},    {"lean", 1, 1000},      {"lean", 0.5f, 550},
+                 {"y", 0, 0},  {"y", 1, 550}, {"y", 0.5f, 275}, {"x", 0.5f, 560 / 3.0f}};
+    for (const auto& [parameter, value, level] : steps) {
+        animator->SetFloat(parameter, value);
+        Step();
+        EXPECT_NEAR(dial->level, level, 0.01f) << parameter << " " << value;
+    }
 }
 
 TEST_F(AnimationTest, AMaskedLayerMovesOnlyItsSubtreeAndThenLetsGo) {

@@ -76,7 +76,7 @@ Pose::~Pose() {
 
 void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span<const std::string> mask) {
     if (weight <= 0 || samples.empty()) return;
-    m_layer.clear();
+    std::ranges::fill(m_layer, 0);
     for (const ClipSample& sample : samples) {
         if (sample.weight <= 0) continue;
         const Bits& bones = Accumulate(sample);
@@ -88,7 +88,8 @@ void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span
     if (inside) {
         for (std::size_t word = 0; word < m_layer.size(); ++word) m_layer[word] &= (*inside)[word];
     }
-    for (const int i : m_fields) {
+    // Only fields that a clip of the layer sampled have a weight to take in and clear.
+    for (const int i : std::exchange(m_isFieldLaid, false) ? std::span<const int>(m_fields) : std::span<const int>()) {
         Channel& channel = m_channels[i];
         const float layerWeight = std::exchange(channel.layerWeight, 0.0f);
         const Vector4 sum = std::exchange(channel.layerSum, Vector4(0));
@@ -102,7 +103,7 @@ void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span
     if (m_layer.size() > m_moved.size()) m_moved.resize(m_layer.size());
     for (std::size_t word = 0; word < m_layer.size(); ++word) m_moved[word] |= m_layer[word];
     for (const ClipSample& sample : samples) {
-        if (sample.weight > 0) m_laying.samples.push_back({sample.clip, sample.time, sample.weight});
+        if (sample.weight > 0) m_laying.samples.push_back(sample);
     }
     m_laying.layers.push_back({.end = m_laying.samples.size(), .weight = weight, .mask = masked});
 }
@@ -122,6 +123,7 @@ const Pose::Bits& Pose::Accumulate(const ClipSample& sample) {
             channel.stepped = track.Sample(time);
         }
         channel.layerWeight += sample.weight;
+        m_isFieldLaid = true;
     }
     return bound.bones;
 }
@@ -164,9 +166,18 @@ void Pose::Apply() {
             }
         }
     }
-    std::swap(m_applied, m_laying);
-    m_laying.samples.clear();
+    // Mostly the clips laid last again, whose references are kept as they are.
+    std::swap(m_applied.layers, m_laying.layers);
     m_laying.layers.clear();
+    m_applied.samples.resize(m_laying.samples.size());
+    for (std::size_t i = 0; i < m_laying.samples.size(); ++i) {
+        const ClipSample& laid = m_laying.samples[i];
+        Laid& kept = m_applied.samples[i];
+        if (kept.clip.Get() != laid.clip) kept.clip = laid.clip;
+        kept.time = laid.time;
+        kept.weight = laid.weight;
+    }
+    m_laying.samples.clear();
     m_placedAlone = 0;
 
     // The bones first, so that the fields' setters find them in their new places. A bone that still waits goes on

@@ -74,6 +74,11 @@ private:
         std::vector<Laid> samples;
         std::vector<LaidLayer> layers;
     };
+    /// The layers laid since they were last applied, whose clips their callers hold until then.
+    struct Laying {
+        std::vector<ClipSample> samples;
+        std::vector<LaidLayer> layers;
+    };
 
     /// The channel of each of a clip's pose tracks, then of each field track; the pose track of each channel; and
     /// the bones that it moves.
@@ -124,8 +129,10 @@ private:
     std::vector<Masked> m_masks;
     /// The bones that the layers so far move, that the last ones moved, and that wait for the last ones.
     Bits m_moved, m_wasMoved, m_waiting;
-    Layers m_laying, m_applied;
-    int m_placedAlone = 0;  ///< Bones since the layers were applied.
+    Laying m_laying;
+    Layers m_applied;
+    int m_placedAlone = 0;       ///< Bones since the layers were applied.
+    bool m_isFieldLaid = false;  ///< Since the last layer.
     // Kept between uses only for their memory.
     Bits m_layer, m_released;
     std::vector<Vector4> m_sums, m_values;

@@ -2,6 +2,10 @@
 
 #include <unicode/utf8.h>
 
+#include <functional>
+#include <string>
+#include <unordered_map>
+
 namespace Engine {
 namespace {
 
@@ -80,14 +84,50 @@ private:
     ShapedText& m_result;
 };
 
-}  // namespace
+/// What a shape depends on.
+struct ShapeKey {
+    std::string text;
+    eFont font;
+    float fontSize;
+    bool richText;
+    float letterSpacing;
 
-ShapedText ShapedText::Shape(std::string_view text, eFont font, float fontSize, bool richText, float letterSpacing) {
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct ShapeKeyHash {
+    std::size_t operator()(const ShapeKey& key) const {
+        std::size_t hash = std::hash<std::string_view>()(key.text);
+        for (const std::size_t part : {std::hash<int>()(static_cast<int>(key.font)), std::hash<float>()(key.fontSize),
+                                       std::hash<bool>()(key.richText), std::hash<float>()(key.letterSpacing)})
+            hash = hash * 31 + part;
+        return hash;
+    }
+};
+
+ShapedText ShapeAnew(std::string_view text, eFont font, float fontSize, bool richText, float letterSpacing) {
     ShapedText result{&Font::Get(font), text.size(), {}};
     Shaper shaper(text, letterSpacing, result);
     for (const TextSpan& span : richText ? ParseRichText(text, fontSize) : std::vector{TextSpan{0, text.size(), {}}})
         shaper.Add(span);
     return result;
+}
+
+}  // namespace
+
+ShapedText ShapedText::Shape(std::string_view text, eFont font, float fontSize, bool richText, float letterSpacing) {
+    // The same texts come back again and again, a clock's seconds, a match's commentary, the labels of each screen,
+    // and shaping is the dear part of showing one. Fonts never change once open, so a shape depends on its arguments
+    // alone, but for the theme's colours that tags may name: a text with a tag is shaped anew each time.
+    if (richText && text.find('<') != std::string_view::npos)
+        return ShapeAnew(text, font, fontSize, richText, letterSpacing);
+    constexpr std::size_t kKept = 2048;
+    thread_local std::unordered_map<ShapeKey, ShapedText, ShapeKeyHash> shapes;
+    // Without tags, the size gives nothing its proportion.
+    ShapeKey key{std::string(text), font, 0, richText, letterSpacing};
+    if (const auto found = shapes.find(key); found != shapes.end()) return found->second;
+    if (shapes.size() >= kKept) shapes.clear();
+    return shapes.emplace(std::move(key), ShapeAnew(text, font, fontSize, richText, letterSpacing)).first->second;
 }
 
 }  // namespace Engine

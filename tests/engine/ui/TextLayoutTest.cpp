@@ -80,5 +80,17 @@ TEST(TextLayout, HeadingsBorrowCharactersThatTheirFaceLacks) {
     EXPECT_NE(layout.Lines()[0].glyphs.at(1).index, 0u);
 }
 
+TEST(TextLayout, TheSameTextShapedAgainFollowsItsFaceSpacingAndTags) {
+    const auto widthOf = [](std::string_view text, eFont font, float spacing, float fontSize = 20) {
+        return TextLayout(ShapedText::Shape(text, font, fontSize, true, spacing), {}).Size().x;
+    };
+    const float plain = widthOf("First down", eFont::Body, 0);
+    EXPECT_EQ(widthOf("First down", eFont::Body, 0), plain);
+    EXPECT_GT(widthOf("First down", eFont::Body, 0.1f), plain);
+    EXPECT_NE(widthOf("First down", eFont::Bold, 0), plain);
+    EXPECT_GT(widthOf("<size=40>First down</size>", eFont::Body, 0, 20), plain);
+    EXPECT_EQ(widthOf("<size=40>First down</size>", eFont::Body, 0, 40), plain);
+}
+
 }  // namespace
 }  // namespace Engine

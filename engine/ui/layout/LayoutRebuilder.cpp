@@ -97,6 +97,8 @@ void ForceRebuildImmediate(RectTransform& rect) {
     }
 }
 
+bool IsMarked(RectTransform& rect) { return g_layout->marked.contains(LayoutRootOf(rect).InstanceId()); }
+
 void RebuildMarked() {
     State& state = *g_layout;
     if (state.rebuilding) return;

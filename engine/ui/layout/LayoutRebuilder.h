@@ -12,6 +12,8 @@ namespace LayoutRebuilder {
 void MarkForRebuild(RectTransform& rect);
 /// Lays out this rectangle and those that its controllers reach, now.
 void ForceRebuildImmediate(RectTransform& rect);
+/// Whether the outermost layout that this rectangle takes part in waits to be rebuilt.
+bool IsMarked(RectTransform& rect);
 /// Rebuilds whatever has been marked. The frame calls this in its layout phase.
 void RebuildMarked();
 

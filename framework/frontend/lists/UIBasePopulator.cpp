@@ -91,26 +91,37 @@ void UIBasePopulator::Repopulate() {
 }
 
 void UIBasePopulator::PopulateFullList() {
+    // The same items, shown already in the same places, have the layout that they would be given before their data,
+    // unless it waits to be rebuilt: a list given new data in every frame is laid out once a frame rather than twice.
+    bool asLaidOut = m_layout && m_laidOut == m_dataCount && !LayoutRebuilder::IsMarked(OwnRect());
     int placed = 0;
     for (int i = 0; i < m_dataCount; ++i) {
         const Handle<SceneObject> item = PopulateItem(i, m_children[i].m_data);
-        if (!item) continue;
+        if (!item) {
+            asLaidOut = false;
+            continue;
+        }
+        const Handle<RectTransform> rect = RectOf(item);
+        asLaidOut = asLaidOut && rect == m_children[i].m_rect && item->ActiveSelf() &&
+                    item->GetTransform()->SiblingIndex() == m_siblingIndexOffset + placed;
         m_children[i].m_showing = true;
-        m_children[i].m_rect = RectOf(item);
+        m_children[i].m_rect = rect;
         item->GetTransform()->SetSiblingIndex(m_siblingIndexOffset + placed++);
         item->SetActive(true);
     }
-    DisableLateChildren(placed);
+    if (DisableLateChildren(placed)) asLaidOut = false;
     // Once before, so that items can read their size, and once after, since their data may change it.
-    if (m_layout) UiUtils::ForceRebuildLayoutImmediate(&OwnRect());
+    if (m_layout && !asLaidOut) UiUtils::ForceRebuildLayoutImmediate(&OwnRect());
     IterateActiveItems([this](int index, const Handle<RectTransform>& item) {
         PopulateData(*item->GetSceneObject(), index);
         FitItem(*item);
     });
     if (m_layout) UiUtils::ForceRebuildLayoutImmediate(&OwnRect());
+    m_laidOut = placed == m_dataCount ? placed : -1;
 }
 
 void UIBasePopulator::PopulateRecycled() {
+    m_laidOut = -1;
     // The places are worked out once, so the list must have its final breadth first.
     SetLayoutEnabled(*this, false);
     LayoutRebuilder::RebuildMarked();
@@ -201,11 +212,15 @@ void UIBasePopulator::FitItem(RectTransform& item) const {
     if (m_forceRebuildChildFitters) UiUtils::ManualProcessContentSizeFitter(*fitter);
 }
 
-void UIBasePopulator::DisableLateChildren(int itemCount) const {
+bool UIBasePopulator::DisableLateChildren(int itemCount) const {
     const Transform& list = *GetTransform();
+    bool hid = false;
     for (int i = m_siblingIndexOffset + itemCount; i < list.ChildCount(); ++i) {
-        list.GetChild(i)->GetSceneObject()->SetActive(false);
+        const Handle<SceneObject> child = list.GetChild(i)->GetSceneObject();
+        hid = hid || child->ActiveSelf();
+        child->SetActive(false);
     }
+    return hid;
 }
 
 Handle<SceneObject> UIBasePopulator::GetItem(int index) const {

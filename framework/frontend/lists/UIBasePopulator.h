@@ -95,7 +95,8 @@ private:
     void Release(int index);
     void PopulateData(const Engine::SceneObject& item, int index) const;
     void FitItem(Engine::RectTransform& item) const;
-    void DisableLateChildren(int itemCount) const;
+    /// Returns whether any of them was active.
+    bool DisableLateChildren(int itemCount) const;
     Engine::RectTransform& OwnRect() const;
 
     Engine::Handle<Engine::ScrollView> m_recycleScroll;
@@ -106,6 +107,7 @@ private:
     std::vector<Element> m_children;
     std::unique_ptr<RecycledPlaces> m_places;
     std::vector<int> m_inView;  ///< The showing positions of a recycled list, rising.
+    int m_laidOut = -1;         ///< How many items a full list last laid out with their data; -1 when it has not.
 };
 
 }  // namespace KW::Frontend

@@ -1,6 +1,8 @@
+#include "engine/core/Type.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "tests/framework/frontend/BindingTest.h"
 
@@ -9,6 +11,17 @@ namespace {
 
 using namespace Engine;
 using KW::Frontend::UIBasePopulator;
+
+/// Notes the width of its item whenever the item is given its data.
+class WidthWitness final : public Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    void OnInitItem(int, const Value&) override {
+        widths.push_back(GetTransform().As<RectTransform>()->GetRect().width);
+    }
+
+    std::vector<float> widths;
+};
+ENGINE_REGISTER(WidthWitness);
 
 List Rows(int count) {
     List rows;
@@ -52,6 +65,21 @@ TEST_F(PopulatorTest, AFullListGrowsShrinksAndWaitsUntilItIsActive) {
     EXPECT_EQ(Labels(), "0 ");
     Set("rows", Rows(0));
     EXPECT_EQ(Labels(), "");
+}
+
+TEST_F(PopulatorTest, NewDataForTheSameItemsIsLaidOutOnceUnlessTheListsLayoutChangedMeanwhile) {
+    Load(std::string(R"(<Column name="List" width="300" items="{rows}"><Row height="100"><WidthWitness/>)") +
+         R"(<Variables n=""/><Label text="{n}"/></Row></Column>)");
+    Set("rows", Rows(2));
+    Step();
+    const int rebuilds = LayoutRebuilder::RebuildCount();
+    Set("rows", Rows(2));
+    EXPECT_EQ(LayoutRebuilder::RebuildCount() - rebuilds, 1);
+
+    Find("List")->GetComponent<RectTransform>()->SetSizeWithCurrentAnchors(0, 500);
+    Set("rows", Rows(2));
+    const auto witness = First<UIBasePopulator>()->GetItem(1)->GetComponent<WidthWitness>();
+    EXPECT_THAT(witness->widths, testing::ElementsAre(300, 300, 500));
 }
 
 TEST_F(PopulatorTest, ARecycledListHandsItsFewItemsFromPlaceToPlace) {

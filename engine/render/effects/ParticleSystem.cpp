@@ -72,16 +72,17 @@ void ParticleSystem::Describe(Type<ParticleSystem>& type) {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (const Handle<ParticleSystem>& system : Reached(withChildren))
-        if (!system->m_emitting && system->GetSceneObject()->ActiveInHierarchy()) system->Begin();
+    ForReached(withChildren, [](ParticleSystem& system) {
+        if (!system.m_emitting && system.GetSceneObject()->ActiveInHierarchy()) system.Begin();
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren) {
-    for (const Handle<ParticleSystem>& system : Reached(withChildren)) system->m_emitting = system->m_playing = false;
+    ForReached(withChildren, [](ParticleSystem& system) { system.m_emitting = system.m_playing = false; });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (const Handle<ParticleSystem>& system : Reached(withChildren)) system->m_particles.clear();
+    ForReached(withChildren, [](ParticleSystem& system) { system.m_particles.clear(); });
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -149,8 +150,10 @@ Ref<Mesh> ParticleSystem::MeshFor(const View& view) {
     return m_mesh;
 }
 
-std::vector<Handle<ParticleSystem>> ParticleSystem::Reached(bool withChildren) {
-    return withChildren ? GetComponentsInChildren<ParticleSystem>(true) : std::vector<Handle<ParticleSystem>>{this};
+void ParticleSystem::ForReached(bool withChildren, FunctionRef<void(ParticleSystem&)> action) {
+    // This one alone, as every disable and enable asks, needs no list.
+    if (!withChildren) return action(*this);
+    for (const Handle<ParticleSystem>& system : GetComponentsInChildren<ParticleSystem>(true)) action(*system);
 }
 
 void ParticleSystem::Begin() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/Enum.h"
+#include "engine/core/FunctionRef.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {
@@ -92,7 +93,8 @@ private:
     Ref<Mesh> MeshFor(const View& view) override;
     const char* DefaultMaterial() const override { return "Materials/Particle"; }
 
-    std::vector<Handle<ParticleSystem>> Reached(bool withChildren);
+    /// Does something to this system, and to those below it too if asked.
+    void ForReached(bool withChildren, FunctionRef<void(ParticleSystem&)> action);
     void Begin();
     void Move(float seconds);
     void EmitFor(float seconds);

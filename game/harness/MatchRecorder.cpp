@@ -41,8 +41,11 @@ void MatchRecorder::Awake() {
 
 template <class Plain>
 void MatchRecorder::Hash(const Plain& value) {
+    // Worked out apart from the member, which the bytes read might otherwise alias at every step.
+    std::uint64_t digest = m_digest;
     for (const std::byte byte : std::as_bytes(std::span(&value, 1)))
-        m_digest = (m_digest ^ std::to_integer<std::uint64_t>(byte)) * 0x100000001b3;
+        digest = (digest ^ std::to_integer<std::uint64_t>(byte)) * 0x100000001b3;
+    m_digest = digest;
 }
 
 void MatchRecorder::FixedUpdate() {
@@ -53,7 +56,7 @@ void MatchRecorder::FixedUpdate() {
                     game.OpponentScore()});
     Hash(game.TimeRemaining());
     Hash(game.m_ball->Position());
-    for (const auto& player : game.Players()) Hash(player->CurrentPos);
+    for (const auto& player : game.Players()) Hash((*player).CurrentPos);
 }
 
 void MatchRecorder::OnPlayStateChanged(ePlayState lastState, ePlayState state) {

@@ -100,7 +100,16 @@ void Transform::NotifyParentChanged() const {
 }
 
 void Transform::NotifyChildrenChanged() const {
-    for (const Ref<Component>& component : std::vector(GetSceneObject()->Components())) {
+    // Copied first, since what they do may add or remove components; into a list kept for the next time, unless one
+    // of them changes the children of another object meanwhile.
+    static std::vector<Ref<Component>> kept;
+    static bool inUse = false;
+    std::vector<Ref<Component>> own;
+    std::vector<Ref<Component>>& components = inUse ? own : kept;
+    const ScopedValue using_(inUse, true);
+    const ScopeGuard done([&] { components.clear(); });
+    components.assign(GetSceneObject()->Components().begin(), GetSceneObject()->Components().end());
+    for (const Ref<Component>& component : components) {
         if (component->m_awoken && !component->m_dying) {
             Guarded(component.Get(), [&] { component->OnTransformChildrenChanged(); });
         }

@@ -75,12 +75,14 @@ void SceneObject::RefreshActivity() {
 
 void SceneObject::UpdateActiveFlags(std::vector<Ref<Component>>& affected) {
     const Transform& transform = *m_transform;
-    const bool activeAbove =
-        transform.Parent() ? transform.Parent()->GetSceneObject()->m_activeInHierarchy : m_scene && m_scene->IsOpen();
+    // Only flags are read and set on the way down, so nothing needs holding.
+    const bool activeAbove = transform.Parent() ? (*(*transform.Parent()).GetSceneObject()).m_activeInHierarchy
+                                                : m_scene && (*m_scene).IsOpen();
     const bool active = activeAbove && m_activeSelf && !m_dying;
     if (std::exchange(m_activeInHierarchy, active) == active) return;
     affected.insert(affected.end(), m_components.begin(), m_components.end());
-    for (const Handle<Transform>& child : transform.Children()) child->GetSceneObject()->UpdateActiveFlags(affected);
+    for (const Handle<Transform>& child : transform.Children())
+        (*(*child).GetSceneObject()).UpdateActiveFlags(affected);
 }
 
 void SceneObject::NotifyActivity(const std::vector<Ref<Component>>& affected) {

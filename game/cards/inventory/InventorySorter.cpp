@@ -50,7 +50,8 @@ struct Scratch {
     std::vector<int> spare;
     std::vector<std::uint64_t> words;
     std::vector<std::uint64_t> spareWords;
-    std::vector<std::uint32_t> values;
+    std::vector<std::uint32_t> fieldValues;
+    std::vector<std::array<int, 4>> values;
 };
 
 Scratch& ScratchOfThread() {
@@ -140,74 +141,104 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const std
     const bool byRarity = PairOf(function) == PairOf(RarityAscending);
     const bool byLevel = PairOf(function) == PairOf(LevelAscending);
     enum eField { Key, Name, Power, Rarity, Alphabetical, NumFields };
+    // What a card's fields are worked out from: its key, its name's rank (by name, then A to Z), power and rarity.
+    constexpr std::array<int, NumFields> kValueOf = {0, 1, 2, 3, 1};
+    using Values = std::array<int, 4>;
     const std::array<bool, NumFields> smallerFirst = {ascending, !ascending, false, false, true};
     const std::array<bool, NumFields> used = {byPrice || ratings || byPower || byRarity || byLevel, byName, !byPower,
                                               !byRarity, !byName};
-    const auto valuesOf = [&](std::size_t i) {
-        const SortKeys& card = rows[i];
-        const int key = byPrice    ? scratch.prices[i]
-                        : ratings  ? (*ratings)[rows.Row(i)]
-                        : byPower  ? card.power
-                        : byRarity ? card.effectiveRarity
-                                   : card.level;
-        const int rank = ranks[card.name];
-        return std::array<int, NumFields>{key, rank, card.power, card.effectiveRarity, rank};
-    };
-    std::array<int, NumFields> least, most;
-    least.fill(std::numeric_limits<int>::max());
-    most.fill(std::numeric_limits<int>::min());
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto values = valuesOf(i);
-        for (int f = 0; f < NumFields; ++f) {
-            least[f] = std::min(least[f], values[f]);
-            most[f] = std::max(most[f], values[f]);
-        }
-    }
-    // Each field made unsigned and to start from 0, so that the smaller comes first; a field alike for all the cards
-    // takes no bits.
-    std::array<int, NumFields> fieldBits{};
-    const int indexBits = std::bit_width(count);
-    int bits = indexBits;
-    for (int f = 0; f < NumFields; ++f)
-        if (used[f] && least[f] < most[f])
-            bits += fieldBits[f] =
-                std::bit_width(static_cast<std::uint32_t>(most[f]) - static_cast<std::uint32_t>(least[f]));
-    const auto valueOf = [&](int f, int value) {
-        return smallerFirst[f] ? static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(least[f])
-                               : static_cast<std::uint32_t>(most[f]) - static_cast<std::uint32_t>(value);
-    };
 
-    std::vector<int>& order = scratch.order;
-    order.resize(count);
-    if (bits <= 64) {
-        // All the keys of a card and its place fit in one word, first things first, which one sort orders.
-        std::vector<std::uint64_t>& words = scratch.words;
-        words.resize(count);
+    // The passes over the cards are made for the function's own key, so that they test nothing for each card that is
+    // the same for every card.
+    const auto orderBy = [&](auto keyOf) -> const std::vector<int>& {
+        const auto valuesOf = [&](std::size_t i) {
+            const SortKeys& card = rows[i];
+            return Values{keyOf(i, card), ranks[card.name], card.power, card.effectiveRarity};
+        };
+        // The values are read from the rows once, and kept side by side for the words.
+        std::vector<Values>& values = scratch.values;
+        values.resize(count);
+        Values leastValue, mostValue;
+        leastValue.fill(std::numeric_limits<int>::max());
+        mostValue.fill(std::numeric_limits<int>::min());
         for (std::size_t i = 0; i < count; ++i) {
-            const auto values = valuesOf(i);
-            std::uint64_t word = 0;
-            for (int f = 0; f < NumFields; ++f)
-                if (fieldBits[f] > 0) word = word << fieldBits[f] | valueOf(f, values[f]);
-            words[i] = word << indexBits | i;
+            const Values card = valuesOf(i);
+            values[i] = card;
+            for (std::size_t v = 0; v < card.size(); ++v) {
+                leastValue[v] = std::min(leastValue[v], card[v]);
+                mostValue[v] = std::max(mostValue[v], card[v]);
+            }
         }
-        SortWords(words, scratch.spareWords, indexBits, bits);
-        const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
-        for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<int>(words[i] & indexMask);
-        return order;
-    }
+        std::array<int, NumFields> least, most;
+        for (int f = 0; f < NumFields; ++f) {
+            least[f] = leastValue[kValueOf[f]];
+            most[f] = mostValue[kValueOf[f]];
+        }
+        // Each field made unsigned and to start from 0, so that the smaller comes first; a field alike for all the
+        // cards takes no bits.
+        std::array<int, NumFields> fieldBits{};
+        const int indexBits = std::bit_width(count);
+        int bits = indexBits;
+        for (int f = 0; f < NumFields; ++f)
+            if (used[f] && least[f] < most[f])
+                bits += fieldBits[f] =
+                    std::bit_width(static_cast<std::uint32_t>(most[f]) - static_cast<std::uint32_t>(least[f]));
 
-    // Otherwise by one field at a time, from the last to the first, each sort keeping the order of the cards that it
-    // finds alike.
-    std::iota(order.begin(), order.end(), 0);
-    scratch.spare.resize(count);
-    std::vector<std::uint32_t>& fieldValues = scratch.values;
-    fieldValues.resize(count);
-    for (int f = NumFields - 1; f >= 0; --f) {
-        if (fieldBits[f] == 0) continue;
-        for (std::size_t i = 0; i < count; ++i) fieldValues[i] = valueOf(f, valuesOf(i)[f]);
-        SortByField(order, scratch.spare, fieldValues, fieldBits[f]);
-    }
-    return order;
+        std::vector<int>& order = scratch.order;
+        order.resize(count);
+        if (bits <= 64) {
+            // All the keys of a card and its place fit in one word, first things first, which one sort orders. A
+            // field's value goes in as (value ^ flip) - base: value - least, or most - value for the larger first.
+            std::array<std::uint32_t, NumFields> flip{}, base{}, kept{};
+            std::array<int, NumFields> place{};
+            int next = bits;
+            for (int f = 0; f < NumFields; ++f) {
+                if (fieldBits[f] == 0) continue;
+                place[f] = next -= fieldBits[f];
+                kept[f] = ~std::uint32_t{0};
+                flip[f] = smallerFirst[f] ? 0 : ~std::uint32_t{0};
+                base[f] = smallerFirst[f] ? static_cast<std::uint32_t>(least[f]) : ~static_cast<std::uint32_t>(most[f]);
+            }
+            std::vector<std::uint64_t>& words = scratch.words;
+            words.resize(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                const Values& card = values[i];
+                std::uint64_t word = i;
+                for (int f = 0; f < NumFields; ++f)
+                    word |=
+                        std::uint64_t{((static_cast<std::uint32_t>(card[kValueOf[f]]) ^ flip[f]) - base[f]) & kept[f]}
+                        << place[f];
+                words[i] = word;
+            }
+            SortWords(words, scratch.spareWords, indexBits, bits);
+            const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
+            for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<int>(words[i] & indexMask);
+            return order;
+        }
+
+        // Otherwise by one field at a time, from the last to the first, each sort keeping the order of the cards that
+        // it finds alike.
+        std::iota(order.begin(), order.end(), 0);
+        scratch.spare.resize(count);
+        std::vector<std::uint32_t>& fieldValues = scratch.fieldValues;
+        fieldValues.resize(count);
+        for (int f = NumFields - 1; f >= 0; --f) {
+            if (fieldBits[f] == 0) continue;
+            for (std::size_t i = 0; i < count; ++i) {
+                const int value = values[i][kValueOf[f]];
+                fieldValues[i] = smallerFirst[f]
+                                     ? static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(least[f])
+                                     : static_cast<std::uint32_t>(most[f]) - static_cast<std::uint32_t>(value);
+            }
+            SortByField(order, scratch.spare, fieldValues, fieldBits[f]);
+        }
+        return order;
+    };
+    if (byPrice) return orderBy([&](std::size_t i, const SortKeys&) { return scratch.prices[i]; });
+    if (ratings) return orderBy([&](std::size_t i, const SortKeys&) { return (*ratings)[rows.Row(i)]; });
+    if (byPower) return orderBy([](std::size_t, const SortKeys& card) { return card.power; });
+    if (byRarity) return orderBy([](std::size_t, const SortKeys& card) { return card.effectiveRarity; });
+    return orderBy([](std::size_t, const SortKeys& card) { return card.level; });
 }
 
 void InventorySorter::SortListingsBy(eSortFunction function, std::vector<Engine::Ref<MarketplaceItemData>>& listings) {

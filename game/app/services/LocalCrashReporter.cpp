@@ -85,7 +85,7 @@ private:
         m_scope = {};
         SetTag("release", Engine::BuildInfo::Get().version);
         m_breadcrumbs.clear();
-        KW::JsonLines::Write(BreadcrumbsFile(), {});
+        m_breadcrumbsFile.Write(BreadcrumbsFile(), {});
 
         m_crashWatch.emplace(NoteFile(eKind::crash));
         // On a virtual clock, whoever runs the frames may take any time between two.
@@ -113,9 +113,9 @@ private:
                                  {"level", kLevelNames[static_cast<int>(breadcrumb.level)]},
                                  {"message", WithoutSecrets(breadcrumb.message)}});
         if (m_breadcrumbs.size() < 2 * m_options.maxBreadcrumbs)
-            return KW::JsonLines::Append(BreadcrumbsFile(), m_breadcrumbs.back());
+            return m_breadcrumbsFile.Append(BreadcrumbsFile(), m_breadcrumbs.back());
         m_breadcrumbs = Newest(m_breadcrumbs, m_options.maxBreadcrumbs);
-        KW::JsonLines::Write(BreadcrumbsFile(), m_breadcrumbs);
+        m_breadcrumbsFile.Write(BreadcrumbsFile(), m_breadcrumbs);
     }
 
     void OnLogMessage(const Engine::LogMessage& message) {
@@ -153,6 +153,7 @@ private:
     Options m_options;
     Dictionary m_scope;
     std::vector<Dictionary> m_breadcrumbs;
+    KW::JsonLines::Appender m_breadcrumbsFile;  ///< Written in the fixed steps, at each change of the play's state.
     std::string m_lastError;
     bool m_crashedLastRun = false;
     bool m_reportsHangs = false;

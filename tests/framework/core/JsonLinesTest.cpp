@@ -1,0 +1,52 @@
+#include "framework/core/JsonLines.h"
+
+#include <sys/wait.h>
+
+#include "engine/platform/Files.h"
+#include "tests/support/framework/FrameworkTest.h"
+
+namespace KW {
+namespace {
+
+using Engine::Dictionary;
+
+std::vector<std::string> Messages(const std::filesystem::path& file) {
+    std::vector<std::string> messages;
+    for (const Dictionary& record : JsonLines::Read(file)) messages.push_back(record.At("message").ToString());
+    return messages;
+}
+
+TEST(JsonLinesAppender, EachRecordIsInTheFileAsItIsAddedAndOutlivesACrash) {
+    const Engine::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "crashes" / "notes.jsonl";
+    JsonLines::Appender appender;
+    appender.Write(file, {{{"message", "start"}}});
+    appender.Append(file, {{"message", "first"}});
+    EXPECT_EQ(Messages(file), (std::vector<std::string>{"start", "first"}));
+
+    // A child that dies at once writes nothing of its own: what it added before is in the file all the same.
+    if (const pid_t child = fork(); child == 0) {
+        appender.Append(file, {{"message", "last"}});
+        _exit(1);
+    } else {
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(Messages(file), (std::vector<std::string>{"start", "first", "last"}));
+
+    appender.Write(file, {{{"message", "kept"}}});
+    appender.Append(file, {{"message", "after"}});
+    EXPECT_EQ(Messages(file), (std::vector<std::string>{"kept", "after"}));
+}
+
+TEST(JsonLinesAppender, ANewPathIsANewFileAndTheOldOneStaysAsItWas) {
+    const Engine::TemporaryFolder folder;
+    JsonLines::Appender appender;
+    appender.Append(folder.Path() / "a.jsonl", {{"message", "one"}});
+    appender.Append(folder.Path() / "b.jsonl", {{"message", "two"}});
+    appender.Append(folder.Path() / "a.jsonl", {{"message", "three"}});
+    EXPECT_EQ(Messages(folder.Path() / "a.jsonl"), (std::vector<std::string>{"one", "three"}));
+    EXPECT_EQ(Messages(folder.Path() / "b.jsonl"), (std::vector<std::string>{"two"}));
+}
+
+}  // namespace
+}  // namespace KW

@@ -42,13 +42,6 @@ protected:
         Call<Args...>(function.get(), args...);
         return true;
     }
-    /// For a caller that keeps this callback as it is until the call returns.
-    template <class... Args>
-    bool InvokeKept(const Args&... args) const {
-        if (!*this) return false;
-        Call<Args...>(m_function.get(), args...);
-        return true;
-    }
 
     Handle<const Object> m_owner;
     MethodId m_method{};
@@ -60,11 +53,27 @@ private:
 
     template <class... Args>
     void Call(void* function, const Args&... args) const {
-        // The call may drop the last Ref to its owner.
-        const Ref<const Object> owner = PinOwner();
+        // The call may drop the last Ref to its owner, so it owns him meanwhile, as a Ref would.
+        const OwnerPin owner(m_owner);
         reinterpret_cast<void (*)(void*, const Args&...)>(m_invoker)(function, args...);
     }
-    Ref<const Object> PinOwner() const;
+
+    /// Owns a living owner that Make made for as long as it lives; one that is on the stack or inside another object
+    /// cannot be owned.
+    class OwnerPin {
+    public:
+        explicit OwnerPin(const Handle<const Object>& owner)
+            : m_token(owner && owner.Token()->shared ? owner.Token() : nullptr) {
+            if (m_token) ++m_token->owners;
+        }
+        OwnerPin(const OwnerPin&) = delete;
+        ~OwnerPin() {
+            if (m_token) m_token->Disown();
+        }
+
+    private:
+        LifeToken* m_token;
+    };
 };
 
 /// A function that belongs to an object, and does not run once that object is gone:

@@ -39,10 +39,11 @@ protected:
     void Subscribe(const CallbackBase& callback, const Value& authoredCall);
     void ForEachListener(FunctionRef<void(const CallbackBase&)> call) const;
 
-    /// A raise holds each subscription, so its callback stays as it is during the call.
+    /// A raise holds each subscription, so its callback stays as it is during the call, and calls only those that
+    /// would run something.
     template <class... Args>
     static void Call(const CallbackBase& callback, const Args&... args) {
-        callback.InvokeKept<Args...>(args...);
+        callback.Call<Args...>(callback.m_function.get(), args...);
     }
 
 private:

@@ -144,8 +144,4 @@ void Detail::Own(LifeToken& token) {
     ++token.owners;
 }
 
-Ref<const Object> CallbackBase::PinOwner() const {
-    return m_owner && m_owner.Token()->shared ? m_owner.Lock() : nullptr;
-}
-
 }  // namespace Engine

@@ -45,13 +45,19 @@ TEST_F(Lifetime, HandlesEndWithTheObjectWhileRefsStayReadable) {
 TEST_F(Lifetime, AnObjectOutlivesTheCallThatDropsItsLastRef) {
     Ref<Listener> direct = Make<Listener>();
     Ref<Listener> called = Make<Listener>();
-    const std::vector<Handle<Listener>> handles{direct, called};
+    Ref<Listener> raised = Make<Listener>();
+    const std::vector<Handle<Listener>> handles{direct, called, raised};
     const Callback<Ref<Listener>&> callback(called, &Listener::Drop);
+    Event<Ref<Listener>&> event;
+    event.Add(raised, &Listener::Drop);
 
     direct->Drop(direct);
     EXPECT_TRUE(callback(called));
-    EXPECT_FALSE(handles[0] || handles[1]);
+    event.Raise(raised);
+    EXPECT_FALSE(handles[0] || handles[1] || handles[2]);
     EXPECT_FALSE(callback(called)) << "its owner has gone";
+    event.Raise(raised);
+    EXPECT_FALSE(event.HasListeners());
 }
 
 TEST_F(Lifetime, ARaiseCallsOnlyThoseWhoWereAndStillAreSubscribed) {

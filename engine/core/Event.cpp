@@ -94,9 +94,17 @@ void EventBase::ForEachListener(FunctionRef<void(const CallbackBase&)> call) con
             }
         }
     };
-    // Most events have a few listeners, which stay off the heap, since many are raised in every step.
+    // Most events have a few listeners, which stay off the heap, since many are raised in every step; the commonest
+    // has one alone, which needs no list of holds.
     constexpr std::size_t kOnStack = 8;
     const std::size_t count = m_subscriptions.size();
+    if (count == 1) {
+        Subscription* only = m_subscriptions.front().Get();
+        ++only->owners;
+        callEach(std::span(&only, 1));
+        SharedSubscription::Release(only);
+        return;
+    }
     if (count <= kOnStack) {
         std::array<Subscription*, kOnStack> held;
         for (std::size_t i = 0; i < count; ++i) {

@@ -1,5 +1,8 @@
 #include "game/config/cards/BrimPlayerDatabaseParams.h"
 
+#include <bit>
+#include <mutex>
+
 #include "engine/scene/Transform.h"
 #include "framework/core/Debug.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
@@ -7,6 +10,60 @@
 namespace Brim {
 
 KW_REGISTER_PARAMS(BrimPlayerDatabaseParams);
+
+namespace {
+
+/// Whether two values hold the same thing as the same kind: 1 and 1.0 read alike but are not the same cell.
+bool IsSameCell(const Engine::Value& a, const Engine::Value& b) {
+    if (a.Kind() != b.Kind()) return false;
+    if (a.IsList()) {
+        const Engine::List& items = a.AsList();
+        const Engine::List& others = b.AsList();
+        if (items.Count() != others.Count()) return false;
+        for (int i = 0; i < items.Count(); ++i)
+            if (!IsSameCell(items.At(i), others.At(i))) return false;
+        return true;
+    }
+    if (a.IsDictionary()) {
+        const Engine::Dictionary& entries = a.AsDictionary();
+        const Engine::Dictionary& others = b.AsDictionary();
+        if (entries.Count() != others.Count()) return false;
+        for (auto entry = entries.begin(), other = others.begin(); entry != entries.end(); ++entry, ++other)
+            if (entry->first != other->first || !IsSameCell(entry->second, other->second)) return false;
+        return true;
+    }
+    if (a.IsNumber() && !a.IsInteger())
+        return std::bit_cast<std::uint64_t>(a.ToDouble()) == std::bit_cast<std::uint64_t>(b.ToDouble());
+    return a == b;
+}
+
+/// The rows that a table was last made into, from an entry that held none before. Every start of the game reads the
+/// same built-in table into a new entry, and making a dictionary of each row's cells is half of what reading it costs,
+/// so the rows outlast the restart and serve any table with the same columns and cells. An entry still gets rows of
+/// its own: a card keeps its row, and later rows are merged into it.
+struct KeptRows {
+    std::vector<std::string> columns;
+    std::vector<std::string> ids;
+    std::vector<Engine::Dictionary> rows;
+
+    bool Match(const std::vector<std::string>& names, const Engine::List& table) const {
+        if (names != columns || table.Count() != std::ssize(rows)) return false;
+        for (int i = 0; i < table.Count(); ++i) {
+            const Engine::Value& row = table.At(i);
+            if (!row.IsList() || row.AsList().Count() < std::ssize(columns)) return false;
+            const Engine::List& cells = row.AsList();
+            const Engine::Dictionary::Entry* kept = rows[i].begin();
+            for (int column = 0; column < std::ssize(columns); ++column)
+                if (!IsSameCell(cells.At(column), kept[column].second)) return false;
+        }
+        return true;
+    }
+};
+
+std::mutex g_keptGuard;
+KeptRows g_kept;
+
+}  // namespace
 
 void BrimPlayerDatabaseParams::Describe(Engine::Type<BrimPlayerDatabaseParams>& type) {
     type.Field("m_paramsId", &BrimPlayerDatabaseParams::m_paramsId);
@@ -19,17 +76,56 @@ void BrimPlayerDatabaseParams::Awake() {
 void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
     KW::DictReader table(data);
     table.Serialise("variables", m_variableNames);
+    const Engine::List& definitions = table.Read<Engine::List>("definitions");
+
+    const bool isFirstTable = m_definitions.empty();
+    if (isFirstTable) {
+        std::vector<Engine::Dictionary> rows;
+        std::vector<std::string> ids;
+        {
+            const std::scoped_lock lock(g_keptGuard);
+            if (g_kept.Match(m_variableNames, definitions)) {
+                ids = g_kept.ids;
+                rows.reserve(g_kept.rows.size());
+                for (const Engine::Dictionary& row : g_kept.rows)
+                    rows.push_back(Engine::Value(row).DeepCopy().AsDictionary());
+            }
+        }
+        if (!rows.empty()) {
+            m_definitions.reserve(rows.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                m_definitions.emplace(ids[i], rows[i]);
+                KW::DictReader reader(rows[i]);
+                BrimPlayerDefinitionLibrary::Instance()->SerialiseItem(reader);
+            }
+            return;
+        }
+    }
 
     const int numColumns = static_cast<int>(m_variableNames.size());
-    for (const Engine::Value& row : table.Read<Engine::List>("definitions")) {
+    KeptRows made;
+    bool isKept = isFirstTable;
+    for (const Engine::Value& row : definitions) {
         const Engine::List& values = row.AsList();
-        const Engine::Dictionary definition = m_definitions[values.At(0).AsText()];
+        const std::string& id = values.At(0).AsText();
+        isKept = isKept && !m_definitions.contains(id);
+        const Engine::Dictionary definition = m_definitions[id];
         definition.Reserve(numColumns);
         for (int i = 0; i < numColumns; ++i) definition.Set(m_variableNames[i], values.At(i));
+        // A row is kept as it is before its card reads it; columns named twice make rows that cannot be matched.
+        isKept = isKept && definition.Count() == numColumns;
+        if (isKept) {
+            made.ids.push_back(id);
+            made.rows.push_back(Engine::Value(definition).DeepCopy().AsDictionary());
+        }
 
         KW::DictReader reader(definition);
         BrimPlayerDefinitionLibrary::Instance()->SerialiseItem(reader);
     }
+    if (!isKept || made.rows.empty()) return;
+    made.columns = m_variableNames;
+    const std::scoped_lock lock(g_keptGuard);
+    g_kept = std::move(made);
 }
 
 Engine::Dictionary BrimPlayerDatabaseParams::WriteGameData() {

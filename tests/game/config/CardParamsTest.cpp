@@ -2,8 +2,12 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Format.h"
+#include "engine/core/Json.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/server/ServerGameParams.h"
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
+#include "game/config/cards/BrimPlayerDatabaseParams.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/config/cards/CardEditionParams.h"
 #include "game/config/cards/TeamParams.h"
@@ -75,6 +79,63 @@ TEST_F(CardData, LaterRowsUpdateADefinitionInPlace) {
         R"({"items": [{"def_id": "anvils_qb_0", "is_blueprint": true}, {"def_id": "new", "position": "k"}]})");
     EXPECT_THAT(library->GetDefinitions({"anvils_qb_0", "none"}), testing::ElementsAre(card, nullptr));
     EXPECT_TRUE(library->HasDefinition("new"));
+}
+
+TEST_F(CardData, EachNewEntryMakesRowsOfItsOwnFromTheTableAsItStands) {
+    const auto card = BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_qb_0");
+    const auto read = [](const Handle<BrimPlayerDatabaseParams>& entry, const std::string& json) {
+        entry->ReadGameData(KW::DictReader(json).GetHashtable());
+    };
+    const auto readAnew = [&read](const std::string& json) {
+        const auto entry = SceneObject::Create("Cards")->AddComponent<BrimPlayerDatabaseParams>();
+        read(entry, json);
+        return entry;
+    };
+    // Each entry then gives the card's row a column more, which must reach no other entry's rows.
+    const std::string mark = R"({"variables": ["def_id", "mark"], "definitions": [["anvils_qb_0", 1]]})";
+    const std::string table = R"({"variables": ["def_id", "number"], "definitions": [["anvils_qb_0", 99]]})";
+    const auto first = readAnew(table);
+    read(first, mark);
+    ASSERT_TRUE(card->Data.Has("mark"));
+
+    using enum Value::eKind;
+    const struct {
+        std::string json;
+        int number;
+        Value::eKind kind;
+        bool hasAge;
+    } kTables[] = {
+        {table, 99, Long, false},
+        {table, 99, Long, false},
+        {R"({"variables": ["def_id", "number"], "definitions": [["anvils_qb_0", 99.0]]})", 99, Double, false},
+        {R"({"variables": ["def_id", "number"], "definitions": [["anvils_qb_0", 98]]})", 98, Long, false},
+        {R"({"variables": ["def_id", "number", "age"], "definitions": [["anvils_qb_0", 98, 30]]})", 98, Long, true},
+    };
+    for (const auto& [json, number, kind, hasAge] : kTables) {
+        SCOPED_TRACE(json);
+        const auto entry = readAnew(json);
+        EXPECT_EQ(card->m_number, number);
+        EXPECT_EQ(card->Data.At("number").Kind(), kind);
+        EXPECT_EQ(card->Data.Has("age"), hasAge);
+        EXPECT_FALSE(card->Data.Has("mark"));
+        EXPECT_TRUE(card->Data.IsSameAs(entry->Definitions().at("anvils_qb_0")));
+        read(entry, mark);
+    }
+    EXPECT_EQ(Json::Write(Value(first->Definitions().at("anvils_qb_0"))),
+              R"({"def_id":"anvils_qb_0","number":99,"mark":1})");
+}
+
+TEST_F(CardData, TheBuiltInCardsReadTheSameAfterARestart) {
+    const auto before = BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_qb_0");
+    const std::string row = Json::Write(Value(before->Data));
+    const int power = before->m_minPower;
+    RestartEngine();
+    KW::ServerGameParams::LoadBuiltIn();
+    const auto after = BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_qb_0");
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(Json::Write(Value(after->Data)), row);
+    EXPECT_EQ(after->m_minPower, power);
 }
 
 TEST_F(CardData, LayoutsInheritInOrderAndSurviveACycle) {

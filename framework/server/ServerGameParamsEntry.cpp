@@ -50,8 +50,9 @@ struct TextHash {
 
 /// What an envelope's data reads as. Every start of the game reads the same built-in envelopes again, and decoding and
 /// parsing them is most of what that costs, so the trees outlast the restart, by format and text: other data is other
-/// text, read anew. Each reader gets a copy of its own, since an entry may keep and change what it reads.
-Engine::Dictionary DecodedData(const std::string& data, int format) {
+/// text, read anew. Each reader gets a copy of its own, since an entry may keep and change what it reads, unless it is
+/// one that does neither.
+Engine::Dictionary DecodedData(const std::string& data, int format, bool isShared) {
     constexpr size_t kMostKept = 256;
     using Kept = std::unordered_map<std::string, Engine::Dictionary, TextHash, std::equal_to<>>;
     static std::mutex guard;
@@ -62,10 +63,10 @@ Engine::Dictionary DecodedData(const std::string& data, int format) {
     {
         const std::scoped_lock lock(guard);
         if (const auto found = kept.find(std::string_view(data)); found != kept.end())
-            return Engine::Value(found->second).DeepCopy().AsDictionary();
+            return isShared ? found->second : Engine::Value(found->second).DeepCopy().AsDictionary();
     }
     const Engine::Dictionary tree = ParseOrThrow(Decode(data, format)).AsDictionary();
-    const Engine::Dictionary copy = Engine::Value(tree).DeepCopy().AsDictionary();
+    const Engine::Dictionary copy = isShared ? tree : Engine::Value(tree).DeepCopy().AsDictionary();
     const std::scoped_lock lock(guard);
     if (kept.size() >= kMostKept) kept.clear();
     kept.emplace(data, tree);
@@ -146,7 +147,8 @@ void ServerGameParamsEntry::ClearCache() {
 }
 
 void ServerGameParamsEntry::ReadEnvelope(const Engine::Dictionary& envelope) {
-    const Engine::Dictionary data = DecodedData(envelope.At("data").AsText(), envelope.Get("format").ToInt());
+    const Engine::Dictionary data =
+        DecodedData(envelope.At("data").AsText(), envelope.Get("format").ToInt(), ReadsSharedData());
     ReadGameData(data);
 
     m_segment = data.At("segment").ToInt();

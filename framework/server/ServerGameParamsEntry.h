@@ -27,6 +27,9 @@ public:
     virtual bool IsEnabled() const { return true; }
     /// For an entry that uses the values of others while it is being read.
     virtual bool IsReadLast() const { return false; }
+    /// For an entry that changes nothing of what it is given and keeps none of it uncopied: it is then given the data
+    /// that every reader of the same envelope shares, rather than a copy of its own.
+    virtual bool ReadsSharedData() const { return false; }
 
     /// The entry's keys with "segment" and "cohort": what an envelope holds.
     Engine::Dictionary WriteGameData(int segment);

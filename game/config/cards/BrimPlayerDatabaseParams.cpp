@@ -111,7 +111,10 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
         isKept = isKept && !m_definitions.contains(id);
         const Engine::Dictionary definition = m_definitions[id];
         definition.Reserve(numColumns);
-        for (int i = 0; i < numColumns; ++i) definition.Set(m_variableNames[i], values.At(i));
+        for (int i = 0; i < numColumns; ++i) {
+            const Engine::Value& cell = values.At(i);
+            definition.Set(m_variableNames[i], cell.IsList() || cell.IsDictionary() ? cell.DeepCopy() : cell);
+        }
         // A row is kept as it is before its card reads it; columns named twice make rows that cannot be matched.
         isKept = isKept && definition.Count() == numColumns;
         if (isKept) {

@@ -14,6 +14,8 @@ public:
     std::string GetGameDataId() const override { return m_paramsId; }
     /// Reading a card takes the tweaks, the upgrade tables and the morphs.
     bool IsReadLast() const override { return true; }
+    /// A row copies what its cells hold.
+    bool ReadsSharedData() const override { return true; }
     void ReadGameData(const Engine::Dictionary& data) override;
     /// The table cannot be written: this logs an error.
     Engine::Dictionary WriteGameData() override;

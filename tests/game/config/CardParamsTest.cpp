@@ -4,6 +4,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
 #include "engine/scene/SceneObject.h"
+#include "framework/core/encoding/Encryption.h"
 #include "framework/server/ServerGameParams.h"
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
@@ -136,6 +137,20 @@ TEST_F(CardData, TheBuiltInCardsReadTheSameAfterARestart) {
     EXPECT_NE(after, before);
     EXPECT_EQ(Json::Write(Value(after->Data)), row);
     EXPECT_EQ(after->m_minPower, power);
+}
+
+TEST_F(CardData, ACardsRowSharesNoCellWithTheEnvelopeThatOtherEntriesRead) {
+    const auto card = BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_qb_0");
+    const Dictionary envelope{{"version", 1}, {"data", KW::Encryption::Compress(R"({"segment": 0, "cohort": "",
+        "variables": ["def_id", "tags"], "definitions": [["anvils_qb_0", [1, {"n": 1}]]]})")}};
+    for (int read = 0; read < 2; ++read) {
+        SCOPED_TRACE(read);
+        SceneObject::Create("Cards")->AddComponent<BrimPlayerDatabaseParams>()->ReadEncryptedGameData(envelope, false);
+        const List& tags = card->Data.At("tags").AsList();
+        EXPECT_EQ(Json::Write(tags), R"([1,{"n":1}])");
+        tags.Add(2);
+        tags.At(1).AsDictionary().Set("n", 2);
+    }
 }
 
 TEST_F(CardData, LayoutsInheritInOrderAndSurviveACycle) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -134,6 +135,16 @@ public:
     struct ComponentMemo {
         std::array<Component*, 5> found{};
         bool isFilled = false;
+
+        /// For a system that asks for every component of each of a few kinds, such as the layouts: the components
+        /// of each kind, kind after kind, in the order of the components, each with its address as that kind.
+        struct OfKind {
+            Component* component;
+            void* as;
+        };
+        std::vector<OfKind> ofKinds;
+        std::array<std::uint32_t, 5> kindEnds{};  ///< Where each kind's components end in `ofKinds`.
+        bool areKindsListed = false;
     };
     ComponentMemo& Memo() const { return m_memo; }
 

@@ -25,7 +25,28 @@ struct Verdict {
     int priority = std::numeric_limits<int>::min();
 };
 
+template <class Kind>
+void ListKind(const SceneObject& object, SceneObject::ComponentMemo& memo) {
+    for (const Ref<Component>& owned : object.Components())
+        if (Kind* as = CachedCast<Kind>(owned.Get())) memo.ofKinds.push_back({owned.Get(), as});
+    memo.kindEnds[Detail::kKindOf<Kind>] = static_cast<std::uint32_t>(memo.ofKinds.size());
+}
+
 }  // namespace
+
+namespace Detail {
+
+void ListLayoutComponents(const SceneObject& object, SceneObject::ComponentMemo& memo) {
+    memo.ofKinds.clear();
+    ListKind<ILayoutElement>(object, memo);
+    ListKind<ILayoutController>(object, memo);
+    ListKind<ILayoutSelfController>(object, memo);
+    ListKind<ILayoutGroup>(object, memo);
+    ListKind<ILayoutIgnorer>(object, memo);
+    memo.areKindsListed = true;
+}
+
+}  // namespace Detail
 
 float GetLayoutProperty(const RectTransform& rect, Property property, float defaultValue,
                         Handle<ILayoutElement>* source) {

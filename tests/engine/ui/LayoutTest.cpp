@@ -73,6 +73,29 @@ TEST_F(LayoutTest, NestedGroupsFollowTheirChildrenAndThenRest) {
     EXPECT_EQ(PlaceOf(low), (std::array{70, 0, 60, 30}));
 }
 
+TEST_F(LayoutTest, ComponentsAddedOrDestroyedAfterALayoutTakePartInTheNext) {
+    const Handle<RectTransform> row = AddArea("Row", {0, 0, 200, 0});
+    row->SetPivot({0.5f, 0});
+    Add<HorizontalLayoutGroup>(row);
+    const Handle<RectTransform> cell = AddCell(row, {0, 60}, 10);
+    Step();
+    EXPECT_EQ(PlaceOf(cell)[2], 60);
+    EXPECT_EQ(row->GetRect().height, 0);
+
+    const Handle<LayoutElement> wider = Add<LayoutElement>(cell);
+    wider->SetPreferredWidth(90);
+    Add<ContentSizeFitter>(row)->SetVerticalFit(ContentSizeFitter::eFitMode::PreferredSize);
+    Step();
+    EXPECT_EQ(PlaceOf(cell)[2], 90);
+    EXPECT_EQ(row->GetRect().height, 10);
+
+    wider->DestroyImmediate();
+    cell->GetComponent<LayoutElement>()->SetPreferredHeight(30);
+    Step();
+    EXPECT_EQ(PlaceOf(cell)[2], 60);
+    EXPECT_EQ(row->GetRect().height, 30);
+}
+
 TEST_F(LayoutTest, GridWrapsToItsWidthAndNoticesBarePlaceholders) {
     const Handle<RectTransform> grid = AddArea("Grid", {0, 0, 250, 0});
     grid->SetPivot({0.5f, 0});

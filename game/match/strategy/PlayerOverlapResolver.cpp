@@ -1,5 +1,8 @@
 #include "game/match/strategy/PlayerOverlapResolver.h"
 
+#include <limits>
+#include <span>
+
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "game/match/players/Player.h"
@@ -93,17 +96,16 @@ void Slide(Player& diver, Vector3 push) {
     diver.PushAmount += push;
 }
 
-/// Each pair that passes the test, and is near enough to matter: the cheaper question, and so asked first.
-template <class Test, class Near, class Action>
-void ForEachPair(const PlayerList& players, Test test, Near isNear, Action action) {
+/// Each pair that passes the test, in the list's order; the test may fail part of the way through.
+template <class Test, class Action>
+void ForEachPair(std::span<Player* const> players, Test test, Action action) {
     for (auto first = players.begin(); first != players.end(); ++first) {
         Player& a = **first;
-        bool passes = (a.*test)();
+        bool passes = test(a);
         for (auto second = first + 1; second != players.end() && passes; ++second) {
-            if (Player& b = **second; isNear(a, b) && (b.*test)()) {
+            if (Player& b = **second; test(b)) {
                 action(a, b);
-                // A pass rush can floor him part of the way through.
-                passes = (a.*test)();
+                passes = test(a);
             }
         }
     }
@@ -120,20 +122,69 @@ void PlayerOverlapResolver::Describe(Engine::Type<PlayerOverlapResolver>& type) 
 }
 
 void PlayerOverlapResolver::Tick(ePlayState playState, const PlayerList& players) {
+    // Pushes and grabs move nobody in the step, so each stays where he was heading when it began.
+    m_spots.Read(players);
     if (!IsChoiceState(playState)) {
         const bool isPassingPhase = playState == ePlayState::Snap || playState == ePlayState::Thrown;
         // Not even a feeler reaches further than this.
         const float range = m_overlapDist * (1 + 2 * kFeelerScale);
-        const auto isNear = [range](const Player& a, const Player& b) {
-            const float sqrDistance = Engine::SqrLength(a.TargetPos() - b.TargetPos());
-            return sqrDistance != 0 && sqrDistance <= range * range;
-        };
-        ForEachPair(players, &Player::CanRepelPlayers, isNear,
-                    [&](Player& a, Player& b) { ResolveStanding(a, b, isPassingPhase); });
+        const std::size_t count = m_spots.players.size();
+        for (std::size_t first = 0; first < count; ++first) {
+            Player& a = *m_spots.players[first];
+            bool passes = a.CanRepelPlayers();
+            int near = passes ? m_spots.MarkNear(first, first + 1, range * range) : 0;
+            for (std::size_t second = first + 1; near > 0 && passes; ++second) {
+                if (!m_spots.isNear[second]) continue;
+                --near;
+                if (Player& b = *m_spots.players[second]; b.CanRepelPlayers()) {
+                    ResolveStanding(a, b, isPassingPhase);
+                    // A pass rush can floor him part of the way through.
+                    passes = a.CanRepelPlayers();
+                }
+            }
+        }
     }
     ForEachPair(
-        players, &Player::IsDiving, [](const Player&, const Player&) { return true; },
+        m_spots.players, [](const Player& player) { return player.IsDiving(); },
         [this](Player& a, Player& b) { ResolveGround(a, b); });
+}
+
+void PlayerOverlapResolver::Spots::Read(const PlayerList& list) {
+    const std::size_t count = list.size();
+    players.resize(count);
+    // Whole groups of kLanes from any player on, the last ones near nobody.
+    for (std::vector<float>* axis : {&x, &y, &z})
+        axis->assign(count + kLanes - 1, std::numeric_limits<float>::quiet_NaN());
+    isNear.resize(count + kLanes - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        Player& player = *list[i];
+        players[i] = &player;
+        const Vector3 target = player.TargetPos();
+        x[i] = target.x;
+        y[i] = target.y;
+        z[i] = target.z;
+    }
+}
+
+int PlayerOverlapResolver::Spots::MarkNear(std::size_t of, std::size_t from, float sqrRange) {
+    const float* const xs = x.data();
+    const float* const ys = y.data();
+    const float* const zs = z.data();
+    int* const marks = isNear.data();
+    const float ax = xs[of], ay = ys[of], az = zs[of];
+    int near = 0;
+    // Without a branch, so that a group is tested at once; summed as Engine::SqrLength sums.
+    for (std::size_t group = from, count = players.size(); group < count; group += kLanes) {
+        const float *gx = xs + group, *gy = ys + group, *gz = zs + group;
+        int* const groupMarks = marks + group;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            const float dx = ax - gx[lane], dy = ay - gy[lane], dz = az - gz[lane];
+            const float sqrDistance = dx * dx + dy * dy + dz * dz;
+            groupMarks[lane] = (sqrDistance != 0) & (sqrDistance <= sqrRange);
+            near += groupMarks[lane];
+        }
+    }
+    return near;
 }
 
 bool PlayerOverlapResolver::CanHold(const PlayerHandle& holder, const PlayerHandle& target) {

@@ -28,6 +28,20 @@ private:
     /// Two standing players within a feeler's reach of each other.
     void ResolveStanding(Player& a, Player& b, bool isPassingPhase) const;
     void ResolveGround(Player& a, Player& b) const;
+
+    /// Where each player is heading in this step, side by side, for the search of those near each other.
+    struct Spots {
+        static constexpr std::size_t kLanes = 4;
+
+        std::vector<Player*> players;
+        std::vector<float> x, y, z;
+        std::vector<int> isNear;  ///< Of the last marked, within the range and not in the same spot.
+
+        void Read(const std::vector<Engine::Handle<Player>>& list);
+        /// Marks those after `from` who are near the one at `of`, and says how many they are.
+        int MarkNear(std::size_t of, std::size_t from, float sqrRange);
+    };
+    Spots m_spots;
 };
 
 }  // namespace Brim

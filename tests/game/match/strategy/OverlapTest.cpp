@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "engine/core/Time.h"
 #include "game/match/strategy/PlayerOverlapResolver.h"
 #include "tests/game/match/strategy/LineUpTest.h"
@@ -69,6 +71,25 @@ TEST_F(OverlapTest, GrabsStartOnlyFromTheFrontAndThePairThenMovesAsOne) {
     const PlayerHandle blocker = Place("ol-0", {0, 0, -2});
     m_resolver->Tick(ePlayState::Runner, {blocker, Place("de-0", {0, 0, 0}), Place("lb-0", {1, 0, 0})});
     EXPECT_EQ(blocker->PushAmount, Vector3(-0.25f, 0, 0));
+}
+
+TEST_F(OverlapTest, InALineOfTheWholeFieldOnlyNeighboursPushWhereverTheyAreListed) {
+    PlayerList line;
+    for (const PlayerList* side : {&m_offence, &m_defence})
+        std::ranges::copy_if(*side, std::back_inserter(line),
+                             [](const PlayerHandle& p) { return p->CanRepelPlayers(); });
+    ASSERT_GE(line.size(), 12u);
+    const int count = static_cast<int>(line.size());
+    // Neighbours on the ground lie far apart in the list; a step apart is near enough to touch, two are not.
+    const auto spot = [count](int index) { return index * 7 % count; };
+    ASSERT_EQ(std::gcd(7, count), 1);
+    for (int i = 0; i < count; ++i) Place(line[i]->GetName(), {static_cast<float>(spot(i)), 0, 0});
+
+    m_resolver->Tick(ePlayState::Runner, line);
+    for (int i = 0; i < count; ++i) {
+        const float push = spot(i) == 0 ? -0.25f : spot(i) == count - 1 ? 0.25f : 0;
+        EXPECT_FLOAT_EQ(line[i]->PushAmount.x, push) << line[i]->GetName();
+    }
 }
 
 TEST_F(OverlapTest, OnlyFreshDiversSlideApart) {

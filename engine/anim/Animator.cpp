@@ -235,12 +235,7 @@ void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& mo
 
 std::span<const AnimatorController::WeightedClip> Animator::ClipsOf(LayerState& layer, const Playing& playing,
                                                                     const AnimatorController::State& state) {
-    if (state.blendParameters.empty()) {
-        m_clips.clear();
-        state.motion.Collect(m_parameters, 1, m_clips);
-        return m_clips;
-    }
-    // A blend's influences are worked out again only when what places it differs.
+    // A blend's influences are worked out again only when what places it differs, and a single clip's never.
     Blended& blend = layer.blends[playing.state];
     const auto same = [this](int parameter, float was) {
         return std::bit_cast<std::uint32_t>(m_parameters[parameter]) == std::bit_cast<std::uint32_t>(was);

@@ -73,7 +73,7 @@ private:
         float weight = 1;
     };
 
-    /// A blend's clips, and the values of the parameters that placed them, bit for bit.
+    /// A state's clips, and the values of the parameters that placed them among its blends, bit for bit.
     struct Blended {
         std::vector<float> at;
         std::vector<AnimatorController::WeightedClip> clips;
@@ -83,7 +83,7 @@ private:
     struct LayerState {
         std::vector<Playing> playing;  ///< The current state last, after those that are fading out.
         std::vector<std::vector<Ref<StateBehaviour>>> behaviours;  ///< By state.
-        std::vector<Blended> blends;                               ///< By state, for those that blend.
+        std::vector<Blended> blends;                               ///< By state.
         /// By state, whether a behaviour of it may act in every frame; each tells once that it does not.
         std::vector<char> updates;
         float fadeLeft = 0;
@@ -126,8 +126,7 @@ private:
     std::vector<ClipSample> m_overrides;
     RootMotion m_overrideMotion;
 
-    // Kept between frames only for their memory.
-    std::vector<AnimatorController::WeightedClip> m_clips;
+    // Kept between frames only for its memory.
     std::vector<ClipSample> m_samples;
 };
 

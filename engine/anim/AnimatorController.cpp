@@ -45,8 +45,7 @@ void AnimatorController::Motion::Collect(std::span<const float> parameters, floa
     std::vector<float> onHeap;
     if (blended.size() > kOnStack) onHeap.resize(blended.size());
     const std::span<float> influences = onHeap.empty() ? std::span(onStack).first(blended.size()) : std::span(onHeap);
-    float total = 0;
-    for (std::size_t i = 0; i < blended.size(); ++i) total += influences[i] = Influence(i, point);
+    const float total = Influences(point, influences);
     for (std::size_t i = 0; i < blended.size(); ++i)
         if (influences[i] > 0) blended[i].Collect(parameters, weight * influences[i] / total, clips);
 }
@@ -54,28 +53,51 @@ void AnimatorController::Motion::Collect(std::span<const float> parameters, floa
 void AnimatorController::Motion::FindNeighbours() {
     m_neighbours.clear();
     m_firstNeighbour.clear();
+    struct Neighbour {
+        Vector2 towards;
+        float sqrLength;
+    };
+    std::vector<Neighbour> neighbours;
     for (const Motion& candidate : blended) {
-        m_firstNeighbour.push_back(m_neighbours.size());
+        neighbours.clear();
         for (const Motion& other : blended) {
             const Vector2 towards = other.place - candidate.place;
-            if (towards != Vector2(0)) m_neighbours.push_back({towards, SqrLength(towards)});
+            if (towards != Vector2(0)) neighbours.push_back({towards, SqrLength(towards)});
         }
         // The nearest bound the influence most tightly, so they come first.
-        std::ranges::stable_sort(std::span(m_neighbours).subspan(m_firstNeighbour.back()), {}, &Neighbour::sqrLength);
+        std::ranges::stable_sort(neighbours, {}, &Neighbour::sqrLength);
+        m_firstNeighbour.push_back(m_neighbours.size());
+        for (std::size_t i = 0; i < neighbours.size(); ++i) {
+            if (i % kGroup == 0) m_neighbours.emplace_back();
+            m_neighbours.back().x[i % kGroup] = neighbours[i].towards.x;
+            m_neighbours.back().y[i % kGroup] = neighbours[i].towards.y;
+            m_neighbours.back().sqrLength[i % kGroup] = neighbours[i].sqrLength;
+        }
     }
     m_firstNeighbour.push_back(m_neighbours.size());
 }
 
-/// 1 at the candidate's place, falling in a straight line to 0 at each neighbour's. Once it is down to 0, no other
-/// neighbour can raise it again.
-float AnimatorController::Motion::Influence(std::size_t candidate, Vector2 point) const {
-    const Vector2 offset = point - blended[candidate].place;
-    float influence = 1;
-    for (std::size_t i = m_firstNeighbour[candidate], end = m_firstNeighbour[candidate + 1]; i < end; ++i) {
-        influence = std::min(influence, 1 - glm::dot(offset, m_neighbours[i].towards) / m_neighbours[i].sqrLength);
-        if (influence <= 0) return 0;
+/// Each is 1 at its motion's place, falling in a straight line to 0 at each neighbour's. Once it is down to 0, no
+/// other neighbour can raise it again.
+float AnimatorController::Motion::Influences(Vector2 point, std::span<float> influences) const {
+    float total = 0;
+    for (std::size_t candidate = 0; candidate < blended.size(); ++candidate) {
+        const Vector2 offset = point - blended[candidate].place;
+        // Each of the four keeps the least bound that it has met, as one bound after another would.
+        std::array<float, kGroup> least{1, 1, 1, 1};
+        bool isNone = false;
+        for (std::size_t i = m_firstNeighbour[candidate], end = m_firstNeighbour[candidate + 1]; i < end && !isNone;
+             ++i) {
+            const Neighbours& group = m_neighbours[i];
+            for (std::size_t k = 0; k < kGroup; ++k) {
+                least[k] = std::min(least[k], 1 - (offset.x * group.x[k] + offset.y * group.y[k]) / group.sqrLength[k]);
+                isNone |= least[k] <= 0;
+            }
+        }
+        total += influences[candidate] =
+            isNone ? 0 : std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
     }
-    return influence;
+    return total;
 }
 
 AnimatorController::AnimatorController(const XmlNode& element) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -45,16 +46,20 @@ public:
         std::vector<Motion> blended;
 
     private:
-        /// From a motion to another at a different place.
-        struct Neighbour {
-            Vector2 towards;
-            float sqrLength;
+        /// A motion's neighbours four at a time, side by side, so that the four bound its influence at once: from
+        /// the motion to another at a different place, and the square of its length. A group that the neighbours
+        /// do not fill is filled with bounds of 1, which bound nothing.
+        static constexpr std::size_t kGroup = 4;
+        struct Neighbours {
+            std::array<float, kGroup> x{}, y{};
+            std::array<float, kGroup> sqrLength{1, 1, 1, 1};
         };
 
-        float Influence(std::size_t candidate, Vector2 point) const;
+        /// Writes each motion's influence at the point, and returns their sum.
+        float Influences(Vector2 point, std::span<float> influences) const;
 
         /// Each motion's neighbours, nearest first, from `m_firstNeighbour[i]` to `m_firstNeighbour[i + 1]`.
-        std::vector<Neighbour> m_neighbours;
+        std::vector<Neighbours> m_neighbours;
         std::vector<std::size_t> m_firstNeighbour;
     };
 

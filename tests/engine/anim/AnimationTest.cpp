@@ -218,6 +218,27 @@ TEST_F(AnimationTest, ABlendFollowsEachOfItsParametersAndThoseOfItsBlends) {
     }
 }
 
+TEST_F(AnimationTest, EachNeighbourOfABlendsMotionBoundsItThoughManyLieNearer) {
+    // Four lie nearer to the middle motion than the far one, which alone bounds it on the way there.
+    const Handle<SceneObject> rig = InstantiateXml(R"(<Object><Dial/><Animator><controller><AnimatorController>
+      <Parameter name="x"/><Parameter name="y"/>
+      <Clip name="Ten" length="1"><Track field="Dial.level"><Key time="0" value="10"/></Track></Clip>
+      <Clip name="Forty" length="1"><Track field="Dial.level"><Key time="0" value="40"/></Track></Clip>
+      <Clip name="Aside" length="1"><Track field="Dial.level"><Key time="0" value="1000"/></Track></Clip>
+      <Layer><State name="Blend"><Blend x="x" y="y">
+        <Motion clip="Aside" at="-1 0"/><Motion clip="Aside" at="0 -1"/><Motion clip="Ten" at="0 0"/>
+        <Motion clip="Aside" at="1 0"/><Motion clip="Aside" at="-1 -1"/><Motion clip="Forty" at="0 3"/>
+      </Blend></State></Layer>
+    </AnimatorController></controller></Animator></Object>)");
+    const Handle<Animator> animator = rig->GetComponent<Animator>();
+    const Handle<Dial> dial = rig->GetComponent<Dial>();
+    for (const auto [y, level] : {std::pair{0.0f, 10.0f}, {1.5f, 25}, {4, 40}}) {
+        animator->SetFloat("y", y);
+        Step();
+        EXPECT_NEAR(dial->level, level, 0.01f) << y;
+    }
+}
+
 TEST_F(AnimationTest, AMaskedLayerMovesOnlyItsSubtreeAndThenLetsGo) {
     const Handle<Dial> arm = rig->GetTransform()->Find("Arm")->GetComponent<Dial>();
     animator->SetBool("raised", true);

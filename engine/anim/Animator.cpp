@@ -143,12 +143,11 @@ void Animator::TakeTransition(int layer) {
     std::ranges::fill(running.setSince, 0);
 
     const auto holds = [this](const AnimatorController::Condition& condition) { return condition.Holds(m_parameters); };
-    const Ref<AnimatorController> controller = m_controller;
     for (const AnimatorController::Transition& transition : state.transitions) {
         if (transition.exitTime && current.time < *transition.exitTime) continue;
         if (!std::ranges::all_of(transition.conditions, holds)) continue;
         for (const AnimatorController::Condition& condition : transition.conditions) {
-            const bool isTrigger = controller->parameters[condition.parameter].type == eParameterType::Trigger;
+            const bool isTrigger = (*m_controller).parameters[condition.parameter].type == eParameterType::Trigger;
             if (isTrigger) SetFloat(condition.parameter, 0);
         }
         return Enter(layer, transition.to, transition.duration, transition.offset);
@@ -212,41 +211,43 @@ void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& mo
     m_samples.clear();
     for (Playing& playing : running.playing) {
         const AnimatorController::State& state = definition.states[playing.state];
-        const std::span<const AnimatorController::WeightedClip> clips = ClipsOf(running, playing, state);
+        const Blended& blend = ClipsOf(running, playing, state);
 
-        // The clips of a blend share one normalised time, so that their steps stay together.
-        playing.length = 0;
-        for (const auto& [clip, weight, clipSpeed] : clips) playing.length += weight * clip->length / clipSpeed;
+        playing.length = blend.length;
         const float stateSeconds = seconds * (state.speedParameter ? m_parameters[*state.speedParameter] : 1);
         const float before = playing.time;
         playing.time += playing.length > 0 ? stateSeconds / playing.length : 1;
 
-        const auto strongest = std::ranges::max_element(clips, {}, &AnimatorController::WeightedClip::weight);
-        for (const auto& [clip, weight, clipSpeed] : clips) {
+        for (const auto& [clip, weight, clipSpeed] : blend.clips) {
             const float from = before * clip->length;
             const float to = playing.time * clip->length;
             m_samples.push_back({clip, to, weight * playing.weight});
             if (layer == 0) AddMotion(motion, clip->MotionBetween(from, to), weight * playing.weight);
-            if (clip == strongest->clip && !clip->events.empty()) events.push_back({clip, from, to});
+            if (clip == blend.strongest && !clip->events.empty()) events.push_back({clip, from, to});
         }
     }
-    pose.AddLayer(m_samples, running.weight, definition.mask);
+    if (!m_samples.empty()) pose.AddLayer(m_samples, running.weight, definition.mask);
 }
 
-std::span<const AnimatorController::WeightedClip> Animator::ClipsOf(LayerState& layer, const Playing& playing,
-                                                                    const AnimatorController::State& state) {
+const Animator::Blended& Animator::ClipsOf(LayerState& layer, const Playing& playing,
+                                           const AnimatorController::State& state) {
     // A blend's influences are worked out again only when what places it differs, and a single clip's never.
     Blended& blend = layer.blends[playing.state];
     const auto same = [this](int parameter, float was) {
         return std::bit_cast<std::uint32_t>(m_parameters[parameter]) == std::bit_cast<std::uint32_t>(was);
     };
-    if (blend.isKnown && std::ranges::equal(state.blendParameters, blend.at, same)) return blend.clips;
+    if (blend.isKnown && std::ranges::equal(state.blendParameters, blend.at, same)) return blend;
     blend.at.clear();
     for (const int parameter : state.blendParameters) blend.at.push_back(m_parameters[parameter]);
     blend.clips.clear();
     state.motion.Collect(m_parameters, 1, blend.clips);
+    // The clips of a blend share one normalised time, so that their steps stay together.
+    blend.length = 0;
+    for (const auto& [clip, weight, clipSpeed] : blend.clips) blend.length += weight * clip->length / clipSpeed;
+    const auto strongest = std::ranges::max_element(blend.clips, {}, &AnimatorController::WeightedClip::weight);
+    blend.strongest = strongest != blend.clips.end() ? strongest->clip : nullptr;
     blend.isKnown = true;
-    return blend.clips;
+    return blend;
 }
 
 void Animator::Override(const ClipSample& sample, float previousTime) {
@@ -261,6 +262,7 @@ void Animator::ApplyOverrides(Pose& pose, RootMotion& motion) {
     for (const ClipSample& sample : m_overrides) overridden += sample.weight;
     AddMotion(m_overrideMotion, motion, 1 - Clamp01(overridden));
     motion = std::exchange(m_overrideMotion, {});
+    if (m_overrides.empty()) return;
     pose.AddLayer(m_overrides);
     m_overrides.clear();
 }

@@ -77,6 +77,8 @@ private:
     struct Blended {
         std::vector<float> at;
         std::vector<AnimatorController::WeightedClip> clips;
+        float length = 0;                          ///< Seconds, of the clips weighed together.
+        const AnimationClip* strongest = nullptr;  ///< The first of the greatest weight, whose events are sent.
         bool isKnown = false;
     };
 
@@ -112,8 +114,7 @@ private:
     void Notify(int layer, void (StateBehaviour::*callback)(Animator&, const AnimatorStateInfo&));
     /// Tells the current state's behaviours of the frame, and learns whether any of them still acts in it.
     void UpdateState(int layer);
-    std::span<const AnimatorController::WeightedClip> ClipsOf(LayerState& layer, const Playing& playing,
-                                                              const AnimatorController::State& state);
+    const Blended& ClipsOf(LayerState& layer, const Playing& playing, const AnimatorController::State& state);
     static void Fade(LayerState& layer, float seconds);
     void AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events);
     void ApplyOverrides(Pose& pose, RootMotion& motion);

@@ -76,19 +76,43 @@ Pose::~Pose() {
 
 void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span<const std::string> mask) {
     if (weight <= 0 || samples.empty()) return;
-    std::ranges::fill(m_layer, 0);
+    // Mostly the clips that the layer laid last time, in the same order, which move the same bones.
+    if (m_nextLayer == m_knownLayers.size()) m_knownLayers.emplace_back();
+    KnownLayer& known = m_knownLayers[m_nextLayer++];
+    const int masked = mask.empty() ? -1 : MaskOf(mask);
+    bool isKnown = known.mask == masked;
+    std::size_t laid = 0;
     for (const ClipSample& sample : samples) {
         if (sample.weight <= 0) continue;
-        const Bits& bones = Accumulate(sample);
-        if (bones.size() > m_layer.size()) m_layer.resize(bones.size());
-        for (std::size_t word = 0; word < bones.size(); ++word) m_layer[word] |= bones[word];
+        const std::uint64_t id = sample.clip->InstanceId();
+        if (laid == known.clips.size()) known.clips.emplace_back();
+        RecentClip& clip = known.clips[laid++];
+        if (clip.id != id || !clip.channels) {
+            clip = {id, &ChannelsOf(*sample.clip)};
+            isKnown = false;
+        }
+        if (!sample.clip->fieldTracks.empty()) AccumulateFields(sample, *clip.channels);
     }
-    const int masked = mask.empty() ? -1 : MaskOf(mask);
-    const Bits* inside = masked < 0 ? nullptr : &Inside(masked);
-    if (inside) {
-        for (std::size_t word = 0; word < m_layer.size(); ++word) m_layer[word] &= (*inside)[word];
+    if (laid != known.clips.size()) {
+        known.clips.resize(laid);
+        isKnown = false;
+    }
+    if (!isKnown) {
+        known.mask = masked;
+        known.bones.clear();
+        for (const RecentClip& clip : known.clips) {
+            const Bits& bones = clip.channels->bones;
+            if (bones.size() > known.bones.size()) known.bones.resize(bones.size());
+            for (std::size_t word = 0; word < bones.size(); ++word) known.bones[word] |= bones[word];
+        }
+        if (masked >= 0) {
+            const Bits& inside = Inside(masked);
+            for (std::size_t word = 0; word < known.bones.size(); ++word) known.bones[word] &= inside[word];
+        }
+        known.movesBones = Any(known.bones);
     }
     // Only fields that a clip of the layer sampled have a weight to take in and clear.
+    const Bits* inside = masked < 0 || !m_isFieldLaid ? nullptr : &Inside(masked);
     for (const int i : std::exchange(m_isFieldLaid, false) ? std::span<const int>(m_fields) : std::span<const int>()) {
         Channel& channel = m_channels[i];
         const float layerWeight = std::exchange(channel.layerWeight, 0.0f);
@@ -99,19 +123,17 @@ void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span
         const Vector4 layer = sum / layerWeight;
         channel.value = glm::mix(channel.value, layer, std::min(layerWeight, 1.0f) * weight);
     }
-    if (!Any(m_layer)) return;
-    if (m_layer.size() > m_moved.size()) m_moved.resize(m_layer.size());
-    for (std::size_t word = 0; word < m_layer.size(); ++word) m_moved[word] |= m_layer[word];
+    if (!known.movesBones) return;
+    if (known.bones.size() > m_moved.size()) m_moved.resize(known.bones.size());
+    for (std::size_t word = 0; word < known.bones.size(); ++word) m_moved[word] |= known.bones[word];
     for (const ClipSample& sample : samples) {
         if (sample.weight > 0) m_laying.samples.push_back(sample);
     }
     m_laying.layers.push_back({.end = m_laying.samples.size(), .weight = weight, .mask = masked});
 }
 
-const Pose::Bits& Pose::Accumulate(const ClipSample& sample) {
+void Pose::AccumulateFields(const ClipSample& sample, const BoundClip& bound) {
     const AnimationClip& clip = *sample.clip;
-    const BoundClip& bound = ChannelsOf(clip);
-    if (clip.fieldTracks.empty()) return bound.bones;
     const float time = clip.Wrap(sample.time);
     auto index = bound.channels.begin() + static_cast<std::ptrdiff_t>(clip.poseTracks.size());
     for (const FieldTrack& track : clip.fieldTracks) {
@@ -125,7 +147,6 @@ const Pose::Bits& Pose::Accumulate(const ClipSample& sample) {
         channel.layerWeight += sample.weight;
         m_isFieldLaid = true;
     }
-    return bound.bones;
 }
 
 void Pose::AccumulateBones(const Laid& sample) {
@@ -178,6 +199,7 @@ void Pose::Apply() {
         kept.weight = laid.weight;
     }
     m_laying.samples.clear();
+    m_nextLayer = 0;
     m_placedAlone = 0;
 
     // The bones first, so that the fields' setters find them in their new places. A bone that still waits goes on

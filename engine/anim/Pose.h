@@ -96,8 +96,8 @@ private:
     int Bind(const ModelTrack& track, const AnimationClip& clip);
     int Bind(const FieldTrack& track, const AnimationClip& clip);
     int Share(Channel channel);
-    /// Blends the sample's fields, and returns the bones that it moves.
-    const Bits& Accumulate(const ClipSample& sample);
+    /// Blends the sample's fields into their layer's.
+    void AccumulateFields(const ClipSample& sample, const BoundClip& bound);
     /// A few bones that are read are worked out one by one, each from its own tracks; once more are, as when the
     /// pose is drawn, all the others that wait are worked out at once.
     void Place(const Transform& transform) override;
@@ -121,6 +121,16 @@ private:
         const BoundClip* channels = nullptr;
     };
     std::array<RecentClip, 16> m_recentClips{};
+    /// Each layer laid since the layers were last applied, as it was laid the time before: its clips, its mask and
+    /// the bones that they move inside it.
+    struct KnownLayer {
+        std::vector<RecentClip> clips;
+        int mask = -1;
+        Bits bones;
+        bool movesBones = false;
+    };
+    std::vector<KnownLayer> m_knownLayers;
+    std::size_t m_nextLayer = 0;
     struct Masked {
         std::vector<std::string> mask;
         Bits inside;
@@ -134,7 +144,7 @@ private:
     int m_placedAlone = 0;       ///< Bones since the layers were applied.
     bool m_isFieldLaid = false;  ///< Since the last layer.
     // Kept between uses only for their memory.
-    Bits m_layer, m_released;
+    Bits m_released;
     std::vector<Vector4> m_sums, m_values;
     std::vector<float> m_weights;
 };

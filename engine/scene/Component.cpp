@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
 namespace Engine {
@@ -28,6 +29,7 @@ void Component::DestroyImmediate() {
     if (object) {
         std::erase(object->m_components, self);
         object->m_memo = {};
+        object->m_transform->NoteHierarchyChange();
     }
     World::Instance().Bury(self);
 }

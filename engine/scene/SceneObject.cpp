@@ -56,6 +56,7 @@ Handle<Scene> SceneObject::GetScene() const { return m_transform->Root()->GetSce
 
 void SceneObject::SetActive(bool active) {
     if (std::exchange(m_activeSelf, active) == active) return;
+    m_transform->NoteHierarchyChange();
     const Handle<Transform> parent = m_transform->Parent();
     RefreshActivity();
     if (parent) parent->NotifyChildrenChanged();
@@ -143,6 +144,7 @@ void SceneObject::Attach(const Ref<Component>& component) {
     component->m_transform = m_transform;
     m_components.push_back(component);
     m_memo = {};
+    m_transform->NoteHierarchyChange();
     component->WakeIfDue();
     component->EnableOrDisableIfDue();
 }

@@ -53,6 +53,7 @@ void Transform::SetParent(const Handle<Transform>& newParent, bool keepWorldPlac
 
 void Transform::Link(const Handle<Transform>& parent, const Handle<Scene>& scene) {
     m_parent = parent.Get();
+    if (m_parent) m_parent->NoteHierarchyChange();
     GetSceneObject()->m_scene = parent ? nullptr : scene;
     m_siblingIndex = static_cast<int>(Siblings().size());
     Siblings().emplace_back(this);
@@ -63,6 +64,7 @@ void Transform::Unlink() {
     if (std::exchange(m_toldParent, false)) std::erase(m_parent->m_freshChildren, Handle<Transform>(this));
     Siblings().erase(Siblings().begin() + m_siblingIndex);
     RenumberSiblings(m_siblingIndex);
+    if (m_parent) m_parent->NoteHierarchyChange();
     m_parent = nullptr;
 }
 
@@ -143,14 +145,33 @@ void Transform::SetSiblingIndex(int index) {
     const auto last = siblings.begin() + std::max(from, to) + 1;
     std::rotate(first, from < to ? first + 1 : last - 1, last);
     for (int i = std::min(from, to); i <= std::max(from, to); ++i) (*siblings[i]).m_siblingIndex = i;
-    if (m_parent) m_parent->NotifyChildrenChanged();
+    if (!m_parent) return;
+    m_parent->NoteHierarchyChange();
+    m_parent->NotifyChildrenChanged();
 }
 
 void Transform::SwapSiblingIndex(Transform& sibling) {
     if (&Siblings() != &sibling.Siblings()) throw std::invalid_argument("Only siblings can exchange places");
     std::swap(Siblings()[m_siblingIndex], Siblings()[sibling.m_siblingIndex]);
     std::swap(m_siblingIndex, sibling.m_siblingIndex);
-    if (m_parent) m_parent->NotifyChildrenChanged();
+    if (!m_parent) return;
+    m_parent->NoteHierarchyChange();
+    m_parent->NotifyChildrenChanged();
+}
+
+namespace {
+
+/// Each mark ends a period, and the changes of a period all carry its number: above a transform that carries the
+/// current one, every transform does.
+std::uint32_t g_hierarchyPeriod = 1;
+
+}  // namespace
+
+std::uint32_t Transform::HierarchyMark() { return g_hierarchyPeriod++; }
+
+void Transform::NoteHierarchyChange() const {
+    for (const Transform* at = this; at && at->m_lastHierarchyChange != g_hierarchyPeriod; at = at->m_parent.Get())
+        at->m_lastHierarchyChange = g_hierarchyPeriod;
 }
 
 void Transform::Invalidate() {

@@ -49,6 +49,15 @@ public:
     /// Exchanges the places of two children of one parent, in constant time.
     void SwapSiblingIndex(Transform& sibling);
 
+    /// When the hierarchy at or below this transform last changed in a way that a walk of it sees: a child added,
+    /// removed or moved, an object switched on or off, a component added or removed, or whatever else a component
+    /// notes. Later than the mark taken after a walk exactly when what the walk found may no longer hold.
+    std::uint32_t LastHierarchyChange() const { return m_lastHierarchyChange; }
+    /// A mark that every change noted after this call is later than.
+    static std::uint32_t HierarchyMark();
+    /// Notes a change at this object, for it and every object above it.
+    void NoteHierarchyChange() const;
+
     const Vector3& LocalPosition() const {
         Settle();
         return m_localPosition;
@@ -138,6 +147,7 @@ private:
     mutable std::vector<Handle<Transform>> m_freshChildren;
     /// Whether this is among its parent's fresh children.
     mutable bool m_toldParent = false;
+    mutable std::uint32_t m_lastHierarchyChange = 0;
 };
 
 }  // namespace Engine

@@ -36,7 +36,16 @@ public:
         std::erase(m_canvases, nullptr);
         return m_canvases;
     }
-    void Add(Canvas& canvas) { m_canvases.emplace_back(&canvas); }
+    void Add(Canvas& canvas) {
+        canvas.m_addedAs = m_added++;
+        m_canvases.emplace_back(&canvas);
+    }
+    /// Called as a canvas becomes active and enabled, and as it stops being so.
+    void Start(Canvas& canvas) {
+        const auto later = std::ranges::upper_bound(m_running, canvas.m_addedAs, {}, &Canvas::m_addedAs);
+        m_running.insert(later, &canvas);
+    }
+    void Stop(const Canvas& canvas) { std::erase(m_running, &canvas); }
 
     /// Those that are shown and sorted by themselves, with the camera that their events go through; valid until the
     /// next call.
@@ -44,11 +53,8 @@ public:
         // Each key is worked out once: a sort would ask for it a few times a canvas.
         m_sorted.clear();
         std::optional<Handle<Camera>> main;
-        const std::vector<Handle<Canvas>>& canvases = All();
-        // Each canvas is reached through a handle, and they lie apart: they are all asked for at once.
-        for (const Handle<Canvas>& live : canvases) __builtin_prefetch(live.Get());
-        for (const Handle<Canvas>& live : canvases) {
-            Canvas* const canvas = live.Get();
+        // Only the few that run are asked for, in the order in which they were added, as a stable sort wants.
+        for (Canvas* const canvas : m_running) {
             if (!canvas->IsActiveAndEnabled()) continue;
             const Canvas* root = canvas->ShownRoot();
             if (!root || (!canvas->overrideSorting && root != canvas)) continue;
@@ -109,6 +115,9 @@ private:
     }
 
     std::vector<Handle<Canvas>> m_canvases;
+    std::uint64_t m_added = 0;
+    /// Those that are active and enabled, which stop running before they die.
+    std::vector<Canvas*> m_running;
     std::vector<Sorted> m_sorted;
     std::vector<ShownCanvas> m_shown;
 };
@@ -133,13 +142,14 @@ void AddToBatch(UiBatcher& batcher, Graphic& graphic, const RectTransform& trans
     batcher.Add(graphic.Mesh(pixelScale), {toWorld, transform.GetRect().Min(), pixelScale, tint, around.masks});
 }
 
-/// Appends the hits back to front.
-void HitTest(const Canvas& canvas, const Handle<Camera>& camera, Canvas::eRenderMode mode, Vector2 screenPoint,
-             std::vector<GraphicHit>& hits) {
-    const bool reachesScreen = camera ? !camera->targetTexture : mode == Canvas::eRenderMode::Overlay;
+}  // namespace
+
+void Canvas::HitTest(const Handle<Camera>& camera, eRenderMode mode, Vector2 screenPoint,
+                     std::vector<GraphicHit>& hits) {
+    const bool reachesScreen = camera ? !camera->targetTexture : mode == eRenderMode::Overlay;
     if (!reachesScreen) return;
-    WalkCanvas(canvas, [&](Graphic& graphic, const RectTransform& transform, const Surroundings& around) {
-        if (!graphic.raycastTarget || !around.hasRaycaster || !around.groups.blocksRaycasts) return;
+    m_raycastTargets.Walk(*this, [&](Graphic& graphic, const RectTransform& transform, const Surroundings& around) {
+        if (!around.hasRaycaster || !around.groups.blocksRaycasts) return;
         // A rectangle scaled to nothing would find every point at its pivot.
         const Vector3 scale = transform.WorldScale();
         if (scale.x == 0 || scale.y == 0) return;
@@ -150,8 +160,6 @@ void HitTest(const Canvas& canvas, const Handle<Camera>& camera, Canvas::eRender
         hits.push_back({&graphic, camera, camera ? Length(*point - camera->GetTransform()->Position()) : 0});
     });
 }
-
-}  // namespace
 
 ENGINE_REGISTER(Canvas);
 ENGINE_REGISTER(GraphicRaycaster);
@@ -173,7 +181,7 @@ std::vector<GraphicHit> Canvas::Raycast(Vector2 screenPoint) {
     std::vector<GraphicHit> hits;
     hits.reserve(kUsualHits);
     for (const ShownCanvas& shown : g_canvases->BackToFront())
-        HitTest(*shown.canvas, shown.camera, shown.mode, screenPoint, hits);
+        shown.canvas->HitTest(shown.camera, shown.mode, screenPoint, hits);
     std::ranges::reverse(hits);
     return hits;
 }
@@ -199,6 +207,13 @@ void Canvas::Awake() {
     g_canvases->Add(*this);
     FitToScreen();
 }
+
+void Canvas::OnEnable() {
+    g_canvases->Start(*this);
+    FitToScreen();
+}
+
+void Canvas::OnDisable() { g_canvases->Stop(*this); }
 
 /// Visits the canvases of this object and of those above it, nearest first, until the visitor returns false.
 template <class Visit>
@@ -295,7 +310,7 @@ void Canvas::Draw(const View& view) {
 std::vector<GraphicHit> GraphicRaycaster::Raycast(Vector2 screenPoint) const {
     std::vector<GraphicHit> hits;
     if (const Handle<Canvas> canvas = GetComponent<Canvas>())
-        HitTest(*canvas, canvas->EventCamera(), canvas->RenderMode(), screenPoint, hits);
+        canvas->HitTest(canvas->EventCamera(), canvas->RenderMode(), screenPoint, hits);
     std::ranges::reverse(hits);
     return hits;
 }

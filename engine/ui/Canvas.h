@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Enum.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/draw/CanvasWalk.h"
 
 namespace Engine {
 
@@ -64,9 +66,11 @@ public:
 
 private:
     friend class CanvasList;
+    friend class GraphicRaycaster;
 
     void Awake() override;
-    void OnEnable() override { FitToScreen(); }
+    void OnEnable() override;
+    void OnDisable() override;
     void OnTransformParentChanged() override { FitToScreen(); }
 
     /// The mode of the canvases below a root.
@@ -79,9 +83,13 @@ private:
     bool IsShown() const;
     bool IsDrawnIn(const View& view) const;
     void Draw(const View& view);
+    /// Appends the hits back to front.
+    void HitTest(const Handle<Camera>& camera, eRenderMode mode, Vector2 screenPoint, std::vector<GraphicHit>& hits);
 
     float m_scaleFactor = 1;
+    std::uint64_t m_addedAs = 0;  ///< Its place among all canvases.
     std::unique_ptr<UiBatcher> m_batcher;
+    RaycastTargets m_raycastTargets;
 };
 
 /// While enabled, lets pointers hit the graphics of its canvas, and of inner canvases that have none of their own.

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Cast.h"
 #include "engine/core/Global.h"
@@ -23,11 +24,17 @@ ENGINE_REGISTER(Graphic);
 
 void Graphic::Describe(Type<Graphic>& type) {
     type.Property("m_color", &Graphic::GetColor, &Graphic::SetColor)
-        .Field("raycastTarget", &Graphic::raycastTarget)
+        .Property("raycastTarget", &Graphic::RaycastTarget, &Graphic::SetRaycastTarget)
         .Requires<RectTransform>();
 }
 
 int Graphic::MeshesBuilt() { return *g_meshesBuilt; }
+
+void Graphic::SetRaycastTarget(bool raycastTarget) {
+    if (std::exchange(m_raycastTarget, raycastTarget) == raycastTarget) return;
+    // Each canvas keeps a list of the graphics that pointers can hit.
+    if (const Transform* transform = GetTransform().Get()) transform->NoteHierarchyChange();
+}
 
 RectTransform& Graphic::GetRectTransform() const { return *GetTransform().As<RectTransform>(); }
 

@@ -33,7 +33,9 @@ public:
     /// How far outside its rectangle the graphic may draw.
     virtual float Overhang() const { return 0; }
 
-    bool raycastTarget = true;
+    /// Whether pointers can hit it.
+    bool RaycastTarget() const { return m_raycastTarget; }
+    void SetRaycastTarget(bool raycastTarget);
 
 protected:
     /// `rect` is the object's rectangle, rounded up to whole pixels.
@@ -64,6 +66,7 @@ private:
 
     Color m_color = Color::White();
     Color m_tint = Color::White();
+    bool m_raycastTarget = true;
 
     UiMesh m_mesh;
     bool m_meshDirty = true;

@@ -263,7 +263,7 @@ Handle<Image> InputField::MakeMark(std::string name, Color color) {
     object->SetLayer(GetSceneObject()->Layer());
     const Handle<Image> image = object->AddComponent<Image>();
     image->SetColor(color);
-    image->raycastTarget = false;
+    image->SetRaycastTarget(false);
     return image;
 }
 

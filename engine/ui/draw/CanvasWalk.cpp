@@ -67,6 +67,12 @@ void PrefetchObjectOf(const Transform& transform) {
     if (!transform.Children().empty()) __builtin_prefetch(transform.Children().data());
 }
 
+UiClip ClipOf(const RectMask& mask, const RectTransform& rect) {
+    const Rect area = rect.GetRect();
+    return {rect.WorldToLocal(), Rect::FromCorners(area.Min() - mask.bleed, area.Max() + mask.bleed),
+            mask.cornerRadius};
+}
+
 struct Walk {
     void Visit(const Transform& transform, Surroundings around) {
         const SceneObject& object = *transform.GetSceneObject();
@@ -85,12 +91,7 @@ struct Walk {
         if (rect && parts.graphic && parts.graphic->IsEnabled()) visit(*parts.graphic, *rect, around);
 
         const bool isMask = rect && parts.mask && parts.mask->IsEnabled();
-        if (isMask) {
-            const Rect area = rect->GetRect();
-            const float bleed = parts.mask->bleed;
-            masks.push_back({rect->WorldToLocal(), Rect::FromCorners(area.Min() - bleed, area.Max() + bleed),
-                             parts.mask->cornerRadius});
-        }
+        if (isMask) masks.push_back(ClipOf(*parts.mask, *rect));
         for (const Handle<Transform>& child : children)
             if (const Transform* next = child.Get()) PrefetchObjectOf(*next);
         for (const Handle<Transform>& child : children) Visit(*child, around);
@@ -98,22 +99,86 @@ struct Walk {
     }
 
     const Canvas& canvas;
-    FunctionRef<void(Graphic&, const RectTransform&, const Surroundings&)> visit;
+    GraphicVisitor visit;
     std::vector<UiClip> masks;
 };
 
-}  // namespace
-
-void WalkCanvas(const Canvas& canvas, FunctionRef<void(Graphic&, const RectTransform&, const Surroundings&)> visit) {
-    const Transform& transform = *canvas.GetTransform();
+/// What the objects above a canvas impose on it.
+Surroundings Above(const Transform& transform) {
     // The nearest raycaster at or above the canvas, active or not.
     const GraphicRaycaster* raycaster = nullptr;
     for (const Transform* at = &transform; at && !raycaster; at = at->Parent().Get())
         raycaster = CanvasParts(*at->GetSceneObject()).raycaster;
-    const Surroundings around{transform.Parent() ? GroupEffectOn(*transform.Parent()) : CanvasGroup::Effect{},
-                              raycaster && raycaster->IsEnabled(),
-                              {}};
-    Walk{canvas, visit, {}}.Visit(transform, around);
+    return {transform.Parent() ? GroupEffectOn(*transform.Parent()) : CanvasGroup::Effect{},
+            raycaster && raycaster->IsEnabled(),
+            {}};
+}
+
+}  // namespace
+
+void WalkCanvas(const Canvas& canvas, GraphicVisitor visit) {
+    const Transform& transform = *canvas.GetTransform();
+    Walk{canvas, visit, {}}.Visit(transform, Above(transform));
+}
+
+void RaycastTargets::Walk(const Canvas& canvas, GraphicVisitor visit) {
+    const Transform& transform = *canvas.GetTransform();
+    if (m_mark == 0 || transform.LastHierarchyChange() > m_mark) {
+        m_entries.clear();
+        Find(canvas, transform);
+        m_mark = Transform::HierarchyMark();
+    }
+    if (!m_entries.empty()) Visit(0, m_entries.size(), Above(transform), visit);
+}
+
+// As the walk of a canvas goes, but only through what is fixed until the hierarchy changes.
+void RaycastTargets::Find(const Canvas& canvas, const Transform& transform) {
+    const SceneObject& object = *transform.GetSceneObject();
+    if (!object.ActiveSelf()) return;
+    const std::vector<Handle<Transform>>& children = transform.Children();
+    PrefetchAll(children);
+    const CanvasParts parts(object);
+    const auto* rect = parts.graphic || parts.mask ? dynamic_cast<const RectTransform*>(&transform) : nullptr;
+    Entry entry{parts.canvas != &canvas ? parts.canvas : nullptr,
+                parts.group,
+                parts.raycaster,
+                rect && parts.graphic && parts.graphic->RaycastTarget() ? parts.graphic : nullptr,
+                rect ? parts.mask : nullptr,
+                rect};
+    const std::size_t at = m_entries.size();
+    m_entries.push_back(entry);
+    for (const Handle<Transform>& child : children)
+        if (const Transform* next = child.Get()) PrefetchObjectOf(*next);
+    for (const Handle<Transform>& child : children) Find(canvas, *child);
+    // An object with no target at or below it changes nothing that a raycast finds.
+    entry.size = static_cast<std::uint32_t>(m_entries.size() - at);
+    if (entry.size == 1 && !entry.graphic)
+        m_entries.pop_back();
+    else
+        m_entries[at] = entry;
+}
+
+void RaycastTargets::Visit(std::size_t begin, std::size_t end, Surroundings around, GraphicVisitor visit) {
+    for (std::size_t at = begin; at < end;) {
+        const Entry& entry = m_entries[at];
+        const std::size_t next = at + entry.size;
+        if (entry.inner && (!entry.inner->IsEnabled() || entry.inner->overrideSorting)) {
+            at = next;
+            continue;
+        }
+        Surroundings here = around;
+        if (entry.group) here.groups = entry.group->AppliedTo(here.groups);
+        if (entry.raycaster) here.hasRaycaster = entry.raycaster->IsEnabled();
+        here.masks = m_masks;
+        if (entry.graphic && entry.graphic->IsEnabled()) visit(*entry.graphic, *entry.rect, here);
+        if (entry.size > 1) {
+            const bool isMask = entry.mask && entry.mask->IsEnabled();
+            if (isMask) m_masks.push_back(ClipOf(*entry.mask, *entry.rect));
+            Visit(at + 1, next, here, visit);
+            if (isMask) m_masks.pop_back();
+        }
+        at = next;
+    }
 }
 
 }  // namespace Engine

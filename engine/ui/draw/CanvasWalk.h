@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/core/FunctionRef.h"
 #include "engine/ui/CanvasGroup.h"
@@ -35,8 +37,39 @@ struct Surroundings {
     std::span<const UiClip> masks;  ///< Outermost first.
 };
 
+using GraphicVisitor = FunctionRef<void(Graphic&, const RectTransform&, const Surroundings&)>;
+
 /// Visits the enabled graphics that a canvas draws, back to front, each with its rectangle. The visitor must leave the
 /// hierarchy as it is.
-void WalkCanvas(const Canvas& canvas, FunctionRef<void(Graphic&, const RectTransform&, const Surroundings&)> visit);
+void WalkCanvas(const Canvas& canvas, GraphicVisitor visit);
+
+/// The graphics of one canvas that pointers can hit, found by a walk of it and kept until the hierarchy below the
+/// canvas changes, with the objects between them and the canvas that decide whether they are reached: inner
+/// canvases, groups, raycasters and masks. Whatever can change without a change of the hierarchy (whether each is
+/// enabled, the groups' and inner canvases' settings, the places and sizes) is read anew on each walk.
+class RaycastTargets {
+public:
+    /// Visits the enabled ones that `WalkCanvas` would visit, in its order and with the same surroundings.
+    void Walk(const Canvas& canvas, GraphicVisitor visit);
+
+private:
+    /// An object that holds a target or lies above one, with the parts that matter.
+    struct Entry {
+        const Canvas* inner = nullptr;  ///< An inner canvas, which hides what is below it when off or sorted apart.
+        const CanvasGroup* group = nullptr;
+        const GraphicRaycaster* raycaster = nullptr;
+        Graphic* graphic = nullptr;  ///< A target.
+        const RectMask* mask = nullptr;
+        const RectTransform* rect = nullptr;  ///< For the graphic and the mask.
+        std::uint32_t size = 1;               ///< This entry and those of the objects below it.
+    };
+
+    void Find(const Canvas& canvas, const Transform& transform);
+    void Visit(std::size_t begin, std::size_t end, Surroundings around, GraphicVisitor visit);
+
+    std::vector<Entry> m_entries;  ///< In the order of a walk.
+    std::uint32_t m_mark = 0;      ///< Taken just after they were found; 0 before.
+    std::vector<UiClip> m_masks;
+};
 
 }  // namespace Engine

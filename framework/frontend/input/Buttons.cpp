@@ -144,7 +144,7 @@ private:
         m_mask->AddComponent<RectMask>()->cornerRadius = m_image->Radius();
         m_highlight = CreateCover("Highlight", m_mask->GetTransform())->AddComponent<Image>();
         m_highlight->SetSprite(m_highlightSprite);
-        m_highlight->raycastTarget = false;
+        m_highlight->SetRaycastTarget(false);
     }
 
     Handle<Image> m_image;

@@ -122,7 +122,7 @@ void PlayerCardRendered::MakeImage() {
     const Handle<SceneObject> image = SceneObject::Create<RectTransform>("Image", GetTransform());
     image->GetTransform().As<RectTransform>()->SetSizeDelta(m_imageSize);
     m_image = image->AddComponent<RawImage>();
-    m_image->raycastTarget = false;
+    m_image->SetRaycastTarget(false);
     m_image->SetTexture(m_texture);
 }
 

@@ -604,7 +604,7 @@ Routine PlayerInventoryScreen::StartQuickTradeListingsTutorial() {
     Handle<Image> image = row->GetComponent<Image>();
     if (!image) image = row->AddComponent<Image>();
     image->SetColor({0, 0, 0, 0});
-    image->raycastTarget = false;
+    image->SetRaycastTarget(false);
     const auto target = row->AddComponent<TutorialMaskTarget>();
     target->m_name = "quick_trade_tutorial_target";
     target->SetOverrideImage(image);

@@ -101,7 +101,7 @@ void EditTeamScreen::Awake() {
     for (const auto& slot : m_slots) slot->Init(roleCounts[slot->Role()]++);
     if (m_draggedPlayerWidget)
         for (const auto& graphic : m_draggedPlayerWidget->GetComponentsInChildren<Graphic>(true))
-            graphic->raycastTarget = false;
+            graphic->SetRaycastTarget(false);
 }
 
 Dictionary EditTeamScreen::WrittenLineup() const {

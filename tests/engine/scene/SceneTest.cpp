@@ -230,6 +230,59 @@ TEST_F(SceneTest, SiblingsKeepTheirOrder) {
     EXPECT_EQ(order, "d0a1b2");
 }
 
+TEST_F(SceneTest, AChangeToTheHierarchyIsNotedAtItsObjectsAndAboveThem) {
+    struct Case {
+        std::string_view change;
+        std::function<void(Transform& leaf, Transform& right)> make;
+        std::string noted;
+    };
+    const std::vector<Case> cases{
+        {"a child added", [](Transform& leaf, Transform&) { SceneObject::Create("new", &leaf); }, "top left leaf"},
+        {"a child destroyed", [](Transform& leaf, Transform&) { leaf.GetSceneObject()->DestroyImmediate(); },
+         "top left"},
+        {"moved", [](Transform& leaf, Transform& right) { leaf.SetParent(&right); }, "top left right"},
+        // The leaf and all above it already carry the change, but its new parent does not.
+        {"changed, then moved",
+         [](Transform& leaf, Transform& right) {
+             leaf.GetSceneObject()->AddComponent<Ticker>();
+             leaf.SetParent(&right);
+         },
+         "top left leaf right"},
+        {"put first", [](Transform& leaf, Transform&) { leaf.SetAsFirstSibling(); }, "top left"},
+        {"swapped", [](Transform& leaf, Transform&) { leaf.SwapSiblingIndex(*leaf.Parent()->GetChild(0)); },
+         "top left"},
+        {"switched off", [](Transform& leaf, Transform&) { leaf.GetSceneObject()->SetActive(false); }, "top left leaf"},
+        {"given a component", [](Transform& leaf, Transform&) { leaf.GetSceneObject()->AddComponent<Ticker>(); },
+         "top left leaf"},
+        {"a component destroyed",
+         [](Transform& leaf, Transform&) { leaf.GetSceneObject()->GetComponent<Tracer>()->DestroyImmediate(); },
+         "top left leaf"},
+        {"a component disabled",
+         [](Transform& leaf, Transform&) { leaf.GetSceneObject()->GetComponent<Tracer>()->SetEnabled(false); }, ""},
+        {"moved in space", [](Transform& leaf, Transform&) { leaf.SetLocalPosition({1, 2, 3}); }, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        const Handle<Transform> top = SceneObject::Create("top")->GetTransform();
+        const Handle<Transform> left = SceneObject::Create("left", top)->GetTransform();
+        SceneObject::Create("first", left);
+        const Handle<Transform> leaf = Spawn<Tracer>("leaf", left)->GetTransform();
+        const Handle<Transform> right = SceneObject::Create("right", top)->GetTransform();
+        const Handle<Transform> other = SceneObject::Create("other")->GetTransform();
+
+        const std::uint32_t mark = Transform::HierarchyMark();
+        test.make(*leaf, *right);
+        std::string noted;
+        for (const Handle<Transform>& transform : {top, left, leaf, right, other}) {
+            if (transform && transform->LastHierarchyChange() > mark) noted += " " + transform->GetName();
+        }
+        EXPECT_EQ(noted, test.noted.empty() ? "" : " " + std::string(test.noted));
+        top->GetSceneObject()->DestroyImmediate();
+        other->GetSceneObject()->DestroyImmediate();
+        TakeTrace();
+    }
+}
+
 TEST_F(SceneTest, ACopyRefersToItsOwnParts) {
     const Handle<Transform> outsider = SceneObject::Create("outsider")->GetTransform();
     const Handle<Linker> original = Spawn<Linker>("list");

@@ -6,6 +6,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/draw/UiAtlas.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
@@ -81,6 +82,117 @@ TEST_F(CanvasTest, HitsFollowTheComponentsAddedAndRemovedBetweenRaycasts) {
     EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Plain"));
     image->DestroyImmediate();
     EXPECT_THAT(HitsAt({50, 50}), IsEmpty());
+}
+
+TEST_F(CanvasTest, CanvasesOfOneRankKeepTheOrderInWhichTheyWokeWhenSwitchedOffAndOn) {
+    const auto first = InstantiateXml(R"(<Canvas name="First"><Image/></Canvas>)");
+    const auto second = InstantiateXml(R"(<Canvas name="Second"><Image/></Canvas>)");
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Second", "First"));
+    first->SetActive(false);
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Second"));
+    first->SetActive(true);
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Second", "First"));
+    second->GetComponent<Canvas>()->SetEnabled(false);
+    second->GetComponent<Canvas>()->SetEnabled(true);
+    first->GetComponent<Canvas>()->SetEnabled(false);
+    first->GetComponent<Canvas>()->SetEnabled(true);
+    EXPECT_THAT(HitsAt({50, 50}), ElementsAre("Second", "First"));
+}
+
+TEST_F(CanvasTest, HitsFollowTheHierarchyChangedBetweenRaycasts) {
+    const auto lower = InstantiateXml(R"(<Canvas name="Lower">
+        <Box name="Panel"><CanvasGroup/>
+            <Box name="Back"><Image/></Box>
+            <Box name="Clip" anchor="left" width="100"><RectMask/>
+                <Box name="Wide" anchor="left" width="500"><Image/></Box></Box></Box>
+        <Box name="Inner"><Engine.Canvas/><Box name="Nested"><Image/></Box></Box>
+        <Box name="Spare"/></Canvas>)");
+    const auto upper = InstantiateXml(R"(<Canvas name="Upper" sortingOrder="1"><Box name="Holder"/></Canvas>)");
+    const auto find = [&](std::string_view path) {
+        const Handle<Transform> found = lower->GetTransform()->Find(path);
+        return found ? found : upper->GetTransform()->Find(path);
+    };
+    const auto image = [&](std::string_view path) { return find(path)->GetSceneObject()->GetComponent<Image>(); };
+
+    struct Case {
+        std::string_view change;
+        std::function<void()> make;
+        std::vector<std::string> inside;  ///< Front to back, inside the mask.
+        std::vector<std::string> outside;
+    };
+    const std::vector<Case> cases{
+        {"none", [] {}, {"Nested", "Wide", "Back"}, {"Nested", "Back"}},
+        {"moved out of its mask",
+         [&] { find("Panel/Clip/Wide")->SetParent(find("Panel")); },
+         {"Nested", "Wide", "Back"},
+         {"Nested", "Wide", "Back"}},
+        {"switched off",
+         [&] { find("Panel/Back")->GetSceneObject()->SetActive(false); },
+         {"Nested", "Wide"},
+         {"Nested", "Wide"}},
+        {"switched on and put last",
+         [&] {
+             find("Panel/Back")->GetSceneObject()->SetActive(true);
+             find("Panel/Back")->SetSiblingIndex(2);
+         },
+         {"Nested", "Back", "Wide"},
+         {"Nested", "Back", "Wide"}},
+        {"no longer a target",
+         [&] { image("Panel/Wide")->SetRaycastTarget(false); },
+         {"Nested", "Back"},
+         {"Nested", "Back"}},
+        {"a component added",
+         [&] { find("Spare")->GetSceneObject()->AddComponent<Image>(); },
+         {"Spare", "Nested", "Back"},
+         {"Spare", "Nested", "Back"}},
+        {"an object destroyed",
+         [&] { find("Inner/Nested")->GetSceneObject()->DestroyImmediate(); },
+         {"Spare", "Back"},
+         {"Spare", "Back"}},
+        {"an object added",
+         [&] { InstantiateXml(R"(<Box name="Late"><Image/></Box>)", find("Inner")); },
+         {"Spare", "Late", "Back"},
+         {"Spare", "Late", "Back"}},
+        {"moved to a canvas in front",
+         [&] { find("Panel")->SetParent(find("Holder")); },
+         {"Back", "Spare", "Late"},
+         {"Back", "Spare", "Late"}},
+        {"a target again, back in its mask",
+         [&] {
+             image("Holder/Panel/Wide")->SetRaycastTarget(true);
+             find("Holder/Panel/Wide")->SetParent(find("Holder/Panel/Clip"));
+         },
+         {"Back", "Wide", "Spare", "Late"},
+         {"Back", "Spare", "Late"}},
+        {"a component destroyed",
+         [&] { image("Spare")->DestroyImmediate(); },
+         {"Back", "Wide", "Late"},
+         {"Back", "Late"}},
+        {"the mask disabled",
+         [&] { find("Holder/Panel/Clip")->GetSceneObject()->GetComponent<RectMask>()->SetEnabled(false); },
+         {"Back", "Wide", "Late"},
+         {"Back", "Wide", "Late"}},
+        {"the inner canvas disabled",
+         [&] { find("Inner")->GetSceneObject()->GetComponent<Canvas>()->SetEnabled(false); },
+         {"Back", "Wide"},
+         {"Back", "Wide"}},
+    };
+    // What a raycast finds once every canvas has been walked afresh.
+    const auto afresh = [&](Vector2 point) {
+        lower->GetTransform()->NoteHierarchyChange();
+        upper->GetTransform()->NoteHierarchyChange();
+        return HitsAt(point);
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        test.make();
+        for (const auto& [point, expected] :
+             {std::pair(Vector2(50, 50), &test.inside), {Vector2(150, 50), &test.outside}}) {
+            const std::vector<std::string> hits = HitsAt(point);
+            EXPECT_THAT(hits, testing::ElementsAreArray(*expected));
+            EXPECT_EQ(hits, afresh(point));
+        }
+    }
 }
 
 TEST_F(CanvasTest, AMisspeltIconIsAnError) {

@@ -25,7 +25,7 @@ Handle<RectTransform> PointerTest::AddArea(std::string name, Rect area, const Ha
     const Handle<RectTransform> rect = object->GetComponent<RectTransform>();
     rect->SetAnchors({0, 0}, {0, 0});
     rect->SetOffsets(area.Min(), area.Max());
-    object->AddComponent<Image>()->raycastTarget = true;
+    object->AddComponent<Image>()->SetRaycastTarget(true);
     return rect;
 }
 

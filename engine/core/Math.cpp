@@ -194,7 +194,16 @@ Vector3 EulerAngles(const Quaternion& rotation) {
     return {DegreesWithinTurn(pitch), DegreesWithinTurn(axes.Yaw()), DegreesWithinTurn(roll)};
 }
 
-float YawAngle(const Quaternion& rotation) { return DegreesWithinTurn(Axes(rotation).Yaw()); }
+float YawAngle(const Quaternion& rotation) {
+    // Only the parts on the ground of the axes that Axes::Yaw reads, each worked out as the rotation's matrix has it.
+    const Quaternion unit = glm::normalize(rotation);
+    const float forwardX = 2 * (unit.x * unit.z + unit.w * unit.y);
+    const float forwardZ = 1 - 2 * (unit.x * unit.x + unit.y * unit.y);
+    if (!(std::hypot(forwardX, forwardZ) < 1e-4f)) return DegreesWithinTurn(std::atan2(forwardX, forwardZ));
+    const float rightX = 1 - 2 * (unit.y * unit.y + unit.z * unit.z);
+    const float rightZ = 2 * (unit.x * unit.z - unit.w * unit.y);
+    return DegreesWithinTurn(std::atan2(-rightZ, rightX));
+}
 
 Quaternion AngleAxis(float angle, Vector3 axis) {
     const Vector3 direction = Normalized(axis);

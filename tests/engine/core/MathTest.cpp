@@ -45,6 +45,15 @@ TEST(Math, ReadsTheHeadingAloneAsEulerAnglesDo) {
                                   {0, -0.00001f, 0}})
         EXPECT_EQ(YawAngle(Euler(angles)), EulerAngles(Euler(angles)).y) << angles.x << " " << angles.y;
     EXPECT_EQ(YawAngle(Quaternion(2, 0, 0, 0)), 0);
+    // To the last bit, for turns all round and rotations of other lengths.
+    for (float pitch = -90; pitch <= 90; pitch += 22.5f) {
+        for (float yaw = 0; yaw < 360; yaw += 37) {
+            for (const float length : {1.0f, 0.5f, 3.0f}) {
+                const Quaternion rotation = Euler({pitch, yaw, 15}) * length;
+                EXPECT_EQ(YawAngle(rotation), EulerAngles(rotation).y) << pitch << " " << yaw << " " << length;
+            }
+        }
+    }
 }
 
 TEST(Math, LooksAlongAnyDirection) {

@@ -78,7 +78,9 @@ void Player::RunTowardsTarget(Vector3 target, Vector3 lookDir) {
 }
 
 void Player::RunTowardsTarget(Vector3 target) {
-    RunTowardsTarget(target, Field::Instance()->CapToBounds(target, 0) - CurrentPos);
+    // He looks where he runs.
+    const Vector3 offset = Field::Instance()->CapToBounds(target, 0) - CurrentPos;
+    RunInDirection(Normalized(offset), offset, SqrLength(offset));
 }
 
 void Player::MoveToPosition(Vector3 pos, float speed) {

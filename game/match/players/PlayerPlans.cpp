@@ -192,8 +192,9 @@ bool Player::HasReachedRoutePosition() const {
 }
 
 bool Player::ShouldThink() {
-    ThinkTime = MoveTowards(ThinkTime, 0, Time::DeltaTime());
-    m_playStartThinkTime = MoveTowards(m_playStartThinkTime, 0, Time::DeltaTime());
+    const float dt = Time::DeltaTime();
+    ThinkTime = MoveTowards(ThinkTime, 0, dt);
+    m_playStartThinkTime = MoveTowards(m_playStartThinkTime, 0, dt);
     if (IsDiving() || IsJumping() || HasBall) return false;
     if (!ImmediateThink && (ThinkTime > 0 || m_playStartThinkTime > 0)) return false;
     ImmediateThink = false;

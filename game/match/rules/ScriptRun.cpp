@@ -25,9 +25,12 @@ bool UsesList(eScriptAction action) {
     return types.size() > 1 && types[1] == eScriptVariableType::FloatListVariable;
 }
 
-void ClearMarks(ScriptSection& section) {
-    for (ScriptCondition& condition : section.m_conditions) condition.DebugState = eScriptDebugState::None;
-    for (ScriptAction& action : section.m_actions) action.DebugState = eScriptDebugState::None;
+void ClearMarks(std::vector<ScriptSection>& sections) {
+    for (ScriptSection& section : sections) {
+        ClearMarks(section.m_subsections);
+        for (ScriptCondition& condition : section.m_conditions) condition.DebugState = eScriptDebugState::None;
+        for (ScriptAction& action : section.m_actions) action.DebugState = eScriptDebugState::None;
+    }
 }
 
 void LogVariableNotFound(const ScriptVariable& operand) {
@@ -56,7 +59,7 @@ bool ScriptRun::Execute(Script& script, ScriptDefinition::Handler handler, InGam
 bool ScriptRun::RunRootSection() {
     RootSection& root = *m_handler.root;
     root.DebugState = eScriptDebugState::Pass;
-    root.ForEachSection([](ScriptSection& section) { ClearMarks(section); });
+    ClearMarks(root.m_sections);
     return CheckSubset(root.m_sections);
 }
 

@@ -46,10 +46,6 @@ void RootSection::Serialise(KW::DictSerialiser& serialiser) {
     serialiser.Serialise("sections", m_sections);
 }
 
-bool RootSection::Handles(eScriptEvent event, std::string_view customEvent) const {
-    return m_event == event && (!HasCustomEvent() || m_customEvent == customEvent);
-}
-
 std::string RootSection::EventName() const { return HasCustomEvent() ? m_customEvent : Engine::EnumName(m_event); }
 
 void RootSection::ForEachSection(Engine::FunctionRef<void(ScriptSection&)> visit) { Walk(m_sections, visit); }

@@ -60,7 +60,9 @@ struct RootSection {
     void Serialise(KW::DictSerialiser& serialiser);
 
     bool HasCustomEvent() const { return m_event == eScriptEvent::Custom || m_event == eScriptEvent::Debug; }
-    bool Handles(eScriptEvent event, std::string_view customEvent) const;
+    bool Handles(eScriptEvent event, std::string_view customEvent) const {
+        return m_event == event && (!HasCustomEvent() || m_customEvent == customEvent);
+    }
     std::string EventName() const;
     /// In the order in which their actions would run.
     void ForEachSection(Engine::FunctionRef<void(ScriptSection&)> visit);

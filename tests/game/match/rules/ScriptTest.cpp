@@ -49,6 +49,10 @@ protected:
     std::string Run(std::vector<ScriptSection> sections) {
         m_definition->m_sections.push_back({eScriptEvent::Start, "", std::move(sections)});
         EXPECT_TRUE(m_definition->Init());
+        return RunAgain();
+    }
+    /// Runs the last Start event again.
+    std::string RunAgain() {
         std::string said;
         m_script->Run(eScriptEvent::Start, m_state,
                       RunActionDelegate::Unowned([&](Script&, const ScriptAction&, ScriptOperands operands) {
@@ -153,6 +157,23 @@ TEST_F(Interpreter, AnErrorEndsOnlyItsOwnEventAndRecursionIsCutOff) {
     Run({Do({again})});
     EXPECT_EQ(TakeErrors("nested too deeply"), 1);
     EXPECT_EQ(Run({Do({Say("well")})}), "well");
+}
+
+TEST_F(Interpreter, MarksWhatTheLastRunReachedAndNothingOfTheRunBefore) {
+    ScriptSection outer = If(kTrue, {Say("outer")});
+    outer.m_subsections = {If(kTrue, {Say("inner ")})};
+    EXPECT_EQ(Run({outer}), "inner outer");
+    const RootSection& root = m_definition->m_sections.back();
+    const ScriptSection& inner = root.m_sections[0].m_subsections[0];
+    EXPECT_EQ(inner.m_conditions[0].DebugState, eScriptDebugState::Pass);
+    EXPECT_EQ(inner.m_actions[0].DebugState, eScriptDebugState::Pass);
+
+    m_state.Down = 1;
+    EXPECT_EQ(RunAgain(), "");
+    EXPECT_EQ(root.m_sections[0].m_conditions[0].DebugState, eScriptDebugState::Fail);
+    EXPECT_EQ(root.m_sections[0].m_actions[0].DebugState, eScriptDebugState::None);
+    EXPECT_EQ(inner.m_conditions[0].DebugState, eScriptDebugState::None);
+    EXPECT_EQ(inner.m_actions[0].DebugState, eScriptDebugState::None);
 }
 
 TEST_F(Interpreter, SendsAChangedVariableOnceAndTakesThePeers) {

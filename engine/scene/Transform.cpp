@@ -15,6 +15,10 @@ Vector3 Reciprocal(Vector3 scale) {
     return {of(scale.x), of(scale.y), of(scale.z)};
 }
 
+/// Each mark ends a period, and the changes of a period all carry its number: above a transform that carries the
+/// current one, every transform does.
+std::uint32_t g_hierarchyPeriod = 1;
+
 }  // namespace
 
 ENGINE_REGISTER(Transform);
@@ -53,6 +57,8 @@ void Transform::SetParent(const Handle<Transform>& newParent, bool keepWorldPlac
 
 void Transform::Link(const Handle<Transform>& parent, const Handle<Scene>& scene) {
     m_parent = parent.Get();
+    // What was found below this object elsewhere, or below another that was here, is no guide.
+    m_lastHierarchyChange = g_hierarchyPeriod;
     if (m_parent) m_parent->NoteHierarchyChange();
     GetSceneObject()->m_scene = parent ? nullptr : scene;
     m_siblingIndex = static_cast<int>(Siblings().size());
@@ -158,14 +164,6 @@ void Transform::SwapSiblingIndex(Transform& sibling) {
     m_parent->NoteHierarchyChange();
     m_parent->NotifyChildrenChanged();
 }
-
-namespace {
-
-/// Each mark ends a period, and the changes of a period all carry its number: above a transform that carries the
-/// current one, every transform does.
-std::uint32_t g_hierarchyPeriod = 1;
-
-}  // namespace
 
 std::uint32_t Transform::HierarchyMark() { return g_hierarchyPeriod++; }
 

@@ -124,15 +124,33 @@ void WalkCanvas(const Canvas& canvas, GraphicVisitor visit) {
 void RaycastTargets::Walk(const Canvas& canvas, GraphicVisitor visit) {
     const Transform& transform = *canvas.GetTransform();
     if (m_mark == 0 || transform.LastHierarchyChange() > m_mark) {
+        std::swap(m_entries, m_lastEntries);
+        std::swap(m_reached, m_lastReached);
         m_entries.clear();
-        Find(canvas, transform);
+        m_reached.clear();
+        // The last walk, if any, began at the canvas.
+        Find(canvas, transform, m_mark == 0 ? kUnreached : 0);
         m_mark = Transform::HierarchyMark();
     }
     if (!m_entries.empty()) Visit(0, m_entries.size(), Above(transform), visit);
 }
 
 // As the walk of a canvas goes, but only through what is fixed until the hierarchy changes.
-void RaycastTargets::Find(const Canvas& canvas, const Transform& transform) {
+void RaycastTargets::Find(const Canvas& canvas, const Transform& transform, std::uint32_t last) {
+    const auto entriesAt = static_cast<std::uint32_t>(m_entries.size());
+    if (last != kUnreached && transform.LastHierarchyChange() <= m_mark) {
+        const Reached was = m_lastReached[last];
+        for (std::uint32_t at = last; at < last + was.size; ++at) {
+            m_reached.push_back(m_lastReached[at]);
+            m_reached.back().entries += entriesAt - was.entries;
+        }
+        const auto from = m_lastEntries.begin() + was.entries;
+        m_entries.insert(m_entries.end(), from, from + was.entryCount);
+        return;
+    }
+
+    const auto reachedAt = static_cast<std::uint32_t>(m_reached.size());
+    m_reached.push_back({&transform, 1, entriesAt, 0});
     const SceneObject& object = *transform.GetSceneObject();
     if (!object.ActiveSelf()) return;
     const std::vector<Handle<Transform>>& children = transform.Children();
@@ -145,17 +163,34 @@ void RaycastTargets::Find(const Canvas& canvas, const Transform& transform) {
                 rect && parts.graphic && parts.graphic->RaycastTarget() ? parts.graphic : nullptr,
                 rect ? parts.mask : nullptr,
                 rect};
-    const std::size_t at = m_entries.size();
     m_entries.push_back(entry);
     for (const Handle<Transform>& child : children)
         if (const Transform* next = child.Get()) PrefetchObjectOf(*next);
-    for (const Handle<Transform>& child : children) Find(canvas, *child);
+    std::uint32_t next = last + 1;
+    for (const Handle<Transform>& child : children)
+        Find(canvas, *child, last == kUnreached ? kUnreached : LastReached(*child, last, next));
+
     // An object with no target at or below it changes nothing that a raycast finds.
-    entry.size = static_cast<std::uint32_t>(m_entries.size() - at);
+    entry.size = static_cast<std::uint32_t>(m_entries.size() - entriesAt);
     if (entry.size == 1 && !entry.graphic)
         m_entries.pop_back();
     else
-        m_entries[at] = entry;
+        m_entries[entriesAt] = entry;
+    m_reached[reachedAt].size = static_cast<std::uint32_t>(m_reached.size() - reachedAt);
+    m_reached[reachedAt].entryCount = static_cast<std::uint32_t>(m_entries.size() - entriesAt);
+}
+
+std::uint32_t RaycastTargets::LastReached(const Transform& child, std::uint32_t parent, std::uint32_t& next) const {
+    const std::uint32_t end = parent + m_lastReached[parent].size;
+    // The children mostly keep their order, so the search begins just after the last one found.
+    for (std::uint32_t from : {next, parent + 1}) {
+        for (std::uint32_t at = from; at < end; at += m_lastReached[at].size) {
+            if (m_lastReached[at].transform != &child) continue;
+            next = at + m_lastReached[at].size;
+            return at;
+        }
+    }
+    return kUnreached;
 }
 
 void RaycastTargets::Visit(std::size_t begin, std::size_t end, Surroundings around, GraphicVisitor visit) {

@@ -45,8 +45,9 @@ void WalkCanvas(const Canvas& canvas, GraphicVisitor visit);
 
 /// The graphics of one canvas that pointers can hit, found by a walk of it and kept until the hierarchy below the
 /// canvas changes, with the objects between them and the canvas that decide whether they are reached: inner
-/// canvases, groups, raycasters and masks. Whatever can change without a change of the hierarchy (whether each is
-/// enabled, the groups' and inner canvases' settings, the places and sizes) is read anew on each walk.
+/// canvases, groups, raycasters and masks. The walk after a change goes down only where something has changed, and
+/// keeps what the last one found elsewhere. Whatever can change without a change of the hierarchy (whether each is
+/// enabled, the groups' and inner canvases' settings, the places and sizes) is read anew each time.
 class RaycastTargets {
 public:
     /// Visits the enabled ones that `WalkCanvas` would visit, in its order and with the same surroundings.
@@ -64,11 +65,26 @@ private:
         std::uint32_t size = 1;               ///< This entry and those of the objects below it.
     };
 
-    void Find(const Canvas& canvas, const Transform& transform);
+    /// An object that the last walk reached, and where the entries that it found at and below it lie.
+    struct Reached {
+        const Transform* transform = nullptr;
+        std::uint32_t size = 1;  ///< This and the objects reached below it.
+        std::uint32_t entries = 0;
+        std::uint32_t entryCount = 0;
+    };
+    static constexpr std::uint32_t kUnreached = ~std::uint32_t{0};
+
+    /// Walks an object, or takes what the last walk found at `last` if nothing at or below it has changed since.
+    void Find(const Canvas& canvas, const Transform& transform, std::uint32_t last);
+    /// Where the last walk reached a child of the object that it reached at `parent`; `next` is where to look first.
+    std::uint32_t LastReached(const Transform& child, std::uint32_t parent, std::uint32_t& next) const;
     void Visit(std::size_t begin, std::size_t end, Surroundings around, GraphicVisitor visit);
 
     std::vector<Entry> m_entries;  ///< In the order of a walk.
-    std::uint32_t m_mark = 0;      ///< Taken just after they were found; 0 before.
+    std::vector<Reached> m_reached;
+    std::vector<Entry> m_lastEntries;  ///< Those of the walk before, while the next is made from them.
+    std::vector<Reached> m_lastReached;
+    std::uint32_t m_mark = 0;  ///< Taken just after the last walk; 0 before.
     std::vector<UiClip> m_masks;
 };
 

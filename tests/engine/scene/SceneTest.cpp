@@ -240,8 +240,8 @@ TEST_F(SceneTest, AChangeToTheHierarchyIsNotedAtItsObjectsAndAboveThem) {
         {"a child added", [](Transform& leaf, Transform&) { SceneObject::Create("new", &leaf); }, "top left leaf"},
         {"a child destroyed", [](Transform& leaf, Transform&) { leaf.GetSceneObject()->DestroyImmediate(); },
          "top left"},
-        {"moved", [](Transform& leaf, Transform& right) { leaf.SetParent(&right); }, "top left right"},
-        // The leaf and all above it already carry the change, but its new parent does not.
+        {"moved", [](Transform& leaf, Transform& right) { leaf.SetParent(&right); }, "top left leaf right"},
+        // The leaf and all above it already carry a change, but its new parent does not.
         {"changed, then moved",
          [](Transform& leaf, Transform& right) {
              leaf.GetSceneObject()->AddComponent<Ticker>();

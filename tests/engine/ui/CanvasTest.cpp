@@ -177,10 +177,10 @@ TEST_F(CanvasTest, HitsFollowTheHierarchyChangedBetweenRaycasts) {
          {"Back", "Wide"},
          {"Back", "Wide"}},
     };
-    // What a raycast finds once every canvas has been walked afresh.
-    const auto afresh = [&](Vector2 point) {
-        lower->GetTransform()->NoteHierarchyChange();
-        upper->GetTransform()->NoteHierarchyChange();
+    // What a raycast finds once every object has been walked afresh.
+    const auto afresh = [](Vector2 point) {
+        for (const Handle<Transform>& transform : SceneObject::FindAll<Transform>(true))
+            transform->NoteHierarchyChange();
         return HitsAt(point);
     };
     for (const Case& test : cases) {

@@ -23,7 +23,7 @@ namespace Engine {
 /// A canvas that is shown and sorted by itself, with what a raycast into it needs.
 struct ShownCanvas {
     Canvas* canvas = nullptr;
-    Handle<Camera> camera;  ///< The event camera.
+    Camera* camera = nullptr;  ///< The event camera.
     Canvas::eRenderMode mode = Canvas::eRenderMode::Overlay;
 };
 
@@ -52,24 +52,24 @@ public:
     const std::vector<ShownCanvas>& BackToFront() {
         // Each key is worked out once: a sort would ask for it a few times a canvas.
         m_sorted.clear();
-        std::optional<Handle<Camera>> main;
+        std::optional<Camera*> main;
         // Only the few that run are asked for, in the order in which they were added, as a stable sort wants.
         for (Canvas* const canvas : m_running) {
             if (!canvas->IsActiveAndEnabled()) continue;
             const Canvas* root = canvas->ShownRoot();
             if (!root || (!canvas->overrideSorting && root != canvas)) continue;
             const Canvas::eRenderMode mode = Canvas::ModeOf(*root);
-            Handle<Camera> camera;
+            Camera* camera = nullptr;
             if (mode != Canvas::eRenderMode::Overlay) {
                 if (root->worldCamera)
-                    camera = root->worldCamera;
+                    camera = root->worldCamera.Get();
                 else
-                    camera = main ? *main : *(main = Camera::Main());
+                    camera = main ? *main : *(main = Camera::Main().Get());
             }
             const float distance =
                 camera ? Length(canvas->GetTransform()->Position() - camera->GetTransform()->Position()) : 0;
-            m_sorted.push_back({Key(!camera, camera ? camera->depth : 0, canvas->sortingOrder, -distance),
-                                {canvas, std::move(camera), mode}});
+            m_sorted.push_back(
+                {Key(!camera, camera ? camera->depth : 0, canvas->sortingOrder, -distance), {canvas, camera, mode}});
         }
         SortStably(m_sorted);
         m_shown.clear();
@@ -144,17 +144,16 @@ void AddToBatch(UiBatcher& batcher, Graphic& graphic, const RectTransform& trans
 
 }  // namespace
 
-void Canvas::HitTest(const Handle<Camera>& camera, eRenderMode mode, Vector2 screenPoint,
-                     std::vector<GraphicHit>& hits) {
+void Canvas::HitTest(Camera* camera, eRenderMode mode, Vector2 screenPoint, std::vector<GraphicHit>& hits) {
     const bool reachesScreen = camera ? !camera->targetTexture : mode == eRenderMode::Overlay;
     if (!reachesScreen) return;
     m_raycastTargets.Walk(*this, [&](Graphic& graphic, const RectTransform& transform, const Surroundings& around) {
         if (!around.hasRaycaster || !around.groups.blocksRaycasts) return;
+        const std::optional<Vector3> point = transform.ScreenPointToWorld(screenPoint, camera);
+        if (!point || !transform.GetRect().Contains(Vector2(transform.InverseTransformPoint(*point)))) return;
         // A rectangle scaled to nothing would find every point at its pivot.
         const Vector3 scale = transform.WorldScale();
         if (scale.x == 0 || scale.y == 0) return;
-        const std::optional<Vector3> point = transform.ScreenPointToWorld(screenPoint, camera);
-        if (!point || !transform.GetRect().Contains(Vector2(transform.InverseTransformPoint(*point)))) return;
         const auto hides = [&](const UiClip& mask) { return !mask.rect.Contains(mask.fromWorld * Vector4(*point, 1)); };
         if (std::ranges::any_of(around.masks, hides)) return;
         hits.push_back({&graphic, camera, camera ? Length(*point - camera->GetTransform()->Position()) : 0});
@@ -310,7 +309,7 @@ void Canvas::Draw(const View& view) {
 std::vector<GraphicHit> GraphicRaycaster::Raycast(Vector2 screenPoint) const {
     std::vector<GraphicHit> hits;
     if (const Handle<Canvas> canvas = GetComponent<Canvas>())
-        canvas->HitTest(canvas->EventCamera(), canvas->RenderMode(), screenPoint, hits);
+        canvas->HitTest(canvas->EventCamera().Get(), canvas->RenderMode(), screenPoint, hits);
     std::ranges::reverse(hits);
     return hits;
 }

@@ -84,7 +84,7 @@ private:
     bool IsDrawnIn(const View& view) const;
     void Draw(const View& view);
     /// Appends the hits back to front.
-    void HitTest(const Handle<Camera>& camera, eRenderMode mode, Vector2 screenPoint, std::vector<GraphicHit>& hits);
+    void HitTest(Camera* camera, eRenderMode mode, Vector2 screenPoint, std::vector<GraphicHit>& hits);
 
     float m_scaleFactor = 1;
     std::uint64_t m_addedAs = 0;  ///< Its place among all canvases.

@@ -106,7 +106,7 @@ std::array<Vector3, 4> RectTransform::WorldCorners() const {
             TransformPoint({max.x, min.y, 0})};
 }
 
-std::optional<Vector3> RectTransform::ScreenPointToWorld(Vector2 screenPoint, const Handle<Camera>& camera) const {
+std::optional<Vector3> RectTransform::ScreenPointToWorld(Vector2 screenPoint, const Camera* camera) const {
     const Ray ray = camera ? camera->ScreenPointToRay(screenPoint) : Ray{{screenPoint, 0}, Axis::Forward};
     const Vector3 normal = Forward();
     const float approach = glm::dot(ray.direction, normal);
@@ -117,7 +117,7 @@ std::optional<Vector3> RectTransform::ScreenPointToWorld(Vector2 screenPoint, co
 }
 
 std::optional<Vector2> RectTransform::ScreenPointToLocal(Vector2 screenPoint, const Handle<Camera>& camera) const {
-    const std::optional<Vector3> world = ScreenPointToWorld(screenPoint, camera);
+    const std::optional<Vector3> world = ScreenPointToWorld(screenPoint, camera.Get());
     return world ? std::optional<Vector2>(InverseTransformPoint(*world)) : std::nullopt;
 }
 

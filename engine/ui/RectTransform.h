@@ -62,7 +62,7 @@ public:
 
     // `camera` is the canvas's: empty for an overlay, whose world space is the screen's pixels.
     /// Where a screen point meets the rectangle's plane; nothing when it misses.
-    std::optional<Vector3> ScreenPointToWorld(Vector2 screenPoint, const Handle<Camera>& camera) const;
+    std::optional<Vector3> ScreenPointToWorld(Vector2 screenPoint, const Camera* camera) const;
     std::optional<Vector2> ScreenPointToLocal(Vector2 screenPoint, const Handle<Camera>& camera) const;
     bool ContainsScreenPoint(Vector2 screenPoint, const Handle<Camera>& camera) const;
     /// The box around its corners, in pixels.

@@ -46,7 +46,7 @@ bool TeamPlayerWidget::ShouldBlockDrag() const {
 
 std::optional<Vector3> TeamPlayerWidget::PointerInWorld(const PointerEventData& event) const {
     const auto rect = GetTransform().As<RectTransform>();
-    return rect ? rect->ScreenPointToWorld(event.position, event.PressCamera()) : std::nullopt;
+    return rect ? rect->ScreenPointToWorld(event.position, event.PressCamera().Get()) : std::nullopt;
 }
 
 void TeamPlayerWidget::OnPointerDown(PointerEventData&) {

@@ -59,9 +59,9 @@ protected:
 
     void OnEnable() override { InvalidateLayout(); }
     void OnDisable() override { InvalidateLayout(); }
+    void InvalidateLayout() const;
 
 private:
-    void InvalidateLayout() const;
     float RasterScaleFor(float pixelScale);
 
     Color m_color = Color::White();

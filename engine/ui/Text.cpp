@@ -89,6 +89,24 @@ float Text::PreferredHeight() const {
     return std::ceil(LayoutIn(FrameOf({width, kUnbounded}, {}), m_wrap ? m_atWidth : m_unbounded).Size().y);
 }
 
+std::optional<Vector2> Text::MeasuredSize() const {
+    if (!HasAwoken() || !GetSceneObject()->ActiveInHierarchy()) return std::nullopt;
+    const CachedLayout& tall = m_wrap ? m_atWidth : m_unbounded;
+    const float width = m_wrap ? GetRectTransform().GetRect().width : kUnbounded;
+    if (m_unbounded.frame != FrameOf(Vector2(kUnbounded), {}) || tall.frame != FrameOf({width, kUnbounded}, {}))
+        return std::nullopt;
+    return Vector2(std::ceil(m_unbounded.layout.Size().x), std::ceil(tall.layout.Size().y));
+}
+
+void Text::Reshape(const std::optional<Vector2>& measured) {
+    m_shaped.reset();
+    m_inRect.frame = m_atWidth.frame = m_unbounded.frame = std::nullopt;
+    SetMeshDirty();
+    // A label whose new text takes the same room, such as a clock's next second, leaves its layout as it stands;
+    // measuring it now is what the layout would do first.
+    if (!measured || *measured != Vector2(PreferredWidth(), PreferredHeight())) InvalidateLayout();
+}
+
 float Text::Overhang() const {
     const Vector2 spill = Layout().Size() - GetRectTransform().GetRect().Size();
     return std::max({spill.x, spill.y, 0.0f}) + m_fontSize / 2;

@@ -73,10 +73,14 @@ private:
     template <class T>
     void ChangeShape(T& field, T value) {
         if (field == value) return;
-        m_shaped.reset();
-        m_inRect.frame = m_atWidth.frame = m_unbounded.frame = std::nullopt;
-        ChangeLayout(field, std::move(value));
+        const std::optional<Vector2> measured = MeasuredSize();
+        field = std::move(value);
+        Reshape(measured);
     }
+    /// The preferred size as the layouts last read it, while it still holds for the present rectangle.
+    std::optional<Vector2> MeasuredSize() const;
+    /// Shapes the text again and has it laid out again, unless it asks for the same room as `measured`.
+    void Reshape(const std::optional<Vector2>& measured);
 
     void BuildMesh(UiMesh& mesh, const Rect& rect, float pixelScale) override;
     const ShapedText& Shaped() const;

@@ -1,3 +1,4 @@
+#include "engine/ui/Text.h"
 #include "engine/ui/layout/AspectRatioFitter.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
@@ -94,6 +95,31 @@ TEST_F(LayoutTest, ComponentsAddedOrDestroyedAfterALayoutTakePartInTheNext) {
     Step();
     EXPECT_EQ(PlaceOf(cell)[2], 60);
     EXPECT_EQ(row->GetRect().height, 30);
+}
+
+TEST_F(LayoutTest, ALabelIsLaidOutAgainOnlyWhenItsNewTextTakesOtherRoom) {
+    const Handle<RectTransform> row = AddArea("Row", {0, 0, 300, 0});
+    row->SetPivot({0.5f, 0});
+    Add<HorizontalLayoutGroup>(row);
+    Add<ContentSizeFitter>(row)->SetVerticalFit(ContentSizeFitter::eFitMode::PreferredSize);
+    const Handle<RectTransform> area = AddArea("Label", {}, row);
+    const Handle<Text> label = Add<Text>(area);
+    label->SetText("ab");
+    const Handle<RectTransform> after = AddCell(row, {0, 20});
+    Step();
+
+    for (const auto& [text, isLaidOut] :
+         {std::pair{"ba", false}, {"abc", true}, {"ab", true}, {"ab\nba", true}, {"ba\nab", false}, {"", true}}) {
+        const int rebuilds = LayoutRebuilder::RebuildCount();
+        label->SetText(text);
+        Step();
+        EXPECT_EQ(LayoutRebuilder::RebuildCount() > rebuilds, isLaidOut) << text;
+        // Whether laid out or not, everything stands where a layout from scratch puts it.
+        const auto places = std::array{PlaceOf(area), PlaceOf(after), PlaceOf(row)};
+        LayoutRebuilder::ForceRebuildImmediate(*row);
+        EXPECT_EQ((std::array{PlaceOf(area), PlaceOf(after), PlaceOf(row)}), places) << text;
+        EXPECT_EQ(label->Layout().Lines().size(), std::ranges::count(std::string(text), '\n') + 1) << text;
+    }
 }
 
 TEST_F(LayoutTest, GridWrapsToItsWidthAndNoticesBarePlaceholders) {

@@ -110,13 +110,15 @@ void UIBasePopulator::PopulateFullList() {
         item->SetActive(true);
     }
     if (DisableLateChildren(placed)) asLaidOut = false;
-    // Once before, so that items can read their size, and once after, since their data may change it.
+    // Once before, so that items can read their size, and once after, since their data may change it: unless the
+    // items stood laid out already and their data asked for no layout, as a new colour or a number of the same width.
     if (m_layout && !asLaidOut) UiUtils::ForceRebuildLayoutImmediate(&OwnRect());
     IterateActiveItems([this](int index, const Handle<RectTransform>& item) {
         PopulateData(*item->GetSceneObject(), index);
         FitItem(*item);
     });
-    if (m_layout) UiUtils::ForceRebuildLayoutImmediate(&OwnRect());
+    if (m_layout && !(asLaidOut && !LayoutRebuilder::IsMarked(OwnRect())))
+        UiUtils::ForceRebuildLayoutImmediate(&OwnRect());
     m_laidOut = placed == m_dataCount ? placed : -1;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/Format.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -23,9 +24,9 @@ public:
 };
 ENGINE_REGISTER(WidthWitness);
 
-List Rows(int count) {
+List Rows(int count, int first = 0) {
     List rows;
-    for (int i = 0; i < count; ++i) rows.Add(Dictionary{{"n", i}});
+    for (int i = 0; i < count; ++i) rows.Add(Dictionary{{"n", first + i}});
     return rows;
 }
 
@@ -67,19 +68,37 @@ TEST_F(PopulatorTest, AFullListGrowsShrinksAndWaitsUntilItIsActive) {
     EXPECT_EQ(Labels(), "");
 }
 
-TEST_F(PopulatorTest, NewDataForTheSameItemsIsLaidOutOnceUnlessTheListsLayoutChangedMeanwhile) {
+TEST_F(PopulatorTest, NewDataForTheSameItemsIsLaidOutAtMostOnceUnlessTheListsLayoutChangedMeanwhile) {
     Load(std::string(R"(<Column name="List" width="300" items="{rows}"><Row height="100"><WidthWitness/>)") +
          R"(<Variables n=""/><Label text="{n}"/></Row></Column>)");
     Set("rows", Rows(2));
     Step();
     const int rebuilds = LayoutRebuilder::RebuildCount();
     Set("rows", Rows(2));
-    EXPECT_EQ(LayoutRebuilder::RebuildCount() - rebuilds, 1);
+    EXPECT_EQ(LayoutRebuilder::RebuildCount() - rebuilds, 0) << "nothing in the items asked for a layout";
 
     Find("List")->GetComponent<RectTransform>()->SetSizeWithCurrentAnchors(0, 500);
     Set("rows", Rows(2));
     const auto witness = First<UIBasePopulator>()->GetItem(1)->GetComponent<WidthWitness>();
     EXPECT_THAT(witness->widths, testing::ElementsAre(300, 300, 500));
+}
+
+TEST_F(PopulatorTest, NewDataForTheSameItemsIsLaidOutWhenItTakesOtherRoom) {
+    Load(std::string(R"(<Column name="List" width="300" items="{rows}"><Row height="100">)") +
+         R"(<Variables n=""/><Label text="{n}"/><Label text="after"/></Row></Column>)");
+    Set("rows", Rows(2));
+    Set("rows", Rows(2));
+    Step();
+    const auto after = [&] { return First<UIBasePopulator>()->GetItem(1)->GetTransform()->GetChild(1)->Position(); };
+    const float before = after().x;
+    // The same labels, wider ones, and the same wider ones again.
+    for (const auto& [first, rebuilt] : {std::pair{0, 0}, {1000, 1}, {1000, 0}}) {
+        const int rebuilds = LayoutRebuilder::RebuildCount();
+        Set("rows", Rows(2, first));
+        EXPECT_EQ(LayoutRebuilder::RebuildCount() - rebuilds, rebuilt) << first;
+        EXPECT_EQ(Labels(), Format("{0} after {1} after ", first, first + 1));
+        EXPECT_EQ(after().x > before, first > 0) << first;
+    }
 }
 
 TEST_F(PopulatorTest, ARecycledListHandsItsFewItemsFromPlaceToPlace) {

@@ -196,7 +196,13 @@ std::vector<Handle<Graphic>> Canvas::ShownGraphics() {
 }
 
 void Canvas::FitAllToScreen() {
-    for (const Handle<Canvas>& canvas : g_canvases->All()) canvas->FitToScreen();
+    // Most canvases stand in objects that are not active, and are passed over without a call.
+    const std::vector<Handle<Canvas>>& canvases = g_canvases->All();
+    for (const Handle<Canvas>& live : canvases) __builtin_prefetch(live.Get());
+    for (const Handle<Canvas>& live : canvases) {
+        Canvas& canvas = *live.Get();
+        if (canvas.GetSceneObject()->ActiveInHierarchy()) canvas.FitToScreen();
+    }
 }
 
 Canvas::Canvas() = default;
@@ -255,8 +261,11 @@ Handle<Camera> Canvas::EventCamera() const {
 }
 
 void Canvas::FitToScreen() {
-    if (!GetSceneObject()->ActiveInHierarchy() || RootCanvas() != this) return;
-    const Handle<RectTransform> rect = GetTransform().As<RectTransform>();
+    if (!GetSceneObject()->ActiveInHierarchy()) return;
+    const Canvas* root = this;
+    EveryCanvasUp(*this, [&](const Canvas& canvas) { return root = &canvas, true; });
+    if (root != this) return;
+    RectTransform* const rect = CachedCast<RectTransform>(GetTransform().Get());
     const eRenderMode mode = ModeOf(*this);
     m_scaleFactor = 1;
     if (!rect || mode == eRenderMode::World) return;
@@ -264,7 +273,9 @@ void Canvas::FitToScreen() {
     const Rect pixels = mode == eRenderMode::Camera ? worldCamera->PixelRect() : Rect::FromCorners({}, Screen::Size());
     if (pixels.height <= 0) return;
     m_scaleFactor = pixels.height / referenceHeight;
-    rect->SetAnchors(Vector2(0.5f), Vector2(0.5f));
+    // Anchors set again would place the rectangle again, only for the position below to move it back.
+    if (rect->AnchorMin() != Vector2(0.5f) || rect->AnchorMax() != Vector2(0.5f))
+        rect->SetAnchors(Vector2(0.5f), Vector2(0.5f));
     rect->SetPivot(Vector2(0.5f));
     rect->SetSizeDelta({pixels.width / m_scaleFactor, referenceHeight});
 

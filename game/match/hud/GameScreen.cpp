@@ -207,7 +207,9 @@ void GameScreen::UpdateOpponentFinishing(const Game& game) {
     const auto live = PhotonManager::Instance();
     const auto local = live && game.PlayState() == EndOfGame ? live->GetLocalPlayer() : nullptr;
     if (!local || !local->HasFinished()) {
-        m_dd->SetVariableIfChanged("pvp_end_game_countdown", "");
+        // Cleared once, rather than compared again in every frame.
+        if (std::exchange(m_pvpEndGameCountdown, kNoPvpCountdown) != kNoPvpCountdown)
+            m_dd->SetVariableIfChanged("pvp_end_game_countdown", "");
         return;
     }
     const auto timeout = static_cast<float>(ClientTweakParams::Instance()->m_pvpTweaks.m_gameEndTimeout);

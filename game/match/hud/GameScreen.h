@@ -151,6 +151,8 @@ private:
     double m_hikePressTime = 0;  ///< Real time.
     bool m_timeoutUsed = false;  ///< Since the last play.
     bool m_logTimeoutsBlocked = true;
+    /// The countdown shown, or none shown.
+    static constexpr int kNoPvpCountdown = std::numeric_limits<int>::max();
     int m_pvpEndGameCountdown = std::numeric_limits<int>::min();
 };
 

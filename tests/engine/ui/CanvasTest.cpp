@@ -32,9 +32,17 @@ using CanvasTest = Tests::EngineTest;
 TEST_F(CanvasTest, IsAlways720UnitsHigh) {
     const auto canvas = InstantiateXml(R"(<Canvas><Box name="Corner" anchor="top-right" size="100"/></Canvas>)");
     Screen::SetSize(1920, 1440);
-    Step();
-    EXPECT_EQ(canvas->GetComponent<RectTransform>()->GetRect().Size(), Vector2(960, 720));
-    EXPECT_EQ(canvas->GetTransform()->Find("Corner").As<RectTransform>()->ScreenRect({}), (Rect{1720, 1240, 200, 200}));
+    const Handle<RectTransform> rect = canvas->GetComponent<RectTransform>();
+    const Handle<RectTransform> corner = canvas->GetTransform()->Find("Corner").As<RectTransform>();
+    // Whatever moved it meanwhile, it is fitted again in the next frame.
+    for (const auto& move : std::initializer_list<std::function<void()>>{
+             [] {}, [&] { rect->SetAnchors({0, 0}, {1, 1}); }, [&] { rect->SetPosition({30, 40, 0}); },
+             [&] { rect->SetLocalScale(Vector3(3)); }}) {
+        move();
+        Step();
+        EXPECT_EQ(rect->GetRect().Size(), Vector2(960, 720));
+        EXPECT_EQ(corner->ScreenRect({}), (Rect{1720, 1240, 200, 200}));
+    }
 }
 
 TEST_F(CanvasTest, HitsComeFrontToBackAndRespectMasksGroupsAndRaycasters) {

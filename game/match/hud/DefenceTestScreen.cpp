@@ -66,6 +66,8 @@ private:
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     eTapState m_tapState = eTapState::None;
     std::vector<float> m_oldPercents;  ///< The options' shares between even sides.
+    /// What the list of outcomes shown was made from: the shift, the option picked out and each option's fields.
+    std::vector<float> m_shownOutcomes;
 };
 ENGINE_REGISTER(DefenceTestScreen);
 
@@ -86,6 +88,7 @@ void DefenceTestScreen::OnScreenActivated() {
     for (const DefenceTest::Option& option : test.Options()) m_oldPercents.push_back(option.m_percent);
 
     SetTapState(eTapState::None);
+    m_shownOutcomes.clear();
     m_dd->SetVariable("intro_message", test.ChooseTitle());
     m_dd->SetVariable("num_outcomes", static_cast<int>(test.Options().size()));
     m_dd->SetVariable("result_index", -1);
@@ -183,6 +186,15 @@ void DefenceTestScreen::ShowPlayers(std::string_view side, const DefenceTest::Pl
 
 void DefenceTestScreen::ShowOutcomes(float shift, int selected) {
     const std::vector<DefenceTest::Option>& options = Test().Options();
+    // A roll shows the same option for many frames: the list is made again only when what it shows differs.
+    std::vector<float> shown{shift, static_cast<float>(selected)};
+    for (int i = 0; i < std::ssize(options); ++i) {
+        shown.insert(shown.end(),
+                     {static_cast<float>(options[i].m_result.m_outcome),
+                      static_cast<float>(options[i].m_result.m_alignment), m_oldPercents.at(i), options[i].m_percent});
+    }
+    if (shown == m_shownOutcomes) return;
+    m_shownOutcomes = std::move(shown);
     Engine::List outcomes;
     for (int i = 0; i < std::ssize(options); ++i)
         outcomes.Add(Engine::Dictionary{{"type", options[i].m_result.m_outcome},

@@ -48,6 +48,10 @@ TEST_F(DefenceScreen, StopsOnTheRolledOutcomeByEachRuleAndTheMatchGoesOn) {
         ASSERT_TRUE(StepUntil([] { return State() != ePlayState::DefenceTest; }, 10));
         EXPECT_EQ(State(), ePlayState::DefenceTestOutro);
         EXPECT_EQ(dd->GetInt("result_index"), test.RollIndex());
+        const Engine::List outcomes = dd->GetVariable("outcomes").AsList();
+        ASSERT_EQ(outcomes.Count(), std::ssize(test.Options()));
+        for (int i = 0; i < outcomes.Count(); ++i)
+            EXPECT_EQ(outcomes.At(i).AsDictionary().At("is_selected").ToBool(), i == test.RollIndex()) << i;
         EXPECT_EQ(dd->GetInt("friendly_power"), test.FriendlyPower());
         EXPECT_EQ(dd->GetInt("power_delta"), test.FriendlyPower() - test.OpponentPower());
         ASSERT_TRUE(StepUntil([] { return !Match().IsSimulation(); }, 30));

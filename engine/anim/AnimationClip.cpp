@@ -56,6 +56,11 @@ FieldTrack ReadTrack(const XmlNode& element) {
         track.values.push_back(reader.Parse(key.Require("value"), type));
     }
     if (track.times.empty()) element.Fail("a track needs a key");
+    if (track.IsContinuous()) {
+        track.isNumber = track.values.front().IsNumber();
+        for (const Value& value : track.values)
+            track.numbers.push_back(value.IsNumber() ? Vector4(value.ToFloat()) : value.ToVector4());
+    }
     return track;
 }
 
@@ -85,6 +90,16 @@ Value FieldTrack::Sample(float time) const {
     const float t = Eased(ease, span.t);
     if (from.IsNumber()) return Lerp(from.ToFloat(), to.ToFloat(), t);
     return glm::mix(from.ToVector4(), to.ToVector4(), t);
+}
+
+Vector4 FieldTrack::SampleNumbers(float time) const {
+    const KeySpan span = KeysAround(times, time);
+    const Vector4& from = numbers[span.before];
+    if (ease == eEase::Step) return from;
+    const Vector4& to = numbers[span.after];
+    const float t = Eased(ease, span.t);
+    if (isNumber) return Vector4(Lerp(from.x, to.x, t));
+    return glm::mix(from, to, t);
 }
 
 AnimationClip::AnimationClip(const XmlNode& element, const std::string& defaultModel)

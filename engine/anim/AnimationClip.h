@@ -20,6 +20,8 @@ struct FieldTrack {
     /// Whether the field is made of real numbers, and so can lie between two keys.
     bool IsContinuous() const;
     Value Sample(float time) const;
+    /// A continuous track's value as numbers, the same as its sample's, without making a value of it.
+    Vector4 SampleNumbers(float time) const;
 
     std::string path;
     const TypeInfo* component = nullptr;  ///< Null for the object's own active flag.
@@ -27,6 +29,9 @@ struct FieldTrack {
     eEase ease = eEase::Linear;
     std::vector<float> times;
     std::vector<Value> values;
+    /// A continuous track's values as numbers, a single number in each of the four, and whether they are single.
+    std::vector<Vector4> numbers;
+    bool isNumber = false;
 };
 
 /// How far a clip carries its object, in the object's own space.

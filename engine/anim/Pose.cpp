@@ -140,7 +140,7 @@ void Pose::AccumulateFields(const ClipSample& sample, const BoundClip& bound) {
         if (*index++ == Unbound) continue;
         Channel& channel = m_channels[index[-1]];
         if (!channel.isStepped) {
-            channel.layerSum += sample.weight * NumbersOf(track.Sample(time));
+            channel.layerSum += sample.weight * track.SampleNumbers(time);
         } else if (sample.weight > channel.layerWeight) {
             channel.stepped = track.Sample(time);
         }

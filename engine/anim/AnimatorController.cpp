@@ -46,13 +46,20 @@ void AnimatorController::Motion::Collect(std::span<const float> parameters, floa
     if (blended.size() > kOnStack) onHeap.resize(blended.size());
     const std::span<float> influences = onHeap.empty() ? std::span(onStack).first(blended.size()) : std::span(onHeap);
     const float total = Influences(point, influences);
-    for (std::size_t i = 0; i < blended.size(); ++i)
-        if (influences[i] > 0) blended[i].Collect(parameters, weight * influences[i] / total, clips);
+    for (std::size_t i = 0; i < blended.size(); ++i) {
+        if (!(influences[i] > 0)) continue;
+        const Motion& motion = blended[i];
+        if (!motion.blended.empty()) {
+            motion.Collect(parameters, weight * influences[i] / total, clips);
+        } else if (motion.clip) {
+            clips.push_back({motion.clip.Get(), weight * influences[i] / total, motion.speed});
+        }
+    }
 }
 
 void AnimatorController::Motion::FindNeighbours() {
     m_neighbours.clear();
-    m_firstNeighbour.clear();
+    m_candidates.clear();
     struct Neighbour {
         Vector2 towards;
         float sqrLength;
@@ -66,28 +73,28 @@ void AnimatorController::Motion::FindNeighbours() {
         }
         // The nearest bound the influence most tightly, so they come first.
         std::ranges::stable_sort(neighbours, {}, &Neighbour::sqrLength);
-        m_firstNeighbour.push_back(m_neighbours.size());
+        const std::size_t first = m_neighbours.size();
         for (std::size_t i = 0; i < neighbours.size(); ++i) {
             if (i % kGroup == 0) m_neighbours.emplace_back();
             m_neighbours.back().x[i % kGroup] = neighbours[i].towards.x;
             m_neighbours.back().y[i % kGroup] = neighbours[i].towards.y;
             m_neighbours.back().sqrLength[i % kGroup] = neighbours[i].sqrLength;
         }
+        m_candidates.push_back({candidate.place, first, m_neighbours.size()});
     }
-    m_firstNeighbour.push_back(m_neighbours.size());
 }
 
 /// Each is 1 at its motion's place, falling in a straight line to 0 at each neighbour's. Once it is down to 0, no
 /// other neighbour can raise it again.
 float AnimatorController::Motion::Influences(Vector2 point, std::span<float> influences) const {
     float total = 0;
-    for (std::size_t candidate = 0; candidate < blended.size(); ++candidate) {
-        const Vector2 offset = point - blended[candidate].place;
+    for (std::size_t candidate = 0; candidate < m_candidates.size(); ++candidate) {
+        const auto [place, first, end] = m_candidates[candidate];
+        const Vector2 offset = point - place;
         // Each of the four keeps the least bound that it has met, as one bound after another would.
         std::array<float, kGroup> least{1, 1, 1, 1};
         bool isNone = false;
-        for (std::size_t i = m_firstNeighbour[candidate], end = m_firstNeighbour[candidate + 1]; i < end && !isNone;
-             ++i) {
+        for (std::size_t i = first; i < end && !isNone; ++i) {
             const Neighbours& group = m_neighbours[i];
             for (std::size_t k = 0; k < kGroup; ++k) {
                 least[k] = std::min(least[k], 1 - (offset.x * group.x[k] + offset.y * group.y[k]) / group.sqrLength[k]);

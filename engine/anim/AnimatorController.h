@@ -58,9 +58,13 @@ public:
         /// Writes each motion's influence at the point, and returns their sum.
         float Influences(Vector2 point, std::span<float> influences) const;
 
-        /// Each motion's neighbours, nearest first, from `m_firstNeighbour[i]` to `m_firstNeighbour[i + 1]`.
+        /// Each motion's place and its neighbours, nearest first, from `first` up to `end`.
+        struct Candidate {
+            Vector2 place;
+            std::size_t first, end;
+        };
         std::vector<Neighbours> m_neighbours;
-        std::vector<std::size_t> m_firstNeighbour;
+        std::vector<Candidate> m_candidates;
     };
 
     struct Condition {

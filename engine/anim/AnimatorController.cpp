@@ -82,13 +82,86 @@ void AnimatorController::Motion::FindNeighbours() {
         }
         m_candidates.push_back({candidate.place, first, m_neighbours.size()});
     }
+    MakeGrid();
+}
+
+void AnimatorController::Motion::MakeGrid() {
+    constexpr std::size_t kFewest = 6;
+    constexpr float kFarthest = 64;
+    constexpr int kMostCells = 4096;
+    m_grid = {};
+    if (!y || blended.size() < kFewest || blended.size() >= 32) return;
+    Vector2 low(blended.front().place), high(low);
+    float nearest = kFarthest;
+    for (const Motion& motion : blended) {
+        if (std::abs(motion.place.x) > kFarthest || std::abs(motion.place.y) > kFarthest) return;
+        low = glm::min(low, motion.place);
+        high = glm::max(high, motion.place);
+        for (const Motion& other : blended) {
+            if (other.place != motion.place) nearest = std::min(nearest, Length(other.place - motion.place));
+        }
+    }
+    // Half as far again beyond the places on each side, in cells of half the nearest two.
+    const Vector2 size = high - low;
+    m_grid.origin = low - size / 2.0f;
+    m_grid.cell = nearest / 2;
+    while (std::ceil(2 * size.x / m_grid.cell) * std::ceil(2 * size.y / m_grid.cell) > kMostCells) m_grid.cell *= 2;
+    m_grid.columns = std::max(1, static_cast<int>(std::ceil(2 * size.x / m_grid.cell)));
+    m_grid.rows = std::max(1, static_cast<int>(std::ceil(2 * size.y / m_grid.cell)));
+    m_grid.weighing.assign(static_cast<std::size_t>(m_grid.columns * m_grid.rows), 0);
+}
+
+std::uint32_t AnimatorController::Motion::MayWeigh(int column, int row) const {
+    constexpr std::uint32_t kFound = 1u << 31;
+    std::uint32_t& weighing = m_grid.weighing[static_cast<std::size_t>(row * m_grid.columns + column)];
+    if ((weighing & kFound) != 0) return weighing;
+    // The cell, widened by a hundredth of it for a point rounded into it from beside it. Each bound falls in a
+    // straight line, so it is highest at a corner, and a bound below zero at all four, by ten thousand times what
+    // rounding the sums may lose, is below zero all over it.
+    const double cell = m_grid.cell;
+    const double left = m_grid.origin.x + column * cell - cell / 100, right = left + cell * 1.02;
+    const double bottom = m_grid.origin.y + row * cell - cell / 100, top = bottom + cell * 1.02;
+    const std::array<std::array<double, 2>, 4> corners{{{left, bottom}, {right, bottom}, {left, top}, {right, top}}};
+    weighing = kFound;
+    for (std::size_t candidate = 0; candidate < m_candidates.size(); ++candidate) {
+        const Candidate& motion = m_candidates[candidate];
+        const auto isNoneAllOver = [&](const Neighbours& group, std::size_t k) {
+            return std::ranges::all_of(corners, [&](const std::array<double, 2>& corner) {
+                const double x = corner[0] - motion.place.x, y = corner[1] - motion.place.y;
+                const double bound = 1 - (x * group.x[k] + y * group.y[k]) / group.sqrLength[k];
+                const double scale = 1 + ((std::abs(corner[0]) + std::abs(motion.place.x)) * std::abs(group.x[k]) +
+                                          (std::abs(corner[1]) + std::abs(motion.place.y)) * std::abs(group.y[k])) /
+                                             group.sqrLength[k];
+                return bound < -1e-4 * scale;
+            });
+        };
+        bool isNone = false;
+        for (std::size_t i = motion.first; i < motion.end && !isNone; ++i) {
+            for (std::size_t k = 0; k < kGroup && !isNone; ++k) isNone = isNoneAllOver(m_neighbours[i], k);
+        }
+        if (!isNone) weighing |= 1u << candidate;
+    }
+    return weighing;
 }
 
 /// Each is 1 at its motion's place, falling in a straight line to 0 at each neighbour's. Once it is down to 0, no
 /// other neighbour can raise it again.
 float AnimatorController::Motion::Influences(Vector2 point, std::span<float> influences) const {
+    std::uint32_t mayWeigh = ~0u;
+    if (m_grid.cell > 0) {
+        const float column = (point.x - m_grid.origin.x) / m_grid.cell;
+        const float row = (point.y - m_grid.origin.y) / m_grid.cell;
+        if (column >= 0 && column < static_cast<float>(m_grid.columns) && row >= 0 &&
+            row < static_cast<float>(m_grid.rows))
+            mayWeigh = MayWeigh(static_cast<int>(column), static_cast<int>(row));
+    }
+    // A motion that weighs nothing adds nothing to the sum.
     float total = 0;
     for (std::size_t candidate = 0; candidate < m_candidates.size(); ++candidate) {
+        if ((mayWeigh >> candidate & 1) == 0) {
+            influences[candidate] = 0;
+            continue;
+        }
         const auto [place, first, end] = m_candidates[candidate];
         const Vector2 offset = point - place;
         // Each of the four keeps the least bound that it has met, as one bound after another would.

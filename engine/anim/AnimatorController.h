@@ -65,6 +65,21 @@ public:
         };
         std::vector<Neighbours> m_neighbours;
         std::vector<Candidate> m_candidates;
+
+        /// A grid over a blend of many motions in two parameters. Each of its cells keeps the motions that may weigh
+        /// anything inside it, found the first time that a point falls in it; each of the others has a neighbour that
+        /// takes it to nothing all over the cell by far more than rounding could undo, so it is not worked out there.
+        struct Grid {
+            Vector2 origin{0};
+            float cell = 0;  ///< The side of a cell; 0 without a grid.
+            int columns = 0, rows = 0;
+            /// By row, then column: the motions, one bit each, and the top bit once they are found.
+            mutable std::vector<std::uint32_t> weighing;
+        };
+        void MakeGrid();
+        std::uint32_t MayWeigh(int column, int row) const;
+
+        Grid m_grid;
     };
 
     struct Condition {

@@ -239,6 +239,39 @@ TEST_F(AnimationTest, EachNeighbourOfABlendsMotionBoundsItThoughManyLieNearer) {
     }
 }
 
+TEST_F(AnimationTest, EachMotionOfAWideBlendWeighsAllThatItShouldHoweverLittle) {
+    // Nine motions in three rows and three uneven columns, each at its own level. Between two neighbours along a
+    // row or a column, the two alone weigh anything, in a straight line from one to the other.
+    constexpr float Columns[] = {0, 1.25f, 2};
+    std::string clips, motions;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            clips += fmt::format(R"(<Clip name="L{0}{1}" length="1"><Track field="Dial.level"><Key time="0"
+                                    value="{2}"/></Track></Clip>)",
+                                 column, row, 10 * column + 100 * row);
+            motions += fmt::format(R"(<Motion clip="L{}{}" at="{} {}"/>)", column, row, Columns[column], row);
+        }
+    }
+    const Handle<SceneObject> rig = InstantiateXml(fmt::format(R"(<Object><Dial/><Animator><controller>
+      <AnimatorController><Parameter name="x"/><Parameter name="y"/>{}
+        <Layer><State name="Blend"><Blend x="x" y="y">{}</Blend></State></Layer>
+      </AnimatorController></controller></Animator></Object>)",
+                                                               clips, motions));
+    const Handle<Animator> animator = rig->GetComponent<Animator>();
+    const Handle<Dial> dial = rig->GetComponent<Dial>();
+    const struct {
+        float x, y, level;
+    } points[] = {{0, 0, 0},           {1.25f, 1, 110},      {2, 2, 220},          {0.1f, 0, 0.8f},
+                  {1.2f, 0, 9.6f},     {1.3f, 0, 32 / 3.0f}, {1.9f, 0, 56 / 3.0f}, {1.25f, 0.05f, 15},
+                  {1.25f, 0.95f, 105}, {2, 1.5f, 170},       {5, 5, 220},          {-3, 1, 100}};
+    for (const auto [x, y, level] : points) {
+        animator->SetFloat("x", x);
+        animator->SetFloat("y", y);
+        Step();
+        EXPECT_NEAR(dial->level, level, 0.01f) << x << " " << y;
+    }
+}
+
 TEST_F(AnimationTest, AMaskedLayerMovesOnlyItsSubtreeAndThenLetsGo) {
     const Handle<Dial> arm = rig->GetTransform()->Find("Arm")->GetComponent<Dial>();
     animator->SetBool("raised", true);

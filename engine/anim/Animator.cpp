@@ -207,7 +207,7 @@ void Animator::Fade(LayerState& layer, float seconds) {
 void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events) {
     const AnimatorController::Layer& definition = (*m_controller).layers[layer];
     LayerState& running = m_layers[layer];
-    Fade(running, seconds);
+    if (running.playing.size() > 1) Fade(running, seconds);
     m_samples.clear();
     for (Playing& playing : running.playing) {
         const AnimatorController::State& state = definition.states[playing.state];

@@ -11,7 +11,8 @@
 namespace Engine {
 namespace {
 
-const XmlAssetLoader<AnimationClip> g_loader("Clip", [](const XmlNode& clip) { return Make<AnimationClip>(clip); });
+const XmlAssetLoader<AnimationClip> g_loader(
+    "Clip", [](const XmlNode& clip) { return Make<AnimationClip>(clip); }, eAssetLife::AcrossResets);
 
 using KeySpan = AnimationClip::KeySpan;
 

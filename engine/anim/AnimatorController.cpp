@@ -16,7 +16,8 @@ using Layer = AnimatorController::Layer;
 using State = AnimatorController::State;
 using Texts = std::vector<std::string>;
 
-const XmlAssetLoader<AnimatorController> g_loader("AnimatorController", &Make<AnimatorController, const XmlNode&>);
+const XmlAssetLoader<AnimatorController> g_loader("AnimatorController", &Make<AnimatorController, const XmlNode&>,
+                                                  eAssetLife::AcrossResets);
 
 void AddBlendParameters(const AnimatorController::Motion& motion, std::vector<int>& parameters) {
     if (motion.blended.empty()) return;

@@ -39,16 +39,19 @@ struct Store {
 
 Global<Store> g_store;
 
-/// The parsed .xml files, by path. A game started again in the same process, as each match of a batch of brim-sim is,
-/// reads the same files again, so they outlast the process-wide reset for as long as the store looks in the same
-/// folders, whose files stay as they are (a test writes its assets to a folder of its own).
+/// The parsed .xml files, by path, and the assets of the kinds that outlast the reset. A game started again in the
+/// same process, as each match of a batch of brim-sim is, reads the same files again, so they outlast the process-wide
+/// reset for as long as the store looks in the same folders, whose files stay as they are (a test writes its assets to
+/// a folder of its own).
 struct ParsedFiles {
     std::vector<fs::path> folders;
     std::map<std::string, std::shared_ptr<const XmlNode>, std::less<>> byPath;
+    std::map<Store::Key, Ref<Object>> assets;
     std::uint64_t generation = 0;
 
     void Clear() {
         byPath.clear();
+        assets.clear();
         ++generation;
     }
 };
@@ -101,15 +104,33 @@ Ref<Object> RunLoader(const AssetKind& kind, const std::string& path) {
     return asset;
 }
 
+/// Whether only the store holds the asset, and what keeps it across resets.
+bool IsUnused(const Store::Key& key, const Ref<Object>& asset) {
+    return asset.Token()->owners == (key.second->outlastsReset && Parsed().assets.contains(key) ? 2 : 1);
+}
+
+void LetGo(const Store::Key& key) {
+    g_store->loaded.erase(key);
+    if (key.second->outlastsReset) Parsed().assets.erase(key);
+}
+
 Ref<Object> LoadAs(const AssetKind& kind, std::string_view path) {
     const Store::Key key{path, &kind};
     if (const auto found = g_store->loaded.find(key); found != g_store->loaded.end()) return found->second;
+    if (kind.outlastsReset) {
+        if (const auto found = Parsed().assets.find(key); found != Parsed().assets.end()) {
+            g_store->loaded.emplace(key, found->second);
+            if (g_store->temporary) g_store->temporary->Note(key.first, kind);
+            return found->second;
+        }
+    }
     if (!g_store->loading.insert(key).second) throw AssetError(fmt::format("{}: refers to itself", path));
     const ScopeGuard finished([&key] { g_store->loading.erase(key); });
 
     try {
         Ref<Object> asset = RunLoader(kind, key.first);
         if (asset) g_store->loaded.emplace(key, asset);
+        if (asset && kind.outlastsReset) Parsed().assets.emplace(key, asset);
         if (asset && g_store->temporary) g_store->temporary->Note(key.first, kind);
         return asset;
     } catch (const AssetError&) {
@@ -221,7 +242,7 @@ void Assets::UnloadUnused() {
     Parsed().Clear();
     // Letting go of a material can leave its textures unused in turn.
     const auto isUnused = [](const auto& entry) {
-        return !IsObjectKind(*entry.first.second) && entry.second.Token()->owners == 1;
+        return !IsObjectKind(*entry.first.second) && IsUnused(entry.first, entry.second);
     };
     while (std::erase_if(g_store->loaded, isUnused) > 0) continue;
 }
@@ -232,14 +253,14 @@ Assets::TemporaryLoads::~TemporaryLoads() {
     g_store->temporary = m_outer;
     const auto isUnused = [](const Store::Key& key) {
         const auto found = g_store->loaded.find(key);
-        return found != g_store->loaded.end() && found->second.Token()->owners == 1;
+        return found != g_store->loaded.end() && IsUnused(key, found->second);
     };
     // Letting go of a material can leave its textures unused in turn; what stays, an outer scope may still let go.
     for (bool changed = true; changed;) {
         changed = false;
         for (auto& key : m_loaded) {
             if (key.second == nullptr || IsObjectKind(*key.second) || !isUnused(key)) continue;
-            g_store->loaded.erase(key);
+            LetGo(key);
             key.second = nullptr;
             changed = true;
         }

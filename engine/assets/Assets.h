@@ -82,7 +82,8 @@ std::vector<std::string> List(std::string_view folder);
 
 /// Looks in this folder before the others, until the process-wide state resets.
 void AddFolder(const std::filesystem::path& folder);
-/// Lets go of the assets that nothing else holds. Object assets stay, since handles refer to them.
+/// Lets go of the assets that nothing else holds, those that would outlast a reset too. Object assets stay, since
+/// handles refer to them.
 void UnloadUnused();
 
 /// Notes the assets that are loaded while it lives, and when it ends lets go of those that nothing else holds by then,
@@ -117,26 +118,42 @@ struct AssetKind {
     std::string rootElement;
     std::function<Ref<Object>(const XmlNode&)> fromXml;
     std::function<Ref<Object>(const std::string&)> fromPath;
+    bool outlastsReset = false;
 };
 
 void AddAssetKind(AssetKind kind);
 
 }  // namespace Detail
 
+/// How long a kind's assets live once loaded. Until the process-wide state resets, as most do; or for as long as the
+/// store looks in the same folders, across resets, so that a game started again in the same process (as each match of
+/// a batch of brim-sim is) does not read them again. Only a kind that nothing changes once it is read, and that holds
+/// nothing of one game's own, may outlast the reset: no scene object, nothing on the GPU, no asset of a kind that does
+/// not outlast it too.
+enum class eAssetLife { UntilReset, AcrossResets };
+
 /// Makes a type loadable. Define one at file scope, beside the type:
 /// `const AssetLoader<Texture> g_loader({".png", ".svg"}, &Decode);`. A loader reports a fault by throwing.
 template <class T>
 struct AssetLoader {
-    AssetLoader(std::vector<std::string> extensions, std::function<Ref<T>(const AssetFile&)> load) {
-        Detail::AddAssetKind({.type = &typeid(T), .extensions = std::move(extensions), .fromFile = std::move(load)});
+    AssetLoader(std::vector<std::string> extensions, std::function<Ref<T>(const AssetFile&)> load,
+                eAssetLife life = eAssetLife::UntilReset) {
+        Detail::AddAssetKind({.type = &typeid(T),
+                              .extensions = std::move(extensions),
+                              .fromFile = std::move(load),
+                              .outlastsReset = life == eAssetLife::AcrossResets});
     }
 };
 
 /// For XML files with this root element: `const XmlAssetLoader<Material> g_loader("Material", &Read);`.
 template <class T>
 struct XmlAssetLoader {
-    XmlAssetLoader(std::string rootElement, std::function<Ref<T>(const XmlNode&)> load) {
-        Detail::AddAssetKind({.type = &typeid(T), .rootElement = std::move(rootElement), .fromXml = std::move(load)});
+    XmlAssetLoader(std::string rootElement, std::function<Ref<T>(const XmlNode&)> load,
+                   eAssetLife life = eAssetLife::UntilReset) {
+        Detail::AddAssetKind({.type = &typeid(T),
+                              .rootElement = std::move(rootElement),
+                              .fromXml = std::move(load),
+                              .outlastsReset = life == eAssetLife::AcrossResets});
     }
 };
 

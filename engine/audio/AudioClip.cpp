@@ -22,7 +22,7 @@ Ref<AudioClip> DecodeWave(const AssetFile& file) {
                            std::vector(samples, samples + size / sizeof *samples), format.channels, format.freq);
 }
 
-const AssetLoader<AudioClip> g_loader({".wav"}, &DecodeWave);
+const AssetLoader<AudioClip> g_loader({".wav"}, &DecodeWave, eAssetLife::AcrossResets);
 
 }  // namespace
 

@@ -17,9 +17,9 @@ struct PlaybookAsset : Engine::Object {
     Engine::XmlNode root;
 };
 
-const Engine::XmlAssetLoader<PlaybookAsset> g_loader("Playbook", [](const Engine::XmlNode& root) {
-    return Engine::Make<PlaybookAsset>(root);
-});
+const Engine::XmlAssetLoader<PlaybookAsset> g_loader(
+    "Playbook", [](const Engine::XmlNode& root) { return Engine::Make<PlaybookAsset>(root); },
+    Engine::eAssetLife::AcrossResets);
 
 }  // namespace
 

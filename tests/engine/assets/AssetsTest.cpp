@@ -6,6 +6,7 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/Shorthands.h"
 #include "engine/assets/Theme.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/engine/EngineTest.h"
@@ -40,6 +41,17 @@ ENGINE_REGISTER(Recipe);
 
 const XmlAssetLoader<Recipe> g_recipeLoader("Recipe",
                                             [](const XmlNode& root) { return FieldReader().Create<Recipe>(root); });
+
+/// A kind that nothing changes once read.
+struct Chart : Object {
+    static void Describe(Type<Chart>& type) { type.Field("notes", &Chart::notes); }
+
+    int notes = 0;
+};
+ENGINE_REGISTER(Chart);
+
+const XmlAssetLoader<Chart> g_chartLoader(
+    "Chart", [](const XmlNode& root) { return FieldReader().Create<Chart>(root); }, eAssetLife::AcrossResets);
 
 struct Probe : Component {
     static void Describe(Type<Probe>& type) {
@@ -354,6 +366,46 @@ TEST_F(AssetsTest, ARestartedEngineReadsTheFilesThatTakeTheirPlaceAfterIt) {
     RestartEngine();
     EXPECT_EQ(build("Goal"), std::pair(true, true));
     EXPECT_FALSE(SceneObject::Find("Ball"));
+}
+
+TEST_F(AssetsTest, AKindThatOutlastsTheResetIsReadOnceWhileTheFoldersStayTheSame) {
+    const TemporaryFolder shelf;
+    const auto write = [&](const char* file, std::string_view text) {
+        ASSERT_TRUE(WriteFileAtomically(shelf.Path() / file, text));
+    };
+    const auto startOnShelf = [&] {
+        RestartEngine();
+        Assets::AddFolder(shelf.Path());
+    };
+    write("Chart.xml", R"(<Chart notes="3"/>)");
+    write("Toast.xml", R"(<Recipe eggs="1"/>)");
+    startOnShelf();
+    const Handle<Chart> chart = Assets::Require<Chart>("Chart");
+    const Handle<Recipe> toast = Assets::Require<Recipe>("Toast");
+
+    // The file changes under it, as the shipped ones never do: what was read stays, and only that.
+    write("Chart.xml", R"(<Chart notes="4"/>)");
+    startOnShelf();
+    EXPECT_FALSE(toast);
+    EXPECT_TRUE(chart && Assets::Require<Chart>("Chart") == chart);
+    EXPECT_EQ(chart->notes, 3);
+
+    // A game that looks in other folders reads it anew.
+    startOnShelf();
+    WriteAsset("Other.xml", R"(<Recipe eggs="2"/>)");
+    EXPECT_EQ(Assets::Require<Chart>("Chart")->notes, 4);
+    EXPECT_FALSE(chart);
+
+    // So does the store once it has let go of what nothing else holds, for good.
+    write("Chart.xml", R"(<Chart notes="5"/>)");
+    Assets::UnloadUnused();
+    Handle<Chart> passing;
+    {
+        const Assets::TemporaryLoads loads;
+        passing = Assets::Require<Chart>("Chart");
+        EXPECT_EQ(passing->notes, 5);
+    }
+    EXPECT_FALSE(passing);
 }
 
 TEST(Theme, PicksTheTextColourThatStandsOutOnABackground) {

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Theme.h"
@@ -12,6 +15,11 @@ namespace Engine {
 namespace {
 
 using eKind = FieldType::eKind;
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+};
 
 auto& Validators() {
     static std::map<std::string, std::function<bool(const std::string&)>, std::less<>> validators;
@@ -134,7 +142,10 @@ Dictionary ParseWords(const FieldReader& reader, const XmlAttribute& text, const
 
 void FieldReader::Read(const XmlNode& element, const TypeInfo& type, void* instance,
                        std::initializer_list<std::string_view> skip) const {
-    AtLocation(element.location, [&] { type.WriteFields(instance, ParseFields(element, type, skip)); });
+    AtLocation(element.location, [&] {
+        // Every field is read before any is set, as TypeInfo::WriteFields would set them, in the same order.
+        for (const auto& [field, value] : ParseEachField(element, type, skip)) field->set(instance, value);
+    });
 }
 
 void FieldReader::Set(const XmlAttribute& attribute, const FieldInfo& field, void* instance) const {
@@ -146,13 +157,21 @@ void FieldReader::Set(const XmlAttribute& attribute, const FieldInfo& field, voi
 Dictionary FieldReader::ParseFields(const XmlNode& element, const TypeInfo& type,
                                     std::initializer_list<std::string_view> skip) const {
     Dictionary values;
+    for (auto& [field, value] : ParseEachField(element, type, skip)) values.Set(field->name, std::move(value));
+    return values;
+}
+
+std::vector<std::pair<const FieldInfo*, Value>> FieldReader::ParseEachField(
+    const XmlNode& element, const TypeInfo& type, std::initializer_list<std::string_view> skip) const {
+    std::vector<std::pair<const FieldInfo*, Value>> values;
+    values.reserve(element.attributes.size() + element.children.size());
     const auto parse = [&](const auto& source) {
         if (std::ranges::find(skip, source.name) != skip.end()) return;
         const FieldInfo* field = FindField(type, source.name);
         if (!field) source.Fail(fmt::format("{} has no field '{}'", type.ShortName(), source.name));
-        if (values.Has(field->name)) source.Fail(fmt::format("'{}' is given twice", source.name));
-        values.Set(field->name, Parse(source, *field->type));
-        CheckNames(*field, values.At(field->name), source.location);
+        if (std::ranges::find(values, field, &std::pair<const FieldInfo*, Value>::first) != values.end())
+            source.Fail(fmt::format("'{}' is given twice", source.name));
+        CheckNames(*field, values.emplace_back(field, Parse(source, *field->type)).second, source.location);
     };
     if (!element.text.empty()) element.Fail(fmt::format("<{}> holds no text", element.name));
     std::ranges::for_each(element.attributes, parse);
@@ -239,13 +258,25 @@ Value FieldReader::ParseCalls(const XmlAttribute& text) const {
 }
 
 const FieldInfo* FieldReader::FindField(const TypeInfo& type, std::string_view name) {
-    if (const FieldInfo* exact = type.FindField(name)) return exact;
-    const auto found = std::ranges::find_if(type.fields, [name](const FieldInfo& field) {
-        const std::string_view bare = std::string_view(field.name).substr(field.name.starts_with("m_") ? 2 : 0);
-        return !name.empty() && EqualsIgnoreCase(bare.substr(0, 1), name.substr(0, 1)) &&
-               bare.substr(1) == name.substr(1);
-    });
-    return found == type.fields.end() ? nullptr : &*found;
+    // Each object built asks again for the same fields of the same types, and a type's fields never change once it is
+    // described, so what each name finds is kept, none included.
+    thread_local std::unordered_map<const TypeInfo*,
+                                    std::unordered_map<std::string, const FieldInfo*, TextHash, std::equal_to<>>>
+        found;
+    auto& byName = found[&type];
+    if (const auto known = byName.find(name); known != byName.end()) return known->second;
+    const FieldInfo* field = type.FindField(name);
+    if (!field) {
+        const auto named = std::ranges::find_if(type.fields, [name](const FieldInfo& candidate) {
+            const std::string_view bare =
+                std::string_view(candidate.name).substr(candidate.name.starts_with("m_") ? 2 : 0);
+            return !name.empty() && EqualsIgnoreCase(bare.substr(0, 1), name.substr(0, 1)) &&
+                   bare.substr(1) == name.substr(1);
+        });
+        field = named == type.fields.end() ? nullptr : &*named;
+    }
+    byName.emplace(name, field);
+    return field;
 }
 
 const TypeInfo& FieldReader::RequireType(std::string_view name, const AssetLocation& location) {

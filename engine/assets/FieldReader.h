@@ -3,6 +3,8 @@
 #include <functional>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/Xml.h"
 #include "engine/core/Type.h"
@@ -69,6 +71,9 @@ private:
     Value ParseInline(const XmlNode& element, const FieldType& type) const;
     Dictionary ParseFields(const XmlNode& element, const TypeInfo& type,
                            std::initializer_list<std::string_view> skip = {}) const;
+    /// Each field that the element gives, in its order, with what it reads as.
+    std::vector<std::pair<const FieldInfo*, Value>> ParseEachField(const XmlNode& element, const TypeInfo& type,
+                                                                   std::initializer_list<std::string_view> skip) const;
 };
 
 /// Checks the texts of the fields described with `.Names(what)` as they are read. Define one at file scope:

@@ -277,6 +277,9 @@ TEST_F(AssetsTest, FaultsNameTheFileAndLineAndLeaveNothingBehind) {
         {R"(<Template name="Loop"><Loop/></Template><Loop/>)", "contains itself"},
         {R"(<Template name="Odd"><ProbeTag caption="$x"/></Template><Odd/>)", "no parameter 'x'"},
         {R"(<Probe count=1/>)", "attribute"},
+        {R"(<Probe Count="1"><count value="2"/></Probe>)", "'count' is given twice"},
+        {R"(<Probe text="a" cuont="2"/>)", "Probe has no field 'cuont'"},
+        {R"(<Probe><cuont value="2"/></Probe>)", "Probe has no field 'cuont'"},
     };
     for (const auto& [line, message] : cases) {
         WriteAsset("Parts/Bad.xml", fmt::format("<Object>\n  <Object/>\n  {}\n</Object>", line));

@@ -1,6 +1,7 @@
 #include "framework/presentation/localisation/Localization.h"
 
 #include <array>
+#include <mutex>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/FieldReader.h"
@@ -80,6 +81,20 @@ const Engine::NameValidator g_validator("text key", [](const std::string& key) {
     return Exists(key) || g_english->texts.Has(key);
 });
 
+/// The texts of a table. Every start of the game reads the same built-in table again, so the last one read outlasts
+/// the restart, by its bytes; each reader gets a copy of its own, since texts are added to the table in use.
+Engine::Dictionary ReadTable(std::string_view bytes) {
+    static std::mutex guard;
+    static std::string keptBytes;
+    static Engine::Dictionary kept;
+    const std::scoped_lock lock(guard);
+    if (kept.IsEmpty() || keptBytes != bytes) {
+        kept = GetDictionaryFromReader(bytes);
+        keptBytes = bytes;
+    }
+    return kept.Copy();
+}
+
 }  // namespace
 
 const std::string& Language() { return g_state->language; }
@@ -128,7 +143,7 @@ void Set(std::string_view languageName, const Engine::Dictionary& dictionary, bo
 }
 
 void Set(std::string_view languageName, std::string_view bytes, bool additive) {
-    Set(languageName, GetDictionaryFromReader(bytes), additive);
+    Set(languageName, ReadTable(bytes), additive);
 }
 
 }  // namespace KW::Frontend::Localization

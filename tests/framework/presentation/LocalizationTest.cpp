@@ -73,6 +73,17 @@ TEST_F(LocalizationTest, ServerTextsOverrideAndFallBackToEnglish) {
     EXPECT_EQ(params->WriteGameData().At("fr").AsDictionary().At("B"), Value("deux"));
 }
 
+TEST_F(LocalizationTest, ATableReadAgainAfterARestartHoldsNoneOfTheTextsAddedToItBefore) {
+    constexpr std::string_view table = "A = un\nB = deux";
+    Localization::Set("fr", table, false);
+    Localization::Set("fr", Dictionary{{"B", "2"}, {"C", "3"}}, true);
+    EXPECT_EQ(Localization::Get("C"), "3");
+
+    RestartEngine();
+    Localization::Set("fr", table, false);
+    for (auto [key, text] : {std::pair{"A", "un"}, {"B", "deux"}, {"C", "C"}}) EXPECT_EQ(Localization::Get(key), text);
+}
+
 TEST_F(LocalizationTest, SkinsHoldForTheirTimeAndDevice) {
     Spawn<KW::Server::ServerTime>();
     const auto skinning = Spawn<SkinningParams>();

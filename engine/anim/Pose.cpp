@@ -14,8 +14,13 @@ using eChannel = ModelTrack::eChannel;
 
 constexpr int Unbound = -1;
 constexpr std::size_t kWord = 64;
-/// Bones read since the layers were applied that are worked out alone, before all the others are at once.
-constexpr int kPlacedAlone = 4;
+/// Channels read since the layers were applied that are worked out alone, before all the others are at once: a
+/// hand's and the bones' above it, say.
+constexpr std::size_t kPlacedAlone = 8;
+/// The most ancestors of a bone read in the world that are placed with it; any further up are placed as they are read.
+constexpr std::size_t kChain = 16;
+/// A clip's tracks for which the spans of keys that they share are kept while it is sampled.
+constexpr std::size_t kOnStack = 32;
 
 Vector4 NumbersOf(const Value& value) { return value.IsNumber() ? Vector4(value.ToFloat()) : value.ToVector4(); }
 
@@ -154,7 +159,6 @@ void Pose::AccumulateBones(const Laid& sample) {
     const float time = clip.Wrap(sample.time);
     auto index = ChannelsOf(clip).channels.begin();
     // Tracks whose keys lie at the same times share their spans; a track comes after the first with its times.
-    constexpr std::size_t kOnStack = 32;
     std::array<AnimationClip::KeySpan, kOnStack> spans;
     const std::vector<std::size_t>& sameTimesAs = clip.SameTimesAs();
     const bool shares = clip.poseTracks.size() <= kOnStack;
@@ -232,39 +236,93 @@ void Pose::Apply() {
     }
 }
 
-void Pose::Place(const Transform& transform) {
-    if (m_placedAlone++ >= kPlacedAlone) return PlaceAll();
-    for (std::size_t i = 0; i < m_channels.size(); ++i) {
-        if (m_channels[i].address != &transform || !Has(m_waiting, i)) continue;
-        Clear(m_waiting, i);
-        const Vector4 value = PlaceAlone(static_cast<int>(i));
-        Write(m_channels[i], value);
+void Pose::Place(const Transform& transform, bool isWorldRead) {
+    // The world placement of a bone is worked out from those of the bones above it, so those that wait are placed
+    // with it.
+    std::array<const Transform*, kChain> chain{&transform};
+    std::size_t depth = 1;
+    for (const Transform* above = &transform; isWorldRead && above != m_root.Get() && depth < kChain;) {
+        above = above->Parent().Get();
+        if (!above) break;
+        chain[depth++] = above;
     }
+    std::array<int, kPlacedAlone> channels;
+    std::size_t count = 0;
+    bool isMany = false;
+    ForEachBit(m_waiting, [&](std::size_t i) {
+        if (std::find(chain.begin(), chain.begin() + depth, m_channels[i].address) == chain.begin() + depth) return;
+        if (count == kPlacedAlone) {
+            isMany = true;
+        } else {
+            channels[count++] = static_cast<int>(i);
+        }
+    });
+    if (isMany || m_placedAlone + count > kPlacedAlone) return PlaceAll();
+    m_placedAlone += count;
+    for (std::size_t k = 0; k < count; ++k) Clear(m_waiting, channels[k]);
+    for (std::size_t above = 1; above < depth; ++above) chain[above]->CancelPlacement(*this);
+    std::array<Vector4, kPlacedAlone> values;
+    PlaceAlone(std::span(channels.data(), count), std::span(values.data(), count));
+    for (std::size_t k = 0; k < count; ++k) Write(m_channels[channels[k]], values[k]);
 }
 
-Vector4 Pose::PlaceAlone(int channel) {
-    const bool isRotation = m_channels[channel].part == eChannel::Rotation;
-    Vector4 value = m_channels[channel].rest;
+void Pose::PlaceAlone(std::span<const int> channels, std::span<Vector4> values) {
+    const std::size_t count = channels.size();
+    for (std::size_t k = 0; k < count; ++k) values[k] = m_channels[channels[k]].rest;
+    std::array<Vector4, kPlacedAlone> sums;
+    std::array<float, kPlacedAlone> weights;
+    std::array<bool, kPlacedAlone> isInside;
+    std::array<AnimationClip::KeySpan, kOnStack> spans;
     std::size_t first = 0;
     for (const LaidLayer& layer : m_applied.layers) {
-        Vector4 sum(0);
-        float layerWeight = 0;
-        for (std::size_t i = std::exchange(first, layer.end); i < layer.end; ++i) {
-            const Laid& sample = m_applied.samples[i];
-            const std::vector<int>& trackOf = ChannelsOf(*sample.clip).trackOfChannel;
-            const int track = channel < std::ssize(trackOf) ? trackOf[channel] : Unbound;
-            if (track == Unbound) continue;
-            const Vector4 sampled =
-                AnimationClip::Sample(sample.clip->poseTracks[track], sample.clip->Wrap(sample.time));
-            sum += sample.weight * (isRotation ? Nearer(sampled, sum) : sampled);
-            layerWeight += sample.weight;
+        const std::size_t begin = std::exchange(first, layer.end);
+        const Bits* inside = layer.mask < 0 ? nullptr : &Inside(layer.mask);
+        bool isAnyInside = false;
+        for (std::size_t k = 0; k < count; ++k) {
+            isInside[k] = !inside || Has(*inside, channels[k]);
+            isAnyInside |= isInside[k];
+            sums[k] = Vector4(0);
+            weights[k] = 0;
         }
-        if (layerWeight <= 0 || (layer.mask >= 0 && !Has(Inside(layer.mask), channel))) continue;
-        const Vector4 blended = sum / layerWeight;
-        value =
-            glm::mix(value, isRotation ? Nearer(blended, value) : blended, std::min(layerWeight, 1.0f) * layer.weight);
+        if (!isAnyInside) continue;
+        for (std::size_t i = begin; i < layer.end; ++i) {
+            const Laid& sample = m_applied.samples[i];
+            const AnimationClip& clip = *sample.clip;
+            const std::vector<int>& trackOf = ChannelsOf(clip).trackOfChannel;
+            const float time = clip.Wrap(sample.time);
+            const std::vector<std::size_t>& sameTimesAs = clip.SameTimesAs();
+            const bool shares = clip.poseTracks.size() <= kOnStack;
+            std::uint32_t isSpanKept = 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                const int channel = channels[k];
+                const int track = isInside[k] && channel < std::ssize(trackOf) ? trackOf[channel] : Unbound;
+                if (track == Unbound) continue;
+                const ModelTrack& pose = clip.poseTracks[track];
+                const std::size_t leader = shares ? sameTimesAs[track] : 0;
+                AnimationClip::KeySpan span;
+                if (shares && (isSpanKept >> leader & 1) != 0) {
+                    span = spans[leader];
+                } else {
+                    span = AnimationClip::SpanAt(pose, time);
+                    if (shares) {
+                        spans[leader] = span;
+                        isSpanKept |= std::uint32_t(1) << leader;
+                    }
+                }
+                const Vector4 sampled = AnimationClip::Sample(pose, span);
+                const bool isRotation = m_channels[channel].part == eChannel::Rotation;
+                sums[k] += sample.weight * (isRotation ? Nearer(sampled, sums[k]) : sampled);
+                weights[k] += sample.weight;
+            }
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            if (weights[k] <= 0 || !isInside[k]) continue;
+            const Vector4 blended = sums[k] / weights[k];
+            values[k] = glm::mix(
+                values[k], m_channels[channels[k]].part == eChannel::Rotation ? Nearer(blended, values[k]) : blended,
+                std::min(weights[k], 1.0f) * layer.weight);
+        }
     }
-    return value;
 }
 
 void Pose::PlaceAll() {

@@ -98,13 +98,14 @@ private:
     int Share(Channel channel);
     /// Blends the sample's fields into their layer's.
     void AccumulateFields(const ClipSample& sample, const BoundClip& bound);
-    /// A few bones that are read are worked out one by one, each from its own tracks; once more are, as when the
-    /// pose is drawn, all the others that wait are worked out at once.
-    void Place(const Transform& transform) override;
+    /// A few bones that are read are worked out alone, each from its own tracks, with the bones above one whose world
+    /// placement is read; once more are, as when the pose is drawn, all the others that wait are worked out at once.
+    void Place(const Transform& transform, bool isWorldRead) override;
     /// Works out the bones that wait from the layers applied last, and writes them.
     void PlaceAll();
     void AccumulateBones(const Laid& sample);
-    Vector4 PlaceAlone(int channel);
+    /// Works out a few channels that wait from their own tracks, into `values`.
+    void PlaceAlone(std::span<const int> channels, std::span<Vector4> values);
     /// Lets the bones that wait go without placing them.
     void Forget();
     static void Write(const Channel& channel, const Vector4& value);
@@ -141,8 +142,8 @@ private:
     Bits m_moved, m_wasMoved, m_waiting;
     Laying m_laying;
     Layers m_applied;
-    int m_placedAlone = 0;       ///< Bones since the layers were applied.
-    bool m_isFieldLaid = false;  ///< Since the last layer.
+    std::size_t m_placedAlone = 0;  ///< Channels since the layers were applied.
+    bool m_isFieldLaid = false;     ///< Since the last layer.
     // Kept between uses only for their memory.
     Bits m_released;
     std::vector<Vector4> m_sums, m_values;

@@ -46,6 +46,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopAllRoutines() {
+    if (m_routines.empty()) return;
     for (const RoutineHandle& routine : std::exchange(m_routines, {})) routine.Stop();
 }
 
@@ -69,6 +70,7 @@ void Component::EnableOrDisableIfDue() {
         World::Instance().OnEnabled(*this);
     else if (std::ranges::any_of(m_updates, &UpdateState::listed))
         World::OnListedStopped();
+    if (Ignores(shouldRun ? kIgnoresEnable : kIgnoresDisable)) return;
     Guarded(this, [&] { shouldRun ? OnEnable() : OnDisable(); });
 }
 

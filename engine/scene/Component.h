@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,17 +68,19 @@ protected:
     /// Once, when the object first becomes active, even if the component is disabled. All the components that one
     /// activation reaches wake before the first is enabled.
     virtual void Awake() {}
-    virtual void OnEnable() {}
+    // These four, left as they are here, are not called again once they have been, so that only overrides cost
+    // anything: an object's whole subtree is told each time that it is turned on or off or given another parent.
+    virtual void OnEnable() { m_ignores |= kIgnoresEnable; }
     /// Once, at the start of the first frame that finds the component enabled.
     virtual void Start() {}
-    virtual void OnDisable() {}
+    virtual void OnDisable() { m_ignores |= kIgnoresDisable; }
     /// Only for a component that has woken. The whole object is still there.
     void OnDestroy() override {}
 
     /// The object or one of its ancestors was given another parent.
-    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformParentChanged() { m_ignores |= kIgnoresParentChange; }
     /// A child was added, removed or moved among its siblings.
-    virtual void OnTransformChildrenChanged() {}
+    virtual void OnTransformChildrenChanged() { m_ignores |= kIgnoresChildrenChange; }
 
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -104,6 +107,15 @@ private:
         bool listed = false;
     };
 
+    /// The notices that this component has shown that it does nothing with.
+    enum : std::uint8_t {
+        kIgnoresEnable = 1,
+        kIgnoresDisable = 2,
+        kIgnoresParentChange = 4,
+        kIgnoresChildrenChange = 8,
+    };
+    bool Ignores(std::uint8_t notice) const { return (m_ignores & notice) != 0; }
+
     Handle<SceneObject> m_object;
     /// The object's, which it keeps for its whole life: kept here too, since so much asks for it.
     Handle<Transform> m_transform;
@@ -114,6 +126,7 @@ private:
     bool m_running = false;
     bool m_started = false;
     bool m_dying = false;
+    std::uint8_t m_ignores = 0;
 };
 
 }  // namespace Engine

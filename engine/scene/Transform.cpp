@@ -35,9 +35,13 @@ void Transform::SetParent(const Handle<Transform>& newParent, bool keepWorldPlac
     if (parent == m_parent) return;
     if (parent && parent->IsChildOf(this)) return Log::Error("An object cannot become its own descendant", this);
 
-    const Vector3 position = Position();
-    const Quaternion rotation = Rotation();
-    const Vector3 scale = WorldScale();
+    Vector3 position{0}, scale{1};
+    Quaternion rotation = NoRotation;
+    if (keepWorldPlacement) {
+        position = Position();
+        rotation = Rotation();
+        scale = WorldScale();
+    }
     const Handle<Transform> oldParent = m_parent;
     const Handle<Scene> scene = GetSceneObject()->GetScene();
     Unlink();
@@ -94,7 +98,9 @@ void Transform::NotifyParentChanged() const {
     const ScopedValue using_(inUse, true);
     const ScopeGuard done([&] { listed.clear(); });
     const auto list = [&listed](const auto& list, const SceneObject& object) -> void {
-        for (const Ref<Component>& component : object.m_components) listed.emplace_back(component);
+        for (const Ref<Component>& component : object.m_components) {
+            if (!component->Ignores(Component::kIgnoresParentChange)) listed.emplace_back(component);
+        }
         for (const Handle<Transform>& child : (*object.m_transform).m_children) {
             const SceneObject& below = *(*child).GetSceneObject();
             if (below.m_activeSelf) list(list, below);
@@ -116,7 +122,9 @@ void Transform::NotifyChildrenChanged() const {
     std::vector<Ref<Component>>& components = inUse ? own : kept;
     const ScopedValue using_(inUse, true);
     const ScopeGuard done([&] { components.clear(); });
-    components.assign(GetSceneObject()->Components().begin(), GetSceneObject()->Components().end());
+    for (const Ref<Component>& component : GetSceneObject()->Components()) {
+        if (!component->Ignores(Component::kIgnoresChildrenChange)) components.push_back(component);
+    }
     for (const Ref<Component>& component : components) {
         if (component->m_awoken && !component->m_dying) {
             Guarded(component.Get(), [&] { component->OnTransformChildrenChanged(); });
@@ -194,7 +202,7 @@ void Transform::DeferPlacement(DeferredPlacement& placement) {
     Invalidate();
 }
 
-void Transform::SettleNow() const { std::exchange(m_placement, nullptr)->Place(*this); }
+void Transform::SettleNow(bool isWorldRead) const { std::exchange(m_placement, nullptr)->Place(*this, isWorldRead); }
 
 void Transform::TellParentOfRefresh(const Transform& parent) const {
     if (!std::exchange(m_toldParent, true)) parent.m_freshChildren.emplace_back(const_cast<Transform*>(this));
@@ -224,7 +232,7 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::Rotation() const {
-    Settle();
+    SettleForWorld();
     if (m_rotationIsStale) {
         if (const Transform* parent = m_parent.Get()) {
             TellParentOfRefresh(*parent);
@@ -248,7 +256,7 @@ void Transform::SetEulerAngles(Vector3 angles) { SetRotation(Euler(angles)); }
 Vector3 Transform::WorldScale() const { return m_parent ? (*m_parent).WorldScale() * LocalScale() : LocalScale(); }
 
 const Matrix4& Transform::LocalToWorld() const {
-    Settle();
+    SettleForWorld();
     if (m_matrixIsStale) {
         const Matrix4 local = Compose(m_localPosition, m_localRotation, m_localScale);
         if (const Transform* parent = m_parent.Get()) {
@@ -263,7 +271,7 @@ const Matrix4& Transform::LocalToWorld() const {
 }
 
 Matrix4 Transform::WorldToLocal() const {
-    Settle();
+    SettleForWorld();
     const Matrix4 fromParent =
         Compose(Vector3(0), NoRotation, Reciprocal(m_localScale)) *
         Compose(glm::conjugate(m_localRotation) * -m_localPosition, glm::conjugate(m_localRotation), Vector3(1));
@@ -273,7 +281,7 @@ Matrix4 Transform::WorldToLocal() const {
 Vector3 Transform::TransformPoint(Vector3 local) const { return LocalToWorld() * Vector4(local, 1); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Settle();
+    SettleForWorld();
     const Vector3 inParent = m_parent ? (*m_parent).InverseTransformPoint(world) : world;
     return glm::conjugate(m_localRotation) * (inParent - m_localPosition) * Reciprocal(m_localScale);
 }

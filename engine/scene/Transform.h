@@ -16,8 +16,9 @@ class Transform;
 class DeferredPlacement {
 public:
     /// Sets the local values of a transform that waited for this placement, which has let it go already; it may
-    /// place other transforms that wait for it too.
-    virtual void Place(const Transform& transform) = 0;
+    /// place other transforms that wait for it too. `isWorldRead` says that its world placement is read, which reads
+    /// those of its ancestors next.
+    virtual void Place(const Transform& transform, bool isWorldRead) = 0;
 
 protected:
     ~DeferredPlacement() = default;
@@ -80,7 +81,7 @@ public:
     /// descendant, and has `placement` set them first. Another placement that was waiting places first.
     void DeferPlacement(DeferredPlacement& placement);
     /// Forgets the placement if it is the one waiting, and leaves the local values as they are.
-    void CancelPlacement(const DeferredPlacement& placement) {
+    void CancelPlacement(const DeferredPlacement& placement) const {
         if (m_placement == &placement) m_placement = nullptr;
     }
 
@@ -122,9 +123,14 @@ private:
     void Invalidate();
     void Settle() const {
         if (m_placement) [[unlikely]]
-            SettleNow();
+            SettleNow(false);
     }
-    void SettleNow() const;
+    /// Before the world placement is worked out from the local values here and above.
+    void SettleForWorld() const {
+        if (m_placement) [[unlikely]]
+            SettleNow(true);
+    }
+    void SettleNow(bool isWorldRead) const;
     /// As this works out its matrix or rotation, so that its parent knows to make it stale again.
     void TellParentOfRefresh(const Transform& parent) const;
     void NotifyParentChanged() const;

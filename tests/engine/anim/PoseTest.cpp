@@ -93,6 +93,22 @@ TEST_F(PoseTest, ABoneReadNowAndThenIsWhereAFullEvaluationPutsIt) {
     }
 }
 
+TEST_F(PoseTest, ABonePlacedWithOneBelowItKeepsWhatItIsThenSetTo) {
+    const Quaternion turned = Euler({0, 30, 0});
+    for (int frame = 0; frame < 6; ++frame) {
+        Set(0.2f * static_cast<float>(frame), false, 0.6f);
+        Step();
+        ReadAll(*full);
+        full->Find("Hips/Spine")->SetLocalRotation(turned);
+        const std::vector<Placement> expected = ReadAll(*full);
+
+        // The spine is placed with the forearm below it, then set, then everything else is worked out at once.
+        lazy->Find("Hips/Spine/R_Arm/R_Forearm")->Position();
+        lazy->Find("Hips/Spine")->SetLocalRotation(turned);
+        EXPECT_EQ(ReadAll(*lazy), expected) << frame;
+    }
+}
+
 TEST_F(PoseTest, ABoneThatAClipPlayerLeavesKeepsThePlaceOfTheLastFrameThatMovedIt) {
     constexpr const char* Player = R"(
 <Instance of="Models/TestFigure">

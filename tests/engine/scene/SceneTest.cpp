@@ -44,6 +44,11 @@ struct Mover : Component {
     void OnTransformParentChanged() override { g_trace += GetName() + ".moved "; }
 };
 
+/// Hears only of being turned off.
+struct Leaver : Component {
+    void OnDisable() override { g_trace += GetName() + ".off "; }
+};
+
 struct Saboteur : Component {
     void Update() override {
         if (destroysItself) GetSceneObject()->DestroyImmediate();
@@ -312,6 +317,24 @@ TEST_F(SceneTest, UnloadingTakesAFrameAndSparesPersistentObjects) {
     EXPECT_TRUE(unload->IsDone());
     EXPECT_FALSE(local);
     EXPECT_TRUE(kept->IsActiveAndEnabled());
+}
+
+TEST_F(SceneTest, AComponentHearsEachTurnAndMoveThatItListensForBesideOnesThatListenForNone) {
+    const Handle<SceneObject> top = SceneObject::Create("top");
+    const Handle<SceneObject> a = Spawn<Leaver>("a", top->GetTransform())->GetSceneObject();
+    a->AddComponent<Mover>();
+    Spawn<Mover>("b", Spawn<Leaver>("quiet", a->GetTransform())->GetTransform());
+    const Handle<Transform> elsewhere = SceneObject::Create("elsewhere")->GetTransform();
+    TakeTrace();
+
+    std::string expected;
+    for (int round = 0; round < 3; ++round) {
+        a->SetActive(false);
+        a->SetActive(true);
+        a->GetTransform()->SetParent(round % 2 == 0 ? elsewhere : top->GetTransform());
+        expected += "a.off quiet.off a.moved b.moved ";
+    }
+    EXPECT_EQ(TakeTrace(), expected);
 }
 
 }  // namespace

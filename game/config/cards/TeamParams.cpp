@@ -1,9 +1,12 @@
 #include "game/config/cards/TeamParams.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Format.h"
+#include "engine/core/Global.h"
 
 namespace Brim {
 
@@ -11,8 +14,25 @@ KW_REGISTER_PARAMS(TeamParams);
 
 namespace {
 
+/// Which teams have an alternative kit, asked for each visiting player at each play, while the asset files stay the
+/// same.
+struct KnownKits {
+    std::uint64_t generation = 0;
+    std::map<BrimStructure::eTeam, bool> hasAltKit;
+};
+
+Engine::Global<KnownKits> g_knownKits;
+
 bool HasAltKit(BrimStructure::eTeam team) {
-    return Engine::Assets::FindFile(Engine::Format("Materials/Kits/{0}_alt", team), {".xml"}).has_value();
+    KnownKits& known = *g_knownKits;
+    if (known.generation != Engine::Assets::XmlGeneration()) {
+        known.generation = Engine::Assets::XmlGeneration();
+        known.hasAltKit.clear();
+    }
+    const auto [entry, isNew] = known.hasAltKit.try_emplace(team, false);
+    if (isNew)
+        entry->second = Engine::Assets::FindFile(Engine::Format("Materials/Kits/{0}_alt", team), {".xml"}).has_value();
+    return entry->second;
 }
 
 Engine::Color Opaque(const Engine::Color& color) { return {color.r, color.g, color.b, 1}; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
@@ -59,6 +60,11 @@ void Clear(std::vector<std::uint64_t>& bits, std::size_t i) {
 
 bool Any(std::span<const std::uint64_t> bits) {
     return std::ranges::any_of(bits, [](std::uint64_t word) { return word != 0; });
+}
+
+/// One of 64 bits for each transform, so that a bone can be told apart from most of a few others in one test.
+std::uint64_t BitOf(const Transform* transform) {
+    return std::uint64_t(1) << (reinterpret_cast<std::uintptr_t>(transform) * 0x9E3779B97F4A7C15u >> 58);
 }
 
 template <class F>
@@ -239,18 +245,24 @@ void Pose::Apply() {
 void Pose::Place(const Transform& transform, bool isWorldRead) {
     // The world placement of a bone is worked out from those of the bones above it, so those that wait are placed
     // with it.
-    std::array<const Transform*, kChain> chain{&transform};
+    std::array<const Transform*, kChain> chain;
+    chain[0] = &transform;
     std::size_t depth = 1;
-    for (const Transform* above = &transform; isWorldRead && above != m_root.Get() && depth < kChain;) {
+    std::uint64_t inChain = BitOf(&transform);
+    const Transform* const root = m_root.Get();
+    for (const Transform* above = &transform; isWorldRead && above != root && depth < kChain;) {
         above = above->Parent().Get();
         if (!above) break;
         chain[depth++] = above;
+        inChain |= BitOf(above);
     }
+    const auto chainEnd = chain.begin() + static_cast<std::ptrdiff_t>(depth);
     std::array<int, kPlacedAlone> channels;
     std::size_t count = 0;
     bool isMany = false;
     ForEachBit(m_waiting, [&](std::size_t i) {
-        if (std::find(chain.begin(), chain.begin() + depth, m_channels[i].address) == chain.begin() + depth) return;
+        const Transform* address = m_channels[i].address;
+        if ((BitOf(address) & inChain) == 0 || std::find(chain.begin(), chainEnd, address) == chainEnd) return;
         if (count == kPlacedAlone) {
             isMany = true;
         } else {

@@ -17,12 +17,21 @@ namespace {
 
 constexpr int PrewarmSteps = 30;
 
-Global<std::vector<Handle<ParticleSystem>>> g_enabled;
+/// The enabled systems, in the order in which they were enabled. One disabled leaves a gap, closed up before they next
+/// move: each play takes the players' effects off the field and puts them back.
+struct EnabledSystems {
+    std::vector<Handle<ParticleSystem>> systems;
+    std::size_t gaps = 0;
+};
+
+Global<EnabledSystems> g_enabled;
 
 void SimulateAll() {
     // Nothing that a system does as it moves on disables another, nor destroys it.
+    EnabledSystems& enabled = *g_enabled;
+    if (std::exchange(enabled.gaps, 0) > 0) std::erase(enabled.systems, nullptr);
     const float seconds = Time::DeltaTime();
-    for (const Handle<ParticleSystem>& system : *g_enabled) (*system).Simulate(seconds);
+    for (const Handle<ParticleSystem>& system : enabled.systems) (*system).Simulate(seconds);
 }
 
 const FrameSystem g_simulation(ePhase::Effects, &SimulateAll);
@@ -108,17 +117,20 @@ Bounds ParticleSystem::WorldBounds() {
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
-    g_enabled->emplace_back(this);
+    g_enabled->systems.emplace_back(this);
     if (playOnEnable) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
     // Those enabled last are mostly the first to go: the players' effects, which each play takes off and puts back.
-    std::vector<Handle<ParticleSystem>>& enabled = *g_enabled;
-    const auto found = std::find_if(enabled.rbegin(), enabled.rend(),
+    EnabledSystems& enabled = *g_enabled;
+    const auto found = std::find_if(enabled.systems.rbegin(), enabled.systems.rend(),
                                     [this](const Handle<ParticleSystem>& system) { return system == this; });
-    if (found != enabled.rend()) enabled.erase(std::next(found).base());
+    if (found != enabled.systems.rend()) {
+        *found = nullptr;
+        ++enabled.gaps;
+    }
     Stop(false);
     Clear(false);
 }

@@ -231,8 +231,16 @@ Quaternion SlerpUnclamped(const Quaternion& from, const Quaternion& to, float t)
 }
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxAngle) {
-    const float angle = Angle(from, to);
-    return angle == 0 ? to : Slerp(from, to, maxAngle / angle);
+    const float dot = glm::dot(from, to);
+    const float closeness = std::abs(dot);
+    if (closeness > 0.999999f) return to;
+    // Slerp's turn by the same arithmetic, from the half angle between the two that is known already; they are too far
+    // apart here for Slerp's straight mix, so it goes by the sines.
+    const float halfAngle = std::acos(closeness);
+    const float t = Clamp01(maxAngle / (2 * halfAngle * RadToDeg));
+    const Quaternion toward = dot < 0 ? -to : to;
+    return glm::normalize((std::sin((1 - t) * halfAngle) * from + std::sin(t * halfAngle) * toward) /
+                          std::sin(halfAngle));
 }
 
 float Angle(const Quaternion& from, const Quaternion& to) {

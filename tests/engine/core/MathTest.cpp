@@ -56,6 +56,20 @@ TEST(Math, ReadsTheHeadingAloneAsEulerAnglesDo) {
     }
 }
 
+TEST(Math, TurnsTowardsARotationAsSlerpWouldByTheMostItMay) {
+    const Quaternion from = Euler({10, 20, 0});
+    for (const Vector3& angles : {Vector3(10, 20.00001f, 0), {10, 50, 0}, {-80, 200, 30}, {0, 340, 0}, {170, 10, 0}}) {
+        for (const Quaternion& to : {Euler(angles), -Euler(angles)}) {
+            for (const float most : {0.5f, 5.0f, 90.0f, 400.0f}) {
+                const float angle = Angle(from, to);
+                EXPECT_EQ(RotateTowards(from, to, most), angle == 0 ? to : Slerp(from, to, most / angle))
+                    << angles.y << " " << most;
+            }
+        }
+    }
+    EXPECT_EQ(RotateTowards(from, -from, 1), -from);
+}
+
 TEST(Math, LooksAlongAnyDirection) {
     for (const Vector3& direction : {Vector3(1, 2, -3), Axis::Up, -Axis::Up, -Axis::Forward}) {
         EXPECT_TRUE(Near(LookRotation(direction) * Axis::Forward, Normalized(direction)));

@@ -262,7 +262,9 @@ void Pose::Place(const Transform& transform, bool isWorldRead) {
     bool isMany = false;
     ForEachBit(m_waiting, [&](std::size_t i) {
         const Transform* address = m_channels[i].address;
-        if ((BitOf(address) & inChain) == 0 || std::find(chain.begin(), chainEnd, address) == chainEnd) return;
+        if (depth == 1 ? address != &transform
+                       : (BitOf(address) & inChain) == 0 || std::find(chain.begin(), chainEnd, address) == chainEnd)
+            return;
         if (count == kPlacedAlone) {
             isMany = true;
         } else {
@@ -278,8 +280,40 @@ void Pose::Place(const Transform& transform, bool isWorldRead) {
     for (std::size_t k = 0; k < count; ++k) Write(m_channels[channels[k]], values[k]);
 }
 
+Vector4 Pose::PlaceAlone(int channel) {
+    const bool isRotation = m_channels[channel].part == eChannel::Rotation;
+    Vector4 value = m_channels[channel].rest;
+    std::size_t first = 0;
+    for (const LaidLayer& layer : m_applied.layers) {
+        const std::size_t begin = std::exchange(first, layer.end);
+        if (layer.mask >= 0 && !Has(Inside(layer.mask), channel)) continue;
+        Vector4 sum(0);
+        float layerWeight = 0;
+        for (std::size_t i = begin; i < layer.end; ++i) {
+            const Laid& sample = m_applied.samples[i];
+            const std::vector<int>& trackOf = ChannelsOf(*sample.clip).trackOfChannel;
+            const int track = channel < std::ssize(trackOf) ? trackOf[channel] : Unbound;
+            if (track == Unbound) continue;
+            const Vector4 sampled =
+                AnimationClip::Sample(sample.clip->poseTracks[track], sample.clip->Wrap(sample.time));
+            sum += sample.weight * (isRotation ? Nearer(sampled, sum) : sampled);
+            layerWeight += sample.weight;
+        }
+        if (layerWeight <= 0) continue;
+        const Vector4 blended = sum / layerWeight;
+        value =
+            glm::mix(value, isRotation ? Nearer(blended, value) : blended, std::min(layerWeight, 1.0f) * layer.weight);
+    }
+    return value;
+}
+
 void Pose::PlaceAlone(std::span<const int> channels, std::span<Vector4> values) {
     const std::size_t count = channels.size();
+    // Most often the one bone that the play turns by.
+    if (count == 1) {
+        values[0] = PlaceAlone(channels[0]);
+        return;
+    }
     for (std::size_t k = 0; k < count; ++k) values[k] = m_channels[channels[k]].rest;
     std::array<Vector4, kPlacedAlone> sums;
     std::array<float, kPlacedAlone> weights;

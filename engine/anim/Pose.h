@@ -106,6 +106,7 @@ private:
     void AccumulateBones(const Laid& sample);
     /// Works out a few channels that wait from their own tracks, into `values`.
     void PlaceAlone(std::span<const int> channels, std::span<Vector4> values);
+    Vector4 PlaceAlone(int channel);
     /// Lets the bones that wait go without placing them.
     void Forget();
     static void Write(const Channel& channel, const Vector4& value);

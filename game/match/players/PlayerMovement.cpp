@@ -91,13 +91,14 @@ void Player::RunInDirection(Vector3 dir, Vector3 lookDir, float maxDistSq) {
     const float dt = Time::DeltaTime();
     const RunSettings& run = Config().m_runSettings;
     const bool boosted = SpendBoost();
+    const PlayerStats& stats = *Stats;
     float speed = TargetSpeed() + (boosted ? run.m_boostMaxSpeedGain : 0);
     if (speed * dt * speed * dt > maxDistSq) speed = std::sqrt(maxDistSq) / dt;
     float acceleration =
-        Stats->Acceleration() * run.m_speedToAcceleration.Evaluate(Length(Velocity)) * m_planAccelerationMultiplier;
-    if (HasBall && Stamina == 0) acceleration *= Stats->ExhaustedAccelerationScale;
+        stats.Acceleration() * run.m_speedToAcceleration.Evaluate(Length(Velocity)) * m_planAccelerationMultiplier;
+    if (HasBall && Stamina == 0) acceleration *= stats.ExhaustedAccelerationScale;
 
-    const Vector3 velocity = NextVelocity(dir, speed, acceleration, boosted ? (*Stats)[eStat::BoostAcceleration] : 0);
+    const Vector3 velocity = NextVelocity(dir, speed, acceleration, boosted ? stats[eStat::BoostAcceleration] : 0);
     CheckStrafeTransition();
     Velocity = velocity;
     const Vector3 step = velocity * dt;
@@ -145,7 +146,8 @@ Vector3 Player::NextVelocity(Vector3 dir, float targetSpeed, float acceleration,
     if (targetSpeed == 0) return MoveTowards(Velocity, Vector3(0), acceleration * dt);
     if (Plan == ePlan::KickBall) return dir * targetSpeed;
 
-    const float kept = Length(Velocity) * Lerp(Stats->TurnSpeedPreservation(), 1, glm::dot(dir, Normalized(Velocity)));
+    const float kept =
+        Length(Velocity) * Lerp((*Stats).TurnSpeedPreservation(), 1, glm::dot(dir, Normalized(Velocity)));
     if (kept >= targetSpeed) return dir * targetSpeed;
     // The last of his speed comes slowly.
     const float shortfall = 1 - kept / targetSpeed;
@@ -181,7 +183,7 @@ void Player::RotateTowards(const Quaternion& rotation) {
         transform.SetRotation(LookRotation(m_playDirection));
     } else {
         transform.SetRotation(
-            Engine::RotateTowards(transform.Rotation(), rotation, Stats->TurnSpeed * Time::DeltaTime()));
+            Engine::RotateTowards(transform.Rotation(), rotation, (*Stats).TurnSpeed * Time::DeltaTime()));
     }
 }
 

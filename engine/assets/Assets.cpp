@@ -47,11 +47,13 @@ struct ParsedFiles {
     std::vector<fs::path> folders;
     std::map<std::string, std::shared_ptr<const XmlNode>, std::less<>> byPath;
     std::map<Store::Key, Ref<Object>> assets;
+    std::map<std::string, std::vector<std::string>, std::less<>> lists;  ///< The paths in each folder listed.
     std::uint64_t generation = 0;
 
     void Clear() {
         byPath.clear();
         assets.clear();
+        lists.clear();
         ++generation;
     }
 };
@@ -224,7 +226,9 @@ bool Assets::Exists(std::string_view path) {
            });
 }
 
+// Each folder is listed once, as each file is parsed once, for as long as the folders stay the same.
 std::vector<std::string> Assets::List(std::string_view folder) {
+    if (const auto listed = Parsed().lists.find(folder); listed != Parsed().lists.end()) return listed->second;
     std::set<std::string> paths;
     for (const fs::path& root : g_store->folders) {
         const auto start = folder.empty() ? root : ResolveInside(root, folder);
@@ -233,7 +237,7 @@ std::vector<std::string> Assets::List(std::string_view folder) {
             if (entry.is_regular_file()) paths.insert(entry.path().lexically_relative(root).replace_extension());
         }
     }
-    return {paths.begin(), paths.end()};
+    return Parsed().lists.emplace(folder, std::vector<std::string>(paths.begin(), paths.end())).first->second;
 }
 
 void Assets::AddFolder(const fs::path& folder) { g_store->folders.insert(g_store->folders.begin(), folder); }

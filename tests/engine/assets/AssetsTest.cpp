@@ -298,6 +298,11 @@ TEST_F(AssetsTest, FindsListsAndCachesAssetsByPath) {
     WriteAsset("Notes/v1.2.json", "{}");
     WriteAsset("Notes/Old/a.txt", "text");
     EXPECT_THAT(Assets::List("Notes"), ElementsAre("Notes/Old/a", "Notes/v1.2"));
+    // A folder is listed once, as a file is parsed once, until the store lets go of what it read.
+    WriteAsset("Notes/New.txt", "new");
+    EXPECT_THAT(Assets::List("Notes"), ElementsAre("Notes/Old/a", "Notes/v1.2"));
+    Assets::UnloadUnused();
+    EXPECT_THAT(Assets::List("Notes"), ElementsAre("Notes/New", "Notes/Old/a", "Notes/v1.2"));
     EXPECT_EQ(Assets::LoadText("Notes/v1.2"), "{}");
     EXPECT_FALSE(Assets::LoadText("Notes/Old/../v1.2"));
     EXPECT_FALSE(Assets::Load<TextAsset>("Notes/None"));

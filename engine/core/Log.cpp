@@ -77,15 +77,38 @@ void Log::DeliverFromOtherThreads() {
     for (const LogMessage& message : messages) Deliver(message);
 }
 
+namespace {
+
+/// An action under way on this thread and the object that it is about, which is struck out if its memory goes
+/// meanwhile. Kept on the stack and linked from the innermost, rather than watched through a handle, since actions
+/// run by the million and seldom throw, and a handle's watch is an atomic count.
+struct GuardedAction {
+    const Object* context;
+    GuardedAction* outer;
+};
+
+thread_local GuardedAction* t_innermost = nullptr;
+
+}  // namespace
+
 bool Guarded(const Object* context, FunctionRef<void()> action) {
     // The action may destroy the object that it is about.
-    const Handle<const Object> watched = context;
+    GuardedAction guarded{context, t_innermost};
+    t_innermost = &guarded;
     try {
         action();
+        t_innermost = guarded.outer;
         return true;
     } catch (...) {
-        Log::CurrentException(watched.Get());
+        t_innermost = guarded.outer;
+        Log::CurrentException(guarded.context && !guarded.context->IsDestroyed() ? guarded.context : nullptr);
         return false;
+    }
+}
+
+void Detail::ForgetGuarded(const Object* object) {
+    for (GuardedAction* guarded = t_innermost; guarded; guarded = guarded->outer) {
+        if (guarded->context == object) guarded->context = nullptr;
     }
 }
 

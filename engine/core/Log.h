@@ -37,4 +37,9 @@ void DeliverFromOtherThreads();
 /// Runs an action and logs whatever it throws. Returns whether it ran to its end.
 bool Guarded(const Object* context, FunctionRef<void()> action);
 
+namespace Detail {
+/// Called as an object's memory goes, so that an action under way on this thread no longer names it.
+void ForgetGuarded(const Object* object);
+}  // namespace Detail
+
 }  // namespace Engine

@@ -115,6 +115,7 @@ void LifeToken::FreeIfUnused() {
 Object::Object() : m_token(new(Tokens().Take()) LifeToken{.object = this, .id = ++g_lastInstanceId}) {}
 
 Object::~Object() {
+    Detail::ForgetGuarded(this);
     m_token->alive = false;
     m_token->object = nullptr;
     m_token->Unwatch();

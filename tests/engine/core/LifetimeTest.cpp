@@ -1,8 +1,12 @@
 #include <atomic>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Enum.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "tests/support/engine/EngineTest.h"
 
 namespace Tests {
@@ -92,6 +96,41 @@ TEST_F(Lifetime, AListenerMayDestroyTheEvent) {
     event->Add(&listener, &Listener::Greet);
     event->Raise(1);
     EXPECT_EQ(listener.calls, 0);
+}
+
+TEST_F(Lifetime, AGuardedThrowNamesItsObjectOnlyWhileTheObjectIsStillThere) {
+    std::vector<std::string> contexts;
+    Object hearer;
+    Log::OnMessage().Add(&hearer, [&](const LogMessage& message) { contexts.push_back(message.context); });
+    const auto fail = [] { throw std::runtime_error("guarded failed"); };
+    const std::string name = Listener().DebugName();
+
+    Listener alive;
+    EXPECT_FALSE(Guarded(&alive, fail));
+    const Ref<Listener> destroyed = Make<Listener>();
+    EXPECT_FALSE(Guarded(destroyed.Get(), [&] {
+        destroyed->Destroy();
+        fail();
+    }));
+    auto freed = std::make_unique<Listener>();
+    EXPECT_FALSE(Guarded(freed.get(), [&] {
+        freed.reset();
+        fail();
+    }));
+    // An inner action frees the outer one's object, and a later object may take the same memory.
+    auto outer = std::make_unique<Listener>();
+    EXPECT_FALSE(Guarded(outer.get(), [&] {
+        EXPECT_TRUE(Guarded(nullptr, [&] { outer.reset(); }));
+        fail();
+    }));
+    // Once an action is over, a throw names the object of the action around it again.
+    EXPECT_FALSE(Guarded(&alive, [&] {
+        EXPECT_FALSE(Guarded(nullptr, fail));
+        fail();
+    }));
+
+    EXPECT_EQ(TakeErrors("guarded failed"), 6);
+    EXPECT_EQ(contexts, (std::vector<std::string>{name, "", "", "", "", name}));
 }
 
 TEST_F(Lifetime, ObjectsMadeAndDroppedOnManyThreadsAtOnceEachKeepALifeOfTheirOwn) {

@@ -91,9 +91,7 @@ TokenPool& Tokens() {
 
 }  // namespace
 
-void LifeToken::Unwatch() {
-    if (__atomic_sub_fetch(&watchers, 1, __ATOMIC_ACQ_REL) == 0) Tokens().Give(this);
-}
+void LifeToken::OnLastWatcherGone() { Tokens().Give(this); }
 
 void LifeToken::Unkeep() {
     --keepers;

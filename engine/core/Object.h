@@ -19,7 +19,10 @@ struct LifeToken {
     bool shared = false;  ///< Made by Make, rather than living on the stack or inside another object.
 
     void Watch() { __atomic_add_fetch(&watchers, 1, __ATOMIC_RELAXED); }
-    void Unwatch();
+    /// Inline, since handles come and go by the million; giving the token back is the rare case.
+    void Unwatch() {
+        if (__atomic_sub_fetch(&watchers, 1, __ATOMIC_ACQ_REL) == 0) OnLastWatcherGone();
+    }
     void Disown() {
         if (--owners == 0) OnLastOwnerGone();
     }
@@ -27,6 +30,7 @@ struct LifeToken {
 
 private:
     void OnLastOwnerGone();
+    [[gnu::noinline]] void OnLastWatcherGone();
     void FreeIfUnused();
 };
 

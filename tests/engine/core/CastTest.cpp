@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace Engine {
 namespace {
 
@@ -39,6 +43,34 @@ TEST(CachedCast, FindsTheInterfaceWhereEachTypeHoldsIt) {
     }
     EXPECT_EQ(CachedCast<Clickable>(static_cast<Base*>(&panel))->clicks, 2);
     EXPECT_EQ(CachedCast<Clickable>(static_cast<Base*>(nullptr)), nullptr);
+}
+
+// More types than a call keeps at hand, each a Clickable at a place of its own or none, so that what one type
+// remembered is taken over by another now and then.
+template <int N>
+struct Numbered : Base {
+    char padding[N + 1] = {};
+};
+template <int N>
+struct NumberedClickable : Numbered<N>, Clickable {};
+
+template <int... N>
+std::vector<std::unique_ptr<Base>> MakeNumbered(std::integer_sequence<int, N...>) {
+    std::vector<std::unique_ptr<Base>> made;
+    (made.push_back(std::make_unique<Numbered<N>>()), ...);
+    (made.push_back(std::make_unique<NumberedClickable<N>>()), ...);
+    return made;
+}
+
+TEST(CachedCast, KeepsEachTypesAnswerAmongManyTypes) {
+    const std::vector<std::unique_ptr<Base>> objects = MakeNumbered(std::make_integer_sequence<int, 40>());
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < objects.size(); i += round + 1) {
+            Base* object = objects[i].get();
+            ASSERT_EQ(CachedCast<Clickable>(object), dynamic_cast<Clickable*>(object)) << i;
+            ASSERT_EQ(CachedCast<const Base>(object), object) << i;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/Type.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <typeindex>
@@ -68,8 +69,21 @@ const TypeInfo* TypeInfo::Find(std::string_view name) {
 }
 
 const TypeInfo* TypeInfo::Of(const Object& object) {
-    const auto entry = TheRegistry().byType.find(typeid(object));
-    return entry != TheRegistry().byType.end() ? &entry->second() : nullptr;
+    // The registry never changes, so an answer holds for good. The types met lately are kept at hand, each in a slot
+    // picked by its address, since finding a type in the registry hashes and compares its mangled name.
+    struct Recent {
+        const std::type_info* type;
+        const TypeInfo* info;
+    };
+    constexpr int kSlotBits = 4;
+    thread_local Recent recent[1 << kSlotBits];
+    const std::type_info& type = typeid(object);
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];
+    if (slot.type != &type) {
+        const auto entry = TheRegistry().byType.find(type);
+        slot = {&type, entry != TheRegistry().byType.end() ? &entry->second() : nullptr};
+    }
+    return slot.info;
 }
 
 std::vector<const TypeInfo*> TypeInfo::All() {

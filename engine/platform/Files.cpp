@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -87,13 +86,22 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) return std::nullopt;
 
-    std::string contents;
-    std::array<char, std::size_t{64} * 1024> block;
+    // Read straight into the text, made at the size that the file gives, rather than block by block into a text that
+    // grows and is copied as it does: the assets read at each start are many, and some large. A byte more, so that
+    // the read that finds the end needs no more room; a file without a size, or one that grew, doubles the room.
+    struct stat status{};
+    const bool sized = fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode);
+    std::string contents(sized ? static_cast<std::size_t>(status.st_size) + 1 : std::size_t{64} * 1024, '\0');
+    std::size_t length = 0;
     while (true) {
-        const ssize_t count = read(file.Get(), block.data(), block.size());
-        if (count == 0) return contents;
+        if (length == contents.size()) contents.resize(contents.size() * 2);
+        const ssize_t count = read(file.Get(), contents.data() + length, contents.size() - length);
+        if (count == 0) {
+            contents.resize(length);
+            return contents;
+        }
         if (count > 0) {
-            contents.append(block.data(), static_cast<std::size_t>(count));
+            length += static_cast<std::size_t>(count);
         } else if (errno != EINTR) {
             return std::nullopt;
         }

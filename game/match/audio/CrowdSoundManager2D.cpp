@@ -33,6 +33,8 @@ void CrowdSoundManager2D::Awake() {
         else
             m_sounds.push_back(sound);
     }
+    for (int index = 0; index < kSwellSources; ++index)
+        m_swells[index] = FindSound(EnumName(static_cast<eCrowdSoundIds>(index)));
     m_sources = GetComponents<AudioSource>();
     KW::Assert::TestFormat(m_sources.size() == kBedSources + kSwellSources,
                            "Number of crowd audio sources should equal {0}. Current amount: {1}",
@@ -84,7 +86,7 @@ CrowdSoundManager2D::Source CrowdSoundManager2D::LoopSwell(eCrowdSoundIds soundI
 void CrowdSoundManager2D::SetVolumeOfAudioSource(eCrowdSoundIds id, float volume) {
     const Source source = Swell(static_cast<int>(id));
     if (!source || (volume == 0 && !source->IsPlaying())) return;
-    Sound* sound = FindSound(EnumName(id));
+    Sound* sound = m_swells.at(static_cast<int>(id));
     if (!sound) return KW::Debug::LogErrorCat("Sound not found ", id);
     if (sound->m_clips.empty()) return;
 

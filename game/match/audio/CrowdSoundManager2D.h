@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Enum.h"
@@ -39,6 +40,8 @@ private:
     Engine::Ref<KW::Audio::SoundGroup> m_group;
 
     std::vector<KW::Audio::Sound> m_sounds;
+    /// The sound of each mood, found once its sounds are listed, since the manager sets their levels in every frame.
+    std::array<KW::Audio::Sound*, static_cast<int>(eCrowdSoundIds::NUM)> m_swells{};
     std::vector<Source> m_sources;
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -76,7 +77,17 @@ HeapUsage MeasureHeap() {
             .reservedBytes = static_cast<std::int64_t>(heap.arena + heap.hblkhd)};
 }
 
-void ReturnFreeHeap() { malloc_trim(0); }
+namespace {
+
+std::atomic<bool> g_keepingFreeHeap = false;
+
+}  // namespace
+
+void ReturnFreeHeap() {
+    if (!g_keepingFreeHeap) malloc_trim(0);
+}
+
+void KeepFreeHeap(bool keep) { g_keepingFreeHeap = keep; }
 
 void KeepLargeBlocksOutOfHeap() {
     // A fixed threshold also stops the allocator from raising it each time such a block is freed.

@@ -50,8 +50,11 @@ struct HeapUsage {
 
 HeapUsage MeasureHeap();
 /// Gives the system back the pages that the heap keeps without using, so that what was freed stops counting as
-/// resident. Costs a walk through the heap: for moments such as a change of scene.
+/// resident. Costs a walk through the heap: for moments such as a change of scene. Does nothing while the free heap
+/// is kept.
 void ReturnFreeHeap();
+/// Whether ReturnFreeHeap keeps the pages from here on: for a program whose resident size matters less than its speed.
+void KeepFreeHeap(bool keep);
 /// From here on, large blocks (pictures, sounds, buffers) come straight from the system and go straight back when
 /// freed, rather than leaving holes in the heap that keep its pages resident. For a program that loads and drops many.
 void KeepLargeBlocksOutOfHeap();

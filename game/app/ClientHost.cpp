@@ -42,6 +42,10 @@ bool PretendToOpen(const std::string& url) {
 ClientHost::ClientHost(LaunchOptions options) : m_options(std::move(options)) {
     // Matches and screens come and go with many large pictures and buffers.
     KeepLargeBlocksOutOfHeap();
+    // Without a window nothing holds the driver's memory, and the heap left free at a change of scene is a few MB
+    // that the next scene takes again at once: giving its pages back would cost a fault for each as it does, and
+    // the batches that play match after match without drawing are there for their speed.
+    KeepFreeHeap(m_options.headless);
     if (!m_options.headless)
         m_window.emplace(
             WindowOptions{BuildInfo::Get().productName, m_options.width, m_options.height, m_options.forTesting});

@@ -40,11 +40,11 @@ bool PretendToOpen(const std::string& url) {
 }  // namespace
 
 ClientHost::ClientHost(LaunchOptions options) : m_options(std::move(options)) {
-    // Matches and screens come and go with many large pictures and buffers.
-    KeepLargeBlocksOutOfHeap();
-    // Without a window nothing holds the driver's memory, and the heap left free at a change of scene is a few MB
-    // that the next scene takes again at once: giving its pages back would cost a fault for each as it does, and
-    // the batches that play match after match without drawing are there for their speed.
+    // Matches and screens come and go with many large pictures and buffers. Without a window nothing holds the
+    // driver's memory, and what the heap frees is taken again at once by the next scene, which would fault in each
+    // page anew if the pages went back: the batches that play match after match without drawing are there for their
+    // speed, so they keep them, and let the allocator keep large blocks in the heap once such blocks come and go.
+    if (!m_options.headless) KeepLargeBlocksOutOfHeap();
     KeepFreeHeap(m_options.headless);
     if (!m_options.headless)
         m_window.emplace(

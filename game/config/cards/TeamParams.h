@@ -55,6 +55,8 @@ public:
     static float CalculateColorDifference(const Engine::Color& a, const Engine::Color& b);
 
     void Serialise(KW::DictSerialiser& serialiser) override;
+    /// Its kits hold numbers, colours and records of them, read out of the data.
+    bool ReadsSharedData() const override { return true; }
 
     /// Null when there is none.
     const Team* GetTeam(BrimStructure::eTeam team) const;

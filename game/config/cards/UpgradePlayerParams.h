@@ -106,6 +106,8 @@ public:
     static eResourceType RoleToTrainingResource(eRole role);
 
     void Serialise(KW::DictSerialiser& serialiser) override;
+    /// Its tables hold numbers, enums and records of them, read out of the data.
+    bool ReadsSharedData() const override { return true; }
 
     /// What an empty lineup position counts as.
     int ShadowPlayerPower() const { return m_shadowPlayerPower; }

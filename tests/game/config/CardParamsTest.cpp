@@ -12,6 +12,7 @@
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/config/cards/CardEditionParams.h"
 #include "game/config/cards/TeamParams.h"
+#include "game/config/cards/UpgradePlayerParams.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Brim {
@@ -151,6 +152,37 @@ TEST_F(CardData, ACardsRowSharesNoCellWithTheEnvelopeThatOtherEntriesRead) {
         tags.Add(2);
         tags.At(1).AsDictionary().Set("n", 2);
     }
+}
+
+/// Adds an item to every list and a key to every dictionary of the tree.
+void Touch(const Value& tree) {
+    if (tree.IsList()) {
+        for (const Value& item : tree.AsList()) Touch(item);
+        tree.AsList().Add(0);
+    } else if (tree.IsDictionary()) {
+        for (const auto& [key, value] : tree.AsDictionary()) Touch(value);
+        tree.AsDictionary().Set("touched", 0);
+    }
+}
+
+/// What an entry that reads the data that every reader shares reads back as it was, and what it keeps shares nothing.
+template <class T>
+void ExpectToLeaveWhatItReads() {
+    SCOPED_TRACE(TypeName(typeid(T)));
+    const std::string json = Json::Write(Value(T::Instance()->WriteGameData()));
+    const Dictionary data = KW::DictReader(json).GetHashtable();
+    const auto entry = SceneObject::Create("Entry")->AddComponent<T>();
+    ASSERT_TRUE(entry->ReadsSharedData());
+    entry->ReadGameData(data);
+    const Dictionary kept = entry->WriteGameData();
+    EXPECT_EQ(Json::Write(Value(kept)), json);
+    Touch(kept);
+    EXPECT_EQ(Json::Write(Value(data)), json);
+}
+
+TEST_F(CardData, EntriesThatShareTheirDataChangeNoneOfItAndKeepNoneOfIt) {
+    ExpectToLeaveWhatItReads<UpgradePlayerParams>();
+    ExpectToLeaveWhatItReads<TeamParams>();
 }
 
 TEST_F(CardData, LayoutsInheritInOrderAndSurviveACycle) {

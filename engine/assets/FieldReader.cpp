@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -39,16 +40,35 @@ std::vector<XmlAttribute> Pieces(const XmlAttribute& text, std::string_view sepa
     return pieces;
 }
 
-std::vector<XmlAttribute> Words(const XmlAttribute& text) { return Pieces(text, " \t\n"); }
+constexpr std::string_view kWordBreaks = " \t\n";
+
+std::vector<XmlAttribute> Words(const XmlAttribute& text) { return Pieces(text, kWordBreaks); }
 
 float ParseNumber(const XmlAttribute& text) { return Expect(ParseFloat(text.value), text, "a number"); }
 
+/// A number among the words of `text`, which names it as Words would if it is not one.
+float ParseNumber(const XmlAttribute& text, std::string_view word) {
+    if (const auto number = ParseFloat(word)) return *number;
+    return ParseNumber({text.name, std::string(Trimmed(word)), text.location});
+}
+
+/// The words are read where they stand, since the scenes hold tens of thousands of vectors, and pieces of their own
+/// were most of what reading one cost.
 Vector4 ParseVector(const XmlAttribute& text, int size) {
-    const std::vector<XmlAttribute> words = Words(text);
-    if (words.size() == 1) return Vector4(ParseNumber(words.front()));
-    if (std::ssize(words) != size) text.Fail(fmt::format("{}: '{}' is not {} numbers", text.name, text.value, size));
+    std::array<std::string_view, 4> words;
+    int count = 0;
+    for (std::string_view rest = Trimmed(text.value);;) {
+        rest.remove_prefix(std::min(rest.find_first_not_of(kWordBreaks), rest.size()));
+        if (rest.empty()) break;
+        const std::string_view word = rest.substr(0, rest.find_first_of(kWordBreaks));
+        if (count < std::ssize(words)) words[count] = word;
+        ++count;
+        rest.remove_prefix(word.size());
+    }
+    if (count == 1) return Vector4(ParseNumber(text, words.front()));
+    if (count != size) text.Fail(fmt::format("{}: '{}' is not {} numbers", text.name, text.value, size));
     Vector4 vector(0);
-    for (int i = 0; i < size; ++i) vector[i] = ParseNumber(words[i]);
+    for (int i = 0; i < size; ++i) vector[i] = ParseNumber(text, words[i]);
     return vector;
 }
 

@@ -21,7 +21,7 @@ std::string_view WithoutTrailing(std::string_view text, std::string_view charact
     return text.substr(0, text.find_last_not_of(characters) + 1);
 }
 
-std::string_view Trimmed(std::string_view text, std::string_view characters = kBlanks) {
+std::string_view TrimmedOf(std::string_view text, std::string_view characters) {
     return WithoutTrailing(WithoutLeading(text, characters), characters);
 }
 
@@ -57,9 +57,13 @@ std::string ShortestText(Real number, Real exponentFrom) {
 
 }  // namespace
 
+std::string_view Trimmed(std::string_view text) { return TrimmedOf(text, kBlanks); }
+
 std::string Trim(std::string_view text) { return std::string(Trimmed(text)); }
 
-std::string Trim(std::string_view text, std::string_view characters) { return std::string(Trimmed(text, characters)); }
+std::string Trim(std::string_view text, std::string_view characters) {
+    return std::string(TrimmedOf(text, characters));
+}
 
 std::string TrimStart(std::string_view text, std::string_view characters) {
     return std::string(WithoutLeading(text, characters));

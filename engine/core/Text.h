@@ -13,6 +13,8 @@ namespace Engine {
 /// Without blanks, tabs and line ends at either end.
 std::string Trim(std::string_view text);
 std::string Trim(std::string_view text, std::string_view characters);
+/// Trim's text as a view of the same characters, for text that is only read.
+std::string_view Trimmed(std::string_view text);
 std::string TrimStart(std::string_view text, std::string_view characters);
 std::string TrimEnd(std::string_view text, std::string_view characters);
 /// True for empty text too.

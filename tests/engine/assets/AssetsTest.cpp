@@ -170,6 +170,15 @@ TEST_F(AssetsTest, SetsEveryKindOfField) {
     EXPECT_EQ(child.Layer(), 5);
 }
 
+TEST_F(AssetsTest, AVectorsNumbersArePartedByAnyBlanks) {
+    for (const auto& [probe, offset] : {std::pair{R"(<Probe offset=" 1  2 3 "/>)", Vector3(1, 2, 3)},
+                                        {"<Probe><offset>\n  1\n\t2  \n 3\n</offset></Probe>", Vector3(1, 2, 3)},
+                                        {R"(<Probe offset=" -0.5 "/>)", Vector3(-0.5f)}}) {
+        const auto object = InstantiateXml(fmt::format("<Object>{}</Object>", probe));
+        EXPECT_EQ(object->GetComponent<Probe>()->offset, offset) << probe;
+    }
+}
+
 TEST_F(AssetsTest, TemplatesTakeParametersAndContentAndBuildOnEachOther) {
     const auto alert = InstantiateXml(R"(<Alert note="Careful">
         <ProbeTag name="Message"/>
@@ -263,6 +272,7 @@ TEST_F(AssetsTest, FaultsNameTheFileAndLineAndLeaveNothingBehind) {
         {R"(<Probe count="99999999999"/>)", ""},
         {R"(<Probe side="Up"/>)", "eSide"},
         {R"(<Probe offset="1 2"/>)", "not 3 numbers"},
+        {R"(<Probe offset="1 x 3"/>)", "offset: 'x' is not a number"},
         {R"(<Probe color="og"/>)", "not a colour"},
         {R"(<Probe fruits="fig, egg"/>)", "unknown fruit 'egg'"},
         {R"(<Probe recipes="Food/None"/>)", "'Food/None'"},

@@ -111,9 +111,10 @@ void Animator::Advance() { Evaluate(speed * (unscaledTime ? Time::UnscaledDeltaT
 void Animator::Evaluate(float seconds) {
     for (int layer = 0; layer < std::ssize(m_layers); ++layer) {
         if (!m_layers[layer].isEntered) Enter(layer, 0, 0, 0);
-        TakeTransition(layer);
-        if (const LayerState& running = m_layers[layer]; running.updates[running.playing.back().state])
-            UpdateState(layer);
+        const LayerState& running = m_layers[layer];
+        const int state = running.playing.back().state;
+        if (IsTransitionDue(running, (*m_controller).layers[layer].states[state])) TakeTransition(layer);
+        if (m_layers[layer].updates[m_layers[layer].playing.back().state]) UpdateState(layer);
     }
 
     Pose& pose = m_pose ? *m_pose : m_pose.emplace(GetTransform(), Pose::eRelease::Restore);
@@ -126,20 +127,29 @@ void Animator::Evaluate(float seconds) {
     for (const EventSpan& span : events) span.clip->SendEventsBetween(span.from, span.to, *GetSceneObject());
 }
 
+bool Animator::IsTransitionDue(const LayerState& running, const AnimatorController::State& state) {
+    // Nothing that the transitions test differs from when none held.
+    if (ReachedExitTimes(state, running.playing.back().time) != running.reachedExitTimes) return true;
+    const std::uint64_t* const read = state.conditionParameters.data();
+    const std::uint64_t* const set = running.setSince.data();
+    for (std::size_t word = 0; word < state.conditionParameters.size(); ++word) {
+        if ((read[word] & set[word]) != 0) return true;
+    }
+    return false;
+}
+
+int Animator::ReachedExitTimes(const AnimatorController::State& state, float time) {
+    // The exit times lie lowest first, so how many the time has reached tells which.
+    int reached = 0;
+    for (const float exitTime : state.exitTimes) reached += !(time < exitTime);
+    return reached;
+}
+
 void Animator::TakeTransition(int layer) {
     LayerState& running = m_layers.at(layer);
     const Playing& current = running.playing.back();
     const AnimatorController::State& state = (*m_controller).layers[layer].states[current.state];
-    // The exit times lie lowest first, so how many the time has reached tells which.
-    const auto reached = static_cast<int>(
-        std::ranges::count_if(state.exitTimes, [&](float exitTime) { return !(current.time < exitTime); }));
-    const std::span<const std::uint64_t> read = state.conditionParameters;
-    const bool isReadSet = std::ranges::any_of(std::views::iota(std::size_t(0), read.size()), [&](std::size_t word) {
-        return (read[word] & running.setSince[word]) != 0;
-    });
-    // Nothing that the transitions test differs from when none held.
-    if (reached == running.reachedExitTimes && !isReadSet) return;
-    running.reachedExitTimes = reached;
+    running.reachedExitTimes = ReachedExitTimes(state, current.time);
     std::ranges::fill(running.setSince, 0);
 
     const auto holds = [this](const AnimatorController::Condition& condition) { return condition.Holds(m_parameters); };

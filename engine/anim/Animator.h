@@ -109,6 +109,10 @@ private:
     void MarkSet(int parameter) {
         for (LayerState& layer : m_layers) layer.setSince[parameter / 64] |= std::uint64_t(1) << (parameter % 64);
     }
+    /// Whether the current state's transitions may hold where none did when they were last tried.
+    static bool IsTransitionDue(const LayerState& running, const AnimatorController::State& state);
+    static int ReachedExitTimes(const AnimatorController::State& state, float time);
+    /// Tries the current state's transitions, and takes the first that holds.
     void TakeTransition(int layer);
     void Enter(int layer, int state, float fadeSeconds, float normalizedTime);
     void Notify(int layer, void (StateBehaviour::*callback)(Animator&, const AnimatorStateInfo&));

@@ -184,9 +184,10 @@ void Pose::AccumulateBones(const Laid& sample) {
 
 void Pose::Apply() {
     const std::size_t words = (m_channels.size() + kWord - 1) / kWord;
-    m_moved.resize(words);
-    m_wasMoved.resize(words);
-    m_waiting.resize(words);
+    // Channels are only added, as clips are first laid.
+    if (m_released.size() != words) {
+        for (Bits* bits : {&m_moved, &m_wasMoved, &m_waiting, &m_released, &m_deferred}) bits->resize(words);
+    }
     // A bone that still waits for the layers applied before and that these leave keeps the place that those give it,
     // if it keeps its place at all, so that place is worked out now.
     if (m_release == eRelease::Keep) {
@@ -200,7 +201,7 @@ void Pose::Apply() {
     // Mostly the clips laid last again, whose references are kept as they are.
     std::swap(m_applied.layers, m_laying.layers);
     m_laying.layers.clear();
-    m_applied.samples.resize(m_laying.samples.size());
+    if (m_applied.samples.size() != m_laying.samples.size()) m_applied.samples.resize(m_laying.samples.size());
     for (std::size_t i = 0; i < m_laying.samples.size(); ++i) {
         const ClipSample& laid = m_laying.samples[i];
         Laid& kept = m_applied.samples[i];
@@ -213,21 +214,22 @@ void Pose::Apply() {
     m_placedAlone = 0;
 
     // The bones first, so that the fields' setters find them in their new places. A bone that still waits goes on
-    // waiting, for these layers now; what waits has its transform wait for this pose.
+    // waiting, for these layers now, and its transform waits for this pose already; any other that waits now has
+    // its transform wait for it.
     bool defers = false;
     bool releases = false;
-    m_released.resize(words);
     for (std::size_t word = 0; word < words; ++word) {
         const std::uint64_t moved = std::exchange(m_moved[word], 0);
         m_released[word] = m_wasMoved[word] & ~moved;
+        m_deferred[word] = moved & ~m_waiting[word];
         releases |= m_released[word] != 0;
-        defers |= (moved & ~m_waiting[word]) != 0;
+        defers |= m_deferred[word] != 0;
         m_waiting[word] = m_wasMoved[word] = moved;
     }
     if (releases && m_release == eRelease::Restore)
         ForEachBit(m_released, [this](std::size_t i) { Write(m_channels[i], m_channels[i].rest); });
     if (defers) {
-        ForEachBit(m_waiting, [this](std::size_t i) {
+        ForEachBit(m_deferred, [this](std::size_t i) {
             if (Transform* transform = m_channels[i].transform.Get()) transform->DeferPlacement(*this);
         });
     }

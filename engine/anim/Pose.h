@@ -146,7 +146,7 @@ private:
     std::size_t m_placedAlone = 0;  ///< Channels since the layers were applied.
     bool m_isFieldLaid = false;     ///< Since the last layer.
     // Kept between uses only for their memory.
-    Bits m_released;
+    Bits m_released, m_deferred;
     std::vector<Vector4> m_sums, m_values;
     std::vector<float> m_weights;
 };

@@ -164,9 +164,8 @@ RootMotion AnimationClip::RootAt(float time) const {
     return root;
 }
 
-RootMotion AnimationClip::MotionBetween(float from, float to) const {
+RootMotion AnimationClip::MotionAlong(float from, float to) const {
     RootMotion total;
-    if (m_rootTracks.empty()) return total;
     const auto add = [&](float start, float end) {
         const RootMotion before = RootAt(start);
         const RootMotion after = RootAt(end);

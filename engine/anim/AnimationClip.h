@@ -70,7 +70,9 @@ public:
     /// For each pose track, the first pose track whose keys lie at the same times, so that a pose finds its keys once
     /// for all of them.
     const std::vector<std::size_t>& SameTimesAs() const { return m_sameTimesAs; }
-    RootMotion MotionBetween(float from, float to) const;
+    RootMotion MotionBetween(float from, float to) const {
+        return m_rootTracks.empty() ? RootMotion() : MotionAlong(from, to);
+    }
     /// Sends the events from `from` up to, but not including, `to` to the object's components.
     void SendEventsBetween(float from, float to, const SceneObject& object) const;
 
@@ -83,6 +85,7 @@ public:
 
 private:
     void ReadTake(const XmlNode& element, const std::string& modelPath);
+    RootMotion MotionAlong(float from, float to) const;
     RootMotion RootAt(float time) const;
 
     std::vector<ModelTrack> m_rootTracks;

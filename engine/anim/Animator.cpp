@@ -221,7 +221,9 @@ void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& mo
     m_samples.clear();
     for (Playing& playing : running.playing) {
         const AnimatorController::State& state = definition.states[playing.state];
-        const Blended& blend = ClipsOf(running, playing, state);
+        // A blend's influences are worked out again only when what places it differs, and a single clip's never.
+        Blended& blend = running.blends[playing.state];
+        if (!blend.isKnown || !IsPlacedAsBefore(blend, state)) Collect(blend, state);
 
         playing.length = blend.length;
         const float stateSeconds = seconds * (state.speedParameter ? m_parameters[*state.speedParameter] : 1);
@@ -239,14 +241,16 @@ void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& mo
     if (!m_samples.empty()) pose.AddLayer(m_samples, running.weight, definition.mask);
 }
 
-const Animator::Blended& Animator::ClipsOf(LayerState& layer, const Playing& playing,
-                                           const AnimatorController::State& state) {
-    // A blend's influences are worked out again only when what places it differs, and a single clip's never.
-    Blended& blend = layer.blends[playing.state];
-    const auto same = [this](int parameter, float was) {
-        return std::bit_cast<std::uint32_t>(m_parameters[parameter]) == std::bit_cast<std::uint32_t>(was);
-    };
-    if (blend.isKnown && std::ranges::equal(state.blendParameters, blend.at, same)) return blend;
+bool Animator::IsPlacedAsBefore(const Blended& blend, const AnimatorController::State& state) const {
+    const std::vector<int>& parameters = state.blendParameters;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (std::bit_cast<std::uint32_t>(m_parameters[parameters[i]]) != std::bit_cast<std::uint32_t>(blend.at[i]))
+            return false;
+    }
+    return true;
+}
+
+void Animator::Collect(Blended& blend, const AnimatorController::State& state) {
     blend.at.clear();
     for (const int parameter : state.blendParameters) blend.at.push_back(m_parameters[parameter]);
     blend.clips.clear();
@@ -257,7 +261,6 @@ const Animator::Blended& Animator::ClipsOf(LayerState& layer, const Playing& pla
     const auto strongest = std::ranges::max_element(blend.clips, {}, &AnimatorController::WeightedClip::weight);
     blend.strongest = strongest != blend.clips.end() ? strongest->clip : nullptr;
     blend.isKnown = true;
-    return blend;
 }
 
 void Animator::Override(const ClipSample& sample, float previousTime) {

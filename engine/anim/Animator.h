@@ -118,7 +118,10 @@ private:
     void Notify(int layer, void (StateBehaviour::*callback)(Animator&, const AnimatorStateInfo&));
     /// Tells the current state's behaviours of the frame, and learns whether any of them still acts in it.
     void UpdateState(int layer);
-    const Blended& ClipsOf(LayerState& layer, const Playing& playing, const AnimatorController::State& state);
+    /// Whether the parameters that place the state's motion among its blends are those that placed its clips, bit
+    /// for bit.
+    bool IsPlacedAsBefore(const Blended& blend, const AnimatorController::State& state) const;
+    void Collect(Blended& blend, const AnimatorController::State& state);
     static void Fade(LayerState& layer, float seconds);
     void AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events);
     void ApplyOverrides(Pose& pose, RootMotion& motion);

@@ -122,9 +122,20 @@ void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span
         }
         known.movesBones = Any(known.bones);
     }
+    if (std::exchange(m_isFieldLaid, false)) TakeInFields(weight, masked);
+    if (!known.movesBones) return;
+    if (known.bones.size() > m_moved.size()) m_moved.resize(known.bones.size());
+    for (std::size_t word = 0; word < known.bones.size(); ++word) m_moved[word] |= known.bones[word];
+    for (const ClipSample& sample : samples) {
+        if (sample.weight > 0) m_laying.samples.push_back(sample);
+    }
+    m_laying.layers.push_back({.end = m_laying.samples.size(), .weight = weight, .mask = masked});
+}
+
+void Pose::TakeInFields(float weight, int mask) {
     // Only fields that a clip of the layer sampled have a weight to take in and clear.
-    const Bits* inside = masked < 0 || !m_isFieldLaid ? nullptr : &Inside(masked);
-    for (const int i : std::exchange(m_isFieldLaid, false) ? std::span<const int>(m_fields) : std::span<const int>()) {
+    const Bits* inside = mask < 0 ? nullptr : &Inside(mask);
+    for (const int i : m_fields) {
         Channel& channel = m_channels[i];
         const float layerWeight = std::exchange(channel.layerWeight, 0.0f);
         const Vector4 sum = std::exchange(channel.layerSum, Vector4(0));
@@ -134,13 +145,6 @@ void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span
         const Vector4 layer = sum / layerWeight;
         channel.value = glm::mix(channel.value, layer, std::min(layerWeight, 1.0f) * weight);
     }
-    if (!known.movesBones) return;
-    if (known.bones.size() > m_moved.size()) m_moved.resize(known.bones.size());
-    for (std::size_t word = 0; word < known.bones.size(); ++word) m_moved[word] |= known.bones[word];
-    for (const ClipSample& sample : samples) {
-        if (sample.weight > 0) m_laying.samples.push_back(sample);
-    }
-    m_laying.layers.push_back({.end = m_laying.samples.size(), .weight = weight, .mask = masked});
 }
 
 void Pose::AccumulateFields(const ClipSample& sample, const BoundClip& bound) {

@@ -98,6 +98,8 @@ private:
     int Share(Channel channel);
     /// Blends the sample's fields into their layer's.
     void AccumulateFields(const ClipSample& sample, const BoundClip& bound);
+    /// Blends the fields that the layer's clips sampled over the layers so far.
+    void TakeInFields(float weight, int mask);
     /// A few bones that are read are worked out alone, each from its own tracks, with the bones above one whose world
     /// placement is read; once more are, as when the pose is drawn, all the others that wait are worked out at once.
     void Place(const Transform& transform, bool isWorldRead) override;

@@ -476,6 +476,9 @@ Handle<Transform> Pose::FindTarget(const std::string& path, const AnimationClip&
 int Pose::Bind(const ModelTrack& track, const AnimationClip& clip) {
     const Handle<Transform> target = FindTarget(track.path, clip);
     if (!target) return Unbound;
+    // A part that an earlier clip moves keeps the rest that it had then, so the bone is not read again, which would
+    // place it first if it waits.
+    if (const int known = Find(target, false, track.channel, nullptr); known != Unbound) return known;
     return Share({.path = track.path,
                   .transform = target,
                   .address = target.Get(),
@@ -509,12 +512,17 @@ int Pose::Bind(const FieldTrack& track, const AnimationClip& clip) {
     return Share(std::move(channel));
 }
 
-int Pose::Share(Channel channel) {
+int Pose::Find(const Handle<Transform>& transform, bool isField, ModelTrack::eChannel part,
+               const FieldInfo* field) const {
     const auto existing = std::ranges::find_if(m_channels, [&](const Channel& other) {
-        return other.transform == channel.transform && other.isField == channel.isField && other.part == channel.part &&
-               other.field == channel.field;
+        return other.transform == transform && other.isField == isField && other.part == part && other.field == field;
     });
-    if (existing != m_channels.end()) return static_cast<int>(existing - m_channels.begin());
+    return existing != m_channels.end() ? static_cast<int>(existing - m_channels.begin()) : Unbound;
+}
+
+int Pose::Share(Channel channel) {
+    if (const int existing = Find(channel.transform, channel.isField, channel.part, channel.field); existing != Unbound)
+        return existing;
     channel.value = channel.rest;
     if (channel.isField) m_fields.push_back(static_cast<int>(m_channels.size()));
     m_channels.push_back(std::move(channel));

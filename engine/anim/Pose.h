@@ -95,6 +95,8 @@ private:
     Handle<Transform> FindTarget(const std::string& path, const AnimationClip& clip) const;
     int Bind(const ModelTrack& track, const AnimationClip& clip);
     int Bind(const FieldTrack& track, const AnimationClip& clip);
+    /// The channel of the part or field, or none.
+    int Find(const Handle<Transform>& transform, bool isField, ModelTrack::eChannel part, const FieldInfo* field) const;
     int Share(Channel channel);
     /// Blends the sample's fields into their layer's.
     void AccumulateFields(const ClipSample& sample, const BoundClip& bound);

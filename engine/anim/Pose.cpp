@@ -266,17 +266,25 @@ void Pose::Place(const Transform& transform, bool isWorldRead) {
     std::array<int, kPlacedAlone> channels;
     std::size_t count = 0;
     bool isMany = false;
-    ForEachBit(m_waiting, [&](std::size_t i) {
-        const Transform* address = m_channels[i].address;
-        if (depth == 1 ? address != &transform
-                       : (BitOf(address) & inChain) == 0 || std::find(chain.begin(), chainEnd, address) == chainEnd)
-            return;
+    const auto take = [&](std::size_t i) {
         if (count == kPlacedAlone) {
             isMany = true;
         } else {
             channels[count++] = static_cast<int>(i);
         }
-    });
+    };
+    if (depth == 1) {
+        const Bits& own = ChannelsOfBone(transform);
+        for (std::size_t word = 0; word < std::min(own.size(), m_waiting.size()); ++word) {
+            for (std::uint64_t left = own[word] & m_waiting[word]; left != 0; left &= left - 1)
+                take(word * kWord + static_cast<std::size_t>(std::countr_zero(left)));
+        }
+    } else {
+        ForEachBit(m_waiting, [&](std::size_t i) {
+            const Transform* address = m_channels[i].address;
+            if ((BitOf(address) & inChain) != 0 && std::find(chain.begin(), chainEnd, address) != chainEnd) take(i);
+        });
+    }
     if (isMany || m_placedAlone + count > kPlacedAlone) return PlaceAll();
     m_placedAlone += count;
     for (std::size_t k = 0; k < count; ++k) Clear(m_waiting, channels[k]);
@@ -284,6 +292,19 @@ void Pose::Place(const Transform& transform, bool isWorldRead) {
     std::array<Vector4, kPlacedAlone> values;
     PlaceAlone(std::span(channels.data(), count), std::span(values.data(), count));
     for (std::size_t k = 0; k < count; ++k) Write(m_channels[channels[k]], values[k]);
+}
+
+const Pose::Bits& Pose::ChannelsOfBone(const Transform& transform) {
+    if (m_readBone.address != &transform) {
+        m_readBone.address = &transform;
+        m_readBone.tested = 0;
+        m_readBone.channels.clear();
+    }
+    // Channels are added as clips are first laid.
+    for (; m_readBone.tested < m_channels.size(); ++m_readBone.tested) {
+        if (m_channels[m_readBone.tested].address == &transform) Set(m_readBone.channels, m_readBone.tested);
+    }
+    return m_readBone.channels;
 }
 
 Vector4 Pose::PlaceAlone(int channel) {

@@ -107,6 +107,8 @@ private:
     void Place(const Transform& transform, bool isWorldRead) override;
     /// Works out the bones that wait from the layers applied last, and writes them.
     void PlaceAll();
+    /// The channels of a bone, by its address.
+    const Bits& ChannelsOfBone(const Transform& transform);
     void AccumulateBones(const Laid& sample);
     /// Works out a few channels that wait from their own tracks, into `values`.
     void PlaceAlone(std::span<const int> channels, std::span<Vector4> values);
@@ -148,7 +150,14 @@ private:
     Laying m_laying;
     Layers m_applied;
     std::size_t m_placedAlone = 0;  ///< Channels since the layers were applied.
-    bool m_isFieldLaid = false;     ///< Since the last layer.
+    /// The channels of the bone last read alone, since a pose's readers read the same few bones frame after frame.
+    struct ReadBone {
+        const Transform* address = nullptr;
+        std::size_t tested = 0;  ///< Channels.
+        Bits channels;
+    };
+    ReadBone m_readBone;
+    bool m_isFieldLaid = false;  ///< Since the last layer.
     // Kept between uses only for their memory.
     Bits m_released, m_deferred;
     std::vector<Vector4> m_sums, m_values;

@@ -130,6 +130,28 @@ TEST_F(PoseTest, ABoneThatAClipPlayerLeavesKeepsThePlaceOfTheLastFrameThatMovedI
     EXPECT_NE(seen->Find("Hips/L_Thigh")->LocalRotation(), NoRotation);
 }
 
+TEST_F(PoseTest, ABoneReadAloneFindsThePartsThatALaterClipMoves) {
+    constexpr const char* Player = R"(
+<Instance of="Models/TestFigure">
+  <ClipPlayer><clips>
+    <Clip name="Run" model="Models/TestFigure" loop="true"/><Clip name="Corner" model="Models/TestFigure"/>
+  </clips></ClipPlayer>
+</Instance>)";
+    const Handle<Transform> seen = InstantiateXml(Player)->GetTransform();
+    const Handle<Transform> lazy = InstantiateXml(Player)->GetTransform();
+    // Run moves the hips up and down, and Corner turns them too.
+    for (const char* clip : {"Run", "Corner"}) {
+        for (const Handle<Transform>& figure : {seen, lazy}) figure->GetComponent<ClipPlayer>()->Play(clip);
+        for (int frame = 0; frame < 10; ++frame) {
+            Step();
+            const std::vector<Placement> expected = ReadAll(*seen);
+            EXPECT_EQ(lazy->Find("Hips")->LocalPosition(), expected[0].position) << clip << frame;
+            EXPECT_EQ(lazy->Find("Hips")->LocalRotation(), expected[0].rotation) << clip << frame;
+        }
+    }
+    EXPECT_NE(lazy->Find("Hips")->LocalRotation(), NoRotation);
+}
+
 TEST_F(PoseTest, ABoneNotYetReadWhenItsAnimatorGoesTakesItsLastPose) {
     std::vector<Handle<Transform>> balls;
     for (const Handle<Transform>& figure : {full, lazy})

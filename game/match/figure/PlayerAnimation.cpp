@@ -27,19 +27,10 @@ constexpr float QUICK_TURN_ANGLE = 170;
 constexpr float QUICK_TURN_MIN_DIST_SQUARED = 0.01f;
 constexpr float UNTURNED = 0.999999f;
 
-/// Numbers, switches and pending triggers alike.
-constexpr std::string_view CLEARED_FOR_PLAY[] = {
-    "move_speed",       "has_ball_float", "grab",           "will_celebrate",      "celebration",
-    "team_celebration", "has_ball",       "open_for_catch", "is_exhausted",        "is_manual_control",
-    "is_boosting",      "idle_post_play", "jump",           "fall_forwards",       "fall_backwards",
-    "stand_up",         "tackle",         "drop_kick",      "goal_kick",           "direction_change_fake",
-    "juke_left",        "juke_right",     "boost_run",      "start_swat",          "blocked_dive",
-    "stretch_catch",    "dive_left",      "dive_right",     "jump_swat",           "stop_turn_for_catch",
-    "on_ground",        "is_aiming",      "post_play",      "post_play_idle_type", "celebration_dive_active",
-    "wave_for_ball"};
+using eParameter = PlayerAnimation::eParameter;
 
-/// By eStepParameter.
-constexpr std::string_view STEP_PARAMETERS[] = {"move_speed",
+/// By eParameter.
+constexpr std::string_view PARAMETER_NAMES[] = {"move_speed",
                                                 "lateral_speed",
                                                 "push_other_player",
                                                 "is_exhausted",
@@ -53,30 +44,123 @@ constexpr std::string_view STEP_PARAMETERS[] = {"move_speed",
                                                 "expected_catch_direction",
                                                 "wave_direction",
                                                 "quick_turn_angle",
-                                                "quick_turn"};
+                                                "quick_turn",
+                                                "has_ball_float",
+                                                "grab",
+                                                "will_celebrate",
+                                                "celebration",
+                                                "team_celebration",
+                                                "has_ball",
+                                                "open_for_catch",
+                                                "is_manual_control",
+                                                "idle_post_play",
+                                                "jump",
+                                                "fall_forwards",
+                                                "fall_backwards",
+                                                "fall_over_shoulder",
+                                                "stand_up",
+                                                "tackle",
+                                                "drop_kick",
+                                                "goal_kick",
+                                                "direction_change_fake",
+                                                "juke_left",
+                                                "juke_right",
+                                                "boost_run",
+                                                "start_swat",
+                                                "blocked_dive",
+                                                "stretch_catch",
+                                                "dive_left",
+                                                "dive_right",
+                                                "dive_with_ball",
+                                                "dive_catch",
+                                                "celebration_dive",
+                                                "jump_swat",
+                                                "stop_turn_for_catch",
+                                                "on_ground",
+                                                "is_aiming",
+                                                "post_play",
+                                                "post_play_idle_type",
+                                                "celebration_dive_active",
+                                                "pre_play",
+                                                "is_linesman",
+                                                "is_qb",
+                                                "is_h",
+                                                "is_k",
+                                                "is_kick_off",
+                                                "loop_offset",
+                                                "idle_speed",
+                                                "pre_play_reset",
+                                                "stand_up_speed",
+                                                "defender_breakaway_taunt_looked",
+                                                "catch_fumble",
+                                                "catch_angle",
+                                                "swat_speed",
+                                                "play_exhausted_special",
+                                                "strafe_left_to_right",
+                                                "strafe_transition",
+                                                "post_play_active"};
+static_assert(std::size(PARAMETER_NAMES) == static_cast<std::size_t>(eParameter::Count));
+
+/// Numbers, switches and pending triggers alike.
+constexpr eParameter CLEARED_FOR_PLAY[] = {eParameter::MoveSpeed,
+                                           eParameter::HasBallFloat,
+                                           eParameter::Grab,
+                                           eParameter::WillCelebrate,
+                                           eParameter::Celebration,
+                                           eParameter::TeamCelebration,
+                                           eParameter::HasBall,
+                                           eParameter::OpenForCatch,
+                                           eParameter::IsExhausted,
+                                           eParameter::IsManualControl,
+                                           eParameter::IsBoosting,
+                                           eParameter::IdlePostPlay,
+                                           eParameter::Jump,
+                                           eParameter::FallForwards,
+                                           eParameter::FallBackwards,
+                                           eParameter::StandUp,
+                                           eParameter::Tackle,
+                                           eParameter::DropKick,
+                                           eParameter::GoalKick,
+                                           eParameter::DirectionChangeFake,
+                                           eParameter::JukeLeft,
+                                           eParameter::JukeRight,
+                                           eParameter::BoostRun,
+                                           eParameter::StartSwat,
+                                           eParameter::BlockedDive,
+                                           eParameter::StretchCatch,
+                                           eParameter::DiveLeft,
+                                           eParameter::DiveRight,
+                                           eParameter::JumpSwat,
+                                           eParameter::StopTurnForCatch,
+                                           eParameter::OnGround,
+                                           eParameter::IsAiming,
+                                           eParameter::PostPlay,
+                                           eParameter::PostPlayIdleType,
+                                           eParameter::CelebrationDiveActive,
+                                           eParameter::WaveForBall};
 
 struct DiveAnimation {
-    const char* trigger;
+    eParameter trigger;
     bool isOnGround = false;
     float getUpTime = PlayerAnimation::FORWARD_GET_UP_TIME;
 };
 
 DiveAnimation AnimationOf(eDive dive, bool isForwards) {
     switch (dive) {
-        case eDive::Tackle: return {"tackle"};
+        case eDive::Tackle: return {eParameter::Tackle};
         case eDive::Shockwave:
         case eDive::PassRush:
-        case eDive::PowerMove: return {"fall_over_shoulder", true};
-        case eDive::DiveWithBall: return {"dive_with_ball"};
+        case eDive::PowerMove: return {eParameter::FallOverShoulder, true};
+        case eDive::DiveWithBall: return {eParameter::DiveWithBall};
         case eDive::DiveCatch:
-        case eDive::DiveCatchFumble: return {"dive_catch"};
-        case eDive::BlockedDive: return {"blocked_dive", false, PlayerAnimation::BACK_GET_UP_TIME};
-        case eDive::CelebrationDive: return {"celebration_dive"};
-        case eDive::SwatDiveLeft: return {"dive_left"};
-        case eDive::SwatDiveRight: return {"dive_right"};
+        case eDive::DiveCatchFumble: return {eParameter::DiveCatch};
+        case eDive::BlockedDive: return {eParameter::BlockedDive, false, PlayerAnimation::BACK_GET_UP_TIME};
+        case eDive::CelebrationDive: return {eParameter::CelebrationDive};
+        case eDive::SwatDiveLeft: return {eParameter::DiveLeft};
+        case eDive::SwatDiveRight: return {eParameter::DiveRight};
         default:
-            if (isForwards) return {"fall_forwards", true};
-            return {"fall_backwards", true, PlayerAnimation::BACK_GET_UP_TIME};
+            if (isForwards) return {eParameter::FallForwards, true};
+            return {eParameter::FallBackwards, true, PlayerAnimation::BACK_GET_UP_TIME};
     }
 }
 
@@ -100,13 +184,13 @@ void PlayerAnimation::Awake() {
     m_player = GetComponent<Player>();
     Player& player = *m_player;
     player.m_onResetPlayer.Add(this, &PlayerAnimation::ResetPlay);
-    player.m_onPlayStarted.Add(this, [this] { m_animator->SetBool("pre_play", false); });
+    player.m_onPlayStarted.Add(this, [this] { Set(eParameter::PrePlay, false); });
     player.m_onGameStateChange.Add(this, &PlayerAnimation::GameStateChange);
     player.m_onPreUpdate.Add(this, &PlayerAnimation::PreUpdate);
     player.m_onPostMove.Add(this, &PlayerAnimation::PostMove);
     player.m_onPostUpdate.Add(this, &PlayerAnimation::PostUpdate);
-    player.m_onWillCelebrateTouchdown.Add(this, [this] { m_animator->SetBool("will_celebrate", true); });
-    player.m_onTouchdownCelebration.Add(this, [this] { m_animator->SetBool("celebration", true); });
+    player.m_onWillCelebrateTouchdown.Add(this, [this] { Set(eParameter::WillCelebrate, true); });
+    player.m_onTouchdownCelebration.Add(this, [this] { Set(eParameter::Celebration, true); });
     player.m_onTouchdownCelebrationSupport.Add(this, &PlayerAnimation::TouchdownCelebrationSupport);
     player.m_walkOffField.Add(this, &PlayerAnimation::WalkOffField);
     ListenToMoves(player);
@@ -114,36 +198,36 @@ void PlayerAnimation::Awake() {
 
 void PlayerAnimation::ListenToMoves(Player& player) {
     player.m_onDive.Add(this, &PlayerAnimation::Dive);
-    player.m_onGrabChange.Add(this, [this](bool isGrab) { m_animator->SetBool("grab", isGrab); });
+    player.m_onGrabChange.Add(this, [this](bool isGrab) { Set(eParameter::Grab, isGrab); });
     player.m_onBallOwnershipChange.Add(this, &PlayerAnimation::BallOwnershipChange);
-    player.m_onDropKick.Add(this, [this] { m_animator->SetTrigger("drop_kick"); });
-    player.m_onGroundKick.Add(this, [this] { m_animator->SetTrigger("goal_kick"); });
+    player.m_onDropKick.Add(this, [this] { Set(eParameter::DropKick, 1); });
+    player.m_onGroundKick.Add(this, [this] { Set(eParameter::GoalKick, 1); });
     player.m_onOpenForCatch.Add(this, &PlayerAnimation::OpenForCatch);
     player.m_onSwat.Add(this, &PlayerAnimation::Swat);
-    player.m_onJump.Add(this, [this](bool swat) { m_animator->SetTrigger(swat ? "jump_swat" : "jump"); });
-    player.m_onIsAimingChange.Add(this, [this](bool isAiming) { m_animator->SetBool("is_aiming", isAiming); });
+    player.m_onJump.Add(this, [this](bool swat) { Set(swat ? eParameter::JumpSwat : eParameter::Jump, 1); });
+    player.m_onIsAimingChange.Add(this, [this](bool isAiming) { Set(eParameter::IsAiming, isAiming); });
     player.m_onJuke.Add(this, &PlayerAnimation::Juke);
     player.m_onBoostRun.Add(this, &PlayerAnimation::BoostRun);
     player.m_onManualControl.Add(this, &PlayerAnimation::OnManualControl);
-    player.m_onPushOtherPlayer.Add(this, [this] { m_animator->SetBool("push_other_player", true); });
+    player.m_onPushOtherPlayer.Add(this, [this] { Set(eParameter::PushOtherPlayer, true); });
     player.m_newRotationTarget.Add(this, &PlayerAnimation::NewRotationTarget);
     player.m_onStrafeTransition.Add(this, &PlayerAnimation::StrafeTransition);
     player.m_onReachEndOfRoute.Add(this, &PlayerAnimation::ReachEndOfRoute);
 }
 
 void PlayerAnimation::ResetPlay(bool, bool isKickOff) {
-    Animator& animator = *m_animator;
-    for (const std::string_view parameter : CLEARED_FOR_PLAY) animator.SetFloat(parameter, 0);
+    Animator& animator = IndexedAnimator();
+    for (const eParameter parameter : CLEARED_FOR_PLAY) Set(animator, parameter, 0);
     const eRole role = m_player->Role;
-    animator.SetBool("pre_play", true);
-    animator.SetBool("is_linesman", HasRole(eRole::Linesman, role));
-    animator.SetBool("is_qb", role == eRole::qb);
-    animator.SetBool("is_h", role == eRole::h);
-    animator.SetBool("is_k", role == eRole::k);
-    animator.SetBool("is_kick_off", isKickOff);
-    animator.SetFloat("loop_offset", Random::Shared().NextFloat());
-    animator.SetFloat("idle_speed", 1);
-    animator.SetTrigger("pre_play_reset");
+    Set(animator, eParameter::PrePlay, true);
+    Set(animator, eParameter::IsLinesman, HasRole(eRole::Linesman, role));
+    Set(animator, eParameter::IsQb, role == eRole::qb);
+    Set(animator, eParameter::IsH, role == eRole::h);
+    Set(animator, eParameter::IsK, role == eRole::k);
+    Set(animator, eParameter::IsKickOff, isKickOff);
+    Set(animator, eParameter::LoopOffset, Random::Shared().NextFloat());
+    Set(animator, eParameter::IdleSpeed, 1);
+    Set(animator, eParameter::PrePlayReset, 1);
     animator.speed = 1;
     ResetChanceCanDoBreakawayTaunt(false);
     CentreModel();
@@ -155,42 +239,41 @@ void PlayerAnimation::CentreModel() {
     m_animator->GetTransform()->SetLocalRotation(NoRotation);
 }
 
-Animator& PlayerAnimation::StepAnimator() {
-    static_assert(std::size(STEP_PARAMETERS) == static_cast<std::size_t>(eStepParameter::Count));
+Animator& PlayerAnimation::IndexedAnimator() {
     Animator& animator = *m_animator;
-    if (const AnimatorController* controller = animator.Controller().Get(); controller != m_stepParametersOf) {
-        m_stepParametersOf = controller;
-        for (std::size_t i = 0; i < m_stepParameters.size(); ++i)
-            m_stepParameters[i] = animator.ParameterIndex(STEP_PARAMETERS[i]);
+    if (const AnimatorController* controller = animator.Controller().Get(); controller != m_parametersOf) {
+        m_parametersOf = controller;
+        for (std::size_t i = 0; i < m_parameters.size(); ++i)
+            m_parameters[i] = animator.ParameterIndex(PARAMETER_NAMES[i]);
     }
     return animator;
 }
 
-void PlayerAnimation::Set(Animator& animator, eStepParameter parameter, float value) const {
-    if (const std::optional<int> index = m_stepParameters[static_cast<std::size_t>(parameter)])
+void PlayerAnimation::Set(Animator& animator, eParameter parameter, float value) const {
+    if (const std::optional<int> index = m_parameters[static_cast<std::size_t>(parameter)])
         animator.SetFloat(*index, value);
 }
 
-float PlayerAnimation::Get(const Animator& animator, eStepParameter parameter) const {
-    const std::optional<int> index = m_stepParameters[static_cast<std::size_t>(parameter)];
+float PlayerAnimation::Get(const Animator& animator, eParameter parameter) const {
+    const std::optional<int> index = m_parameters[static_cast<std::size_t>(parameter)];
     return index ? animator.GetFloat(*index) : 0;
 }
 
 void PlayerAnimation::GameStateChange(ePlayState playState) {
-    m_animator->SetBool("open_for_catch", false);
+    Set(eParameter::OpenForCatch, false);
     const std::optional<eIdleType> mood = TryGetPostPlayIdleStateType(*m_player, playState);
     if (!mood) return;
-    m_animator->SetFloat("stand_up_speed", mood == eIdleType::Positive || mood == eIdleType::PositiveBig ? 1 : 0);
-    m_animator->SetBool("post_play", true);
-    m_animator->SetInteger("post_play_idle_type", static_cast<int>(*mood));
+    Set(eParameter::StandUpSpeed, mood == eIdleType::Positive || mood == eIdleType::PositiveBig ? 1 : 0);
+    Set(eParameter::PostPlay, true);
+    Set(eParameter::PostPlayIdleType, static_cast<float>(static_cast<int>(*mood)));
 }
 
 void PlayerAnimation::PreUpdate() {
     TakeRootMotion();
-    Animator& animator = StepAnimator();
-    Set(animator, eStepParameter::MoveSpeed, 0);
-    Set(animator, eStepParameter::LateralSpeed, 0);
-    Set(animator, eStepParameter::PushOtherPlayer, false);
+    Animator& animator = IndexedAnimator();
+    Set(animator, eParameter::MoveSpeed, 0);
+    Set(animator, eParameter::LateralSpeed, 0);
+    Set(animator, eParameter::PushOtherPlayer, false);
 }
 
 void PlayerAnimation::LateUpdate() {
@@ -217,17 +300,17 @@ void PlayerAnimation::TakeRootMotion() {
 
 void PlayerAnimation::PostMove() {
     const Player& player = *m_player;
-    Animator& animator = StepAnimator();
+    Animator& animator = IndexedAnimator();
     const Vector3 velocity = animator.GetTransform()->InverseTransformDirection(player.Velocity);
-    Set(animator, eStepParameter::MoveSpeed, velocity.z);
-    Set(animator, eStepParameter::LateralSpeed, velocity.x);
-    Set(animator, eStepParameter::IsExhausted, player.Stamina == 0);
-    Set(animator, eStepParameter::IsBoosting, player.IsBoosted());
+    Set(animator, eParameter::MoveSpeed, velocity.z);
+    Set(animator, eParameter::LateralSpeed, velocity.x);
+    Set(animator, eParameter::IsExhausted, player.Stamina == 0);
+    Set(animator, eParameter::IsBoosting, player.IsBoosted());
 
     const Taunt taunt = BreakawayTaunt();
-    Set(animator, eStepParameter::DefenderBreakawayTaunt, taunt.taunts);
-    Set(animator, eStepParameter::DefenderBreakawayTauntLook, taunt.looks);
-    Set(animator, eStepParameter::DefenderBreakawayHeadLook, taunt.side);
+    Set(animator, eParameter::DefenderBreakawayTaunt, taunt.taunts);
+    Set(animator, eParameter::DefenderBreakawayTauntLook, taunt.looks);
+    Set(animator, eParameter::DefenderBreakawayHeadLook, taunt.side);
 }
 
 PlayerAnimation::Taunt PlayerAnimation::BreakawayTaunt() const {
@@ -257,7 +340,7 @@ PlayerAnimation::Taunt PlayerAnimation::BreakawayTaunt() const {
 void PlayerAnimation::ResetChanceCanDoBreakawayTaunt(bool didBreakawayTaunt) {
     const auto tweaks = ClientTweakParams::Instance();
     m_canDoBreakawayTaunt = !tweaks || Random::Shared().NextFloat() <= tweaks->m_breakawayTauntChance;
-    m_animator->SetBool("defender_breakaway_taunt_looked", didBreakawayTaunt);
+    Set(eParameter::DefenderBreakawayTauntLooked, didBreakawayTaunt);
 }
 
 void PlayerAnimation::PostUpdate(float headLook) {
@@ -266,19 +349,19 @@ void PlayerAnimation::PostUpdate(float headLook) {
         StandUp();
         m_getUpTime = -1;
     }
-    Animator& animator = StepAnimator();
+    Animator& animator = IndexedAnimator();
     LookForBall(animator);
-    Set(animator, eStepParameter::HeadLook, headLook);
-    Set(animator, eStepParameter::WaveForBall, player.WaveForBall());
-    Set(animator, eStepParameter::IsRouteSprinting, IsRouteSprinting());
+    Set(animator, eParameter::HeadLook, headLook);
+    Set(animator, eParameter::WaveForBall, player.WaveForBall());
+    Set(animator, eParameter::IsRouteSprinting, IsRouteSprinting());
 }
 
 void PlayerAnimation::LookForBall(Animator& animator) {
-    if (!m_player->IsLookingToCatch) return Set(animator, eStepParameter::ExpectedCatchDirection, 0);
-    const float direction = Lerp(Get(animator, eStepParameter::ExpectedCatchDirection),
-                                 m_player->LookingForCatchAngle(), CATCH_LOOK_SMOOTHING);
-    Set(animator, eStepParameter::ExpectedCatchDirection, direction);
-    Set(animator, eStepParameter::WaveDirection, direction - SignedYaw(m_upperBodyMaskRoot->LocalRotation()));
+    if (!m_player->IsLookingToCatch) return Set(animator, eParameter::ExpectedCatchDirection, 0);
+    const float direction =
+        Lerp(Get(animator, eParameter::ExpectedCatchDirection), m_player->LookingForCatchAngle(), CATCH_LOOK_SMOOTHING);
+    Set(animator, eParameter::ExpectedCatchDirection, direction);
+    Set(animator, eParameter::WaveDirection, direction - SignedYaw(m_upperBodyMaskRoot->LocalRotation()));
 }
 
 bool PlayerAnimation::IsRouteSprinting() const {
@@ -291,84 +374,84 @@ bool PlayerAnimation::IsRouteSprinting() const {
 }
 
 void PlayerAnimation::StandUp() {
-    m_animator->SetTrigger("stand_up");
-    m_animator->SetBool("on_ground", false);
+    Set(eParameter::StandUp, 1);
+    Set(eParameter::OnGround, false);
 }
 
 void PlayerAnimation::Dive(float, Vector3 direction, eDive dive, eSpecialPlayerType) {
-    Animator& animator = *m_animator;
+    Animator& animator = IndexedAnimator();
     const DiveAnimation animation = AnimationOf(dive, glm::dot(direction, animator.GetTransform()->Forward()) > 0);
-    animator.SetTrigger(animation.trigger);
-    if (animation.isOnGround) animator.SetBool("on_ground", true);
+    Set(animator, animation.trigger, 1);
+    if (animation.isOnGround) Set(animator, eParameter::OnGround, true);
     if (dive == eDive::DiveWithBall) OnManualControl();
-    if (dive == eDive::CelebrationDive) animator.SetBool("celebration_dive_active", true);
+    if (dive == eDive::CelebrationDive) Set(animator, eParameter::CelebrationDiveActive, true);
     if (dive == eDive::DiveCatch || dive == eDive::DiveCatchFumble)
-        animator.SetBool("catch_fumble", dive == eDive::DiveCatchFumble);
+        Set(animator, eParameter::CatchFumble, dive == eDive::DiveCatchFumble);
     BallOwnershipChange(false);
     m_getUpTime = animation.getUpTime;
 }
 
 void PlayerAnimation::BallOwnershipChange(bool hasBall) {
-    m_animator->SetBool("has_ball", hasBall);
-    m_animator->SetFloat("has_ball_float", hasBall ? 1 : 0);
+    Set(eParameter::HasBall, hasBall);
+    Set(eParameter::HasBallFloat, hasBall ? 1 : 0);
 }
 
 void PlayerAnimation::OpenForCatch(float angle, bool fumble, bool stretch) {
-    m_animator->SetBool("wave_for_ball", false);
-    m_animator->SetBool("catch_fumble", fumble);
-    m_animator->SetFloat("catch_angle", angle);
-    m_animator->SetBool(stretch ? "stretch_catch" : "open_for_catch", true);
+    Set(eParameter::WaveForBall, false);
+    Set(eParameter::CatchFumble, fumble);
+    Set(eParameter::CatchAngle, angle);
+    Set(stretch ? eParameter::StretchCatch : eParameter::OpenForCatch, true);
 }
 
 void PlayerAnimation::Swat(float time, float angle) {
-    m_animator->SetTrigger("start_swat");
-    m_animator->SetFloat("swat_speed", 1 / std::max(time, 1 / MAX_SWAT_SPEED));
-    m_animator->SetFloat("catch_angle", angle);
+    Set(eParameter::StartSwat, 1);
+    Set(eParameter::SwatSpeed, 1 / std::max(time, 1 / MAX_SWAT_SPEED));
+    Set(eParameter::CatchAngle, angle);
 }
 
 void PlayerAnimation::Juke(bool isLeft) {
     OnManualControl();
-    m_animator->SetBool("play_exhausted_special", !m_player->HasStaminaForSpecial());
-    m_animator->SetTrigger(isLeft ? "juke_left" : "juke_right");
+    Set(eParameter::PlayExhaustedSpecial, !m_player->HasStaminaForSpecial());
+    Set(isLeft ? eParameter::JukeLeft : eParameter::JukeRight, 1);
 }
 
 void PlayerAnimation::BoostRun() {
     OnManualControl();
-    m_animator->SetTrigger("boost_run");
+    Set(eParameter::BoostRun, 1);
 }
 
-void PlayerAnimation::OnManualControl() { m_animator->SetBool("is_manual_control", true); }
+void PlayerAnimation::OnManualControl() { Set(eParameter::IsManualControl, true); }
 
 void PlayerAnimation::NewRotationTarget(Quaternion target, float maxDistSquared, bool isFacingMotionDirection) {
     const float yaw = SignedYaw(target * glm::conjugate(GetTransform()->Rotation()));
-    Animator& animator = StepAnimator();
-    Set(animator, eStepParameter::QuickTurnAngle, yaw);
-    Set(animator, eStepParameter::QuickTurn,
+    Animator& animator = IndexedAnimator();
+    Set(animator, eParameter::QuickTurnAngle, yaw);
+    Set(animator, eParameter::QuickTurn,
         isFacingMotionDirection && maxDistSquared >= QUICK_TURN_MIN_DIST_SQUARED && std::abs(yaw) > QUICK_TURN_ANGLE);
 }
 
 void PlayerAnimation::StrafeTransition(bool leftToRight) {
-    m_animator->SetFloat("strafe_left_to_right", leftToRight ? 1 : -1);
-    m_animator->SetTrigger("strafe_transition");
+    Set(eParameter::StrafeLeftToRight, leftToRight ? 1 : -1);
+    Set(eParameter::StrafeTransition, 1);
 }
 
 void PlayerAnimation::ReachEndOfRoute() {
     const Player& player = *m_player;
     const bool isStopRoute = player.OffensivePlay && player.OffensivePlay->ReceiverRouteType == eReceiverRoute::Stop;
     if (player.Role != eRole::qb && isStopRoute && Settings().m_playTurnStopAnimOnRoute)
-        m_animator->SetTrigger("stop_turn_for_catch");
+        Set(eParameter::StopTurnForCatch, 1);
 }
 
 void PlayerAnimation::TouchdownCelebrationSupport() {
     if (m_animator->IsInTransition()) m_animator->Rebind();
     m_animator->speed = 1;
     CentreModel();
-    m_animator->SetBool("team_celebration", true);
+    Set(eParameter::TeamCelebration, true);
 }
 
 void PlayerAnimation::WalkOffField() {
-    m_animator->SetBool("post_play", false);
-    m_animator->SetTrigger("post_play_active");
+    Set(eParameter::PostPlay, false);
+    Set(eParameter::PostPlayActive, 1);
 }
 
 void PlayerAnimationProps::PropMapping::Describe(Type<PropMapping>& type) {

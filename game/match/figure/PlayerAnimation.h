@@ -26,13 +26,9 @@ public:
 
     static void Describe(Engine::Type<PlayerAnimation>& type);
 
-    /// Draws again whether he would taunt a defender whom he has left behind.
-    void ResetChanceCanDoBreakawayTaunt(bool didBreakawayTaunt);
-    void StandUp();
-
-private:
-    /// The parameters set in every step, which go by index rather than by name.
-    enum class eStepParameter {
+    /// The parameters that he sets, which go by index rather than by name: some in every step, the rest at each play.
+    enum class eParameter {
+        // Set in every step.
         MoveSpeed,
         LateralSpeed,
         PushOtherPlayer,
@@ -48,9 +44,69 @@ private:
         WaveDirection,
         QuickTurnAngle,
         QuickTurn,
+        // Set as the play goes.
+        HasBallFloat,
+        Grab,
+        WillCelebrate,
+        Celebration,
+        TeamCelebration,
+        HasBall,
+        OpenForCatch,
+        IsManualControl,
+        IdlePostPlay,
+        Jump,
+        FallForwards,
+        FallBackwards,
+        FallOverShoulder,
+        StandUp,
+        Tackle,
+        DropKick,
+        GoalKick,
+        DirectionChangeFake,
+        JukeLeft,
+        JukeRight,
+        BoostRun,
+        StartSwat,
+        BlockedDive,
+        StretchCatch,
+        DiveLeft,
+        DiveRight,
+        DiveWithBall,
+        DiveCatch,
+        CelebrationDive,
+        JumpSwat,
+        StopTurnForCatch,
+        OnGround,
+        IsAiming,
+        PostPlay,
+        PostPlayIdleType,
+        CelebrationDiveActive,
+        PrePlay,
+        IsLinesman,
+        IsQb,
+        IsH,
+        IsK,
+        IsKickOff,
+        LoopOffset,
+        IdleSpeed,
+        PrePlayReset,
+        StandUpSpeed,
+        DefenderBreakawayTauntLooked,
+        CatchFumble,
+        CatchAngle,
+        SwatSpeed,
+        PlayExhaustedSpecial,
+        StrafeLeftToRight,
+        StrafeTransition,
+        PostPlayActive,
         Count
     };
 
+    /// Draws again whether he would taunt a defender whom he has left behind.
+    void ResetChanceCanDoBreakawayTaunt(bool didBreakawayTaunt);
+    void StandUp();
+
+private:
     struct Taunt {
         bool looks = false;
         bool taunts = false;
@@ -83,10 +139,12 @@ private:
     void TouchdownCelebrationSupport();
     void WalkOffField();
     void CentreModel();
-    /// The animator, with the indices of the step's parameters found again whenever its controller has changed.
-    Engine::Animator& StepAnimator();
-    void Set(Engine::Animator& animator, eStepParameter parameter, float value) const;
-    float Get(const Engine::Animator& animator, eStepParameter parameter) const;
+    /// The animator, with the indices of the parameters found again whenever its controller has changed.
+    Engine::Animator& IndexedAnimator();
+    void Set(Engine::Animator& animator, eParameter parameter, float value) const;
+    /// On the animator, whose parameters have been indexed.
+    void Set(eParameter parameter, float value) { Set(IndexedAnimator(), parameter, value); }
+    float Get(const Engine::Animator& animator, eParameter parameter) const;
 
     Engine::Handle<Engine::Transform> m_shadowTargetBone;
     Engine::Handle<Engine::Transform> m_shadow;
@@ -97,8 +155,8 @@ private:
     Engine::Handle<Engine::Animator> m_animator;
     float m_getUpTime = -1;  ///< Negative when he has no getting up to do.
     bool m_canDoBreakawayTaunt = true;
-    const Engine::AnimatorController* m_stepParametersOf = nullptr;
-    std::array<std::optional<int>, static_cast<std::size_t>(eStepParameter::Count)> m_stepParameters;
+    const Engine::AnimatorController* m_parametersOf = nullptr;
+    std::array<std::optional<int>, static_cast<std::size_t>(eParameter::Count)> m_parameters;
 };
 
 /// Puts things in the model's hands when a clip's event asks for them, until the next play.

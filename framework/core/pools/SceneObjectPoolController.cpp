@@ -59,8 +59,14 @@ void SceneObjectPoolController::DestroyPool(const std::string& id) {
 
 Handle<SceneObject> SceneObjectPoolController::Instantiate(const std::string& id, Engine::Vector3 position,
                                                            Engine::Quaternion rotation) {
+    return Instantiate(id, {}, position, rotation);
+}
+
+Handle<SceneObject> SceneObjectPoolController::Instantiate(const std::string& id,
+                                                           const Handle<Engine::Transform>& parent,
+                                                           Engine::Vector3 position, Engine::Quaternion rotation) {
     const auto pool = FindOrReport(id);
-    return pool ? pool->Instantiate(position, rotation) : nullptr;
+    return pool ? pool->Instantiate(parent, position, rotation) : nullptr;
 }
 
 Handle<SceneObject> SceneObjectPoolController::Instantiate(const std::string& id) {

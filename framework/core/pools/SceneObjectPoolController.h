@@ -37,6 +37,10 @@ public:
     /// Empty when the pool is exhausted, or with a logged error when there is no such pool.
     Engine::Handle<Engine::SceneObject> Instantiate(const std::string& id, Engine::Vector3 position,
                                                     Engine::Quaternion rotation);
+    /// Placed relative to `parent`, under which it is switched on.
+    Engine::Handle<Engine::SceneObject> Instantiate(const std::string& id,
+                                                    const Engine::Handle<Engine::Transform>& parent,
+                                                    Engine::Vector3 position, Engine::Quaternion rotation);
     Engine::Handle<Engine::SceneObject> Instantiate(const std::string& id);
 
     using Component::Destroy;

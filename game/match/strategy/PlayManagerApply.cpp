@@ -26,13 +26,11 @@ void RemovePlayers(PlayerList& players) {
     players.clear();
 }
 
-/// Empty when the pool has run out.
+/// Empty when the pool has run out. The figure is switched on where he plays, rather than moved there after.
 PlayerHandle SpawnPlayer(const Handle<Transform>& parent) {
-    const Handle<SceneObject> object =
-        KW::SceneObjectPoolController::Instance()->Instantiate(PlayerStats::BuildPrefab(), {}, Engine::NoRotation);
-    if (!object) return {};
-    object->GetTransform()->SetParent(parent);
-    return object->GetComponent<Player>();
+    const Handle<SceneObject> object = KW::SceneObjectPoolController::Instance()->Instantiate(
+        PlayerStats::BuildPrefab(), parent, {}, Engine::NoRotation);
+    return object ? object->GetComponent<Player>() : nullptr;
 }
 
 /// A spot that the side has no card for stays empty. `initArguments` follow the part and the card in Player::Init.

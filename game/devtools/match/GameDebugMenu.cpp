@@ -89,6 +89,7 @@ void GameDebugMenu::OnDestroy() {
 }
 
 void GameDebugMenu::Update() {
+    if (m_vfx) m_vfx->PlaySwitchedEffects();
     if (!m_slowmo && m_game) m_slowmo = m_game->GetComponent<InGameSlowMo>();
     // Play freezes exactly while the menu is open with the switch on.
     if (m_slowmo) m_slowmo->DebugPause = m_pauseWhileOpen && DebugMenu::IsShowing();

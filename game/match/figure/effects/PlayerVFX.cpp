@@ -47,11 +47,16 @@ ENGINE_REGISTER(PlayerVFX);
 void PlayerVFX::Awake() {
     m_player = GetComponent<Player>();
     m_player->m_onResetPlayer.Add(this, &PlayerVFX::OnResetPlayer);
-    m_player->m_onPreUpdate.Add(this, &PlayerVFX::OnPreUpdate);
-    m_player->m_onPostMove.Add(this, &PlayerVFX::OnPostMove);
     m_player->m_onGrabChange.Add(this, [this](bool isGrappling) { SetPlaying(*m_onGrappling, isGrappling); });
     m_player->m_onDive.Add(this, &PlayerVFX::OnDive);
     m_player->m_onPostThrown.Add(this, &PlayerVFX::CheckSignatureSeries);
+    // What spends his breath: the carrier's running, and the specials, which tell of themselves first.
+    m_player->m_onBallOwnershipChange.Add(this, [this](bool hasBall) {
+        if (hasBall) ListenToMoves();
+    });
+    m_player->m_onBoostRun.Add(this, &PlayerVFX::ListenToMoves);
+    m_player->m_onJuke.Add(this, [this](bool) { ListenToMoves(); });
+    ListenToMoves();
 
     m_skidOnTurnR = Instantiate(m_skidRPrefab, GetTransform());
     m_skidOnTurnL = Instantiate(m_skidLPrefab, GetTransform());
@@ -63,12 +68,14 @@ void PlayerVFX::Awake() {
 
 void PlayerVFX::Start() { Game::Instance()->m_onPlayStateChanged.Add(this, &PlayerVFX::OnPlayStateChanged); }
 
-void PlayerVFX::Update() {
+void PlayerVFX::PlaySwitchedEffects() {
     if (ShowSkid) m_skidOnTurnR->Play();
     if (ShowSkid) m_skidOnTurnL->Play();
     if (ShowGrapple) m_onGrappling->Play();
     if (ShowStamina) m_onStaminaDepletion->Play();
     if (ShowCollision) m_onCollision->Play();
+    FollowWhilePlaying(*m_onStaminaDepletion);
+    if (m_onStaminaDepletion->IsEmitting()) ListenToMoves();
 }
 
 void PlayerVFX::StopAll() {
@@ -82,8 +89,24 @@ void PlayerVFX::OnResetPlayer(bool, bool) {
     CheckSignatureSeries();
 }
 
+/// The exhaustion plays only once this has started it, and then follows his body until its last particle has gone.
+void PlayerVFX::FollowWhilePlaying(ParticleSystem& effect) {
+    if (m_followsBody || !effect.IsPlaying()) return;
+    m_followsBody = true;
+    // After the animation's, which takes the body's root motion first.
+    m_player->m_onPreUpdate.Add(this, &PlayerVFX::OnPreUpdate);
+}
+
+void PlayerVFX::ListenToMoves() {
+    if (std::exchange(m_listensToMoves, true)) return;
+    m_player->m_onPostMove.Add(this, &PlayerVFX::OnPostMove);
+}
+
 void PlayerVFX::OnPreUpdate() {
-    if (!m_onStaminaDepletion->IsPlaying()) return;
+    if (!m_onStaminaDepletion->IsPlaying()) {
+        m_followsBody = false;
+        return m_player->m_onPreUpdate.Remove(this, &PlayerVFX::OnPreUpdate);
+    }
     m_onStaminaDepletion->GetTransform()->SetPosition(Flat(m_skeleRootPosition->Position()) +
                                                       Axis::Up * m_groundOffset);
 }
@@ -91,10 +114,18 @@ void PlayerVFX::OnPreUpdate() {
 void PlayerVFX::OnPostMove() {
     const Player& player = *m_player;
     if (player.HasBall) OnDirectionUpdated();
-    SetPlaying(*m_onStaminaDepletion, player.Stamina <= 0 && !IsScore(Game::Instance()->PlayState()));
+    ParticleSystem& exhaustion = *m_onStaminaDepletion;
+    SetPlaying(exhaustion, player.Stamina <= 0 && !IsScore(Game::Instance()->PlayState()));
+    FollowWhilePlaying(exhaustion);
+    // Nothing here changes for a player without the ball who has his breath, until he gains it or spends it.
+    if (!player.HasBall && player.Stamina > 0 && !exhaustion.IsEmitting()) {
+        m_listensToMoves = false;
+        m_player->m_onPostMove.Remove(this, &PlayerVFX::OnPostMove);
+    }
 }
 
 void PlayerVFX::OnDive(float, Vector3, eDive dive, eSpecialPlayerType) {
+    ListenToMoves();
     if (dive != eDive::Tackled) return;
     CheckSignatureSeries();
     m_onCollision->Play();

@@ -22,11 +22,14 @@ public:
 
     static void Describe(Engine::Type<PlayerVFX>& type);
 
-    // The developers' switches, which keep an effect playing.
+    // The developers' switches, which keep an effect playing while the debug menu calls PlaySwitchedEffects.
     bool ShowSkid = false;
     bool ShowGrapple = false;
     bool ShowStamina = false;
     bool ShowCollision = false;
+
+    /// Once a frame, for the switches above.
+    void PlaySwitchedEffects();
 
 private:
     using Particles = Engine::Handle<Engine::ParticleSystem>;
@@ -38,9 +41,10 @@ private:
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void StopAll();
     void OnResetPlayer(bool isGoal, bool isKickOff);
+    void FollowWhilePlaying(Engine::ParticleSystem& effect);
+    void ListenToMoves();
     void OnPreUpdate();
     void OnPostMove();
     void OnDive(float speed, Engine::Vector3 direction, eDive dive, eSpecialPlayerType source);
@@ -56,6 +60,8 @@ private:
     PlayerHandle m_player;
     Particles m_skidOnTurnR, m_skidOnTurnL, m_onGrappling, m_onStaminaDepletion, m_onCollision;
     std::vector<TimeDirectionSnapshot> m_timeDirectionSnapshots;  ///< Oldest first.
+    bool m_followsBody = false;  ///< Listening to each step's start, to keep the exhaustion on his body.
+    bool m_listensToMoves = false;
 };
 
 }  // namespace Brim

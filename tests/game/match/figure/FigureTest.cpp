@@ -2,6 +2,7 @@
 #include "engine/anim/Timeline.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/mesh/SkinnedMeshRenderer.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/core/utils/SceneObjectUtils.h"
@@ -230,6 +231,39 @@ TEST_F(Figure, TheSignatureGlowFollowsTheCardWhenHeThrowsOrIsBroughtDown) {
     player->m_onDive.Raise(0.f, Axis::Forward, eDive::Tackled, eSpecialPlayerType::None);
     EXPECT_FALSE(glow->IsEnabled());
     player->Stats->m_cardVariant = variant;
+}
+
+TEST_F(Figure, OneOutOfBreathSweatsAtHisHipsUntilTheNextPlay) {
+    // The carrier runs his breath out; one without the ball spends his last on a juke.
+    for (const bool carries : {true, false}) {
+        SetDown({.target = 10});
+        const PlayerHandle player = Match().GetPlayer(eRole::wr);
+        const Handle<Transform> hips = Bone(player->GetTransform(), "Hips");
+        const Handle<ParticleSystem> sweat =
+            Bone(player->GetTransform(), "Sweat(Clone)")->GetComponent<ParticleSystem>();
+        if (carries) {
+            HandTo(player, ePlayState::Runner);
+            Match().SetMoveDir(Match().PlayDirection);
+        } else {
+            player->HeadforDirection(Match().PlayDirection);
+        }
+        player->PlayStarted();
+        StepSeconds(0.3f);
+        EXPECT_FALSE(sweat->IsEmitting()) << carries;
+
+        player->Stamina = 1e-4f;
+        if (!carries) player->Juke(-Axis::Right);
+        StepSeconds(0.5f);
+        EXPECT_EQ(player->Stamina, 0) << carries;
+        ASSERT_TRUE(sweat->IsEmitting()) << carries;
+        sweat->GetTransform()->SetPosition(hips->Position() + Axis::Right * 10.0f);
+        Step(1);
+        EXPECT_LT(Distance(Flat(sweat->GetTransform()->Position()), Flat(hips->Position())), 0.5f) << carries;
+        if (carries) Match().CancelManualMove();
+
+        SetDown({.target = 10});
+        EXPECT_FALSE(sweat->IsEmitting()) << carries;
+    }
 }
 
 TEST_F(Figure, PlayersReactToTheWhistleAndThenWalkOff) {

@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Global.h"
@@ -32,8 +33,8 @@ public:
         if (!IsRunning()) return Free();
         m_stepping = true;
         bool due = false;
-        // Only a condition runs code of the routine's own, which may throw.
-        if (m_wait.kind != Wait::eKind::Condition)
+        // Only a condition runs code of the routine's own, which may throw, and only the frame's pass asks it.
+        if (m_wait.kind != Wait::eKind::Condition || pass != Wait::eKind::Frame)
             due = IsDue(pass);
         else if (!Guarded(m_host.Get(), [&] { due = IsDue(pass); }))
             m_stopped = true;
@@ -133,18 +134,31 @@ namespace {
 
 Global<std::vector<std::shared_ptr<RunningRoutine>>> g_running;
 
+/// What the passes under way hold. Nothing leaves the running list during a pass, so that a pass walks the list
+/// itself rather than a copy: those that are freed leave it once the outermost pass ends, and those that StopAll takes
+/// away are held until then, since one of them may be the routine that is stepping. Empty between passes, so it needs
+/// no reset.
+struct Passes {
+    int depth = 0;
+    int stops = 0;  ///< StopAll's calls, by which a pass sees that its list was taken away.
+    std::vector<std::shared_ptr<RunningRoutine>> stopped;
+};
+
+Passes g_passes;
+
 void StepAll(Wait::eKind pass) {
-    // Those that this pass starts wait for the next; it holds the others, since a step may stop them all. The list
-    // is kept from pass to pass, empty, so that a pass takes nothing from the heap, unless a step runs a pass itself.
-    static std::vector<std::shared_ptr<RunningRoutine>> kept;
-    static bool inPass = false;
-    std::vector<std::shared_ptr<RunningRoutine>> own;
-    auto& running = inPass ? own : kept;
-    const ScopedValue passing(inPass, true);
-    running.assign(g_running->begin(), g_running->end());
-    const ScopeGuard done([&] { running.clear(); });
-    for (const auto& routine : running) routine->StepIfDue(pass);
+    // Those that this pass starts are added at the end, and wait for the next.
+    const std::vector<std::shared_ptr<RunningRoutine>>& running = *g_running;
+    const std::size_t count = running.size();
+    const int stops = g_passes.stops;
+    {
+        ++g_passes.depth;
+        const ScopeGuard left([] { --g_passes.depth; });
+        for (std::size_t i = 0; i < count && g_passes.stops == stops; ++i) running[i]->StepIfDue(pass);
+    }
+    if (g_passes.depth > 0) return;
     std::erase_if(*g_running, [](const auto& routine) { return routine->IsFreed(); });
+    g_passes.stopped.clear();
 }
 
 Wait WaitFor(Wait::eKind kind, double until = 0) { return {kind, until, {}}; }
@@ -217,7 +231,10 @@ RoutineHandle Routines::Start(Routine routine, const Handle<Object>& host,
 }
 
 void Routines::StopAll() {
-    for (const auto& routine : std::exchange(*g_running, {})) routine->Stop();
+    std::vector<std::shared_ptr<RunningRoutine>> stopped = std::exchange(*g_running, {});
+    ++g_passes.stops;
+    for (const auto& routine : stopped) routine->Stop();
+    if (g_passes.depth > 0) std::ranges::move(stopped, std::back_inserter(g_passes.stopped));
 }
 
 void Routines::StepFrameWaits() { StepAll(Wait::eKind::Frame); }

@@ -50,6 +50,14 @@ struct Host : Component {
         co_await std::move(wait);
         *trace += mark;
     }
+    Routine StopEveryone() {
+        const ScopeGuard guard([&] { *trace += " freed"; });
+        co_await NextFrame();
+        Routines::StopAll();
+        *trace += "ran on";
+        co_await NextFrame();
+        *trace += " too far";
+    }
 
     Trace trace = std::make_shared<std::string>();
     RoutineHandle running;
@@ -65,6 +73,17 @@ TEST_F(RoutineTest, OneThatStopsItselfRunsOnToItsNextWait) {
     Step(3);
     EXPECT_EQ(*trace, "ran on");
     EXPECT_FALSE(host->running.IsRunning());
+}
+
+TEST_F(RoutineTest, OneThatStopsEveryRoutineEndsThePassAndRunsOnToItsNextWait) {
+    host->StartRoutine(host->Mark(NextFrame(), "before "));
+    host->StartRoutine(host->StopEveryone());
+    host->StartRoutine(host->Mark(NextFrame(), "after"));
+    Step();
+    EXPECT_EQ(*trace, "before ran on freed");
+    host->StartRoutine(host->Mark(NextFrame(), " and again"));
+    Step(2);
+    EXPECT_EQ(*trace, "before ran on freed and again");
 }
 
 TEST_F(RoutineTest, EndsWithTheOwnerOfAnAwaitedRoutine) {

@@ -17,24 +17,17 @@ namespace {
 
 constexpr int PrewarmSteps = 30;
 
-/// The enabled systems, in the order in which they were enabled. One disabled leaves a gap, closed up before they next
-/// move: each play takes the players' effects off the field and puts them back.
-struct EnabledSystems {
+/// The enabled systems that have something to do, emitting or moving particles, in the order in which they were
+/// enabled. Most of a match's systems are idle at any time (the players' effects wait for a dive or a sprint), so one
+/// leaves the list once it has nothing left to do, and joins it again as it plays.
+struct AwakeSystems {
     std::vector<Handle<ParticleSystem>> systems;
-    std::size_t gaps = 0;
+    std::uint64_t enabledSoFar = 0;
 };
 
-Global<EnabledSystems> g_enabled;
+Global<AwakeSystems> g_awake;
 
-void SimulateAll() {
-    // Nothing that a system does as it moves on disables another, nor destroys it.
-    EnabledSystems& enabled = *g_enabled;
-    if (std::exchange(enabled.gaps, 0) > 0) std::erase(enabled.systems, nullptr);
-    const float seconds = Time::DeltaTime();
-    for (const Handle<ParticleSystem>& system : enabled.systems) (*system).Simulate(seconds);
-}
-
-const FrameSystem g_simulation(ePhase::Effects, &SimulateAll);
+const FrameSystem g_simulation(ePhase::Effects, &ParticleSystem::SimulateAwake);
 
 float Pick(Vector2 range) { return Random::Cosmetic().Range(range.x, range.y); }
 
@@ -115,24 +108,47 @@ Bounds ParticleSystem::WorldBounds() {
     return TransformBounds(SpaceToWorld(), Bounds::FromCorners(min, max));
 }
 
+void ParticleSystem::SimulateAwake() {
+    // Nothing that a system does as it moves wakes, disables or destroys another.
+    std::vector<Handle<ParticleSystem>>& awake = g_awake->systems;
+    const float seconds = Time::DeltaTime();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < awake.size(); ++i) {
+        ParticleSystem& system = *awake[i];
+        system.Simulate(seconds);
+        if (system.IsIdle()) {
+            system.m_awake = false;
+        } else if (kept++ != i) {
+            awake[kept - 1] = std::move(awake[i]);
+        }
+    }
+    awake.resize(kept);
+}
+
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
-    g_enabled->systems.emplace_back(this);
+    m_enabledOrder = ++g_awake->enabledSoFar;
+    Wake();
     if (playOnEnable) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
-    // Those enabled last are mostly the first to go: the players' effects, which each play takes off and puts back.
-    EnabledSystems& enabled = *g_enabled;
-    const auto found = std::find_if(enabled.systems.rbegin(), enabled.systems.rend(),
-                                    [this](const Handle<ParticleSystem>& system) { return system == this; });
-    if (found != enabled.systems.rend()) {
-        *found = nullptr;
-        ++enabled.gaps;
-    }
+    if (std::exchange(m_awake, false)) std::erase(g_awake->systems, this);
+    m_enabledOrder = 0;
     Stop(false);
     Clear(false);
+}
+
+bool ParticleSystem::IsIdle() const { return !m_emitting && !m_playing && m_particles.empty(); }
+
+void ParticleSystem::Wake() {
+    if (m_awake || m_enabledOrder == 0) return;
+    m_awake = true;
+    std::vector<Handle<ParticleSystem>>& awake = g_awake->systems;
+    const auto later = std::ranges::find_if(
+        awake, [this](const Handle<ParticleSystem>& system) { return system->m_enabledOrder > m_enabledOrder; });
+    awake.emplace(later, this);
 }
 
 Ref<Mesh> ParticleSystem::MeshFor(const View& view) {
@@ -171,6 +187,7 @@ void ParticleSystem::ForReached(bool withChildren, FunctionRef<void(ParticleSyst
 void ParticleSystem::Begin() {
     const bool warm = prewarm && looping;
     m_emitting = m_playing = true;
+    Wake();
     m_time = warm ? 0 : -startDelay;
     m_burstsDone = 0;
     m_owed = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Curve.h"
@@ -37,6 +38,8 @@ public:
 
     /// Moves it on by this many seconds, as each frame does.
     void Simulate(float seconds);
+    /// Moves on every enabled system that emits or still has particles, by the frame's time. Every frame does this.
+    static void SimulateAwake();
     void SetStartColor(const Color& min, const Color& max);
     Bounds WorldBounds() override;
 
@@ -95,6 +98,9 @@ private:
 
     /// Does something to this system, and to those below it too if asked.
     void ForReached(bool withChildren, FunctionRef<void(ParticleSystem&)> action);
+    bool IsIdle() const;
+    /// Joins the systems that the frame moves on, in the order of enabling, if it is enabled.
+    void Wake();
     void Begin();
     void Move(float seconds);
     void EmitFor(float seconds);
@@ -112,6 +118,8 @@ private:
     int m_burstsDone = 0;
     float m_owed = 0;  ///< The part of a particle that is due but not yet whole.
     Vector3 m_lastPosition{0};
+    std::uint64_t m_enabledOrder = 0;  ///< Counts the enablings of all systems; 0 while disabled.
+    bool m_awake = false;
 };
 
 }  // namespace Engine

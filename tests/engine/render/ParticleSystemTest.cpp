@@ -45,6 +45,26 @@ TEST_F(ParticleSystemTest, StoppingReachesChildrenAndLetsParticlesLive) {
     EXPECT_EQ(system->ParticleCount(), 0);
 }
 
+TEST_F(ParticleSystemTest, SystemsMoveInTheOrderOfTheirEnablingWhicheverPlaysFirst) {
+    // Each draws its particle's start from the cosmetic stream as it moves, so the order shows in where they start.
+    const auto firstStart = [this](bool secondPlaysFirst) {
+        constexpr std::string_view Fields =
+            R"(playOnEnable="false" shape="Sphere" radius="1" startSpeed="0" burst="1" maxParticles="1")";
+        const auto first = MakeSystem(Fields);
+        const auto second = MakeSystem(Fields);
+        Step();
+        for (const auto& system : secondPlaysFirst ? std::array{second, first} : std::array{first, second})
+            system->Play();
+        Random::SeedAll(7);
+        Step();
+        const Vector3 start = first->WorldBounds().Min();
+        first->GetSceneObject()->SetActive(false);
+        second->GetSceneObject()->SetActive(false);
+        return start;
+    };
+    EXPECT_EQ(firstStart(true), firstStart(false));
+}
+
 TEST_F(ParticleSystemTest, WorldParticlesAreLeftAlongTheWayWithoutTouchingTheSharedStream) {
     Random untouched = Random::Shared();
     const auto system = MakeSystem(R"(space="World" rateOverDistance="2" startSpeed="0" startSize="0")");

@@ -28,7 +28,11 @@ void SendToThoseNotIn(const Objects& objects, const Objects& excluded, auto hand
 
 }  // namespace
 
-EventSystem& BaseInputModule::GetEventSystem() const { return *GetComponent<EventSystem>(); }
+EventSystem& BaseInputModule::GetEventSystem() const {
+    // Asked several times in every frame; the first event system of the object stays the first until it goes.
+    if (!m_eventSystem) m_eventSystem = GetComponent<EventSystem>();
+    return *m_eventSystem;
+}
 
 bool BaseInputModule::SendUpdateEventToSelectedObject() {
     BaseEventData event;

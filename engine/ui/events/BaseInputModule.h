@@ -33,6 +33,9 @@ protected:
     void Release(PointerEventData& pointer);
     /// Ends a press without a click or a drop.
     void CancelPress(PointerEventData& pointer);
+
+private:
+    mutable Handle<EventSystem> m_eventSystem;
 };
 
 }  // namespace Engine

@@ -58,9 +58,7 @@ void EventSystem::SetSelectedObject(const Handle<SceneObject>& object) {
 }
 
 void EventSystem::ProcessInput() {
-    const std::vector<Handle<BaseInputModule>> modules = GetComponents<BaseInputModule>();
-    const auto enabled = std::ranges::find_if(modules, [](const auto& module) { return module->IsActiveAndEnabled(); });
-    SwitchModule(enabled == modules.end() ? nullptr : *enabled);
+    SwitchModule(FirstEnabledModule());
     if (!m_module) return;
 
     const Handle<BaseInputModule> module = m_module;
@@ -69,6 +67,15 @@ void EventSystem::ProcessInput() {
         module->Process();
     }
     if (!IsActiveAndEnabled()) SwitchModule(nullptr);
+}
+
+BaseInputModule* EventSystem::FirstEnabledModule() const {
+    // Looked for in place, since every frame asks.
+    for (const Ref<Component>& component : GetSceneObject()->Components()) {
+        BaseInputModule* module = CachedCast<BaseInputModule>(component.Get());
+        if (module && module->IsActiveAndEnabled()) return module;
+    }
+    return nullptr;
 }
 
 void EventSystem::OnEnable() { g_enabledSystems->emplace_back(this); }

@@ -35,6 +35,7 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+    BaseInputModule* FirstEnabledModule() const;
     void SwitchModule(const Handle<BaseInputModule>& module);
 
     Handle<BaseInputModule> m_module;

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/events/StandaloneInputModule.h"
 #include "tests/support/engine/PointerTest.h"
 
 namespace Engine {
@@ -98,6 +99,23 @@ TEST_F(EventSystemTest, LosingInputEndsPressesAndDragsWithoutClicking) {
         Release({260, 10}, 1);
         EXPECT_EQ(TakeJournal(), "Button.up List.end ");
     }
+}
+
+TEST_F(EventSystemTest, TheFirstEnabledModuleTakesInputAndTheOneThatItReplacesLetsGo) {
+    Add<Pressable>("Button", {0, 0, 100, 100});
+    const Handle<SceneObject> system = m_canvas->GetSceneObject();
+    const Handle<StandaloneInputModule> first = system->GetComponent<StandaloneInputModule>();
+    system->AddComponent<StandaloneInputModule>();
+    Press({10, 10});
+    first->SetEnabled(false);
+    Release({10, 10});
+    EXPECT_EQ(TakeJournal(), "Button.down Button.up ");
+    Tap({10, 10});
+    EXPECT_EQ(TakeJournal(), "Button.down Button.up Button.click ");
+    Press({10, 10});
+    first->SetEnabled(true);
+    Release({10, 10});
+    EXPECT_EQ(TakeJournal(), "Button.down Button.up ");
 }
 
 TEST_F(EventSystemTest, AClickMayDestroyItsButtonAndSwitchInputOff) {

@@ -57,8 +57,9 @@ void StateMachine::Update() {
     if (m_state == NoState) return;
     {
         const ScopedValue busy(m_busy, true);
+        // Only a call out holds its action.
         for (const Ref<GraphAction>& action : m_actions[m_state]) {
-            if (action->IsActive() && !IsLeaving()) action->Perform(&GraphAction::OnUpdate);
+            if ((*action).IsActive() && !IsLeaving()) action->Perform(&GraphAction::OnUpdate);
         }
     }
     Run();
@@ -128,7 +129,7 @@ bool StateMachine::TakeStep() {
         if (destination && !m_mustLeave) Enter(*destination);
         return true;
     }
-    const auto isFinished = [](const Ref<GraphAction>& action) { return action->IsFinished(); };
+    const auto isFinished = [](const Ref<GraphAction>& action) { return (*action).IsFinished(); };
     if (m_sentFinished || !std::ranges::all_of(m_actions[m_state], isFinished)) return false;
     m_sentFinished = true;
     m_events.emplace_back(FinishedEvent);
@@ -148,9 +149,14 @@ bool StateMachine::EnterNextAction() {
 }
 
 bool StateMachine::IsLeaving() const {
+    // Every graph asks in each frame, mostly with no event queued, which needs no walk through the queue.
+    return m_mustLeave || (!m_events.empty() && IsCutShortByAnEvent());
+}
+
+bool StateMachine::IsCutShortByAnEvent() const {
     // An event from before the state was entered waits for its actions; one sent since cuts them short.
-    return m_mustLeave || std::any_of(m_events.begin() + m_eventsFromBefore, m_events.end(),
-                                      [this](const std::string& event) { return HasTransition(event); });
+    return std::any_of(m_events.begin() + m_eventsFromBefore, m_events.end(),
+                       [this](const std::string& event) { return HasTransition(event); });
 }
 
 void StateMachine::Enter(int state) {

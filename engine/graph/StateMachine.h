@@ -47,6 +47,7 @@ private:
     bool TakeStep();
     bool EnterNextAction();
     bool IsLeaving() const;
+    bool IsCutShortByAnEvent() const;
     void Enter(int state);
     void Leave();
 

@@ -149,6 +149,8 @@ bool AudioOutput::OpenLoopback() {
     return !*g_device && Use(alcLoopbackOpenDeviceSOFT(nullptr), Format);
 }
 
+bool AudioOutput::IsOpen() { return *g_device != nullptr; }
+
 std::vector<float> AudioOutput::Render(int samples) {
     std::vector<float> mix(samples);
     if (*g_device) (*g_device)->Render(mix);

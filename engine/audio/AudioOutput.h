@@ -32,6 +32,7 @@ bool Open();
 /// Opens a device that makes no sound, and whose mono mix is read with Render.
 bool OpenLoopback();
 std::vector<float> Render(int samples);
+bool IsOpen();
 
 /// Null when no device is open, or it has no voice left.
 std::unique_ptr<AudioVoice> Play(const Ref<AudioClip>& clip, float fromSeconds, const VoiceSettings& settings);

@@ -72,6 +72,9 @@ void AudioSource::Advance() {
 }
 
 void AudioSource::UpdateVoice() {
+    // Without a device no voice can sound, so its levels are not worked out: a client without one plays many sources
+    // in every frame.
+    if (!m_voice && !AudioOutput::IsOpen()) return;
     const MixLevels mix = outputGroup ? outputGroup->Output() : MixLevels();
     const VoiceSettings settings{m_volume * std::pow(10.0f, mix.decibels / 20), pitch, mix.lowPass, loop};
     if (m_voice) {

@@ -68,6 +68,14 @@ TEST_F(AudioTest, ASnapshotBlendsInButLeavesAnExposedVolumeAlone) {
     EXPECT_EQ(source->outputGroup->Output().decibels, -13);
 }
 
+TEST_F(AudioTest, ASourceThatPlaysBeforeTheDeviceOpensIsHeardOnceItDoes) {
+    source->loop = true;
+    source->Play();
+    StepSeconds(0.2);
+    ASSERT_TRUE(AudioOutput::OpenLoopback());
+    EXPECT_GT(Loudness(), 1);
+}
+
 TEST_F(AudioTest, TheDeviceHearsVolumeLowPassAndStop) {
     ASSERT_TRUE(AudioOutput::OpenLoopback());
     source->loop = true;

@@ -44,6 +44,8 @@ public:
     Value* end() const;
     /// Whether both are the same list. Value's == compares contents.
     bool IsSameAs(const List& other) const { return m_items == other.m_items; }
+    /// Whether a copy of this list is held anywhere else. With none, nothing else can see or change it.
+    bool HasOtherHolders() const { return m_items.use_count() > 1; }
 
 private:
     std::shared_ptr<std::vector<Value>> m_items;
@@ -77,6 +79,8 @@ public:
     const Entry* begin() const;
     const Entry* end() const;
     bool IsSameAs(const Dictionary& other) const { return m_entries == other.m_entries; }
+    /// Whether a copy of this dictionary is held anywhere else. With none, nothing else can see or change it.
+    bool HasOtherHolders() const { return m_entries.use_count() > 1; }
 
 private:
     struct Entries;

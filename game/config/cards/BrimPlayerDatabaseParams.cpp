@@ -1,5 +1,6 @@
 #include "game/config/cards/BrimPlayerDatabaseParams.h"
 
+#include <algorithm>
 #include <bit>
 #include <mutex>
 
@@ -37,10 +38,29 @@ bool IsSameCell(const Engine::Value& a, const Engine::Value& b) {
     return a == b;
 }
 
+bool IsHeldByItsTreeAlone(const Engine::Dictionary& entries);
+
+/// Whether nothing but the tree that holds it holds the value, or any list or dictionary in it.
+bool IsHeldByItsTreeAlone(const Engine::Value& value) {
+    if (value.IsDictionary()) return IsHeldByItsTreeAlone(value.AsDictionary());
+    if (!value.IsList()) return true;
+    const Engine::List& items = value.AsList();
+    return !items.HasOtherHolders() &&
+           std::ranges::all_of(items, [](const Engine::Value& item) { return IsHeldByItsTreeAlone(item); });
+}
+
+bool IsHeldByItsTreeAlone(const Engine::Dictionary& entries) {
+    return !entries.HasOtherHolders() && std::ranges::all_of(entries, [](const Engine::Dictionary::Entry& entry) {
+        return IsHeldByItsTreeAlone(entry.second);
+    });
+}
+
 /// The rows that a table was last made into, from an entry that held none before. Every start of the game reads the
 /// same built-in table into a new entry, and making a dictionary of each row's cells is half of what reading it costs,
-/// so the rows outlast the restart and serve any table with the same columns and cells. An entry still gets rows of
-/// its own: a card keeps its row, and later rows are merged into it.
+/// so the rows outlast the restart and serve the next entry that reads a table with the same columns and cells, once
+/// nothing else holds them: by then the entry that had them and its cards are gone, and whatever they changed in a row
+/// shows as a cell that differs. An entry reads rows of its own while the kept ones are held: a card keeps its row, and
+/// later rows are merged into it.
 struct KeptRows {
     std::vector<std::string> columns;
     std::vector<std::string> ids;
@@ -51,10 +71,12 @@ struct KeptRows {
         for (int i = 0; i < table.Count(); ++i) {
             const Engine::Value& row = table.At(i);
             if (!row.IsList() || row.AsList().Count() < std::ssize(columns)) return false;
+            if (!IsHeldByItsTreeAlone(rows[i]) || rows[i].Count() != std::ssize(columns)) return false;
             const Engine::List& cells = row.AsList();
             const Engine::Dictionary::Entry* kept = rows[i].begin();
             for (int column = 0; column < std::ssize(columns); ++column)
-                if (!IsSameCell(cells.At(column), kept[column].second)) return false;
+                if (kept[column].first != columns[column] || !IsSameCell(cells.At(column), kept[column].second))
+                    return false;
         }
         return true;
     }
@@ -86,9 +108,7 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
             const std::scoped_lock lock(g_keptGuard);
             if (g_kept.Match(m_variableNames, definitions)) {
                 ids = g_kept.ids;
-                rows.reserve(g_kept.rows.size());
-                for (const Engine::Dictionary& row : g_kept.rows)
-                    rows.push_back(Engine::Value(row).DeepCopy().AsDictionary());
+                rows = g_kept.rows;
             }
         }
         if (!rows.empty()) {
@@ -115,11 +135,11 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
             const Engine::Value& cell = values.At(i);
             definition.Set(m_variableNames[i], cell.IsList() || cell.IsDictionary() ? cell.DeepCopy() : cell);
         }
-        // A row is kept as it is before its card reads it; columns named twice make rows that cannot be matched.
+        // Columns named twice make rows that cannot be matched.
         isKept = isKept && definition.Count() == numColumns;
         if (isKept) {
             made.ids.push_back(id);
-            made.rows.push_back(Engine::Value(definition).DeepCopy().AsDictionary());
+            made.rows.push_back(definition);
         }
 
         KW::DictReader reader(definition);

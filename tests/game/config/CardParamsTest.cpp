@@ -140,6 +140,31 @@ TEST_F(CardData, TheBuiltInCardsReadTheSameAfterARestart) {
     EXPECT_EQ(after->m_minPower, power);
 }
 
+TEST_F(CardData, ARowChangedBeforeARestartReadsAsTheTableHasItAfterIt) {
+    const std::function<void(const Dictionary&)> kChanges[] = {
+        [](const Dictionary& row) { row.Set("number", 5); },
+        [](const Dictionary& row) { row.At("blueprint_base_ids").AsList().Add("anvils_qb_1"); },
+        [](const Dictionary& row) { row.Set("mark", 1); },
+        [](const Dictionary& row) {
+            const Value number = row.At("number");
+            row.Remove("number");
+            row.Set("number", number);
+        },
+    };
+    for (const auto& change : kChanges) {
+        std::string row;
+        {
+            const auto card = BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_qb_0");
+            row = Json::Write(Value(card->Data));
+            change(card->Data);
+            ASSERT_NE(Json::Write(Value(card->Data)), row);
+        }
+        RestartEngine();
+        KW::ServerGameParams::LoadBuiltIn();
+        EXPECT_EQ(Json::Write(Value(BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_qb_0")->Data)), row);
+    }
+}
+
 TEST_F(CardData, ACardsRowSharesNoCellWithTheEnvelopeThatOtherEntriesRead) {
     const auto card = BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_qb_0");
     const Dictionary envelope{{"version", 1}, {"data", KW::Encryption::Compress(R"({"segment": 0, "cohort": "",

@@ -1,5 +1,6 @@
 #include "game/devtools/drive/Driver.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -124,10 +125,13 @@ void Driver::Wait(double seconds) {
 }
 
 void Driver::WaitUntilClear(FunctionRef<std::string()> obstacle, double seconds) {
+    // The frames run faster than real time, but a live socket's answers come in real time, so a busy machine could
+    // see them only after the frames ran out: the wait lasts at least as long on the wall clock too.
+    const auto wallDeadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (int frames = RoundToInt(seconds / VirtualFrameTime);; --frames) {
         const std::string problem = obstacle();
         if (problem.empty()) return;
-        if (frames <= 0) throw StepFailure(problem);
+        if (frames <= 0 && std::chrono::steady_clock::now() >= wallDeadline) throw StepFailure(problem);
         Step();
     }
 }

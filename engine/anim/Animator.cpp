@@ -214,7 +214,8 @@ void Animator::Fade(LayerState& layer, float seconds) {
     if (kept == 0) layer.playing = {layer.playing.back()};
 }
 
-void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events) {
+[[gnu::always_inline]] void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion,
+                                                   std::vector<EventSpan>& events) {
     const AnimatorController::Layer& definition = (*m_controller).layers[layer];
     LayerState& running = m_layers[layer];
     if (running.playing.size() > 1) Fade(running, seconds);

@@ -194,6 +194,16 @@ void Transform::Invalidate() {
     m_freshChildren.clear();
 }
 
+void Transform::InvalidateMatrix() {
+    if (m_matrixIsStale) return;
+    m_matrixIsStale = true;
+    OnMoved();
+    // The children stay listed, since their rotations may still be fresh.
+    for (const Handle<Transform>& child : m_freshChildren) {
+        if (Transform* fresh = child.Get()) fresh->InvalidateMatrix();
+    }
+}
+
 void Transform::DeferPlacement(DeferredPlacement& placement) {
     if (m_placement == &placement) return;
     Settle();
@@ -210,7 +220,7 @@ void Transform::TellParentOfRefresh(const Transform& parent) const {
 
 void Transform::SetLocalPosition(Vector3 position) {
     Settle();
-    if (std::exchange(m_localPosition, position) != position) Invalidate();
+    if (std::exchange(m_localPosition, position) != position) InvalidateMatrix();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
@@ -220,7 +230,7 @@ void Transform::SetLocalRotation(Quaternion rotation) {
 
 void Transform::SetLocalScale(Vector3 scale) {
     Settle();
-    if (std::exchange(m_localScale, scale) != scale) Invalidate();
+    if (std::exchange(m_localScale, scale) != scale) InvalidateMatrix();
 }
 
 Vector3 Transform::LocalEulerAngles() const { return Engine::EulerAngles(LocalRotation()); }

@@ -121,6 +121,8 @@ private:
     std::vector<Handle<Transform>>& Siblings() const;
     void RenumberSiblings(int first) const;
     void Invalidate();
+    /// For a move or a scale, which leave the rotations here and below as they were.
+    void InvalidateMatrix();
     void Settle() const {
         if (m_placement) [[unlikely]]
             SettleNow(false);
@@ -148,8 +150,8 @@ private:
     // Whatever is stale here is stale in every descendant too, so a change stops where it finds the same.
     mutable bool m_matrixIsStale = true;
     mutable bool m_rotationIsStale = true;
-    /// The children that have worked out their matrix or rotation since this last went stale: the others, and all
-    /// of their descendants, are stale already.
+    /// The children that have worked out their matrix or rotation since this last went stale in both: the others, and
+    /// all of their descendants, are stale in both already.
     mutable std::vector<Handle<Transform>> m_freshChildren;
     /// Whether this is among its parent's fresh children.
     mutable bool m_toldParent = false;

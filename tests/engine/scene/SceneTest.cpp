@@ -222,6 +222,36 @@ TEST_F(SceneTest, AWorldPlacementFollowsEveryAncestorHoweverOftenItIsRead) {
     EXPECT_LT(Length(bottom->Position() - Vector3(0, 0, 3)), 1e-5f);
 }
 
+TEST_F(SceneTest, WhatLiesBelowAMovedObjectFollowsATurnAboveItLater) {
+    const Handle<Transform> top = SceneObject::Create("top")->GetTransform();
+    const Handle<Transform> middle = SceneObject::Create("middle", top)->GetTransform();
+    const Handle<Transform> bottom = SceneObject::Create("bottom", middle)->GetTransform();
+    bottom->SetLocalPosition({0, 0, 1});
+    bottom->SetLocalEulerAngles({0, 30, 0});
+    const auto rotation = [&] { return top->LocalRotation() * middle->LocalRotation() * bottom->LocalRotation(); };
+    EXPECT_EQ(bottom->Rotation(), rotation());
+
+    // Each move is read below before the next change, or not at all.
+    const struct {
+        Vector3 topAt, middleAt;
+        float topTurn;
+        bool isRead;
+        Vector3 position;
+    } steps[] = {{{1, 0, 0}, {0, 0, 0}, 90, true, {2, 0, 0}},
+                 {{1, 0, 0}, {0, 0, 1}, 0, false, {1, 0, 2}},
+                 {{0, 0, 0}, {0, 0, 1}, -90, true, {-2, 0, 0}},
+                 {{0, 2, 0}, {0, 0, 0}, 180, false, {0, 2, -1}}};
+    for (const auto& step : steps) {
+        top->SetLocalPosition(step.topAt);
+        middle->SetLocalPosition(step.middleAt);
+        if (step.isRead) (void)bottom->Position();
+        top->SetLocalEulerAngles({0, step.topTurn, 0});
+        EXPECT_EQ(bottom->Rotation(), rotation()) << step.topTurn;
+        EXPECT_EQ(middle->Rotation(), top->LocalRotation() * middle->LocalRotation()) << step.topTurn;
+        EXPECT_LT(Length(bottom->Position() - step.position), 1e-5f) << step.topTurn;
+    }
+}
+
 TEST_F(SceneTest, SiblingsKeepTheirOrder) {
     const Handle<Transform> parent = SceneObject::Create("parent")->GetTransform();
     for (const char* name : {"a", "b", "c", "d"}) SceneObject::Create(name, parent);

@@ -8,30 +8,59 @@ using namespace Engine;
 
 namespace Brim {
 
-/// Gives the model the build of whoever it stands for, and thickens its outline, if it has one, with distance.
+namespace {
+
+constexpr float FULL_WEIGHT = 100;
+
+/// `shapes` names the build of each of the renderer's blend shapes; only that of `bodyType` weighs anything.
+void ShapeFor(SkinnedMeshRenderer& renderer, std::span<const eBodyType> shapes, eBodyType bodyType, float weight) {
+    for (int shape = 0; shape < std::ssize(shapes); ++shape)
+        renderer.SetBlendShapeWeight(shape, shapes[shape] == bodyType ? weight : 0);
+}
+
+}  // namespace
+
+/// Gives the model the build of whoever it stands for.
 class PlayerModelBlend final : public Component {
 public:
     static void Describe(Type<PlayerModelBlend>& type) {
         type.Field("m_modelRenderers", &PlayerModelBlend::m_modelRenderers)
-            .Field("m_outlineRenderer", &PlayerModelBlend::m_outlineRenderer)
-            .Field("m_distanceToOutline", &PlayerModelBlend::m_distanceToOutline)
             .Field("m_blendBodyTypes", &PlayerModelBlend::m_blendBodyTypes);
     }
 
 private:
-    static constexpr float FULL_WEIGHT = 100;
-    static constexpr eBodyType OUTLINE_BODY_TYPES[] = {eBodyType::Broad, eBodyType::Thin, eBodyType::Big,
-                                                       eBodyType::Regular};
-
     void Awake() override {
         m_player = GetComponent<Player>();
         m_player->m_onResetPlayer.Add(this, &PlayerModelBlend::OnResetPlayer);
     }
 
     void OnResetPlayer(bool, bool) {
-        m_bodyType = m_player->Stats->m_bodyType;
         for (const Handle<SkinnedMeshRenderer>& renderer : m_modelRenderers)
-            Shape(*renderer, m_blendBodyTypes, FULL_WEIGHT);
+            ShapeFor(*renderer, m_blendBodyTypes, m_player->Stats->m_bodyType, FULL_WEIGHT);
+    }
+
+    std::vector<Handle<SkinnedMeshRenderer>> m_modelRenderers;
+    std::vector<eBodyType> m_blendBodyTypes{eBodyType::Broad, eBodyType::Thin, eBodyType::Big};
+
+    PlayerHandle m_player;
+};
+
+/// Thickens the outline of a model that has one with distance, in the build of whoever it stands for. A component of
+/// its own, since it follows the camera in every frame, which a figure without an outline has no need of.
+class PlayerOutlineBlend final : public Component {
+public:
+    static void Describe(Type<PlayerOutlineBlend>& type) {
+        type.Field("m_outlineRenderer", &PlayerOutlineBlend::m_outlineRenderer)
+            .Field("m_distanceToOutline", &PlayerOutlineBlend::m_distanceToOutline);
+    }
+
+private:
+    static constexpr eBodyType OUTLINE_BODY_TYPES[] = {eBodyType::Broad, eBodyType::Thin, eBodyType::Big,
+                                                       eBodyType::Regular};
+
+    void Awake() override {
+        m_player = GetComponent<Player>();
+        m_player->m_onResetPlayer.Add(this, [this](bool, bool) { m_bodyType = m_player->Stats->m_bodyType; });
     }
 
     void LateUpdate() override {
@@ -39,23 +68,18 @@ private:
         const Handle<Camera> camera = Camera::Main();
         if (!camera) return;
         const float distance = Distance(camera->GetTransform()->Position(), m_player->Position());
-        Shape(*m_outlineRenderer, OUTLINE_BODY_TYPES, m_distanceToOutline.Evaluate(distance * camera->fieldOfView));
+        ShapeFor(*m_outlineRenderer, OUTLINE_BODY_TYPES, m_bodyType,
+                 m_distanceToOutline.Evaluate(distance * camera->fieldOfView));
     }
 
-    void Shape(SkinnedMeshRenderer& renderer, std::span<const eBodyType> shapes, float weight) const {
-        for (int shape = 0; shape < std::ssize(shapes); ++shape)
-            renderer.SetBlendShapeWeight(shape, shapes[shape] == m_bodyType ? weight : 0);
-    }
-
-    std::vector<Handle<SkinnedMeshRenderer>> m_modelRenderers;
     Handle<SkinnedMeshRenderer> m_outlineRenderer;
     Curve m_distanceToOutline;  ///< From metres times the field of view to a weight.
-    std::vector<eBodyType> m_blendBodyTypes{eBodyType::Broad, eBodyType::Thin, eBodyType::Big};
 
     PlayerHandle m_player;
     eBodyType m_bodyType = eBodyType::Regular;
 };
 
 ENGINE_REGISTER(PlayerModelBlend);
+ENGINE_REGISTER(PlayerOutlineBlend);
 
 }  // namespace Brim

@@ -39,8 +39,10 @@ void Game::UpdatePlayers() {
 
     for (const auto& handle : m_players) {
         Player& player = *handle;
-        player.CurrentPos += player.MoveDelta + player.PushAmount;
-        player.GetTransform()->SetPosition(player.CurrentPos);
+        const Vector3 step = player.MoveDelta + player.PushAmount;
+        player.CurrentPos += step;
+        // Nothing has moved him since the step read his place, so one who stands still is there already.
+        if (step != Vector3(0)) player.GetTransform()->SetPosition(player.CurrentPos);
     }
 }
 

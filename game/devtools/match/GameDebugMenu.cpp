@@ -395,7 +395,8 @@ void GameDebugMenu::OnDebugVfxGUI() {
         ToggleField("Show Collision", m_vfx->ShowCollision);
     }
     ToggleField("Tackle POW enabled", TackledParticles::EffectsEnabled());
-    ToggleField("Sprint footsteps enabled", FootstepTrail::Shared().IsFootstepEnabled);
+    if (ToggleField("Sprint footsteps enabled", FootstepTrail::Shared().IsFootstepEnabled))
+        FootstepTrail::FollowAllFeet();
     ToggleField("Sprint trail enabled", FootstepTrail::Shared().IsTrailEnabled);
     Ball::Settings& trails = Ball::Shared();
     trails.FireTrailEnableState = DebugMenu::EnumField(trails.FireTrailEnableState, "Ball Fire Trail Enabled");

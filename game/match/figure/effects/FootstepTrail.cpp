@@ -39,6 +39,9 @@ FootstepTrail::Switches& FootstepTrail::Shared() { return *g_switches; }
 
 void FootstepTrail::Awake() {
     m_player = GetComponent<Player>();
+    m_player->m_onBallOwnershipChange.Add(this, [this](bool hasBall) {
+        if (hasBall) SetEnabled(true);
+    });
     m_left = MakeFoot("L_ball", m_particlesLeftFootPrefab);
     m_right = MakeFoot("R_ball", m_particlesRightFootPrefab);
 }
@@ -54,7 +57,17 @@ void FootstepTrail::Update() {
     }
 
     const bool isActive = ShouldBeActive();
-    if (std::exchange(m_isActive, isActive) == isActive) return;
+    if (std::exchange(m_isActive, isActive) != isActive) Switch(isActive);
+    // Nothing here changes again before he has the ball, unless his feet are followed: until then it is disabled,
+    // and so not updated in every frame.
+    if (!isActive && !m_player->HasBall && !Shared().IsFootstepEnabled) SetEnabled(false);
+}
+
+void FootstepTrail::FollowAllFeet() {
+    for (const Handle<FootstepTrail>& trail : SceneObject::FindAll<FootstepTrail>(true)) trail->SetEnabled(true);
+}
+
+void FootstepTrail::Switch(bool isActive) {
     SetFootstepsActive(isActive && Shared().IsFootstepEnabled);
     if (isActive && Shared().IsTrailEnabled) return StartTrail();
     if (m_trail) m_trail->Stop();

@@ -22,6 +22,8 @@ public:
 
     static void Describe(Engine::Type<FootstepTrail>& type);
     static Switches& Shared();
+    /// After the footsteps' switch is turned on, since the feet of a player without the ball are otherwise left.
+    static void FollowAllFeet();
 
     /// Returns the trail to its pool.
     void ReleaseParticles();
@@ -43,6 +45,7 @@ private:
     void UpdateFoot(Foot& foot);
     void Puff(const Foot& foot) const;
     bool ShouldBeActive() const;
+    void Switch(bool isActive);
     void SetFootstepsActive(bool isActive);
     void StartTrail();
     const char* TrailId() const;

@@ -25,9 +25,14 @@ ENGINE_REGISTER(SprintCameraShake);
 void SprintCameraShake::Awake() {
     m_player = GetComponent<Player>();
     m_player->m_onBoostRun.Add(this, &SprintCameraShake::OnBoostRun);
+    // Enabled, and so updated in each frame, only while a shake lasts.
+    SetEnabled(false);
 }
 
-void SprintCameraShake::Update() { m_shakeActive = m_shakeActive && m_player->IsBoosted(); }
+void SprintCameraShake::Update() {
+    m_shakeActive = m_player->IsBoosted();
+    if (!m_shakeActive) SetEnabled(false);
+}
 
 void SprintCameraShake::OnBoostRun() {
     if (m_shakeActive || !ShakesCameraWhenSprinting(*m_player)) return;
@@ -37,6 +42,7 @@ void SprintCameraShake::OnBoostRun() {
     cameras->RemoveCameraEffect(SHAKE_CAMERA);
     cameras->PushCameraEffect(SHAKE_CAMERA);
     m_shakeActive = true;
+    SetEnabled(true);
 }
 
 }  // namespace Brim

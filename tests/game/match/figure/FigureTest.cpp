@@ -6,7 +6,9 @@
 #include "engine/render/mesh/SkinnedMeshRenderer.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/core/utils/SceneObjectUtils.h"
+#include "framework/presentation/camera/CameraManager.h"
 #include "framework/presentation/camera/TimelineManager.h"
+#include "framework/presentation/camera/VirtualCamera.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/match/Ground.h"
 #include "game/match/figure/PlayerAnimation.h"
@@ -14,6 +16,7 @@
 #include "game/match/figure/WeightedDraw.h"
 #include "game/match/figure/kits/LiveryCustomizer.h"
 #include "game/match/players/Player.h"
+#include "game/match/presentation/cameras/CameraEffects.h"
 #include "game/match/presentation/cameras/TouchdownTimeline.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 #include "tests/game/match/rules/StagedMatchTest.h"
@@ -264,6 +267,59 @@ TEST_F(Figure, OneOutOfBreathSweatsAtHisHipsUntilTheNextPlay) {
         SetDown({.target = 10});
         EXPECT_FALSE(sweat->IsEmitting()) << carries;
     }
+}
+
+TEST_F(Figure, ACarrierWhoSprintsLeavesATrailUntilHisSprintEnds) {
+    // Taken from its pool, unlike the ball's own trail.
+    const auto trailOf = [](const PlayerHandle& player) -> Handle<ParticleSystem> {
+        const Handle<Transform> trail = Bone(player->GetTransform(), "Trail(Clone)");
+        return trail ? trail->GetComponent<ParticleSystem>() : nullptr;
+    };
+    // The second carrier has been on the field for a play without the ball.
+    for (const eRole role : {eRole::wr, eRole::qb}) {
+        SetDown({.target = 10});
+        StepSeconds(0.5f);
+        const PlayerHandle carrier = Match().GetPlayer(role);
+        HandTo(carrier, ePlayState::Runner);
+        Match().SetMoveDir(Match().PlayDirection);
+        carrier->PlayStarted();
+        StepSeconds(0.3f);
+        EXPECT_FALSE(trailOf(carrier)) << EnumName(role);
+        carrier->BoostRun();
+        Step(2);
+        ASSERT_TRUE(trailOf(carrier)) << EnumName(role);
+        EXPECT_TRUE(trailOf(carrier)->IsEmitting()) << EnumName(role);
+        EXPECT_TRUE(StepUntil([&] { return !carrier->IsBoosted(); }, 5)) << EnumName(role);
+        Step(2);
+        EXPECT_FALSE(trailOf(carrier)->IsEmitting()) << EnumName(role);
+        Match().CancelManualMove();
+    }
+}
+
+TEST_F(Figure, ASprintShakesTheCameraOnceForEachSprintOfThoseListed) {
+    const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+    ClientTweakParams& tweaks = *ClientTweakParams::Instance();
+    tweaks.m_ingameTweaks.m_sprintShakePlayerDefs = {carrier->Stats->m_defId};
+    tweaks.m_ingameTweaks.m_sprintShakeScale = 2;
+    ShakeCamera& shake =
+        *KW::CameraManager::CameraManager::Instance()->GetCamera("SprintShake")->GetComponent<ShakeCamera>();
+    HandTo(carrier, ePlayState::Runner);
+    Match().SetMoveDir(Match().PlayDirection);
+    carrier->PlayStarted();
+    StepSeconds(0.3f);
+
+    const auto shakesOnSprint = [&] {
+        shake.ScaleFactor = 0;
+        carrier->BoostRun();
+        return shake.ScaleFactor == 2;
+    };
+    EXPECT_TRUE(shakesOnSprint());
+    StepSeconds(0.2f);
+    EXPECT_FALSE(shakesOnSprint());
+    EXPECT_TRUE(StepUntil([&] { return !carrier->IsBoosted(); }, 5));
+    Step(1);
+    EXPECT_TRUE(shakesOnSprint());
+    Match().CancelManualMove();
 }
 
 TEST_F(Figure, PlayersReactToTheWhistleAndThenWalkOff) {

@@ -2,8 +2,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/graph/StateMachine.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/flow/Game.h"
@@ -60,19 +62,25 @@ private:
     void ShowPlayers(std::string_view side, const DefenceTest::Players& players);
     /// `shift` runs from the even chances, at 0, to the present ones.
     void ShowOutcomes(float shift, int selected = -1);
+    /// Sets the chances and the option picked out on rows that stand for the same options already; false when there
+    /// are none such.
+    bool ShowOnRows(float shift, int selected);
     void ShowResult(int index);
 
     Engine::Handle<Engine::StateMachine> m_fsm;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     eTapState m_tapState = eTapState::None;
+    Engine::Handle<KW::Frontend::UIBasePopulator> m_outcomeRows;
     std::vector<float> m_oldPercents;  ///< The options' shares between even sides.
-    /// What the list of outcomes shown was made from: the shift, the option picked out and each option's fields.
-    std::vector<float> m_shownOutcomes;
+    /// The list of outcomes given to the rows, kept up to date as they change, and the options that it was made for.
+    Engine::List m_outcomes;
+    std::vector<std::pair<eDefenceOutcome, eDefenceAlignment>> m_rowResults;
 };
 ENGINE_REGISTER(DefenceTestScreen);
 
 void DefenceTestScreen::Describe(Engine::Type<DefenceTestScreen>& type) {
     type.Field("m_fsm", &DefenceTestScreen::m_fsm)
+        .Field("m_outcomeRows", &DefenceTestScreen::m_outcomeRows)
         .Handler("ShowPlayerTeam", &DefenceTestScreen::ShowPlayerTeam)
         .Handler("ShowOpponentTeam", &DefenceTestScreen::ShowOpponentTeam)
         .Handler("ShowPowerDelta", &DefenceTestScreen::ShowPowerDelta)
@@ -88,7 +96,7 @@ void DefenceTestScreen::OnScreenActivated() {
     for (const DefenceTest::Option& option : test.Options()) m_oldPercents.push_back(option.m_percent);
 
     SetTapState(eTapState::None);
-    m_shownOutcomes.clear();
+    m_rowResults.clear();
     m_dd->SetVariable("intro_message", test.ChooseTitle());
     m_dd->SetVariable("num_outcomes", static_cast<int>(test.Options().size()));
     m_dd->SetVariable("result_index", -1);
@@ -185,24 +193,45 @@ void DefenceTestScreen::ShowPlayers(std::string_view side, const DefenceTest::Pl
 }
 
 void DefenceTestScreen::ShowOutcomes(float shift, int selected) {
+    // Through the shift and the roll only the chances and the option picked out move: the list is made once.
+    if (ShowOnRows(shift, selected)) return;
     const std::vector<DefenceTest::Option>& options = Test().Options();
-    // A roll shows the same option for many frames: the list is made again only when what it shows differs.
-    std::vector<float> shown{shift, static_cast<float>(selected)};
+    m_outcomes = Engine::List();
+    m_rowResults.clear();
     for (int i = 0; i < std::ssize(options); ++i) {
-        shown.insert(shown.end(),
-                     {static_cast<float>(options[i].m_result.m_outcome),
-                      static_cast<float>(options[i].m_result.m_alignment), m_oldPercents.at(i), options[i].m_percent});
+        m_outcomes.Add(Engine::Dictionary{{"type", options[i].m_result.m_outcome},
+                                          {"alignment", options[i].m_result.m_alignment},
+                                          {"chance", Engine::Lerp(m_oldPercents.at(i), options[i].m_percent, shift)},
+                                          {"is_selected", i == selected}});
+        m_rowResults.emplace_back(options[i].m_result.m_outcome, options[i].m_result.m_alignment);
     }
-    if (shown == m_shownOutcomes) return;
-    m_shownOutcomes = std::move(shown);
-    Engine::List outcomes;
-    for (int i = 0; i < std::ssize(options); ++i)
-        outcomes.Add(Engine::Dictionary{{"type", options[i].m_result.m_outcome},
-                                        {"alignment", options[i].m_result.m_alignment},
-                                        {"chance", Engine::Lerp(m_oldPercents.at(i), options[i].m_percent, shift)},
-                                        {"is_selected", i == selected}});
-    // A roll shows the same option for many frames, and each new list is laid out again.
-    m_dd->SetVariableIfChanged("outcomes", outcomes);
+    m_dd->SetVariable("outcomes", m_outcomes);
+}
+
+bool DefenceTestScreen::ShowOnRows(float shift, int selected) {
+    const std::vector<DefenceTest::Option>& options = Test().Options();
+    const auto sameResult = [](const DefenceTest::Option& option, const auto& shown) {
+        return std::pair(option.m_result.m_outcome, option.m_result.m_alignment) == shown;
+    };
+    if (!m_outcomeRows || !m_outcomeRows->GetSceneObject()->ActiveInHierarchy() ||
+        !std::ranges::equal(options, m_rowResults, sameResult))
+        return false;
+    std::vector<Engine::Handle<KW::Frontend::UIDataDictionary>> rows;
+    m_outcomeRows->IterateActiveItems([&](int index, const Engine::Handle<Engine::RectTransform>& row) {
+        if (index == std::ssize(rows)) rows.push_back(row->GetComponent<KW::Frontend::UIDataDictionary>());
+    });
+    if (rows.size() != options.size() || std::ranges::count(rows, nullptr) > 0) return false;
+    for (int i = 0; i < std::ssize(options); ++i) {
+        // The list that the rows were made from says what they show too, should they be made again.
+        const Engine::Dictionary& outcome = m_outcomes.At(i).AsDictionary();
+        const Engine::Value chance = Engine::Lerp(m_oldPercents.at(i), options[i].m_percent, shift);
+        const Engine::Value isSelected = i == selected;
+        outcome.Set("chance", chance);
+        outcome.Set("is_selected", isSelected);
+        rows[i]->SetVariableIfChanged("chance", chance);
+        rows[i]->SetVariableIfChanged("is_selected", isSelected);
+    }
+    return true;
 }
 
 void DefenceTestScreen::ShowResult(int index) {

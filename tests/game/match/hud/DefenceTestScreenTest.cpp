@@ -1,4 +1,6 @@
+#include "engine/ui/RectTransform.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/rules/GameSimulation.h"
@@ -36,6 +38,8 @@ TEST_F(DefenceScreen, StopsOnTheRolledOutcomeByEachRuleAndTheMatchGoesOn) {
         ASSERT_TRUE(Shows("Interception"));
         const auto dd = FEScreenManager::Instance()->GetComponentOnScreen<UIDataDictionary>("DefenceTestScreen", false);
         EXPECT_EQ(dd->GetInt("result_index"), -1);
+        const auto list =
+            FEScreenManager::Instance()->GetComponentInChildrenOfScreen<UIBasePopulator>("DefenceTestScreen");
 
         if (stop != Timed) {
             TapField();  // Skips the introduction, and must not stop the roll.
@@ -50,8 +54,19 @@ TEST_F(DefenceScreen, StopsOnTheRolledOutcomeByEachRuleAndTheMatchGoesOn) {
         EXPECT_EQ(dd->GetInt("result_index"), test.RollIndex());
         const Engine::List outcomes = dd->GetVariable("outcomes").AsList();
         ASSERT_EQ(outcomes.Count(), std::ssize(test.Options()));
-        for (int i = 0; i < outcomes.Count(); ++i)
+        for (int i = 0; i < outcomes.Count(); ++i) {
             EXPECT_EQ(outcomes.At(i).AsDictionary().At("is_selected").ToBool(), i == test.RollIndex()) << i;
+            EXPECT_EQ(outcomes.At(i).AsDictionary().At("chance").ToFloat(), test.Options()[i].m_percent) << i;
+        }
+        // The rows, made once for the test and then only given what moves, show the list as it now stands.
+        int rows = 0;
+        list->IterateActiveItems([&](int index, const Engine::Handle<Engine::RectTransform>& row) {
+            const auto shown = row->GetComponent<UIDataDictionary>();
+            for (const char* key : {"type", "alignment", "chance", "is_selected"})
+                EXPECT_EQ(shown->GetVariable(key), outcomes.At(index).AsDictionary().At(key)) << index << key;
+            ++rows;
+        });
+        EXPECT_EQ(rows, outcomes.Count());
         EXPECT_EQ(dd->GetInt("friendly_power"), test.FriendlyPower());
         EXPECT_EQ(dd->GetInt("power_delta"), test.FriendlyPower() - test.OpponentPower());
         ASSERT_TRUE(StepUntil([] { return !Match().IsSimulation(); }, 30));

@@ -55,9 +55,9 @@ public:
         std::optional<Camera*> main;
         // Only the few that run are asked for, in the order in which they were added, as a stable sort wants.
         for (Canvas* const canvas : m_running) {
-            if (!canvas->IsActiveAndEnabled()) continue;
+            if (!canvas->IsActiveAndEnabled() || (!canvas->overrideSorting && canvas->Root() != canvas)) continue;
             const Canvas* root = canvas->ShownRoot();
-            if (!root || (!canvas->overrideSorting && root != canvas)) continue;
+            if (!root) continue;
             const Canvas::eRenderMode mode = Canvas::ModeOf(*root);
             Camera* camera = nullptr;
             if (mode != Canvas::eRenderMode::Overlay) {
@@ -128,6 +128,9 @@ constexpr float kInvisibleAlpha = 0.5f / 255;
 constexpr float kEffectOverhang = 8;  ///< Room for outlines and shadows, when deciding what is out of sight.
 
 Global<CanvasList> g_canvases;
+/// How many canvases have woken or gone, each of which may change the roots of those below it. It only grows, across
+/// resets too, so that no remembered root outlives a change.
+std::uint64_t g_canvasComings = 1;
 
 const FrameSystem g_fitToScreen(ePhase::Layout, &Canvas::FitAllToScreen, -100);
 const FrameSystem g_trimAtlas(ePhase::End, [] { UiAtlas::Instance().DropAllIfFull(); });
@@ -209,6 +212,7 @@ Canvas::Canvas() = default;
 Canvas::~Canvas() = default;
 
 void Canvas::Awake() {
+    ++g_canvasComings;
     g_canvases->Add(*this);
     FitToScreen();
 }
@@ -218,7 +222,17 @@ void Canvas::OnEnable() {
     FitToScreen();
 }
 
-void Canvas::OnDisable() { g_canvases->Stop(*this); }
+void Canvas::OnDisable() {
+    g_canvases->Stop(*this);
+    m_rootAsOf = 0;
+}
+
+void Canvas::OnDestroy() { ++g_canvasComings; }
+
+void Canvas::OnTransformParentChanged() {
+    m_rootAsOf = 0;
+    FitToScreen();
+}
 
 /// Visits the canvases of this object and of those above it, nearest first, until the visitor returns false.
 template <class Visit>
@@ -235,13 +249,23 @@ bool EveryCanvasUp(const Canvas& canvas, Visit&& visit) {
     return true;
 }
 
-Handle<Canvas> Canvas::RootCanvas() const {
+Handle<Canvas> Canvas::RootCanvas() const { return Handle<Canvas>(const_cast<Canvas*>(Root())); }
+
+const Canvas* Canvas::Root() const {
+    // Only a running canvas hears of every move above it: one that is off or in an inactive object may be moved
+    // without a word.
+    if (m_rootAsOf == g_canvasComings) return m_root;
     const Canvas* root = this;
     EveryCanvasUp(*this, [&](const Canvas& canvas) { return root = &canvas, true; });
-    return Handle<Canvas>(const_cast<Canvas*>(root));
+    if (IsActiveAndEnabled()) {
+        m_root = root;
+        m_rootAsOf = g_canvasComings;
+    }
+    return root;
 }
 
 const Canvas* Canvas::ShownRoot() const {
+    if (Root() == this) return IsEnabled() ? this : nullptr;
     const Canvas* root = this;
     const bool shown = EveryCanvasUp(*this, [&](const Canvas& canvas) { return root = &canvas, canvas.IsEnabled(); });
     return shown ? root : nullptr;
@@ -261,10 +285,7 @@ Handle<Camera> Canvas::EventCamera() const {
 }
 
 void Canvas::FitToScreen() {
-    if (!GetSceneObject()->ActiveInHierarchy()) return;
-    const Canvas* root = this;
-    EveryCanvasUp(*this, [&](const Canvas& canvas) { return root = &canvas, true; });
-    if (root != this) return;
+    if (!GetSceneObject()->ActiveInHierarchy() || Root() != this) return;
     RectTransform* const rect = CachedCast<RectTransform>(GetTransform().Get());
     const eRenderMode mode = ModeOf(*this);
     m_scaleFactor = 1;
@@ -293,7 +314,7 @@ void Canvas::FitToScreen() {
     if (parentScale != 0) rect->SetLocalScale(Vector3(worldHeight / referenceHeight / parentScale));
 }
 
-bool Canvas::IsSortedByItself() const { return overrideSorting || RootCanvas() == this; }
+bool Canvas::IsSortedByItself() const { return overrideSorting || Root() == this; }
 
 bool Canvas::IsShown() const {
     return IsActiveAndEnabled() && EveryCanvasUp(*this, [](const Canvas& canvas) { return canvas.IsEnabled(); });

@@ -71,12 +71,16 @@ private:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnTransformParentChanged() override { FitToScreen(); }
+    void OnDestroy() override;
+    void OnTransformParentChanged() override;
 
     /// The mode of the canvases below a root.
     static eRenderMode ModeOf(const Canvas& root);
 
     void FitToScreen();
+    /// The outermost canvas at or above this one, remembered while this one runs, until a canvas comes or goes or a
+    /// parent on its way up changes.
+    const Canvas* Root() const;
     /// The outermost canvas, found on the same way up as whether every canvas on it is enabled; empty when one is not.
     const Canvas* ShownRoot() const;
     bool IsSortedByItself() const;
@@ -88,6 +92,9 @@ private:
 
     float m_scaleFactor = 1;
     std::uint64_t m_addedAs = 0;  ///< Its place among all canvases.
+    mutable const Canvas* m_root = nullptr;
+    /// How many canvases had come and gone when `m_root` was found; 0 for never.
+    mutable std::uint64_t m_rootAsOf = 0;
     std::unique_ptr<UiBatcher> m_batcher;
     RaycastTargets m_raycastTargets;
 };

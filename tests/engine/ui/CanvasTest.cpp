@@ -45,6 +45,54 @@ TEST_F(CanvasTest, IsAlways720UnitsHigh) {
     }
 }
 
+TEST_F(CanvasTest, KnowsItsRootThroughMovesAndCanvasesThatComeAndGo) {
+    const auto outer = InstantiateXml(R"(<Canvas name="Outer"><Box name="Holder"/></Canvas>)");
+    const auto inner = InstantiateXml(R"(<Canvas name="Inner"><Box name="Middle"><Engine.Canvas/>
+        <Box name="Leaf"><Engine.Canvas/></Box></Box></Canvas>)");
+    const auto top = InstantiateXml(R"(<Box name="Top"/>)");
+    const auto canvasAt = [&](std::string_view path) {
+        return inner->GetTransform()->Find(path)->GetSceneObject()->GetComponent<Canvas>();
+    };
+    const Handle<Canvas> middle = canvasAt("Middle"), leaf = canvasAt("Middle/Leaf");
+    const Handle<Transform> holder = outer->GetTransform()->Find("Holder");
+
+    struct Case {
+        std::string_view change;
+        std::function<void()> make;
+        std::string_view root;  ///< Of the middle canvas and the leaf.
+    };
+    const std::vector<Case> cases{
+        {"none", [] {}, "Inner"},
+        {"moved into another canvas", [&] { inner->GetTransform()->SetParent(holder); }, "Outer"},
+        {"moved out while switched off",
+         [&] {
+             inner->SetActive(false);
+             inner->GetTransform()->SetParent(top->GetTransform());
+             inner->SetActive(true);
+         },
+         "Inner"},
+        {"a canvas added above", [&] { top->AddComponent<Canvas>(); }, "Top"},
+        {"that canvas destroyed", [&] { top->GetComponent<Canvas>()->DestroyImmediate(); }, "Inner"},
+        {"moved while they were off, and told nothing",
+         [&] {
+             middle->GetSceneObject()->SetActive(false);
+             inner->GetTransform()->SetParent(holder);
+             middle->GetSceneObject()->SetActive(true);
+         },
+         "Outer"},
+        {"the outer canvas destroyed", [&] { outer->GetComponent<Canvas>()->DestroyImmediate(); }, "Inner"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        test.make();
+        Step();
+        for (const Handle<Canvas>& canvas : {middle, leaf}) {
+            EXPECT_EQ(canvas->RootCanvas()->GetName(), test.root);
+            EXPECT_EQ(canvas->ScaleFactor(), canvas->RootCanvas()->ScaleFactor());
+        }
+    }
+}
+
 TEST_F(CanvasTest, HitsComeFrontToBackAndRespectMasksGroupsAndRaycasters) {
     const auto upper = InstantiateXml(R"(<Canvas sortingOrder="1">
         <Box name="Raised"><Engine.Canvas overrideSorting="true" sortingOrder="2"/><Image/></Box>

@@ -36,13 +36,14 @@ void PlayerCardLayout::Init(int tier, bool isTierUp, const UpgradePlayerParams::
     const int levelsPerTier = upgradeParams.m_numLevelsPerTier;
     if (m_starsWidget) m_starsWidget->Init(upgradeParams, levelsPerTier > 0 ? (level + 1) / levelsPerTier : 0, level);
 
-    for (const auto& [key, value] : definition.Values) m_dd->SetVariable(key, value);
-    m_dd->SetVariable("num_stars", upgradeParams.m_numStars);
-    m_dd->SetVariable("tier", tier);
-    m_dd->SetVariable("max_level", upgradeParams.m_numLevels);
-    m_dd->SetVariable("is_animating", IsAnimated() && allowAnimation);
-    m_dd->SetVariable("show_level", true);
-    m_dd->SetVariable("rarity", EnumName(upgradeParams.m_rarity));
+    // Its binders only show what they are given, and a layout taken from the pool still shows what it was last given.
+    for (const auto& [key, value] : definition.Values) m_dd->SetVariableIfChanged(key, value);
+    m_dd->SetVariableIfChanged("num_stars", upgradeParams.m_numStars);
+    m_dd->SetVariableIfChanged("tier", tier);
+    m_dd->SetVariableIfChanged("max_level", upgradeParams.m_numLevels);
+    m_dd->SetVariableIfChanged("is_animating", IsAnimated() && allowAnimation);
+    m_dd->SetVariableIfChanged("show_level", true);
+    m_dd->SetVariableIfChanged("rarity", EnumName(upgradeParams.m_rarity));
     if (m_tierWidget) m_tierWidget->Init(tier, isTierUp, upgradeParams.m_numTiers);
 }
 

@@ -30,11 +30,14 @@ PlayerCardPoolManager::Pool& PlayerCardPoolManager::GetPool(bool isBlueprintFx) 
 }
 
 Handle<SceneObject> PlayerCardPoolManager::FindOrInstantiate(const std::string& fullPath,
-                                                             const Handle<Transform>& parent, bool isBlueprintFx) {
+                                                             const Handle<Transform>& parent, bool isBlueprintFx,
+                                                             const Handle<SceneObject>& preferred) {
     Pool& pool = GetPool(isBlueprintFx);
     Handle<SceneObject> instance;
-    if (const auto idle = std::ranges::find(pool.m_available, fullPath, &PooledCard::m_path);
-        idle != pool.m_available.end()) {
+    auto idle = std::ranges::find(pool.m_available, preferred, &PooledCard::m_instance);
+    if (!preferred || idle == pool.m_available.end() || idle->m_path != fullPath)
+        idle = std::ranges::find(pool.m_available, fullPath, &PooledCard::m_path);
+    if (idle != pool.m_available.end()) {
         instance = idle->m_instance;
         pool.m_available.erase(idle);
     } else if (const Handle<SceneObject> layout = Assets::Load<SceneObject>(fullPath)) {

@@ -14,10 +14,11 @@ namespace Brim {
 /// A change of level empties it.
 class PlayerCardPoolManager final : public KW::SingletonComponent<PlayerCardPoolManager> {
 public:
-    /// A card layout, by its name below "CardLayouts/".
+    /// A card layout, by its name below "CardLayouts/": `preferred` where it is free and of that name.
     Engine::Handle<Engine::SceneObject> FindOrInstantiate(const std::string& layout,
-                                                          const Engine::Handle<Engine::Transform>& parent) {
-        return FindOrInstantiate("CardLayouts/" + layout, parent, false);
+                                                          const Engine::Handle<Engine::Transform>& parent,
+                                                          const Engine::Handle<Engine::SceneObject>& preferred = {}) {
+        return FindOrInstantiate("CardLayouts/" + layout, parent, false, preferred);
     }
     Engine::Handle<Engine::SceneObject> FindOrInstantiateBlueprintFx(const std::string& fullPath,
                                                                      const Engine::Handle<Engine::Transform>& parent) {
@@ -26,7 +27,8 @@ public:
     /// An active instance under `parent`; empty, with an error, when there is no such template.
     Engine::Handle<Engine::SceneObject> FindOrInstantiate(const std::string& fullPath,
                                                           const Engine::Handle<Engine::Transform>& parent,
-                                                          bool isBlueprintFx);
+                                                          bool isBlueprintFx,
+                                                          const Engine::Handle<Engine::SceneObject>& preferred = {});
     void ReturnToPool(const Engine::Handle<Engine::SceneObject>& instance, bool isBlueprintFx);
     void UnloadAllCards();
 

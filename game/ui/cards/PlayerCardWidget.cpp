@@ -182,11 +182,16 @@ void PlayerCardWidget::BuildMatchPlayer(const PlayerStats& stats) {
 
 bool PlayerCardWidget::CommonInit(BrimItem::eRarity rarity, int edition, int level, const std::string& card,
                                   bool isNat) {
-    InitialiseRenderer();
     const auto params = UpgradePlayerParams::Instance()->GetUpgradeParams(rarity, edition, isNat);
     const auto definition = params ? CardParams::Instance()->GetCardDefinition(card, params->m_numStars) : nullptr;
     KW::Assert::TestFormat(definition != nullptr, "Failed to find card definition for {0}", m_defId);
-    if (!definition || !TakeLayout(definition->m_layout + (isNat ? "_nat" : ""))) return false;
+    const std::string layout = definition ? definition->m_layout + (isNat ? "_nat" : "") : std::string();
+    // A card built again in the same design keeps its layout, on which only what differs is then set, unless the layout
+    // plays: one taken again starts its animations afresh.
+    const bool keepsLayout = m_layout && !m_isAnimating && m_layoutPath == layout + VarientSuffix();
+    GiveBackRendererAndEffects();
+    if (!keepsLayout) GiveBackLayout();
+    if (!definition || !(keepsLayout || TakeLayout(layout))) return false;
 
     m_layout->Init(params->GetTier(level), params->IsTierUpgrade(level), *params, *definition, m_showAnimated, level);
     PrepareAnimations(rarity >= CardParams::Instance()->m_minAnimatedRarity);
@@ -200,9 +205,11 @@ std::string PlayerCardWidget::VarientSuffix() const {
 
 bool PlayerCardWidget::TakeLayout(const std::string& name) {
     const Handle<SceneObject> instance =
-        PlayerCardPoolManager::Instance()->FindOrInstantiate(name + VarientSuffix(), GetTransform());
+        PlayerCardPoolManager::Instance()->FindOrInstantiate(name + VarientSuffix(), GetTransform(), m_lastLayout);
     if (!instance) return false;
     m_layout = instance->GetComponent<PlayerCardLayout>();
+    m_layoutPath = name + VarientSuffix();
+    m_lastLayout = instance;
     m_infoPip = instance->GetComponentInChildren<PlayerCardInfoPip>(true);
     // Whatever the screen puts inside the widget goes over the card.
     instance->GetTransform()->SetAsFirstSibling();
@@ -216,13 +223,23 @@ void PlayerCardWidget::OnEnable() {
 }
 
 void PlayerCardWidget::InitialiseRenderer() {
+    GiveBackRendererAndEffects();
+    GiveBackLayout();
+}
+
+void PlayerCardWidget::GiveBackRendererAndEffects() {
     if (const auto held = std::exchange(m_renderer, nullptr)) held->ReturnToPool();
-    m_infoPip = nullptr;
     const Handle<PlayerCardPoolManager> pool = PlayerCardPoolManager::Instance();
     for (Handle<SceneObject>* effect : {&m_blueprintForegroundFX, &m_blueprintBackgroundFX}) {
         if (const Handle<SceneObject> held = std::exchange(*effect, nullptr); held && pool)
             pool->ReturnToPool(held, true);
     }
+}
+
+void PlayerCardWidget::GiveBackLayout() {
+    m_infoPip = nullptr;
+    m_layoutPath.clear();
+    const Handle<PlayerCardPoolManager> pool = PlayerCardPoolManager::Instance();
     if (const auto held = std::exchange(m_layout, nullptr); held && pool)
         pool->ReturnToPool(held->GetSceneObject(), false);
 }
@@ -265,7 +282,15 @@ void PlayerCardWidget::ShowBlueprintAnimation() {
 }
 
 void PlayerCardWidget::Show(const Dictionary& values) const {
-    for (const auto& [key, value] : values) m_layout->DataDictionary().SetVariable(key, value);
+    KW::Frontend::UIDataDictionary& shown = m_layout->DataDictionary();
+    for (const auto& [key, value] : values) {
+        // Its binders show only what they are given, and a layout from the pool still shows what it was last given;
+        // but a headshot may have been let go of meanwhile, and is asked for again.
+        if (key == "player_image")
+            shown.SetVariable(key, value);
+        else
+            shown.SetVariableIfChanged(key, value);
+    }
 }
 
 void PlayerCardWidget::RefreshStats() const {

@@ -68,9 +68,12 @@ private:
     void BuildBlueprint(const BrimBlueprintItem& blueprint);
     void BuildMatchPlayer(const PlayerStats& stats);
     bool CommonInit(BrimItem::eRarity rarity, int edition, int level, const std::string& card, bool isNat);
+    /// Takes the layout from the pool, the one that this card last held where it can.
     bool TakeLayout(const std::string& name);
     /// Gives back the renderer, the effects and the layout.
     void InitialiseRenderer();
+    void GiveBackRendererAndEffects();
+    void GiveBackLayout();
     void TakeRenderer();
     void FitLayout() const;
     void PrepareAnimations(bool isCardAnimated);
@@ -87,6 +90,8 @@ private:
     bool m_pendingCreateRenderer = false;
     Engine::Handle<PlayerCardRendered> m_renderer;
     Engine::Handle<PlayerCardLayout> m_layout;
+    std::string m_layoutPath;                          ///< Of the layout held, as the pool knows it.
+    Engine::Handle<Engine::SceneObject> m_lastLayout;  ///< The last one held, which holds what this card showed.
     Engine::Handle<PlayerCardInfoPip> m_infoPip;
     Engine::Handle<Engine::SceneObject> m_blueprintForegroundFX, m_blueprintBackgroundFX;
 };

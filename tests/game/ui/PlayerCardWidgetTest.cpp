@@ -4,6 +4,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -95,6 +96,57 @@ TEST_F(CardWidget, HoldsALayoutOnlyWhileActiveAndLeavesNoPreviewOnIt) {
     first->Init(Definition("anvils_qb_0"), true);
     first->GetSceneObject()->SetActive(true);
     EXPECT_NE(first->InfoPip()->State(), PlayerCardInfoPip::eInfoPipState::New);
+}
+
+TEST_F(CardWidget, ACardBuiltAgainOnALayoutThatShowedAnotherShowsWhatAFreshOneDoes) {
+    // Everything that a card's layout shows: which parts are on, their texts and their colours.
+    const auto look = [](const Handle<PlayerCardWidget>& widget) {
+        std::string seen;
+        for (const Handle<Transform>& part : widget->GetComponentsInChildren<Transform>(true)) {
+            const SceneObject& object = *part->GetSceneObject();
+            seen += object.Name() + (object.ActiveInHierarchy() ? "+" : "-");
+            if (const auto text = object.GetComponent<Text>()) seen += text->PlainText();
+            if (const auto graphic = object.GetComponent<Graphic>()) {
+                const Color color = graphic->GetColor();
+                seen += fmt::format("{} {} {} {}", color.r, color.g, color.b, color.a);
+            }
+            seen += "|";
+        }
+        return seen;
+    };
+    const Ref<BrimItem> locked = Definition("anvils_wr_0")->Clone();
+    locked->m_locked = true;
+    const Ref<BrimItem> nat = Definition("anvils_qb_0")->Clone();
+    nat->m_isNAT = true;
+    const std::vector<Ref<BrimItem>> cards{Definition("anvils_qb_0"), Definition("anvils_wr_0"), locked, nat,
+                                           Definition("anvils_qb_0")};
+    // Each on a layout of its own, made for it.
+    std::vector<std::string> fresh;
+    for (const Ref<BrimItem>& card : cards) {
+        const auto widget = Widget("<PlayerCard/>");
+        widget->Init(card);
+        Step();
+        fresh.push_back(look(widget));
+    }
+
+    const auto shown = Widget("<PlayerCard/>");
+    for (int i = 0; i < std::ssize(cards); ++i) {
+        SCOPED_TRACE(cards[i]->m_defId);
+        shown->Init(cards[i]);  // While shown, on the layout that it holds where it can.
+        Step();
+        EXPECT_EQ(look(shown), fresh[i]);
+
+        // While it is away, another card shows on the layout that it gave back, which it takes again.
+        const Handle<PlayerCardLayout> layout = shown->GetComponentInChildren<PlayerCardLayout>();
+        shown->GetSceneObject()->SetActive(false);
+        const auto other = Widget("<PlayerCard/>");
+        other->Init(cards[(i + 1) % cards.size()]);
+        other->GetSceneObject()->SetActive(false);
+        shown->GetSceneObject()->SetActive(true);
+        Step();
+        EXPECT_TRUE(shown->GetComponentInChildren<PlayerCardLayout>() == layout);
+        EXPECT_EQ(look(shown), fresh[i]);
+    }
 }
 
 TEST_F(CardWidget, TierPipsShowTheTierAndTheOneAboutToBeReached) {

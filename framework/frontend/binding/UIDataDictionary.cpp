@@ -23,10 +23,9 @@ void UIDataDictionary::Describe(Type<UIDataDictionary>& type) {
 }
 
 void UIDataDictionary::SetVariable(std::string_view id, Value val, bool updateListeners) {
-    m_dictionary.Set(id, std::move(val));
-    if (!updateListeners) return;
+    if (!updateListeners) return Store(id, std::move(val));
     const std::vector<Handle<UIDataDictionaryListener>>& users = UsersOf(id);
-    if (users.empty()) return;
+    if (users.empty()) return Store(id, std::move(val));
     // The pushes go to the users linked when the set began, since they may link or unlink listeners. Whether a
     // listener uses a name does not change; whether it wants the push may. Most names have a user or two.
     std::array<Handle<UIDataDictionaryListener>, 4> few;
@@ -39,17 +38,29 @@ void UIDataDictionary::SetVariable(std::string_view id, Value val, bool updateLi
         many = users;
         held = many;
     }
+    // A user of this name is handed the value set, rather than reading it back, until a push stores another.
+    const Value pushed = val;
+    Store(id, std::move(val));
+    const std::uint64_t stored = m_stores;
     try {
         for (const auto& listener : held) {
             if (!listener || !listener->ShouldUpdate(id)) continue;
             std::erase(m_pushDataNextUpdate, listener);
-            PushOwnVariable(*listener);
+            if (m_stores == stored && listener->m_variableName == id)
+                Push(*listener, pushed);
+            else
+                PushOwnVariable(*listener);
         }
     } catch (const std::exception& exception) {
         Debug::LogException(exception, this);
         Debug::LogErrorFormat("Exception when setting {0} on dd {1}: {2}", id, GetSceneObject()->Path(),
                               exception.what());
     }
+}
+
+void UIDataDictionary::Store(std::string_view id, Value val) {
+    ++m_stores;
+    m_dictionary.Set(id, std::move(val));
 }
 
 void UIDataDictionary::SetVariables(const Dictionary& collection, bool updateVariables) {
@@ -136,7 +147,7 @@ void UIDataDictionary::Update() {
 
 void UIDataDictionary::SetInitialValues(std::vector<InitialValue> values) {
     m_initialValues = std::move(values);
-    for (const InitialValue& initial : m_initialValues) m_dictionary.Set(initial.m_name, initial.m_value);
+    for (const InitialValue& initial : m_initialValues) Store(initial.m_name, initial.m_value);
 }
 
 const std::vector<Handle<UIDataDictionaryListener>>& UIDataDictionary::UsersOf(std::string_view id) {
@@ -153,9 +164,13 @@ bool UIDataDictionary::HasValueFor(const UIDataDictionaryListener& listener) con
 }
 
 void UIDataDictionary::PushOwnVariable(UIDataDictionaryListener& listener) const {
-    listener.Init();
     // A copy, since the listener may set variables itself.
-    listener.OnVariableUpdated(Value(m_dictionary.At(listener.m_variableName)));
+    Push(listener, Value(m_dictionary.At(listener.m_variableName)));
+}
+
+void UIDataDictionary::Push(UIDataDictionaryListener& listener, const Value& value) {
+    listener.Init();
+    listener.OnVariableUpdated(value);
 }
 
 }  // namespace KW::Frontend

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,7 +67,9 @@ private:
     const std::vector<InitialValue>& InitialValues() const { return m_initialValues; }
     void SetInitialValues(std::vector<InitialValue> values);
     bool HasValueFor(const UIDataDictionaryListener& listener) const;
+    void Store(std::string_view id, Engine::Value val);
     void PushOwnVariable(UIDataDictionaryListener& listener) const;
+    static void Push(UIDataDictionaryListener& listener, const Engine::Value& value);
     /// The listeners that use a name, in the order in which they were linked.
     const std::vector<Engine::Handle<UIDataDictionaryListener>>& UsersOf(std::string_view id);
 
@@ -77,6 +80,7 @@ private:
 
     std::vector<InitialValue> m_initialValues;
     Engine::Dictionary m_dictionary;
+    std::uint64_t m_stores = 0;  ///< How many times a value has been stored, for a push to tell whether it still holds.
     std::vector<Engine::Handle<UIDataDictionaryListener>> m_listeners;
     std::vector<Engine::Handle<UIDataDictionaryListener>> m_pushDataNextUpdate;
     /// The users of each name that has been set, found once among all the listeners and kept as they link and

@@ -23,6 +23,12 @@ struct Recorder : UIDataDictionaryListener {
     std::function<void()> onPush;
 };
 
+/// Reads "w", and hears of "v" too.
+struct Watcher : Recorder {
+    Watcher() { m_variableName = "w"; }
+    bool DoesUseVariable(std::string_view name) const override { return name == "v" || name == "w"; }
+};
+
 class DataDictionaryTest : public BindingTest {
 protected:
     DataDictionaryTest() { Load(""); }
@@ -97,6 +103,16 @@ TEST_F(DataDictionaryTest, SetReachesTheListenersOfItsNameThatWereLinkedWhenItSt
     EXPECT_THAT(linkedMeanwhile->seen, ElementsAre(2));
     EXPECT_THAT(otherName->seen, IsEmpty());
     EXPECT_EQ(m_dd->GetInt("v"), 2);
+}
+
+TEST_F(DataDictionaryTest, AListenerThatHearsOfAnotherNameIsGivenItsOwnValue) {
+    const auto watcher = Spawn<Watcher>("Watcher", m_root->GetTransform());
+    const auto listener = Listen();
+    Set("w", 5);
+    Set("v", 1);
+    Set("w", 6);
+    EXPECT_THAT(watcher->seen, ElementsAre(5, 5, 6));
+    EXPECT_THAT(listener->seen, ElementsAre(1));
 }
 
 TEST_F(DataDictionaryTest, SetsAfterTheFirstReachTheListenersOfTheNameAsTheyAreLinkedThenInTheirOrder) {

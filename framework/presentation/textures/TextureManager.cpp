@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <unordered_map>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/FieldReader.h"
@@ -111,9 +112,19 @@ void TextureManager::Describe(Engine::Type<TextureManager>& type) {
 Engine::Event<std::string>& TextureManager::TextureUnloaded() { return *g_textureUnloaded; }
 
 std::string TextureManager::FindBuiltIn(const std::string& textureName) {
+    // Each start of a game asks again for the textures that the last one found, each a look at the disk for each
+    // folder and kind of file: the answers hold, as the parsed files do, while the asset folders stay the same.
+    static std::uint64_t generation = 0;
+    static std::unordered_map<std::string, std::string> found;
+    if (const std::uint64_t now = Engine::Assets::XmlGeneration(); generation != now) {
+        generation = now;
+        found.clear();
+    }
+    const auto [entry, isNew] = found.try_emplace(textureName);
+    if (!isNew) return entry->second;
     for (const char* folder : {"Textures/", "CDN/Textures/"}) {
         std::string path = Engine::Replace(folder + textureName, "Textures/../", "");
-        if (IsTextureAsset(path)) return path;
+        if (IsTextureAsset(path)) return entry->second = path;
     }
     return {};
 }

@@ -3,6 +3,12 @@ set(BRIM_FLAGS
     -std=c++20 -pthread -ffp-contract=off -fdebug-compilation-dir=.
     -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-unused-parameter
     -DGLM_FORCE_CTOR_INIT= -DGLM_FORCE_LEFT_HANDED= -DGLM_ENABLE_EXPERIMENTAL=)
+# Each object then holds its bitcode beside its machine code: the programs of apps/ are optimised across files from the
+# first (see brim_optimise_across_files), everything else links the machine code as quickly as without it.
+option(BRIM_LTO "Optimise the programs of apps/ across files" OFF)
+if(BRIM_LTO)
+    list(APPEND BRIM_FLAGS -flto=thin -ffat-lto-objects)
+endif()
 add_compile_options(${BRIM_FLAGS})
 include_directories(${PROJECT_SOURCE_DIR})
 include_directories(SYSTEM ${THIRD_PARTY_INCLUDE_DIRS})
@@ -38,4 +44,14 @@ function(brim_use_precompiled target name)
     set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${PROJECT_BINARY_DIR}/${name}.pch)
     target_compile_options(${target} PRIVATE -include-pch ${name}.pch)
     add_dependencies(${target} precompile-${name})
+endfunction()
+
+# mold links the machine code of these objects and never reads their bitcode, so the programs optimised across files
+# link with lld of the compiler's own version. Its cache keeps each file's optimised code for the next link, so a link
+# after an edit optimises again only the files that the edit touches; the five programs take about 300 MB of it.
+function(brim_optimise_across_files target)
+    if(BRIM_LTO)
+        target_link_options(${target} PRIVATE -flto=thin -ffat-lto-objects -fuse-ld=lld
+            -Wl,--thinlto-cache-dir=${PROJECT_BINARY_DIR}/thinlto-cache -Wl,--thinlto-cache-policy=cache_size_bytes=1g)
+    endif()
 endfunction()

@@ -43,7 +43,6 @@ eRating SortedRating(eSortFunction function) { return kSortedRatings[PairOf(func
 /// Buffers that the sorts of a thread use again, so that a sort over many cards writes to memory in use rather than
 /// to fresh pages.
 struct Scratch {
-    std::vector<const BrimItem*> cards;
     std::vector<int> prices;
     std::vector<std::uint32_t> offerPlaces;
     std::vector<int> order;
@@ -51,7 +50,6 @@ struct Scratch {
     std::vector<std::uint64_t> words;
     std::vector<std::uint64_t> spareWords;
     std::vector<std::uint32_t> fieldValues;
-    std::vector<std::array<int, 4>> values;
 };
 
 Scratch& ScratchOfThread() {
@@ -96,14 +94,12 @@ void SortWords(std::vector<std::uint64_t>& words, std::vector<std::uint64_t>& sp
 }
 
 /// What GetPlayerPrice gives, for many cards at once, whose places among the offers the table keeps.
-void PlayerPrices(const std::vector<const BrimItem*>& cards, const CardTable::Rows& rows, Scratch& scratch) {
+void PlayerPrices(const CardTable::Rows& rows, Scratch& scratch) {
     const Engine::Handle<MarketplaceOfferCache> offers = PlayerData::GetMarketplaceData()->OfferCache();
     rows.OfferPlaces(offers->Epoch(), MarketplaceOfferCache::kNoPlace, scratch.offerPlaces);
-    scratch.prices.clear();
-    offers->GetOffers(cards, scratch.offerPlaces, [&](const MarketplaceOffer::SortKey* offer) {
-        scratch.prices.push_back(offer ? offer->credits : -1);
-    });
-    rows.KeepOfferPlaces(scratch.offerPlaces);
+    scratch.prices.resize(rows.Size());
+    if (offers->GetOfferCredits(scratch.offerPlaces, [&](std::size_t i) { return &rows.Card(i); }, scratch.prices))
+        rows.KeepOfferPlaces(scratch.offerPlaces);
 }
 
 int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
@@ -113,21 +109,12 @@ int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
 
 }  // namespace
 
-std::vector<const BrimItem*>& InventorySorter::CardList(std::size_t count) {
-    std::vector<const BrimItem*>& cards = ScratchOfThread().cards;
-    cards.clear();
-    cards.reserve(count);
-    return cards;
-}
-
-const std::vector<int>& InventorySorter::Order(eSortFunction function, const std::vector<const BrimItem*>& cards) {
+const std::vector<int>& InventorySorter::Order(eSortFunction function, const CardTable::Rows& rows) {
     Scratch& scratch = ScratchOfThread();
     const bool ascending = IsAscending(function);
     const bool byName = PairOf(function) == PairOf(LastNameAscending);
     const bool byPrice = IsByPrice(function);
-    // What the sort reads of the cards, side by side.
-    const CardTable::Rows rows(CardTable::OfThisThread(), std::span(cards));
-    if (byPrice) PlayerPrices(cards, rows, scratch);
+    if (byPrice) PlayerPrices(rows, scratch);
     const std::vector<int>* ratings =
         ShowingSortLabelOnItems(function) ? &rows.Ratings(SortedRating(function)) : nullptr;
     const std::vector<int>& ranks = rows.NameRanks(Engine::Culture::Current());
@@ -136,7 +123,7 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const std
     // (A to Z when descending), then the stronger, the rarer, and A to Z; the cards alike in all of these keep the
     // order given. A tie-break that the key itself settles is left out: among cards alike in power, say, power
     // breaks no tie.
-    const std::size_t count = cards.size();
+    const std::size_t count = rows.Size();
     const bool byPower = PairOf(function) == PairOf(PowerAscending);
     const bool byRarity = PairOf(function) == PairOf(RarityAscending);
     const bool byLevel = PairOf(function) == PairOf(LevelAscending);
@@ -155,15 +142,13 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const std
             const SortKeys& card = rows[i];
             return Values{keyOf(i, card), ranks[card.name], card.power, card.effectiveRarity};
         };
-        // The values are read from the rows once, and kept side by side for the words.
-        std::vector<Values>& values = scratch.values;
-        values.resize(count);
+        // The values are read from the rows once for their spread and again where they are packed, which costs less
+        // than keeping them: over many cards a list of them would be written to and read from the shared cache.
         Values leastValue, mostValue;
         leastValue.fill(std::numeric_limits<int>::max());
         mostValue.fill(std::numeric_limits<int>::min());
         for (std::size_t i = 0; i < count; ++i) {
             const Values card = valuesOf(i);
-            values[i] = card;
             for (std::size_t v = 0; v < card.size(); ++v) {
                 leastValue[v] = std::min(leastValue[v], card[v]);
                 mostValue[v] = std::max(mostValue[v], card[v]);
@@ -202,7 +187,7 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const std
             std::vector<std::uint64_t>& words = scratch.words;
             words.resize(count);
             for (std::size_t i = 0; i < count; ++i) {
-                const Values& card = values[i];
+                const Values card = valuesOf(i);
                 std::uint64_t word = i;
                 for (int f = 0; f < NumFields; ++f)
                     word |=
@@ -225,7 +210,7 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const std
         for (int f = NumFields - 1; f >= 0; --f) {
             if (fieldBits[f] == 0) continue;
             for (std::size_t i = 0; i < count; ++i) {
-                const int value = values[i][kValueOf[f]];
+                const int value = valuesOf(i)[kValueOf[f]];
                 fieldValues[i] = smallerFirst[f]
                                      ? static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(least[f])
                                      : static_cast<std::uint32_t>(most[f]) - static_cast<std::uint32_t>(value);
@@ -245,9 +230,10 @@ void InventorySorter::SortListingsBy(eSortFunction function, std::vector<Engine:
     if (function == PriceAscending) return KW::ListExtensions::SortAscending(listings, PriceOf);
     if (function == PriceDescending) return KW::ListExtensions::SortDescending(listings, PriceOf);
 
-    std::vector<const BrimItem*>& cards = CardList(listings.size());
-    for (const auto& listing : listings) cards.push_back(&*listing->m_item);
-    Reorder(listings, Order(function, cards));
+    const CardTable::Rows rows(
+        CardTable::OfThisThread(), listings,
+        [](const Engine::Ref<MarketplaceItemData>& listing) -> const BrimItem* { return &*listing->m_item; });
+    Reorder(listings, Order(function, rows));
 }
 
 int InventorySorter::EffectiveRarity(const BrimItem& card) {

@@ -5,10 +5,10 @@
 
 #include "engine/core/Enum.h"
 #include "engine/core/Handle.h"
+#include "game/cards/items/CardTable.h"
 
 namespace Brim {
 
-class BrimItem;
 class MarketplaceItemData;
 
 /// Orders cards and marketplace listings, and lists the orders that a screen offers.
@@ -26,9 +26,9 @@ public:
 
     template <class Card>
     static void SortPlayersBy(eSortFunction function, std::vector<Engine::Ref<Card>>& visibleItems) {
-        std::vector<const BrimItem*>& cards = CardList(visibleItems.size());
-        for (const Engine::Ref<Card>& card : visibleItems) cards.push_back(&*card);
-        Reorder(visibleItems, Order(function, cards));
+        const CardTable::Rows rows(CardTable::OfThisThread(), visibleItems,
+                                   [](const Engine::Ref<Card>& card) -> const BrimItem* { return &*card; });
+        Reorder(visibleItems, Order(function, rows));
     }
 
     static void SortListingsBy(eSortFunction function, std::vector<Engine::Ref<MarketplaceItemData>>& listings);
@@ -49,22 +49,20 @@ public:
     const std::vector<std::string>& CurrentSortOptions() const { return m_currentSortOptions; }
 
 private:
-    /// This thread's list for Order, empty.
-    static std::vector<const BrimItem*>& CardList(std::size_t count);
-    /// The indices of the cards, in sorted order: a list of this thread's that the next sort uses again.
-    static const std::vector<int>& Order(eSortFunction function, const std::vector<const BrimItem*>& cards);
+    /// The places of the cards in the list of the rows, in sorted order: a list of this thread's that the next sort
+    /// uses again.
+    static const std::vector<int>& Order(eSortFunction function, const CardTable::Rows& rows);
     static int SortScore(const std::string& option);
 
     /// Puts each item where the order says.
     template <class T>
     static void Reorder(std::vector<T>& list, const std::vector<int>& order) {
         // Into a list of this thread's that the last reorder left, which then keeps this one's memory for the next.
+        // Its items are those that the last reorder moved from, and are written over rather than destroyed first.
         thread_local std::vector<T> sorted;
-        sorted.clear();
-        sorted.reserve(order.size());
-        for (int index : order) sorted.push_back(std::move(list[index]));
+        sorted.resize(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = std::move(list[static_cast<std::size_t>(order[i])]);
         list.swap(sorted);
-        sorted.clear();
     }
 
     std::vector<std::string> m_currentSortOptions;

@@ -159,27 +159,12 @@ void CardTable::CheckGameData() {
     for (auto& has : m_hasRating) has.assign(has.size(), false);
 }
 
-CardTable::Rows::Rows(CardTable& table, std::span<const BrimItem* const> cards)
-    : m_table(table), m_kept(table.m_keys.size()) {
+CardTable::Rows::Rows(CardTable& table, std::size_t count) : m_table(table), m_kept(table.m_keys.size()) {
     if (!table.m_spareRows.empty()) {
         m_rows = std::move(table.m_spareRows.back());
         table.m_spareRows.pop_back();
     }
-    m_rows.reserve(cards.size());
-    // A list is most often the cards of one inventory, or some of them, in the order that they were added: each card
-    // is then the row after the last one's, which one look at the table tells.
-    const BrimItem* const* kept = table.m_cards.data();
-    std::size_t next = 0;
-    for (const BrimItem* card : cards) {
-        if (next < m_kept && kept[next] == card) {
-            m_rows.push_back(static_cast<std::uint32_t>(next++));
-        } else {
-            const std::uint32_t row = AddFound(card);
-            m_rows.push_back(row);
-            next = row + 1;
-            kept = table.m_cards.data();
-        }
-    }
+    m_rows.resize(count);
 }
 
 std::uint32_t CardTable::Rows::AddFound(const BrimItem* card) {
@@ -189,7 +174,7 @@ std::uint32_t CardTable::Rows::AddFound(const BrimItem* card) {
 
 CardTable::Rows::~Rows() {
     while (m_table.m_keys.size() > m_kept) m_table.RemoveRow(static_cast<std::uint32_t>(m_table.m_keys.size() - 1));
-    m_rows.clear();
+    // Kept at its size, so that the next list of as many rows writes over these rather than clearing them first.
     m_table.m_spareRows.push_back(std::move(m_rows));
 }
 

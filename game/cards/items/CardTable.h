@@ -70,11 +70,34 @@ public:
     /// The rows of a list of cards, in its order, for the length of one pass. The table must not change meanwhile.
     class Rows {
     public:
-        Rows(CardTable& table, std::span<const BrimItem* const> cards);
+        Rows(CardTable& table, std::span<const BrimItem* const> cards)
+            : Rows(table, cards, [](const BrimItem* card) { return card; }) {}
+        /// The rows of a list of anything that `cardOf` tells the card of, such as the shared cards of a screen,
+        /// read in one pass over the list.
+        template <class List, class CardOf>
+        Rows(CardTable& table, const List& list, CardOf cardOf) : Rows(table, std::size(list)) {
+            // A list is most often the cards of one inventory, or some of them, in the order that they were added:
+            // each card is then the row after the last one's, which one look at the table tells.
+            std::uint32_t* row = m_rows.data();
+            const BrimItem* const* kept = table.m_cards.data();
+            std::size_t next = 0;
+            for (const auto& item : list) {
+                const BrimItem* card = cardOf(item);
+                if (next < m_kept && kept[next] == card) {
+                    *row++ = static_cast<std::uint32_t>(next++);
+                } else {
+                    *row = AddFound(card);
+                    next = *row++ + 1;
+                    kept = table.m_cards.data();
+                }
+            }
+        }
         Rows(const Rows&) = delete;
         ~Rows();
 
         std::size_t Size() const { return m_rows.size(); }
+        /// The card of the list's place.
+        const BrimItem& Card(std::size_t i) const { return *m_table.m_cards[m_rows[i]]; }
         const SortKeys& operator[](std::size_t i) const { return m_table.m_keys[m_rows[i]]; }
         /// The card's place in the table, as in what Ratings, NameRanks and Column give.
         std::uint32_t Row(std::size_t i) const { return m_rows[i]; }
@@ -94,6 +117,8 @@ public:
         const std::vector<int>& NameRanks(const Engine::Culture& culture) const;
 
     private:
+        /// With `count` rows, to be written.
+        Rows(CardTable& table, std::size_t count);
         /// The card's row, searched for or added.
         std::uint32_t AddFound(const BrimItem* card);
 

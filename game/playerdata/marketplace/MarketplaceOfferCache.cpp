@@ -32,6 +32,13 @@ bool PrepareUpdate(MarketplaceOffer& offer, const MarketplaceParams& params, dou
     return true;
 }
 
+/// Whether PrepareUpdate would answer yes for an offer that is not settled, and leave it as it is: its card has been
+/// asked for, and the answer is due. Told from its key alone.
+bool IsAwaited(const MarketplaceOffer::SortKey& key, const MarketplaceParams& params) {
+    return key.state == eState::Updating &&
+           (params.m_quickSellRequestThrottleDebounceSeconds <= 0 || key.nextEligibleRequestTs > 0);
+}
+
 /// Whether PrepareUpdate would answer no and leave the offer as it is, told from its key alone.
 bool IsSettled(const MarketplaceOffer::SortKey& key, const MarketplaceParams& params, double now) {
     if (params.m_quickSellRequestThrottleDebounceSeconds > 0) {
@@ -60,28 +67,39 @@ Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::QueueItemOffer(const std::s
     return &offer;
 }
 
-void MarketplaceOfferCache::GetOffers(std::span<const BrimItem* const> items, std::span<std::uint32_t> places,
-                                      Engine::FunctionRef<void(const MarketplaceOffer::SortKey*)> visit) {
+bool MarketplaceOfferCache::GetOfferCredits(std::span<std::uint32_t> places,
+                                            Engine::FunctionRef<const BrimItem*(std::size_t)> cardAt,
+                                            std::span<int> credits) {
     const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
     const Engine::Handle<MarketplaceParams> params = MarketplaceParams::Instance();
     bool asks = false;
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    bool placed = false;
+    for (std::size_t i = 0; i < places.size(); ++i) {
         if (places[i] == kNoPlace) {
-            const std::string& id = items[i]->ID();
+            const std::string& id = cardAt(i)->ID();
             if (id.empty()) {
-                visit(nullptr);
+                credits[i] = -1;
                 continue;
             }
             const MarketplaceOffer& offer = Queue(id, now, asks);
             places[i] = static_cast<std::uint32_t>(m_marketplaceOffers.find(id) - m_marketplaceOffers.begin());
-            visit(&offer.Key());
+            placed = true;
+            credits[i] = offer.Key().credits;
             continue;
         }
-        // Most offers need nothing done, and are told from their keys, which lie side by side.
-        if (!IsSettled(m_keys[places[i]], *params, now)) Queue(places[i], *params, now, asks);
-        visit(&m_keys[places[i]]);
+        // Most offers need nothing done, or wait in the queue already, and are told from their keys and marks, which
+        // lie side by side.
+        const MarketplaceOffer::SortKey& key = m_keys[places[i]];
+        if (!IsSettled(key, *params, now)) {
+            if (IsAwaited(key, *params) && m_queued[places[i]])
+                asks = true;
+            else
+                Queue(places[i], *params, now, asks);
+        }
+        credits[i] = key.credits;
     }
     if (asks) ScheduleSending();
+    return placed;
 }
 
 MarketplaceOffer& MarketplaceOfferCache::Queue(std::size_t place, const MarketplaceParams& params, double now,
@@ -89,10 +107,9 @@ MarketplaceOffer& MarketplaceOfferCache::Queue(std::size_t place, const Marketpl
     MarketplaceOffer& offer = *m_offers[place];
     if (!PrepareUpdate(offer, params, now)) return offer;
     asks = true;
-    auto found = m_marketplaceOffers.nth(place);
-    if (Entry& entry = found.value(); !entry.isQueued) {
-        entry.isQueued = true;
-        m_pendingItems.push_back(found->first);
+    if (!m_queued[place]) {
+        m_queued[place] = true;
+        m_pendingItems.push_back(m_marketplaceOffers.nth(place)->first);
     }
     return offer;
 }
@@ -108,12 +125,11 @@ MarketplaceOffer& MarketplaceOfferCache::Queue(std::string_view itemId, std::siz
     }
 
     asks = true;
-    Entry& entry = found.value();
-    if (!entry.isQueued) {
-        entry.isQueued = true;
+    if (const auto place = static_cast<std::size_t>(found - m_marketplaceOffers.begin()); !m_queued[place]) {
+        m_queued[place] = true;
         m_pendingItems.emplace_back(itemId);
     }
-    return *entry.offer;
+    return *found->second.offer;
 }
 
 void MarketplaceOfferCache::KeepOffer(MarketplaceOffer& offer) {
@@ -121,12 +137,14 @@ void MarketplaceOfferCache::KeepOffer(MarketplaceOffer& offer) {
     offer.m_place = static_cast<std::uint32_t>(m_keys.size());
     m_offers.push_back(&offer);
     m_keys.push_back(offer.m_key);
+    m_queued.push_back(false);
 }
 
 void MarketplaceOfferCache::ReleaseOffers() {
     for (MarketplaceOffer* offer : m_offers) offer->m_keptIn = nullptr;
     m_offers.clear();
     m_keys.clear();
+    m_queued.clear();
 }
 
 void MarketplaceOfferCache::ScheduleSending() {
@@ -140,10 +158,12 @@ void MarketplaceOfferCache::PreFetchOffers(const std::vector<Engine::Ref<BrimIte
 }
 
 void MarketplaceOfferCache::CancelOffer(const BrimItem& item) {
-    auto found = m_marketplaceOffers.find(item.ID());
-    if (found == m_marketplaceOffers.end() || !found->second.isQueued) return;
-    found.value().isQueued = false;
-    std::erase(m_pendingItems, item.ID());
+    const auto found = m_marketplaceOffers.find(item.ID());
+    if (found == m_marketplaceOffers.end()) return;
+    if (const auto place = static_cast<std::size_t>(found - m_marketplaceOffers.begin()); m_queued[place]) {
+        m_queued[place] = false;
+        std::erase(m_pendingItems, item.ID());
+    }
 }
 
 Engine::Routine MarketplaceOfferCache::SendQueuedItems() {
@@ -172,8 +192,8 @@ std::vector<std::string> MarketplaceOfferCache::TakeBatch(int size) {
     // The cards that were queued last are the ones on screen.
     std::vector<std::string> batch;
     do {
-        if (auto found = m_marketplaceOffers.find(m_pendingItems.back()); found != m_marketplaceOffers.end())
-            found.value().isQueued = false;
+        if (const auto found = m_marketplaceOffers.find(m_pendingItems.back()); found != m_marketplaceOffers.end())
+            m_queued[static_cast<std::size_t>(found - m_marketplaceOffers.begin())] = false;
         batch.push_back(std::move(m_pendingItems.back()));
         m_pendingItems.pop_back();
     } while (!m_pendingItems.empty() && std::ssize(batch) < size);

@@ -30,11 +30,13 @@ public:
     /// Empty for a card that nobody owns.
     Engine::Ref<MarketplaceOffer> GetOffer(const BrimItem& item);
     Engine::Ref<MarketplaceOffer> QueueItemOffer(const std::string& itemId);
-    /// The same for many cards at once, as a sort by price asks: `visit` sees the key of each card's offer in turn,
-    /// or null. `places` holds each card's place among the offers, kept from an earlier call under the same Epoch, or
-    /// kNoPlace; the places not known are filled in. A card's id must not change while its place is kept.
-    void GetOffers(std::span<const BrimItem* const> items, std::span<std::uint32_t> places,
-                   Engine::FunctionRef<void(const MarketplaceOffer::SortKey*)> visit);
+    /// The same for many cards at once, as a sort by price asks: `credits` takes what each card's offer comes to in
+    /// credits, or -1 for a card that cannot have one. `places` holds each card's place among the offers, kept from
+    /// an earlier call under the same Epoch, or kNoPlace; the places not known are filled in, from the cards that
+    /// `cardAt` gives by their place in `places`, and the result tells whether any was. A card's id must not change
+    /// while its place is kept.
+    bool GetOfferCredits(std::span<std::uint32_t> places, Engine::FunctionRef<const BrimItem*(std::size_t)> cardAt,
+                         std::span<int> credits);
     static constexpr std::uint32_t kNoPlace = ~std::uint32_t{0};
     /// Changes whenever the places of the offers do, and is never the same for two caches.
     std::uint64_t Epoch() const { return m_epoch; }
@@ -49,7 +51,6 @@ public:
 private:
     struct Entry {
         Engine::Ref<MarketplaceOffer> offer;
-        bool isQueued = false;  ///< Whether the card waits in the queue, told at once since a sort queues them all.
     };
 
     /// Finds or makes the card's offer, and queues the card if its answer is missing or stale, which sets `asks`.
@@ -90,6 +91,8 @@ private:
     /// offer alone, and the offer and its entry only to queue its card.
     std::vector<MarketplaceOffer*> m_offers;
     std::vector<MarketplaceOffer::SortKey> m_keys;
+    /// By place, whether the card waits in the queue, told at once since a sort queues them all.
+    std::vector<bool> m_queued;
     std::vector<std::string> m_pendingItems;
     Engine::RoutineHandle m_sendQueuedItemsCoroutine;
     double m_lastRequestTime = 0;  ///< The real time at which a card was last queued.

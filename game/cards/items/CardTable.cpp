@@ -55,7 +55,7 @@ void CardTable::Update(const BrimItem& card) {
     }
     m_keys[found->second] = Read(card);
     ReadFields(card, found->second);
-    for (auto& has : m_hasRating) has[found->second] = false;
+    ForgetRatings(found->second);
     m_offerPlaces[found->second] = m_unknownPlace;
 }
 
@@ -110,8 +110,18 @@ std::uint32_t CardTable::Add(const BrimItem& card) {
     return row;
 }
 
+void CardTable::ForgetRatings(std::uint32_t row) {
+    for (std::size_t r = 0; r < m_hasRating.size(); ++r) {
+        if (m_hasRating[r][row]) {
+            m_hasRating[r][row] = false;
+            --m_ratingsKnown[r];
+        }
+    }
+}
+
 void CardTable::RemoveRow(std::uint32_t row) {
     const std::size_t last = m_keys.size() - 1;
+    ForgetRatings(row);
     m_rowOf.erase(m_cards[row]);
     if (row != last) {
         m_keys[row] = m_keys[last];
@@ -157,6 +167,7 @@ void CardTable::CheckGameData() {
     if (gameData == m_gameData) return;
     m_gameData = gameData;
     for (auto& has : m_hasRating) has.assign(has.size(), false);
+    m_ratingsKnown.fill(0);
 }
 
 CardTable::Rows::Rows(CardTable& table, std::size_t count) : m_table(table), m_kept(table.m_keys.size()) {
@@ -183,12 +194,15 @@ const std::vector<int>& CardTable::Rows::Ratings(eRating rating) const {
     const auto index = static_cast<std::size_t>(rating);
     std::vector<int>& ratings = m_table.m_ratings[index];
     std::vector<bool>& has = m_table.m_hasRating[index];
+    std::size_t& known = m_table.m_ratingsKnown[index];
+    if (known == has.size()) return ratings;
     const UpgradePlayerParams& params = *UpgradePlayerParams::Instance();
     for (const std::uint32_t row : m_rows) {
         if (has[row]) continue;
         const BrimItem& card = *m_table.m_cards[row];
         ratings[row] = params.CalculateLevelRating(card, card.m_isBlueprint ? 0 : card.m_level, rating, true);
         has[row] = true;
+        ++known;
     }
     return ratings;
 }

@@ -145,6 +145,8 @@ private:
     void ReadFields(const BrimItem& card, std::uint32_t row);
     std::int32_t FilterTextNumber(const std::string& text);
     std::uint32_t Add(const BrimItem& card);
+    /// Marks the row's ratings as not known.
+    void ForgetRatings(std::uint32_t row);
     /// Moves the last row into this one's place.
     void RemoveRow(std::uint32_t row);
     std::uint32_t NameNumber(const BrimItem& card);
@@ -159,6 +161,8 @@ private:
     /// By rating, then by row; valid where `m_hasRating` says so.
     std::array<std::vector<int>, BrimItem::kNumRatings> m_ratings;
     std::array<std::vector<bool>, BrimItem::kNumRatings> m_hasRating;
+    /// By rating, the rows where `m_hasRating` is set: all of them once every row's rating is known.
+    std::array<std::size_t, BrimItem::kNumRatings> m_ratingsKnown{};
     std::unordered_map<const BrimItem*, std::uint32_t> m_rowOf;
 
     /// By the three texts of a name, each after its length.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 #include "engine/platform/Culture.h"
 #include "framework/core/ListExtensions.h"
@@ -73,22 +74,91 @@ void SortByField(std::vector<int>& order, std::vector<int>& spare, const std::ve
     }
 }
 
+/// The digits that a radix sort of the words goes by, from the lowest: as few as the bits from `low` up to `high`
+/// need, the bits shared out evenly among them. A digit of 9 bits at most keeps the lines that a pass writes to
+/// within the first-level cache.
+struct Digits {
+    static constexpr int kMaxBits = 9;
+    static constexpr int kMost = (64 + kMaxBits - 1) / kMaxBits;
+
+    Digits(int low, int high) {
+        if (high <= low) return;
+        count = (high - low + kMaxBits - 1) / kMaxBits;
+        const int width = (high - low + count - 1) / count;
+        for (int d = 0; d < count; ++d) {
+            shift[d] = low + d * width;
+            mask[d] = (std::uint32_t{1} << std::min(width, high - shift[d])) - 1;
+        }
+    }
+    std::uint32_t Of(std::uint64_t word, int d) const { return static_cast<std::uint32_t>(word >> shift[d]) & mask[d]; }
+
+    int count = 0;
+    std::array<int, kMost> shift{};
+    std::array<std::uint32_t, kMost> mask{};
+};
+
+/// For each digit and value, where the next word with that value goes.
+using DigitStarts = std::array<std::array<std::uint32_t, (1u << Digits::kMaxBits) + 1>, Digits::kMost>;
+
+/// Counts the words of each value of every digit, in one read of the words. It asks meanwhile for the lines of
+/// `into`, which the first pass scatters its writes over: had they to be fetched one write at a time, a list past the
+/// second-level cache would wait on each.
+template <int kDigits>
+void CountDigits(const std::uint64_t* words, std::size_t size, const Digits& digits, DigitStarts& starts,
+                 const std::uint64_t* into) {
+    constexpr std::size_t kWordsPerLine = 64 / sizeof(std::uint64_t);
+    for (std::size_t i = 0; i < size; ++i) {
+        for (int d = 0; d < kDigits; ++d) ++starts[d][digits.Of(words[i], d) + 1];
+        if (i % kWordsPerLine == 0) __builtin_prefetch(into + i, 1);
+    }
+}
+
+/// CountDigits for each number of digits, so that its inner loop is unrolled.
+constexpr auto kCountDigits = []<std::size_t... D>(std::index_sequence<D...>) {
+    return std::array{&CountDigits<static_cast<int>(D) + 1>...};
+}(std::make_index_sequence<Digits::kMost>{});
+
+/// Where the words of each value of each digit start, once sorted by that digit.
+void FindStarts(const std::vector<std::uint64_t>& words, const Digits& digits, DigitStarts& starts,
+                const std::vector<std::uint64_t>& into) {
+    for (int d = 0; d < digits.count; ++d) std::fill_n(starts[d].begin(), digits.mask[d] + 2, 0);
+    kCountDigits[digits.count - 1](words.data(), words.size(), digits, starts, into.data());
+    for (int d = 0; d < digits.count; ++d)
+        std::partial_sum(starts[d].begin(), starts[d].begin() + digits.mask[d] + 2, starts[d].begin());
+}
+
+/// Moves the words to where digit `d` places them, keeping the order of those alike in it. Two words a step: the
+/// second's place is read before the first's is written back, so that a run of words alike in the digit, which the
+/// passes before make common, doesn't wait on each of its stores.
+void Scatter(const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>& to, const Digits& digits, int d,
+             std::uint32_t* starts) {
+    const std::uint64_t* in = from.data();
+    std::uint64_t* out = to.data();
+    const std::size_t size = from.size();
+    std::size_t i = 0;
+    for (; i + 2 <= size; i += 2) {
+        const std::uint64_t first = in[i], second = in[i + 1];
+        const std::uint32_t firstDigit = digits.Of(first, d), secondDigit = digits.Of(second, d);
+        const std::uint32_t firstPlace = starts[firstDigit];
+        const std::uint32_t secondPlace = starts[secondDigit] + (firstDigit == secondDigit);
+        out[firstPlace] = first;
+        out[secondPlace] = second;
+        starts[firstDigit] = firstPlace + 1;
+        starts[secondDigit] = secondPlace + 1;
+    }
+    if (i < size) out[starts[digits.Of(in[i], d)]++] = in[i];
+}
+
 /// Sorts the words by their bits from `low` up to `high`, keeping the order of those alike there: a pass of a radix
-/// sort for each digit, the bits shared out evenly among as few digits as they need. A digit of 9 bits at most keeps
-/// the lines that a pass writes to within the first-level cache.
+/// sort for each digit, after one count of them all.
 void SortWords(std::vector<std::uint64_t>& words, std::vector<std::uint64_t>& spare, int low, int high) {
-    constexpr int kMaxDigitBits = 9;
-    if (high <= low) return;
-    const int passes = (high - low + kMaxDigitBits - 1) / kMaxDigitBits;
-    const int digitWidth = (high - low + passes - 1) / passes;
+    const Digits digits(low, high);
+    if (digits.count == 0) return;
     spare.resize(words.size());
-    for (int shift = low; shift < high; shift += digitWidth) {
-        const int digitBits = std::min(digitWidth, high - shift);
-        const std::uint64_t mask = (std::uint64_t{1} << digitBits) - 1;
-        std::array<std::uint32_t, (1u << kMaxDigitBits) + 1> starts{};
-        for (const std::uint64_t word : words) ++starts[((word >> shift) & mask) + 1];
-        std::partial_sum(starts.begin(), starts.end(), starts.begin());
-        for (const std::uint64_t word : words) spare[starts[(word >> shift) & mask]++] = word;
+    DigitStarts starts;
+    FindStarts(words, digits, starts, spare);
+    for (int d = 0; d < digits.count; ++d) {
+        Scatter(words, spare, digits, d, starts[d].data());
         words.swap(spare);
     }
 }

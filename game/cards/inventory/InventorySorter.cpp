@@ -51,6 +51,7 @@ struct Scratch {
     std::vector<std::uint64_t> words;
     std::vector<std::uint64_t> spareWords;
     std::vector<std::uint32_t> fieldValues;
+    Spread priceSpread;
 };
 
 Scratch& ScratchOfThread() {
@@ -170,6 +171,8 @@ void PlayerPrices(const CardTable::Rows& rows, Scratch& scratch) {
     scratch.prices.resize(rows.Size());
     if (offers->GetOfferCredits(scratch.offerPlaces, [&](std::size_t i) { return &rows.Card(i); }, scratch.prices))
         rows.KeepOfferPlaces(scratch.offerPlaces);
+    scratch.priceSpread = Spread();
+    for (const int price : scratch.prices) scratch.priceSpread.Take(price);
 }
 
 int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
@@ -207,27 +210,19 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const Car
 
     // The passes over the cards are made for the function's own key, so that they test nothing for each card that is
     // the same for every card.
-    const auto orderBy = [&](auto keyOf) -> const std::vector<int>& {
+    // Each value's spread, as the rows were found and the keys worked out, or at least a spread that holds them all:
+    // the ranks of the names run from 0, and those of the ratings take in every rating worked out.
+    const auto orderBy = [&](const Spread& keySpread, auto keyOf) -> const std::vector<int>& {
         const auto valuesOf = [&](std::size_t i) {
             const SortKeys& card = rows[i];
             return Values{keyOf(i, card), ranks[card.name], card.power, card.effectiveRarity};
         };
-        // The values are read from the rows once for their spread and again where they are packed, which costs less
-        // than keeping them: over many cards a list of them would be written to and read from the shared cache.
-        Values leastValue, mostValue;
-        leastValue.fill(std::numeric_limits<int>::max());
-        mostValue.fill(std::numeric_limits<int>::min());
-        for (std::size_t i = 0; i < count; ++i) {
-            const Values card = valuesOf(i);
-            for (std::size_t v = 0; v < card.size(); ++v) {
-                leastValue[v] = std::min(leastValue[v], card[v]);
-                mostValue[v] = std::max(mostValue[v], card[v]);
-            }
-        }
+        const std::array<Spread, 4> spreads = {keySpread, Spread{.least = 0, .most = rows.MostNameRank()},
+                                               rows.PowerSpread(), rows.RaritySpread()};
         std::array<int, NumFields> least, most;
         for (int f = 0; f < NumFields; ++f) {
-            least[f] = leastValue[kValueOf[f]];
-            most[f] = mostValue[kValueOf[f]];
+            least[f] = count == 0 ? 0 : spreads[kValueOf[f]].least;
+            most[f] = count == 0 ? 0 : spreads[kValueOf[f]].most;
         }
         // Each field made unsigned and to start from 0, so that the smaller comes first; a field alike for all the
         // cards takes no bits.
@@ -289,11 +284,14 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const Car
         }
         return order;
     };
-    if (byPrice) return orderBy([&](std::size_t i, const SortKeys&) { return scratch.prices[i]; });
-    if (ratings) return orderBy([&](std::size_t i, const SortKeys&) { return (*ratings)[rows.Row(i)]; });
-    if (byPower) return orderBy([](std::size_t, const SortKeys& card) { return card.power; });
-    if (byRarity) return orderBy([](std::size_t, const SortKeys& card) { return card.effectiveRarity; });
-    return orderBy([](std::size_t, const SortKeys& card) { return card.level; });
+    if (byPrice) return orderBy(scratch.priceSpread, [&](std::size_t i, const SortKeys&) { return scratch.prices[i]; });
+    if (ratings)
+        return orderBy(rows.RatingSpread(SortedRating(function)),
+                       [&](std::size_t i, const SortKeys&) { return (*ratings)[rows.Row(i)]; });
+    if (byPower) return orderBy(rows.PowerSpread(), [](std::size_t, const SortKeys& card) { return card.power; });
+    if (byRarity)
+        return orderBy(rows.RaritySpread(), [](std::size_t, const SortKeys& card) { return card.effectiveRarity; });
+    return orderBy(rows.LevelSpread(), [](std::size_t, const SortKeys& card) { return card.level; });
 }
 
 void InventorySorter::SortListingsBy(eSortFunction function, std::vector<Engine::Ref<MarketplaceItemData>>& listings) {

@@ -26,8 +26,9 @@ public:
 
     template <class Card>
     static void SortPlayersBy(eSortFunction function, std::vector<Engine::Ref<Card>>& visibleItems) {
-        const CardTable::Rows rows(CardTable::OfThisThread(), visibleItems,
-                                   [](const Engine::Ref<Card>& card) -> const BrimItem* { return &*card; });
+        const CardTable::Rows rows(
+            CardTable::OfThisThread(), visibleItems,
+            [](const Engine::Ref<Card>& card) -> const BrimItem* { return &*card; }, CardTable::Rows::WithSpreads());
         Reorder(visibleItems, Order(function, rows));
     }
 

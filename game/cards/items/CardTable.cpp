@@ -168,6 +168,7 @@ void CardTable::CheckGameData() {
     m_gameData = gameData;
     for (auto& has : m_hasRating) has.assign(has.size(), false);
     m_ratingsKnown.fill(0);
+    m_ratingSpreads.fill(Spread());
 }
 
 CardTable::Rows::Rows(CardTable& table, std::size_t count) : m_table(table), m_kept(table.m_keys.size()) {
@@ -201,6 +202,7 @@ const std::vector<int>& CardTable::Rows::Ratings(eRating rating) const {
         if (has[row]) continue;
         const BrimItem& card = *m_table.m_cards[row];
         ratings[row] = params.CalculateLevelRating(card, card.m_isBlueprint ? 0 : card.m_level, rating, true);
+        m_table.m_ratingSpreads[index].Take(ratings[row]);
         has[row] = true;
         ++known;
     }
@@ -226,7 +228,10 @@ void CardTable::Rows::KeepOfferPlaces(const std::vector<std::uint32_t>& places) 
 const std::vector<int>& CardTable::Rows::NameRanks(const Engine::Culture& culture) const {
     const std::vector<FullName>& names = m_table.m_names;
     std::vector<int>& ranks = m_table.m_nameRanks;
-    if (ranks.size() == names.size() && m_table.m_rankedCulture == culture.Name()) return ranks;
+    if (ranks.size() == names.size() && m_table.m_rankedCulture == culture.Name()) {
+        m_table.m_mostNameRank = m_table.m_mostFullNameRank;
+        return ranks;
+    }
 
     // Ranking every name seen would cost more than a short list's own.
     const bool ofList = m_rows.size() * 4 < names.size();
@@ -252,7 +257,11 @@ const std::vector<int>& CardTable::Rows::NameRanks(const Engine::Culture& cultur
         if (i > 0 && compare(order[i - 1], order[i]) != 0) ++rank;
         ranked[order[i]] = rank;
     }
-    if (!ofList) m_table.m_rankedCulture = culture.Name();
+    if (!ofList) {
+        m_table.m_rankedCulture = culture.Name();
+        m_table.m_mostFullNameRank = rank;
+    }
+    m_table.m_mostNameRank = rank;
     return ranked;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +25,17 @@ struct SortKeys {
     int level = 0;            ///< 0 for a blueprint.
     std::uint32_t name = 0;   ///< The card's second and first names and definition, among those the table has seen.
     int effectiveRarity = 0;  ///< Base cards count as common.
+};
+
+/// The least and the most of some values, none at first.
+struct Spread {
+    int least = std::numeric_limits<int>::max();
+    int most = std::numeric_limits<int>::min();
+
+    void Take(int value) {
+        least = std::min(least, value);
+        most = std::max(most, value);
+    }
 };
 
 /// The keys of many cards side by side, so that a sort over thousands of cards reads a few compact rows rather than
@@ -70,27 +83,42 @@ public:
     /// The rows of a list of cards, in its order, for the length of one pass. The table must not change meanwhile.
     class Rows {
     public:
+        /// What a sort asks of the rows as they are found: the spread of the keys' power, level and rarity.
+        struct WithSpreads {};
+
         Rows(CardTable& table, std::span<const BrimItem* const> cards)
             : Rows(table, cards, [](const BrimItem* card) { return card; }) {}
         /// The rows of a list of anything that `cardOf` tells the card of, such as the shared cards of a screen,
         /// read in one pass over the list.
-        template <class List, class CardOf>
-        Rows(CardTable& table, const List& list, CardOf cardOf) : Rows(table, std::size(list)) {
+        template <class List, class CardOf, class... Spreads>
+        Rows(CardTable& table, const List& list, CardOf cardOf, Spreads...) : Rows(table, std::size(list)) {
+            constexpr bool kSpreads = (std::is_same_v<Spreads, WithSpreads> || ...);
             // A list is most often the cards of one inventory, or some of them, in the order that they were added:
             // each card is then the row after the last one's, which one look at the table tells.
             std::uint32_t* row = m_rows.data();
             const BrimItem* const* kept = table.m_cards.data();
             std::size_t next = 0;
+            Spread power, level, rarity;
             for (const auto& item : list) {
                 const BrimItem* card = cardOf(item);
                 if (next < m_kept && kept[next] == card) {
-                    *row++ = static_cast<std::uint32_t>(next++);
+                    *row = static_cast<std::uint32_t>(next++);
                 } else {
                     *row = AddFound(card);
-                    next = *row++ + 1;
+                    next = *row + 1;
                     kept = table.m_cards.data();
                 }
+                if constexpr (kSpreads) {
+                    const SortKeys& keys = table.m_keys[*row];
+                    power.Take(keys.power);
+                    level.Take(keys.level);
+                    rarity.Take(keys.effectiveRarity);
+                }
+                ++row;
             }
+            m_power = power;
+            m_level = level;
+            m_rarity = rarity;
         }
         Rows(const Rows&) = delete;
         ~Rows();
@@ -115,6 +143,16 @@ public:
         /// By SortKeys::name: equal for names that the culture orders alike, smaller for the name that comes first
         /// from A to Z by second name, first name and definition.
         const std::vector<int>& NameRanks(const Engine::Culture& culture) const;
+        /// The greatest rank that NameRanks gave last.
+        int MostNameRank() const { return m_table.m_mostNameRank; }
+        /// Of the rows' keys, when they were found WithSpreads.
+        const Spread& PowerSpread() const { return m_power; }
+        const Spread& LevelSpread() const { return m_level; }
+        const Spread& RaritySpread() const { return m_rarity; }
+        /// Takes in at least the ratings that Ratings gave these rows.
+        const Spread& RatingSpread(eRating rating) const {
+            return m_table.m_ratingSpreads[static_cast<std::size_t>(rating)];
+        }
 
     private:
         /// With `count` rows, to be written.
@@ -125,6 +163,7 @@ public:
         CardTable& m_table;
         std::vector<std::uint32_t> m_rows;
         std::size_t m_kept;  ///< The rows from here on are the list's own, and go with it.
+        Spread m_power, m_level, m_rarity;
     };
 
 private:
@@ -163,6 +202,8 @@ private:
     std::array<std::vector<bool>, BrimItem::kNumRatings> m_hasRating;
     /// By rating, the rows where `m_hasRating` is set: all of them once every row's rating is known.
     std::array<std::size_t, BrimItem::kNumRatings> m_ratingsKnown{};
+    /// By rating, of every rating worked out since the game data last changed.
+    std::array<Spread, BrimItem::kNumRatings> m_ratingSpreads;
     std::unordered_map<const BrimItem*, std::uint32_t> m_rowOf;
 
     /// By the three texts of a name, each after its length.
@@ -173,6 +214,9 @@ private:
     std::string m_rankedCulture;
     /// The ranks of the names of one short list alone.
     std::vector<int> m_listNameRanks;
+    /// The greatest rank of m_nameRanks, and of the ranks that NameRanks gave last.
+    int m_mostFullNameRank = 0;
+    int m_mostNameRank = 0;
 
     /// What the ratings were worked out from.
     std::array<std::uint64_t, 4> m_gameData{};

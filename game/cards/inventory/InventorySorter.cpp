@@ -45,7 +45,6 @@ eRating SortedRating(eSortFunction function) { return kSortedRatings[PairOf(func
 /// to fresh pages.
 struct Scratch {
     std::vector<int> prices;
-    std::vector<std::uint32_t> offerPlaces;
     std::vector<int> order;
     std::vector<int> spare;
     std::vector<std::uint64_t> words;
@@ -167,10 +166,10 @@ void SortWords(std::vector<std::uint64_t>& words, std::vector<std::uint64_t>& sp
 /// What GetPlayerPrice gives, for many cards at once, whose places among the offers the table keeps.
 void PlayerPrices(const CardTable::Rows& rows, Scratch& scratch) {
     const Engine::Handle<MarketplaceOfferCache> offers = PlayerData::GetMarketplaceData()->OfferCache();
-    rows.OfferPlaces(offers->Epoch(), MarketplaceOfferCache::kNoPlace, scratch.offerPlaces);
     scratch.prices.resize(rows.Size());
-    if (offers->GetOfferCredits(scratch.offerPlaces, [&](std::size_t i) { return &rows.Card(i); }, scratch.prices))
-        rows.KeepOfferPlaces(scratch.offerPlaces);
+    offers->GetOfferCredits(
+        rows.List(), rows.OfferPlaces(offers->Epoch(), MarketplaceOfferCache::kNoPlace),
+        [&](std::size_t i) { return &rows.Card(i); }, scratch.prices);
     scratch.priceSpread = Spread();
     for (const int price : scratch.prices) scratch.priceSpread.Take(price);
 }

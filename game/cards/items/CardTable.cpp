@@ -209,20 +209,14 @@ const std::vector<int>& CardTable::Rows::Ratings(eRating rating) const {
     return ratings;
 }
 
-void CardTable::Rows::OfferPlaces(std::uint64_t epoch, std::uint32_t unknown,
-                                  std::vector<std::uint32_t>& places) const {
+std::span<std::uint32_t> CardTable::Rows::OfferPlaces(std::uint64_t epoch, std::uint32_t unknown) const {
     std::vector<std::uint32_t>& kept = m_table.m_offerPlaces;
     if (m_table.m_offerEpoch != epoch || m_table.m_unknownPlace != unknown) {
         kept.assign(kept.size(), unknown);
         m_table.m_offerEpoch = epoch;
         m_table.m_unknownPlace = unknown;
     }
-    places.resize(m_rows.size());
-    for (std::size_t i = 0; i < m_rows.size(); ++i) places[i] = kept[m_rows[i]];
-}
-
-void CardTable::Rows::KeepOfferPlaces(const std::vector<std::uint32_t>& places) const {
-    for (std::size_t i = 0; i < m_rows.size(); ++i) m_table.m_offerPlaces[m_rows[i]] = places[i];
+    return kept;
 }
 
 const std::vector<int>& CardTable::Rows::NameRanks(const Engine::Culture& culture) const {

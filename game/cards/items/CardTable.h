@@ -136,10 +136,11 @@ public:
 
         /// Each row's rating at its card's level, worked out for these cards where it is not known.
         const std::vector<int>& Ratings(eRating rating) const;
-        /// Each card's place among the offers of a cache, kept in the table under the cache's epoch; those not known
-        /// are marked `unknown`. Give them back with KeepOfferPlaces, once filled in.
-        void OfferPlaces(std::uint64_t epoch, std::uint32_t unknown, std::vector<std::uint32_t>& places) const;
-        void KeepOfferPlaces(const std::vector<std::uint32_t>& places) const;
+        /// By row, each card's place among the offers of a cache, kept in the table under the cache's epoch; those
+        /// not known are marked `unknown`, to be filled in.
+        std::span<std::uint32_t> OfferPlaces(std::uint64_t epoch, std::uint32_t unknown) const;
+        /// The rows, in the list's order.
+        std::span<const std::uint32_t> List() const { return m_rows; }
         /// By SortKeys::name: equal for names that the culture orders alike, smaller for the name that comes first
         /// from A to Z by second name, first name and definition.
         const std::vector<int>& NameRanks(const Engine::Culture& culture) const;

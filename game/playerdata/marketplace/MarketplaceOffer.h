@@ -35,6 +35,34 @@ public:
         int credits = 0;                   ///< What the cost comes to in credits.
         eState state = eState::Updating;
     };
+    /// The keys of many offers by place, each field side by side, so that a sort over many cards reads of each offer
+    /// only the fields that tell what it needs.
+    struct SortKeys {
+        std::vector<double> ts;
+        std::vector<double> nextEligibleRequestTs;
+        std::vector<int> credits;
+        std::vector<eState> states;
+
+        std::size_t Size() const { return credits.size(); }
+        void Set(std::uint32_t place, const SortKey& key) {
+            ts[place] = key.ts;
+            nextEligibleRequestTs[place] = key.nextEligibleRequestTs;
+            credits[place] = key.credits;
+            states[place] = key.state;
+        }
+        void Add(const SortKey& key) {
+            ts.push_back(key.ts);
+            nextEligibleRequestTs.push_back(key.nextEligibleRequestTs);
+            credits.push_back(key.credits);
+            states.push_back(key.state);
+        }
+        void Clear() {
+            ts.clear();
+            nextEligibleRequestTs.clear();
+            credits.clear();
+            states.clear();
+        }
+    };
 
     explicit MarketplaceOffer(std::string itemId) : ItemId(std::move(itemId)) {}
     MarketplaceOffer(const MarketplaceOffer&) = delete;
@@ -73,12 +101,12 @@ private:
 
     /// Writes the key again where the cache keeps it, if one does.
     void Publish() const {
-        if (m_keptIn) (*m_keptIn)[m_place] = m_key;
+        if (m_keptIn) m_keptIn->Set(m_place, m_key);
     }
 
     SortKey m_key;
-    std::vector<SortKey>* m_keptIn = nullptr;  ///< The cache's keys, while it keeps this offer.
-    std::uint32_t m_place = 0;                 ///< Among them.
+    SortKeys* m_keptIn = nullptr;  ///< The cache's keys, while it keeps this offer.
+    std::uint32_t m_place = 0;     ///< Among them.
     std::optional<MarketplaceOfferData> m_offerData;
     ResourceCollection m_cost;
     ResourceCollection m_fee;

@@ -32,22 +32,29 @@ bool PrepareUpdate(MarketplaceOffer& offer, const MarketplaceParams& params, dou
     return true;
 }
 
-/// Whether PrepareUpdate would answer yes for an offer that is not settled, and leave it as it is: its card has been
-/// asked for, and the answer is due. Told from its key alone.
-bool IsAwaited(const MarketplaceOffer::SortKey& key, const MarketplaceParams& params) {
-    return key.state == eState::Updating &&
-           (params.m_quickSellRequestThrottleDebounceSeconds <= 0 || key.nextEligibleRequestTs > 0);
-}
+/// What PrepareUpdate would do with the offer at a place, told from as few of its key's fields as tell it.
+enum class eNeed {
+    Nothing,  ///< It would answer no and leave the offer as it is.
+    Answer,   ///< It would answer yes and leave the offer as it is: its card has been asked for, and the answer is due.
+    Update,   ///< Anything else.
+};
 
-/// Whether PrepareUpdate would answer no and leave the offer as it is, told from its key alone.
-bool IsSettled(const MarketplaceOffer::SortKey& key, const MarketplaceParams& params, double now) {
-    if (params.m_quickSellRequestThrottleDebounceSeconds > 0) {
-        if (key.nextEligibleRequestTs <= 0) return false;
-        if (now < key.nextEligibleRequestTs) return true;
+eNeed NeedOf(const MarketplaceOffer::SortKeys& keys, std::size_t place, const MarketplaceParams& params, double now) {
+    const bool debounced = params.m_quickSellRequestThrottleDebounceSeconds > 0;
+    const double next = keys.nextEligibleRequestTs[place];
+    if (debounced) {
+        if (next <= 0) return eNeed::Update;
+        if (now < next) return eNeed::Nothing;
     }
-    if (key.state == eState::OfferAcceptedAndPending || key.state == eState::Sold) return true;
-    return (key.state == eState::HasOffer || key.state == eState::NoOffer) &&
-           key.ts > now - params.m_quickSellOfferExpireSeconds;
+    switch (keys.states[place]) {
+        case eState::OfferAcceptedAndPending:
+        case eState::Sold: return eNeed::Nothing;
+        case eState::HasOffer:
+        case eState::NoOffer:
+            return keys.ts[place] > now - params.m_quickSellOfferExpireSeconds ? eNeed::Nothing : eNeed::Update;
+        case eState::Updating: return eNeed::Answer;
+        default: return eNeed::Update;
+    }
 }
 
 }  // namespace
@@ -67,39 +74,40 @@ Engine::Ref<MarketplaceOffer> MarketplaceOfferCache::QueueItemOffer(const std::s
     return &offer;
 }
 
-bool MarketplaceOfferCache::GetOfferCredits(std::span<std::uint32_t> places,
+void MarketplaceOfferCache::GetOfferCredits(std::span<const std::uint32_t> rows, std::span<std::uint32_t> placeOf,
                                             Engine::FunctionRef<const BrimItem*(std::size_t)> cardAt,
                                             std::span<int> credits) {
     const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
-    const Engine::Handle<MarketplaceParams> params = MarketplaceParams::Instance();
+    const MarketplaceParams& params = *MarketplaceParams::Instance();
     bool asks = false;
-    bool placed = false;
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        if (places[i] == kNoPlace) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        std::uint32_t& place = placeOf[rows[i]];
+        if (place == kNoPlace) {
             const std::string& id = cardAt(i)->ID();
             if (id.empty()) {
                 credits[i] = -1;
                 continue;
             }
             const MarketplaceOffer& offer = Queue(id, now, asks);
-            places[i] = static_cast<std::uint32_t>(m_marketplaceOffers.find(id) - m_marketplaceOffers.begin());
-            placed = true;
+            place = static_cast<std::uint32_t>(m_marketplaceOffers.find(id) - m_marketplaceOffers.begin());
             credits[i] = offer.Key().credits;
             continue;
         }
         // Most offers need nothing done, or wait in the queue already, and are told from their keys and marks, which
         // lie side by side.
-        const MarketplaceOffer::SortKey& key = m_keys[places[i]];
-        if (!IsSettled(key, *params, now)) {
-            if (IsAwaited(key, *params) && m_queued[places[i]])
-                asks = true;
-            else
-                Queue(places[i], *params, now, asks);
+        switch (NeedOf(m_keys, place, params, now)) {
+            case eNeed::Nothing: break;
+            case eNeed::Answer:
+                if (m_queued[place]) {
+                    asks = true;
+                    break;
+                }
+                [[fallthrough]];
+            case eNeed::Update: Queue(place, params, now, asks); break;
         }
-        credits[i] = key.credits;
+        credits[i] = m_keys.credits[place];
     }
     if (asks) ScheduleSending();
-    return placed;
 }
 
 MarketplaceOffer& MarketplaceOfferCache::Queue(std::size_t place, const MarketplaceParams& params, double now,
@@ -134,16 +142,16 @@ MarketplaceOffer& MarketplaceOfferCache::Queue(std::string_view itemId, std::siz
 
 void MarketplaceOfferCache::KeepOffer(MarketplaceOffer& offer) {
     offer.m_keptIn = &m_keys;
-    offer.m_place = static_cast<std::uint32_t>(m_keys.size());
+    offer.m_place = static_cast<std::uint32_t>(m_keys.Size());
     m_offers.push_back(&offer);
-    m_keys.push_back(offer.m_key);
+    m_keys.Add(offer.m_key);
     m_queued.push_back(false);
 }
 
 void MarketplaceOfferCache::ReleaseOffers() {
     for (MarketplaceOffer* offer : m_offers) offer->m_keptIn = nullptr;
     m_offers.clear();
-    m_keys.clear();
+    m_keys.Clear();
     m_queued.clear();
 }
 

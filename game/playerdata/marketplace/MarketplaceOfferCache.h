@@ -31,12 +31,12 @@ public:
     Engine::Ref<MarketplaceOffer> GetOffer(const BrimItem& item);
     Engine::Ref<MarketplaceOffer> QueueItemOffer(const std::string& itemId);
     /// The same for many cards at once, as a sort by price asks: `credits` takes what each card's offer comes to in
-    /// credits, or -1 for a card that cannot have one. `places` holds each card's place among the offers, kept from
-    /// an earlier call under the same Epoch, or kNoPlace; the places not known are filled in, from the cards that
-    /// `cardAt` gives by their place in `places`, and the result tells whether any was. A card's id must not change
-    /// while its place is kept.
-    bool GetOfferCredits(std::span<std::uint32_t> places, Engine::FunctionRef<const BrimItem*(std::size_t)> cardAt,
-                         std::span<int> credits);
+    /// credits, or -1 for a card that cannot have one. The cards are given by the places of `rows` in a list of them,
+    /// and `placeOf` holds, by row, each card's place among the offers, kept from an earlier call under the same Epoch,
+    /// or kNoPlace; the places not known are filled in, from the cards that `cardAt` gives by their place in `rows`.
+    /// A card's id must not change while its place is kept.
+    void GetOfferCredits(std::span<const std::uint32_t> rows, std::span<std::uint32_t> placeOf,
+                         Engine::FunctionRef<const BrimItem*(std::size_t)> cardAt, std::span<int> credits);
     static constexpr std::uint32_t kNoPlace = ~std::uint32_t{0};
     /// Changes whenever the places of the offers do, and is never the same for two caches.
     std::uint64_t Epoch() const { return m_epoch; }
@@ -90,7 +90,7 @@ private:
     /// By place, the offer of each entry and its key, each side by side, so that a sort by price reads the key of each
     /// offer alone, and the offer and its entry only to queue its card.
     std::vector<MarketplaceOffer*> m_offers;
-    std::vector<MarketplaceOffer::SortKey> m_keys;
+    MarketplaceOffer::SortKeys m_keys;
     /// By place, whether the card waits in the queue, told at once since a sort queues them all.
     std::vector<bool> m_queued;
     std::vector<std::string> m_pendingItems;

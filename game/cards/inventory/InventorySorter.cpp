@@ -163,6 +163,37 @@ void SortWords(std::vector<std::uint64_t>& words, std::vector<std::uint64_t>& sp
     }
 }
 
+/// Where each of a card's values goes in its word, as (value ^ flip) - base shifted to its place: value - least, or
+/// most - value for the larger first. `used` has a bit for each value that takes a field.
+struct Packing {
+    std::array<std::uint32_t, 4> flip{}, base{};
+    std::array<int, 4> place{};
+    unsigned used = 0;
+};
+
+/// Writes each card's word: its values packed as Packing says, above its place in the list. Made for each set of
+/// values used, so that a card's pass works out only those.
+template <unsigned kUsed, class ValuesOf>
+void PackWords(std::uint64_t* words, std::size_t count, const Packing& packing, const ValuesOf& valuesOf) {
+    const Packing p = packing;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::array<int, 4> card = valuesOf(i);
+        std::uint64_t word = i;
+        [&]<std::size_t... v>(std::index_sequence<v...>) {
+            ((word |= (kUsed >> v & 1u)
+                          ? std::uint64_t{(static_cast<std::uint32_t>(card[v]) ^ p.flip[v]) - p.base[v]} << p.place[v]
+                          : 0),
+             ...);
+        }(std::make_index_sequence<4>());
+        words[i] = word;
+    }
+}
+
+template <class ValuesOf>
+constexpr auto kPackers = []<unsigned... used>(std::integer_sequence<unsigned, used...>) {
+    return std::array{&PackWords<used, ValuesOf>...};
+}(std::make_integer_sequence<unsigned, 16>());
+
 /// What GetPlayerPrice gives, for many cards at once, whose places among the offers the table keeps.
 void PlayerPrices(const CardTable::Rows& rows, Scratch& scratch) {
     const Engine::Handle<MarketplaceOfferCache> offers = PlayerData::GetMarketplaceData()->OfferCache();
@@ -238,27 +269,22 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const Car
         if (bits <= 64) {
             // All the keys of a card and its place fit in one word, first things first, which one sort orders. A
             // field's value goes in as (value ^ flip) - base: value - least, or most - value for the larger first.
-            std::array<std::uint32_t, NumFields> flip{}, base{}, kept{};
-            std::array<int, NumFields> place{};
+            // Each value goes into one field at most, since a sort by name orders by the name where the others order
+            // A to Z.
+            Packing packing;
             int next = bits;
             for (int f = 0; f < NumFields; ++f) {
                 if (fieldBits[f] == 0) continue;
-                place[f] = next -= fieldBits[f];
-                kept[f] = ~std::uint32_t{0};
-                flip[f] = smallerFirst[f] ? 0 : ~std::uint32_t{0};
-                base[f] = smallerFirst[f] ? static_cast<std::uint32_t>(least[f]) : ~static_cast<std::uint32_t>(most[f]);
+                const int v = kValueOf[f];
+                packing.place[v] = next -= fieldBits[f];
+                packing.used |= 1u << v;
+                packing.flip[v] = smallerFirst[f] ? 0 : ~std::uint32_t{0};
+                packing.base[v] =
+                    smallerFirst[f] ? static_cast<std::uint32_t>(least[f]) : ~static_cast<std::uint32_t>(most[f]);
             }
             std::vector<std::uint64_t>& words = scratch.words;
             words.resize(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                const Values card = valuesOf(i);
-                std::uint64_t word = i;
-                for (int f = 0; f < NumFields; ++f)
-                    word |=
-                        std::uint64_t{((static_cast<std::uint32_t>(card[kValueOf[f]]) ^ flip[f]) - base[f]) & kept[f]}
-                        << place[f];
-                words[i] = word;
-            }
+            kPackers<decltype(valuesOf)>[packing.used](words.data(), count, packing, valuesOf);
             SortWords(words, scratch.spareWords, indexBits, bits);
             const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
             for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<int>(words[i] & indexMask);

@@ -86,12 +86,8 @@ bool CanTestRows(const std::vector<Ref<T>>& items, const std::vector<FilterGroup
 template <class T>
 void TestRows(const std::vector<Ref<T>>& items, const std::vector<FilterGroup::Rule>& rules,
               std::vector<std::uint32_t>& passing) {
-    thread_local std::vector<const BrimItem*> cards;
-    cards.clear();
-    cards.reserve(items.size());
-    for (const Ref<T>& item : items) cards.push_back(item.Get());
     CardTable& table = CardTable::OfThisThread();
-    const CardTable::Rows rows(table, std::span(cards));
+    const CardTable::Rows rows(table, items, [](const Ref<T>& item) -> const BrimItem* { return item.Get(); });
 
     std::vector<RowRule> rowRules;
     for (const FilterGroup::Rule& rule : rules) {
@@ -119,7 +115,7 @@ void TestRows(const std::vector<Ref<T>>& items, const std::vector<FilterGroup::R
     const auto blueprintType = static_cast<std::int32_t>(BrimItem::eItemType::blueprint);
     const auto passes = [&](const RowRule& rule, std::size_t i, std::uint32_t row) {
         const bool matched = std::ranges::any_of(rule.checks, [&](const RowCheck& check) {
-            if (!check.column) return check.option->TestOption(*cards[i]);
+            if (!check.column) return check.option->TestOption(*items[i]);
             return (check.least <= check.column[row] && check.column[row] <= check.most) ||
                    (check.orBlueprint && blueprint[row] != 0);
         });

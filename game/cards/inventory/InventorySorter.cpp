@@ -75,10 +75,11 @@ void SortByField(std::vector<int>& order, std::vector<int>& spare, const std::ve
 }
 
 /// The digits that a radix sort of the words goes by, from the lowest: as few as the bits from `low` up to `high`
-/// need, the bits shared out evenly among them. A digit of 9 bits at most keeps the lines that a pass writes to
-/// within the first-level cache.
+/// need, the bits shared out evenly among them. Digits of 12 bits at most sort the keys of up to 24 bits, those of the
+/// ratings and the prices among them, in two passes: with the lines of the first pass's list asked for ahead, a pass
+/// need not keep the lines that it writes to within the first-level cache.
 struct Digits {
-    static constexpr int kMaxBits = 9;
+    static constexpr int kMaxBits = 12;
     static constexpr int kMost = (64 + kMaxBits - 1) / kMaxBits;
 
     Digits(int low, int high) {
@@ -97,8 +98,8 @@ struct Digits {
     std::array<std::uint32_t, kMost> mask{};
 };
 
-/// For each digit and value, where the next word with that value goes.
-using DigitStarts = std::array<std::array<std::uint32_t, (1u << Digits::kMaxBits) + 1>, Digits::kMost>;
+/// For each digit and value, where the next word with that value goes: 16 KB a digit, too much to keep on the stack.
+using DigitStarts = std::vector<std::array<std::uint32_t, (1u << Digits::kMaxBits) + 1>>;
 
 /// Counts the words of each value of every digit, in one read of the words. It asks meanwhile for the lines of
 /// `into`, which the first pass scatters its writes over: had they to be fetched one write at a time, a list past the
@@ -155,7 +156,8 @@ void SortWords(std::vector<std::uint64_t>& words, std::vector<std::uint64_t>& sp
     const Digits digits(low, high);
     if (digits.count == 0) return;
     spare.resize(words.size());
-    DigitStarts starts;
+    thread_local DigitStarts starts;
+    starts.resize(digits.count);
     FindStarts(words, digits, starts, spare);
     for (int d = 0; d < digits.count; ++d) {
         Scatter(words, spare, digits, d, starts[d].data());

@@ -327,7 +327,8 @@ void InventorySorter::SortListingsBy(eSortFunction function, std::vector<Engine:
 
     const CardTable::Rows rows(
         CardTable::OfThisThread(), listings,
-        [](const Engine::Ref<MarketplaceItemData>& listing) -> const BrimItem* { return &*listing->m_item; });
+        [](const Engine::Ref<MarketplaceItemData>& listing) -> const BrimItem* { return &*listing->m_item; },
+        CardTable::Rows::WithSpreads());
     Reorder(listings, Order(function, rows));
 }
 

@@ -190,6 +190,19 @@ CardTable::Rows::~Rows() {
     m_table.m_spareRows.push_back(std::move(m_rows));
 }
 
+const CardTable::Rows::KeySpreads& CardTable::Rows::Spreads() const {
+    if (!m_keySpreads) {
+        KeySpreads& spreads = m_keySpreads.emplace();
+        for (const std::uint32_t row : m_rows) {
+            const SortKeys& keys = m_table.m_keys[row];
+            spreads.power.Take(keys.power);
+            spreads.level.Take(keys.level);
+            spreads.rarity.Take(keys.effectiveRarity);
+        }
+    }
+    return *m_keySpreads;
+}
+
 const std::vector<int>& CardTable::Rows::Ratings(eRating rating) const {
     m_table.CheckGameData();
     const auto index = static_cast<std::size_t>(rating);

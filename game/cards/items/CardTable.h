@@ -116,9 +116,7 @@ public:
                 }
                 ++row;
             }
-            m_power = power;
-            m_level = level;
-            m_rarity = rarity;
+            if constexpr (kSpreads) m_keySpreads = KeySpreads{power, level, rarity};
         }
         Rows(const Rows&) = delete;
         ~Rows();
@@ -147,9 +145,10 @@ public:
         /// The greatest rank that NameRanks gave last.
         int MostNameRank() const { return m_table.m_mostNameRank; }
         /// Of the rows' keys, when they were found WithSpreads.
-        const Spread& PowerSpread() const { return m_power; }
-        const Spread& LevelSpread() const { return m_level; }
-        const Spread& RaritySpread() const { return m_rarity; }
+        /// Worked out here if the rows were not found WithSpreads.
+        const Spread& PowerSpread() const { return Spreads().power; }
+        const Spread& LevelSpread() const { return Spreads().level; }
+        const Spread& RaritySpread() const { return Spreads().rarity; }
         /// Takes in at least the ratings that Ratings gave these rows.
         const Spread& RatingSpread(eRating rating) const {
             return m_table.m_ratingSpreads[static_cast<std::size_t>(rating)];
@@ -164,7 +163,12 @@ public:
         CardTable& m_table;
         std::vector<std::uint32_t> m_rows;
         std::size_t m_kept;  ///< The rows from here on are the list's own, and go with it.
-        Spread m_power, m_level, m_rarity;
+        struct KeySpreads {
+            Spread power, level, rarity;
+        };
+        const KeySpreads& Spreads() const;
+
+        mutable std::optional<KeySpreads> m_keySpreads;
     };
 
 private:

@@ -10,6 +10,7 @@
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/config/shop/MarketplaceParams.h"
+#include "game/playerdata/marketplace/MarketplaceItemData.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "tests/support/engine/Required.h"
 #include "tests/support/model/RosterTest.h"
@@ -110,6 +111,22 @@ TEST_F(Inventory, TiesSortTheSameWayInBothDirections) {
         auto cards = PlayerData::GetRoster()->Items();
         InventorySorter::SortPlayersBy(function, cards);
         EXPECT_EQ(Ids(cards), expected) << Engine::EnumName(function);
+    }
+}
+
+TEST_F(Inventory, ListingsSortByTheirCardsAsTheCardsDo) {
+    for (const auto function : {PowerDescending, RarityAscending, LevelDescending, SpeedDescending}) {
+        auto cards = PlayerData::GetRoster()->Items();
+        std::vector<Engine::Ref<MarketplaceItemData>> listings;
+        for (const auto& card : cards) {
+            listings.push_back(Engine::Make<MarketplaceItemData>());
+            listings.back()->m_item = card;
+        }
+        InventorySorter::SortPlayersBy(function, cards);
+        InventorySorter::SortListingsBy(function, listings);
+        std::vector<Engine::Ref<BrimItem>> listed;
+        for (const auto& listing : listings) listed.push_back(listing->m_item);
+        EXPECT_EQ(Ids(listed), Ids(cards)) << Engine::EnumName(function);
     }
 }
 

@@ -1,6 +1,6 @@
 # One set of flags for every file, the precompiled headers and the compiler cache.
 set(BRIM_FLAGS
-    -std=c++20 -pthread -ffp-contract=off -fdebug-compilation-dir=.
+    -std=c++20 -pthread -ffp-contract=off -fdebug-compilation-dir=. -gz=zstd
     -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-unused-parameter
     -DGLM_FORCE_CTOR_INIT= -DGLM_FORCE_LEFT_HANDED= -DGLM_ENABLE_EXPERIMENTAL=)
 # Each object then holds its bitcode beside its machine code: the programs of apps/ are optimised across files from the
@@ -9,10 +9,19 @@ option(BRIM_LTO "Optimise the programs of apps/ across files" OFF)
 if(BRIM_LTO)
     list(APPEND BRIM_FLAGS -flto=thin -ffat-lto-objects)
 endif()
+option(BRIM_SHARED_LAYERS "Link each layer as a shared library rather than into every program (see Layers.cmake)" OFF)
+if(BRIM_SHARED_LAYERS)
+    list(APPEND BRIM_FLAGS -fPIC)
+endif()
 add_compile_options(${BRIM_FLAGS})
 include_directories(${PROJECT_SOURCE_DIR})
 include_directories(SYSTEM ${THIRD_PARTY_INCLUDE_DIRS})
-add_link_options(-pthread -fuse-ld=mold -Wl,--as-needed)
+# Every program holds the whole game, and its line tables are most of its size: kept compressed, the tests of one build
+# take a third of the disk, and debuggers and the sanitizers' symbolizer read them as they are.
+add_link_options(-pthread -fuse-ld=mold -Wl,--compress-debug-sections=zstd)
+if(NOT BRIM_SHARED_LAYERS)
+    add_link_options(-Wl,--as-needed)
+endif()
 
 # These settings let one checkout use what another has compiled.
 find_program(CCACHE ccache REQUIRED)

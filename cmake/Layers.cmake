@@ -15,6 +15,22 @@ foreach(layer IN LISTS LAYERS_OF_everything)
     add_custom_target(assets-${layer})
 endforeach()
 
+# Every program holds the whole of its layers, so that each of the many test programs is as large as the game. A build
+# that only runs the tests can make each layer a shared library instead, which its programs load, and which loads the
+# layers below it first. Such a build links without --as-needed (see Compiler.cmake), so that each layer is loaded even
+# where a program calls nothing in it: its types register themselves as it loads.
+if(BRIM_SHARED_LAYERS)
+    foreach(layer IN LISTS LAYERS_OF_everything)
+        add_library(brim-${layer} SHARED)
+        set_target_properties(brim-${layer} PROPERTIES LINKER_LANGUAGE CXX LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+        set(below ${LAYERS_OF_${layer}})
+        list(REMOVE_ITEM below ${layer})
+        list(TRANSFORM below PREPEND brim-)
+        target_link_libraries(brim-${layer} PRIVATE ${below} ${THIRD_PARTY_LIBRARIES})
+        target_link_libraries(layer-${layer} INTERFACE brim-${layer})
+    endforeach()
+endif()
+
 add_custom_target(check-layers ALL
     COMMAND ${PYTHON} ${PROJECT_SOURCE_DIR}/tools/check_layers.py
     COMMENT "Checking includes")
@@ -51,7 +67,11 @@ function(brim_library folder group precompiled)
         string(REPLACE "/" "-" target ${folder})
         add_library(${target} OBJECT ${sources})
         brim_use_precompiled(${target} ${precompiled})
-        target_sources(${group} INTERFACE $<TARGET_OBJECTS:${target}>)
+        if(BRIM_SHARED_LAYERS AND group MATCHES "^layer-(.*)")
+            target_sources(brim-${CMAKE_MATCH_1} PRIVATE $<TARGET_OBJECTS:${target}>)
+        else()
+            target_sources(${group} INTERFACE $<TARGET_OBJECTS:${target}>)
+        endif()
     endif()
 endfunction()
 

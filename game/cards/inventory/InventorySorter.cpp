@@ -242,8 +242,8 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const Car
 
     // The passes over the cards are made for the function's own key, so that they test nothing for each card that is
     // the same for every card.
-    // Each value's spread, as the rows were found and the keys worked out, or at least a spread that holds them all:
-    // the ranks of the names run from 0, and those of the ratings take in every rating worked out.
+    // Each value's spread, or at least a spread that holds them all: the table's take in every key that it has read
+    // and every rating that it has worked out, and the ranks of the names run from 0.
     const auto orderBy = [&](const Spread& keySpread, auto keyOf) -> const std::vector<int>& {
         const auto valuesOf = [&](std::size_t i) {
             const SortKeys& card = rows[i];
@@ -327,8 +327,7 @@ void InventorySorter::SortListingsBy(eSortFunction function, std::vector<Engine:
 
     const CardTable::Rows rows(
         CardTable::OfThisThread(), listings,
-        [](const Engine::Ref<MarketplaceItemData>& listing) -> const BrimItem* { return &*listing->m_item; },
-        CardTable::Rows::WithSpreads());
+        [](const Engine::Ref<MarketplaceItemData>& listing) -> const BrimItem* { return &*listing->m_item; });
     Reorder(listings, Order(function, rows));
 }
 

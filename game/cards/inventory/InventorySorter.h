@@ -26,9 +26,8 @@ public:
 
     template <class Card>
     static void SortPlayersBy(eSortFunction function, std::vector<Engine::Ref<Card>>& visibleItems) {
-        const CardTable::Rows rows(
-            CardTable::OfThisThread(), visibleItems,
-            [](const Engine::Ref<Card>& card) -> const BrimItem* { return &*card; }, CardTable::Rows::WithSpreads());
+        const CardTable::Rows rows(CardTable::OfThisThread(), visibleItems,
+                                   [](const Engine::Ref<Card>& card) -> const BrimItem* { return &*card; });
         Reorder(visibleItems, Order(function, rows));
     }
 

@@ -62,6 +62,7 @@ void CardTable::Update(const BrimItem& card) {
 void CardTable::UpdatePower(const BrimItem& card) {
     if (const auto found = m_rowOf.find(&card); found != m_rowOf.end()) {
         m_keys[found->second].power = card.TotalPower;
+        m_keySpreads.power.Take(card.TotalPower);
         m_columns[static_cast<std::size_t>(eField::Power)][found->second] = card.TotalPower;
     }
 }
@@ -141,11 +142,16 @@ void CardTable::RemoveRow(std::uint32_t row) {
 }
 
 SortKeys CardTable::Read(const BrimItem& card) {
-    return {.power = card.TotalPower,
-            .level = card.m_isBlueprint ? 0 : card.m_level,
-            .name = NameNumber(card),
-            .effectiveRarity =
-                card.m_playerEdition == CardEditionParams::DefaultEdition ? 0 : static_cast<int>(card.m_rarity)};
+    const SortKeys keys = {.power = card.TotalPower,
+                           .level = card.m_isBlueprint ? 0 : card.m_level,
+                           .name = NameNumber(card),
+                           .effectiveRarity = card.m_playerEdition == CardEditionParams::DefaultEdition
+                                                  ? 0
+                                                  : static_cast<int>(card.m_rarity)};
+    m_keySpreads.power.Take(keys.power);
+    m_keySpreads.level.Take(keys.level);
+    m_keySpreads.rarity.Take(keys.effectiveRarity);
+    return keys;
 }
 
 std::uint32_t CardTable::NameNumber(const BrimItem& card) {
@@ -188,19 +194,6 @@ CardTable::Rows::~Rows() {
     while (m_table.m_keys.size() > m_kept) m_table.RemoveRow(static_cast<std::uint32_t>(m_table.m_keys.size() - 1));
     // Kept at its size, so that the next list of as many rows writes over these rather than clearing them first.
     m_table.m_spareRows.push_back(std::move(m_rows));
-}
-
-const CardTable::Rows::KeySpreads& CardTable::Rows::Spreads() const {
-    if (!m_keySpreads) {
-        KeySpreads& spreads = m_keySpreads.emplace();
-        for (const std::uint32_t row : m_rows) {
-            const SortKeys& keys = m_table.m_keys[row];
-            spreads.power.Take(keys.power);
-            spreads.level.Take(keys.level);
-            spreads.rarity.Take(keys.effectiveRarity);
-        }
-    }
-    return *m_keySpreads;
 }
 
 const std::vector<int>& CardTable::Rows::Ratings(eRating rating) const {

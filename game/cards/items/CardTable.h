@@ -83,22 +83,17 @@ public:
     /// The rows of a list of cards, in its order, for the length of one pass. The table must not change meanwhile.
     class Rows {
     public:
-        /// What a sort asks of the rows as they are found: the spread of the keys' power, level and rarity.
-        struct WithSpreads {};
-
         Rows(CardTable& table, std::span<const BrimItem* const> cards)
             : Rows(table, cards, [](const BrimItem* card) { return card; }) {}
         /// The rows of a list of anything that `cardOf` tells the card of, such as the shared cards of a screen,
         /// read in one pass over the list.
-        template <class List, class CardOf, class... Spreads>
-        Rows(CardTable& table, const List& list, CardOf cardOf, Spreads...) : Rows(table, std::size(list)) {
-            constexpr bool kSpreads = (std::is_same_v<Spreads, WithSpreads> || ...);
+        template <class List, class CardOf>
+        Rows(CardTable& table, const List& list, CardOf cardOf) : Rows(table, std::size(list)) {
             // A list is most often the cards of one inventory, or some of them, in the order that they were added:
             // each card is then the row after the last one's, which one look at the table tells.
             std::uint32_t* row = m_rows.data();
             const BrimItem* const* kept = table.m_cards.data();
             std::size_t next = 0;
-            Spread power, level, rarity;
             for (const auto& item : list) {
                 const BrimItem* card = cardOf(item);
                 if (next < m_kept && kept[next] == card) {
@@ -108,15 +103,8 @@ public:
                     next = *row + 1;
                     kept = table.m_cards.data();
                 }
-                if constexpr (kSpreads) {
-                    const SortKeys& keys = table.m_keys[*row];
-                    power.Take(keys.power);
-                    level.Take(keys.level);
-                    rarity.Take(keys.effectiveRarity);
-                }
                 ++row;
             }
-            if constexpr (kSpreads) m_keySpreads = KeySpreads{power, level, rarity};
         }
         Rows(const Rows&) = delete;
         ~Rows();
@@ -144,11 +132,10 @@ public:
         const std::vector<int>& NameRanks(const Engine::Culture& culture) const;
         /// The greatest rank that NameRanks gave last.
         int MostNameRank() const { return m_table.m_mostNameRank; }
-        /// Of the rows' keys, when they were found WithSpreads.
-        /// Worked out here if the rows were not found WithSpreads.
-        const Spread& PowerSpread() const { return Spreads().power; }
-        const Spread& LevelSpread() const { return Spreads().level; }
-        const Spread& RaritySpread() const { return Spreads().rarity; }
+        /// Take in at least the rows' keys: those of every key that the table has read.
+        const Spread& PowerSpread() const { return m_table.m_keySpreads.power; }
+        const Spread& LevelSpread() const { return m_table.m_keySpreads.level; }
+        const Spread& RaritySpread() const { return m_table.m_keySpreads.rarity; }
         /// Takes in at least the ratings that Ratings gave these rows.
         const Spread& RatingSpread(eRating rating) const {
             return m_table.m_ratingSpreads[static_cast<std::size_t>(rating)];
@@ -163,12 +150,6 @@ public:
         CardTable& m_table;
         std::vector<std::uint32_t> m_rows;
         std::size_t m_kept;  ///< The rows from here on are the list's own, and go with it.
-        struct KeySpreads {
-            Spread power, level, rarity;
-        };
-        const KeySpreads& Spreads() const;
-
-        mutable std::optional<KeySpreads> m_keySpreads;
     };
 
 private:
@@ -184,6 +165,7 @@ private:
     };
     using TextNumbers = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
+    /// Reads the card's keys, and takes them into their spreads.
     SortKeys Read(const BrimItem& card);
     /// Writes what the filters read of the card into its row of each column.
     void ReadFields(const BrimItem& card, std::uint32_t row);
@@ -198,6 +180,11 @@ private:
     void CheckGameData();
 
     std::vector<SortKeys> m_keys;
+    /// Of every key read, so that a sort knows the spread of its keys without a pass over them. A spread wider than
+    /// a list's costs a sort bits, never order.
+    struct KeySpreads {
+        Spread power, level, rarity;
+    } m_keySpreads;
     std::vector<const BrimItem*> m_cards;  ///< The card of each row.
     /// By field, then by row.
     std::array<std::vector<std::int32_t>, kNumFields> m_columns;

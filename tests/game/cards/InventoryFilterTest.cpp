@@ -284,12 +284,13 @@ TEST_F(ManyCards, EverySortKeepsItsOrder) {
     std::ranges::reverse(shown);
     expectSorted("at first");
 
-    // Cards read again, cards removed, and a power worked out again, each after the cards have been sorted.
+    // Cards read again, cards removed, and a power worked out again, each after the cards have been sorted; the new
+    // power lies far past those that the cards had, beyond the bits that their spread took.
     m_seed = 11;
     AddCards(40, "n");
     Command("deleteBrimPlayerItems", R"({"ids": ["n3", "n60", "Bo"]})");
     const auto changed = PlayerData::GetRoster()->FindItem("n90");
-    changed->CalculatedUpgradedPower = 4000;
+    changed->CalculatedUpgradedPower = 40000;
     changed->ApplyCalculatedPower();
     shown = PlayerData::GetRoster()->Items();
     std::ranges::reverse(shown);

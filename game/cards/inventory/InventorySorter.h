@@ -61,7 +61,13 @@ private:
         // Its items are those that the last reorder moved from, and are written over rather than destroyed first.
         thread_local std::vector<T> sorted;
         sorted.resize(order.size());
-        for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = std::move(list[static_cast<std::size_t>(order[i])]);
+        // Through pointers of the loop's own, which the items' stores cannot change, so that each step loads only
+        // its place and its item.
+        T* const into = sorted.data();
+        T* const from = list.data();
+        const int* const places = order.data();
+        const std::size_t count = order.size();
+        for (std::size_t i = 0; i < count; ++i) into[i] = std::move(from[places[i]]);
         list.swap(sorted);
     }
 

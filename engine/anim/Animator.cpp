@@ -35,7 +35,8 @@ void Animator::Describe(Type<Animator>& type) {
 void Animator::Awake() {
     Animated<Animator>::Add(*this);
     for (const LayerState& layer : m_layers) {
-        for (const Ref<StateBehaviour>& behaviour : layer.behaviours | std::views::join)
+        for (const Ref<StateBehaviour>& behaviour :
+             layer.states | std::views::transform(&StateRunning::behaviours) | std::views::join)
             behaviour->OnAnimatorAwake(*this);
     }
 }
@@ -47,12 +48,11 @@ void Animator::SetController(const Ref<AnimatorController>& controller) {
     if (!controller) return;
     for (const AnimatorController::Layer& layer : controller->layers) {
         LayerState& running = m_layers.emplace_back(LayerState{.weight = layer.weight});
-        running.blends.resize(layer.states.size());
         for (const AnimatorController::State& state : layer.states) {
-            std::vector<Ref<StateBehaviour>>& behaviours = running.behaviours.emplace_back();
+            StateRunning& playable = running.states.emplace_back();
             for (const XmlNode& node : state.behaviours)
-                behaviours.push_back(FieldReader().Create<StateBehaviour>(node));
-            running.updates.push_back(!behaviours.empty());
+                playable.behaviours.push_back(FieldReader().Create<StateBehaviour>(node));
+            playable.updates = !playable.behaviours.empty();
         }
     }
     Rebind();
@@ -61,19 +61,20 @@ void Animator::SetController(const Ref<AnimatorController>& controller) {
 void Animator::Rebind() {
     for (int layer = 0; layer < std::ssize(m_layers); ++layer) {
         if (std::exchange(m_layers[layer].isEntered, false)) Notify(layer, &StateBehaviour::OnStateExit);
-        m_layers[layer].playing = {Playing()};
+        m_layers[layer].current = Playing();
+        m_layers[layer].fadingOut.clear();
     }
     m_parameters.clear();
+    m_setSince.clear();
     m_overrides.clear();
     m_overrideMotion = {};
     if (!m_controller) return;
     for (const AnimatorController::Parameter& parameter : m_controller->parameters) {
         m_parameters.push_back(parameter.initial);
     }
-    for (LayerState& layer : m_layers) {
-        layer.setSince.assign((m_parameters.size() + 63) / 64, 0);
-        layer.reachedExitTimes = -1;
-    }
+    m_parameterWords = (m_parameters.size() + 63) / 64;
+    m_setSince.assign(m_layers.size() * m_parameterWords, 0);
+    for (LayerState& layer : m_layers) layer.reachedExitTimes = -1;
 }
 
 std::optional<int> Animator::RequireParameter(std::string_view name) const {
@@ -102,7 +103,7 @@ void Animator::Play(const std::string& state, float fadeSeconds, float normalize
 }
 
 AnimatorStateInfo Animator::CurrentState(int layer) const {
-    const Playing& current = m_layers.at(layer).playing.back();
+    const Playing& current = m_layers.at(layer).current;
     return {(*m_controller).layers[layer].states[current.state].name, layer, current.time, current.length};
 }
 
@@ -111,10 +112,10 @@ void Animator::Advance() { Evaluate(speed * (unscaledTime ? Time::UnscaledDeltaT
 void Animator::Evaluate(float seconds) {
     for (int layer = 0; layer < std::ssize(m_layers); ++layer) {
         if (!m_layers[layer].isEntered) Enter(layer, 0, 0, 0);
+        const int state = m_layers[layer].current.state;
+        if (IsTransitionDue(layer, (*m_controller).layers[layer].states[state])) TakeTransition(layer);
         const LayerState& running = m_layers[layer];
-        const int state = running.playing.back().state;
-        if (IsTransitionDue(running, (*m_controller).layers[layer].states[state])) TakeTransition(layer);
-        if (m_layers[layer].updates[m_layers[layer].playing.back().state]) UpdateState(layer);
+        if (running.states[running.current.state].updates) UpdateState(layer);
     }
 
     Pose& pose = m_pose ? *m_pose : m_pose.emplace(GetTransform(), Pose::eRelease::Restore);
@@ -127,11 +128,12 @@ void Animator::Evaluate(float seconds) {
     for (const EventSpan& span : events) span.clip->SendEventsBetween(span.from, span.to, *GetSceneObject());
 }
 
-bool Animator::IsTransitionDue(const LayerState& running, const AnimatorController::State& state) {
+bool Animator::IsTransitionDue(int layer, const AnimatorController::State& state) {
     // Nothing that the transitions test differs from when none held.
-    if (ReachedExitTimes(state, running.playing.back().time) != running.reachedExitTimes) return true;
+    const LayerState& running = m_layers[layer];
+    if (ReachedExitTimes(state, running.current.time) != running.reachedExitTimes) return true;
     const std::uint64_t* const read = state.conditionParameters.data();
-    const std::uint64_t* const set = running.setSince.data();
+    const std::uint64_t* const set = SetSince(layer).data();
     for (std::size_t word = 0; word < state.conditionParameters.size(); ++word) {
         if ((read[word] & set[word]) != 0) return true;
     }
@@ -147,10 +149,10 @@ int Animator::ReachedExitTimes(const AnimatorController::State& state, float tim
 
 void Animator::TakeTransition(int layer) {
     LayerState& running = m_layers.at(layer);
-    const Playing& current = running.playing.back();
+    const Playing& current = running.current;
     const AnimatorController::State& state = (*m_controller).layers[layer].states[current.state];
     running.reachedExitTimes = ReachedExitTimes(state, current.time);
-    std::ranges::fill(running.setSince, 0);
+    std::ranges::fill(SetSince(layer), 0);
 
     const auto holds = [this](const AnimatorController::Condition& condition) { return condition.Holds(m_parameters); };
     for (const AnimatorController::Transition& transition : state.transitions) {
@@ -169,9 +171,13 @@ void Animator::Enter(int layer, int state, float fadeSeconds, float normalizedTi
     LayerState& running = m_layers.at(layer);
     const std::optional<int> offset = m_controller->layers[layer].states.at(state).offsetParameter;
     const bool fades = fadeSeconds > 0;
-    if (!fades) running.playing.clear();
-    running.playing.push_back(
-        {.state = state, .time = normalizedTime + (offset ? m_parameters[*offset] : 0), .weight = fades ? 0.0f : 1.0f});
+    if (fades) {
+        running.fadingOut.push_back(running.current);
+    } else {
+        running.fadingOut.clear();
+    }
+    running.current = {
+        .state = state, .time = normalizedTime + (offset ? m_parameters[*offset] : 0), .weight = fades ? 0.0f : 1.0f};
     running.fadeLeft = fadeSeconds;
     running.isEntered = true;
     running.reachedExitTimes = -1;
@@ -180,7 +186,7 @@ void Animator::Enter(int layer, int state, float fadeSeconds, float normalizedTi
 
 void Animator::Notify(int layer, void (StateBehaviour::*callback)(Animator&, const AnimatorStateInfo&)) {
     const LayerState& running = m_layers[layer];
-    const std::vector<Ref<StateBehaviour>>& behaviours = running.behaviours[running.playing.back().state];
+    const std::vector<Ref<StateBehaviour>>& behaviours = running.states[running.current.state].behaviours;
     if (behaviours.empty()) return;
     const AnimatorStateInfo info = CurrentState(layer);
     // A copy, since a behaviour may change the state; a state has few, and this runs for each layer in every frame.
@@ -197,49 +203,56 @@ void Animator::Notify(int layer, void (StateBehaviour::*callback)(Animator&, con
 }
 
 void Animator::UpdateState(int layer) {
-    const int state = m_layers[layer].playing.back().state;
+    const int state = m_layers[layer].current.state;
     Notify(layer, &StateBehaviour::OnStateUpdate);
     // A behaviour may have changed the controller, and so the layers.
-    if (layer >= std::ssize(m_layers) || state >= std::ssize(m_layers[layer].updates)) return;
-    m_layers[layer].updates[state] =
-        std::ranges::any_of(m_layers[layer].behaviours[state], &StateBehaviour::UpdatesState);
+    if (layer >= std::ssize(m_layers) || state >= std::ssize(m_layers[layer].states)) return;
+    StateRunning& running = m_layers[layer].states[state];
+    running.updates = std::ranges::any_of(running.behaviours, &StateBehaviour::UpdatesState);
 }
 
 void Animator::Fade(LayerState& layer, float seconds) {
-    if (layer.playing.size() == 1) return;
+    if (layer.fadingOut.empty()) return;
     const float kept = seconds < layer.fadeLeft ? 1 - seconds / layer.fadeLeft : 0;
     layer.fadeLeft -= seconds;
-    for (Playing& playing : layer.playing) playing.weight *= kept;
-    layer.playing.back().weight += 1 - kept;
-    if (kept == 0) layer.playing = {layer.playing.back()};
+    for (Playing& playing : layer.fadingOut) playing.weight *= kept;
+    layer.current.weight *= kept;
+    layer.current.weight += 1 - kept;
+    if (kept == 0) layer.fadingOut.clear();
 }
 
 [[gnu::always_inline]] void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion,
                                                    std::vector<EventSpan>& events) {
     const AnimatorController::Layer& definition = (*m_controller).layers[layer];
     LayerState& running = m_layers[layer];
-    if (running.playing.size() > 1) Fade(running, seconds);
+    if (!running.fadingOut.empty()) Fade(running, seconds);
     m_samples.clear();
-    for (Playing& playing : running.playing) {
-        const AnimatorController::State& state = definition.states[playing.state];
-        // A blend's influences are worked out again only when what places it differs, and a single clip's never.
-        Blended& blend = running.blends[playing.state];
-        if (!blend.isKnown || !IsPlacedAsBefore(blend, state)) Collect(blend, state);
+    for (Playing& playing : running.fadingOut) AdvanceState(layer, playing, seconds, motion, events);
+    AdvanceState(layer, running.current, seconds, motion, events);
+    if (m_samples.empty()) return;
+    if (!running.poseMask) running.poseMask = pose.MaskOf(definition.mask);
+    pose.AddLayer(m_samples, running.weight, *running.poseMask);
+}
 
-        playing.length = blend.length;
-        const float stateSeconds = seconds * (state.speedParameter ? m_parameters[*state.speedParameter] : 1);
-        const float before = playing.time;
-        playing.time += playing.length > 0 ? stateSeconds / playing.length : 1;
+[[gnu::always_inline]] void Animator::AdvanceState(int layer, Playing& playing, float seconds, RootMotion& motion,
+                                                   std::vector<EventSpan>& events) {
+    const AnimatorController::State& state = (*m_controller).layers[layer].states[playing.state];
+    // A blend's influences are worked out again only when what places it differs, and a single clip's never.
+    Blended& blend = m_layers[layer].states[playing.state].blend;
+    if (!blend.isKnown || !IsPlacedAsBefore(blend, state)) Collect(blend, state);
 
-        for (const auto& [clip, weight, clipSpeed] : blend.clips) {
-            const float from = before * clip->length;
-            const float to = playing.time * clip->length;
-            m_samples.push_back({clip, to, weight * playing.weight});
-            if (layer == 0) AddMotion(motion, clip->MotionBetween(from, to), weight * playing.weight);
-            if (clip == blend.strongest && !clip->events.empty()) events.push_back({clip, from, to});
-        }
+    playing.length = blend.length;
+    const float stateSeconds = seconds * (state.speedParameter ? m_parameters[*state.speedParameter] : 1);
+    const float before = playing.time;
+    playing.time += playing.length > 0 ? stateSeconds / playing.length : 1;
+
+    for (const auto& [clip, weight, clipSpeed] : blend.clips) {
+        const float from = before * clip->length;
+        const float to = playing.time * clip->length;
+        m_samples.push_back({clip, to, weight * playing.weight});
+        if (layer == 0) AddMotion(motion, clip->MotionBetween(from, to), weight * playing.weight);
+        if (clip == blend.strongest && !clip->events.empty()) events.push_back({clip, from, to});
     }
-    if (!m_samples.empty()) pose.AddLayer(m_samples, running.weight, definition.mask);
 }
 
 bool Animator::IsPlacedAsBefore(const Blended& blend, const AnimatorController::State& state) const {

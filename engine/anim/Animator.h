@@ -48,7 +48,7 @@ public:
     void Play(const std::string& state, float fadeSeconds = 0, float normalizedTime = 0);
     /// During a transition, its destination.
     AnimatorStateInfo CurrentState(int layer = 0) const;
-    bool IsInTransition(int layer = 0) const { return m_layers.at(layer).playing.size() > 1; }
+    bool IsInTransition(int layer = 0) const { return !m_layers.at(layer).fadingOut.empty(); }
     void SetLayerWeight(int layer, float weight) { m_layers.at(layer).weight = weight; }
 
     /// Returns to the first states and parameters.
@@ -75,25 +75,32 @@ private:
 
     /// A state's clips, and the values of the parameters that placed them among its blends, bit for bit.
     struct Blended {
-        std::vector<float> at;
-        std::vector<AnimatorController::WeightedClip> clips;
+        bool isKnown = false;
         float length = 0;                          ///< Seconds, of the clips weighed together.
         const AnimationClip* strongest = nullptr;  ///< The first of the greatest weight, whose events are sent.
-        bool isKnown = false;
+        std::vector<float> at;
+        std::vector<AnimatorController::WeightedClip> clips;
+    };
+
+    /// What a state needs in every frame that it plays, together, since the states of many animators are met in
+    /// turn within a frame.
+    struct StateRunning {
+        /// Whether a behaviour of it may act in every frame; each tells once that it does not.
+        bool updates = false;
+        Blended blend;
+        std::vector<Ref<StateBehaviour>> behaviours;
     };
 
     struct LayerState {
-        std::vector<Playing> playing;  ///< The current state last, after those that are fading out.
-        std::vector<std::vector<Ref<StateBehaviour>>> behaviours;  ///< By state.
-        std::vector<Blended> blends;                               ///< By state.
-        /// By state, whether a behaviour of it may act in every frame; each tells once that it does not.
-        std::vector<char> updates;
+        Playing current;
+        std::vector<Playing> fadingOut;  ///< Oldest first; mostly none.
+        std::vector<StateRunning> states;
         float fadeLeft = 0;
         float weight = 1;
         bool isEntered = false;
-        /// Since the current state's transitions were last tried and none was taken: the parameters set to other
-        /// values, one bit each, and how many of the state's exit times its time had reached then (none: try them).
-        std::vector<std::uint64_t> setSince;
+        std::optional<int> poseMask;  ///< The pose's number for the layer's mask, once it has laid the layer.
+        /// How many of the current state's exit times its time had reached when its transitions were last tried and
+        /// none was taken (none: try them).
         int reachedExitTimes = -1;
     };
 
@@ -107,10 +114,16 @@ private:
 
     std::optional<int> RequireParameter(std::string_view name) const;
     void MarkSet(int parameter) {
-        for (LayerState& layer : m_layers) layer.setSince[parameter / 64] |= std::uint64_t(1) << (parameter % 64);
+        const std::uint64_t bit = std::uint64_t(1) << (parameter % 64);
+        for (std::size_t word = parameter / 64; word < m_setSince.size(); word += m_parameterWords)
+            m_setSince[word] |= bit;
+    }
+    /// The parameters set to other values since the layer's current transitions were last tried, one bit each.
+    std::span<std::uint64_t> SetSince(int layer) {
+        return std::span(m_setSince).subspan(layer * m_parameterWords, m_parameterWords);
     }
     /// Whether the current state's transitions may hold where none did when they were last tried.
-    static bool IsTransitionDue(const LayerState& running, const AnimatorController::State& state);
+    bool IsTransitionDue(int layer, const AnimatorController::State& state);
     static int ReachedExitTimes(const AnimatorController::State& state, float time);
     /// Tries the current state's transitions, and takes the first that holds.
     void TakeTransition(int layer);
@@ -124,12 +137,17 @@ private:
     void Collect(Blended& blend, const AnimatorController::State& state);
     static void Fade(LayerState& layer, float seconds);
     void AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events);
+    /// Moves a state that plays in the layer on, and gathers its samples, root motion and events.
+    void AdvanceState(int layer, Playing& playing, float seconds, RootMotion& motion, std::vector<EventSpan>& events);
     void ApplyOverrides(Pose& pose, RootMotion& motion);
     void Move(const RootMotion& motion) const;
 
     Ref<AnimatorController> m_controller;
     std::vector<float> m_parameters;
     std::vector<LayerState> m_layers;
+    /// By layer, then parameter.
+    std::vector<std::uint64_t> m_setSince;
+    std::size_t m_parameterWords = 0;
     std::optional<Pose> m_pose;
     std::vector<ClipSample> m_overrides;
     RootMotion m_overrideMotion;

@@ -85,13 +85,12 @@ Pose::~Pose() {
     }
 }
 
-void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span<const std::string> mask) {
+void Pose::AddLayer(std::span<const ClipSample> samples, float weight, int mask) {
     if (weight <= 0 || samples.empty()) return;
     // Mostly the clips that the layer laid last time, in the same order, which move the same bones.
     if (m_nextLayer == m_knownLayers.size()) m_knownLayers.emplace_back();
     KnownLayer& known = m_knownLayers[m_nextLayer++];
-    const int masked = mask.empty() ? -1 : MaskOf(mask);
-    bool isKnown = known.mask == masked;
+    bool isKnown = known.mask == mask;
     std::size_t laid = 0;
     for (const ClipSample& sample : samples) {
         if (sample.weight <= 0) continue;
@@ -109,27 +108,27 @@ void Pose::AddLayer(std::span<const ClipSample> samples, float weight, std::span
         isKnown = false;
     }
     if (!isKnown) {
-        known.mask = masked;
+        known.mask = mask;
         known.bones.clear();
         for (const RecentClip& clip : known.clips) {
             const Bits& bones = clip.channels->bones;
             if (bones.size() > known.bones.size()) known.bones.resize(bones.size());
             for (std::size_t word = 0; word < bones.size(); ++word) known.bones[word] |= bones[word];
         }
-        if (masked >= 0) {
-            const Bits& inside = Inside(masked);
+        if (mask >= 0) {
+            const Bits& inside = Inside(mask);
             for (std::size_t word = 0; word < known.bones.size(); ++word) known.bones[word] &= inside[word];
         }
         known.movesBones = Any(known.bones);
     }
-    if (std::exchange(m_isFieldLaid, false)) TakeInFields(weight, masked);
+    if (std::exchange(m_isFieldLaid, false)) TakeInFields(weight, mask);
     if (!known.movesBones) return;
     if (known.bones.size() > m_moved.size()) m_moved.resize(known.bones.size());
     for (std::size_t word = 0; word < known.bones.size(); ++word) m_moved[word] |= known.bones[word];
     for (const ClipSample& sample : samples) {
         if (sample.weight > 0) m_laying.samples.push_back(sample);
     }
-    m_laying.layers.push_back({.end = m_laying.samples.size(), .weight = weight, .mask = masked});
+    m_laying.layers.push_back({.end = m_laying.samples.size(), .weight = weight, .mask = mask});
 }
 
 void Pose::TakeInFields(float weight, int mask) {
@@ -450,6 +449,7 @@ void Pose::Write(const Channel& channel, const Vector4& value) {
 }
 
 int Pose::MaskOf(std::span<const std::string> mask) {
+    if (mask.empty()) return kNoMask;
     const auto masked =
         std::ranges::find_if(m_masks, [&](const Masked& known) { return std::ranges::equal(known.mask, mask); });
     if (masked != m_masks.end()) return static_cast<int>(masked - m_masks.begin());

@@ -31,9 +31,12 @@ public:
     Pose& operator=(const Pose&) = delete;
     ~Pose();
 
-    /// Lays the samples, whose weights add up to at most 1, over the layers so far. A mask lists the paths whose
-    /// subtrees the layer may touch; an empty one allows everything.
-    void AddLayer(std::span<const ClipSample> samples, float weight = 1, std::span<const std::string> mask = {});
+    /// The number by which layers are laid inside a mask, which lists the paths whose subtrees a layer may touch, so
+    /// that its paths are compared once. An empty one allows everything, and is `kNoMask`.
+    int MaskOf(std::span<const std::string> mask);
+    static constexpr int kNoMask = -1;
+    /// Lays the samples, whose weights add up to at most 1, over the layers so far, inside the mask.
+    void AddLayer(std::span<const ClipSample> samples, float weight = 1, int mask = kNoMask);
     /// Writes the layers to the objects, the bones once they are read, and starts afresh.
     void Apply();
 
@@ -89,7 +92,6 @@ private:
     };
 
     /// Which channels lie inside a mask: a layer's mask is tested once for each channel, not in every frame.
-    int MaskOf(std::span<const std::string> mask);
     const Bits& Inside(int mask);
     const BoundClip& ChannelsOf(const AnimationClip& clip);
     Handle<Transform> FindTarget(const std::string& path, const AnimationClip& clip) const;

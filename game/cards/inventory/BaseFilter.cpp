@@ -60,11 +60,12 @@ bool SortUnique(const Ref<BrimItem>& a, const Ref<BrimItem>& b) {
 
 /// One option's test of a row.
 struct RowCheck {
-    const std::int32_t* column = nullptr;  ///< Null to ask the option, by the card's address.
+    const std::int32_t* column = nullptr;  ///< Null to ask the set, by the card's address.
     std::int32_t least = 0;
     std::int32_t most = 0;
     bool orBlueprint = false;
-    const FilterOption* option = nullptr;
+    const CardSet* set = nullptr;
+    bool inSet = false;
 };
 
 struct RowRule {
@@ -95,12 +96,12 @@ void TestRows(const std::vector<Ref<T>>& items, const std::vector<FilterGroup::R
             RowRule{.needsMatch = rule.NeedsMatch(), .refusesBlueprints = rule.RefusesBlueprints()});
         for (const FilterOption* option : rule.Options()) {
             const FilterOption::RowTest& test = *option->GetRowTest();
-            RowCheck check{.column = rows.Column(test.field),
+            RowCheck check{.column = test.set ? nullptr : rows.Column(test.field),
                            .least = test.least,
                            .most = test.most,
                            .orBlueprint = test.orBlueprint,
-                           .option = option};
-            if (test.byAddress) check.column = nullptr;
+                           .set = test.set.get(),
+                           .inSet = test.inSet};
             if (test.text) {
                 // A text that no card has had matches none.
                 const std::optional<std::int32_t> number = table.TextNumber(*test.text);
@@ -115,7 +116,7 @@ void TestRows(const std::vector<Ref<T>>& items, const std::vector<FilterGroup::R
     const auto blueprintType = static_cast<std::int32_t>(BrimItem::eItemType::blueprint);
     const auto passes = [&](const RowRule& rule, std::size_t i, std::uint32_t row) {
         const bool matched = std::ranges::any_of(rule.checks, [&](const RowCheck& check) {
-            if (!check.column) return check.option->TestOption(*items[i]);
+            if (!check.column) return check.set->Holds(*items[i].Get()) == check.inSet;
             return (check.least <= check.column[row] && check.column[row] <= check.most) ||
                    (check.orBlueprint && blueprint[row] != 0);
         });

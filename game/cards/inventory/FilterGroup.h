@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/FunctionRef.h"
 #include "engine/core/Value.h"
+#include "game/cards/inventory/CardSet.h"
 #include "game/cards/items/CardTable.h"
 #include "game/playerdata/marketplace/MarketplaceConfig.h"
 
@@ -31,8 +33,9 @@ public:
         int most = 0;
         std::optional<std::string> text;  ///< Or it is this text.
         bool orBlueprint = false;         ///< A blueprint passes whatever its field.
-        /// The predicate reads nothing of the card but its address, and is asked in place of the field.
-        bool byAddress = false;
+        /// Or the card is in this set (out of it, without `inSet`), which is told by its address alone.
+        std::shared_ptr<const CardSet> set;
+        bool inSet = false;
     };
 
     FilterOption() = default;

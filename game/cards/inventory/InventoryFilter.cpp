@@ -7,6 +7,7 @@
 
 #include "engine/core/Format.h"
 #include "game/cards/filters/LevelBand.h"
+#include "game/cards/inventory/CardSet.h"
 #include "game/cards/inventory/InventorySorter.h"
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
@@ -51,53 +52,6 @@ Ref<FilterOption> ByRow(Ref<FilterOption> option, RowTest test) {
 
 RowTest Equal(eField field, int value) { return {.field = field, .least = value, .most = value}; }
 RowTest EqualText(eField field, std::string text) { return {.field = field, .text = std::move(text)}; }
-
-/// The copies to keep, found by their addresses in a table of a few times their number, so that a card is judged in
-/// one or two looks rather than a search of many steps, each a guess that a pass over thousands of cards often loses.
-class Keepers {
-public:
-    void Add(Ref<BrimItem> card) {
-        m_cards.push_back(std::move(card));
-        if (m_cards.size() * kSpread > m_slots.size()) Rehash();
-        Insert(m_cards.back().Get());
-    }
-    bool Holds(const BrimItem& card) const {
-        if (m_slots.empty()) return false;
-        for (std::size_t slot = SlotOf(&card);; slot = (slot + 1) & m_mask) {
-            if (m_slots[slot] == &card) return true;
-            if (!m_slots[slot]) return false;
-        }
-    }
-
-private:
-    static constexpr std::size_t kSpread = 4;
-
-    std::size_t SlotOf(const BrimItem* card) const {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(card) >> 4) * 0x9E3779B97F4A7C15u >>
-                                        m_shift) &
-               m_mask;
-    }
-    void Insert(const BrimItem* card) {
-        std::size_t slot = SlotOf(card);
-        while (m_slots[slot]) slot = (slot + 1) & m_mask;
-        m_slots[slot] = card;
-    }
-    void Rehash() {
-        std::size_t size = 16;
-        int bits = 4;
-        while (size < m_cards.size() * kSpread * 2) size *= 2, ++bits;
-        m_slots.assign(size, nullptr);
-        m_mask = size - 1;
-        m_shift = 64 - bits;
-        for (std::size_t i = 0; i + 1 < m_cards.size(); ++i) Insert(m_cards[i].Get());
-    }
-
-    /// They are kept alive, so that no other card takes the address of one.
-    std::vector<Ref<BrimItem>> m_cards;
-    std::vector<const BrimItem*> m_slots;
-    std::size_t m_mask = 0;
-    int m_shift = 64;
-};
 
 /// Newest first.
 std::vector<CardEditionParams::CardEditionDefinition> SpecialEditions() {
@@ -245,12 +199,12 @@ void InventoryFilter::AddCollectionFilter() {
     std::unordered_map<std::string, Cards<BrimItem>> copiesByDefId;
     for (const auto& card : PlayerData::GetRoster()->Items()) copiesByDefId[card->m_defId].push_back(card);
     for (const auto& card : PlayerData::GetBlueprints()->Items()) copiesByDefId[card->m_defId].push_back(card);
-    const auto keepers = std::make_shared<Keepers>();
+    const auto keepers = std::make_shared<CardSet>();
     for (const auto& [defId, copies] : copiesByDefId) keepers->Add(CopyToKeep(copies));
 
     const auto isUnique = [keepers](const BrimItem& card) { return keepers->Holds(card); };
-    Add(ByRow(RadioButton(eFilterType::Collection, "Unique", Has(isUnique, true)), {.byAddress = true}));
-    Add(ByRow(RadioButton(eFilterType::Collection, "Duplicate", Has(isUnique, false)), {.byAddress = true}));
+    Add(ByRow(RadioButton(eFilterType::Collection, "Unique", Has(isUnique, true)), {.set = keepers, .inSet = true}));
+    Add(ByRow(RadioButton(eFilterType::Collection, "Duplicate", Has(isUnique, false)), {.set = keepers}));
 }
 
 void InventoryFilter::AddProgramHeroFilter() {

@@ -54,7 +54,7 @@ void Set(std::vector<std::uint64_t>& bits, std::size_t i) {
     bits[i / kWord] |= std::uint64_t(1) << (i % kWord);
 }
 
-void Clear(std::vector<std::uint64_t>& bits, std::size_t i) {
+void Clear(std::span<std::uint64_t> bits, std::size_t i) {
     if (i / kWord < bits.size()) bits[i / kWord] &= ~(std::uint64_t(1) << (i % kWord));
 }
 
@@ -123,7 +123,7 @@ void Pose::AddLayer(std::span<const ClipSample> samples, float weight, int mask)
     }
     if (std::exchange(m_isFieldLaid, false)) TakeInFields(weight, mask);
     if (!known.movesBones) return;
-    if (known.bones.size() > m_moved.size()) m_moved.resize(known.bones.size());
+    if (known.bones.size() > m_moved.size()) ResizeBones(known.bones.size());
     for (std::size_t word = 0; word < known.bones.size(); ++word) m_moved[word] |= known.bones[word];
     for (const ClipSample& sample : samples) {
         if (sample.weight > 0) m_laying.samples.push_back(sample);
@@ -188,9 +188,7 @@ void Pose::AccumulateBones(const Laid& sample) {
 void Pose::Apply() {
     const std::size_t words = (m_channels.size() + kWord - 1) / kWord;
     // Channels are only added, as clips are first laid.
-    if (m_released.size() != words) {
-        for (Bits* bits : {&m_moved, &m_wasMoved, &m_waiting, &m_released, &m_deferred}) bits->resize(words);
-    }
+    if (m_released.size() != words) ResizeBones(words);
     // A bone that still waits for the layers applied before and that these leave keeps the place that those give it,
     // if it keeps its place at all, so that place is worked out now.
     if (m_release == eRelease::Keep) {
@@ -422,7 +420,8 @@ void Pose::PlaceAll() {
                              std::min(layerWeight, 1.0f) * layer.weight);
         }
     }
-    const Bits waiting = std::exchange(m_waiting, Bits(m_waiting.size()));
+    const Bits waiting(m_waiting.begin(), m_waiting.end());
+    std::ranges::fill(m_waiting, 0);
     ForEachBit(waiting, [this](std::size_t i) { Write(m_channels[i], m_values[i]); });
 }
 
@@ -431,6 +430,17 @@ void Pose::Forget() {
         if (Transform* transform = Reach(m_channels[i].transform)) transform->CancelPlacement(*this);
     });
     std::ranges::fill(m_waiting, 0);
+}
+
+void Pose::ResizeBones(std::size_t words) {
+    const std::array sets{&m_moved, &m_wasMoved, &m_waiting, &m_released, &m_deferred};
+    Bits bones(sets.size() * words);
+    for (std::size_t set = 0; set < sets.size(); ++set) {
+        const std::span<std::uint64_t> kept = sets[set]->first(std::min(sets[set]->size(), words));
+        std::ranges::copy(kept, bones.begin() + static_cast<std::ptrdiff_t>(set * words));
+    }
+    m_bones = std::move(bones);
+    for (std::size_t set = 0; set < sets.size(); ++set) *sets[set] = std::span(m_bones).subspan(set * words, words);
 }
 
 void Pose::Write(const Channel& channel, const Vector4& value) {

@@ -117,22 +117,24 @@ private:
     Vector4 PlaceAlone(int channel);
     /// Lets the bones that wait go without placing them.
     void Forget();
+    /// Gives each of the bones' sets this many words, keeping their bits.
+    void ResizeBones(std::size_t words);
     static void Write(const Channel& channel, const Vector4& value);
 
+    // What each frame's layers read and write comes first, together; what binds clips and places bones alone after.
     Handle<Transform> m_root;
     eRelease m_release;
+    bool m_isFieldLaid = false;  ///< Since the last layer.
+    std::size_t m_nextLayer = 0;
+    std::size_t m_placedAlone = 0;  ///< Channels since the layers were applied.
     std::vector<Channel> m_channels;
     std::vector<int> m_fields;  ///< The channels of fields.
-    /// By the clip's id.
-    std::unordered_map<std::uint64_t, BoundClip> m_channelsOfClip;
-    /// The clips laid lately, by their id, since the same few are laid frame after frame. The map's entries stay put.
+    /// Each layer laid since the layers were last applied, as it was laid the time before: its clips, its mask and
+    /// the bones that they move inside it.
     struct RecentClip {
         std::uint64_t id = 0;
         const BoundClip* channels = nullptr;
     };
-    std::array<RecentClip, 16> m_recentClips{};
-    /// Each layer laid since the layers were last applied, as it was laid the time before: its clips, its mask and
-    /// the bones that they move inside it.
     struct KnownLayer {
         std::vector<RecentClip> clips;
         int mask = -1;
@@ -140,18 +142,23 @@ private:
         bool movesBones = false;
     };
     std::vector<KnownLayer> m_knownLayers;
-    std::size_t m_nextLayer = 0;
+    Laying m_laying;
+    Layers m_applied;
+    /// The bones that the layers so far move, that the last ones moved, and that wait for the last ones; and, kept
+    /// between applications only for their memory, those that are released and deferred. They share `m_bones`.
+    std::span<std::uint64_t> m_moved, m_wasMoved, m_waiting, m_released, m_deferred;
+    Bits m_bones;
+
+    /// By the clip's id.
+    std::unordered_map<std::uint64_t, BoundClip> m_channelsOfClip;
+    /// The clips laid lately, by their id, since the same few are laid frame after frame. The map's entries stay put.
+    std::array<RecentClip, 16> m_recentClips{};
     struct Masked {
         std::vector<std::string> mask;
         Bits inside;
         std::size_t tested = 0;  ///< Channels.
     };
     std::vector<Masked> m_masks;
-    /// The bones that the layers so far move, that the last ones moved, and that wait for the last ones.
-    Bits m_moved, m_wasMoved, m_waiting;
-    Laying m_laying;
-    Layers m_applied;
-    std::size_t m_placedAlone = 0;  ///< Channels since the layers were applied.
     /// The channels of the bone last read alone, since a pose's readers read the same few bones frame after frame.
     struct ReadBone {
         const Transform* address = nullptr;
@@ -159,9 +166,7 @@ private:
         Bits channels;
     };
     ReadBone m_readBone;
-    bool m_isFieldLaid = false;  ///< Since the last layer.
     // Kept between uses only for their memory.
-    Bits m_released, m_deferred;
     std::vector<Vector4> m_sums, m_values;
     std::vector<float> m_weights;
 };

@@ -181,6 +181,48 @@ TEST_F(AnimationTest, ATransitionIsTakenOnceWhatItTestsHolds) {
     }
 }
 
+/// Three states, each a fade from the one before.
+constexpr const char* Relay = R"(
+<Object>
+  <Dial/>
+  <Animator><controller><AnimatorController>
+    <Parameter name="second" type="Bool"/><Parameter name="third" type="Bool"/>
+    <Clip name="Zero" length="1"><Track field="Dial.level"><Key time="0" value="0"/></Track></Clip>
+    <Clip name="Hundred" length="1"><Track field="Dial.level"><Key time="0" value="100"/></Track></Clip>
+    <Clip name="TwoHundred" length="1"><Track field="Dial.level"><Key time="0" value="200"/></Track></Clip>
+    <Layer>
+      <State name="First" clip="Zero"><Transition to="Second" when="second" duration="1"/></State>
+      <State name="Second" clip="Hundred"><Transition to="Third" when="third" duration="1"/></State>
+      <State name="Third" clip="TwoHundred"/>
+    </Layer>
+  </AnimatorController></controller></Animator>
+</Object>)";
+
+TEST_F(AnimationTest, AFadeCutShortFadesOutEveryStateThatItWasBlending) {
+    const Handle<SceneObject> relay = InstantiateXml(Relay);
+    const Handle<Animator> fades = relay->GetComponent<Animator>();
+    const Handle<Dial> level = relay->GetComponent<Dial>();
+    Step();
+    const struct {
+        const char* set;
+        double seconds;
+        float level;
+        bool isInTransition;
+    } steps[] = {
+        {"second", 0.5, 50, true},
+        // Halfway from a half of each of the first two to the third.
+        {"third", 0.5, 0.25f * 0 + 0.25f * 100 + 0.5f * 200, true},
+        {"third", 0.6, 200, false},
+    };
+    for (const auto& [set, seconds, expected, isInTransition] : steps) {
+        fades->SetBool(set, true);
+        StepSeconds(seconds);
+        EXPECT_NEAR(level->level, expected, 0.1f) << set << " " << seconds;
+        EXPECT_EQ(fades->IsInTransition(), isInTransition) << set << " " << seconds;
+        EXPECT_EQ(fades->CurrentState().name, set == std::string_view("second") ? "Second" : "Third");
+    }
+}
+
 TEST_F(AnimationTest, AStateUpdatesTheBehavioursThatActInEveryFrame) {
     const Handle<SceneObject> gates = InstantiateXml(Gates);
     const Handle<Dial> heard = gates->GetComponent<Dial>();

@@ -178,13 +178,17 @@ struct Packing {
 template <unsigned kUsed, class ValuesOf>
 void PackWords(std::uint64_t* words, std::size_t count, const Packing& packing, const ValuesOf& valuesOf) {
     const Packing p = packing;
+    // The bases come off all the fields at once: each field's (value ^ flip) - base fits its bits, so the word is the
+    // sum of the shifted values less the sum of the shifted bases, whatever the shifts carry past the word's top.
+    std::uint64_t bases = 0;
+    for (int v = 0; v < 4; ++v)
+        if (kUsed >> v & 1u) bases += std::uint64_t{p.base[v]} << p.place[v];
     for (std::size_t i = 0; i < count; ++i) {
         const std::array<int, 4> card = valuesOf(i);
-        std::uint64_t word = i;
+        std::uint64_t word = i - bases;
         [&]<std::size_t... v>(std::index_sequence<v...>) {
-            ((word |= (kUsed >> v & 1u)
-                          ? std::uint64_t{(static_cast<std::uint32_t>(card[v]) ^ p.flip[v]) - p.base[v]} << p.place[v]
-                          : 0),
+            ((word +=
+              (kUsed >> v & 1u) ? std::uint64_t{static_cast<std::uint32_t>(card[v]) ^ p.flip[v]} << p.place[v] : 0),
              ...);
         }(std::make_index_sequence<4>());
         words[i] = word;

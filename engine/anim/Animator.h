@@ -148,12 +148,12 @@ private:
     /// By layer, then parameter.
     std::vector<std::uint64_t> m_setSince;
     std::size_t m_parameterWords = 0;
-    std::optional<Pose> m_pose;
     std::vector<ClipSample> m_overrides;
     RootMotion m_overrideMotion;
-
     // Kept between frames only for its memory.
     std::vector<ClipSample> m_samples;
+    /// Last, since what it reads in every frame comes first in it, after what the animator reads.
+    std::optional<Pose> m_pose;
 };
 
 }  // namespace Engine

@@ -94,14 +94,13 @@ void Pose::AddLayer(std::span<const ClipSample> samples, float weight, int mask)
     std::size_t laid = 0;
     for (const ClipSample& sample : samples) {
         if (sample.weight <= 0) continue;
-        const std::uint64_t id = sample.clip->InstanceId();
         if (laid == known.clips.size()) known.clips.emplace_back();
-        RecentClip& clip = known.clips[laid++];
-        if (clip.id != id || !clip.channels) {
-            clip = {id, &ChannelsOf(*sample.clip)};
+        KnownClip& clip = known.clips[laid++];
+        if (clip.clip.Get() != sample.clip) {
+            clip = {sample.clip, &ChannelsOf(*sample.clip), !sample.clip->fieldTracks.empty()};
             isKnown = false;
         }
-        if (!sample.clip->fieldTracks.empty()) AccumulateFields(sample, *clip.channels);
+        if (clip.hasFields) AccumulateFields(sample, *clip.channels);
     }
     if (laid != known.clips.size()) {
         known.clips.resize(laid);
@@ -110,7 +109,7 @@ void Pose::AddLayer(std::span<const ClipSample> samples, float weight, int mask)
     if (!isKnown) {
         known.mask = mask;
         known.bones.clear();
-        for (const RecentClip& clip : known.clips) {
+        for (const KnownClip& clip : known.clips) {
             const Bits& bones = clip.channels->bones;
             if (bones.size() > known.bones.size()) known.bones.resize(bones.size());
             for (std::size_t word = 0; word < bones.size(); ++word) known.bones[word] |= bones[word];

@@ -129,14 +129,16 @@ private:
     std::size_t m_placedAlone = 0;  ///< Channels since the layers were applied.
     std::vector<Channel> m_channels;
     std::vector<int> m_fields;  ///< The channels of fields.
+    /// A clip is held while it is known, so that no other can take its place and be taken for it.
+    struct KnownClip {
+        Ref<const AnimationClip> clip;
+        const BoundClip* channels = nullptr;
+        bool hasFields = false;
+    };
     /// Each layer laid since the layers were last applied, as it was laid the time before: its clips, its mask and
     /// the bones that they move inside it.
-    struct RecentClip {
-        std::uint64_t id = 0;
-        const BoundClip* channels = nullptr;
-    };
     struct KnownLayer {
-        std::vector<RecentClip> clips;
+        std::vector<KnownClip> clips;
         int mask = -1;
         Bits bones;
         bool movesBones = false;
@@ -152,6 +154,10 @@ private:
     /// By the clip's id.
     std::unordered_map<std::uint64_t, BoundClip> m_channelsOfClip;
     /// The clips laid lately, by their id, since the same few are laid frame after frame. The map's entries stay put.
+    struct RecentClip {
+        std::uint64_t id = 0;
+        const BoundClip* channels = nullptr;
+    };
     std::array<RecentClip, 16> m_recentClips{};
     struct Masked {
         std::vector<std::string> mask;

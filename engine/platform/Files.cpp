@@ -63,10 +63,14 @@ void SetDataFolder(const fs::path& folder) {
 std::string DataFolderProblem() {
     // The preferences alone take a few hundred kilobytes.
     constexpr std::uintmax_t kRoomForSaves = 4 << 20;
-    const fs::path probe = DataFolder() / ".can-write";
-    if (!WriteFileAtomically(probe, "")) return std::strerror(errno);
     std::error_code error;
-    fs::remove(probe, error);
+    // Saving makes the folder again if it has gone, and so does the look.
+    fs::create_directories(DataFolder(), error);
+    // A file made and removed at once says whether files can be made here without waiting for the disk to flush it,
+    // as a game in play looks again every so often.
+    std::string probe = (DataFolder() / ".can-write.XXXXXX").string();
+    if (const FileDescriptor file(mkostemp(probe.data(), O_CLOEXEC)); !file) return std::strerror(errno);
+    unlink(probe.c_str());
     const fs::space_info space = fs::space(DataFolder(), error);
     return !error && space.available < kRoomForSaves ? std::strerror(ENOSPC) : "";
 }

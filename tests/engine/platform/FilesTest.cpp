@@ -58,3 +58,22 @@ TEST(Files, KeepsOutsideNamesInsideTheirFolder) {
         EXPECT_FALSE(ResolveInside("/cache", name)) << name;
     }
 }
+
+TEST(Files, LooksWhetherTheDataFolderTakesFilesAndLeavesNothingThere) {
+    const fs::path chosen = DataFolder();
+    const TemporaryFolder folder;
+    const fs::path data = folder.Path() / "data";
+    SetDataFolder(data);
+    EXPECT_EQ(DataFolderProblem(), "");
+    EXPECT_TRUE(fs::is_empty(data));
+
+    // Removed during a session, it is made again, as a save would make it.
+    fs::remove_all(data);
+    EXPECT_EQ(DataFolderProblem(), "");
+    EXPECT_TRUE(fs::is_empty(data));
+
+    fs::remove_all(data);
+    ASSERT_TRUE(WriteFileAtomically(data, "a file in the way"));
+    EXPECT_NE(DataFolderProblem(), "");
+    SetDataFolder(chosen);
+}

@@ -108,8 +108,13 @@ template <int kDigits>
 void CountDigits(const std::uint64_t* words, std::size_t size, const Digits& digits, DigitStarts& starts,
                  const std::uint64_t* into) {
     constexpr std::size_t kWordsPerLine = 64 / sizeof(std::uint64_t);
+    // The digits' places and the counts' rows are copied out first: the counts are of the type of the masks, and the
+    // pass would otherwise read them again after each count.
+    const Digits local = digits;
+    std::array<std::uint32_t*, kDigits> counts;
+    for (int d = 0; d < kDigits; ++d) counts[d] = starts[d].data() + 1;
     for (std::size_t i = 0; i < size; ++i) {
-        for (int d = 0; d < kDigits; ++d) ++starts[d][digits.Of(words[i], d) + 1];
+        for (int d = 0; d < kDigits; ++d) ++counts[d][local.Of(words[i], d)];
         if (i % kWordsPerLine == 0) __builtin_prefetch(into + i, 1);
     }
 }
@@ -136,10 +141,13 @@ void Scatter(const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>&
     const std::uint64_t* in = from.data();
     std::uint64_t* out = to.data();
     const std::size_t size = from.size();
+    const int shift = digits.shift[d];
+    const std::uint32_t mask = digits.mask[d];
+    const auto digitOf = [&](std::uint64_t word) { return static_cast<std::uint32_t>(word >> shift) & mask; };
     std::size_t i = 0;
     for (; i + 2 <= size; i += 2) {
         const std::uint64_t first = in[i], second = in[i + 1];
-        const std::uint32_t firstDigit = digits.Of(first, d), secondDigit = digits.Of(second, d);
+        const std::uint32_t firstDigit = digitOf(first), secondDigit = digitOf(second);
         const std::uint32_t firstPlace = starts[firstDigit];
         const std::uint32_t secondPlace = starts[secondDigit] + (firstDigit == secondDigit);
         out[firstPlace] = first;
@@ -147,7 +155,7 @@ void Scatter(const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>&
         starts[firstDigit] = firstPlace + 1;
         starts[secondDigit] = secondPlace + 1;
     }
-    if (i < size) out[starts[digits.Of(in[i], d)]++] = in[i];
+    if (i < size) out[starts[digitOf(in[i])]++] = in[i];
 }
 
 /// Sorts the words by their bits from `low` up to `high`, keeping the order of those alike there: a pass of a radix

@@ -257,6 +257,7 @@ void Animator::Fade(LayerState& layer, float seconds) {
 
 bool Animator::IsPlacedAsBefore(const Blended& blend, const AnimatorController::State& state) const {
     const std::vector<int>& parameters = state.blendParameters;
+    if (parameters.size() > Blended::kKept) return false;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (std::bit_cast<std::uint32_t>(m_parameters[parameters[i]]) != std::bit_cast<std::uint32_t>(blend.at[i]))
             return false;
@@ -265,8 +266,9 @@ bool Animator::IsPlacedAsBefore(const Blended& blend, const AnimatorController::
 }
 
 void Animator::Collect(Blended& blend, const AnimatorController::State& state) {
-    blend.at.clear();
-    for (const int parameter : state.blendParameters) blend.at.push_back(m_parameters[parameter]);
+    const std::vector<int>& parameters = state.blendParameters;
+    for (std::size_t i = 0; i < std::min(parameters.size(), Blended::kKept); ++i)
+        blend.at[i] = m_parameters[parameters[i]];
     blend.clips.clear();
     state.motion.Collect(m_parameters, 1, blend.clips);
     // The clips of a blend share one normalised time, so that their steps stay together.

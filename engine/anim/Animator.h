@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -75,19 +76,23 @@ private:
 
     /// A state's clips, and the values of the parameters that placed them among its blends, bit for bit.
     struct Blended {
+        /// The most parameters whose values are kept beside the clips; a blend placed by more, which no controller
+        /// has yet, is collected in every frame.
+        static constexpr std::size_t kKept = 4;
+
         bool isKnown = false;
         float length = 0;                          ///< Seconds, of the clips weighed together.
         const AnimationClip* strongest = nullptr;  ///< The first of the greatest weight, whose events are sent.
-        std::vector<float> at;
+        std::array<float, kKept> at{};
         std::vector<AnimatorController::WeightedClip> clips;
     };
 
     /// What a state needs in every frame that it plays, together, since the states of many animators are met in
     /// turn within a frame.
     struct StateRunning {
+        Blended blend;
         /// Whether a behaviour of it may act in every frame; each tells once that it does not.
         bool updates = false;
-        Blended blend;
         std::vector<Ref<StateBehaviour>> behaviours;
     };
 

@@ -260,6 +260,37 @@ TEST_F(AnimationTest, ABlendFollowsEachOfItsParametersAndThoseOfItsBlends) {
     }
 }
 
+TEST_F(AnimationTest, ABlendPlacedByManyParametersFollowsEachOfThem) {
+    const Handle<SceneObject> rig = InstantiateXml(R"(<Object><Dial/><Animator><controller><AnimatorController>
+      <Parameter name="a"/><Parameter name="b"/><Parameter name="c"/><Parameter name="d"/><Parameter name="e"/>
+      <Clip name="Zero" length="1"><Track field="Dial.level"><Key time="0" value="0"/></Track></Clip>
+      <Clip name="Ten" length="1"><Track field="Dial.level"><Key time="0" value="10"/></Track></Clip>
+      <Clip name="Hundred" length="1"><Track field="Dial.level"><Key time="0" value="100"/></Track></Clip>
+      <Clip name="Thousand" length="1"><Track field="Dial.level"><Key time="0" value="1000"/></Track></Clip>
+      <Layer><State name="Blend"><Blend x="a"><Motion clip="Zero" at="0"/>
+        <Blend at="1" x="b"><Motion clip="Ten" at="0"/>
+          <Blend at="1" x="c"><Motion clip="Hundred" at="0"/>
+            <Blend at="1" x="d"><Motion clip="Thousand" at="0"/>
+              <Blend at="1" x="e"><Motion clip="Zero" at="0"/><Motion clip="Ten" at="1"/></Blend>
+            </Blend>
+          </Blend>
+        </Blend>
+      </Blend></State></Layer>
+    </AnimatorController></controller></Animator></Object>)");
+    const Handle<Animator> animator = rig->GetComponent<Animator>();
+    const Handle<Dial> dial = rig->GetComponent<Dial>();
+    const struct {
+        const char* parameter;
+        float value, level;
+    } steps[] = {{"a", 1, 10}, {"b", 1, 100},  {"c", 1, 1000},      {"d", 1, 0},
+                 {"e", 1, 10}, {"e", 0.5f, 5}, {"d", 0.5f, 502.5f}, {"a", 0, 0}};
+    for (const auto& [parameter, value, level] : steps) {
+        animator->SetFloat(parameter, value);
+        Step();
+        EXPECT_NEAR(dial->level, level, 0.01f) << parameter << " " << value;
+    }
+}
+
 TEST_F(AnimationTest, EachNeighbourOfABlendsMotionBoundsItThoughManyLieNearer) {
     // Four lie nearer to the middle motion than the far one, which alone bounds it on the way there.
     const Handle<SceneObject> rig = InstantiateXml(R"(<Object><Dial/><Animator><controller><AnimatorController>

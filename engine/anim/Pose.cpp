@@ -179,7 +179,8 @@ void Pose::AccumulateBones(const Laid& sample) {
         if (channel == Unbound) continue;
         const Vector4 value = AnimationClip::Sample(track, span);
         Vector4& sum = m_sums[channel];
-        sum += sample.weight * (m_channels[channel].part == eChannel::Rotation ? Nearer(value, sum) : value);
+        // A track moves the part of its channel, so the channel itself is not read.
+        sum += sample.weight * (track.channel == eChannel::Rotation ? Nearer(value, sum) : value);
         m_weights[channel] += sample.weight;
     }
 }
@@ -277,7 +278,7 @@ void Pose::Place(const Transform& transform, bool isWorldRead) {
         }
     } else {
         ForEachBit(m_waiting, [&](std::size_t i) {
-            const Transform* address = m_channels[i].address;
+            const Transform* address = m_addresses[i];
             if ((BitOf(address) & inChain) != 0 && std::find(chain.begin(), chainEnd, address) != chainEnd) take(i);
         });
     }
@@ -298,7 +299,7 @@ const Pose::Bits& Pose::ChannelsOfBone(const Transform& transform) {
     }
     // Channels are added as clips are first laid.
     for (; m_readBone.tested < m_channels.size(); ++m_readBone.tested) {
-        if (m_channels[m_readBone.tested].address == &transform) Set(m_readBone.channels, m_readBone.tested);
+        if (m_addresses[m_readBone.tested] == &transform) Set(m_readBone.channels, m_readBone.tested);
     }
     return m_readBone.channels;
 }
@@ -379,7 +380,7 @@ void Pose::PlaceAlone(std::span<const int> channels, std::span<Vector4> values) 
                     }
                 }
                 const Vector4 sampled = AnimationClip::Sample(pose, span);
-                const bool isRotation = m_channels[channel].part == eChannel::Rotation;
+                const bool isRotation = pose.channel == eChannel::Rotation;
                 sums[k] += sample.weight * (isRotation ? Nearer(sampled, sums[k]) : sampled);
                 weights[k] += sample.weight;
             }
@@ -509,11 +510,9 @@ int Pose::Bind(const ModelTrack& track, const AnimationClip& clip) {
     // A part that an earlier clip moves keeps the rest that it had then, so the bone is not read again, which would
     // place it first if it waits.
     if (const int known = Find(target, false, track.channel, nullptr); known != Unbound) return known;
-    return Share({.path = track.path,
-                  .transform = target,
-                  .address = target.Get(),
-                  .part = track.channel,
-                  .rest = PartOf(*target, track.channel)});
+    return Share(
+        {.path = track.path, .transform = target, .part = track.channel, .rest = PartOf(*target, track.channel)},
+        target.Get());
 }
 
 int Pose::Bind(const FieldTrack& track, const AnimationClip& clip) {
@@ -550,12 +549,13 @@ int Pose::Find(const Handle<Transform>& transform, bool isField, ModelTrack::eCh
     return existing != m_channels.end() ? static_cast<int>(existing - m_channels.begin()) : Unbound;
 }
 
-int Pose::Share(Channel channel) {
+int Pose::Share(Channel channel, const Transform* address) {
     if (const int existing = Find(channel.transform, channel.isField, channel.part, channel.field); existing != Unbound)
         return existing;
     channel.value = channel.rest;
     if (channel.isField) m_fields.push_back(static_cast<int>(m_channels.size()));
     m_channels.push_back(std::move(channel));
+    m_addresses.push_back(address);
     return static_cast<int>(m_channels.size()) - 1;
 }
 

@@ -48,7 +48,6 @@ private:
     struct Channel {
         std::string path;
         Handle<Transform> transform;
-        const Transform* address = nullptr;  ///< A bone's, to be told among others, never read.
         ModelTrack::eChannel part = ModelTrack::eChannel::Position;
         bool isField = false;
         Handle<Component> component;
@@ -99,7 +98,7 @@ private:
     int Bind(const FieldTrack& track, const AnimationClip& clip);
     /// The channel of the part or field, or none.
     int Find(const Handle<Transform>& transform, bool isField, ModelTrack::eChannel part, const FieldInfo* field) const;
-    int Share(Channel channel);
+    int Share(Channel channel, const Transform* address = nullptr);
     /// Blends the sample's fields into their layer's.
     void AccumulateFields(const ClipSample& sample, const BoundClip& bound);
     /// Blends the fields that the layer's clips sampled over the layers so far.
@@ -128,6 +127,9 @@ private:
     std::size_t m_nextLayer = 0;
     std::size_t m_placedAlone = 0;  ///< Channels since the layers were applied.
     std::vector<Channel> m_channels;
+    /// By channel, a bone's, to be told among others and never read, or none for a field: apart from the channels,
+    /// since a bone that is read is looked for among many.
+    std::vector<const Transform*> m_addresses;
     std::vector<int> m_fields;  ///< The channels of fields.
     /// A clip is held while it is known, so that no other can take its place and be taken for it.
     struct KnownClip {

@@ -35,6 +35,7 @@ void AudioSource::Play() {
     if (m_playing) Stop();
     m_playing = m_clip && IsEnabled() && GetSceneObject()->ActiveInHierarchy();
     m_startFrame = Time::FrameCount();
+    if (m_playing) ResumeUpdates(Late);
 }
 
 void AudioSource::Stop() {
@@ -58,7 +59,10 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::LateUpdate() {
     if (m_playing && Time::FrameCount() != m_startFrame) Advance();
-    if (m_playing) UpdateVoice();
+    if (m_playing)
+        UpdateVoice();
+    else
+        PauseUpdates(Late);  // Most sources wait to be played.
 }
 
 void AudioSource::Advance() {

@@ -74,6 +74,17 @@ void Component::EnableOrDisableIfDue() {
     Guarded(this, [&] { shouldRun ? OnEnable() : OnDisable(); });
 }
 
+void Component::PauseUpdates(eUpdate kind) {
+    UpdateState& state = m_updates[kind];
+    if (std::exchange(state.paused, true) || !state.listed) return;
+    World::OnListedStopped(kind);
+}
+
+void Component::ResumeUpdates(eUpdate kind) {
+    UpdateState& state = m_updates[kind];
+    if (std::exchange(state.paused, false) && state.listed) World::Instance().Resume(*this, kind);
+}
+
 void Component::NotifyDestroyed() {
     if (std::exchange(m_dying, true)) return;
     EnableOrDisableIfDue();

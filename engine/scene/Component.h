@@ -82,6 +82,13 @@ protected:
     /// A child was added, removed or moved among its siblings.
     virtual void OnTransformChildrenChanged() { m_ignores |= kIgnoresChildrenChange; }
 
+    enum eUpdate { Fixed, Normal, Late, UpdateCount };
+    /// For an update that has nothing to do for a while: the frame passes this component over until it resumes, and
+    /// then calls it in the place among the others that it would have had all along, in the same pass if that place is
+    /// still to come.
+    void PauseUpdates(eUpdate kind);
+    void ResumeUpdates(eUpdate kind);
+
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
@@ -90,8 +97,6 @@ private:
     friend class SceneObject;
     friend class Transform;
     friend class World;
-
-    enum eUpdate { Fixed, Normal, Late, UpdateCount };
 
     // Each of these takes itself off the frame's list, so that only overrides cost anything.
     virtual void FixedUpdate() { m_updates[Fixed].wanted = false; }
@@ -105,6 +110,7 @@ private:
     struct UpdateState {
         bool wanted = true;
         bool listed = false;
+        bool paused = false;
     };
 
     /// The notices that this component has shown that it does nothing with.

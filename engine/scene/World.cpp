@@ -102,19 +102,40 @@ void World::StartComponents() {
 }
 
 void World::ListForUpdates(Component& component) {
+    const std::uint64_t order = ++m_listings;
     for (int kind = 0; kind < Component::UpdateCount; ++kind) {
         Component::UpdateState& state = component.m_updates[kind];
-        if (state.wanted && !std::exchange(state.listed, true)) m_updating[kind].emplace_back(&component);
+        if (!state.wanted || std::exchange(state.listed, true)) continue;
+        (state.paused ? m_paused : m_updating)[kind].push_back({&component, order});
     }
 }
 
+void World::Resume(Component& component, Component::eUpdate kind) {
+    // One that paused during its last pass may not have left the frame's list yet.
+    std::vector<Listed>& paused = m_paused[kind];
+    const auto found =
+        std::ranges::find(paused, &component, [](const Listed& listed) { return listed.component.Get(); });
+    if (found == paused.end()) return;
+    const Listed resumed = *found;
+    paused.erase(found);
+    std::vector<Listed>& components = m_updating[kind];
+    const auto at = std::ranges::upper_bound(components, resumed.order, {}, &Listed::order);
+    const auto index = static_cast<std::size_t>(at - components.begin());
+    components.insert(at, resumed);
+    if (index < m_freshFrom[kind]) ++m_freshFrom[kind];
+    // A pass under way calls it if its place is still to come, unless it was listed during the pass.
+    if (m_pass.kind != kind || resumed.order > m_pass.lastOrder) return;
+    ++m_pass.end;
+    if (index < m_pass.next) ++m_pass.next;
+}
+
 void World::RunUpdates(Component::eUpdate kind, void (Component::*update)()) {
-    std::vector<Handle<Component>>& components = m_updating[kind];
-    const std::size_t count = components.size();
+    std::vector<Listed>& components = m_updating[kind];
+    const Pass outer = std::exchange(m_pass, {kind, 0, components.size(), m_listings});
     bool sawStopped = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components[i].Get();
-        if (!component || !component->m_running) {
+    while (m_pass.next < m_pass.end) {
+        Component* component = components[m_pass.next++].component.Get();
+        if (!component || !component->m_running || component->m_updates[kind].paused) {
             sawStopped = true;
             continue;
         }
@@ -124,17 +145,25 @@ void World::RunUpdates(Component::eUpdate kind, void (Component::*update)()) {
             Log::CurrentException(component);
         }
     }
-    // The list is gone through again only when something on it may have to leave: a component that stopped, or one
-    // that had its first update in this pass. Those listed during the pass have theirs in the next.
+    const std::size_t count = std::exchange(m_pass, outer).end;
+    // The list is gone through again only when something on it may have to leave: a component that stopped or
+    // paused, or one that had its first update in this pass. Those listed during the pass have theirs in the next.
     const bool stoppedMeanwhile = std::exchange(s_delistDue[kind], false);
     if (!sawStopped && !stoppedMeanwhile && m_freshFrom[kind] >= count) return;
     const std::ptrdiff_t listedDuringPass = std::ssize(components) - static_cast<std::ptrdiff_t>(count);
-    std::erase_if(components, [kind](const Handle<Component>& handle) {
-        Component* component = handle.Get();
+    const auto leaves = [kind](const Listed& listed) {
+        Component* component = listed.component.Get();
         if (!component) return true;
         Component::UpdateState& state = component->m_updates[kind];
         state.listed = state.wanted && component->m_running;
         return !state.listed;
+    };
+    std::erase_if(m_paused[kind], leaves);
+    std::erase_if(components, [&](const Listed& listed) {
+        if (leaves(listed)) return true;
+        if (!listed.component->m_updates[kind].paused) return false;
+        m_paused[kind].push_back(listed);
+        return true;
     });
     m_freshFrom[kind] =
         static_cast<std::size_t>(std::max<std::ptrdiff_t>(std::ssize(components) - listedDuringPass, 0));

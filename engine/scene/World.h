@@ -24,6 +24,10 @@ public:
     void OnEnabled(Component& component);
     /// A component that was listed for updates stopped running: the next pass of each kind takes it off its list.
     static void OnListedStopped() { s_delistDue.fill(true); }
+    /// The same for one kind of update alone, which a listed component paused.
+    static void OnListedStopped(Component::eUpdate kind) { s_delistDue[kind] = true; }
+    /// Puts a component that resumed a kind of update back among those that the frame calls, in its place.
+    void Resume(Component& component, Component::eUpdate kind);
 
     Handle<Scene> OpenScene(std::string name, void (*fill)(Scene&));
     Ref<SceneOperation> QueueLoad(std::string name, eLoadMode mode);
@@ -62,6 +66,17 @@ private:
         double time;
         Handle<Object> target;
     };
+    struct Listed {
+        Handle<Component> component;
+        std::uint64_t order;  ///< When it was listed, which only grows along a list.
+    };
+    /// The pass of updates under way, which a component listed again in the middle of it moves along.
+    struct Pass {
+        int kind = -1;
+        std::size_t next = 0;
+        std::size_t end = 0;          ///< Past the last component that this pass calls.
+        std::uint64_t lastOrder = 0;  ///< The last listed before the pass: those listed later wait for the next.
+    };
 
     void Load(const std::string& name, eLoadMode mode);
     void Unload(const Handle<Scene>& scene);
@@ -74,7 +89,12 @@ private:
     std::vector<Doomed> m_doomed;
     std::vector<PendingOperation> m_operations;
     std::vector<Handle<Component>> m_starting;
-    std::array<std::vector<Handle<Component>>, Component::UpdateCount> m_updating;
+    std::array<std::vector<Listed>, Component::UpdateCount> m_updating;
+    /// The listed components that paused, kept apart until they resume. They leave as those in the frame's lists
+    /// would, so that one turned off and on again between two passes keeps its place as they do.
+    std::array<std::vector<Listed>, Component::UpdateCount> m_paused;
+    std::uint64_t m_listings = 0;
+    Pass m_pass;
     /// Where the components listed since the last pass that took some off begin: their first update may find that
     /// they want none.
     std::array<std::size_t, Component::UpdateCount> m_freshFrom{};

@@ -127,7 +127,10 @@ void UIDataDictionary::LinkListener(const Handle<UIDataDictionaryListener>& list
     for (auto& [name, users] : m_users) {
         if (listener->DoesUseVariable(name)) users.push_back(listener);
     }
-    if (HasValueFor(*listener)) m_pushDataNextUpdate.push_back(listener);
+    if (HasValueFor(*listener)) {
+        m_pushDataNextUpdate.push_back(listener);
+        ResumeUpdates(Normal);
+    }
 }
 
 void UIDataDictionary::UnlinkListener(const Handle<UIDataDictionaryListener>& listener) {
@@ -143,6 +146,8 @@ void UIDataDictionary::Update() {
         m_pushDataNextUpdate.erase(m_pushDataNextUpdate.begin());
         PushOwnVariable(*listener);
     }
+    // Most dictionaries wait with nothing to push for most of their life.
+    PauseUpdates(Normal);
 }
 
 void UIDataDictionary::SetInitialValues(std::vector<InitialValue> values) {

@@ -40,6 +40,27 @@ struct Flicker : Component {
     bool armed = false;
 };
 
+/// Leaves the frame's updates after each while it naps, until woken.
+struct Napper : Component {
+    void Update() override {
+        g_trace += GetName() + " ";
+        if (naps) PauseUpdates(Normal);
+    }
+    void Wake() { ResumeUpdates(Normal); }
+
+    bool naps = true;
+};
+
+/// Wakes its targets in its update.
+struct Waker : Component {
+    void Update() override {
+        g_trace += GetName() + " ";
+        for (const Handle<Napper>& target : std::exchange(targets, {})) target->Wake();
+    }
+
+    std::vector<Handle<Napper>> targets;
+};
+
 struct Mover : Component {
     void OnTransformParentChanged() override { g_trace += GetName() + ".moved "; }
 };
@@ -134,6 +155,43 @@ TEST_F(SceneTest, AComponentDisabledForAFrameIsUpdatedAfterThoseThatStayed) {
     flicker->armed = true;
     Step(2);
     EXPECT_EQ(TakeTrace(), "c b a c b a b a c ");
+}
+
+TEST_F(SceneTest, AnUpdateResumesInItsOwnPlaceAndInTheSamePassIfThatIsStillToCome) {
+    const Handle<Napper> a = Spawn<Napper>("a");
+    const Handle<Waker> b = Spawn<Waker>("b");
+    Spawn<Ticker>("c");
+    const Handle<Napper> d = Spawn<Napper>("d");
+    Step(2);
+    EXPECT_EQ(TakeTrace(), "a b c d b c ");
+
+    // Woken in the middle of a pass: the one whose place is past waits for the next, the other comes in this one.
+    a->naps = d->naps = false;
+    b->targets = {a, d};
+    Step(2);
+    EXPECT_EQ(TakeTrace(), "b c d a b c d ");
+
+    // Woken between frames, each in its place, one turned off and on again meanwhile too, as one that never napped.
+    a->naps = d->naps = true;
+    Step();
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    a->naps = d->naps = false;
+    d->Wake();
+    a->Wake();
+    Step();
+    EXPECT_EQ(TakeTrace(), "a b c d a b c d ");
+
+    // Off for a frame while it napped, it comes after the others, as one that never napped would.
+    a->naps = true;
+    Step();
+    a->SetEnabled(false);
+    Step();
+    a->SetEnabled(true);
+    a->naps = false;
+    a->Wake();
+    Step();
+    EXPECT_EQ(TakeTrace(), "a b c d b c d b c d a ");
 }
 
 TEST_F(SceneTest, AThrowOrASelfDestructionDoesNotStopTheFrame) {

@@ -14,9 +14,19 @@ KW_REGISTER_PARAMS(BrimPlayerDatabaseParams);
 
 namespace {
 
-/// Whether two values hold the same thing as the same kind: 1 and 1.0 read alike but are not the same cell.
-bool IsSameCell(const Engine::Value& a, const Engine::Value& b) {
+bool IsSameNestedCell(const Engine::Value& a, const Engine::Value& b);
+
+/// Whether two values hold the same thing as the same kind: 1 and 1.0 read alike but are not the same cell. Nearly
+/// every cell of a card is a text or a whole number, which are told apart here without a call.
+inline bool IsSameCell(const Engine::Value& a, const Engine::Value& b) {
     if (a.Kind() != b.Kind()) return false;
+    if (a.IsText()) return a.AsText() == b.AsText();
+    if (a.IsInteger() || a.IsBool()) return a.ToLong() == b.ToLong();
+    return IsSameNestedCell(a, b);
+}
+
+/// IsSameCell for two values of the same kind that is neither a text nor a whole number.
+bool IsSameNestedCell(const Engine::Value& a, const Engine::Value& b) {
     if (a.IsList()) {
         const Engine::List& items = a.AsList();
         const Engine::List& others = b.AsList();
@@ -51,7 +61,8 @@ bool IsHeldByItsTreeAlone(const Engine::Value& value) {
 
 bool IsHeldByItsTreeAlone(const Engine::Dictionary& entries) {
     return !entries.HasOtherHolders() && std::ranges::all_of(entries, [](const Engine::Dictionary::Entry& entry) {
-        return IsHeldByItsTreeAlone(entry.second);
+        const Engine::Value& value = entry.second;
+        return !(value.IsList() || value.IsDictionary()) || IsHeldByItsTreeAlone(value);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "game/config/cards/CardEditionParams.h"
 #include "game/config/cards/TeamParams.h"
 #include "game/config/cards/UpgradePlayerParams.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Brim {
@@ -138,6 +139,29 @@ TEST_F(CardData, TheBuiltInCardsReadTheSameAfterARestart) {
     EXPECT_NE(after, before);
     EXPECT_EQ(Json::Write(Value(after->Data)), row);
     EXPECT_EQ(after->m_minPower, power);
+}
+
+TEST_F(CardData, ATableReadAfterARestartThatDiffersInOneCellIsReadAnew) {
+    // Each table is read after a restart, when nothing holds the rows kept from the one before; each but the repeats
+    // differs from the one before it in a cell of the same column.
+    const std::string kAges[] = {"30",    "30",         "31",         "\"thirty\"", "\"forty\"",  "\"forty\"", "true",
+                                 "false", "[1, \"a\"]", "[1, \"b\"]", "{\"n\": 1}", "{\"n\": 2}", "1.5",       "1.25"};
+    for (const std::string& age : kAges) {
+        SCOPED_TRACE(age);
+        RestartEngine();
+        SceneObject::Create("Upgrades")->AddComponent<UpgradePlayerParams>();
+        SceneObject::Create("CardParams")->AddComponent<CardParams>();
+        SceneObject::Create("Tweaks")->AddComponent<ClientTweakParams>();
+        const std::string json =
+            R"({"variables": ["def_id", "position", "number", "age"], "definitions": [["anvils_qb_0", "QB", 7, )" +
+            age + "]]}";
+        SceneObject::Create("Cards")->AddComponent<BrimPlayerDatabaseParams>()->ReadGameData(
+            KW::DictReader(json).GetHashtable());
+        const auto card = BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_qb_0");
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->m_number, 7);
+        EXPECT_EQ(Json::Write(card->Data.At("age")), Json::Write(*Json::Parse(age)));
+    }
 }
 
 TEST_F(CardData, ARowChangedBeforeARestartReadsAsTheTableHasItAfterIt) {

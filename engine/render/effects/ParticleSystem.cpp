@@ -197,11 +197,15 @@ void ParticleSystem::Begin() {
 }
 
 void ParticleSystem::Move(float seconds) {
+    // Read once: the particles' floats could otherwise be taken for the settings and make each turn read them again.
     const Vector3 commonVelocity = DriftInSpace();
+    const Vector3 fall = Axis::Up * gravity * seconds;
+    const float kept = std::max(1 - drag * seconds, 0.0f);
+    const float travel = speedModifier;
     for (Particle& particle : m_particles) {
         particle.age += seconds;
-        particle.velocity = (particle.velocity - Axis::Up * gravity * seconds) * std::max(1 - drag * seconds, 0.0f);
-        particle.position += (particle.velocity + commonVelocity) * speedModifier * seconds;
+        particle.velocity = (particle.velocity - fall) * kept;
+        particle.position += (particle.velocity + commonVelocity) * travel * seconds;
         particle.roll += particle.spin * seconds;
     }
     std::erase_if(m_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
@@ -270,7 +274,8 @@ Matrix4 ParticleSystem::SpaceToWorld() const {
 }
 
 Vector3 ParticleSystem::DriftInSpace() const {
-    return space == eSpace::Local ? drift : GetTransform()->TransformDirection(drift);
+    // No drift, as most systems have, turns to none.
+    return space == eSpace::Local || drift == Vector3(0) ? drift : GetTransform()->TransformDirection(drift);
 }
 
 float ParticleSystem::SizeOf(const Particle& particle) const {

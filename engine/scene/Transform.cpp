@@ -180,10 +180,15 @@ void Transform::NoteHierarchyChange() const {
         at->m_lastHierarchyChange = g_hierarchyPeriod;
 }
 
+bool Transform::IsPlaced() const { return !m_matrixIsStale || !m_positionIsStale; }
+
 void Transform::Invalidate() {
-    if (m_matrixIsStale && m_rotationIsStale) return;
+    if (!IsPlaced() && m_rotationIsStale) return;
     m_rotationIsStale = true;
-    if (!std::exchange(m_matrixIsStale, true)) OnMoved();
+    if (IsPlaced()) {
+        m_matrixIsStale = m_positionIsStale = true;
+        OnMoved();
+    }
     // A child stays listed when it goes stale by itself, until this does.
     for (const Handle<Transform>& child : m_freshChildren) {
         if (Transform* fresh = child.Get()) {
@@ -195,8 +200,8 @@ void Transform::Invalidate() {
 }
 
 void Transform::InvalidateMatrix() {
-    if (m_matrixIsStale) return;
-    m_matrixIsStale = true;
+    if (!IsPlaced()) return;
+    m_matrixIsStale = m_positionIsStale = true;
     OnMoved();
     // The children stay listed, since their rotations may still be fresh.
     for (const Handle<Transform>& child : m_freshChildren) {
@@ -264,6 +269,24 @@ Vector3 Transform::EulerAngles() const { return Engine::EulerAngles(Rotation());
 void Transform::SetEulerAngles(Vector3 angles) { SetRotation(Euler(angles)); }
 
 Vector3 Transform::WorldScale() const { return m_parent ? (*m_parent).WorldScale() * LocalScale() : LocalScale(); }
+
+Vector3 Transform::Position() const {
+    SettleForWorld();
+    if (!m_matrixIsStale) return m_localToWorld[3];
+    if (m_positionIsStale) {
+        if (const Transform* parent = m_parent.Get()) {
+            TellParentOfRefresh(*parent);
+            // The last column of the parent's matrix times this one's, whose last column is the local position.
+            const Matrix4& toWorld = parent->LocalToWorld();
+            m_position = Vector3(toWorld[0] * m_localPosition.x + toWorld[1] * m_localPosition.y +
+                                 toWorld[2] * m_localPosition.z + toWorld[3]);
+        } else {
+            m_position = m_localPosition;
+        }
+        m_positionIsStale = false;
+    }
+    return m_position;
+}
 
 const Matrix4& Transform::LocalToWorld() const {
     SettleForWorld();

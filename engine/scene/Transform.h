@@ -85,7 +85,8 @@ public:
         if (m_placement == &placement) m_placement = nullptr;
     }
 
-    Vector3 Position() const { return LocalToWorld()[3]; }
+    /// Worked out alone while the matrix is out of date, by the same arithmetic as the matrix's last column.
+    Vector3 Position() const;
     void SetPosition(Vector3 position);
     Quaternion Rotation() const;
     void SetRotation(Quaternion rotation);
@@ -109,7 +110,8 @@ public:
 protected:
     /// The transform was given another parent, or its first. Its local values are still the old ones.
     virtual void OnParentSet() {}
-    /// The world matrix went out of date, through an ancestor too. Not called again until it has been read.
+    /// The world matrix went out of date, through an ancestor too. Not called again until it or the position has been
+    /// read.
     virtual void OnMoved() {}
 
 private:
@@ -120,6 +122,8 @@ private:
     void Unlink();
     std::vector<Handle<Transform>>& Siblings() const;
     void RenumberSiblings(int first) const;
+    /// Whether the matrix or the position is up to date.
+    bool IsPlaced() const;
     void Invalidate();
     /// For a move or a scale, which leave the rotations here and below as they were.
     void InvalidateMatrix();
@@ -147,8 +151,12 @@ private:
     Vector3 m_localScale{1};
     mutable Matrix4 m_localToWorld{1};
     mutable Quaternion m_rotation = NoRotation;
-    // Whatever is stale here is stale in every descendant too, so a change stops where it finds the same.
+    /// Kept apart while the matrix is stale, since most reads after a move want the position alone.
+    mutable Vector3 m_position{0};
+    // Whatever is stale here is stale in every descendant too, so a change stops where it finds the same. A fresh
+    // position stands for a fresh matrix in that, as both are worked out from the parent's matrix.
     mutable bool m_matrixIsStale = true;
+    mutable bool m_positionIsStale = true;
     mutable bool m_rotationIsStale = true;
     /// The children that have worked out their matrix or rotation since this last went stale in both: the others, and
     /// all of their descendants, are stale in both already.

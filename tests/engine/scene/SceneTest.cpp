@@ -280,6 +280,36 @@ TEST_F(SceneTest, AWorldPlacementFollowsEveryAncestorHoweverOftenItIsRead) {
     EXPECT_LT(Length(bottom->Position() - Vector3(0, 0, 3)), 1e-5f);
 }
 
+TEST_F(SceneTest, APositionReadAloneIsTheSameAsTheMatrixsAfterEveryChangeAbove) {
+    // Twins: one read by its positions alone, the other by its matrices.
+    struct Chain {
+        Handle<Transform> top, middle, bottom;
+    };
+    const auto makeChain = [](const char* name) {
+        const Handle<Transform> top = SceneObject::Create(name)->GetTransform();
+        const Handle<Transform> middle = SceneObject::Create("middle", top)->GetTransform();
+        return Chain{top, middle, SceneObject::Create("bottom", middle)->GetTransform()};
+    };
+    const Chain byPosition = makeChain("byPosition"), byMatrix = makeChain("byMatrix");
+    const std::function<void(const Chain&)> changes[] = {
+        [](const Chain& c) { c.bottom->SetLocalPosition({0.3f, -1.7f, 2.9f}); },
+        [](const Chain& c) { c.top->SetLocalEulerAngles({10, 33, -7}); },
+        [](const Chain& c) { c.middle->SetLocalScale({1.3f, 0.7f, 2.1f}); },
+        [](const Chain& c) { c.middle->SetLocalPosition({-4.1f, 0.2f, 1.1f}); },
+        [](const Chain& c) { c.top->SetLocalPosition({7.7f, 1, -3.3f}); },
+        [](const Chain& c) { c.middle->SetLocalEulerAngles({-51, 4, 18}); },
+        [](const Chain& c) { c.bottom->SetParent(c.top); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i](byPosition);
+        changes[i](byMatrix);
+        // The middle first, since working out the bottom's position works out the middle's matrix.
+        for (const auto part : {&Chain::middle, &Chain::bottom})
+            EXPECT_EQ((byPosition.*part)->Position(), Vector3((byMatrix.*part)->LocalToWorld()[3])) << i;
+    }
+    EXPECT_EQ(byPosition.bottom->LocalToWorld(), byMatrix.bottom->LocalToWorld());
+}
+
 TEST_F(SceneTest, WhatLiesBelowAMovedObjectFollowsATurnAboveItLater) {
     const Handle<Transform> top = SceneObject::Create("top")->GetTransform();
     const Handle<Transform> middle = SceneObject::Create("middle", top)->GetTransform();

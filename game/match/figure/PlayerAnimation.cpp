@@ -186,9 +186,7 @@ void PlayerAnimation::Awake() {
     player.m_onResetPlayer.Add(this, &PlayerAnimation::ResetPlay);
     player.m_onPlayStarted.Add(this, [this] { Set(eParameter::PrePlay, false); });
     player.m_onGameStateChange.Add(this, &PlayerAnimation::GameStateChange);
-    player.m_onPreUpdate.Add(this, &PlayerAnimation::PreUpdate);
-    player.m_onPostMove.Add(this, &PlayerAnimation::PostMove);
-    player.m_onPostUpdate.Add(this, &PlayerAnimation::PostUpdate);
+    player.SetFigure(this);
     player.m_onWillCelebrateTouchdown.Add(this, [this] { Set(eParameter::WillCelebrate, true); });
     player.m_onTouchdownCelebration.Add(this, [this] { Set(eParameter::Celebration, true); });
     player.m_onTouchdownCelebrationSupport.Add(this, &PlayerAnimation::TouchdownCelebrationSupport);
@@ -210,7 +208,6 @@ void PlayerAnimation::ListenToMoves(Player& player) {
     player.m_onBoostRun.Add(this, &PlayerAnimation::BoostRun);
     player.m_onManualControl.Add(this, &PlayerAnimation::OnManualControl);
     player.m_onPushOtherPlayer.Add(this, [this] { Set(eParameter::PushOtherPlayer, true); });
-    player.m_newRotationTarget.Add(this, &PlayerAnimation::NewRotationTarget);
     player.m_onStrafeTransition.Add(this, &PlayerAnimation::StrafeTransition);
     player.m_onReachEndOfRoute.Add(this, &PlayerAnimation::ReachEndOfRoute);
 }
@@ -268,7 +265,7 @@ void PlayerAnimation::GameStateChange(ePlayState playState) {
     Set(eParameter::PostPlayIdleType, static_cast<float>(static_cast<int>(*mood)));
 }
 
-void PlayerAnimation::PreUpdate() {
+void PlayerAnimation::StepStarted() {
     TakeRootMotion();
     Animator& animator = IndexedAnimator();
     Set(animator, eParameter::MoveSpeed, 0);
@@ -298,7 +295,7 @@ void PlayerAnimation::TakeRootMotion() {
     }
 }
 
-void PlayerAnimation::PostMove() {
+void PlayerAnimation::Moved() {
     const Player& player = *m_player;
     Animator& animator = IndexedAnimator();
     const Vector3 velocity = animator.GetTransform()->InverseTransformDirection(player.Velocity);
@@ -343,7 +340,7 @@ void PlayerAnimation::ResetChanceCanDoBreakawayTaunt(bool didBreakawayTaunt) {
     Set(eParameter::DefenderBreakawayTauntLooked, didBreakawayTaunt);
 }
 
-void PlayerAnimation::PostUpdate(float headLook) {
+void PlayerAnimation::StepEnded(float headLook) {
     const Player& player = *m_player;
     if (player.Plan == ePlan::StandUp && player.RecoveryTime < m_getUpTime) {
         StandUp();
@@ -422,7 +419,7 @@ void PlayerAnimation::BoostRun() {
 
 void PlayerAnimation::OnManualControl() { Set(eParameter::IsManualControl, true); }
 
-void PlayerAnimation::NewRotationTarget(Quaternion target, float maxDistSquared, bool isFacingMotionDirection) {
+void PlayerAnimation::TurningTowards(Quaternion target, float maxDistSquared, bool isFacingMotionDirection) {
     const float yaw = SignedYaw(target * glm::conjugate(GetTransform()->Rotation()));
     Animator& animator = IndexedAnimator();
     Set(animator, eParameter::QuickTurnAngle, yaw);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Transform.h"
+#include "game/match/players/PlayerFigure.h"
 #include "game/match/players/PlayerTypes.h"
 #include "game/matchsetup/PlayState.h"
 
@@ -18,7 +19,7 @@ namespace Brim {
 
 /// Turns what the player beside it does into the parameters of his model's controller, and moves him by the root
 /// motion that comes back: that is all the travel that a juke has, or any dive but a tackle.
-class PlayerAnimation : public Engine::Component {
+class PlayerAnimation : public Engine::Component, public IPlayerFigure {
 public:
     /// Seconds still to lie there, below which he starts to get up.
     static constexpr float FORWARD_GET_UP_TIME = 2;
@@ -118,11 +119,11 @@ private:
     void ResetPlay(bool isGoal, bool isKickOff);
     void GameStateChange(ePlayState playState);
     void LateUpdate() override;
-    void PreUpdate();
+    void StepStarted() override;
     void TakeRootMotion();
-    void PostMove();
+    void Moved() override;
     Taunt BreakawayTaunt() const;
-    void PostUpdate(float headLook);
+    void StepEnded(float headLook) override;
     void LookForBall(Engine::Animator& animator);
     bool IsRouteSprinting() const;
 
@@ -133,7 +134,7 @@ private:
     void Juke(bool isLeft);
     void BoostRun();
     void OnManualControl();
-    void NewRotationTarget(Engine::Quaternion target, float maxDistSquared, bool isFacingMotionDirection);
+    void TurningTowards(Engine::Quaternion target, float maxDistSquared, bool isFacingMotionDirection) override;
     void StrafeTransition(bool leftToRight);
     void ReachEndOfRoute();
     void TouchdownCelebrationSupport();

@@ -204,6 +204,7 @@ void Player::PreUpdate() {
     LastMoveDelta = MoveDelta;
     MoveDelta = PushAmount = Vector3(0);
     GrabTarget = nullptr;
+    TellFigure([](IPlayerFigure& figure) { figure.StepStarted(); });
     m_onPreUpdate.Raise();
 }
 

@@ -7,8 +7,10 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "game/config/match/Stat.h"
+#include "game/match/players/PlayerFigure.h"
 #include "game/match/players/PlayerRoute.h"
 #include "game/match/players/PlayerTypes.h"
 #include "game/matchsetup/PlayState.h"
@@ -31,7 +33,8 @@ class GameplayConfiguration;
 class PlayerStats;
 
 /// One footballer on the field. The team's strategy or the controls give him a plan, which he then carries out in each
-/// fixed step by adding to MoveDelta; the match moves him. Presentation only listens to his events and reads his state.
+/// fixed step by adding to MoveDelta; the match moves him. Presentation only listens to his events, or is told of his
+/// steps as his figure, and reads his state.
 class Player : public Engine::Component {
 public:
     using Vector3 = Engine::Vector3;
@@ -63,6 +66,8 @@ public:
     void PlayStarted();
     void GameStateChange(const Game& game);
     void PreUpdate();
+    /// The one that shows his steps, in place of any before.
+    void SetFigure(const Engine::Handle<IPlayerFigure>& figure) { m_figure = figure; }
     void WalkOffField();
     void TouchdownCelebration(bool runIntoZone);
     void WillCelebrateTouchdown();
@@ -103,6 +108,8 @@ public:
     const std::vector<Vector3>& InterceptPositions() const { return m_interceptPositions; }
 
     // Running (PlayerMovement.cpp).
+    /// Tells his figure, then the listeners to his moves, that he has moved in this step.
+    void AnnounceMove();
     /// False, with the plan unchanged, when the route is run or the user has taken the ball carrier off it.
     bool FollowRoute(bool jog, float speedScale, const PlayerHandle& focalPoint = {});
     bool FollowRouteLookAt(bool jog, float speedScale, Vector3 lookAt);
@@ -261,7 +268,6 @@ public:
     Engine::Event<ePlayState> m_onGameStateChange;
     Engine::Event<> m_onPreUpdate;
     Engine::Event<> m_onPostMove;
-    Engine::Event<float /*lookSide, -1 to 1*/> m_onPostUpdate;
     Engine::Event<> m_onPostThrown;  ///< Raised by the match.
     Engine::Event<float /*speed*/, Vector3 /*direction*/, eDive, eSpecialPlayerType /*of whoever caused it*/> m_onDive;
     Engine::Event<bool /*hasBall*/> m_onBallOwnershipChange;
@@ -279,7 +285,6 @@ public:
     Engine::Event<> m_onBoostRun;
     Engine::Event<> m_onManualControl;
     Engine::Event<> m_onPushOtherPlayer;
-    Engine::Event<Engine::Quaternion, float /*squared distance to go*/, bool /*facing his way*/> m_newRotationTarget;
     Engine::Event<> m_walkOffField;
     Engine::Event<bool /*was moving towards +x*/> m_onStrafeTransition;
     Engine::Event<> m_onReachEndOfRoute;
@@ -363,6 +368,17 @@ private:
     static constexpr float LONG_AGO = -100;
 
     static const GameplayConfiguration& Config();
+    /// Calls his figure, if he has one; what it throws is logged, and the step goes on, as after a listener's throw.
+    template <class Call>
+    void TellFigure(Call call) {
+        IPlayerFigure* figure = m_figure.Get();
+        if (!figure) return;
+        try {
+            call(*figure);
+        } catch (...) {
+            Engine::Log::CurrentException(dynamic_cast<const Engine::Object*>(figure));
+        }
+    }
 
     void Awake() override;
     void ResetForPlay(const Brim::FormationPosition& position, const Engine::Ref<PlayerStats>& stats, float scrimmage,
@@ -448,6 +464,7 @@ private:
     void DrainStamina();
     bool SpendBoost();
 
+    Engine::Handle<IPlayerFigure> m_figure;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Handle<Engine::LodGroup> m_lodGroup;
     Engine::Handle<Ball> m_ball;

@@ -108,12 +108,18 @@ void Player::RunInDirection(Vector3 dir, Vector3 lookDir, float maxDistSq) {
     const Vector3 look = Flat(lookDir);
     if (Length(look) > MIN_LOOK_LENGTH) {
         const Quaternion rotation = LookRotation(look);
-        m_newRotationTarget.Raise(rotation, maxDistSq, glm::dot(Normalized(look), Normalized(velocity)) > 0.5f);
+        const bool isFacingMotionDirection = glm::dot(Normalized(look), Normalized(velocity)) > 0.5f;
+        TellFigure([&](IPlayerFigure& figure) { figure.TurningTowards(rotation, maxDistSq, isFacingMotionDirection); });
         RotateTowards(rotation);
     }
-    m_onPostMove.Raise();
+    AnnounceMove();
     if (Grab && m_grabRunSpeed < 1) Grab->MoveDelta += step;
     m_strafeTransitionTimer += Time::FixedDeltaTime();
+}
+
+void Player::AnnounceMove() {
+    TellFigure([](IPlayerFigure& figure) { figure.Moved(); });
+    m_onPostMove.Raise();
 }
 
 float Player::TargetSpeed() const {

@@ -52,7 +52,7 @@ void Player::ContinuePlan() {
     } catch (const std::exception& error) {
         Log::Error(fmt::format("{} {}", GetName(), error.what()), this);
     }
-    m_onPostUpdate.Raise(lookSide);
+    TellFigure([lookSide](IPlayerFigure& figure) { figure.StepEnded(lookSide); });
 }
 
 bool Player::IsReadyToCatch() const {
@@ -146,7 +146,7 @@ void Player::PassRoutePoint(Vector3 arrivalVelocity) {
 
 float Player::StepHeadForDir() {
     if (m_movementDisabledCount > 0) {
-        m_onPostMove.Raise();
+        AnnounceMove();
         return 0;
     }
     m_jukeDirection = Vector3(0);

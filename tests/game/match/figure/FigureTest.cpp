@@ -127,6 +127,24 @@ TEST_F(Figure, AJukeUnderTheStickCutsAsideAndKeepsItsDirectionToTheEnd) {
     }
 }
 
+TEST_F(Figure, HisFigureRunsAtHisPaceAlongHisFacingAndIsToldToTurnRightRound) {
+    const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+    const Handle<Animator> animator = carrier->GetComponentInChildren<Animator>();
+    HandTo(carrier, ePlayState::Runner);
+    carrier->PlayStarted();
+    Match().SetMoveDir(Match().PlayDirection + Axis::Right);
+    StepSeconds(0.6f);
+    const Vector3 velocity = animator->GetTransform()->InverseTransformDirection(carrier->Velocity);
+    EXPECT_GT(velocity.z, 3);
+    // As his last step left him, before the frame's pose turned him on by a hair.
+    EXPECT_NEAR(animator->GetFloat("move_speed"), velocity.z, 0.05f);
+    EXPECT_NEAR(animator->GetFloat("lateral_speed"), velocity.x, 0.05f);
+
+    Match().SetMoveDir(-Match().PlayDirection - Axis::Right);
+    EXPECT_TRUE(StepUntil([&] { return std::abs(animator->GetFloat("quick_turn_angle")) > 170; }, 0.1));
+    Match().CancelManualMove();
+}
+
 TEST_F(Figure, EachTakesTheStanceOfHisRoleAndTheQuarterbackThrows) {
     const PlayerHandle quarterback = Match().GetPlayer(eRole::qb);
     EXPECT_EQ(StateOf(Match().GetLinesmenBallHolder()), "ThreePoint");
@@ -208,7 +226,7 @@ TEST_F(Figure, ABreakawayCarrierLooksBackAndTauntsOnlyWithTheTweaks) {
     } cases[] = {{0.5f, false, false}, {3, true, false}, {7, true, true}, {12, false, true}};
     for (const auto& expected : cases) {
         chaser->CurrentPos = carrier->CurrentPos - carrier->GetTransform()->Right() * expected.gap;
-        carrier->m_onPostMove.Raise();
+        carrier->AnnounceMove();
         EXPECT_EQ(animator->GetBool("defender_breakaway_taunt_look"), expected.looks) << expected.gap;
         EXPECT_EQ(animator->GetBool("defender_breakaway_taunt"), expected.taunts) << expected.gap;
         if (expected.looks) EXPECT_EQ(animator->GetFloat("defender_breakaway_head_look"), -1) << expected.gap;
@@ -218,7 +236,7 @@ TEST_F(Figure, ABreakawayCarrierLooksBackAndTauntsOnlyWithTheTweaks) {
     ClientTweakParams::Instance()->DestroyImmediate();
     ASSERT_FALSE(ClientTweakParams::Instance());
     carrier->GetComponent<PlayerAnimation>()->ResetChanceCanDoBreakawayTaunt(false);
-    carrier->m_onPostMove.Raise();
+    carrier->AnnounceMove();
     EXPECT_FALSE(animator->GetBool("defender_breakaway_taunt_look"));
     EXPECT_FALSE(animator->GetBool("defender_breakaway_taunt"));
 }

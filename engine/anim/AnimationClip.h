@@ -70,6 +70,7 @@ public:
     /// For each pose track, the first pose track whose keys lie at the same times, so that a pose finds its keys once
     /// for all of them.
     const std::vector<std::size_t>& SameTimesAs() const { return m_sameTimesAs; }
+    bool HasRootMotion() const { return !m_rootTracks.empty(); }
     RootMotion MotionBetween(float from, float to) const {
         return m_rootTracks.empty() ? RootMotion() : MotionAlong(from, to);
     }

@@ -246,12 +246,15 @@ void Animator::Fade(LayerState& layer, float seconds) {
     const float before = playing.time;
     playing.time += playing.length > 0 ? stateSeconds / playing.length : 1;
 
-    for (const auto& [clip, weight, clipSpeed] : blend.clips) {
-        const float from = before * clip->length;
-        const float to = playing.time * clip->length;
-        m_samples.push_back({clip, to, weight * playing.weight});
-        if (layer == 0) AddMotion(motion, clip->MotionBetween(from, to), weight * playing.weight);
-        if (clip == blend.strongest && !clip->events.empty()) events.push_back({clip, from, to});
+    for (const BlendedClip& clip : blend.clips) {
+        const float from = before * clip.length;
+        const float to = playing.time * clip.length;
+        m_samples.push_back({clip.clip, to, clip.weight * playing.weight});
+        if (layer == 0) {
+            AddMotion(motion, clip.hasRootMotion ? clip.clip->MotionBetween(from, to) : RootMotion(),
+                      clip.weight * playing.weight);
+        }
+        if (clip.sendsEvents) events.push_back({clip.clip, from, to});
     }
 }
 
@@ -269,13 +272,23 @@ void Animator::Collect(Blended& blend, const AnimatorController::State& state) {
     const std::vector<int>& parameters = state.blendParameters;
     for (std::size_t i = 0; i < std::min(parameters.size(), Blended::kKept); ++i)
         blend.at[i] = m_parameters[parameters[i]];
-    blend.clips.clear();
-    state.motion.Collect(m_parameters, 1, blend.clips);
-    // The clips of a blend share one normalised time, so that their steps stay together.
+    m_collected.clear();
+    state.motion.Collect(m_parameters, 1, m_collected);
     blend.length = 0;
-    for (const auto& [clip, weight, clipSpeed] : blend.clips) blend.length += weight * clip->length / clipSpeed;
-    const auto strongest = std::ranges::max_element(blend.clips, {}, &AnimatorController::WeightedClip::weight);
-    blend.strongest = strongest != blend.clips.end() ? strongest->clip : nullptr;
+    blend.clips.clear();
+    const AnimatorController::WeightedClip* strongest = nullptr;
+    for (const AnimatorController::WeightedClip& collected : m_collected) {
+        const AnimationClip& clip = *collected.clip;
+        // The clips of a blend share one normalised time, so that their steps stay together.
+        blend.length += collected.weight * clip.length / collected.speed;
+        if (!strongest || collected.weight > strongest->weight) strongest = &collected;
+        blend.clips.push_back(
+            {.clip = &clip, .weight = collected.weight, .length = clip.length, .hasRootMotion = clip.HasRootMotion()});
+    }
+    // The events of the first clip of the greatest weight are sent.
+    if (strongest && !strongest->clip->events.empty()) {
+        for (BlendedClip& clip : blend.clips) clip.sendsEvents = clip.clip == strongest->clip;
+    }
     blend.isKnown = true;
 }
 

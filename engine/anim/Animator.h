@@ -74,6 +74,17 @@ private:
         float weight = 1;
     };
 
+    /// A clip of a blend, with what each frame reads of it, so that the clip itself is looked at only for its root
+    /// motion and events.
+    struct BlendedClip {
+        const AnimationClip* clip = nullptr;
+        float weight = 0;
+        float length = 0;  ///< The clip's.
+        bool hasRootMotion = false;
+        /// Whether it is the blend's first clip of the greatest weight, whose events are sent, and has any.
+        bool sendsEvents = false;
+    };
+
     /// A state's clips, and the values of the parameters that placed them among its blends, bit for bit.
     struct Blended {
         /// The most parameters whose values are kept beside the clips; a blend placed by more, which no controller
@@ -81,18 +92,17 @@ private:
         static constexpr std::size_t kKept = 4;
 
         bool isKnown = false;
-        float length = 0;                          ///< Seconds, of the clips weighed together.
-        const AnimationClip* strongest = nullptr;  ///< The first of the greatest weight, whose events are sent.
+        float length = 0;  ///< Seconds, of the clips weighed together.
         std::array<float, kKept> at{};
-        std::vector<AnimatorController::WeightedClip> clips;
+        std::vector<BlendedClip> clips;
     };
 
     /// What a state needs in every frame that it plays, together, since the states of many animators are met in
     /// turn within a frame.
     struct StateRunning {
-        Blended blend;
         /// Whether a behaviour of it may act in every frame; each tells once that it does not.
         bool updates = false;
+        Blended blend;
         std::vector<Ref<StateBehaviour>> behaviours;
     };
 
@@ -155,8 +165,9 @@ private:
     std::size_t m_parameterWords = 0;
     std::vector<ClipSample> m_overrides;
     RootMotion m_overrideMotion;
-    // Kept between frames only for its memory.
+    // Kept between frames only for their memory.
     std::vector<ClipSample> m_samples;
+    std::vector<AnimatorController::WeightedClip> m_collected;
     /// Last, since what it reads in every frame comes first in it, after what the animator reads.
     std::optional<Pose> m_pose;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
 
 #include "engine/anim/StateBehaviour.h"
@@ -42,18 +43,18 @@ void AnimatorController::Motion::Collect(std::span<const float> parameters, floa
 
     // Each influence looks at every other motion, so it is worked out once.
     constexpr std::size_t kOnStack = 16;
-    std::array<float, kOnStack> onStack{};
-    std::vector<float> onHeap;
+    std::array<Influence, kOnStack> onStack;
+    std::vector<Influence> onHeap;
     if (blended.size() > kOnStack) onHeap.resize(blended.size());
-    const std::span<float> influences = onHeap.empty() ? std::span(onStack).first(blended.size()) : std::span(onHeap);
-    const float total = Influences(point, influences);
-    for (std::size_t i = 0; i < blended.size(); ++i) {
-        if (!(influences[i] > 0)) continue;
+    const std::span<Influence> influences = onHeap.empty() ? std::span(onStack) : std::span(onHeap);
+    float total = 0;
+    const std::size_t count = Influences(point, influences, total);
+    for (const auto& [i, influence] : influences.first(count)) {
         const Motion& motion = blended[i];
         if (!motion.blended.empty()) {
-            motion.Collect(parameters, weight * influences[i] / total, clips);
+            motion.Collect(parameters, weight * influence / total, clips);
         } else if (motion.clip) {
-            clips.push_back({motion.clip.Get(), weight * influences[i] / total, motion.speed});
+            clips.push_back({motion.clip.Get(), weight * influence / total, motion.speed});
         }
     }
 }
@@ -147,7 +148,7 @@ std::uint32_t AnimatorController::Motion::MayWeigh(int column, int row) const {
 
 /// Each is 1 at its motion's place, falling in a straight line to 0 at each neighbour's. Once it is down to 0, no
 /// other neighbour can raise it again.
-float AnimatorController::Motion::Influences(Vector2 point, std::span<float> influences) const {
+std::size_t AnimatorController::Motion::Influences(Vector2 point, std::span<Influence> influences, float& total) const {
     std::uint32_t mayWeigh = ~0u;
     if (m_grid.cell > 0) {
         const float column = (point.x - m_grid.origin.x) / m_grid.cell;
@@ -156,29 +157,34 @@ float AnimatorController::Motion::Influences(Vector2 point, std::span<float> inf
             row < static_cast<float>(m_grid.rows))
             mayWeigh = MayWeigh(static_cast<int>(column), static_cast<int>(row));
     }
-    // A motion that weighs nothing adds nothing to the sum.
-    float total = 0;
-    for (std::size_t candidate = 0; candidate < m_candidates.size(); ++candidate) {
-        if ((mayWeigh >> candidate & 1) == 0) {
-            influences[candidate] = 0;
-            continue;
-        }
+    std::size_t count = 0;
+    const auto weigh = [&](std::size_t candidate) {
         const auto [place, first, end] = m_candidates[candidate];
         const Vector2 offset = point - place;
         // Each of the four keeps the least bound that it has met, as one bound after another would.
         std::array<float, kGroup> least{1, 1, 1, 1};
-        bool isNone = false;
-        for (std::size_t i = first; i < end && !isNone; ++i) {
+        for (std::size_t i = first; i < end; ++i) {
             const Neighbours& group = m_neighbours[i];
+            bool isNone = false;
             for (std::size_t k = 0; k < kGroup; ++k) {
                 least[k] = std::min(least[k], 1 - (offset.x * group.x[k] + offset.y * group.y[k]) / group.sqrLength[k]);
                 isNone |= least[k] <= 0;
             }
+            if (isNone) return;
         }
-        total += influences[candidate] =
-            isNone ? 0 : std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+        // A motion that weighs nothing adds nothing to the sum.
+        const float influence = std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+        influences[count++] = {candidate, influence};
+        total += influence;
+    };
+    // A grid's cells are kept only for blends of fewer than 32 motions, one bit each.
+    if (m_candidates.size() < 32) {
+        for (std::uint32_t left = mayWeigh & ((1u << m_candidates.size()) - 1); left != 0; left &= left - 1)
+            weigh(static_cast<std::size_t>(std::countr_zero(left)));
+    } else {
+        for (std::size_t candidate = 0; candidate < m_candidates.size(); ++candidate) weigh(candidate);
     }
-    return total;
+    return count;
 }
 
 AnimatorController::AnimatorController(const XmlNode& element) {

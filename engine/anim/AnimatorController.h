@@ -55,8 +55,14 @@ public:
             std::array<float, kGroup> sqrLength{1, 1, 1, 1};
         };
 
-        /// Writes each motion's influence at the point, and returns their sum.
-        float Influences(Vector2 point, std::span<float> influences) const;
+        /// A motion that weighs anything at a point, and its influence there.
+        struct Influence {
+            std::size_t motion = 0;
+            float influence = 0;
+        };
+        /// Writes the influence of each motion that weighs anything at the point, in their order, and returns how
+        /// many do; `total` gets the sum of the influences.
+        std::size_t Influences(Vector2 point, std::span<Influence> influences, float& total) const;
 
         /// Each motion's place and its neighbours, nearest first, from `first` up to `end`.
         struct Candidate {

@@ -385,6 +385,32 @@ TEST_F(AnimationTest, ALoopingClipSendsItsEventEveryLap) {
     EXPECT_NEAR(looping->level, 5, 0.01f);
 }
 
+TEST_F(AnimationTest, ABlendSendsTheEventsOfItsStrongestClipAloneAsThatChanges) {
+    // Each clip but the quiet one chimes once a lap; the blend's strongest clip is the one heard, or none if it is
+    // the quiet one, though the others still weigh something.
+    const Handle<SceneObject> rig = InstantiateXml(R"(<Object><Dial/><Animator><controller><AnimatorController>
+      <Parameter name="x"/>
+      <Clip name="A" length="1" loop="true">
+        <Track field="Dial.level"><Key time="0" value="0"/></Track><Event time="0.5" handler="Chime" argument="a"/>
+      </Clip>
+      <Clip name="B" length="1" loop="true">
+        <Track field="Dial.level"><Key time="0" value="0"/></Track><Event time="0.5" handler="Chime" argument="b"/>
+      </Clip>
+      <Clip name="Quiet" length="1" loop="true"><Track field="Dial.level"><Key time="0" value="0"/></Track></Clip>
+      <Layer><State name="Blend"><Blend x="x">
+        <Motion clip="A" at="0"/><Motion clip="B" at="1"/><Motion clip="Quiet" at="2"/>
+      </Blend></State></Layer>
+    </AnimatorController></controller></Animator></Object>)");
+    const Handle<Animator> animator = rig->GetComponent<Animator>();
+    const Handle<Dial> dial = rig->GetComponent<Dial>();
+    for (const auto& [x, heard] : {std::pair{0.25f, "a"}, {0.75f, "b"}, {1.75f, ""}, {0.25f, "a"}}) {
+        animator->SetFloat("x", x);
+        dial->heard.clear();
+        StepSeconds(1);
+        EXPECT_EQ(dial->heard, heard) << x;
+    }
+}
+
 TEST_F(AnimationTest, AMisspeltNameIsALoadErrorWithFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
         {R"(<Clip name="C"><Track field="Dail.level"><Key time="0" value="1"/></Track></Clip>)", "Dail"},

@@ -85,7 +85,7 @@ std::string Transact(Backend& backend, const std::string& id, const Dictionary& 
                      const Feature::Handler& handler) {
     Request request(backend, id, fields);
     if (needsPlayer) Authenticate(request);
-    const AnswerLog::Attempt attempt = AttemptOf(request, needsPlayer ? request.Text("player_id") : "");
+    const AnswerLog::Entry attempt(AttemptOf(request, needsPlayer ? request.Text("player_id") : ""));
     if (const std::optional<std::string> firstAnswer = backend.answers.Find(attempt)) return *firstAnswer;
 
     SendGameData(request);

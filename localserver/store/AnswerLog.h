@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace Brim::LocalServer {
 
@@ -28,6 +29,20 @@ public:
         std::optional<int64_t> sendCount;
     };
 
+    /// An attempt with the keys derived from its identity, which both looking its answer up and storing it need.
+    class Entry {
+    public:
+        explicit Entry(Attempt attempt);
+
+    private:
+        friend class AnswerLog;
+
+        Attempt m_attempt;
+        std::string m_name;        ///< What the answer is stored under.
+        std::string m_bodyDigest;  ///< Tells another request that reuses the identity.
+        std::string m_sealKey;     ///< Encrypts the answer.
+    };
+
     /// Seconds of the server's clock that answers are kept for.
     static constexpr double kRetryWindow = 24 * 3600;
 
@@ -35,11 +50,17 @@ public:
 
     /// The answer to an earlier attempt at the same request. Rejects an attempt that reuses a request's identity for
     /// something else, or that is too old to be checked.
-    std::optional<std::string> Find(const Attempt& attempt);
-    void Add(const Attempt& attempt, std::string_view answer, double now);
+    std::optional<std::string> Find(const Entry& entry);
+    void Add(const Entry& entry, std::string_view answer, double now);
 
 private:
+    /// Forgets the owner's answers that have outlived the window, and refuses the requests that they answered.
+    void Forget(const std::string& owner, int64_t stored);
+
     Database& m_database;
+    /// For each owner, a time in milliseconds at or before the storing of the oldest answer kept. Nothing needs
+    /// forgetting while it is within the window; an owner missing here is looked up.
+    std::unordered_map<std::string, int64_t> m_oldestStored;
 };
 
 }  // namespace Brim::LocalServer

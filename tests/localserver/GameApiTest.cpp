@@ -138,6 +138,26 @@ TEST_F(GameApi, RunsAReplayOnlyOnceHoweverManyRequestsCameBetween) {
     EXPECT_EQ(Runs("spend"), 302);
 }
 
+TEST_F(GameApi, ForgetsEachWindowsAnswersEvenThoseStoredAfterTheClockWasSetBack) {
+    constexpr double kStep = AnswerLog::kRetryWindow + 1;
+    m_server.Control("clock", {{"frozen", true}, {"set", 2e9}});
+    ASSERT_EQ(Fetch(Prepare("spend", {{"submit_ts", 2e9}})).status, 200);
+    m_server.Control("clock", {{"set", 1e9}});
+
+    Engine::HttpCall answered = Prepare("spend", {{"submit_ts", 1e9}});
+    ASSERT_EQ(Fetch(answered).status, 200);
+    for (int window = 1; window <= 2; ++window) {
+        m_server.Control("clock", {{"advance", kStep}});
+        const Engine::HttpCall next = Prepare("spend", {{"submit_ts", 1e9 + window * kStep}});
+        ASSERT_EQ(Fetch(next).status, 200);
+        const Engine::HttpReply replayed = Fetch(answered);
+        EXPECT_EQ(replayed.status, 400) << window;
+        EXPECT_THAT(replayed.body, HasSubstr("too old"));
+        answered = next;
+    }
+    EXPECT_EQ(Runs("spend"), 4);
+}
+
 TEST_F(GameApi, LosesNoAnsweredRequestWheneverItIsKilled) {
     int answered = 0;
     for (int round = 1; round <= 5; ++round) {

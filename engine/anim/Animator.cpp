@@ -189,7 +189,13 @@ void Animator::Notify(int layer, void (StateBehaviour::*callback)(Animator&, con
     const std::vector<Ref<StateBehaviour>>& behaviours = running.states[running.current.state].behaviours;
     if (behaviours.empty()) return;
     const AnimatorStateInfo info = CurrentState(layer);
-    // A copy, since a behaviour may change the state; a state has few, and this runs for each layer in every frame.
+    // A copy, since a behaviour may change the state; a state has few, most often one, and this runs for each layer
+    // in every frame.
+    if (behaviours.size() == 1) {
+        const Ref<StateBehaviour> behaviour = behaviours.front();
+        Guarded(this, [&] { ((*behaviour).*callback)(*this, info); });
+        return;
+    }
     constexpr std::size_t kOnStack = 4;
     std::array<Ref<StateBehaviour>, kOnStack> onStack;
     std::vector<Ref<StateBehaviour>> onHeap;
@@ -225,20 +231,23 @@ void Animator::Fade(LayerState& layer, float seconds) {
                                                    std::vector<EventSpan>& events) {
     const AnimatorController::Layer& definition = (*m_controller).layers[layer];
     LayerState& running = m_layers[layer];
+    // Only the first layer's root motion counts.
+    RootMotion* const root = layer == 0 ? &motion : nullptr;
     if (!running.fadingOut.empty()) Fade(running, seconds);
     m_samples.clear();
-    for (Playing& playing : running.fadingOut) AdvanceState(layer, playing, seconds, motion, events);
-    AdvanceState(layer, running.current, seconds, motion, events);
+    for (Playing& playing : running.fadingOut) AdvanceState(definition, running, playing, seconds, root, events);
+    AdvanceState(definition, running, running.current, seconds, root, events);
     if (m_samples.empty()) return;
     if (!running.poseMask) running.poseMask = pose.MaskOf(definition.mask);
     pose.AddLayer(m_samples, running.weight, *running.poseMask);
 }
 
-[[gnu::always_inline]] void Animator::AdvanceState(int layer, Playing& playing, float seconds, RootMotion& motion,
+[[gnu::always_inline]] void Animator::AdvanceState(const AnimatorController::Layer& definition, LayerState& running,
+                                                   Playing& playing, float seconds, RootMotion* motion,
                                                    std::vector<EventSpan>& events) {
-    const AnimatorController::State& state = (*m_controller).layers[layer].states[playing.state];
+    const AnimatorController::State& state = definition.states[playing.state];
     // A blend's influences are worked out again only when what places it differs, and a single clip's never.
-    Blended& blend = m_layers[layer].states[playing.state].blend;
+    Blended& blend = running.states[playing.state].blend;
     if (!blend.isKnown || !IsPlacedAsBefore(blend, state)) Collect(blend, state);
 
     playing.length = blend.length;
@@ -250,8 +259,8 @@ void Animator::Fade(LayerState& layer, float seconds) {
         const float from = before * clip.length;
         const float to = playing.time * clip.length;
         m_samples.push_back({clip.clip, to, clip.weight * playing.weight});
-        if (layer == 0) {
-            AddMotion(motion, clip.hasRootMotion ? clip.clip->MotionBetween(from, to) : RootMotion(),
+        if (motion) {
+            AddMotion(*motion, clip.hasRootMotion ? clip.clip->MotionBetween(from, to) : RootMotion(),
                       clip.weight * playing.weight);
         }
         if (clip.sendsEvents) events.push_back({clip.clip, from, to});

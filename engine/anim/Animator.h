@@ -152,8 +152,9 @@ private:
     void Collect(Blended& blend, const AnimatorController::State& state);
     static void Fade(LayerState& layer, float seconds);
     void AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events);
-    /// Moves a state that plays in the layer on, and gathers its samples, root motion and events.
-    void AdvanceState(int layer, Playing& playing, float seconds, RootMotion& motion, std::vector<EventSpan>& events);
+    /// Moves a state that plays in the layer on, and gathers its samples, its events and, given where, its root motion.
+    void AdvanceState(const AnimatorController::Layer& definition, LayerState& running, Playing& playing, float seconds,
+                      RootMotion* motion, std::vector<EventSpan>& events);
     void ApplyOverrides(Pose& pose, RootMotion& motion);
     void Move(const RootMotion& motion) const;
 

@@ -18,8 +18,6 @@ constexpr std::size_t kWord = 64;
 /// Channels read since the layers were applied that are worked out alone, before all the others are at once: a
 /// hand's and the bones' above it, say.
 constexpr std::size_t kPlacedAlone = 8;
-/// The most ancestors of a bone read in the world that are placed with it; any further up are placed as they are read.
-constexpr std::size_t kChain = 16;
 /// A clip's tracks for which the spans of keys that they share are kept while it is sampled.
 constexpr std::size_t kOnStack = 32;
 
@@ -251,15 +249,12 @@ void Pose::Place(const Transform& transform, bool isWorldRead) {
     std::array<const Transform*, kChain> chain;
     chain[0] = &transform;
     std::size_t depth = 1;
-    std::uint64_t inChain = BitOf(&transform);
     const Transform* const root = m_root.Get();
     for (const Transform* above = &transform; isWorldRead && above != root && depth < kChain;) {
         above = above->Parent().Get();
         if (!above) break;
         chain[depth++] = above;
-        inChain |= BitOf(above);
     }
-    const auto chainEnd = chain.begin() + static_cast<std::ptrdiff_t>(depth);
     std::array<int, kPlacedAlone> channels;
     std::size_t count = 0;
     bool isMany = false;
@@ -270,17 +265,10 @@ void Pose::Place(const Transform& transform, bool isWorldRead) {
             channels[count++] = static_cast<int>(i);
         }
     };
-    if (depth == 1) {
-        const Bits& own = ChannelsOfBone(transform);
-        for (std::size_t word = 0; word < std::min(own.size(), m_waiting.size()); ++word) {
-            for (std::uint64_t left = own[word] & m_waiting[word]; left != 0; left &= left - 1)
-                take(word * kWord + static_cast<std::size_t>(std::countr_zero(left)));
-        }
-    } else {
-        ForEachBit(m_waiting, [&](std::size_t i) {
-            const Transform* address = m_addresses[i];
-            if ((BitOf(address) & inChain) != 0 && std::find(chain.begin(), chainEnd, address) != chainEnd) take(i);
-        });
+    const Bits& own = ChannelsOfBones(std::span(chain).first(depth), depth == 1 ? m_readBone : m_readChain);
+    for (std::size_t word = 0; word < std::min(own.size(), m_waiting.size()); ++word) {
+        for (std::uint64_t left = own[word] & m_waiting[word]; left != 0; left &= left - 1)
+            take(word * kWord + static_cast<std::size_t>(std::countr_zero(left)));
     }
     if (isMany || m_placedAlone + count > kPlacedAlone) return PlaceAll();
     m_placedAlone += count;
@@ -291,17 +279,22 @@ void Pose::Place(const Transform& transform, bool isWorldRead) {
     for (std::size_t k = 0; k < count; ++k) Write(m_channels[channels[k]], values[k]);
 }
 
-const Pose::Bits& Pose::ChannelsOfBone(const Transform& transform) {
-    if (m_readBone.address != &transform) {
-        m_readBone.address = &transform;
-        m_readBone.tested = 0;
-        m_readBone.channels.clear();
+const Pose::Bits& Pose::ChannelsOfBones(std::span<const Transform* const> bones, ReadBones& read) {
+    if (!std::ranges::equal(bones, std::span(read.bones).first(read.count))) {
+        std::ranges::copy(bones, read.bones.begin());
+        read.count = bones.size();
+        read.tested = 0;
+        read.channels.clear();
     }
     // Channels are added as clips are first laid.
-    for (; m_readBone.tested < m_channels.size(); ++m_readBone.tested) {
-        if (m_addresses[m_readBone.tested] == &transform) Set(m_readBone.channels, m_readBone.tested);
+    std::uint64_t among = 0;
+    for (const Transform* bone : bones) among |= BitOf(bone);
+    for (; read.tested < m_channels.size(); ++read.tested) {
+        const Transform* address = m_addresses[read.tested];
+        if ((BitOf(address) & among) != 0 && std::ranges::find(bones, address) != bones.end())
+            Set(read.channels, read.tested);
     }
-    return m_readBone.channels;
+    return read.channels;
 }
 
 Vector4 Pose::PlaceAlone(int channel) {

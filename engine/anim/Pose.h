@@ -108,8 +108,10 @@ private:
     void Place(const Transform& transform, bool isWorldRead) override;
     /// Works out the bones that wait from the layers applied last, and writes them.
     void PlaceAll();
-    /// The channels of a bone, by its address.
-    const Bits& ChannelsOfBone(const Transform& transform);
+    /// The bones read at once: one, or one whose world placement is read and those above it.
+    struct ReadBones;
+    /// The channels of the bones, by their addresses, kept in `read` while it is read again.
+    const Bits& ChannelsOfBones(std::span<const Transform* const> bones, ReadBones& read);
     void AccumulateBones(const Laid& sample);
     /// Works out a few channels that wait from their own tracks, into `values`.
     void PlaceAlone(std::span<const int> channels, std::span<Vector4> values);
@@ -167,13 +169,19 @@ private:
         std::size_t tested = 0;  ///< Channels.
     };
     std::vector<Masked> m_masks;
-    /// The channels of the bone last read alone, since a pose's readers read the same few bones frame after frame.
-    struct ReadBone {
-        const Transform* address = nullptr;
+    /// The most ancestors of a bone read in the world that are placed with it; any further up are placed as they are
+    /// read.
+    static constexpr std::size_t kChain = 16;
+    struct ReadBones {
+        std::array<const Transform*, kChain> bones{};
+        std::size_t count = 0;
         std::size_t tested = 0;  ///< Channels.
         Bits channels;
     };
-    ReadBone m_readBone;
+    /// The channels of the bone last read alone and of the bones last read with one read in the world, since a
+    /// pose's readers read the same few bones frame after frame: the upper body of a receiver who looks for the ball,
+    /// say, and the hand that holds it.
+    ReadBones m_readBone, m_readChain;
     // Kept between uses only for their memory.
     std::vector<Vector4> m_sums, m_values;
     std::vector<float> m_weights;

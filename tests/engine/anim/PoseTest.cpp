@@ -152,6 +152,18 @@ TEST_F(PoseTest, ABoneReadAloneFindsThePartsThatALaterClipMoves) {
     EXPECT_NE(lazy->Find("Hips")->LocalRotation(), NoRotation);
 }
 
+TEST_F(PoseTest, ABoneReadInTheWorldFindsThePartsAboveItThatALaterClipMoves) {
+    // The run alone plays at first; once the corner weighs in, it turns the hips above the spine too.
+    for (int frame = 0; frame < 20; ++frame) {
+        Set(frame < 10 ? 0 : 0.5f, false, 0);
+        Step();
+        const std::vector<Placement> expected = ReadAll(*full);
+        EXPECT_EQ(lazy->Find("Hips/Spine")->Position(), expected[1].world) << frame;
+        EXPECT_EQ(lazy->Find("Hips")->LocalRotation(), expected[0].rotation) << frame;
+    }
+    EXPECT_NE(lazy->Find("Hips")->LocalRotation(), NoRotation);
+}
+
 TEST_F(PoseTest, ABoneNotYetReadWhenItsAnimatorGoesTakesItsLastPose) {
     std::vector<Handle<Transform>> balls;
     for (const Handle<Transform>& figure : {full, lazy})

@@ -55,10 +55,11 @@ public:
             std::array<float, kGroup> sqrLength{1, 1, 1, 1};
         };
 
-        /// A motion that weighs anything at a point, and its influence there.
+        /// A motion that weighs anything at a point, and its influence there. Left unset, so that a blend keeps a
+        /// few at hand without writing them all first.
         struct Influence {
-            std::size_t motion = 0;
-            float influence = 0;
+            std::size_t motion;
+            float influence;
         };
         /// Writes the influence of each motion that weighs anything at the point, in their order, and returns how
         /// many do; `total` gets the sum of the influences.

@@ -102,6 +102,20 @@ TEST_F(DictSerialiserTest, OneRoutineReadsAndWritesEveryKindOfField) {
     EXPECT_EQ(Written(copy), json);
 }
 
+TEST_F(DictSerialiserTest, ReadsFieldsWhateverTheOrderOfTheirKeys) {
+    const std::string written =
+        R"({"big":"5","tier":"GOLD","tint":[1,0.5,0,1],"main":{"id":"a","count":2},"limit":3,"raw":{"k":1},)"
+        R"("group":{"rate":0.25}})";
+    const Offer expected = ReadAs<Offer>(written);
+    for (const std::string& json :
+         Texts{R"({"group":{"rate":0.25},"raw":{"k":1},"limit":3,"main":{"count":2,"id":"a"},"tint":[1,0.5,0,1],)"
+               R"("tier":"GOLD","big":"5"})",
+               R"({"limit":3,"x":0,"big":"5","group":{"rate":0.25},"tier":"GOLD","raw":{"k":1},"y":1,)"
+               R"("main":{"z":0,"id":"a","count":2},"tint":[1,0.5,0,1]})"}) {
+        EXPECT_EQ(Written(ReadAs<Offer>(json)), Written(expected)) << json;
+    }
+}
+
 TEST_F(DictSerialiserTest, MissingKeysAndUnreadableTextChangeNothing) {
     for (const std::string& json : Texts{"{}", "[1]", "5", "{\"limit\":1", std::string(100'000, '[')}) {
         Offer offer{.big = 3, .bigs = {4}, .byTier = {{eTier::GOLD, 5}}};

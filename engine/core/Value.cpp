@@ -105,21 +105,6 @@ const Value* Dictionary::Find(std::string_view key) const {
     return found == m_entries->end() ? nullptr : &found->second;
 }
 
-const Value* Dictionary::Find(std::string_view key, int& place) const {
-    const int count = Count();
-    for (const int guess : {place, place + 1}) {
-        if (guess < 0 || guess >= count) continue;
-        const Entry& entry = begin()[guess];
-        if (entry.first != key) continue;
-        place = guess;
-        return &entry.second;
-    }
-    const auto found = m_entries->find(key);
-    if (found == m_entries->end()) return nullptr;
-    place = static_cast<int>(found - m_entries->begin());
-    return &found->second;
-}
-
 const Value& Dictionary::Get(std::string_view key) const {
     const Value* value = Find(key);
     return value ? *value : NullValue();

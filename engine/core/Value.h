@@ -64,9 +64,6 @@ public:
     bool Has(std::string_view key) const;
     /// Null when the key is absent. Good until the dictionary changes.
     const Value* Find(std::string_view key) const;
-    /// The same, looking first at the entry at `place` and the one after it, and leaving in `place` where the key was
-    /// found: keys looked for in the order of the entries, each once or again, cost a comparison or two each.
-    const Value* Find(std::string_view key, int& place) const;
     /// A null value when the key is absent.
     const Value& Get(std::string_view key) const;
     /// Throws when the key is absent.

@@ -66,7 +66,7 @@ DictSerialiser::DictSerialiser(Dictionary root, bool writing) : m_stack{std::mov
 template <class T>
 void DictSerialiser::SerialisePlain(std::string_view id, T& field) {
     if (IsWriting()) return Current().Set(id, GenericWrite(field));
-    if (const Value* data = Find(id)) field = GenericRead<T>(*data);
+    if (const Value* data = Current().Find(id)) field = GenericRead<T>(*data);
 }
 
 void DictSerialiser::Serialise(std::string_view id, bool& field) { SerialisePlain(id, field); }
@@ -87,7 +87,7 @@ void DictSerialiser::Serialise(std::string_view id, std::int64_t& field) {
 
 void DictSerialiser::Serialise(std::string_view id, std::string& field) {
     if (IsWriting()) return Current().Set(id, field);
-    const Value* data = Find(id);
+    const Value* data = Current().Find(id);
     if (!data) return;
     const std::string* text = TextOf(id, *data);
     field.assign(text ? *text : std::string());
@@ -105,13 +105,13 @@ void DictSerialiser::Serialise(std::string_view id, BitField& field) {
 
 void DictSerialiser::Serialise(std::string_view id, Engine::Curve& field, bool isLinear) {
     if (IsWriting()) return Current().Set(id, WriteCurve(field, isLinear));
-    if (const Value* data = Find(id))
+    if (const Value* data = Current().Find(id))
         field = isLinear ? ReadLinearCurve(data->AsDictionary()) : ReadFullCurve(data->AsDictionary());
 }
 
 void DictSerialiser::Serialise(std::string_view id, List& field) {
     if (IsWriting()) return Current().Set(id, field);
-    if (const Value* data = Find(id)) field = CheckIsList(id, *data) ? data->AsList() : List();
+    if (const Value* data = Current().Find(id)) field = CheckIsList(id, *data) ? data->AsList() : List();
 }
 
 void DictSerialiser::Serialise(std::string_view id, Dictionary& field) {
@@ -125,7 +125,7 @@ void DictSerialiser::Serialise(std::string_view id, Dictionary& field) {
 
 void DictSerialiser::Serialise(std::string_view id, SerialiseDelegate serialiseFunc) {
     if (IsReading()) {
-        const Value* data = Find(id);
+        const Value* data = Current().Find(id);
         if (!data) return;
         Assert::TestFormat(data->IsDictionary(), "{0} is not a Dictionary<string, object>", id);
     }
@@ -136,7 +136,7 @@ int DictSerialiser::SerialiseEnum(std::string_view id, const Engine::EnumInfo& t
                                   bool throwParsingErrors) {
     if (IsWriting()) {
         Current().Set(id, type.NameOf(value));
-    } else if (const Value* data = Find(id)) {
+    } else if (const Value* data = Current().Find(id)) {
         if (const auto parsed = data->IsText() ? type.Parse(data->AsText()) : std::nullopt) return *parsed;
         if (throwParsingErrors) Debug::LogErrorFormat("{0}: \"{1}\" is not a name of {2}", id, *data, type.Name());
     }
@@ -156,23 +156,17 @@ void DictSerialiser::Pop() {
 
 Dictionary DictSerialiser::GetHashtable(std::string_view id) {
     if (IsWriting()) Current().Set(id, Dictionary());
-    const Value* data = Find(id);
-    return data ? DictionaryOrEmpty(*data) : Dictionary();
+    return DictionaryOrEmpty(Current().Get(id));
 }
 
-bool DictSerialiser::HasKey(std::string_view id) const { return Find(id) != nullptr; }
+bool DictSerialiser::HasKey(std::string_view id) const { return Current().Has(id); }
 
-Value DictSerialiser::GetValue(std::string_view id) const {
-    const Value* value = Find(id);
-    return value ? *value : Value();
-}
+Value DictSerialiser::GetValue(std::string_view id) const { return Current().Get(id); }
 
 const Dictionary& DictSerialiser::Current() const {
     RequireRoot();
     return m_stack.back();
 }
-
-const Value* DictSerialiser::Find(std::string_view id) const { return Current().Find(id, m_place); }
 
 void DictSerialiser::RequireRoot() const {
     Assert::Throw(!m_stack.empty(), "The serialiser was popped more often than it was pushed");
@@ -185,8 +179,7 @@ List DictSerialiser::ListAt(std::string_view id) const {
 }
 
 std::optional<std::string> DictSerialiser::ReadText(std::string_view id) const {
-    const Value* data = Find(id);
-    const std::string* text = data ? TextOf(id, *data) : nullptr;
+    const std::string* text = TextOf(id, Current().Get(id));
     return text ? std::optional(*text) : std::nullopt;
 }
 

@@ -128,8 +128,6 @@ protected:
 
     static Engine::Dictionary DictionaryOrEmpty(const Engine::Value& data);
     const Engine::Dictionary& Current() const;
-    /// The value under `id` in the current object; null when there is none.
-    const Engine::Value* Find(std::string_view id) const;
     /// Reports an assertion and throws unless there is a list under `id`.
     Engine::List ListAt(std::string_view id) const;
     void RunInside(const Engine::Dictionary& dictionary, SerialiseDelegate serialiseFunc);
@@ -169,9 +167,6 @@ private:
     void WriteKeyedById(std::string_view id, std::string_view itemIdVariable, const Engine::List& items);
 
     bool m_writing;
-    /// Where the last key looked for was found. A record reads its fields in the order that it wrote them, so the next
-    /// one is most often just after it.
-    mutable int m_place = 0;
 };
 
 /// Reads a tree in place, and never changes it. Text that is not a JSON object reads as an empty one.

@@ -117,31 +117,6 @@ TEST(Dictionary, FindsKeysOfEveryLengthWhateverSurroundsThem) {
     EXPECT_FALSE(dictionary.Has("kkkkkkkkkkkkkkkk"));
 }
 
-TEST(Dictionary, FindsFromAPlaceWhateverTheOrderOfTheKeysLookedFor) {
-    const Dictionary dictionary{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}};
-    for (const std::string_view order : {"abcde", "edcba", "aabbe", "cxcaxe", "ddddd", "bdace"}) {
-        for (const int start : {0, 3, 4, 5, -1, 1000}) {
-            int place = start;
-            for (const char letter : order) {
-                const std::string_view key(&letter, 1);
-                const Value* found = dictionary.Find(key, place);
-                EXPECT_EQ(found, dictionary.Find(key)) << order << " from " << start << ": " << key;
-            }
-        }
-    }
-    // A place kept across changes to the dictionary is only a guess.
-    int place = 0;
-    ASSERT_NE(dictionary.Find("b", place), nullptr);
-    dictionary.Remove("a");
-    dictionary.Set("f", 6);
-    for (const auto [key, value] : {std::pair{"c", 3}, {"b", 2}, {"f", 6}, {"e", 5}}) {
-        const Value* found = dictionary.Find(key, place);
-        ASSERT_NE(found, nullptr) << key;
-        EXPECT_EQ(*found, Value(value)) << key;
-    }
-    EXPECT_EQ(dictionary.Find("a", place), nullptr);
-}
-
 TEST(Dictionary, KeepsOrderThroughRemovalAndReplacement) {
     const Dictionary dictionary{{"c", 1}, {"b", 2}, {"a", 3}};
     dictionary.Remove("c");

@@ -42,7 +42,7 @@ void Game::UpdatePlayers() {
         const Vector3 step = player.MoveDelta + player.PushAmount;
         player.CurrentPos += step;
         // Nothing has moved him since the step read his place, so one who stands still is there already.
-        if (step != Vector3(0)) player.GetTransform()->SetPosition(player.CurrentPos);
+        if (step != Vector3(0)) player.OwnTransform().SetPosition(player.CurrentPos);
     }
 }
 

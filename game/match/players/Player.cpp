@@ -37,7 +37,10 @@ ENGINE_REGISTER(Player);
 
 const GameplayConfiguration& Player::Config() { return *InGameModeSetup::Current().GameplayConfig; }
 
-void Player::Awake() { m_lodGroup = GetComponentInChildren<LodGroup>(); }
+void Player::Awake() {
+    m_ownTransform = GetTransform().Get();
+    m_lodGroup = GetComponentInChildren<LodGroup>();
+}
 
 void Player::Init(const Ref<OffensivePlayerPlay>& play, const Ref<PlayerStats>& stats, float scrimmage,
                   Vector3 playDirection, float heat) {

@@ -83,9 +83,11 @@ public:
     eSpecialPlayerType SpecialPlayerType() const;
     eSpecialPlayerType TouchdownPlayerType() const;
     const Engine::Handle<KW::Frontend::UIDataDictionary>& DataDictionary() const { return m_dd; }
+    /// His object's transform, which lives as long as he does: read in every step, so held without a handle's test.
+    Engine::Transform& OwnTransform() const { return *m_ownTransform; }
     /// The transform's, whereas CurrentPos is that of the start of the step.
-    Vector3 Position() const { return GetTransform()->Position(); }
-    Vector3 Forward() const { return GetTransform()->Forward(); }
+    Vector3 Position() const { return OwnTransform().Position(); }
+    Vector3 Forward() const { return OwnTransform().Forward(); }
 
     // Plans and thinking (PlayerPlans.cpp).
     void ContinuePlan();
@@ -464,6 +466,7 @@ private:
     void DrainStamina();
     bool SpendBoost();
 
+    Engine::Transform* m_ownTransform = nullptr;
     Engine::Handle<IPlayerFigure> m_figure;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Handle<Engine::LodGroup> m_lodGroup;

@@ -184,7 +184,7 @@ float Player::DistanceAfter(float seconds) const {
 
 void Player::RotateTowards(const Quaternion& rotation) {
     if (m_rotationDisabledCount > 0) return;
-    Transform& transform = *GetTransform();
+    Transform& transform = OwnTransform();
     if (PlayerSwitches::Get().g_lockPlayerdirection) {
         transform.SetRotation(LookRotation(m_playDirection));
     } else {
@@ -198,7 +198,7 @@ void Player::TurnToFace(Vector3 dir) {
 }
 
 void Player::FaceAtOnce(Vector3 dir) {
-    if (!IsZero(Flat(dir))) GetTransform()->SetRotation(LookRotation(Flat(dir)));
+    if (!IsZero(Flat(dir))) OwnTransform().SetRotation(LookRotation(Flat(dir)));
 }
 
 }  // namespace Brim

@@ -31,12 +31,13 @@ public:
     void StepIfDue(Wait::eKind pass) {
         if (m_stepping || IsFreed()) return;
         if (!IsRunning()) return Free();
+        if (!MayBeDue(pass)) return;
         m_stepping = true;
         bool due = false;
         // Only a condition runs code of the routine's own, which may throw, and only the frame's pass asks it.
         if (m_wait.kind != Wait::eKind::Condition || pass != Wait::eKind::Frame)
-            due = IsDue(pass);
-        else if (!Guarded(m_host.Get(), [&] { due = IsDue(pass); }))
+            due = IsDue();
+        else if (!Guarded(m_host.Get(), [&] { due = IsDue(); }))
             m_stopped = true;
         m_stepping = false;
         if (m_stopped) return Free();
@@ -65,7 +66,11 @@ public:
     void Push(RoutinePromise& callee) {
         callee.m_runner = this;
         m_calls.push_back(&callee);
-        if (!callee.m_self) return;
+        if (!callee.m_self) {
+            // A member of an object already gone ends the routine before it runs.
+            if (callee.m_self.Token()) m_orphaned = true;
+            return;
+        }
         // The destructors of a routine's locals may use its `this`, even when it ends because that was destroyed.
         ++callee.m_self.Token()->keepers;
         m_kept.push_back(callee.m_self);
@@ -87,10 +92,16 @@ private:
         if (!m_kept.empty() && m_kept.back() == finished.m_self) ReleaseNewestKept();
     }
 
-    bool IsDue(Wait::eKind pass) const {
+    /// What IsDue can tell without the clocks or the condition: most routines wait for a pass other than this one.
+    bool MayBeDue(Wait::eKind pass) const {
         using enum Wait::eKind;
         if (m_wait.kind == FixedStep || m_wait.kind == EndOfFrame) return m_wait.kind == pass;
-        if (pass != Frame || Time::FrameCount() == m_waitFrame) return false;
+        return pass == Frame && Time::FrameCount() != m_waitFrame;
+    }
+
+    /// Once MayBeDue has said yes.
+    bool IsDue() const {
+        using enum Wait::eKind;
         constexpr double Rounding = 1e-6;
         switch (m_wait.kind) {
             case GameTime: return Time::PreciseNow() + Rounding >= m_wait.until;
@@ -100,9 +111,10 @@ private:
         }
     }
 
+    /// The objects of the calls are those kept, which are read without a visit to each call's frame.
     bool AreOwnersAlive() const {
-        return m_host && std::ranges::all_of(
-                             m_calls, [](const RoutinePromise* call) { return call->m_self || !call->m_self.Token(); });
+        return m_host && !m_orphaned &&
+               std::ranges::all_of(m_kept, [](const Handle<const Object>& self) { return static_cast<bool>(self); });
     }
 
     void Free() {
@@ -121,13 +133,14 @@ private:
 
     Routine m_root;
     Handle<Object> m_host;
-    std::vector<RoutinePromise*> m_calls;  ///< Outermost first; each frame owns the next.
-    std::vector<Handle<const Object>> m_kept;
+    std::vector<RoutinePromise*> m_calls;      ///< Outermost first; each frame owns the next.
+    std::vector<Handle<const Object>> m_kept;  ///< The object of each call that has one, in the order of the calls.
     Wait m_wait;
     int m_waitFrame = 0;
     bool m_waiting = false;
     bool m_stepping = false;
     bool m_stopped = false;
+    bool m_orphaned = false;
 };
 
 namespace {
@@ -151,6 +164,8 @@ void StepAll(Wait::eKind pass) {
     const std::vector<std::shared_ptr<RunningRoutine>>& running = *g_running;
     const std::size_t count = running.size();
     const int stops = g_passes.stops;
+    // Each routine is read in every pass, most to find that it waits for another: their reads overlap.
+    for (std::size_t i = 0; i < count; ++i) __builtin_prefetch(running[i].get());
     {
         ++g_passes.depth;
         const ScopeGuard left([] { --g_passes.depth; });

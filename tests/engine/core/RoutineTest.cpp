@@ -34,6 +34,11 @@ struct Host : Component {
         co_await std::move(count);
         *trace += " too far";
     }
+    Routine AwaitLater(Routine later) {
+        co_await NextFrame();
+        co_await std::move(later);
+        *trace += " too far";
+    }
     Routine Throw() {
         co_await NextFrame();
         throw std::runtime_error("dropped");
@@ -93,6 +98,14 @@ TEST_F(RoutineTest, EndsWithTheOwnerOfAnAwaitedRoutine) {
     worker = nullptr;
     Step(2);
     EXPECT_EQ(*trace, "ww freed after its owner was destroyed");
+}
+
+TEST_F(RoutineTest, EndsOnAwaitingAMemberOfAnObjectAlreadyGone) {
+    Ref<Worker> worker = Make<Worker>();
+    host->StartRoutine(host->AwaitLater(worker->Count(trace)));
+    worker = nullptr;
+    Step(2);
+    EXPECT_EQ(*trace, "");
 }
 
 TEST_F(RoutineTest, SurvivesDisablingButNotDeactivation) {

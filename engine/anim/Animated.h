@@ -9,6 +9,7 @@
 namespace Engine {
 
 /// Calls `Advance()` on every enabled component of a kind, in the frame's animation phase and in order of waking.
+/// A kind whose `IsIdle()` says that advancing would do nothing is passed over without the call.
 template <class T>
 class Animated {
 public:
@@ -18,11 +19,19 @@ public:
         std::erase(*g_components, nullptr);
         for (std::size_t i = 0; i < g_components->size(); ++i) {
             T* component = (*g_components)[i].Get();
-            if (component && component->IsActiveAndEnabled()) Guarded(component, [&] { component->Advance(); });
+            if (component && component->IsActiveAndEnabled() && !IsIdle(*component))
+                Guarded(component, [&] { component->Advance(); });
         }
     }
 
 private:
+    static bool IsIdle(const T& component) {
+        if constexpr (requires { component.IsIdle(); })
+            return component.IsIdle();
+        else
+            return false;
+    }
+
     static inline Global<std::vector<Handle<T>>> g_components;
 };
 

@@ -72,6 +72,8 @@ public:
     void Stop();
     /// False once the end is reached, even while it is held.
     bool IsPlaying() const { return m_state == eState::Playing; }
+    /// Stopped: advancing does nothing.
+    bool IsIdle() const { return m_state == eState::Stopped; }
     float CurrentTime() const { return m_time; }
     float Duration() const;
 

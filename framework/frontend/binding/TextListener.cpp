@@ -5,10 +5,13 @@
 namespace KW::Frontend {
 
 void TextListener::SetText(std::string text) {
-    if (const auto processor = GetComponent<ITextProcessor>()) text = processor->Process(text);
+    if (m_processor) text = m_processor->Process(text);
     m_label->SetText(std::move(text));
 }
 
-void TextListener::Initialise() { m_label = GetComponent<Engine::Text>(); }
+void TextListener::Initialise() {
+    m_label = GetComponent<Engine::Text>();
+    m_processor = GetComponent<ITextProcessor>();
+}
 
 }  // namespace KW::Frontend

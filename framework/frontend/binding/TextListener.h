@@ -19,7 +19,7 @@ protected:
     ~ITextProcessor() = default;
 };
 
-/// The base of the binders that write the label on their object.
+/// The base of the binders that write the label on their object, through the processor there when it woke, if any.
 class TextListener : public UIDataDictionaryListener {
 public:
     void SetText(std::string text);
@@ -28,6 +28,9 @@ protected:
     void Initialise() override;
 
     Engine::Handle<Engine::Text> m_label;
+
+private:
+    Engine::Handle<ITextProcessor> m_processor;
 };
 
 }  // namespace KW::Frontend

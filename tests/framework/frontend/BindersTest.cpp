@@ -122,6 +122,15 @@ TEST_F(BindersTest, BadLabelValuesAreReported) {
     EXPECT_EQ(TakeAssertions("Nested args invalid"), 1);
 }
 
+TEST_F(BindersTest, ALabelsProcessorRewritesWhatItsBinderSetsOnWhicheverSideOfItItStands) {
+    for (const std::string parts :
+         {"<UppercaseText/><DD_SetLabel variableName='v'/>", "<DD_SetLabel variableName='v'/><UppercaseText/>"}) {
+        Load("<Label>" + parts + "</Label>");
+        Set("v", "Hello");
+        EXPECT_EQ(Shown(), "HELLO") << parts;
+    }
+}
+
 TEST_F(BindersTest, FallbackLabelAndComparedColour) {
     Load(R"(<Label><DD_SetLabelWithFallback variableName="key" fallback="TEXT_Hello"/>
               <DD_SetTextColorByVariableDelta variableName="a" secondVariableName="b" greater="0 1 0" lesser="1 0 0"/></Label>)");

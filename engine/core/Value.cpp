@@ -3,6 +3,7 @@
 #include <tsl/ordered_map.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -51,6 +52,20 @@ private:
         return word;
     }
 };
+
+/// Where a key was last found, by the address of its text: a guess, checked against the key. Most keys are looked
+/// for through a literal or a name that stays in place, in dictionaries of one layout read one after another (the rows
+/// of a table, a screen's variables in every frame), where the guess is right and spares hashing and probing.
+struct KnownPlace {
+    const char* text = nullptr;
+    std::uint32_t place = 0;
+};
+
+KnownPlace& KnownPlaceOf(std::string_view key) {
+    constexpr size_t kPlaces = 256;
+    thread_local std::array<KnownPlace, kPlaces> places;
+    return places[(reinterpret_cast<std::uintptr_t>(key.data()) >> 3 ^ key.size()) % kPlaces];
+}
 
 const Value& NullValue() {
     static const Value null;
@@ -101,8 +116,15 @@ int Dictionary::Count() const { return static_cast<int>(m_entries->size()); }
 bool Dictionary::Has(std::string_view key) const { return Find(key) != nullptr; }
 
 const Value* Dictionary::Find(std::string_view key) const {
+    KnownPlace& known = KnownPlaceOf(key);
+    if (known.text == key.data() && known.place < m_entries->size()) {
+        const Entry& guessed = begin()[known.place];
+        if (guessed.first == key) return &guessed.second;
+    }
     const auto found = m_entries->find(key);
-    return found == m_entries->end() ? nullptr : &found->second;
+    if (found == m_entries->end()) return nullptr;
+    known = {key.data(), static_cast<std::uint32_t>(found - m_entries->begin())};
+    return &found->second;
 }
 
 const Value& Dictionary::Get(std::string_view key) const {

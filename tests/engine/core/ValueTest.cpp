@@ -117,6 +117,33 @@ TEST(Dictionary, FindsKeysOfEveryLengthWhateverSurroundsThem) {
     EXPECT_FALSE(dictionary.Has("kkkkkkkkkkkkkkkk"));
 }
 
+TEST(Dictionary, FindsEachKeyWhicheverDictionaryItWasLastFoundIn) {
+    // The same texts, and texts that begin where they do, looked for in turn in dictionaries of other layouts and
+    // in one that changes between the lookups.
+    const std::string_view text = "abc";
+    const std::string_view a = text.substr(0, 1), ab = text.substr(0, 2), b = text.substr(1, 1), c = text.substr(2);
+    const Dictionary first{{"a", 1}, {"ab", 2}, {"b", 3}, {"c", 4}};
+    const Dictionary second{{"c", 40}, {"b", 30}, {"a", 10}};
+    const Dictionary changing{{"b", 300}, {"ab", 200}};
+    const auto valueOf = [](const Dictionary& dictionary, std::string_view key) {
+        const Value* found = dictionary.Find(key);
+        return found ? found->ToInt() : 0;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto [key, inFirst, inSecond] : {std::tuple{a, 1, 10}, {ab, 2, 0}, {b, 3, 30}, {c, 4, 40}}) {
+            EXPECT_EQ(valueOf(first, key), inFirst) << key;
+            EXPECT_EQ(valueOf(second, key), inSecond) << key;
+            EXPECT_EQ(valueOf(first, key), inFirst) << key;
+        }
+        EXPECT_EQ(valueOf(changing, b), round == 0 ? 300 : 0);
+        EXPECT_EQ(valueOf(changing, ab), 200);
+        changing.Remove("b");
+        changing.Set("c", 400);
+        EXPECT_EQ(valueOf(changing, ab), 200);
+        EXPECT_EQ(valueOf(changing, c), 400);
+    }
+}
+
 TEST(Dictionary, KeepsOrderThroughRemovalAndReplacement) {
     const Dictionary dictionary{{"c", 1}, {"b", 2}, {"a", 3}};
     dictionary.Remove("c");

@@ -28,9 +28,10 @@ using enum ePlayState;
 /// Goes on the states in which a member of the crowd does not move.
 class CrowdAnimIsIdle final : public Engine::StateBehaviour {
 public:
-    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo& state) override {
+    // He tells that he is idle in his updates only: the first comes in the evaluation that enters the state, after
+    // its transitions have been tried, so that one who rises at once is never counted idle.
+    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&) override {
         m_manager = animator.GetComponentInParent<CrowdManager>();
-        OnStateUpdate(animator, state);
     }
 
     void OnStateUpdate(Engine::Animator& animator, const Engine::AnimatorStateInfo& state) override {
@@ -172,6 +173,7 @@ void CrowdManager::Start() {
 
 void CrowdManager::Update() {
     if (!m_game) return;
+    SeatIdleMembers();
     SetFlag(m_standing, ShouldStand());
     SetFlag(m_excited, ShouldBeExcited());
     m_lastPlayState = m_game->PlayState();
@@ -181,6 +183,19 @@ void CrowdManager::Update() {
     Render(m_animTimer >= IDLE_FRAMES_DRAWN * dt ? eDrawMode::NONE : eDrawMode::ROUND_ROBIN);
     UpdateMood(dt);
     SetVolumes();
+}
+
+void CrowdManager::SeatIdleMembers() {
+    for (Member& member : m_members) {
+        if (!member.animator) continue;
+        if (!member.animator->IsEnabled()) {
+            // He would have told of it again in the last frame's animation.
+            member.isIdle = true;
+        } else if (member.isIdle) {
+            // He sits still with his parameters as he began, which is where disabling returns him.
+            member.animator->SetEnabled(false);
+        }
+    }
 }
 
 Engine::Routine CrowdManager::JoinMatch() {
@@ -262,6 +277,7 @@ Engine::Routine CrowdManager::ChangeFlag(std::string paramName, bool isTrue, flo
     std::vector<Engine::Handle<Engine::Animator>> order = KW::ListExtensions::ConvertList(m_members, &Member::animator);
     KW::ListExtensions::Reshuffle(order, [] { return Engine::Random::Cosmetic().NextFloat(); });
     for (const auto& animator : order) {
+        animator->SetEnabled(true);
         animator->SetBool(paramName, isTrue);
         // He may have reported that he was idle while he waited for his turn.
         std::ranges::find(m_members, animator, &Member::animator)->isIdle = false;

@@ -87,6 +87,9 @@ private:
     void OnPlayStateChanged(ePlayState lastState, ePlayState state);
     bool ShouldStand() const;
     bool ShouldBeExcited() const;
+    /// Stops the animators of the members who sit idle, and counts those stopped as idle still; a flag that changes
+    /// starts each again before it reaches him.
+    void SeatIdleMembers();
     void SetFlag(Flag& flag, bool isSet);
     Engine::Routine ChangeFlag(std::string paramName, bool isTrue, float duration);
     void UpdateMood(float dt);

@@ -53,5 +53,27 @@ TEST_F(Stadium, TheCrowdWarmsToEachTenYardsOnceAndJumpsForATouchdown) {
     EXPECT_EQ(crowd.Target().excitement, 1);
 }
 
+TEST_F(Stadium, FansSitAtRestBetweenLongRunsAndRiseForEachOfThem) {
+    const auto fans = CrowdManager::Instance()->GetComponentsInChildren<Engine::Animator>();
+    const auto allFans = [&](std::string_view state) {
+        return std::ranges::all_of(fans, [&](const auto& fan) { return fan->CurrentState().name == state; });
+    };
+    const auto bodyOf = [](const auto& fan) { return fan->GetTransform()->Find("Body")->LocalPosition(); };
+    SetDown({.scrimmage = 30, .target = 40});
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(StepUntil([&] { return allFans("Sit"); }, 4)) << run;
+        StepSeconds(1);
+        for (const auto& fan : fans) EXPECT_EQ(bodyOf(fan), Engine::Vector3(0)) << run;
+
+        HandTo(Match().SnapReceiver(), ePlayState::Runner);
+        MoveHolder(45);
+        ASSERT_TRUE(StepUntil([&] { return allFans("Stand"); }, 2)) << run;
+        StepSeconds(0.5);
+        for (const auto& fan : fans) EXPECT_GE(bodyOf(fan).y, 0.35f) << run;
+        StopHolderAt(45);
+        Next();
+    }
+}
+
 }  // namespace
 }  // namespace Tests

@@ -186,12 +186,16 @@ void PlayerAnimation::Awake() {
     player.m_onResetPlayer.Add(this, &PlayerAnimation::ResetPlay);
     player.m_onPlayStarted.Add(this, [this] { Set(eParameter::PrePlay, false); });
     player.m_onGameStateChange.Add(this, &PlayerAnimation::GameStateChange);
-    player.SetFigure(this);
+    player.SetFigure(*this);
     player.m_onWillCelebrateTouchdown.Add(this, [this] { Set(eParameter::WillCelebrate, true); });
     player.m_onTouchdownCelebration.Add(this, [this] { Set(eParameter::Celebration, true); });
     player.m_onTouchdownCelebrationSupport.Add(this, &PlayerAnimation::TouchdownCelebrationSupport);
     player.m_walkOffField.Add(this, &PlayerAnimation::WalkOffField);
     ListenToMoves(player);
+}
+
+void PlayerAnimation::OnDestroy() {
+    if (Player* player = m_player.Get()) player->RemoveFigure(*this);
 }
 
 void PlayerAnimation::ListenToMoves(Player& player) {

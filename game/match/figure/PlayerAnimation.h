@@ -115,6 +115,7 @@ private:
     };
 
     void Awake() override;
+    void OnDestroy() override;
     void ListenToMoves(Player& player);
     void ResetPlay(bool isGoal, bool isKickOff);
     void GameStateChange(ePlayState playState);

@@ -66,8 +66,11 @@ public:
     void PlayStarted();
     void GameStateChange(const Game& game);
     void PreUpdate();
-    /// The one that shows his steps, in place of any before.
-    void SetFigure(const Engine::Handle<IPlayerFigure>& figure) { m_figure = figure; }
+    /// The one that shows his steps, in place of any before. It takes itself off before it is destroyed.
+    void SetFigure(IPlayerFigure& figure) { m_figure = &figure; }
+    void RemoveFigure(const IPlayerFigure& figure) {
+        if (m_figure == &figure) m_figure = nullptr;
+    }
     void WalkOffField();
     void TouchdownCelebration(bool runIntoZone);
     void WillCelebrateTouchdown();
@@ -373,12 +376,11 @@ private:
     /// Calls his figure, if he has one; what it throws is logged, and the step goes on, as after a listener's throw.
     template <class Call>
     void TellFigure(Call call) {
-        IPlayerFigure* figure = m_figure.Get();
-        if (!figure) return;
+        if (!m_figure) return;
         try {
-            call(*figure);
+            call(*m_figure);
         } catch (...) {
-            Engine::Log::CurrentException(dynamic_cast<const Engine::Object*>(figure));
+            Engine::Log::CurrentException(dynamic_cast<const Engine::Object*>(m_figure));
         }
     }
 
@@ -467,7 +469,8 @@ private:
     bool SpendBoost();
 
     Engine::Transform* m_ownTransform = nullptr;
-    Engine::Handle<IPlayerFigure> m_figure;
+    /// Told of every part of every step, so held without a handle's test.
+    IPlayerFigure* m_figure = nullptr;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Handle<Engine::LodGroup> m_lodGroup;
     Engine::Handle<Ball> m_ball;

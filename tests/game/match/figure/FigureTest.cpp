@@ -145,6 +145,18 @@ TEST_F(Figure, HisFigureRunsAtHisPaceAlongHisFacingAndIsToldToTurnRightRound) {
     Match().CancelManualMove();
 }
 
+TEST_F(Figure, OneWhoseFigureIsDestroyedRunsOnWithoutIt) {
+    const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+    HandTo(carrier, ePlayState::Runner);
+    carrier->PlayStarted();
+    carrier->GetComponent<PlayerAnimation>()->DestroyImmediate();
+    Match().SetMoveDir(Match().PlayDirection);
+    const Vector3 start = carrier->CurrentPos;
+    StepSeconds(0.5f);
+    EXPECT_GT(Distance(carrier->CurrentPos, start), 1);
+    Match().CancelManualMove();
+}
+
 TEST_F(Figure, EachTakesTheStanceOfHisRoleAndTheQuarterbackThrows) {
     const PlayerHandle quarterback = Match().GetPlayer(eRole::qb);
     EXPECT_EQ(StateOf(Match().GetLinesmenBallHolder()), "ThreePoint");

@@ -54,15 +54,17 @@ std::string Component::DebugName() const {
     return m_object ? Object::DebugName() + " on " + m_object->Path() : Object::DebugName();
 }
 
-void Component::WakeIfDue() {
-    if (m_awoken || m_dying || !m_object || !m_object->ActiveInHierarchy()) return;
+void Component::Wake() {
+    const SceneObject* object = m_object.Get();
+    if (m_dying || !object || !object->ActiveInHierarchy()) return;
     m_awoken = true;
     Guarded(this, [this] { Awake(); });
 }
 
 void Component::EnableOrDisableIfDue() {
-    const bool active = !m_dying && m_object && m_object->ActiveInHierarchy();
-    if (!active) StopAllRoutines();
+    const SceneObject* object = m_object.Get();
+    const bool active = !m_dying && object && object->ActiveInHierarchy();
+    if (!active && !m_routines.empty()) StopAllRoutines();
     const bool shouldRun = active && m_awoken && m_enabled;
     if (shouldRun == m_running) return;
     m_running = shouldRun;

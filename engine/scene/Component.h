@@ -103,7 +103,11 @@ private:
     virtual void Update() { m_updates[Normal].wanted = false; }
     virtual void LateUpdate() { m_updates[Late].wanted = false; }
 
-    void WakeIfDue();
+    /// Inline, since an activity change reaches mostly components that woke long before.
+    void WakeIfDue() {
+        if (!m_awoken) Wake();
+    }
+    void Wake();
     void EnableOrDisableIfDue();
     void NotifyDestroyed();
 
@@ -122,10 +126,8 @@ private:
     };
     bool Ignores(std::uint8_t notice) const { return (m_ignores & notice) != 0; }
 
-    Handle<SceneObject> m_object;
-    /// The object's, which it keeps for its whole life: kept here too, since so much asks for it.
-    Handle<Transform> m_transform;
-    std::vector<RoutineHandle> m_routines;
+    // The flags first, beside the object's start: each pass of updates and each change of activity reads them for
+    // every component that it reaches, with the table of virtual functions.
     UpdateState m_updates[UpdateCount];
     bool m_enabled = true;
     bool m_awoken = false;
@@ -133,6 +135,10 @@ private:
     bool m_started = false;
     bool m_dying = false;
     std::uint8_t m_ignores = 0;
+    Handle<SceneObject> m_object;
+    /// The object's, which it keeps for its whole life: kept here too, since so much asks for it.
+    Handle<Transform> m_transform;
+    std::vector<RoutineHandle> m_routines;
 };
 
 }  // namespace Engine

@@ -87,8 +87,9 @@ void SceneObject::UpdateActiveFlags(std::vector<Ref<Component>>& affected) {
 }
 
 void SceneObject::NotifyActivity(const std::vector<Ref<Component>>& affected) {
-    for (const Ref<Component>& component : affected) component->WakeIfDue();
-    for (const Ref<Component>& component : affected) component->EnableOrDisableIfDue();
+    // The list holds each component already, so it is reached without pinning it again for the call.
+    for (const Ref<Component>& component : affected) (*component).WakeIfDue();
+    for (const Ref<Component>& component : affected) (*component).EnableOrDisableIfDue();
 }
 
 void SceneObject::Destroy() { World::Instance().DestroyAt(0, this); }

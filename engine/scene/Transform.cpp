@@ -99,7 +99,7 @@ void Transform::NotifyParentChanged() const {
     const ScopeGuard done([&] { listed.clear(); });
     const auto list = [&listed](const auto& list, const SceneObject& object) -> void {
         for (const Ref<Component>& component : object.m_components) {
-            if (!component->Ignores(Component::kIgnoresParentChange)) listed.emplace_back(component);
+            if (!(*component).Ignores(Component::kIgnoresParentChange)) listed.emplace_back(component);
         }
         for (const Handle<Transform>& child : (*object.m_transform).m_children) {
             const SceneObject& below = *(*child).GetSceneObject();

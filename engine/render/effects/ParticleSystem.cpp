@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <utility>
 
 #include "engine/core/Global.h"
@@ -145,10 +146,12 @@ bool ParticleSystem::IsIdle() const { return !m_emitting && !m_playing && m_part
 void ParticleSystem::Wake() {
     if (m_awake || m_enabledOrder == 0) return;
     m_awake = true;
+    // Looked for from the last, since a system that wakes as it is enabled comes after every other.
     std::vector<Handle<ParticleSystem>>& awake = g_awake->systems;
-    const auto later = std::ranges::find_if(
-        awake, [this](const Handle<ParticleSystem>& system) { return system->m_enabledOrder > m_enabledOrder; });
-    awake.emplace(later, this);
+    const auto earlier = std::ranges::find_if(
+        awake | std::views::reverse,
+        [this](const Handle<ParticleSystem>& system) { return (*system).m_enabledOrder < m_enabledOrder; });
+    awake.emplace(earlier.base(), this);
 }
 
 Ref<Mesh> ParticleSystem::MeshFor(const View& view) {

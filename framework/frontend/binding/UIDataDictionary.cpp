@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <stdexcept>
 
 #include "engine/core/Type.h"
 #include "framework/core/Debug.h"
@@ -23,9 +24,13 @@ void UIDataDictionary::Describe(Type<UIDataDictionary>& type) {
 }
 
 void UIDataDictionary::SetVariable(std::string_view id, Value val, bool updateListeners) {
-    if (!updateListeners) return Store(id, std::move(val));
-    const std::vector<Handle<UIDataDictionaryListener>>& users = UsersOf(id);
-    if (users.empty()) return Store(id, std::move(val));
+    Set(id, VariableOf(id), std::move(val), updateListeners);
+}
+
+void UIDataDictionary::Set(std::string_view id, Variable& variable, Value val, bool updateListeners) {
+    if (!updateListeners) return Store(variable, std::move(val));
+    const std::vector<Handle<UIDataDictionaryListener>>& users = UsersOf(id, variable);
+    if (users.empty()) return Store(variable, std::move(val));
     // The pushes go to the users linked when the set began, since they may link or unlink listeners. Whether a
     // listener uses a name does not change; whether it wants the push may. Most names have a user or two.
     std::array<Handle<UIDataDictionaryListener>, 4> few;
@@ -40,7 +45,7 @@ void UIDataDictionary::SetVariable(std::string_view id, Value val, bool updateLi
     }
     // A user of this name is handed the value set, rather than reading it back, until a push stores another.
     const Value pushed = val;
-    Store(id, std::move(val));
+    Store(variable, std::move(val));
     const std::uint64_t stored = m_stores;
     try {
         for (const auto& listener : held) {
@@ -58,9 +63,20 @@ void UIDataDictionary::SetVariable(std::string_view id, Value val, bool updateLi
     }
 }
 
-void UIDataDictionary::Store(std::string_view id, Value val) {
+UIDataDictionary::Variable& UIDataDictionary::VariableOf(std::string_view id) {
+    if (const auto found = m_variables.find(id); found != m_variables.end()) return found->second;
+    return m_variables.try_emplace(std::string(id)).first->second;
+}
+
+void UIDataDictionary::Store(Variable& variable, Value val) {
     ++m_stores;
-    m_dictionary.Set(id, std::move(val));
+    // The map's entries stay where they are, though dropping the old value may set other names.
+    variable.value = std::move(val);
+}
+
+const Value* UIDataDictionary::Find(std::string_view id) const {
+    const auto found = m_variables.find(id);
+    return found != m_variables.end() ? &found->second.value : nullptr;
 }
 
 void UIDataDictionary::SetVariables(const Dictionary& collection, bool updateVariables) {
@@ -75,8 +91,9 @@ void UIDataDictionary::SetVariables(std::string_view variablePrefix, const Dicti
 }
 
 bool UIDataDictionary::SetVariableIfChanged(std::string_view id, const Value& val) {
-    if (const Value* held = m_dictionary.Find(id); held && *held == val) return false;
-    SetVariable(id, val);
+    const auto found = m_variables.find(id);
+    if (found != m_variables.end() && found->second.value == val) return false;
+    Set(id, found != m_variables.end() ? found->second : VariableOf(id), val, true);
     return true;
 }
 
@@ -95,7 +112,7 @@ void UIDataDictionary::UpdateVariable(std::string_view variableName) {
 }
 
 Value UIDataDictionary::GetVariable(std::string_view id, const Value& defaultVal) const {
-    const Value* value = m_dictionary.Find(id);
+    const Value* value = Find(id);
     return value ? *value : defaultVal;
 }
 
@@ -124,8 +141,8 @@ bool UIDataDictionary::Declares(std::string_view id) const {
 void UIDataDictionary::LinkListener(const Handle<UIDataDictionaryListener>& listener) {
     if (std::ranges::find(m_listeners, listener) != m_listeners.end()) return;
     m_listeners.push_back(listener);
-    for (auto& [name, users] : m_users) {
-        if (listener->DoesUseVariable(name)) users.push_back(listener);
+    for (auto& [name, variable] : m_variables) {
+        if (variable.hasUsers && listener->DoesUseVariable(name)) variable.users.push_back(listener);
     }
     if (HasValueFor(*listener)) {
         m_pushDataNextUpdate.push_back(listener);
@@ -135,7 +152,7 @@ void UIDataDictionary::LinkListener(const Handle<UIDataDictionaryListener>& list
 
 void UIDataDictionary::UnlinkListener(const Handle<UIDataDictionaryListener>& listener) {
     std::erase(m_listeners, listener);
-    for (auto& [name, users] : m_users) std::erase(users, listener);
+    for (auto& [name, variable] : m_variables) std::erase(variable.users, listener);
     std::erase(m_pushDataNextUpdate, listener);
 }
 
@@ -152,16 +169,16 @@ void UIDataDictionary::Update() {
 
 void UIDataDictionary::SetInitialValues(std::vector<InitialValue> values) {
     m_initialValues = std::move(values);
-    for (const InitialValue& initial : m_initialValues) Store(initial.m_name, initial.m_value);
+    for (const InitialValue& initial : m_initialValues) Store(VariableOf(initial.m_name), initial.m_value);
 }
 
-const std::vector<Handle<UIDataDictionaryListener>>& UIDataDictionary::UsersOf(std::string_view id) {
-    if (const auto found = m_users.find(id); found != m_users.end()) return found->second;
-    std::vector<Handle<UIDataDictionaryListener>> users;
+const std::vector<Handle<UIDataDictionaryListener>>& UIDataDictionary::UsersOf(std::string_view id,
+                                                                               Variable& variable) {
+    if (std::exchange(variable.hasUsers, true)) return variable.users;
     for (const auto& listener : m_listeners) {
-        if (listener && listener->DoesUseVariable(id)) users.push_back(listener);
+        if (listener && listener->DoesUseVariable(id)) variable.users.push_back(listener);
     }
-    return m_users.emplace(id, std::move(users)).first->second;
+    return variable.users;
 }
 
 bool UIDataDictionary::HasValueFor(const UIDataDictionaryListener& listener) const {
@@ -169,8 +186,10 @@ bool UIDataDictionary::HasValueFor(const UIDataDictionaryListener& listener) con
 }
 
 void UIDataDictionary::PushOwnVariable(UIDataDictionaryListener& listener) const {
+    const Value* value = Find(listener.m_variableName);
+    if (!value) throw std::out_of_range("The dictionary has no key \"" + listener.m_variableName + '"');
     // A copy, since the listener may set variables itself.
-    Push(listener, Value(m_dictionary.At(listener.m_variableName)));
+    Push(listener, Value(*value));
 }
 
 void UIDataDictionary::Push(UIDataDictionaryListener& listener, const Value& value) {

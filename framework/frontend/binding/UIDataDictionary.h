@@ -43,7 +43,7 @@ public:
     std::string GetString(std::string_view id, std::string_view defaultVal = {}) const;
 
     /// Whether the name has been set, even to null.
-    bool HasData(std::string_view id) const { return m_dictionary.Has(id); }
+    bool HasData(std::string_view id) const { return Find(id) != nullptr; }
     bool ContainsVariableId(std::string_view id) const { return HasData(id); }
     bool Declares(std::string_view id) const;
 
@@ -62,16 +62,29 @@ private:
         Engine::Value m_value;
     };
 
+    /// What a name holds, and the listeners that use it: those are found once among all the listeners, at the first
+    /// set that pushes, and kept as they link and unlink, so that a set does not ask every listener whether it uses
+    /// the name, and finds both in one search.
+    struct Variable {
+        Engine::Value value;
+        std::vector<Engine::Handle<UIDataDictionaryListener>> users;
+        bool hasUsers = false;  ///< Whether the users have been found.
+    };
+
     void Update() override;
 
     const std::vector<InitialValue>& InitialValues() const { return m_initialValues; }
     void SetInitialValues(std::vector<InitialValue> values);
     bool HasValueFor(const UIDataDictionaryListener& listener) const;
-    void Store(std::string_view id, Engine::Value val);
+    void Set(std::string_view id, Variable& variable, Engine::Value val, bool updateListeners);
+    /// The entry of a name, made empty for a name that was never set; the caller stores its value at once.
+    Variable& VariableOf(std::string_view id);
+    void Store(Variable& variable, Engine::Value val);
+    const Engine::Value* Find(std::string_view id) const;
     void PushOwnVariable(UIDataDictionaryListener& listener) const;
     static void Push(UIDataDictionaryListener& listener, const Engine::Value& value);
     /// The listeners that use a name, in the order in which they were linked.
-    const std::vector<Engine::Handle<UIDataDictionaryListener>>& UsersOf(std::string_view id);
+    const std::vector<Engine::Handle<UIDataDictionaryListener>>& UsersOf(std::string_view id, Variable& variable);
 
     /// Hashes text and views of it alike, so that a lookup by view makes no string.
     struct NameHash : std::hash<std::string_view> {
@@ -79,14 +92,10 @@ private:
     };
 
     std::vector<InitialValue> m_initialValues;
-    Engine::Dictionary m_dictionary;
+    std::unordered_map<std::string, Variable, NameHash, std::equal_to<>> m_variables;
     std::uint64_t m_stores = 0;  ///< How many times a value has been stored, for a push to tell whether it still holds.
     std::vector<Engine::Handle<UIDataDictionaryListener>> m_listeners;
     std::vector<Engine::Handle<UIDataDictionaryListener>> m_pushDataNextUpdate;
-    /// The users of each name that has been set, found once among all the listeners and kept as they link and
-    /// unlink, so that a set does not ask every listener whether it uses the name.
-    std::unordered_map<std::string, std::vector<Engine::Handle<UIDataDictionaryListener>>, NameHash, std::equal_to<>>
-        m_users;
 };
 
 }  // namespace KW::Frontend

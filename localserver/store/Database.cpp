@@ -74,20 +74,12 @@ public:
 private:
     /// After each commit of the writer, on its thread, with the pages that its log holds.
     static int Committed(void* self, sqlite3* writer, const char* name, int pages) {
-        static_cast<Checkpoints*>(self)->Grown(writer, name, pages);
-        return SQLITE_OK;
-    }
-
-    /// Asks for a copy each time the log has grown by a checkpoint's pages: asked at each commit, the thread would
-    /// copy a few pages at a time, and flush the disk twice for each few.
-    void Grown(sqlite3* writer, const char* name, int pages) {
-        if (pages < m_pagesWhenAsked) m_pagesWhenAsked = 0;  // The log has started again.
         if (pages >= kMostPages) {
             sqlite3_wal_checkpoint_v2(writer, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        } else if (pages - m_pagesWhenAsked >= kPagesPerCheckpoint) {
-            m_pagesWhenAsked = pages;
-            Ask();
+        } else if (pages >= kPagesPerCheckpoint) {
+            static_cast<Checkpoints*>(self)->Ask();
         }
+        return SQLITE_OK;
     }
 
     void Ask() {
@@ -128,8 +120,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable_any m_wake;
     bool m_asked = false;
-    /// The log's length when the thread was last asked. Only the writer's thread uses it.
-    int m_pagesWhenAsked = 0;
     std::jthread m_thread;
 };
 

@@ -11,6 +11,7 @@
 #include "localserver/store/AnswerLog.h"
 #include "localserver/store/Credentials.h"
 #include "localserver/store/Database.h"
+#include "localserver/store/Documents.h"
 
 namespace Brim::LocalServer {
 
@@ -42,6 +43,7 @@ struct Backend {
     Database database{settings.dataDir / "server.sqlite"};
     Credentials credentials{database};
     AnswerLog answers{database};
+    Documents::Kept documents;
     GameData gameData{url};
     SocketHub sockets;
     ServiceStatus status;

@@ -36,7 +36,7 @@ Documents* Request::FindPlayer(const std::string& id) {
 }
 
 Documents& Request::DocumentsOf(const std::string& owner) {
-    return m_documents.try_emplace(owner, m_backend.database, owner).first->second;
+    return m_documents.try_emplace(owner, m_backend.database, owner, &m_backend.documents).first->second;
 }
 
 Dictionary Request::Params(const std::string& id) const { return m_backend.gameData.Entry(id); }

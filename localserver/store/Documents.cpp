@@ -13,11 +13,16 @@ constexpr const char* kEmpty = "{}";
 /// No reply may carry more than a client takes in; a document that would grow past this is a fault to refuse.
 constexpr size_t kMostDocumentBytes = size_t{4} << 20;
 
+Dictionary CopyOf(const Dictionary& data) { return Value(data).DeepCopy().AsDictionary(); }
+
 }  // namespace
+
+Documents::Documents(Database& database, std::string owner, Kept* kept)
+    : m_database(database), m_owner(std::move(owner)), m_kept(kept ? &kept->m_byOwner[m_owner] : nullptr) {}
 
 void Documents::Replace(const std::string& name, const Dictionary& data) {
     OpenDocument& document = Open(name);
-    document = {document.stored, Value(data).DeepCopy().AsDictionary(), {}, {}};
+    document = {document.stored, CopyOf(data), {}, {}};
 }
 
 void Documents::Save() {
@@ -25,6 +30,8 @@ void Documents::Save() {
         const std::string json = Engine::Json::Write(document.writeState ? document.writeState() : document.data);
         if (json == document.stored) continue;
         if (json.size() > kMostDocumentBytes) Reject("The document \"" + name + "\" would grow too large");
+        // Forgotten before it is written, so that a transaction that fails leaves nothing stale behind.
+        if (m_kept) m_kept->erase(name);
         if (json == kEmpty) {
             m_database.Run("DELETE FROM documents WHERE owner = ? AND name = ?", {m_owner, name});
         } else {
@@ -35,12 +42,18 @@ void Documents::Save() {
 
 Documents::OpenDocument& Documents::Open(const std::string& name) {
     if (const auto found = m_open.find(name); found != m_open.end()) return found->second;
+    if (m_kept)
+        if (const auto kept = m_kept->find(name); kept != m_kept->end())
+            return m_open[name] = {kept->second.stored, CopyOf(kept->second.data), {}, {}};
 
     const std::string stored =
         m_database.Find("SELECT json FROM documents WHERE owner = ? AND name = ?", {m_owner, name}).value_or(kEmpty);
     const std::optional<Value> parsed = Engine::Json::Parse(stored);
     if (!parsed) throw std::runtime_error("The stored document \"" + name + "\" is not JSON");
     const Dictionary data = parsed->AsDictionary();
+    // Documents are written only when a request saves them, after it has read all that it reads: what is read here
+    // is what the store holds outside this transaction too.
+    if (m_kept) m_kept->insert_or_assign(name, Kept::Document{stored, CopyOf(data)});
     return m_open[name] = {stored, data, {}, {}};
 }
 

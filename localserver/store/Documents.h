@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "localserver/Values.h"
 
@@ -15,7 +16,20 @@ class Database;
 /// handler returns is stored.
 class Documents {
 public:
-    Documents(Database& database, std::string owner) : m_database(database), m_owner(std::move(owner)) {}
+    /// Every owner's documents as the store last gave them, parsed, for all requests to share: a document that has not
+    /// been written since is copied rather than read and parsed again. Only Documents writes the documents.
+    class Kept {
+    private:
+        friend class Documents;
+        struct Document {
+            std::string stored;
+            Dictionary data;  ///< Never handed out: each request changes a copy of its own.
+        };
+        std::unordered_map<std::string, std::unordered_map<std::string, Document>> m_byOwner;
+    };
+
+    /// Reads and writes through `kept` unless it is null.
+    Documents(Database& database, std::string owner, Kept* kept = nullptr);
     Documents(const Documents&) = delete;
 
     /// A player's id; empty for the documents that all players share.
@@ -47,6 +61,8 @@ private:
 
     Database& m_database;
     std::string m_owner;
+    /// The owner's part of the kept documents; null when nothing is kept.
+    std::unordered_map<std::string, Kept::Document>* m_kept;
     std::map<std::string, OpenDocument> m_open;
 };
 

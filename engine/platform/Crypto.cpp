@@ -38,13 +38,24 @@ void Require(bool succeeded) {
     if (!succeeded) ThrowLibraryFailed();
 }
 
+/// Fetched once: fetching an algorithm by name costs more than hashing or enciphering a short text.
 const EVP_MD* Algorithm(eHash hash) {
-    switch (hash) {
-        case eHash::MD5: return EVP_md5();
-        case eHash::SHA1: return EVP_sha1();
-        case eHash::SHA256: return EVP_sha256();
-    }
-    throw std::invalid_argument("Unknown hash");
+    using Fetched = std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)>;
+    static const std::array<Fetched, 3> kFetched{Fetched(EVP_MD_fetch(nullptr, "MD5", nullptr), EVP_MD_free),
+                                                 Fetched(EVP_MD_fetch(nullptr, "SHA1", nullptr), EVP_MD_free),
+                                                 Fetched(EVP_MD_fetch(nullptr, "SHA256", nullptr), EVP_MD_free)};
+    const auto index = static_cast<size_t>(hash);
+    if (index >= kFetched.size()) throw std::invalid_argument("Unknown hash");
+    if (!kFetched[index]) ThrowLibraryFailed();
+    return kFetched[index].get();
+}
+
+/// Fetched once, as the hashes are.
+const EVP_CIPHER* Aes256Cbc() {
+    static const std::unique_ptr<EVP_CIPHER, decltype(&EVP_CIPHER_free)> kFetched(
+        EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr), EVP_CIPHER_free);
+    if (!kFetched) ThrowLibraryFailed();
+    return kFetched.get();
 }
 
 std::optional<std::string> RunAes(eDirection direction, std::string_view key, std::string_view iv,
@@ -53,7 +64,8 @@ std::optional<std::string> RunAes(eDirection direction, std::string_view key, st
         throw std::invalid_argument("AES needs a key of 32 bytes and an IV of 16");
     const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> cipher(EVP_CIPHER_CTX_new(),
                                                                                  EVP_CIPHER_CTX_free);
-    Require(cipher && EVP_CipherInit(cipher.get(), EVP_aes_256_cbc(), In(key), In(iv), static_cast<int>(direction)));
+    Require(cipher &&
+            EVP_CipherInit_ex2(cipher.get(), Aes256Cbc(), In(key), In(iv), static_cast<int>(direction), nullptr));
 
     std::string output(input.size() + kAesBlockSize, '\0');
     int bodySize = 0;
@@ -161,6 +173,7 @@ std::optional<std::string> FromBase64(std::string_view text) {
 std::string ToHex(std::string_view bytes) {
     constexpr std::string_view kDigits = "0123456789abcdef";
     std::string text;
+    text.reserve(2 * bytes.size());
     for (const unsigned char byte : bytes) text += {kDigits[byte >> 4], kDigits[byte & 0xF]};
     return text;
 }

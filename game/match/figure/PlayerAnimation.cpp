@@ -180,9 +180,11 @@ void PlayerAnimation::Describe(Type<PlayerAnimation>& type) {
 ENGINE_REGISTER(PlayerAnimation);
 
 void PlayerAnimation::Awake() {
-    m_animator = GetComponentInChildren<Animator>();
-    m_player = GetComponent<Player>();
-    Player& player = *m_player;
+    Animator& animator = *GetComponentInChildren<Animator>();
+    Player& player = *GetComponent<Player>();
+    m_animator = &animator;
+    m_model = &*animator.GetTransform();
+    m_player = &player;
     player.m_onResetPlayer.Add(this, &PlayerAnimation::ResetPlay);
     player.m_onPlayStarted.Add(this, [this] { Set(eParameter::PrePlay, false); });
     player.m_onGameStateChange.Add(this, &PlayerAnimation::GameStateChange);
@@ -195,7 +197,8 @@ void PlayerAnimation::Awake() {
 }
 
 void PlayerAnimation::OnDestroy() {
-    if (Player* player = m_player.Get()) player->RemoveFigure(*this);
+    // Destroyed with his object, he may have gone first.
+    if (const PlayerHandle player = GetComponent<Player>()) player->RemoveFigure(*this);
 }
 
 void PlayerAnimation::ListenToMoves(Player& player) {
@@ -236,8 +239,8 @@ void PlayerAnimation::ResetPlay(bool, bool isKickOff) {
 }
 
 void PlayerAnimation::CentreModel() {
-    m_animator->GetTransform()->SetLocalPosition(Vector3(0));
-    m_animator->GetTransform()->SetLocalRotation(NoRotation);
+    m_model->SetLocalPosition(Vector3(0));
+    m_model->SetLocalRotation(NoRotation);
 }
 
 Animator& PlayerAnimation::IndexedAnimator() {
@@ -284,8 +287,8 @@ void PlayerAnimation::LateUpdate() {
 }
 
 void PlayerAnimation::TakeRootMotion() {
-    Transform& body = *GetTransform();
-    Transform& model = *m_animator->GetTransform();
+    Transform& body = m_player->OwnTransform();
+    Transform& model = *m_model;
     if (!IsZero(model.LocalPosition())) {
         const Vector3 travel = body.Rotation() * Flat(model.LocalPosition());
         body.SetPosition(body.Position() + travel);
@@ -302,7 +305,7 @@ void PlayerAnimation::TakeRootMotion() {
 void PlayerAnimation::Moved() {
     const Player& player = *m_player;
     Animator& animator = IndexedAnimator();
-    const Vector3 velocity = animator.GetTransform()->InverseTransformDirection(player.Velocity);
+    const Vector3 velocity = m_model->InverseTransformDirection(player.Velocity);
     Set(animator, eParameter::MoveSpeed, velocity.z);
     Set(animator, eParameter::LateralSpeed, velocity.x);
     Set(animator, eParameter::IsExhausted, player.Stamina == 0);
@@ -335,7 +338,7 @@ PlayerAnimation::Taunt PlayerAnimation::BreakawayTaunt() const {
     if (distance < tweaks.m_breakawayTauntDistanceMin) return {};
     return {.looks = distance <= tweaks.m_breakawayTauntDistanceMax,
             .taunts = distance >= tweaks.m_breakawayTauntDistanceMid,
-            .side = -Sign(glm::dot(lead, GetTransform()->Right()))};
+            .side = -Sign(glm::dot(lead, player.OwnTransform().Right()))};
 }
 
 void PlayerAnimation::ResetChanceCanDoBreakawayTaunt(bool didBreakawayTaunt) {
@@ -381,7 +384,7 @@ void PlayerAnimation::StandUp() {
 
 void PlayerAnimation::Dive(float, Vector3 direction, eDive dive, eSpecialPlayerType) {
     Animator& animator = IndexedAnimator();
-    const DiveAnimation animation = AnimationOf(dive, glm::dot(direction, animator.GetTransform()->Forward()) > 0);
+    const DiveAnimation animation = AnimationOf(dive, glm::dot(direction, m_model->Forward()) > 0);
     Set(animator, animation.trigger, 1);
     if (animation.isOnGround) Set(animator, eParameter::OnGround, true);
     if (dive == eDive::DiveWithBall) OnManualControl();
@@ -424,7 +427,7 @@ void PlayerAnimation::BoostRun() {
 void PlayerAnimation::OnManualControl() { Set(eParameter::IsManualControl, true); }
 
 void PlayerAnimation::TurningTowards(Quaternion target, float maxDistSquared, bool isFacingMotionDirection) {
-    const float yaw = SignedYaw(target * glm::conjugate(GetTransform()->Rotation()));
+    const float yaw = SignedYaw(target * glm::conjugate(m_player->OwnTransform().Rotation()));
     Animator& animator = IndexedAnimator();
     Set(animator, eParameter::QuickTurnAngle, yaw);
     Set(animator, eParameter::QuickTurn,

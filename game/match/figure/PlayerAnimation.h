@@ -153,8 +153,12 @@ private:
     Engine::Handle<Engine::Transform> m_upperBodyMaskRoot;
     float m_shadowGroundOffset = 0;
 
-    PlayerHandle m_player;
-    Engine::Handle<Engine::Animator> m_animator;
+    /// On the same object. Whatever the figure does, he has called for, so he is read without a handle's test.
+    Player* m_player = nullptr;
+    /// The model's animator and its transform, below: parts of the figure, they live as long as it does, and are read
+    /// in every step without a handle's test.
+    Engine::Animator* m_animator = nullptr;
+    Engine::Transform* m_model = nullptr;
     float m_getUpTime = -1;  ///< Negative when he has no getting up to do.
     bool m_canDoBreakawayTaunt = true;
     const Engine::AnimatorController* m_parametersOf = nullptr;

@@ -28,12 +28,13 @@ bool PowersThrough(Player& holder, Player& diver) {
 }  // namespace
 
 void Game::UpdatePlayers() {
-    for (const auto& player : m_players) player->PreUpdate();
+    // A player lives through his step, so he is not pinned for each call: `->` would count him owned for it.
+    for (const auto& player : m_players) (*player).PreUpdate();
     if (IsPlayActive()) BreakLostGrabs();
     if (Player* holder = m_ballHolder.Get(); holder && !holder->IsDiving() && !holder->IsJumping())
         SteerBallHolder(*holder);
     if (IsPlayActive()) m_strategy->UpdateStrategy(m_playState, m_ballHolder, m_catchManager->Catcher());
-    for (const auto& player : m_players) player->ContinuePlan();
+    for (const auto& player : m_players) (*player).ContinuePlan();
     if (IsPlayActive()) UpdateContacts();
     m_overlapResolver->Tick(m_playState, m_players);
 
@@ -101,8 +102,8 @@ void Game::UpdateContacts() {
             BlockDive(*holder, range);
         UpdateDiveTackles(*holder, range);
     }
-    for (const auto& player : m_players)
-        if (player->Grab) player->UpdateGrab();
+    for (const auto& handle : m_players)
+        if (Player& player = *handle; player.Grab) player.UpdateGrab();
     if (m_playState != ePlayState::GoalSnap && m_playState != ePlayState::GoalKicked) EndExhaustedGrabs();
 }
 

@@ -145,6 +145,19 @@ TEST_F(Figure, HisFigureRunsAtHisPaceAlongHisFacingAndIsToldToTurnRightRound) {
     Match().CancelManualMove();
 }
 
+TEST_F(Figure, HisFigureStandsInTheFirstStepInWhichHeDoesNotMove) {
+    const PlayerHandle player = Match().GetPlayer(eRole::wr);
+    const Handle<Animator> animator = player->GetComponentInChildren<Animator>();
+    player->HeadforPos(player->CurrentPos + Match().PlayDirection * 20.0f + Axis::Right * 5.0f);
+    StepSeconds(0.6f);
+    ASSERT_GT(animator->GetFloat("move_speed"), 1);
+
+    player->FaceDir(player->CurrentPos + Axis::Right);
+    Step();
+    EXPECT_EQ(animator->GetFloat("move_speed"), 0);
+    EXPECT_EQ(animator->GetFloat("lateral_speed"), 0);
+}
+
 TEST_F(Figure, OneWhoseFigureIsDestroyedRunsOnWithoutIt) {
     const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
     HandTo(carrier, ePlayState::Runner);

@@ -53,6 +53,7 @@ void Animator::SetController(const Ref<AnimatorController>& controller) {
             for (const XmlNode& node : state.behaviours)
                 playable.behaviours.push_back(FieldReader().Create<StateBehaviour>(node));
             playable.updates = !playable.behaviours.empty();
+            playable.hasClips = state.motion.clip || !state.motion.blended.empty();
         }
     }
     Rebind();
@@ -233,6 +234,12 @@ void Animator::Fade(LayerState& layer, float seconds) {
     LayerState& running = m_layers[layer];
     // Only the first layer's root motion counts.
     RootMotion* const root = layer == 0 ? &motion : nullptr;
+    if (running.fadingOut.empty() && !running.states[running.current.state].hasClips) {
+        // As a motion of no length: a frame is a whole play of it.
+        running.current.length = 0;
+        running.current.time += 1;
+        return;
+    }
     if (!running.fadingOut.empty()) Fade(running, seconds);
     m_samples.clear();
     for (Playing& playing : running.fadingOut) AdvanceState(definition, running, playing, seconds, root, events);

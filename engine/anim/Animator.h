@@ -102,6 +102,8 @@ private:
     struct StateRunning {
         /// Whether a behaviour of it may act in every frame; each tells once that it does not.
         bool updates = false;
+        /// Whether its motion has any clip to lay: one without only counts its frames.
+        bool hasClips = false;
         Blended blend;
         std::vector<Ref<StateBehaviour>> behaviours;
     };

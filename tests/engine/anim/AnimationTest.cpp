@@ -223,6 +223,50 @@ TEST_F(AnimationTest, AFadeCutShortFadesOutEveryStateThatItWasBlending) {
     }
 }
 
+/// A state with a clip, and two without a motion: one left again by an exit time, one for good.
+constexpr const char* Pause = R"(
+<Object>
+  <Dial/>
+  <Animator><controller><AnimatorController>
+    <Parameter name="rest" type="Bool"/><Parameter name="fade" type="Bool"/>
+    <Clip name="Hundred" length="1"><Track field="Dial.level"><Key time="0" value="100"/></Track></Clip>
+    <Layer>
+      <State name="Busy" clip="Hundred">
+        <Transition to="Idle" when="rest"/>
+        <Transition to="Still" when="fade" duration="1"/>
+      </State>
+      <State name="Idle"><Transition to="Busy" exitTime="3"/></State>
+      <State name="Still"/>
+    </Layer>
+  </AnimatorController></controller></Animator>
+</Object>)";
+
+TEST_F(AnimationTest, AStateWithoutAMotionCountsItsFramesAndFadesOutTheStateBeforeIt) {
+    const Handle<SceneObject> pause = InstantiateXml(Pause);
+    const Handle<Animator> idler = pause->GetComponent<Animator>();
+    const Handle<Dial> level = pause->GetComponent<Dial>();
+    Step();
+    EXPECT_EQ(level->level, 100);
+    // Each frame is a whole play of a motion that has no length.
+    idler->SetBool("rest", true);
+    Step();
+    idler->SetBool("rest", false);
+    EXPECT_EQ(idler->CurrentState().name, "Idle");
+    EXPECT_EQ(idler->CurrentState().normalizedTime, 1);
+    EXPECT_EQ(level->level, 0);
+    Step(2);
+    EXPECT_EQ(idler->CurrentState().normalizedTime, 3);
+    Step();
+    EXPECT_EQ(idler->CurrentState().name, "Busy");
+    EXPECT_EQ(level->level, 100);
+
+    idler->SetBool("fade", true);
+    StepSeconds(0.5);
+    idler->SetBool("fade", false);
+    EXPECT_TRUE(idler->IsInTransition());
+    EXPECT_NEAR(level->level, 50, 0.1f);
+}
+
 TEST_F(AnimationTest, AStateUpdatesTheBehavioursThatActInEveryFrame) {
     const Handle<SceneObject> gates = InstantiateXml(Gates);
     const Handle<Dial> heard = gates->GetComponent<Dial>();

@@ -15,12 +15,13 @@ constexpr int kShownLevel = 4;
 
 }  // namespace
 
-void BrimBlueprintItem::Serialise(KW::DictSerialiser& serialiser) {
-    BrimItem::Serialise(serialiser);
+void BrimBlueprintItem::SerialiseFields(KW::DictSerialiser& serialiser) {
+    BrimItem::SerialiseFields(serialiser);
     serialiser.Serialise("blueprint_target", m_targetId);
     serialiser.Serialise("blueprint_base_ids", m_baseIds);
-    if (serialiser.IsWriting()) return;
+}
 
+void BrimBlueprintItem::TakeGameData() {
     m_upgradedPower = UpgradePlayerParams::Instance()->CalculatePower(*this, kShownLevel).Total();
     CalculatedUpgradedPower = m_upgradedPower;
     m_level = 0;

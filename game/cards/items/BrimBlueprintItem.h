@@ -11,7 +11,7 @@ class BrimBlueprintItem : public BrimItem {
 public:
     ENGINE_ENUM(eFuseState, MissingCard, Underleveled, Ready);
 
-    void Serialise(KW::DictSerialiser& serialiser) override;
+    void TakeGameData() override;
     std::string GetHeadshotId() const override;
     Engine::Ref<BrimItem> Clone() const override { return CloneOf(*this); }
 
@@ -21,6 +21,9 @@ public:
     std::string m_targetId;              ///< The definition that it turns into.
     std::vector<std::string> m_baseIds;  ///< The definitions that it fuses with.
     bool IsFusing = false;               ///< Set by screens while a fuse runs.
+
+protected:
+    void SerialiseFields(KW::DictSerialiser& serialiser) override;
 };
 
 }  // namespace Brim

@@ -23,6 +23,11 @@ bool IsSynergyEnabled() { return ClientTweakParams::Instance()->m_synergyClientT
 }  // namespace
 
 void BrimItem::Serialise(KW::DictSerialiser& serialiser) {
+    SerialiseFields(serialiser);
+    if (serialiser.IsReading()) TakeGameData();
+}
+
+void BrimItem::SerialiseFields(KW::DictSerialiser& serialiser) {
     Item::Serialise(serialiser);
     if (serialiser.IsReading()) {
         Data = serialiser.GetHashtable();

@@ -39,8 +39,15 @@ public:
     using Ratings = std::array<int, kNumRatings>;
     using RatingFactors = std::array<float, kNumRatings>;
 
-    /// Reading throws for a position that is no role. Writing leaves the card as it is.
-    void Serialise(KW::DictSerialiser& serialiser) override;
+    /// Reading throws for a position that is no role. Writing leaves the card as it is. A card reads its own keys
+    /// first, and then takes what the rest of the game data gives it (see TakeGameData).
+    void Serialise(KW::DictSerialiser& serialiser) final;
+    /// What a card whose keys have been read takes from the other game data: the upgrade tables, the morphs, the
+    /// draft picks and the tweaks. A copy of a card that has read its keys and nothing more becomes, through this, the
+    /// card that reading the same keys now would make.
+    virtual void TakeGameData() {}
+    /// Serialise's reading without TakeGameData.
+    void ReadKeys(KW::DictSerialiser& reader) { SerialiseFields(reader); }
     virtual int MaxLevel() const;
     virtual std::string GetHeadshotId() const;
     /// A card of the same class that can be changed without changing this one.
@@ -150,6 +157,9 @@ public:
     int m_synergyLevel = 0;
 
 protected:
+    /// The card's own keys, read or written, and what follows from them alone.
+    virtual void SerialiseFields(KW::DictSerialiser& serialiser);
+
     /// A copy of `card` with a Data of its own.
     template <class Card>
     static Engine::Ref<BrimItem> CloneOf(const Card& card) {

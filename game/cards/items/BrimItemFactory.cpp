@@ -13,8 +13,14 @@ Engine::Ref<BrimItem> CreateItem(KW::DictSerialiser& reader) {
 }
 
 Engine::Ref<BrimItem> SerialiseItem(KW::DictSerialiser& reader) {
+    const Engine::Ref<BrimItem> item = ReadKeys(reader);
+    item->TakeGameData();
+    return item;
+}
+
+Engine::Ref<BrimItem> ReadKeys(KW::DictSerialiser& reader) {
     const Engine::Ref<BrimItem> item = CreateItem(reader);
-    item->Serialise(reader);
+    item->ReadKeys(reader);
     return item;
 }
 

@@ -16,6 +16,8 @@ namespace BrimItemFactory {
 /// The card is still blank.
 Engine::Ref<BrimItem> CreateItem(KW::DictSerialiser& reader);
 Engine::Ref<BrimItem> SerialiseItem(KW::DictSerialiser& reader);
+/// SerialiseItem's card before it takes the rest of the game data: BrimItem::TakeGameData finishes it.
+Engine::Ref<BrimItem> ReadKeys(KW::DictSerialiser& reader);
 
 }  // namespace BrimItemFactory
 

@@ -15,8 +15,8 @@ constexpr int kMintingSeason = 3;
 
 }  // namespace
 
-void BrimPlayerItem::Serialise(KW::DictSerialiser& serialiser) {
-    BrimItem::Serialise(serialiser);
+void BrimPlayerItem::SerialiseFields(KW::DictSerialiser& serialiser) {
+    BrimItem::SerialiseFields(serialiser);
     serialiser.Serialise("is_nat", m_isNAT);
     serialiser.Serialise("le_def_id", m_defIdForMintableLE);
     serialiser.Serialise("level", m_level);
@@ -28,8 +28,9 @@ void BrimPlayerItem::Serialise(KW::DictSerialiser& serialiser) {
     serialiser.Serialise("upgraded_power", m_upgradedPower);
     serialiser.Serialise("synergy_power", m_synergyPower);
     serialiser.Serialise("morph_power", m_morphPower);
-    if (serialiser.IsWriting()) return;
+}
 
+void BrimPlayerItem::TakeGameData() {
     m_level = std::min(m_level, MaxLevel());
     if (std::ranges::count(CardParams::Instance()->m_draftPickTypes, m_card) > 0) IsDraftPick = true;
     ReadBoostFromMorph();

@@ -11,7 +11,7 @@ class BrimPlayerItem : public BrimItem {
 public:
     ENGINE_ENUM(eUpgradeState, Available, CantAfford, AvailableWithWildCard, Maxed);
 
-    void Serialise(KW::DictSerialiser& serialiser) override;
+    void TakeGameData() override;
     int MaxLevel() const override { return GetNumUpgrades() - 1; }
     Engine::Ref<BrimItem> Clone() const override { return CloneOf(*this); }
 
@@ -46,6 +46,9 @@ public:
     static void GetWildcardUpgradeCost(const ResourceCollection& cost, ResourceCollection& wildCardCost);
 
     bool IsDraftPick = false;
+
+protected:
+    void SerialiseFields(KW::DictSerialiser& serialiser) override;
 
 private:
     void ReadBoostFromMorph();

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <mutex>
 
+#include "engine/core/ScopeGuard.h"
 #include "engine/scene/Transform.h"
+#include "framework/core/Assert.h"
 #include "framework/core/Debug.h"
+#include "game/cards/items/BrimItem.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 
 namespace Brim {
@@ -72,10 +76,18 @@ bool IsHeldByItsTreeAlone(const Engine::Dictionary& entries) {
 /// nothing else holds them: by then the entry that had them and its cards are gone, and whatever they changed in a row
 /// shows as a cell that differs. An entry reads rows of its own while the kept ones are held: a card keeps its row, and
 /// later rows are merged into it.
+///
+/// Reading each card's keys by name is most of the rest, and what they read as hangs on the row alone, so the cards
+/// are kept too, as they stood once they had read their keys, and a start copies them, each copy then taking the rest
+/// of the game data as that start has it. They are kept only from a table whose reading reported no failed check, which
+/// reading it again would report again.
 struct KeptRows {
     std::vector<std::string> columns;
     std::vector<std::string> ids;
     std::vector<Engine::Dictionary> rows;
+    /// One for each row, null where the row updated a definition that was there before it. Shared, since a Ref counts
+    /// without atomics, and each start only reads them.
+    std::shared_ptr<const std::vector<Engine::Ref<BrimItem>>> cards;
 
     bool Match(const std::vector<std::string>& names, const Engine::List& table) const {
         if (names != columns || table.Count() != std::ssize(rows)) return false;
@@ -111,23 +123,28 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
     table.Serialise("variables", m_variableNames);
     const Engine::List& definitions = table.Read<Engine::List>("definitions");
 
+    const auto library = BrimPlayerDefinitionLibrary::Instance();
     const bool isFirstTable = m_definitions.empty();
     if (isFirstTable) {
         std::vector<Engine::Dictionary> rows;
         std::vector<std::string> ids;
+        std::shared_ptr<const std::vector<Engine::Ref<BrimItem>>> cards;
         {
             const std::scoped_lock lock(g_keptGuard);
             if (g_kept.Match(m_variableNames, definitions)) {
                 ids = g_kept.ids;
                 rows = g_kept.rows;
+                cards = g_kept.cards;
             }
         }
         if (!rows.empty()) {
             m_definitions.reserve(rows.size());
             for (size_t i = 0; i < rows.size(); ++i) {
                 m_definitions.emplace(ids[i], rows[i]);
+                const BrimItem* keys = cards ? (*cards)[i].Get() : nullptr;
+                if (keys && library->AddCopy(*keys, rows[i])) continue;
                 KW::DictReader reader(rows[i]);
-                BrimPlayerDefinitionLibrary::Instance()->SerialiseItem(reader);
+                library->SerialiseItem(reader);
             }
             return;
         }
@@ -135,7 +152,11 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
 
     const int numColumns = static_cast<int>(m_variableNames.size());
     KeptRows made;
+    std::vector<Engine::Ref<BrimItem>> madeCards;
     bool isKept = isFirstTable;
+    int failedChecks = 0;
+    KW::Assert::OnFailed().Add(this, [&failedChecks](const KW::Assert::Failure&) { ++failedChecks; });
+    const Engine::ScopeGuard stopCounting([this] { KW::Assert::OnFailed().Remove(this); });
     for (const Engine::Value& row : definitions) {
         const Engine::List& values = row.AsList();
         const std::string& id = values.At(0).AsText();
@@ -148,16 +169,19 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
         }
         // Columns named twice make rows that cannot be matched.
         isKept = isKept && definition.Count() == numColumns;
+        KW::DictReader reader(definition);
         if (isKept) {
             made.ids.push_back(id);
             made.rows.push_back(definition);
+            madeCards.push_back(library->SerialiseItemKeepingKeys(reader));
+        } else {
+            library->SerialiseItem(reader);
         }
-
-        KW::DictReader reader(definition);
-        BrimPlayerDefinitionLibrary::Instance()->SerialiseItem(reader);
     }
     if (!isKept || made.rows.empty()) return;
     made.columns = m_variableNames;
+    if (failedChecks == 0)
+        made.cards = std::make_shared<const std::vector<Engine::Ref<BrimItem>>>(std::move(madeCards));
     const std::scoped_lock lock(g_keptGuard);
     g_kept = std::move(made);
 }

@@ -1,5 +1,7 @@
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 
+#include <utility>
+
 #include "engine/core/Type.h"
 #include "framework/server/ServerTransactionController.h"
 #include "game/cards/items/BrimItem.h"
@@ -36,6 +38,31 @@ void BrimPlayerDefinitionLibrary::SerialiseItem(KW::DictReader& reader) {
     } else {
         m_definitions.emplace(defId, BrimItemFactory::SerialiseItem(reader));
     }
+}
+
+Engine::Ref<BrimItem> BrimPlayerDefinitionLibrary::SerialiseItemKeepingKeys(KW::DictReader& reader) {
+    const auto defId = reader.Read<std::string>("def_id");
+    if (const Engine::Ref<BrimItem> definition = GetDefinition(defId)) {
+        definition->Serialise(reader);
+        return nullptr;
+    }
+    const Engine::Ref<BrimItem> card = BrimItemFactory::ReadKeys(reader);
+    // The copy has no use for the object that the card was read from, which it would otherwise copy.
+    const Engine::Dictionary data = std::exchange(card->Data, {});
+    const Engine::Ref<BrimItem> keys = card->Clone();
+    card->Data = data;
+    card->TakeGameData();
+    m_definitions.emplace(defId, card);
+    return keys;
+}
+
+bool BrimPlayerDefinitionLibrary::AddCopy(const BrimItem& keys, const Engine::Dictionary& data) {
+    if (HasDefinition(keys.m_defId)) return false;
+    const Engine::Ref<BrimItem> card = keys.Clone();
+    card->Data = data;
+    card->TakeGameData();
+    m_definitions.emplace(keys.m_defId, card);
+    return true;
 }
 
 void BrimPlayerDefinitionLibrary::AddBrimPlayerDefinition(const std::string& json) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/FunctionRef.h"
+#include "engine/core/Value.h"
 #include "framework/core/SingletonComponent.h"
 
 namespace KW {
@@ -29,6 +30,13 @@ public:
 
     /// Adds the definition that the reader stands in, or updates it in place.
     void SerialiseItem(KW::DictReader& reader);
+    /// SerialiseItem, which also returns, for a definition that it adds, a copy of the card as it stood once it had
+    /// read its keys, before it took the rest of the game data; null for one that it updates.
+    Engine::Ref<BrimItem> SerialiseItemKeepingKeys(KW::DictReader& reader);
+    /// What SerialiseItem would do with a reader of `data` whose keys read as `keys` did, a card that has read them
+    /// and nothing more: adds a copy of it, which takes the rest of the game data as it stands now. Returns false,
+    /// changing nothing, when there is a definition of that id already.
+    bool AddCopy(const BrimItem& keys, const Engine::Dictionary& data);
 
     // The client commands.
     void AddBrimPlayerDefinition(const std::string& json);

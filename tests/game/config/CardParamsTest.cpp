@@ -164,6 +164,65 @@ TEST_F(CardData, ATableReadAfterARestartThatDiffersInOneCellIsReadAnew) {
     }
 }
 
+/// After a restart: the entries that reading a card takes from, and a table read into a new entry.
+Handle<BrimPlayerDatabaseParams> ReadTableAfterARestart(const std::string& table, const std::string& cards = "{}") {
+    SceneObject::Create("Upgrades")->AddComponent<UpgradePlayerParams>();
+    SceneObject::Create("CardParams")->AddComponent<CardParams>()->ReadGameData(KW::DictReader(cards).GetHashtable());
+    SceneObject::Create("Tweaks")->AddComponent<ClientTweakParams>();
+    const auto entry = SceneObject::Create("Cards")->AddComponent<BrimPlayerDatabaseParams>();
+    entry->ReadGameData(KW::DictReader(table).GetHashtable());
+    return entry;
+}
+
+TEST_F(CardData, ACardOfATableReadAgainTakesTheOtherGameDataOfItsOwnStart) {
+    // The same table at each start, against draft picks and morphs that change from one start to the next; and what
+    // each start changes in its card reaches no later one. Nothing holds a card across the restart, which would keep
+    // its row, so that the next start read the table anew.
+    const std::string table = R"({"variables": ["def_id", "position", "card", "player_edition", "has_boost",
+        "is_boost_active", "speed_rating", "event_tags"],
+        "definitions": [["anvils_qb_0", "QB", "gold", 2, true, true, 50, ["rookie"]]]})";
+    const std::string boost = R"({"morphs": [{"enabled": true, "edition": 2,
+        "stat_changes": [{"stat": "speed_rating", "delta": 5}]}]})";
+    const struct {
+        std::string cards;
+        bool isDraftPick;
+        int speed;
+    } kStarts[] = {
+        {"{}", false, 50},
+        {R"({"draft_pick_types": ["gold"]})", true, 50},
+        {boost, false, 55},
+        {R"({"draft_pick_types": ["silver"]})", false, 50},
+    };
+    for (const auto& [cards, isDraftPick, speed] : kStarts) {
+        SCOPED_TRACE(cards);
+        RestartEngine();
+        const auto entry = ReadTableAfterARestart(table, cards);
+        const auto card = BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_qb_0").As<BrimPlayerItem>();
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->IsDraftPick, isDraftPick);
+        EXPECT_EQ(card->m_ratings[0], speed);
+        EXPECT_EQ(card->m_boostBonus[0], speed - 50);
+        EXPECT_THAT(card->m_eventTags, testing::ElementsAre("rookie", "player_anvils_qb_0"));
+        EXPECT_EQ(card->m_name, "");
+        EXPECT_TRUE(card->Data.IsSameAs(entry->Definitions().at("anvils_qb_0")));
+        card->m_eventTags.push_back("changed");
+        card->m_name = "changed";
+        card->m_baseRatings[0] = 99;
+    }
+}
+
+TEST_F(CardData, ATableWhoseReadingFailedACheckFailsItAgainAfterARestart) {
+    const std::string table = R"({"variables": ["def_id", "position", "first_name"],
+        "definitions": [["anvils_qb_0", "QB", 7]]})";
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        RestartEngine();
+        ReadTableAfterARestart(table);
+        EXPECT_EQ(TakeAssertions("first_name is not a string"), 1);
+        ASSERT_TRUE(BrimPlayerDefinitionLibrary::Instance()->HasDefinition("anvils_qb_0"));
+    }
+}
+
 TEST_F(CardData, ARowChangedBeforeARestartReadsAsTheTableHasItAfterIt) {
     const std::function<void(const Dictionary&)> kChanges[] = {
         [](const Dictionary& row) { row.Set("number", 5); },

@@ -76,8 +76,12 @@ Color ParseColor(const XmlAttribute& text) { return Expect(Theme::Get().FindColo
 
 Value ParseFlags(const XmlAttribute& text, const EnumInfo& type) {
     int value = 0;
-    for (const std::string& name : Split(text.value, '|'))
-        value |= Expect(type.Parse(name, true), text, fmt::format("a value of {}", type.Name()));
+    for (const std::string& name : Split(text.value, '|')) {
+        // The fault's text is made only when there is a fault, since building objects reads many of these.
+        const std::optional<int> flag = type.Parse(name, true);
+        if (!flag) text.Fail(fmt::format("{}: '{}' is not a value of {}", text.name, text.value, type.Name()));
+        value |= *flag;
+    }
     return {type, value};
 }
 
@@ -165,6 +169,16 @@ void FieldReader::Read(const XmlNode& element, const TypeInfo& type, void* insta
     AtLocation(element.location, [&] {
         // Every field is read before any is set, as TypeInfo::WriteFields would set them, in the same order.
         for (const auto& [field, value] : ParseEachField(element, type, skip)) field->set(instance, value);
+    });
+}
+
+void FieldReader::Read(const XmlAttribute& attribute, const TypeInfo& type, void* instance) const {
+    AtLocation(attribute.location, [&] {
+        const FieldInfo* field = FindField(type, attribute.name);
+        if (!field) attribute.Fail(fmt::format("{} has no field '{}'", type.ShortName(), attribute.name));
+        const Value value = Parse(attribute, *field->type);
+        CheckNames(*field, value, attribute.location);
+        field->set(instance, value);
     });
 }
 

@@ -29,6 +29,17 @@ public:
             Read(element, TypeOf<T>(), &target, skip);
         }
     }
+    /// What Read does with an element that holds only this attribute.
+    void Read(const XmlAttribute& attribute, const TypeInfo& type, void* instance) const;
+    template <class T>
+    void Read(const XmlAttribute& attribute, T& target) const {
+        if constexpr (std::is_base_of_v<Object, T>) {
+            const TypeInfo* registered = TypeInfo::Of(target);
+            Read(attribute, registered ? *registered : TypeOf<T>(), static_cast<Object*>(&target));
+        } else {
+            Read(attribute, TypeOf<T>(), &target);
+        }
+    }
     void Set(const XmlAttribute& attribute, const FieldInfo& field, void* instance) const;
 
     /// Makes the registered type that the element names, which must be a T, and reads its fields.

@@ -27,16 +27,12 @@ const TypeInfo& TransformTypeOf(const ObjectDraft& draft) {
 
 void SetField(const ReferenceReader& reader, Component& component, const XmlAttribute& attribute) {
     if (attribute.name == "enabled") return component.SetEnabled(reader.As<bool>(attribute));
-    reader.Read(XmlNode{.location = attribute.location, .attributes = {attribute}}, component);
+    reader.Read(attribute, component);
 }
 
-/// `field` goes to the first component that has it, `Type.field` to the component of that type.
-void SetFieldOfObject(const ReferenceReader& reader, const SceneObject& object, XmlAttribute attribute) {
-    const TypeInfo* named = nullptr;
-    if (const size_t dot = attribute.name.rfind('.'); dot != std::string::npos) {
-        named = &FieldReader::RequireType(attribute.name.substr(0, dot), attribute.location);
-        attribute.name.erase(0, dot + 1);
-    }
+/// The field goes to the component of type `named`, or else to the first component that has it.
+void SetFieldOfComponent(const ReferenceReader& reader, const SceneObject& object, const XmlAttribute& attribute,
+                         const TypeInfo* named) {
     const auto target = std::ranges::find_if(object.Components(), [&](const Ref<Component>& component) {
         if (named) return named->isInstance && named->isInstance(*component);
         const TypeInfo* type = TypeInfo::Of(*component);
@@ -45,6 +41,16 @@ void SetFieldOfObject(const ReferenceReader& reader, const SceneObject& object, 
     if (target != object.Components().end()) return SetField(reader, **target, attribute);
     if (named) attribute.Fail(fmt::format("'{}' has no {}", object.Name(), named->ShortName()));
     attribute.Fail(fmt::format("'{}' has no parameter or field '{}'", object.Name(), attribute.name));
+}
+
+/// `field` goes to the first component that has it, `Type.field` to the component of that type.
+void SetFieldOfObject(const ReferenceReader& reader, const SceneObject& object, const XmlAttribute& attribute) {
+    const size_t dot = attribute.name.rfind('.');
+    if (dot == std::string::npos) return SetFieldOfComponent(reader, object, attribute, nullptr);
+    const TypeInfo& named = FieldReader::RequireType(attribute.name.substr(0, dot), attribute.location);
+    XmlAttribute field = attribute;
+    field.name.erase(0, dot + 1);
+    SetFieldOfComponent(reader, object, field, &named);
 }
 
 /// Makes every object and component first, so that a field can refer to one further down the file.

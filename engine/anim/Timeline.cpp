@@ -1,15 +1,34 @@
 #include "engine/anim/Timeline.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "engine/anim/Animated.h"
+#include "engine/core/Global.h"
+#include "engine/core/ScopeGuard.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 
 namespace Engine {
 namespace {
 
-const FrameSystem g_system(ePhase::Animation, &Animated<TimelineDirector>::AdvanceAll, TimelineOrder);
+/// The directors that play or hold their end, in the order in which they woke. Most of a match's timelines stand
+/// stopped at any time, so that one joins the list as it plays and leaves it once the frame finds it stopped.
+struct PlayingDirectors {
+    struct Listed {
+        Handle<TimelineDirector> director;
+        std::uint64_t wokenAs = 0;
+    };
+    std::vector<Listed> listed;
+    std::uint64_t wokenSoFar = 0;
+    /// The place of the director being advanced, while the frame advances them.
+    std::optional<std::size_t> advancing;
+};
+
+Global<PlayingDirectors> g_playing;
+
+const FrameSystem g_system(ePhase::Animation, &TimelineDirector::AdvanceAll, TimelineOrder);
 
 }  // namespace
 
@@ -59,7 +78,10 @@ void TimelineDirector::Describe(Type<TimelineDirector>& type) {
         .Handler("Stop", &TimelineDirector::Stop);
 }
 
-void TimelineDirector::Awake() { Animated<TimelineDirector>::Add(*this); }
+void TimelineDirector::Awake() {
+    m_wokenAs = ++g_playing->wokenSoFar;
+    if (!IsIdle()) Join();
+}
 
 void TimelineDirector::OnEnable() {
     if (playOnEnable) Play();
@@ -68,6 +90,7 @@ void TimelineDirector::OnEnable() {
 void TimelineDirector::Play() {
     Stop();
     m_state = eState::Playing;
+    Join();
     for (const Ref<TimelineTrack>& track : tracks) track->OnPlay();
     onPlayed.Raise();
 }
@@ -105,6 +128,37 @@ void TimelineDirector::Advance() {
             for (const Ref<TimelineTrack>& track : tracks) track->EndClips();
             m_time = 0;
     }
+}
+
+void TimelineDirector::AdvanceAll() {
+    PlayingDirectors& playing = *g_playing;
+    std::vector<PlayingDirectors::Listed>& listed = playing.listed;
+    {
+        // A director that plays as another advances is advanced in the same frame only if its place is still to come.
+        playing.advancing = 0;
+        const ScopeGuard done([&] { playing.advancing.reset(); });
+        for (std::size_t& at = *playing.advancing; at < listed.size(); ++at) {
+            TimelineDirector* director = listed[at].director.Get();
+            if (director && director->IsActiveAndEnabled() && !director->IsIdle())
+                Guarded(director, [&] { director->Advance(); });
+        }
+    }
+    std::erase_if(listed, [](const PlayingDirectors::Listed& entry) {
+        TimelineDirector* director = entry.director.Get();
+        if (director && !director->IsIdle()) return false;
+        if (director) director->m_listed = false;
+        return true;
+    });
+}
+
+void TimelineDirector::Join() {
+    if (m_wokenAs == 0 || std::exchange(m_listed, true)) return;
+    PlayingDirectors& playing = *g_playing;
+    std::vector<PlayingDirectors::Listed>& listed = playing.listed;
+    const auto later = std::ranges::upper_bound(listed, m_wokenAs, {}, &PlayingDirectors::Listed::wokenAs);
+    const auto place = static_cast<std::size_t>(later - listed.begin());
+    listed.insert(later, {this, m_wokenAs});
+    if (playing.advancing && place <= *playing.advancing) ++*playing.advancing;
 }
 
 void TimelineDirector::EvaluateTo(float time) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,9 @@ public:
     Ref<TimelineTrack> FindTrack(std::string_view name) const;
 
     void Advance();
+    /// Advances every enabled director that plays or holds its end, in the order in which they woke. Every frame does
+    /// this.
+    static void AdvanceAll();
 
     std::vector<Ref<TimelineTrack>> tracks;
     eTimelineWrap wrap = eTimelineWrap::None;
@@ -94,9 +98,13 @@ private:
     void OnEnable() override;
     void OnDisable() override { Stop(); }
     void EvaluateTo(float time);
+    /// Joins the directors that the frame advances, in the order of waking, once it has woken.
+    void Join();
 
     eState m_state = eState::Stopped;
     float m_time = 0;
+    std::uint64_t m_wokenAs = 0;  ///< Counts the wakings of all directors; 0 before this one's.
+    bool m_listed = false;        ///< Among those that the frame advances.
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/anim/ClipPlayer.h"
 
 #include <functional>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -415,6 +416,39 @@ TEST_F(AnimationTest, ATimelineBlendsOverTheAnimatorAndHoldsItsEnd) {
     Step();
     EXPECT_EQ(dial->level, 10);
     EXPECT_FALSE(flare->ActiveSelf());
+}
+
+TEST_F(AnimationTest, TimelinesStartedByAnotherAdvanceInThatFrameOnlyIfTheyWokeAfterIt) {
+    const Handle<SceneObject> stage = InstantiateXml(R"(<Object>
+      <Object name="Earlier"><TimelineDirector><tracks><TimelineTrack><clips><TimelineClip duration="5"/></clips>
+        </TimelineTrack></tracks></TimelineDirector></Object>
+      <Object name="Ending"><TimelineDirector><tracks><TimelineTrack><clips><TimelineClip duration="0.001"/></clips>
+        </TimelineTrack></tracks></TimelineDirector></Object>
+      <Object name="Later"><TimelineDirector><tracks><TimelineTrack><clips><TimelineClip duration="5"/></clips>
+        </TimelineTrack></tracks></TimelineDirector></Object>
+    </Object>)");
+    const auto director = [&](std::string_view name) {
+        return stage->GetTransform()->Find(name)->GetComponent<TimelineDirector>();
+    };
+    const Handle<TimelineDirector> earlier = director("Earlier"), ending = director("Ending"),
+                                   later = director("Later");
+    // As it first ends, the short one starts itself again along with the others: none is advanced twice in a frame.
+    bool started = false;
+    ending->onStopped.Add(stage, [&] {
+        if (std::exchange(started, true)) return;
+        earlier->Play();
+        ending->Play();
+        later->Play();
+    });
+    ending->Play();
+    Step();
+    EXPECT_EQ(earlier->CurrentTime(), 0);
+    EXPECT_EQ(ending->CurrentTime(), 0);
+    EXPECT_GT(later->CurrentTime(), 0);
+
+    Step();
+    EXPECT_GT(earlier->CurrentTime(), 0);
+    EXPECT_FLOAT_EQ(later->CurrentTime(), 2 * earlier->CurrentTime());
 }
 
 TEST_F(AnimationTest, ALoopingClipSendsItsEventEveryLap) {

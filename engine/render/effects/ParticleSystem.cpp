@@ -30,7 +30,7 @@ Global<AwakeSystems> g_awake;
 
 const FrameSystem g_simulation(ePhase::Effects, &ParticleSystem::SimulateAwake);
 
-float Pick(Vector2 range) { return Random::Cosmetic().Range(range.x, range.y); }
+float Pick(Random& random, Vector2 range) { return random.Range(range.x, range.y); }
 
 float LargestScale(const Matrix4& matrix) {
     return std::max({Length(Vector3(matrix[0])), Length(Vector3(matrix[1])), Length(Vector3(matrix[2]))});
@@ -237,13 +237,15 @@ void ParticleSystem::EmitFor(float seconds) {
 void ParticleSystem::EmitOne(Vector3 worldOffset) {
     if (ParticleCount() >= maxParticles) return;
     const Ray start = RandomStart();
+    // The draws are taken in the order of the fields.
+    Random& random = Random::Cosmetic();
     Particle particle{.position = start.origin,
-                      .velocity = start.direction * Pick(startSpeed),
-                      .color = Lerp(startColorMin, startColorMax, Random::Cosmetic().NextFloat()),
-                      .size = Pick(startSize),
-                      .roll = Pick(startRoll) + (facing == eFacing::Up ? startYaw : 0),
-                      .spin = Pick(spin),
-                      .lifetime = std::max(Pick(lifetime), 1e-3f)};
+                      .velocity = start.direction * Pick(random, startSpeed),
+                      .color = Lerp(startColorMin, startColorMax, random.NextFloat()),
+                      .size = Pick(random, startSize),
+                      .roll = Pick(random, startRoll) + (facing == eFacing::Up ? startYaw : 0),
+                      .spin = Pick(random, spin),
+                      .lifetime = std::max(Pick(random, lifetime), 1e-3f)};
     if (space == eSpace::World) {
         particle.position = GetTransform()->TransformPoint(particle.position) + worldOffset;
         particle.velocity = GetTransform()->TransformDirection(particle.velocity);

@@ -14,6 +14,11 @@ namespace {
 
 const FrameSystem g_system(ePhase::Animation, &Animated<Animator>::AdvanceAll, AnimatorOrder);
 
+// Kept between frames only for their memory, and shared, so that they stay at hand from one animator to the next: one
+// animator is evaluated at a time, and neither is held across a call out of it.
+Global<std::vector<ClipSample>> g_samples;
+Global<std::vector<AnimatorController::WeightedClip>> g_collected;
+
 void AddMotion(RootMotion& total, const RootMotion& motion, float weight) {
     total.offset += motion.offset * weight;
     total.yaw += motion.yaw * weight;
@@ -34,9 +39,9 @@ void Animator::Describe(Type<Animator>& type) {
 
 void Animator::Awake() {
     Animated<Animator>::Add(*this);
-    for (const LayerState& layer : m_layers) {
+    for (const std::vector<StateRunning>& states : m_states) {
         for (const Ref<StateBehaviour>& behaviour :
-             layer.states | std::views::transform(&StateRunning::behaviours) | std::views::join)
+             states | std::views::transform(&StateRunning::behaviours) | std::views::join)
             behaviour->OnAnimatorAwake(*this);
     }
 }
@@ -45,15 +50,16 @@ void Animator::SetController(const Ref<AnimatorController>& controller) {
     Rebind();
     m_controller = controller;
     m_layers.clear();
+    m_states.clear();
     if (!controller) return;
     for (const AnimatorController::Layer& layer : controller->layers) {
-        LayerState& running = m_layers.emplace_back(LayerState{.weight = layer.weight});
+        m_layers.push_back(LayerState{.weight = layer.weight});
+        std::vector<StateRunning>& states = m_states.emplace_back();
         for (const AnimatorController::State& state : layer.states) {
-            StateRunning& playable = running.states.emplace_back();
+            StateRunning& playable = states.emplace_back();
             for (const XmlNode& node : state.behaviours)
                 playable.behaviours.push_back(FieldReader().Create<StateBehaviour>(node));
             playable.updates = !playable.behaviours.empty();
-            playable.hasClips = state.motion.clip || !state.motion.blended.empty();
         }
     }
     Rebind();
@@ -115,8 +121,7 @@ void Animator::Evaluate(float seconds) {
         if (!m_layers[layer].isEntered) Enter(layer, 0, 0, 0);
         const int state = m_layers[layer].current.state;
         if (IsTransitionDue(layer, (*m_controller).layers[layer].states[state])) TakeTransition(layer);
-        const LayerState& running = m_layers[layer];
-        if (running.states[running.current.state].updates) UpdateState(layer);
+        if (m_layers[layer].updates) UpdateState(layer);
     }
 
     Pose& pose = m_pose ? *m_pose : m_pose.emplace(GetTransform(), Pose::eRelease::Restore);
@@ -170,7 +175,8 @@ void Animator::TakeTransition(int layer) {
 void Animator::Enter(int layer, int state, float fadeSeconds, float normalizedTime) {
     if (std::exchange(m_layers[layer].isEntered, false)) Notify(layer, &StateBehaviour::OnStateExit);
     LayerState& running = m_layers.at(layer);
-    const std::optional<int> offset = m_controller->layers[layer].states.at(state).offsetParameter;
+    const AnimatorController::State& definition = m_controller->layers[layer].states.at(state);
+    const std::optional<int> offset = definition.offsetParameter;
     const bool fades = fadeSeconds > 0;
     if (fades) {
         running.fadingOut.push_back(running.current);
@@ -181,13 +187,14 @@ void Animator::Enter(int layer, int state, float fadeSeconds, float normalizedTi
         .state = state, .time = normalizedTime + (offset ? m_parameters[*offset] : 0), .weight = fades ? 0.0f : 1.0f};
     running.fadeLeft = fadeSeconds;
     running.isEntered = true;
+    running.updates = m_states[layer][state].updates;
+    running.hasClips = definition.motion.clip || !definition.motion.blended.empty();
     running.reachedExitTimes = -1;
     Notify(layer, &StateBehaviour::OnStateEnter);
 }
 
 void Animator::Notify(int layer, void (StateBehaviour::*callback)(Animator&, const AnimatorStateInfo&)) {
-    const LayerState& running = m_layers[layer];
-    const std::vector<Ref<StateBehaviour>>& behaviours = running.states[running.current.state].behaviours;
+    const std::vector<Ref<StateBehaviour>>& behaviours = m_states[layer][m_layers[layer].current.state].behaviours;
     if (behaviours.empty()) return;
     const AnimatorStateInfo info = CurrentState(layer);
     // A copy, since a behaviour may change the state; a state has few, most often one, and this runs for each layer
@@ -213,9 +220,11 @@ void Animator::UpdateState(int layer) {
     const int state = m_layers[layer].current.state;
     Notify(layer, &StateBehaviour::OnStateUpdate);
     // A behaviour may have changed the controller, and so the layers.
-    if (layer >= std::ssize(m_layers) || state >= std::ssize(m_layers[layer].states)) return;
-    StateRunning& running = m_layers[layer].states[state];
+    if (layer >= std::ssize(m_layers) || state >= std::ssize(m_states[layer])) return;
+    StateRunning& running = m_states[layer][state];
     running.updates = std::ranges::any_of(running.behaviours, &StateBehaviour::UpdatesState);
+    // Unless a behaviour has left the state.
+    if (m_layers[layer].current.state == state) m_layers[layer].updates = running.updates;
 }
 
 void Animator::Fade(LayerState& layer, float seconds) {
@@ -234,27 +243,28 @@ void Animator::Fade(LayerState& layer, float seconds) {
     LayerState& running = m_layers[layer];
     // Only the first layer's root motion counts.
     RootMotion* const root = layer == 0 ? &motion : nullptr;
-    if (running.fadingOut.empty() && !running.states[running.current.state].hasClips) {
+    if (running.fadingOut.empty() && !running.hasClips) {
         // As a motion of no length: a frame is a whole play of it.
         running.current.length = 0;
         running.current.time += 1;
         return;
     }
     if (!running.fadingOut.empty()) Fade(running, seconds);
-    m_samples.clear();
-    for (Playing& playing : running.fadingOut) AdvanceState(definition, running, playing, seconds, root, events);
-    AdvanceState(definition, running, running.current, seconds, root, events);
-    if (m_samples.empty()) return;
+    std::vector<StateRunning>& states = m_states[layer];
+    g_samples->clear();
+    for (Playing& playing : running.fadingOut) AdvanceState(definition, states, playing, seconds, root, events);
+    AdvanceState(definition, states, running.current, seconds, root, events);
+    if (g_samples->empty()) return;
     if (!running.poseMask) running.poseMask = pose.MaskOf(definition.mask);
-    pose.AddLayer(m_samples, running.weight, *running.poseMask);
+    pose.AddLayer(*g_samples, running.weight, *running.poseMask);
 }
 
-[[gnu::always_inline]] void Animator::AdvanceState(const AnimatorController::Layer& definition, LayerState& running,
-                                                   Playing& playing, float seconds, RootMotion* motion,
-                                                   std::vector<EventSpan>& events) {
+[[gnu::always_inline]] void Animator::AdvanceState(const AnimatorController::Layer& definition,
+                                                   std::vector<StateRunning>& states, Playing& playing, float seconds,
+                                                   RootMotion* motion, std::vector<EventSpan>& events) {
     const AnimatorController::State& state = definition.states[playing.state];
     // A blend's influences are worked out again only when what places it differs, and a single clip's never.
-    Blended& blend = running.states[playing.state].blend;
+    Blended& blend = states[playing.state].blend;
     if (!blend.isKnown || !IsPlacedAsBefore(blend, state)) Collect(blend, state);
 
     playing.length = blend.length;
@@ -265,7 +275,7 @@ void Animator::Fade(LayerState& layer, float seconds) {
     for (const BlendedClip& clip : blend.clips) {
         const float from = before * clip.length;
         const float to = playing.time * clip.length;
-        m_samples.push_back({clip.clip, to, clip.weight * playing.weight});
+        g_samples->push_back({clip.clip, to, clip.weight * playing.weight});
         if (motion) {
             AddMotion(*motion, clip.hasRootMotion ? clip.clip->MotionBetween(from, to) : RootMotion(),
                       clip.weight * playing.weight);
@@ -288,12 +298,13 @@ void Animator::Collect(Blended& blend, const AnimatorController::State& state) {
     const std::vector<int>& parameters = state.blendParameters;
     for (std::size_t i = 0; i < std::min(parameters.size(), Blended::kKept); ++i)
         blend.at[i] = m_parameters[parameters[i]];
-    m_collected.clear();
-    state.motion.Collect(m_parameters, 1, m_collected);
+    std::vector<AnimatorController::WeightedClip>& weighted = *g_collected;
+    weighted.clear();
+    state.motion.Collect(m_parameters, 1, weighted);
     blend.length = 0;
     blend.clips.clear();
     const AnimatorController::WeightedClip* strongest = nullptr;
-    for (const AnimatorController::WeightedClip& collected : m_collected) {
+    for (const AnimatorController::WeightedClip& collected : weighted) {
         const AnimationClip& clip = *collected.clip;
         // The clips of a blend share one normalised time, so that their steps stay together.
         blend.length += collected.weight * clip.length / collected.speed;
@@ -326,6 +337,7 @@ void Animator::ApplyOverrides(Pose& pose, RootMotion& motion) {
 }
 
 void Animator::Move(const RootMotion& motion) const {
+    if (motion.offset == Vector3(0) && motion.yaw == 0) return;
     Transform& transform = *GetTransform();
     if (motion.offset != Vector3(0)) {
         transform.SetLocalPosition(transform.LocalPosition() +

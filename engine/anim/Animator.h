@@ -102,24 +102,28 @@ private:
     struct StateRunning {
         /// Whether a behaviour of it may act in every frame; each tells once that it does not.
         bool updates = false;
-        /// Whether its motion has any clip to lay: one without only counts its frames.
-        bool hasClips = false;
         Blended blend;
         std::vector<Ref<StateBehaviour>> behaviours;
     };
 
-    struct LayerState {
+    /// What each frame reads of a layer, in a cache line of its own, so that a layer whose state neither updates nor
+    /// lays a clip reads nothing else of the animator's own.
+    struct alignas(64) LayerState {
         Playing current;
         std::vector<Playing> fadingOut;  ///< Oldest first; mostly none.
-        std::vector<StateRunning> states;
         float fadeLeft = 0;
         float weight = 1;
-        bool isEntered = false;
         std::optional<int> poseMask;  ///< The pose's number for the layer's mask, once it has laid the layer.
         /// How many of the current state's exit times its time had reached when its transitions were last tried and
         /// none was taken (none: try them).
         int reachedExitTimes = -1;
+        bool isEntered = false;
+        /// The current state's: whether it updates, as its record says, and whether its motion has any clip to lay
+        /// (one without only counts its frames).
+        bool updates = false;
+        bool hasClips = false;
     };
+    static_assert(sizeof(LayerState) == 64);
 
     struct EventSpan {
         Ref<const AnimationClip> clip;
@@ -155,22 +159,20 @@ private:
     static void Fade(LayerState& layer, float seconds);
     void AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events);
     /// Moves a state that plays in the layer on, and gathers its samples, its events and, given where, its root motion.
-    void AdvanceState(const AnimatorController::Layer& definition, LayerState& running, Playing& playing, float seconds,
-                      RootMotion* motion, std::vector<EventSpan>& events);
+    void AdvanceState(const AnimatorController::Layer& definition, std::vector<StateRunning>& states, Playing& playing,
+                      float seconds, RootMotion* motion, std::vector<EventSpan>& events);
     void ApplyOverrides(Pose& pose, RootMotion& motion);
     void Move(const RootMotion& motion) const;
 
     Ref<AnimatorController> m_controller;
     std::vector<float> m_parameters;
     std::vector<LayerState> m_layers;
+    std::vector<std::vector<StateRunning>> m_states;  ///< By layer, then state.
     /// By layer, then parameter.
     std::vector<std::uint64_t> m_setSince;
     std::size_t m_parameterWords = 0;
     std::vector<ClipSample> m_overrides;
     RootMotion m_overrideMotion;
-    // Kept between frames only for their memory.
-    std::vector<ClipSample> m_samples;
-    std::vector<AnimatorController::WeightedClip> m_collected;
     /// Last, since what it reads in every frame comes first in it, after what the animator reads.
     std::optional<Pose> m_pose;
 };

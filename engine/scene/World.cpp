@@ -129,7 +129,18 @@ void World::Resume(Component& component, Component::eUpdate kind) {
     if (index < m_pass.next) ++m_pass.next;
 }
 
-void World::RunUpdates(Component::eUpdate kind, void (Component::*update)()) {
+template <Component::eUpdate kind>
+void World::CallUpdate(Component& component) {
+    if constexpr (kind == Component::Fixed)
+        component.FixedUpdate();
+    else if constexpr (kind == Component::Normal)
+        component.Update();
+    else
+        component.LateUpdate();
+}
+
+template <Component::eUpdate kind>
+void World::RunUpdates() {
     std::vector<Listed>& components = m_updating[kind];
     const Pass outer = std::exchange(m_pass, {kind, 0, components.size(), m_listings});
     bool sawStopped = false;
@@ -140,7 +151,7 @@ void World::RunUpdates(Component::eUpdate kind, void (Component::*update)()) {
             continue;
         }
         try {
-            (component->*update)();
+            CallUpdate<kind>(*component);
         } catch (...) {
             Log::CurrentException(component);
         }
@@ -151,7 +162,7 @@ void World::RunUpdates(Component::eUpdate kind, void (Component::*update)()) {
     const bool stoppedMeanwhile = std::exchange(s_delistDue[kind], false);
     if (!sawStopped && !stoppedMeanwhile && m_freshFrom[kind] >= count) return;
     const std::ptrdiff_t listedDuringPass = std::ssize(components) - static_cast<std::ptrdiff_t>(count);
-    const auto leaves = [kind](const Listed& listed) {
+    const auto leaves = [](const Listed& listed) {
         Component* component = listed.component.Get();
         if (!component) return true;
         Component::UpdateState& state = component->m_updates[kind];
@@ -168,6 +179,10 @@ void World::RunUpdates(Component::eUpdate kind, void (Component::*update)()) {
     m_freshFrom[kind] =
         static_cast<std::size_t>(std::max<std::ptrdiff_t>(std::ssize(components) - listedDuringPass, 0));
 }
+
+template void World::RunUpdates<Component::Fixed>();
+template void World::RunUpdates<Component::Normal>();
+template void World::RunUpdates<Component::Late>();
 
 void World::DestroyDue() {
     // By position, since an OnDestroy may doom more.

@@ -37,9 +37,9 @@ public:
 
     void RunSceneOperations();
     void StartComponents();
-    void FixedUpdate() { RunUpdates(Component::Fixed, &Component::FixedUpdate); }
-    void Update() { RunUpdates(Component::Normal, &Component::Update); }
-    void LateUpdate() { RunUpdates(Component::Late, &Component::LateUpdate); }
+    void FixedUpdate() { RunUpdates<Component::Fixed>(); }
+    void Update() { RunUpdates<Component::Normal>(); }
+    void LateUpdate() { RunUpdates<Component::Late>(); }
     void DestroyDue();
     void DestroyEverything();
 
@@ -81,7 +81,11 @@ private:
     void Load(const std::string& name, eLoadMode mode);
     void Unload(const Handle<Scene>& scene);
     void ListForUpdates(Component& component);
-    void RunUpdates(Component::eUpdate kind, void (Component::*update)());
+    /// One for each kind, so that each component's update is a plain virtual call.
+    template <Component::eUpdate kind>
+    void RunUpdates();
+    template <Component::eUpdate kind>
+    static void CallUpdate(Component& component);
     void NotifyAwake(FunctionRef<void(Component&)> notify);
 
     std::map<std::uint64_t, Ref<SceneObject>> m_objects;

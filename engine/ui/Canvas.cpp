@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <ranges>
 #include <tuple>
 
 #include "engine/core/Cast.h"
@@ -32,13 +33,16 @@ class CanvasList : public Object {
 public:
     CanvasList() { Graphics::Collecting().Add(this, &CanvasList::Collect); }
 
-    const std::vector<Handle<Canvas>>& All() {
-        std::erase(m_canvases, nullptr);
-        return m_canvases;
-    }
+    /// Each canvas leaves as it is destroyed, so that the list holds none that are gone.
+    const std::vector<Handle<Canvas>>& All() const { return m_canvases; }
     void Add(Canvas& canvas) {
         canvas.m_addedAs = m_added++;
         m_canvases.emplace_back(&canvas);
+    }
+    void Remove(const Canvas& canvas) {
+        // Looked for from the last, since the canvases that come and go are mostly the newest.
+        const auto found = std::ranges::find(m_canvases | std::views::reverse, &canvas, &Handle<Canvas>::Get);
+        if (found != m_canvases.rend()) m_canvases.erase(std::next(found).base());
     }
     /// Called as a canvas becomes active and enabled, and as it stops being so.
     void Start(Canvas& canvas) {
@@ -227,7 +231,10 @@ void Canvas::OnDisable() {
     m_rootAsOf = 0;
 }
 
-void Canvas::OnDestroy() { ++g_canvasComings; }
+void Canvas::OnDestroy() {
+    ++g_canvasComings;
+    g_canvases->Remove(*this);
+}
 
 void Canvas::OnTransformParentChanged() {
     m_rootAsOf = 0;

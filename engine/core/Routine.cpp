@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Global.h"
@@ -10,6 +11,12 @@
 #include "engine/core/Time.h"
 
 namespace Engine {
+namespace {
+
+/// Whether a routine has been freed since the running list was last cleared of them: most passes free none.
+bool g_freedSinceSweep = false;
+
+}  // namespace
 
 /// A started routine, with the chain of routines that it is awaiting.
 class RunningRoutine {
@@ -118,6 +125,7 @@ private:
     }
 
     void Free() {
+        g_freedSinceSweep = true;
         m_stopped = true;
         m_calls.clear();
         m_wait = {};
@@ -172,7 +180,8 @@ void StepAll(Wait::eKind pass) {
         for (std::size_t i = 0; i < count && g_passes.stops == stops; ++i) running[i]->StepIfDue(pass);
     }
     if (g_passes.depth > 0) return;
-    std::erase_if(*g_running, [](const auto& routine) { return routine->IsFreed(); });
+    if (std::exchange(g_freedSinceSweep, false))
+        std::erase_if(*g_running, [](const auto& routine) { return routine->IsFreed(); });
     g_passes.stopped.clear();
 }
 

@@ -39,11 +39,9 @@ void Animator::Describe(Type<Animator>& type) {
 
 void Animator::Awake() {
     Animated<Animator>::Add(*this);
-    for (const std::vector<StateRunning>& states : m_states) {
-        for (const Ref<StateBehaviour>& behaviour :
-             states | std::views::transform(&StateRunning::behaviours) | std::views::join)
-            behaviour->OnAnimatorAwake(*this);
-    }
+    for (const Ref<StateBehaviour>& behaviour :
+         m_states | std::views::transform(&StateRunning::behaviours) | std::views::join)
+        behaviour->OnAnimatorAwake(*this);
 }
 
 void Animator::SetController(const Ref<AnimatorController>& controller) {
@@ -53,10 +51,9 @@ void Animator::SetController(const Ref<AnimatorController>& controller) {
     m_states.clear();
     if (!controller) return;
     for (const AnimatorController::Layer& layer : controller->layers) {
-        m_layers.push_back(LayerState{.weight = layer.weight});
-        std::vector<StateRunning>& states = m_states.emplace_back();
+        m_layers.push_back(LayerState{.weight = layer.weight, .firstState = static_cast<int>(m_states.size())});
         for (const AnimatorController::State& state : layer.states) {
-            StateRunning& playable = states.emplace_back();
+            StateRunning& playable = m_states.emplace_back();
             for (const XmlNode& node : state.behaviours)
                 playable.behaviours.push_back(FieldReader().Create<StateBehaviour>(node));
             playable.updates = !playable.behaviours.empty();
@@ -187,14 +184,16 @@ void Animator::Enter(int layer, int state, float fadeSeconds, float normalizedTi
         .state = state, .time = normalizedTime + (offset ? m_parameters[*offset] : 0), .weight = fades ? 0.0f : 1.0f};
     running.fadeLeft = fadeSeconds;
     running.isEntered = true;
-    running.updates = m_states[layer][state].updates;
+    running.updates = m_states[running.firstState + state].updates;
     running.hasClips = definition.motion.clip || !definition.motion.blended.empty();
     running.reachedExitTimes = -1;
     Notify(layer, &StateBehaviour::OnStateEnter);
 }
 
 void Animator::Notify(int layer, void (StateBehaviour::*callback)(Animator&, const AnimatorStateInfo&)) {
-    const std::vector<Ref<StateBehaviour>>& behaviours = m_states[layer][m_layers[layer].current.state].behaviours;
+    const LayerState& running = m_layers[layer];
+    const std::vector<Ref<StateBehaviour>>& behaviours =
+        m_states[running.firstState + running.current.state].behaviours;
     if (behaviours.empty()) return;
     const AnimatorStateInfo info = CurrentState(layer);
     // A copy, since a behaviour may change the state; a state has few, most often one, and this runs for each layer
@@ -220,8 +219,8 @@ void Animator::UpdateState(int layer) {
     const int state = m_layers[layer].current.state;
     Notify(layer, &StateBehaviour::OnStateUpdate);
     // A behaviour may have changed the controller, and so the layers.
-    if (layer >= std::ssize(m_layers) || state >= std::ssize(m_states[layer])) return;
-    StateRunning& running = m_states[layer][state];
+    if (layer >= std::ssize(m_layers) || state >= std::ssize((*m_controller).layers[layer].states)) return;
+    StateRunning& running = m_states[m_layers[layer].firstState + state];
     running.updates = std::ranges::any_of(running.behaviours, &StateBehaviour::UpdatesState);
     // Unless a behaviour has left the state.
     if (m_layers[layer].current.state == state) m_layers[layer].updates = running.updates;
@@ -250,18 +249,18 @@ void Animator::Fade(LayerState& layer, float seconds) {
         return;
     }
     if (!running.fadingOut.empty()) Fade(running, seconds);
-    std::vector<StateRunning>& states = m_states[layer];
+    StateRunning* const states = &m_states[running.firstState];
     g_samples->clear();
     for (Playing& playing : running.fadingOut) AdvanceState(definition, states, playing, seconds, root, events);
     AdvanceState(definition, states, running.current, seconds, root, events);
     if (g_samples->empty()) return;
-    if (!running.poseMask) running.poseMask = pose.MaskOf(definition.mask);
-    pose.AddLayer(*g_samples, running.weight, *running.poseMask);
+    if (running.poseMask == kMaskUnknown) running.poseMask = pose.MaskOf(definition.mask);
+    pose.AddLayer(*g_samples, running.weight, running.poseMask);
 }
 
-[[gnu::always_inline]] void Animator::AdvanceState(const AnimatorController::Layer& definition,
-                                                   std::vector<StateRunning>& states, Playing& playing, float seconds,
-                                                   RootMotion* motion, std::vector<EventSpan>& events) {
+[[gnu::always_inline]] void Animator::AdvanceState(const AnimatorController::Layer& definition, StateRunning* states,
+                                                   Playing& playing, float seconds, RootMotion* motion,
+                                                   std::vector<EventSpan>& events) {
     const AnimatorController::State& state = definition.states[playing.state];
     // A blend's influences are worked out again only when what places it differs, and a single clip's never.
     Blended& blend = states[playing.state].blend;

@@ -106,6 +106,9 @@ private:
         std::vector<Ref<StateBehaviour>> behaviours;
     };
 
+    /// A layer's mask before the pose has been asked its number, which is never below `Pose::kNoMask`.
+    static constexpr int kMaskUnknown = Pose::kNoMask - 1;
+
     /// What each frame reads of a layer, in a cache line of its own, so that a layer whose state neither updates nor
     /// lays a clip reads nothing else of the animator's own.
     struct alignas(64) LayerState {
@@ -113,7 +116,9 @@ private:
         std::vector<Playing> fadingOut;  ///< Oldest first; mostly none.
         float fadeLeft = 0;
         float weight = 1;
-        std::optional<int> poseMask;  ///< The pose's number for the layer's mask, once it has laid the layer.
+        /// The pose's number for the layer's mask, once it has laid the layer.
+        int poseMask = kMaskUnknown;
+        int firstState = 0;  ///< In `m_states`.
         /// How many of the current state's exit times its time had reached when its transitions were last tried and
         /// none was taken (none: try them).
         int reachedExitTimes = -1;
@@ -159,7 +164,7 @@ private:
     static void Fade(LayerState& layer, float seconds);
     void AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events);
     /// Moves a state that plays in the layer on, and gathers its samples, its events and, given where, its root motion.
-    void AdvanceState(const AnimatorController::Layer& definition, std::vector<StateRunning>& states, Playing& playing,
+    void AdvanceState(const AnimatorController::Layer& definition, StateRunning* states, Playing& playing,
                       float seconds, RootMotion* motion, std::vector<EventSpan>& events);
     void ApplyOverrides(Pose& pose, RootMotion& motion);
     void Move(const RootMotion& motion) const;
@@ -167,7 +172,7 @@ private:
     Ref<AnimatorController> m_controller;
     std::vector<float> m_parameters;
     std::vector<LayerState> m_layers;
-    std::vector<std::vector<StateRunning>> m_states;  ///< By layer, then state.
+    std::vector<StateRunning> m_states;  ///< Each layer's, from its first.
     /// By layer, then parameter.
     std::vector<std::uint64_t> m_setSince;
     std::size_t m_parameterWords = 0;

@@ -1,5 +1,7 @@
 #include "game/match/figure/PlayerAnimation.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Type.h"
@@ -249,6 +251,7 @@ Animator& PlayerAnimation::IndexedAnimator() {
         m_parametersOf = controller;
         for (std::size_t i = 0; i < m_parameters.size(); ++i)
             m_parameters[i] = animator.ParameterIndex(PARAMETER_NAMES[i]);
+        if (controller) FindWaveStates(*controller);
     }
     return animator;
 }
@@ -354,18 +357,63 @@ void PlayerAnimation::StepEnded(float headLook) {
         m_getUpTime = -1;
     }
     Animator& animator = IndexedAnimator();
-    LookForBall(animator);
+    const bool waves = player.WaveForBall();
+    LookForBall(animator, waves);
     Set(animator, eParameter::HeadLook, headLook);
-    Set(animator, eParameter::WaveForBall, player.WaveForBall());
+    Set(animator, eParameter::WaveForBall, waves);
     Set(animator, eParameter::IsRouteSprinting, IsRouteSprinting());
 }
 
-void PlayerAnimation::LookForBall(Animator& animator) {
+void PlayerAnimation::LookForBall(Animator& animator, bool waves) {
     if (!m_player->IsLookingToCatch) return Set(animator, eParameter::ExpectedCatchDirection, 0);
     const float direction =
         Lerp(Get(animator, eParameter::ExpectedCatchDirection), m_player->LookingForCatchAngle(), CATCH_LOOK_SMOOTHING);
     Set(animator, eParameter::ExpectedCatchDirection, direction);
-    Set(animator, eParameter::WaveDirection, direction - SignedYaw(m_upperBodyMaskRoot->LocalRotation()));
+    // The upper body's turn is read from its placed bones, so it is read only when the wave may play before the
+    // next step: from then on, the direction is set in every step until the wave has faded out.
+    if (MayPlayWave(animator, waves))
+        Set(animator, eParameter::WaveDirection, direction - SignedYaw(m_upperBodyMaskRoot->LocalRotation()));
+}
+
+bool PlayerAnimation::MayPlayWave(const Animator& animator, bool waves) const {
+    if (waves || m_waveReadAnyTime) return true;
+    return std::ranges::any_of(m_waveStates, [&](const WaveState& wave) {
+        return animator.IsInTransition(wave.layer) || animator.CurrentState(wave.layer).name == wave.name;
+    });
+}
+
+void PlayerAnimation::FindWaveStates(const AnimatorController& controller) {
+    m_waveStates.clear();
+    m_waveReadAnyTime = false;
+    const std::optional<int> direction = m_parameters[static_cast<std::size_t>(eParameter::WaveDirection)];
+    if (!direction) return;
+    const std::optional<int> waving = m_parameters[static_cast<std::size_t>(eParameter::WaveForBall)];
+    const auto isWaving = [&](const AnimatorController::Condition& condition) {
+        return condition.parameter == waving && condition.test == AnimatorController::Condition::eTest::NotEqual &&
+               condition.threshold == 0;
+    };
+    const auto readsDirection = [&](const AnimatorController::Condition& condition) {
+        return condition.parameter == *direction;
+    };
+    for (int layer = 0; layer < std::ssize(controller.layers); ++layer) {
+        const std::vector<AnimatorController::State>& states = controller.layers[layer].states;
+        for (int index = 0; index < std::ssize(states); ++index) {
+            const AnimatorController::State& state = states[index];
+            for (const AnimatorController::Transition& transition : state.transitions)
+                if (std::ranges::any_of(transition.conditions, readsDirection)) m_waveReadAnyTime = true;
+            if (std::ranges::find(state.blendParameters, *direction) == state.blendParameters.end() &&
+                state.speedParameter != direction && state.offsetParameter != direction)
+                continue;
+            m_waveStates.push_back({layer, state.name});
+            // A state that a layer starts in, or may enter while he does not wave for the ball, may read the
+            // direction in any frame.
+            if (index == 0) m_waveReadAnyTime = true;
+            for (const AnimatorController::State& from : states)
+                for (const AnimatorController::Transition& transition : from.transitions)
+                    if (transition.to == index && !std::ranges::any_of(transition.conditions, isWaving))
+                        m_waveReadAnyTime = true;
+        }
+    }
 }
 
 bool PlayerAnimation::IsRouteSprinting() const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Transform.h"
@@ -125,7 +126,13 @@ private:
     void Moved() override;
     Taunt BreakawayTaunt() const;
     void StepEnded(float headLook) override;
-    void LookForBall(Engine::Animator& animator);
+    void LookForBall(Engine::Animator& animator, bool waves);
+    /// Whether a state that reads the wave's direction may play before the next step, when `waves` is what he sets
+    /// for waving for the ball.
+    bool MayPlayWave(const Engine::Animator& animator, bool waves) const;
+    /// The states of the controller that read the wave's direction, and whether they can only be entered while he
+    /// waves for the ball.
+    void FindWaveStates(const Engine::AnimatorController& controller);
     bool IsRouteSprinting() const;
 
     void Dive(float speed, Engine::Vector3 direction, eDive dive, eSpecialPlayerType source);
@@ -163,6 +170,16 @@ private:
     bool m_canDoBreakawayTaunt = true;
     const Engine::AnimatorController* m_parametersOf = nullptr;
     std::array<std::optional<int>, static_cast<std::size_t>(eParameter::Count)> m_parameters;
+
+    /// A state whose motion reads the wave's direction, by its layer and its name in the controller.
+    struct WaveState {
+        int layer = 0;
+        std::string_view name;
+    };
+    std::vector<WaveState> m_waveStates;
+    /// Whether the controller may read the wave's direction in any frame, rather than only in its wave states once
+    /// he waves for the ball.
+    bool m_waveReadAnyTime = false;
 };
 
 /// Puts things in the model's hands when a clip's event asks for them, until the next play.

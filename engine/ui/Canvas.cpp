@@ -203,12 +203,13 @@ std::vector<Handle<Graphic>> Canvas::ShownGraphics() {
 }
 
 void Canvas::FitAllToScreen() {
-    // Most canvases stand in objects that are not active, and are passed over without a call.
+    // Most canvases stand in objects that are not active, and are passed over without a call. Their objects are read
+    // without being held, since a read destroys nothing.
     const std::vector<Handle<Canvas>>& canvases = g_canvases->All();
     for (const Handle<Canvas>& live : canvases) __builtin_prefetch(live.Get());
     for (const Handle<Canvas>& live : canvases) {
         Canvas& canvas = *live.Get();
-        if (canvas.GetSceneObject()->ActiveInHierarchy()) canvas.FitToScreen();
+        if ((*canvas.GetSceneObject()).ActiveInHierarchy()) canvas.FitToScreen();
     }
 }
 
@@ -292,7 +293,7 @@ Handle<Camera> Canvas::EventCamera() const {
 }
 
 void Canvas::FitToScreen() {
-    if (!GetSceneObject()->ActiveInHierarchy() || Root() != this) return;
+    if (!(*GetSceneObject()).ActiveInHierarchy() || Root() != this) return;
     RectTransform* const rect = CachedCast<RectTransform>(GetTransform().Get());
     const eRenderMode mode = ModeOf(*this);
     m_scaleFactor = 1;

@@ -215,7 +215,7 @@ void ParticleSystem::Move(float seconds) {
 }
 
 void ParticleSystem::EmitFor(float seconds) {
-    const Vector3 position = GetTransform()->Position();
+    const Vector3 position = (*GetTransform()).Position();
     const Vector3 back = std::exchange(m_lastPosition, position) - position;
     const float from = std::max(m_time, 0.0f);
     m_time += seconds;
@@ -247,8 +247,9 @@ void ParticleSystem::EmitOne(Vector3 worldOffset) {
                       .spin = Pick(random, spin),
                       .lifetime = std::max(Pick(random, lifetime), 1e-3f)};
     if (space == eSpace::World) {
-        particle.position = GetTransform()->TransformPoint(particle.position) + worldOffset;
-        particle.velocity = GetTransform()->TransformDirection(particle.velocity);
+        const Transform& transform = *GetTransform();
+        particle.position = transform.TransformPoint(particle.position) + worldOffset;
+        particle.velocity = transform.TransformDirection(particle.velocity);
     }
     m_particles.push_back(particle);
 }

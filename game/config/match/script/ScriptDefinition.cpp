@@ -56,10 +56,27 @@ bool ScriptDefinition::Init() {
         });
     }
     for (const auto& fallback : FallbackScripts) isFit &= fallback->Init();
+    IndexHandlers();
     return isFit;
 }
 
+void ScriptDefinition::IndexHandlers() {
+    m_handlers.clear();
+    for (const Engine::EnumInfo::Entry& entry : Engine::EnumInfoOf<eScriptEvent>().Entries()) {
+        const auto event = static_cast<eScriptEvent>(entry.value);
+        if (RootSection::IsNamed(event)) continue;
+        if (std::ssize(m_handlers) <= entry.value) m_handlers.resize(entry.value + 1);
+        m_handlers[entry.value] = Search(event, {});
+    }
+}
+
 ScriptDefinition::Handler ScriptDefinition::FindHandler(eScriptEvent event, std::string_view customEvent) {
+    const auto index = static_cast<size_t>(event);
+    const bool isIndexed = !RootSection::IsNamed(event) && index < m_handlers.size();
+    return isIndexed ? m_handlers[index] : Search(event, customEvent);
+}
+
+ScriptDefinition::Handler ScriptDefinition::Search(eScriptEvent event, std::string_view customEvent) {
     for (auto root = m_sections.rbegin(); root != m_sections.rend(); ++root)
         if (root->Handles(event, customEvent)) return {this, &*root};
     return FindFallback(event, customEvent);

@@ -41,7 +41,7 @@ public:
     void Serialise(KW::DictSerialiser& serialiser);
 
     /// Numbers the actions and looks up the names of play states, in the fallback scripts too. A name that is none is
-    /// logged, and makes the script unfit to run.
+    /// logged, and makes the script unfit to run. Sections edited afterwards are seen only once it is called again.
     bool Init();
 
     /// `customEvent` counts only for Custom and Debug.
@@ -61,6 +61,14 @@ public:
     std::vector<ScriptCurve> m_curves;
     std::vector<RootSection> m_sections;
     std::vector<Engine::Ref<ScriptDefinition>> FallbackScripts;  ///< Linked by the game data, never in a circle.
+
+private:
+    Handler Search(eScriptEvent event, std::string_view customEvent);
+    void IndexHandlers();
+
+    /// The handler of each event that goes by no name, by its value, found once rather than at each raise: the Update
+    /// is raised in every step, and is handled in a fallback script. Empty until Init.
+    std::vector<Handler> m_handlers;
 };
 
 }  // namespace Brim

@@ -59,7 +59,9 @@ struct ScriptSection {
 struct RootSection {
     void Serialise(KW::DictSerialiser& serialiser);
 
-    bool HasCustomEvent() const { return m_event == eScriptEvent::Custom || m_event == eScriptEvent::Debug; }
+    /// Whether sections of this event go by the name in m_customEvent.
+    static bool IsNamed(eScriptEvent event) { return event == eScriptEvent::Custom || event == eScriptEvent::Debug; }
+    bool HasCustomEvent() const { return IsNamed(m_event); }
     bool Handles(eScriptEvent event, std::string_view customEvent) const {
         return m_event == event && (!HasCustomEvent() || m_customEvent == customEvent);
     }

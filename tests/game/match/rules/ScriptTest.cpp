@@ -51,10 +51,10 @@ protected:
         EXPECT_TRUE(m_definition->Init());
         return RunAgain();
     }
-    /// Runs the last Start event again.
-    std::string RunAgain() {
+    /// Runs the last Start event again, or another event.
+    std::string RunAgain(eScriptEvent event = eScriptEvent::Start) {
         std::string said;
-        m_script->Run(eScriptEvent::Start, m_state,
+        m_script->Run(event, m_state,
                       RunActionDelegate::Unowned([&](Script&, const ScriptAction&, ScriptOperands operands) {
                           said += operands[0].m_string;
                       }));
@@ -144,6 +144,26 @@ TEST_F(Interpreter, TakesEventsFromTheLastFallbackAndCanRunTheOneItOverrides) {
     EXPECT_EQ(Run({trigger}), "deep");
     Define(*m_definition, "E", {Do({Say("own "), {TriggerFallbackFlow, {}}})});
     EXPECT_EQ(Run({trigger}), "own deep");
+}
+
+TEST_F(Interpreter, RunsTheUpdateThatOverridesTheOthersAsTheSectionsStoodAtInit) {
+    const auto first = Engine::Make<ScriptDefinition>(), last = Engine::Make<ScriptDefinition>();
+    m_definition->FallbackScripts = {first, last};
+    const auto update = [](ScriptDefinition& script, std::string text) {
+        script.m_sections.push_back({eScriptEvent::Update, "", {Do({Say(std::move(text))})}});
+    };
+    EXPECT_EQ(RunAgain(eScriptEvent::Update), "");
+    update(*first, "first");
+    update(*last, "last");
+    update(*first, "first again");
+    ASSERT_TRUE(m_definition->Init());
+    EXPECT_EQ(RunAgain(eScriptEvent::Update), "last");
+    EXPECT_EQ(RunAgain(eScriptEvent::BallInAir), "");
+
+    update(*m_definition, "own");
+    update(*m_definition, "own again");
+    ASSERT_TRUE(m_definition->Init());
+    EXPECT_EQ(RunAgain(eScriptEvent::Update), "own again");
 }
 
 TEST_F(Interpreter, AnErrorEndsOnlyItsOwnEventAndRecursionIsCutOff) {

@@ -1,6 +1,7 @@
 #include "game/match/figure/PlayerAnimation.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
@@ -223,6 +224,7 @@ void PlayerAnimation::ListenToMoves(Player& player) {
 
 void PlayerAnimation::ResetPlay(bool, bool isKickOff) {
     Animator& animator = IndexedAnimator();
+    SettleSpeeds(animator);
     for (const eParameter parameter : CLEARED_FOR_PLAY) Set(animator, parameter, 0);
     const eRole role = m_player->Role;
     Set(animator, eParameter::PrePlay, true);
@@ -278,9 +280,16 @@ void PlayerAnimation::GameStateChange(ePlayState playState) {
 void PlayerAnimation::StepStarted() {
     TakeRootMotion();
     Animator& animator = IndexedAnimator();
+    // His speeds are those of his move in the step, or zero once it ends without one: a move sets them just once.
+    SettleSpeeds(animator);
+    m_speedsDue = true;
+    Set(animator, eParameter::PushOtherPlayer, false);
+}
+
+void PlayerAnimation::SettleSpeeds(Animator& animator) {
+    if (!std::exchange(m_speedsDue, false)) return;
     Set(animator, eParameter::MoveSpeed, 0);
     Set(animator, eParameter::LateralSpeed, 0);
-    Set(animator, eParameter::PushOtherPlayer, false);
 }
 
 void PlayerAnimation::LateUpdate() {
@@ -309,6 +318,7 @@ void PlayerAnimation::Moved() {
     const Player& player = *m_player;
     Animator& animator = IndexedAnimator();
     const Vector3 velocity = m_model->InverseTransformDirection(player.Velocity);
+    m_speedsDue = false;
     Set(animator, eParameter::MoveSpeed, velocity.z);
     Set(animator, eParameter::LateralSpeed, velocity.x);
     Set(animator, eParameter::IsExhausted, player.Stamina == 0);
@@ -357,6 +367,7 @@ void PlayerAnimation::StepEnded(float headLook) {
         m_getUpTime = -1;
     }
     Animator& animator = IndexedAnimator();
+    SettleSpeeds(animator);
     const bool waves = player.WaveForBall();
     LookForBall(animator, waves);
     Set(animator, eParameter::HeadLook, headLook);
@@ -495,6 +506,7 @@ void PlayerAnimation::ReachEndOfRoute() {
 }
 
 void PlayerAnimation::TouchdownCelebrationSupport() {
+    SettleSpeeds(IndexedAnimator());
     if (m_animator->IsInTransition()) m_animator->Rebind();
     m_animator->speed = 1;
     CentreModel();

@@ -122,6 +122,8 @@ private:
     void GameStateChange(ePlayState playState);
     void LateUpdate() override;
     void StepStarted() override;
+    /// Sets his speeds to zero if the step has not moved him yet, before the animator is evaluated or rebound.
+    void SettleSpeeds(Engine::Animator& animator);
     void TakeRootMotion();
     void Moved() override;
     Taunt BreakawayTaunt() const;
@@ -167,6 +169,8 @@ private:
     Engine::Animator* m_animator = nullptr;
     Engine::Transform* m_model = nullptr;
     float m_getUpTime = -1;  ///< Negative when he has no getting up to do.
+    /// From the start of a step until he moves in it or it ends: his speeds are still those of the last step.
+    bool m_speedsDue = false;
     bool m_canDoBreakawayTaunt = true;
     const Engine::AnimatorController* m_parametersOf = nullptr;
     std::array<std::optional<int>, static_cast<std::size_t>(eParameter::Count)> m_parameters;

@@ -106,9 +106,9 @@ void Player::RunInDirection(Vector3 dir, Vector3 lookDir, float maxDistSq) {
     if (HasBall) DistanceRanWithBall += step.z * m_playDirection.z;
 
     const Vector3 look = Flat(lookDir);
-    if (Length(look) > MIN_LOOK_LENGTH) {
+    if (const float lookLength = Length(look); lookLength > MIN_LOOK_LENGTH) {
         const Quaternion rotation = LookRotation(look);
-        const bool isFacingMotionDirection = glm::dot(Normalized(look), Normalized(velocity)) > 0.5f;
+        const bool isFacingMotionDirection = glm::dot(look / lookLength, Normalized(velocity)) > 0.5f;
         TellFigure([&](IPlayerFigure& figure) { figure.TurningTowards(rotation, maxDistSq, isFacingMotionDirection); });
         RotateTowards(rotation);
     }

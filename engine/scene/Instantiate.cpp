@@ -16,12 +16,26 @@ public:
     Handle<SceneObject> Clone(const SceneObject& original) {
         const Handle<SceneObject> copy = CopyStructure(original, nullptr);
         ScopeGuard discard([&] { copy->DestroyImmediate(); });
-        for (const auto& [source, target] : m_components) CopyFields(*source, *target);
+        for (const Copied& copied : m_components) {
+            CopyFields(*copied.source, *copied.target, *copied.type);
+            // Euler angles, as which a rotation is described, do not give it back exactly.
+            if (copied.isTransform) {
+                static_cast<Transform&>(*copied.target)
+                    .SetLocalRotation(static_cast<Transform&>(*copied.source).LocalRotation());
+            }
+        }
         discard.Dismiss();
         return copy;
     }
 
 private:
+    struct Copied {
+        Handle<Component> source;
+        Handle<Component> target;
+        const TypeInfo* type;
+        bool isTransform;
+    };
+
     static const TypeInfo& RegisteredType(const Object& object) {
         const TypeInfo* type = TypeInfo::Of(object);
         if (!type || !type->create) throw std::logic_error("Cannot copy the unregistered " + object.DebugName());
@@ -39,12 +53,13 @@ private:
         m_copies.emplace(original.InstanceId(), copy);
 
         for (const Ref<Component>& component : original.Components()) {
-            const Handle<Component> componentCopy = component == &transform
-                                                        ? Handle<Component>(transformCopy)
-                                                        : copy->AddComponent(RegisteredType(*component));
+            const bool isTransform = component == &transform;
+            const TypeInfo& type = RegisteredType(*component);
+            const Handle<Component> componentCopy =
+                isTransform ? Handle<Component>(transformCopy) : copy->AddComponent(type);
             componentCopy->SetEnabled(component->IsEnabled());
             m_copies.emplace(component->InstanceId(), componentCopy);
-            m_components.emplace_back(component, componentCopy);
+            m_components.push_back({component, componentCopy, &type, isTransform});
         }
         for (const Handle<Transform>& child : transform.Children()) {
             CopyStructure(*child->GetSceneObject(), transformCopy);
@@ -52,22 +67,19 @@ private:
         return copy;
     }
 
-    void CopyFields(Object& source, Object& target) const {
-        for (const FieldInfo& field : RegisteredType(source).fields) field.set(&target, Remapped(field.get(&source)));
-        // Euler angles, as which a rotation is described, do not give it back exactly.
-        if (auto* transform = dynamic_cast<Transform*>(&target)) {
-            transform->SetLocalRotation(static_cast<Transform&>(source).LocalRotation());
-        }
+    void CopyFields(Object& source, Object& target, const TypeInfo& type) const {
+        for (const FieldInfo& field : type.fields) field.set(&target, Remapped(field.get(&source)));
     }
 
-    Value Remapped(const Value& value) const {
+    Value Remapped(Value value) const {
         if (value.Kind() == Value::eKind::Handle && !value.IsNull()) {
             const auto copy = m_copies.find(value.AsHandle<Object>()->InstanceId());
-            return copy != m_copies.end() ? Value(copy->second) : value;
+            if (copy != m_copies.end()) return copy->second;
         }
         if (const Ref<OwnedPart> part = value.AsRef<OwnedPart>(); part && value.Kind() == Value::eKind::Ref) {
-            const Ref<Object> copy = RegisteredType(*part).create();
-            CopyFields(*part, *copy);
+            const TypeInfo& type = RegisteredType(*part);
+            const Ref<Object> copy = type.create();
+            CopyFields(*part, *copy, type);
             return copy;
         }
         if (value.IsList()) {
@@ -84,7 +96,7 @@ private:
     }
 
     std::unordered_map<std::uint64_t, Handle<Object>> m_copies;  ///< By the original's id.
-    std::vector<std::pair<Handle<Component>, Handle<Component>>> m_components;
+    std::vector<Copied> m_components;
 };
 
 }  // namespace

@@ -61,31 +61,29 @@ Vector4 ToVector(const std::vector<double>& numbers, Vector4 fallback) {
     return fallback;
 }
 
-/// Parsing is most of the cost of reading a model, and a game started again in the same process reads the same files
-/// again: the last few files parsed are kept, by their bytes, and only read from.
 std::shared_ptr<const tinygltf::Model> Parse(std::string_view bytes) {
-    struct Parsed {
-        std::string bytes;
-        std::shared_ptr<const tinygltf::Model> file;
-    };
-    constexpr std::size_t kKept = 8;
-    static std::mutex mutex;
-    static std::deque<Parsed> kept;
-    {
-        const std::scoped_lock lock(mutex);
-        const auto found = std::ranges::find(kept, bytes, &Parsed::bytes);
-        if (found != kept.end()) return found->file;
-    }
     auto file = std::make_shared<tinygltf::Model>();
     tinygltf::TinyGLTF parser;
     std::string error, warning;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     if (!parser.LoadBinaryFromMemory(file.get(), &error, &warning, data, static_cast<unsigned>(bytes.size())))
         throw std::runtime_error("the model is damaged: " + error);
-    const std::scoped_lock lock(mutex);
-    if (kept.size() == kKept) kept.pop_front();
-    kept.push_back({std::string(bytes), file});
     return file;
+}
+
+/// A model whose meshes are its own, with the same triangles, shapes and bind poses. A mesh holds its geometry on the
+/// GPU, which a game started again on its window draws with a context of its own, and a renderer may reshape the one
+/// that it draws, so no two loads share one.
+Ref<Model> CopyOf(const Model& model) {
+    Ref<Model> copy = Make<Model>(model);
+    for (Model::Node& node : copy->nodes) {
+        if (!node.mesh) continue;
+        const Mesh& original = *node.mesh;
+        node.mesh = Make<Mesh>(original.Data());
+        node.mesh->blendShapes = original.blendShapes;
+        node.mesh->bindPoses = original.bindPoses;
+    }
+    return copy;
 }
 
 class GltfReader {
@@ -292,7 +290,27 @@ private:
 
 }  // namespace
 
-Ref<Model> Model::FromGlb(std::string_view bytes) { return GltfReader(bytes).Read(); }
+Ref<Model> Model::FromGlb(std::string_view bytes) {
+    // Parsing and reading are all of what loading a model costs, and a game started again in the same process loads
+    // the same files again: the last few models read are kept, by their files' bytes, and each load is given a copy.
+    // A Ref counts for one thread at a time, so the kept models are only reached under the lock.
+    struct Kept {
+        std::string bytes;
+        Ref<const Model> model;
+    };
+    constexpr std::size_t kKept = 8;
+    static std::mutex mutex;
+    static std::deque<Kept> kept;
+    const std::scoped_lock lock(mutex);
+    auto found = std::ranges::find(kept, bytes, &Kept::bytes);
+    if (found == kept.end()) {
+        Ref<const Model> read = GltfReader(bytes).Read();
+        if (kept.size() == kKept) kept.pop_front();
+        kept.push_back({std::string(bytes), std::move(read)});
+        found = std::prev(kept.end());
+    }
+    return CopyOf(*found->model);
+}
 
 const Model::Node* Model::FindNode(std::string_view name) const {
     const auto found = std::ranges::find(nodes, name, &Node::name);

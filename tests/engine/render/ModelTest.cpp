@@ -1,9 +1,12 @@
 #include "engine/render/mesh/Model.h"
 
+#include <algorithm>
+
 #include "engine/assets/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/mesh/LodGroup.h"
+#include "engine/render/mesh/Mesh.h"
 #include "engine/render/mesh/SkinnedMeshRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "tests/support/engine/EngineTest.h"
@@ -48,6 +51,44 @@ TEST_F(ModelTest, ClipsAreKeysInTheEnginesSpace) {
     const Vector4 key = arm.values.at(0);
     EXPECT_EQ(arm.path, "Hips/Spine/R_Arm");
     EXPECT_LT(Angle(Quaternion(key.w, key.x, key.y, key.z), Euler({0, 0, 125})), 0.1f);
+}
+
+TEST_F(ModelTest, EachReadOfAFileHasAModelOfItsOwn) {
+    const std::string glb = Tests::Required(
+        ReadFile(Tests::Required(Assets::FindFile("Models/TestFigure", {".glb"}), "the model")), "its file");
+    const Ref<Model> first = Model::FromGlb(glb);
+    const auto meshed =
+        std::ranges::find_if(first->nodes, [](const Model::Node& node) { return node.mesh != nullptr; });
+    ASSERT_NE(meshed, first->nodes.end());
+    const std::size_t node = meshed - first->nodes.begin();
+    const Mesh& mesh = *meshed->mesh;
+    const MeshData data = mesh.Data();
+    const Bounds bounds = mesh.LocalBounds();
+    const std::vector<BlendShape> shapes = mesh.blendShapes;
+    const std::vector<Matrix4> bindPoses = mesh.bindPoses;
+    const ModelTrack track = first->clips.at(0).tracks.at(0);
+
+    // Whatever one load does to its model, the next one reads the file as it is.
+    meshed->mesh->SetData({});
+    meshed->mesh->blendShapes.clear();
+    meshed->mesh->bindPoses.clear();
+    meshed->position = Vector3(7);
+    first->clips.at(0).tracks.at(0).values.clear();
+    const Ref<Model> second = Model::FromGlb(glb);
+
+    const Model::Node& again = second->nodes.at(node);
+    ASSERT_TRUE(again.mesh);
+    EXPECT_NE(again.mesh, meshed->mesh);
+    EXPECT_EQ(again.mesh->Data().vertices.size(), data.vertices.size());
+    EXPECT_EQ(again.mesh->Data().indices, data.indices);
+    EXPECT_EQ(again.mesh->Data().partStarts, data.partStarts);
+    EXPECT_EQ(again.mesh->LocalBounds().Min(), bounds.Min());
+    EXPECT_EQ(again.mesh->LocalBounds().Max(), bounds.Max());
+    ASSERT_EQ(again.mesh->blendShapes.size(), shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) EXPECT_EQ(again.mesh->blendShapes[i].offsets, shapes[i].offsets);
+    EXPECT_EQ(again.mesh->bindPoses, bindPoses);
+    EXPECT_NE(again.position, Vector3(7));
+    EXPECT_EQ(second->clips.at(0).tracks.at(0).values, track.values);
 }
 
 TEST_F(ModelTest, DetailFollowsDistanceUnlessForced) {

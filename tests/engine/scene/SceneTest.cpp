@@ -423,6 +423,18 @@ TEST_F(SceneTest, ACopyRefersToItsOwnParts) {
     EXPECT_EQ(original->total, 0);
 }
 
+TEST_F(SceneTest, ACopyTurnsExactlyAsItsOriginalDoesAtEveryLevel) {
+    const Handle<Transform> top = SceneObject::Create("top")->GetTransform();
+    const Handle<Transform> child = SceneObject::Create("child", top)->GetTransform();
+    // Turns that their Euler angles, as the fields describe them, give back only roughly.
+    top->SetLocalRotation(AngleAxis(37.3f, Normalized({1, 2, 3})));
+    child->SetLocalRotation(AngleAxis(-81.7f, Normalized({-3, 1, 0.5f})));
+
+    const Handle<SceneObject> copy = Instantiate(top->GetSceneObject());
+    EXPECT_EQ(copy->GetTransform()->LocalRotation(), top->LocalRotation());
+    EXPECT_EQ(copy->GetTransform()->Find("child")->LocalRotation(), child->LocalRotation());
+}
+
 TEST_F(SceneTest, UnloadingTakesAFrameAndSparesPersistentObjects) {
     Scenes::Create("Level");
     const Handle<Tracer> local = Spawn<Tracer>();

@@ -146,24 +146,42 @@ TEST_F(Interpreter, TakesEventsFromTheLastFallbackAndCanRunTheOneItOverrides) {
     EXPECT_EQ(Run({trigger}), "own deep");
 }
 
-TEST_F(Interpreter, RunsTheUpdateThatOverridesTheOthersAsTheSectionsStoodAtInit) {
+TEST_F(Interpreter, RunsTheSectionThatOverridesTheOthersAsTheSectionsStoodAtInit) {
+    using enum eScriptEvent;
     const auto first = Engine::Make<ScriptDefinition>(), last = Engine::Make<ScriptDefinition>();
     m_definition->FallbackScripts = {first, last};
-    const auto update = [](ScriptDefinition& script, std::string text) {
-        script.m_sections.push_back({eScriptEvent::Update, "", {Do({Say(std::move(text))})}});
+    const auto handle = [](ScriptDefinition& script, eScriptEvent event, std::string name, std::string text) {
+        script.m_sections.push_back({event, std::move(name), {Do({Say(std::move(text))})}});
     };
-    EXPECT_EQ(RunAgain(eScriptEvent::Update), "");
-    update(*first, "first");
-    update(*last, "last");
-    update(*first, "first again");
-    ASSERT_TRUE(m_definition->Init());
-    EXPECT_EQ(RunAgain(eScriptEvent::Update), "last");
-    EXPECT_EQ(RunAgain(eScriptEvent::BallInAir), "");
+    std::string said;
+    const auto say = RunActionDelegate::Unowned(
+        [&](Script&, const ScriptAction&, ScriptOperands operands) { said += operands[0].m_string; });
+    // The Update, the custom event E and the developer's command E.
+    const auto runAll = [&] {
+        said.clear();
+        m_script->Run(Update, m_state, say);
+        said += "|";
+        m_script->Run(std::string("E"), m_state, say);
+        said += "|";
+        m_script->RunDebug("E", m_state, say);
+        return said;
+    };
 
-    update(*m_definition, "own");
-    update(*m_definition, "own again");
+    EXPECT_EQ(runAll(), "||");
+    handle(*first, Update, "", "first");
+    handle(*last, Update, "", "last");
+    handle(*first, Update, "", "first again");
+    handle(*first, Custom, "E", "custom");
+    handle(*last, Debug, "E", "command");
     ASSERT_TRUE(m_definition->Init());
-    EXPECT_EQ(RunAgain(eScriptEvent::Update), "own again");
+    EXPECT_EQ(runAll(), "last|custom|command");
+    EXPECT_EQ(RunAgain(BallInAir), "");
+
+    handle(*m_definition, Update, "", "own");
+    handle(*m_definition, Update, "", "own again");
+    handle(*m_definition, Custom, "E", "own custom");
+    ASSERT_TRUE(m_definition->Init());
+    EXPECT_EQ(runAll(), "own again|own custom|command");
 }
 
 TEST_F(Interpreter, AnErrorEndsOnlyItsOwnEventAndRecursionIsCutOff) {

@@ -81,6 +81,9 @@ void EventBase::Subscribe(const CallbackBase& callback, const Value& authoredCal
 }
 
 void EventBase::ForEachListener(FunctionRef<void(const CallbackBase&)> call) const {
+    // Many events are raised in every step with nobody listening.
+    const std::size_t count = m_subscriptions.size();
+    if (count == 0) return;
     // A listener may destroy the event, so nothing below touches it: the raise holds what it calls.
     const auto callEach = [&](const auto& subscriptions) {
         for (const auto& subscription : subscriptions) {
@@ -97,7 +100,6 @@ void EventBase::ForEachListener(FunctionRef<void(const CallbackBase&)> call) con
     // Most events have a few listeners, which stay off the heap, since many are raised in every step; the commonest
     // has one alone, which needs no list of holds.
     constexpr std::size_t kOnStack = 8;
-    const std::size_t count = m_subscriptions.size();
     if (count == 1) {
         Subscription* only = m_subscriptions.front().Get();
         ++only->owners;

@@ -96,6 +96,7 @@ void RulesBridge::RunDebugCommand(const std::string& commandName) {
 }
 
 void RulesBridge::SendNetVariableSync() {
+    if (!m_script->HasNetSync()) return;
     const auto live = PhotonManager::Instance();
     const auto local = live ? live->GetLocalPlayer() : Engine::Handle<PhotonPlayerInfo>();
     if (!local) return;

@@ -32,6 +32,8 @@ public:
 
     /// The first synchronised variable that has changed since it was last taken.
     std::optional<SyncedVariable> CheckForNetSync();
+    /// Whether any variable is synchronised; most scripts have none.
+    bool HasNetSync() const { return !m_netSync.empty(); }
     /// Whether the other side of a live match may send this variable.
     bool IsNetSynced(const std::string& name) const { return m_netSync.contains(name); }
     /// Takes the other side's value. Returns the custom event to run for it, which may be empty.

@@ -80,9 +80,12 @@ List Readable(const List& cards) {
     return readable;
 }
 
-StoredRoster& Stored(Documents& player) { return player.State<StoredRoster>("roster"); }
+constexpr const char* kCards = "roster";
 /// By team id.
-Dictionary Lineups(Documents& player) { return player.Document("lineups"); }
+constexpr const char* kLineups = "lineups";
+
+StoredRoster& Stored(Documents& player) { return player.State<StoredRoster>(kCards); }
+Dictionary Lineups(Documents& player) { return player.Document(kLineups); }
 List Blueprints(Documents& player) { return ListIn(player.Document("blueprints"), "items"); }
 
 Ref<TeamLineup> ReadLineup(Documents& player, const Dictionary& data) {
@@ -281,6 +284,8 @@ Ref<TeamLineup> LineupOf(Documents& player, const std::string& teamId) {
     const Value stored = Lineups(player).Get(teamId);
     return ReadLineup(player, stored.IsNull() ? Dictionary{{"team_id", teamId}} : stored.AsDictionary());
 }
+
+std::array<uint64_t, 2> RosterVersion(Documents& player) { return {player.Version(kCards), player.Version(kLineups)}; }
 
 int TeamPower(Documents& player, const std::string& teamId) {
     return KW::DictReader(Lineups(player).Get(teamId)).Read<int>("team_power");

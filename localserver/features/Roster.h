@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ const ItemInventory<BrimPlayerItem>& RosterOf(Documents& player);
 /// A copy, with every position empty if the player has no such lineup. It has no rules: those are the caller's to
 /// check.
 Engine::Ref<TeamLineup> LineupOf(Documents& player, const std::string& teamId = "default");
+/// Stands for the player's cards and lineups as the store holds them, as Documents::Version does for one document:
+/// equal versions, equal cards and lineups. Has a 0 once this request has opened either.
+std::array<uint64_t, 2> RosterVersion(Documents& player);
 /// Does not read the roster, so it is cheap. 0 without such a lineup.
 int TeamPower(Documents& player, const std::string& teamId = "default");
 

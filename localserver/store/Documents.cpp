@@ -1,5 +1,6 @@
 #include "localserver/store/Documents.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/Json.h"
@@ -14,6 +15,11 @@ constexpr const char* kEmpty = "{}";
 constexpr size_t kMostDocumentBytes = size_t{4} << 20;
 
 Dictionary CopyOf(const Dictionary& data) { return Value(data).DeepCopy().AsDictionary(); }
+
+uint64_t NextVersion() {
+    static std::atomic<uint64_t> last = 0;
+    return ++last;
+}
 
 }  // namespace
 
@@ -40,21 +46,34 @@ void Documents::Save() {
     }
 }
 
+uint64_t Documents::Version(const std::string& name) {
+    if (!m_kept || m_open.contains(name)) return 0;
+    return Load(name).version;
+}
+
 Documents::OpenDocument& Documents::Open(const std::string& name) {
     if (const auto found = m_open.find(name); found != m_open.end()) return found->second;
-    if (m_kept)
-        if (const auto kept = m_kept->find(name); kept != m_kept->end())
-            return m_open[name] = {kept->second.stored, CopyOf(kept->second.data), {}, {}};
+    if (m_kept) {
+        const Kept::Document& kept = Load(name);
+        return m_open[name] = {kept.stored, CopyOf(kept.data), {}, {}};
+    }
+    Kept::Document read = Read(name);
+    return m_open[name] = {std::move(read.stored), read.data, {}, {}};
+}
 
-    const std::string stored =
+const Documents::Kept::Document& Documents::Load(const std::string& name) {
+    if (const auto kept = m_kept->find(name); kept != m_kept->end()) return kept->second;
+    // Documents are written only when a request saves them, after it has read all that it reads: what is read here
+    // is what the store holds outside this transaction too.
+    return m_kept->insert_or_assign(name, Read(name)).first->second;
+}
+
+Documents::Kept::Document Documents::Read(const std::string& name) const {
+    std::string stored =
         m_database.Find("SELECT json FROM documents WHERE owner = ? AND name = ?", {m_owner, name}).value_or(kEmpty);
     const std::optional<Value> parsed = Engine::Json::Parse(stored);
     if (!parsed) throw std::runtime_error("The stored document \"" + name + "\" is not JSON");
-    const Dictionary data = parsed->AsDictionary();
-    // Documents are written only when a request saves them, after it has read all that it reads: what is read here
-    // is what the store holds outside this transaction too.
-    if (m_kept) m_kept->insert_or_assign(name, Kept::Document{stored, CopyOf(data)});
-    return m_open[name] = {stored, data, {}, {}};
+    return {std::move(stored), parsed->AsDictionary(), NextVersion()};
 }
 
 }  // namespace Brim::LocalServer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@ public:
         struct Document {
             std::string stored;
             Dictionary data;  ///< Never handed out: each request changes a copy of its own.
+            uint64_t version = 0;
         };
         std::unordered_map<std::string, std::unordered_map<std::string, Document>> m_byOwner;
     };
@@ -34,6 +36,11 @@ public:
 
     /// A player's id; empty for the documents that all players share.
     const std::string& Id() const { return m_owner; }
+
+    /// Tells apart the texts that the store has held for a document: the same number, the same text, and no two
+    /// documents or texts share one. 0 once this request has opened the document, since it may have changed it, and
+    /// when nothing is kept.
+    uint64_t Version(const std::string& name);
 
     /// Empty until something is put in it. Clearing it deletes it.
     Dictionary Document(const std::string& name) { return Open(name).data; }
@@ -58,6 +65,10 @@ private:
     static auto MakeState();
 
     OpenDocument& Open(const std::string& name);
+    /// From the kept documents, where it is read into first if need be.
+    const Kept::Document& Load(const std::string& name);
+    /// From the store.
+    Kept::Document Read(const std::string& name) const;
 
     Database& m_database;
     std::string m_owner;

@@ -61,5 +61,40 @@ TEST(Documents, KeepOnlyWhatTheStoreHoldsWhateverBecomesOfATransaction) {
     }
 }
 
+TEST(Documents, ShareAVersionOnlyWhileTheStoreHoldsTheSameText) {
+    const Engine::TemporaryFolder folder;
+    Database database(folder.Path() / "server.sqlite");
+    Documents::Kept kept;
+    // Sets the coins, or only reads them for -1, and returns the version that it found.
+    const auto request = [&](int coins, bool commit) {
+        Database::Transaction transaction(database);
+        Documents documents(database, "player", &kept);
+        const uint64_t version = documents.Version("wallet");
+        const Dictionary wallet = documents.Document("wallet");
+        EXPECT_EQ(documents.Version("wallet"), 0u);
+        if (coins >= 0) wallet.Set("coins", coins);
+        documents.Save();
+        if (commit) transaction.Commit();
+        return version;
+    };
+
+    const uint64_t first = request(1, true);
+    EXPECT_NE(first, 0u);
+    // The coins set (-1 to only read them), whether the request stands, and whether the next one finds a new version:
+    // one that stored nothing keeps it, one that wrote renews it even when taken back.
+    const std::tuple<int, bool, bool> steps[] = {
+        {-1, true, false}, {1, true, false}, {2, false, true}, {2, true, true}, {-1, false, false},
+    };
+    uint64_t last = request(-1, true);
+    EXPECT_NE(last, first);
+    for (const auto& [coins, commit, isNew] : steps) {
+        request(coins, commit);
+        const uint64_t next = request(-1, true);
+        EXPECT_EQ(next != last, isNew) << coins << commit;
+        last = next;
+    }
+    EXPECT_EQ(Documents(database, "player").Version("wallet"), 0u);
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

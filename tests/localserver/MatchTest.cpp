@@ -1,3 +1,6 @@
+#include <functional>
+#include <tuple>
+
 #include "tests/localserver/LocalServerTest.h"
 
 namespace Brim::LocalServer {
@@ -28,6 +31,44 @@ TEST_F(QuickMatchServer, FieldsTheLineupAgainstAClubOfTheNodesPower) {
     EXPECT_GT(PlayerAt(side, "qb_0").At("throw_distance").ToDouble(),
               PlayerAt(side, "ol_0").At("throw_distance").ToDouble());
     EXPECT_TRUE(IsRejected("setupQuickMatch", {{"node_index", 1}}));
+}
+
+TEST_F(QuickMatchServer, ThePlayersSideFollowsEachChangeOfHisCardsAndLineups) {
+    const Value playerId = m_player.At("player_id");
+    const auto document = [&](const char* name) {
+        return m_server.Control("document", {{"player_id", playerId}, {"name", name}});
+    };
+    const auto edit = [&](const char* name, const std::function<void(const Dictionary&)>& change) {
+        const Dictionary edited = document(name);
+        change(edited);
+        m_server.Control("document", {{"player_id", playerId}, {"name", name}, {"set", edited}});
+    };
+    const auto swapReceivers = [](const Dictionary& lineups) {
+        const Dictionary lineup = lineups.At("default").AsDictionary();
+        const Value first = lineup.At("wr_0");
+        lineup.Set("wr_0", lineup.At("wr_1"));
+        lineup.Set("wr_1", first);
+    };
+    const auto strengthenQuarterback = [&](const Dictionary& roster) {
+        const Value quarterback = document("lineups").At("default").AsDictionary().At("qb_0");
+        for (const Value& card : roster.At("items").AsList())
+            if (card.AsDictionary().At("id") == quarterback) card.AsDictionary().Set("throw_power_rating", 99);
+    };
+
+    // Each change, made after a set-up, and the position whose player it changes.
+    const std::tuple<const char*, std::function<void(const Dictionary&)>, const char*> changes[] = {
+        {"lineups", swapReceivers, "wr_0"},
+        {"roster", strengthenQuarterback, "qb_0"},
+    };
+    for (const auto& [name, change, position] : changes) {
+        const std::string before = Engine::Json::Write(PlayerAt(Side("player"), position));
+        edit(name, change);
+        const Dictionary after = Side("player");
+        EXPECT_NE(Engine::Json::Write(PlayerAt(after, position)), before) << name;
+        // As a server that has set up no match yet works it out.
+        m_server.Restart();
+        EXPECT_EQ(Engine::Json::Write(Side("player")), Engine::Json::Write(after)) << name;
+    }
 }
 
 TEST_F(QuickMatchServer, OverridesChooseThePowersAndTheRules) {

@@ -29,8 +29,9 @@ void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructur
     request.Command("setInGameMode", setup);
 
     power = OpponentPower(request, power);
-    const Dictionary ownSide = overrides.Has("player_power") ? ClubSide(ownClub, overrides.At("player_power").ToInt())
-                                                             : LineupSide(request.Player(), teamId);
+    const Dictionary ownSide = overrides.Has("player_power")
+                                   ? ClubSide(request, ownClub, overrides.At("player_power").ToInt())
+                                   : LineupSide(request, teamId);
     const std::string name = request.Player().Document(kProfile).Get("name").ToString();
     request.Command("setInGameTeams",
                     {{"player_name", name.empty() ? "TEXT_DefaultPlayerName" : name},
@@ -39,7 +40,7 @@ void SendMatchAgainstClub(Request& request, const Dictionary& mode, BrimStructur
                      {"opponent_team", Engine::EnumName(club)},
                      {"is_player_home", false},
                      {"player", ownSide},
-                     {"opponent", ClubSide(club, power)}});
+                     {"opponent", ClubSide(request, club, power)}});
 }
 
 void SendLiveOpponent(Request& request, Documents& opponent, const std::string& teamId) {
@@ -48,7 +49,7 @@ void SendLiveOpponent(Request& request, Documents& opponent, const std::string& 
     request.Command("setInGameTeams",
                     {{"opponent_name", name.empty() ? "TEXT_DefaultPlayerName" : name},
                      {"opponent_team", Engine::EnumName(club)},
-                     {"opponent", ClubSide(club, OpponentPower(request, TeamPower(opponent, teamId)))}});
+                     {"opponent", ClubSide(request, club, OpponentPower(request, TeamPower(opponent, teamId)))}});
 }
 
 int OpponentPower(Request& request, int power) {

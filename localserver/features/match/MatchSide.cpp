@@ -1,8 +1,12 @@
 #include "localserver/features/match/MatchSide.h"
 
+#include <map>
+#include <utility>
+
 #include "game/cards/league/BrimTeamDefinition.h"
 #include "game/cards/synergy/SynergyCalculator.h"
 #include "game/config/match/GameplayParams.h"
+#include "localserver/Backend.h"
 #include "localserver/cards/CardMaker.h"
 #include "localserver/features/Roster.h"
 
@@ -61,15 +65,28 @@ constexpr const char* kIdentityKeys[] = {
     "rarity",    "card",      "card_variant", "player_edition", "is_nat",        "body_type",
     "skin_tone", "max_power", "headshot_id",  "custom_text_0",  "custom_text_1", "card_description"};
 
+/// StatKey of each stat, in the order of kRatingOfStat.
+const std::array<std::string, kNumStats>& StatKeys() {
+    static const std::array<std::string, kNumStats> keys = [] {
+        std::array<std::string, kNumStats> made;
+        for (size_t i = 0; i < made.size(); ++i) made[i] = StatKey(kRatingOfStat[i].first);
+        return made;
+    }();
+    return keys;
+}
+
 Dictionary PlayerRecord(const BrimItem& card, int power, int ratingBonus) {
     const Dictionary record{{"total_power", power}, {"level", card.m_level}, {"synergy_power", card.m_synergyPower}};
+    record.Reserve(static_cast<int>(3 + std::size(kIdentityKeys) + std::size(kRatingOfStat)));
     for (const char* key : kIdentityKeys)
-        if (card.Data.Has(key)) record.Set(key, card.Data.At(key));
+        if (const Value* value = card.Data.Find(key)) record.Set(key, *value);
 
     const auto config = GameplayParams::Instance()->GetDefaultConfig();
-    for (const auto& [stat, rating] : kRatingOfStat) {
+    const auto& statKeys = StatKeys();
+    for (size_t i = 0; i < std::size(kRatingOfStat); ++i) {
+        const auto [stat, rating] = kRatingOfStat[i];
         const auto value = static_cast<float>(card.m_ratings[static_cast<size_t>(rating)] + ratingBonus);
-        record.Set(StatKey(stat), config->GetValueLerp(stat, Engine::InverseLerp(kWorstRating, kBestRating, value)));
+        record.Set(statKeys[i], config->GetValueLerp(stat, Engine::InverseLerp(kWorstRating, kBestRating, value)));
     }
     return record;
 }
@@ -92,9 +109,7 @@ Dictionary SideOf(const Dictionary& players) {
     return side;
 }
 
-}  // namespace
-
-Dictionary LineupSide(Documents& player, const std::string& teamId) {
+Dictionary MakeLineupSide(Documents& player, const std::string& teamId) {
     // What levels and synergy add to the ratings is not stored.
     SynergyCalculator().Calculate(RosterOf(player).Items());
     const Engine::Ref<TeamLineup> lineup = LineupOf(player, teamId);
@@ -108,7 +123,7 @@ Dictionary LineupSide(Documents& player, const std::string& teamId) {
     return SideOf(players);
 }
 
-Dictionary ClubSide(BrimStructure::eTeam club, int power) {
+Dictionary MakeClubSide(BrimStructure::eTeam club, int power) {
     const BrimTeamDefinition::PositionIds& positions = BrimTeamDefinition::ALL_POSITIONS;
     int shortfall = power;
     for (const std::string& position : positions) shortfall -= FindStarter(club, position)->m_minPower;
@@ -121,6 +136,56 @@ Dictionary ClubSide(BrimStructure::eTeam club, int power) {
         players.Set(position, PlayerRecord(*starter, starter->m_minPower + share, share));
     }
     return SideOf(players);
+}
+
+/// The sides made so far from the game data of one generation, which the cards and the stats are read from.
+struct KeptSides {
+    struct Lineup {
+        std::array<uint64_t, 2> rosterVersion;
+        Dictionary side;
+    };
+
+    uint64_t generation = 0;
+    std::map<std::pair<BrimStructure::eTeam, int>, Dictionary> clubs;
+    /// By player and team id.
+    std::map<std::pair<std::string, std::string>, Lineup> lineups;
+};
+
+KeptSides& Kept(const Request& request) {
+    static KeptSides kept;
+    if (const uint64_t generation = request.Server().gameData.Generation(); kept.generation != generation)
+        kept = {.generation = generation};
+    return kept;
+}
+
+}  // namespace
+
+Dictionary LineupSide(Request& request, const std::string& teamId) {
+    Documents& player = request.Player();
+    const std::array<uint64_t, 2> version = RosterVersion(player);
+    const bool isStored = std::ranges::find(version, 0) == version.end();
+    auto key = std::pair(player.Id(), teamId);
+    const auto& kept = Kept(request).lineups;
+    if (const auto found = kept.find(key); isStored && found != kept.end() && found->second.rosterVersion == version)
+        return found->second.side;
+
+    const Dictionary side = MakeLineupSide(player, teamId);
+    // Kept once the request stands, so that a side is found again only for cards and lineups that a request read
+    // and then stored as they were: had it stored them anew, they would have other versions.
+    if (isStored)
+        request.AfterCommit(
+            [&request, generation = request.Server().gameData.Generation(), key = std::move(key), version, side] {
+                if (KeptSides& kept = Kept(request); kept.generation == generation)
+                    kept.lineups.insert_or_assign(key, KeptSides::Lineup{version, side});
+            });
+    return side;
+}
+
+Dictionary ClubSide(Request& request, BrimStructure::eTeam club, int power) {
+    auto& clubs = Kept(request).clubs;
+    const auto key = std::pair(club, power);
+    if (const auto found = clubs.find(key); found != clubs.end()) return found->second;
+    return clubs.emplace(key, MakeClubSide(club, power)).first->second;
 }
 
 }  // namespace Brim::LocalServer

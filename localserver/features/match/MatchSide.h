@@ -6,9 +6,12 @@
 // One side of "setInGameTeams": its powers, and its players with the stats that their cards' ratings come to.
 namespace Brim::LocalServer {
 
-/// A player's lineup, with a shadow player in each empty position.
-Dictionary LineupSide(Documents& player, const std::string& teamId = "default");
+// Each side is kept for the requests that follow, for as long as what it is made of stays the same: copy it before
+// changing it.
+
+/// The lineup of the player who asks, with a shadow player in each empty position.
+Dictionary LineupSide(Request& request, const std::string& teamId = "default");
 /// A club's starters, made stronger or weaker alike so that their powers add up to `power`.
-Dictionary ClubSide(BrimStructure::eTeam club, int power);
+Dictionary ClubSide(Request& request, BrimStructure::eTeam club, int power);
 
 }  // namespace Brim::LocalServer

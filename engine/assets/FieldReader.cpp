@@ -76,11 +76,15 @@ Color ParseColor(const XmlAttribute& text) { return Expect(Theme::Get().FindColo
 
 Value ParseFlags(const XmlAttribute& text, const EnumInfo& type) {
     int value = 0;
-    for (const std::string& name : Split(text.value, '|')) {
-        // The fault's text is made only when there is a fault, since building objects reads many of these.
-        const std::optional<int> flag = type.Parse(name, true);
+    // The names are read where they stand, and the fault's text is made only when there is a fault, since building
+    // objects reads many of these.
+    for (std::string_view rest = text.value;;) {
+        const std::size_t bar = rest.find('|');
+        const std::optional<int> flag = type.Parse(rest.substr(0, bar), true);
         if (!flag) text.Fail(fmt::format("{}: '{}' is not a value of {}", text.name, text.value, type.Name()));
         value |= *flag;
+        if (bar == std::string_view::npos) break;
+        rest.remove_prefix(bar + 1);
     }
     return {type, value};
 }
@@ -173,19 +177,17 @@ void FieldReader::Read(const XmlNode& element, const TypeInfo& type, void* insta
 }
 
 void FieldReader::Read(const XmlAttribute& attribute, const TypeInfo& type, void* instance) const {
-    AtLocation(attribute.location, [&] {
-        const FieldInfo* field = FindField(type, attribute.name);
-        if (!field) attribute.Fail(fmt::format("{} has no field '{}'", type.ShortName(), attribute.name));
-        const Value value = Parse(attribute, *field->type);
-        CheckNames(*field, value, attribute.location);
-        field->set(instance, value);
-    });
+    const FieldInfo* field = FindField(type, attribute.name);
+    if (!field) attribute.Fail(fmt::format("{} has no field '{}'", type.ShortName(), attribute.name));
+    Set(attribute, *field, instance);
 }
 
 void FieldReader::Set(const XmlAttribute& attribute, const FieldInfo& field, void* instance) const {
-    const Value value = Parse(attribute, *field.type);
-    CheckNames(field, value, attribute.location);
-    AtLocation(attribute.location, [&] { field.set(instance, value); });
+    AtLocation(attribute.location, [&] {
+        const Value value = Parse(attribute, *field.type);
+        CheckNames(field, value, attribute.location);
+        field.set(instance, value);
+    });
 }
 
 Dictionary FieldReader::ParseFields(const XmlNode& element, const TypeInfo& type,

@@ -33,13 +33,21 @@ void SetField(const ReferenceReader& reader, Component& component, const XmlAttr
 /// The field goes to the component of type `named`, or else to the first component that has it.
 void SetFieldOfComponent(const ReferenceReader& reader, const SceneObject& object, const XmlAttribute& attribute,
                          const TypeInfo* named) {
-    const auto target = std::ranges::find_if(object.Components(), [&](const Ref<Component>& component) {
-        if (named) return named->isInstance && named->isInstance(*component);
+    if (named) {
+        const auto target = std::ranges::find_if(object.Components(), [&](const Ref<Component>& component) {
+            return named->isInstance && named->isInstance(*component);
+        });
+        if (target != object.Components().end()) return SetField(reader, **target, attribute);
+        attribute.Fail(fmt::format("'{}' has no {}", object.Name(), named->ShortName()));
+    }
+    for (const Ref<Component>& component : object.Components()) {
         const TypeInfo* type = TypeInfo::Of(*component);
-        return type && FieldReader::FindField(*type, attribute.name);
-    });
-    if (target != object.Components().end()) return SetField(reader, **target, attribute);
-    if (named) attribute.Fail(fmt::format("'{}' has no {}", object.Name(), named->ShortName()));
+        const FieldInfo* field = type ? FieldReader::FindField(*type, attribute.name) : nullptr;
+        if (!field) continue;
+        // The field found is the one that reading the attribute into the component would look for again.
+        if (attribute.name == "enabled") return component->SetEnabled(reader.As<bool>(attribute));
+        return reader.Set(attribute, *field, static_cast<Object*>(component.Get()));
+    }
     attribute.Fail(fmt::format("'{}' has no parameter or field '{}'", object.Name(), attribute.name));
 }
 

@@ -27,7 +27,7 @@ std::string EnumInfo::NameOf(int value) const {
 }
 
 std::optional<int> EnumInfo::Parse(std::string_view text, bool ignoreCase) const {
-    const std::string name = Trim(text);
+    const std::string_view name = Trimmed(text);
     for (const Entry& entry : m_entries) {
         if (ignoreCase ? EqualsIgnoreCase(entry.name, name) : entry.name == name) return entry.value;
     }

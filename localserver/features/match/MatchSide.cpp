@@ -138,6 +138,9 @@ Dictionary MakeClubSide(BrimStructure::eTeam club, int power) {
     return SideOf(players);
 }
 
+/// At most this many club sides are kept, since the powers asked for have no bound.
+constexpr size_t kMostClubSides = 256;
+
 /// The sides made so far from the game data of one generation, which the cards and the stats are read from.
 struct KeptSides {
     struct Lineup {
@@ -185,7 +188,10 @@ Dictionary ClubSide(Request& request, BrimStructure::eTeam club, int power) {
     auto& clubs = Kept(request).clubs;
     const auto key = std::pair(club, power);
     if (const auto found = clubs.find(key); found != clubs.end()) return found->second;
-    return clubs.emplace(key, MakeClubSide(club, power)).first->second;
+    const Dictionary side = MakeClubSide(club, power);
+    if (clubs.size() >= kMostClubSides) clubs.clear();
+    clubs.emplace(key, side);
+    return side;
 }
 
 }  // namespace Brim::LocalServer

@@ -50,7 +50,7 @@ void UIDataDictionary::Set(std::string_view id, Variable& variable, Value val, b
     try {
         for (const auto& listener : held) {
             if (!listener || !listener->ShouldUpdate(id)) continue;
-            std::erase(m_pushDataNextUpdate, listener);
+            if (!m_pushDataNextUpdate.empty()) std::erase(m_pushDataNextUpdate, listener);
             if (m_stores == stored && listener->m_variableName == id)
                 Push(*listener, pushed);
             else
@@ -63,20 +63,18 @@ void UIDataDictionary::Set(std::string_view id, Variable& variable, Value val, b
     }
 }
 
-UIDataDictionary::Variable& UIDataDictionary::VariableOf(std::string_view id) {
-    if (const auto found = m_variables.find(id); found != m_variables.end()) return found->second;
-    return m_variables.try_emplace(std::string(id)).first->second;
-}
+UIDataDictionary::Variable& UIDataDictionary::VariableOf(std::string_view id) { return SlotOf(id).m_entry->second; }
 
 void UIDataDictionary::Store(Variable& variable, Value val) {
     ++m_stores;
+    variable.isSet = true;
     // The map's entries stay where they are, though dropping the old value may set other names.
     variable.value = std::move(val);
 }
 
 const Value* UIDataDictionary::Find(std::string_view id) const {
     const auto found = m_variables.find(id);
-    return found != m_variables.end() ? &found->second.value : nullptr;
+    return found != m_variables.end() && found->second.isSet ? &found->second.value : nullptr;
 }
 
 void UIDataDictionary::SetVariables(const Dictionary& collection, bool updateVariables) {
@@ -92,8 +90,26 @@ void UIDataDictionary::SetVariables(std::string_view variablePrefix, const Dicti
 
 bool UIDataDictionary::SetVariableIfChanged(std::string_view id, const Value& val) {
     const auto found = m_variables.find(id);
-    if (found != m_variables.end() && found->second.value == val) return false;
-    Set(id, found != m_variables.end() ? found->second : VariableOf(id), val, true);
+    if (found == m_variables.end()) {
+        Set(id, VariableOf(id), val, true);
+        return true;
+    }
+    return SetVariableIfChanged(Slot(*found), val);
+}
+
+UIDataDictionary::Slot UIDataDictionary::SlotOf(std::string_view id) {
+    if (const auto found = m_variables.find(id); found != m_variables.end()) return Slot(*found);
+    return Slot(*m_variables.try_emplace(std::string(id)).first);
+}
+
+void UIDataDictionary::SetVariable(Slot slot, Value val, bool updateListeners) {
+    Set(slot.m_entry->first, slot.m_entry->second, std::move(val), updateListeners);
+}
+
+bool UIDataDictionary::SetVariableIfChanged(Slot slot, const Value& val) {
+    auto& [id, variable] = *slot.m_entry;
+    if (variable.isSet && variable.value == val) return false;
+    Set(id, variable, val, true);
     return true;
 }
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/core/KeyHash.h"
 #include "engine/core/Value.h"
 #include "engine/scene/Component.h"
 
@@ -16,7 +18,24 @@ class UIDataDictionaryListener;
 /// The named values that a screen, widget or list item shows. Code sets them, and the binders at or below its object
 /// show them. An asset adds one with `<Variables>`.
 class UIDataDictionary : public Engine::Component {
+    struct Variable;
+    using Entry = std::pair<const std::string, Variable>;
+
 public:
+    /// Where a name is kept, for code that sets it in every frame: found once, it spares each set the search for the
+    /// name. Taking one does not set the name. It belongs to the dictionary that made it, and lasts as long.
+    class Slot {
+    public:
+        Slot() = default;
+        explicit operator bool() const { return m_entry != nullptr; }
+
+    private:
+        friend UIDataDictionary;
+        explicit Slot(Entry& entry) : m_entry(&entry) {}
+
+        Entry* m_entry = nullptr;
+    };
+
     static void Describe(Engine::Type<UIDataDictionary>& type);
 
     /// Takes any name, declared or not. A listener's throw is logged, and ends this call's pushes.
@@ -29,6 +48,11 @@ public:
     /// Sets it only when it differs from what the name holds, which is enough for the listeners that only show it: a
     /// value that code sets in every frame then reaches them when it changes. Returns whether it was set.
     bool SetVariableIfChanged(std::string_view id, const Engine::Value& val);
+
+    Slot SlotOf(std::string_view id);
+    /// As by name, for a slot of this dictionary.
+    void SetVariable(Slot slot, Engine::Value val, bool updateListeners = true);
+    bool SetVariableIfChanged(Slot slot, const Engine::Value& val);
 
     /// Pushes every value, or one, to its listeners again.
     void UpdateVariables();
@@ -68,6 +92,7 @@ private:
     struct Variable {
         Engine::Value value;
         std::vector<Engine::Handle<UIDataDictionaryListener>> users;
+        bool isSet = false;     ///< A slot makes the entry before code sets the name.
         bool hasUsers = false;  ///< Whether the users have been found.
     };
 
@@ -86,13 +111,9 @@ private:
     /// The listeners that use a name, in the order in which they were linked.
     const std::vector<Engine::Handle<UIDataDictionaryListener>>& UsersOf(std::string_view id, Variable& variable);
 
-    /// Hashes text and views of it alike, so that a lookup by view makes no string.
-    struct NameHash : std::hash<std::string_view> {
-        using is_transparent = void;
-    };
-
     std::vector<InitialValue> m_initialValues;
-    std::unordered_map<std::string, Variable, NameHash, std::equal_to<>> m_variables;
+    /// Entries stay where they are, and are never taken out, so that slots may point at them.
+    std::unordered_map<std::string, Variable, Engine::KeyHash, std::equal_to<>> m_variables;
     std::uint64_t m_stores = 0;  ///< How many times a value has been stored, for a push to tell whether it still holds.
     std::vector<Engine::Handle<UIDataDictionaryListener>> m_listeners;
     std::vector<Engine::Handle<UIDataDictionaryListener>> m_pushDataNextUpdate;

@@ -124,6 +124,8 @@ void GameScreen::Describe(Engine::Type<GameScreen>& type) {
 void GameScreen::Awake() {
     SingletonFEScreen::Awake();
     m_dd = GetComponent<KW::Frontend::UIDataDictionary>();
+    m_timeRemaining = m_dd->SlotOf("time_remaining");
+    m_isDanger = m_dd->SlotOf("is_danger");
     m_kickControls = GetComponentInChildren<Brim::KickControls>(true);
     m_kickControls->Init();
     m_playControls = GetComponentInChildren<PlaySelectionControls>(true);
@@ -197,8 +199,8 @@ void GameScreen::Update() {
 
     if (game.RefreshUi) Refresh();
     UpdateCountdown(game);
-    m_dd->SetVariableIfChanged("time_remaining", game.TimeRemaining() * m_visualTimeScale);
-    if (game.IsPlayActive()) m_dd->SetVariableIfChanged("is_danger", m_showDanger && game.IsDanger);
+    m_dd->SetVariableIfChanged(m_timeRemaining, game.TimeRemaining() * m_visualTimeScale);
+    if (game.IsPlayActive()) m_dd->SetVariableIfChanged(m_isDanger, m_showDanger && game.IsDanger);
     UpdateLiveGain(game);
     UpdateOpponentFinishing(game);
 }

@@ -4,14 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "framework/frontend/screens/SingletonFEScreen.h"
 #include "game/cards/league/BrimStructure.h"
 #include "game/match/flow/Game.h"
-
-namespace KW::Frontend {
-class UIDataDictionary;
-}
 
 namespace Brim {
 
@@ -125,6 +122,8 @@ private:
     float m_minStateTimeBeforeClickthrough = 0.5f;  ///< Seconds.
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
+    KW::Frontend::UIDataDictionary::Slot m_timeRemaining;  ///< Set in every frame, as is the next.
+    KW::Frontend::UIDataDictionary::Slot m_isDanger;
     Engine::Handle<Brim::KickControls> m_kickControls;
     Engine::Handle<PlaySelectionControls> m_playControls;
     Engine::Handle<ScoreWidget> m_scoreWidget;

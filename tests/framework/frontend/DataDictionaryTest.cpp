@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 
 #include "engine/graph/StateMachine.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
@@ -72,6 +73,24 @@ TEST_F(DataDictionaryTest, SetIfChangedPushesOnlyWhatDiffersFromTheValueHeld) {
     EXPECT_THAT(listener->seen, ElementsAre(1, 1.5, list(0.5), list(0.25)));
     EXPECT_FALSE(m_dd->SetVariableIfChanged("v", list(0.25))) << "a new list of the same items";
     EXPECT_TRUE(m_dd->SetVariableIfChanged("w", Value())) << "a name never set";
+}
+
+TEST_F(DataDictionaryTest, SlotSetsItsNameAsTheNameDoesAndTakingOneSetsNothing) {
+    const auto slot = m_dd->SlotOf("v");
+    const auto listener = Listen();
+    Step(2);
+    EXPECT_FALSE(m_dd->HasData("v"));
+    EXPECT_THAT(listener->seen, IsEmpty()) << "a listener linked after the slot was taken has nothing to show";
+    // The slot stays with its name while the dictionary grows around it.
+    for (int i = 0; i < 100; ++i) Set("n" + std::to_string(i), i);
+    EXPECT_TRUE(m_dd->SetVariableIfChanged(slot, 1));
+    EXPECT_FALSE(m_dd->SetVariableIfChanged(slot, 1));
+    Set("v", 2);
+    EXPECT_FALSE(m_dd->SetVariableIfChanged(slot, 2)) << "set by name";
+    m_dd->SetVariable(slot, 2);
+    EXPECT_THAT(listener->seen, ElementsAre(1, 2, 2));
+    EXPECT_EQ(m_dd->GetInt("v"), 2);
+    EXPECT_EQ(m_dd->GetInt("n99"), 99);
 }
 
 TEST_F(DataDictionaryTest, FailingListenerEndsThatSetButTheValueStays) {

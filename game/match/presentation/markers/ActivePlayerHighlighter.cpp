@@ -23,6 +23,15 @@ using Engine::Vector3;
 
 ENGINE_REGISTER(ActivePlayerHighlighter);
 
+ActivePlayerHighlighter::Marked::Marked(const PlayerHandle& player)
+    : player(player), dictionary(player->DataDictionary()) {
+    if (dictionary) slot = dictionary->SlotOf("is_active");
+}
+
+void ActivePlayerHighlighter::Marked::Mark(const Engine::Value& mark) const {
+    if (dictionary) dictionary->SetVariableIfChanged(slot, mark);
+}
+
 /// The pass that would be thrown now.
 struct ActivePlayerHighlighter::Forecast {
     Vector3 aimPos{0};
@@ -83,11 +92,11 @@ void ActivePlayerHighlighter::OnPlayStateChanged(ePlayState, ePlayState state) {
     for (const PlayerHandle& player : m_game->FriendlyPlayers()) {
         const bool isCandidate = m_enableHighlight && HasRole(candidates, player->Role);
         Mark(*player, isCandidate);
-        if (isCandidate && state == ePlayState::Snap && !play->IsRunningPlay) m_players.push_back(player);
+        if (isCandidate && state == ePlayState::Snap && !play->IsRunningPlay) m_players.emplace_back(player);
     }
     for (const PlayerHandle& player : m_game->OpponentPlayers()) {
         if (m_enableHighlight && HasRole(COVER_ROLES, player->Role))
-            m_defenders.push_back(player);
+            m_defenders.emplace_back(player);
         else
             Mark(*player, false);
     }
@@ -99,18 +108,18 @@ void ActivePlayerHighlighter::Update() {
     Pulse(isColouring);
 
     const Forecast forecast = isColouring ? ForecastThrow() : Forecast();
-    for (const PlayerHandle& receiver : m_players) {
-        if (isColouring && WouldCatch(*receiver, forecast))
-            Mark(*receiver, "Catcher");
+    for (const Marked& receiver : m_players) {
+        if (isColouring && WouldCatch(*receiver.player, forecast))
+            receiver.Mark("Catcher");
         else
-            Mark(*receiver, receiver->IsLookingToCatch);
+            receiver.Mark(receiver.player->IsLookingToCatch);
     }
-    for (const PlayerHandle& defender : m_defenders) {
-        const float margin = isColouring ? Margin(*defender, forecast) : 0;
+    for (const Marked& defender : m_defenders) {
+        const float margin = isColouring ? Margin(*defender.player, forecast) : 0;
         if (margin > 0)
-            Mark(*defender, margin > CLEAR_MARGIN ? "Defender" : "Warning");
+            defender.Mark(margin > CLEAR_MARGIN ? "Defender" : "Warning");
         else
-            Mark(*defender, false);
+            defender.Mark(false);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <limits>
+#include <vector>
 
 #include "engine/core/Curve.h"
 #include "engine/scene/Component.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/match/players/PlayerTypes.h"
 #include "game/matchsetup/PlayState.h"
 
@@ -26,6 +28,15 @@ public:
 
 private:
     struct Forecast;
+    /// A player whose mark may change in any frame, with where his dictionary keeps it.
+    struct Marked {
+        explicit Marked(const PlayerHandle& player);
+        void Mark(const Engine::Value& mark) const;
+
+        PlayerHandle player;
+        Engine::Handle<KW::Frontend::UIDataDictionary> dictionary;
+        KW::Frontend::UIDataDictionary::Slot slot;
+    };
 
     void Start() override;
     void Update() override;
@@ -47,8 +58,8 @@ private:
     Engine::Handle<Game> m_game;
     bool m_enableHighlight = false;
     float m_pulseTimer = 0;
-    PlayerList m_players;
-    PlayerList m_defenders;
+    std::vector<Marked> m_players;
+    std::vector<Marked> m_defenders;
 };
 
 }  // namespace Brim

@@ -119,6 +119,11 @@ void GameUI::Awake() {
     m_groundLinePool.Init(GetTransform(), 6);
     m_targetAreaPool.Init(GetTransform(), 1);
     m_controllerWidgetDd = m_controllerWidget->GetComponent<UIDataDictionary>();
+    if (m_controllerWidgetDd) m_isActivePlayer = m_controllerWidgetDd->SlotOf("is_active_player");
+    if (m_ballCarrierUi) {
+        UIDataDictionary& badge = *m_ballCarrierUi;
+        m_badge = {badge.SlotOf("stamina"), badge.SlotOf("rotation"), badge.SlotOf("state"), badge.SlotOf("is_runner")};
+    }
     m_targetRenderer = m_target->GetComponentInChildren<Engine::Renderer>(true);
     m_arcRendererColor = m_arcRenderer->color;
     m_targetColor = m_targetRenderer->color;
@@ -280,7 +285,7 @@ void GameUI::UpdateControllerWidget() {
         m_controllerWidget->SetPosition(player->Position());
         m_controllerWidget->SetRotation(ControllerUsesPlayerRotation ? player->GetTransform()->Rotation()
                                                                      : Engine::NoRotation);
-        m_controllerWidgetDd->SetVariableIfChanged("is_active_player", player->HasBall);
+        m_controllerWidgetDd->SetVariableIfChanged(m_isActivePlayer, player->HasBall);
     }
 
     const PlayerHandle bearer = m_game->PlayState() == ePlayState::Prep ? nullptr : player;
@@ -307,10 +312,10 @@ void GameUI::ShowBadge(const Player& player) {
     const Vector3 heading = Engine::LookRotation(direction) * player.Velocity;
     const bool isScrambling =
         m_game->PlayState() == ePlayState::Snap && m_game->IsManualMoving && !IsZero(m_game->MoveDir);
-    badge.SetVariableIfChanged("stamina", stamina);
-    badge.SetVariableIfChanged("rotation", std::atan2(-heading.x, heading.z) * Engine::RadToDeg);
-    badge.SetVariableIfChanged("state", BadgeState(player, stamina));
-    badge.SetVariableIfChanged("is_runner", m_game->IsRunnerPhase() || isScrambling);
+    badge.SetVariableIfChanged(m_badge.stamina, stamina);
+    badge.SetVariableIfChanged(m_badge.rotation, std::atan2(-heading.x, heading.z) * Engine::RadToDeg);
+    badge.SetVariableIfChanged(m_badge.state, BadgeState(player, stamina));
+    badge.SetVariableIfChanged(m_badge.isRunner, m_game->IsRunnerPhase() || isScrambling);
 }
 
 }  // namespace Brim

@@ -6,6 +6,7 @@
 #include "engine/core/Curve.h"
 #include "framework/core/SingletonComponent.h"
 #include "framework/core/pools/SimpleSceneObjectPool.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/match/flow/Game.h"
 
 namespace Engine {
@@ -15,7 +16,6 @@ class Renderer;
 
 namespace KW::Frontend {
 class BaseTweener;
-class UIDataDictionary;
 }  // namespace KW::Frontend
 
 namespace Brim {
@@ -143,7 +143,12 @@ private:
     Line m_runDirectionArc;  ///< Optional.
     Marker m_controllerWidget;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_controllerWidgetDd;
+    KW::Frontend::UIDataDictionary::Slot m_isActivePlayer;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_ballCarrierUi;
+    /// The badge's names that each frame sets.
+    struct BadgeSlots {
+        KW::Frontend::UIDataDictionary::Slot stamina, rotation, state, isRunner;
+    } m_badge;
     Engine::Handle<Player> m_badgePlayer;  ///< Whose name the badge bears.
     int m_positiveFeedbackIndex = 0;
 

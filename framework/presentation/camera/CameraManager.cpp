@@ -1,6 +1,7 @@
 #include "framework/presentation/camera/CameraManager.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Global.h"
 #include "engine/core/Time.h"
@@ -189,7 +190,17 @@ void CameraManager::LateUpdate() {
 
 void CameraManager::UpdateCameras(float dt) {
     std::erase(m_activeCameras, nullptr);
-    for (const Handle<VirtualCamera>& camera : std::vector(m_activeCameras)) camera->UpdateBehaviours(dt);
+    // The behaviours may change the list: those of the cameras active when the update began run. There is one, or two
+    // during a transition, so they are held off the heap.
+    constexpr std::size_t kFew = 4;
+    const std::size_t count = m_activeCameras.size();
+    if (count > kFew) {
+        for (const Handle<VirtualCamera>& camera : std::vector(m_activeCameras)) camera->UpdateBehaviours(dt);
+        return;
+    }
+    std::array<Handle<VirtualCamera>, kFew> cameras;
+    std::ranges::copy(m_activeCameras, cameras.begin());
+    for (std::size_t i = 0; i < count; ++i) cameras[i]->UpdateBehaviours(dt);
 }
 
 void CameraManager::ProcessFrame(float dt, float effectDt) {

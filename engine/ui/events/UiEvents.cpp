@@ -9,9 +9,12 @@ namespace Engine::UiEvents::Detail {
 
 bool Send(const Handle<SceneObject>& target, Test handles, FunctionRef<void(Object&)> call) {
     if (!target || !target->ActiveInHierarchy()) return false;
-    // Chosen first, since a button may hide itself before the component that plays its click has had its turn.
-    std::vector<Handle<Component>> handlers = target->GetComponents<Component>();
-    std::erase_if(handlers, [handles](const auto& part) { return !part->IsActiveAndEnabled() || !handles(*part); });
+    // Chosen first, since a button may hide itself before the component that plays its click has had its turn. Most
+    // objects under a finger handle nothing, so the list is made only for those that do.
+    std::vector<Handle<Component>> handlers;
+    for (const Ref<Component>& part : target->Components()) {
+        if (part->IsActiveAndEnabled() && handles(*part)) handlers.emplace_back(part);
+    }
     for (const Handle<Component>& handler : handlers) {
         if (handler) Guarded(handler.Get(), [&] { call(*handler); });
     }

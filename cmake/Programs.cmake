@@ -20,6 +20,17 @@ foreach(folder IN LISTS folders)
     brim_executable(${name} ${folder} model Pch)
 endforeach()
 
+# The programs that play or answer match after match without drawing run on an allocator made for throughput. The
+# drawn client keeps the C library's, whose memory it tunes (KeepLargeBlocksOutOfHeap), and the sanitizers bring
+# their own.
+if(NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    foreach(program brim-sim brim-server)
+        if(TARGET ${program})
+            target_link_libraries(${program} PRIVATE -Wl,--no-as-needed jemalloc -Wl,--as-needed)
+        endif()
+    endforeach()
+endif()
+
 if(TARGET brim-bench)
     target_link_libraries(brim-bench PRIVATE benchmark)
 endif()

@@ -48,6 +48,8 @@ struct HeapUsage {
     std::int64_t reservedBytes = 0;
 };
 
+/// The C library's heap, which the drawn client uses. The headless programs that run on an allocator of their own
+/// (see cmake/Programs.cmake) neither measure nor trim it.
 HeapUsage MeasureHeap();
 /// Gives the system back the pages that the heap keeps without using, so that what was freed stops counting as
 /// resident. Costs a walk through the heap: for moments such as a change of scene. Does nothing while the free heap

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "tests/localserver/LocalServerTest.h"
 
 namespace Brim::LocalServer {
@@ -94,6 +96,25 @@ TEST_F(TieredLeagueServer, AWinEarnsTheOfferedPointsOnceAndLocksThatRival) {
     EXPECT_TRUE(IsRejected("setupTieredLeagueMatch", Fields("nobody", false)));
     EXPECT_TRUE(IsRejected("startTieredLeagueMatch", Fields("rival_4", false))) << "rival_4 was never set up";
     EXPECT_EQ(Score(), offer.At("points").ToInt());
+}
+
+TEST_F(TieredLeagueServer, EachOfferIsWhatAWinOverThatRivalEarnsWhereverBothStand) {
+    // The first and the last of the table, then one from its middle once the two wins have moved the player up.
+    const List scores = League().At("scores").AsList();
+    std::vector<std::string> rivals;
+    for (const int place : {0, static_cast<int>(scores.Count()) - 1, static_cast<int>(scores.Count()) / 2}) {
+        const std::string id = scores.At(place).AsDictionary().At("entrant_id").AsText();
+        rivals.push_back(id == PlayerId() ? scores.At(place - 1).AsDictionary().At("entrant_id").AsText() : id);
+    }
+    std::set<int> offered;
+    for (const std::string& rival : rivals) {
+        const int before = Score();
+        const int points = Offer(League(), rival).At("points").ToInt();
+        offered.insert(points);
+        Play(rival, 21, 7);
+        EXPECT_EQ(Score() - before, points) << rival;
+    }
+    EXPECT_GT(offered.size(), 1u) << "the offers follow the places between the player and each rival";
 }
 
 TEST_F(TieredLeagueServer, ALossOffersARevengeThatPaysItsBonusWhenBothMatchesAreWon) {

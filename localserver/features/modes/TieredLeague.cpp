@@ -78,6 +78,8 @@ private:
     std::vector<Dictionary> Rows(double seasonGone) const;
     Dictionary PlayerRow() const;
     int PlayerRank(const std::vector<Dictionary>& rows) const;
+    /// What a win over that rival earns, by the places between them in these rows.
+    int PointsAgainst(const std::string& id, const std::vector<Dictionary>& rows) const;
     List Opponents(const std::vector<Dictionary>& rows) const;
     Dictionary TierData(int numEntrants) const;
     /// The offer as the client reads it, or null when there is none or it has run out.
@@ -241,7 +243,10 @@ bool League::IsBeaten(const std::string& id) const {
 
 int League::PointsAgainst(const std::string& id, bool isRevenge) const {
     if (isRevenge) return m_state.At("revenge").AsDictionary().At("win_points").ToInt();
-    const std::vector<Dictionary> rows = Rows(SeasonGone(Season()));
+    return PointsAgainst(id, Rows(SeasonGone(Season())));
+}
+
+int League::PointsAgainst(const std::string& id, const std::vector<Dictionary>& rows) const {
     const auto rival = std::ranges::find_if(rows, [&](const Dictionary& row) { return row.At("entrant_id") == id; });
     const int placesAbove = rival == rows.end() ? 0 : PlayerRank(rows) - rival->At("rank").ToInt();
     return Setting("win_points") + Setting("points_per_place") * std::clamp(placesAbove, 0, Setting("places_counted"));
@@ -252,7 +257,7 @@ List League::Opponents(const std::vector<Dictionary>& rows) const {
     for (const Dictionary& row : rows) {
         const std::string id = row.At("entrant_id").AsText();
         if (id == m_request.Player().Id()) continue;
-        opponents.Add(Dictionary{{"id", id}, {"points", PointsAgainst(id, false)}, {"locked", IsBeaten(id)}});
+        opponents.Add(Dictionary{{"id", id}, {"points", PointsAgainst(id, rows)}, {"locked", IsBeaten(id)}});
     }
     return opponents;
 }

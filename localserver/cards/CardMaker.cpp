@@ -27,8 +27,15 @@ Engine::Ref<BrimItem> FindStarter(BrimStructure::eTeam club, const std::string& 
 }
 
 Engine::Ref<BrimItem> PickDefinition(Engine::Random& random, Engine::FunctionRef<bool(const BrimItem&)> filter) {
-    const auto candidates = BrimPlayerDefinitionLibrary::Instance()->GetDefinitions(
+    return PickAmong(random, AthleteDefinitions(filter));
+}
+
+std::vector<Engine::Ref<BrimItem>> AthleteDefinitions(Engine::FunctionRef<bool(const BrimItem&)> filter) {
+    return BrimPlayerDefinitionLibrary::Instance()->GetDefinitions(
         [&](const BrimItem& definition) { return IsAthlete(definition) && filter(definition); });
+}
+
+Engine::Ref<BrimItem> PickAmong(Engine::Random& random, const std::vector<Engine::Ref<BrimItem>>& candidates) {
     if (candidates.empty()) Reject("No card fits");
     return KW::ListExtensions::GetRandomElement(candidates, random.NextFloat());
 }

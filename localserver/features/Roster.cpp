@@ -1,6 +1,7 @@
 #include "localserver/features/Roster.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "engine/core/Json.h"
@@ -133,15 +134,36 @@ Ref<BrimItem> GiveCard(Documents& player, const std::string& defId, int level) {
     return roster.inventory->FindItem(id);
 }
 
-void GiveStarter(Request& request, eRole role, BrimItem::eRarity rarity) {
-    const bool isCommon = rarity == BrimItem::eRarity::common;
-    const auto itemType = isCommon ? BrimItem::eItemType::base_card : BrimItem::eItemType::nat;
-    const Cards& owned = RosterOf(request.Player()).Items();
-    const auto definition = PickDefinition(request.Random(), [&](const BrimItem& card) {
-        return card.Role == role && card.m_rarity == rarity && card.ItemType() == itemType &&
-               std::ranges::none_of(owned, [&](const auto& other) { return other->m_defId == card.m_defId; });
-    });
-    GiveCard(request.Player(), definition->m_defId, 0);
+/// The definitions that a new squad's cards are drawn from, by role and rarity: a common card is a base card, a rare
+/// one a national. Each list keeps the order of a draw among all definitions, so that a draw from it picks the same.
+class StarterDefinitions {
+public:
+    StarterDefinitions() {
+        for (const Ref<BrimItem>& card : AthleteDefinitions([](const BrimItem& card) {
+                 return card.m_rarity == BrimItem::eRarity::common ? card.ItemType() == BrimItem::eItemType::base_card
+                                                                   : card.ItemType() == BrimItem::eItemType::nat;
+             }))
+            m_byKind[{card->Role, card->m_rarity}].push_back(card);
+    }
+
+    const std::vector<Ref<BrimItem>>& Of(eRole role, BrimItem::eRarity rarity) const {
+        static const std::vector<Ref<BrimItem>> kNone;
+        const auto found = m_byKind.find({role, rarity});
+        return found == m_byKind.end() ? kNone : found->second;
+    }
+
+private:
+    std::map<std::pair<eRole, BrimItem::eRarity>, std::vector<Ref<BrimItem>>> m_byKind;
+};
+
+/// A card of that role and rarity whose player the squad does not have yet.
+void GiveStarter(Request& request, const StarterDefinitions& starters, eRole role, BrimItem::eRarity rarity) {
+    std::set<std::string_view> owned;
+    for (const auto& card : RosterOf(request.Player()).Items()) owned.insert(card->m_defId);
+    std::vector<Ref<BrimItem>> candidates;
+    std::ranges::copy_if(starters.Of(role, rarity), std::back_inserter(candidates),
+                         [&](const Ref<BrimItem>& card) { return !owned.contains(card->m_defId); });
+    GiveCard(request.Player(), PickAmong(request.Random(), candidates)->m_defId, 0);
 }
 
 /// A blueprint plays in no lineup, so it changes nothing but the collection, where it can be quick-sold.
@@ -165,12 +187,14 @@ void GiveBlueprintsToFuse(Request& request, int copies) {
 }
 
 void MakeStarterSquad(Request& request) {
+    const StarterDefinitions starters;
     // Each position's id is its role's name, then "_" and a number.
     for (const std::string& id : BrimTeamDefinition::ALL_POSITIONS)
-        // NOLINTNEXTLINE(bugprone-unchecked-optional-access)
-        GiveStarter(request, Engine::ParseEnum<eRole>(id.substr(0, id.find('_'))).value(), BrimItem::eRarity::common);
-    for (eRole role : kSpareRoles) GiveStarter(request, role, BrimItem::eRarity::common);
-    for (eRole role : kRareRoles) GiveStarter(request, role, BrimItem::eRarity::rare);
+        GiveStarter(request, starters,
+                    // NOLINTNEXTLINE(bugprone-unchecked-optional-access)
+                    Engine::ParseEnum<eRole>(id.substr(0, id.find('_'))).value(), BrimItem::eRarity::common);
+    for (eRole role : kSpareRoles) GiveStarter(request, starters, role, BrimItem::eRarity::common);
+    for (eRole role : kRareRoles) GiveStarter(request, starters, role, BrimItem::eRarity::rare);
     // Packs bring blueprints; tests of the fuse ask for one that is ready at once, or for a number of copies of it.
     const Value toFuse = request.Shared().Document("new_accounts").Get("blueprint_to_fuse");
     if (toFuse == Value(true)) GiveBlueprintsToFuse(request, 1);

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <set>
 
+#include "engine/core/Enum.h"
 #include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/league/BrimTeamDefinition.h"
 #include "game/config/cards/UpgradePlayerParams.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
@@ -61,6 +64,26 @@ protected:
     Backend m_backend{{.dataDir = m_folder.Path(), .authority = "127.0.0.1:1"}};
     std::string m_playerId;
 };
+
+TEST_F(ServerCollection, ANewSquadHasAPlayerOnceACommonBaseCardForEachPositionAndTwoRareNationals) {
+    Request request(m_backend, "look", {});
+    request.SetPlayer(m_playerId);
+    std::set<std::string> players;
+    std::set<eRole> commonRoles;
+    std::multiset<eRole> rareRoles;
+    for (const auto& card : RosterOf(request.Player()).Items()) {
+        EXPECT_TRUE(players.insert(card->m_defId).second) << card->m_defId << " is dealt twice";
+        const bool isCommon = card->m_rarity == BrimItem::eRarity::common;
+        EXPECT_EQ(card->ItemType(), isCommon ? BrimItem::eItemType::base_card : BrimItem::eItemType::nat)
+            << card->m_defId;
+        if (isCommon) commonRoles.insert(card->Role);
+        if (card->m_rarity == BrimItem::eRarity::rare) rareRoles.insert(card->Role);
+    }
+    for (const std::string& position : BrimTeamDefinition::ALL_POSITIONS)
+        EXPECT_TRUE(commonRoles.contains(Engine::ParseEnum<eRole>(position.substr(0, position.find('_'))).value()))
+            << position;
+    EXPECT_EQ(rareRoles, (std::multiset<eRole>{eRole::qb, eRole::wr}));
+}
 
 TEST_F(ServerCollection, SellsStandardCardsForTheirQuickSellValueAndRefusesAnyOther) {
     const auto standard = Benched();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstring>
+#include <span>
+
 #include "engine/core/Math.h"
 
 namespace KW::CameraManager::CameraMath {
@@ -18,5 +21,17 @@ Engine::Vector2 GetCameraRotationToTarget(const Engine::Quaternion& orient, Engi
                                           Engine::Vector3 worldUp);
 /// Makes such a turn: about the world's up and the camera's own right, so it adds no roll.
 Engine::Quaternion ApplyCameraRotation(const Engine::Quaternion& orient, Engine::Vector2 rot, Engine::Vector3 worldUp);
+
+/// Bit for bit, so that -0 is not taken for 0: the same arithmetic from such values gives the very same result. For
+/// values of floats alone, such as vectors and quaternions.
+template <class T>
+bool AreSame(std::span<const T> a, std::span<const T> b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+}
+
+template <class T>
+bool IsSame(const T& a, const T& b) {
+    return AreSame<T>({&a, 1}, {&b, 1});
+}
 
 }  // namespace KW::CameraManager::CameraMath

@@ -7,6 +7,7 @@
 #include "engine/core/Type.h"
 #include "framework/core/utils/MathUtils.h"
 #include "framework/presentation/camera/CameraManager.h"
+#include "framework/presentation/camera/CameraMath.h"
 #include "framework/presentation/camera/VirtualCamera.h"
 #include "game/match/ball/Field.h"
 #include "game/match/flow/Game.h"
@@ -17,6 +18,8 @@ namespace Brim {
 
 using Engine::Vector3;
 using KW::CameraManager::VirtualCamera;
+using KW::CameraManager::CameraMath::AreSame;
+using KW::CameraManager::CameraMath::IsSame;
 namespace MathUtils = KW::MathUtils;
 
 ENGINE_REGISTER(FrameScrimmageCamera);
@@ -92,7 +95,7 @@ void FrameCamera::Describe(Engine::Type<FrameCamera>& type) {
         .Field("m_maxY", &FrameCamera::m_maxY);
 }
 
-void FrameCamera::Awake() { m_currentFov = m_baseFov = GetComponent<VirtualCamera>()->m_fov; }
+void FrameCamera::Awake() { m_zoom.fov = m_baseFov = GetComponent<VirtualCamera>()->m_fov; }
 
 void FrameCamera::FrameReceiverPositions(VirtualCamera& camera, const std::vector<Vector3>& positions) {
     const Game& game = *Game::Instance();
@@ -106,34 +109,48 @@ void FrameCamera::FrameReceiverPositions(VirtualCamera& camera, const std::vecto
 }
 
 float FrameCamera::SearchFov() {
-    const float narrowing = std::exchange(m_negativeFovMomentum, DEFAULT_FOV_MOMENTUM);
-    const float widening = std::exchange(m_positiveFovMomentum, DEFAULT_FOV_MOMENTUM);
-    if (FrameForFov(m_baseFov, true)) {
-        m_currentFov = m_baseFov;
-    } else if (FrameForFov(m_currentFov - narrowing, true)) {
-        m_currentFov -= narrowing;
-        m_negativeFovMomentum = narrowing + FOV_MOMENTUM_ADJUST;
-    } else if (!FrameForFov(m_currentFov, true)) {
-        m_currentFov += widening;
-        m_positiveFovMomentum = widening + FOV_MOMENTUM_ADJUST;
-        FrameForFov(m_currentFov, false);
+    const Facing facing{GetTransform()->Rotation(), KW::CameraManager::CameraManager::Instance()->Aspect()};
+    if (!IsRepeat(facing)) {
+        m_lastSearch.points = m_targetPositions;
+        m_lastSearch.facing = facing;
+        m_lastSearch.from = m_zoom;
+        m_lastSearch.found = Find(facing);
     }
-    return m_currentFov;
+    m_zoom = m_lastSearch.found.zoom;
+    GetTransform()->SetPosition(m_lastSearch.found.position);
+    return m_zoom.fov;
 }
 
-bool FrameCamera::FrameForFov(float fov, bool checkMaxY) {
-    Engine::Transform& transform = *GetTransform();
-    const Vector3 forward = transform.Forward(), up = transform.Up(), right = transform.Right();
+bool FrameCamera::IsRepeat(const Facing& facing) const {
+    const Search& last = m_lastSearch;
+    return AreSame<Vector3>(last.points, m_targetPositions) && IsSame(last.facing.rotation, facing.rotation) &&
+           IsSame(last.facing.aspect, facing.aspect) && IsSame(last.from.fov, m_zoom.fov) &&
+           IsSame(last.from.narrowing, m_zoom.narrowing) && IsSame(last.from.widening, m_zoom.widening);
+}
+
+FrameCamera::Found FrameCamera::Find(const Facing& facing) const {
+    // Back to the base first; else narrower, as far as the last narrowing and a little more; else as it is; else wider.
+    if (const auto position = FrameForFov(m_baseFov, true, facing)) return {{.fov = m_baseFov}, *position};
+    const float narrower = m_zoom.fov - m_zoom.narrowing;
+    if (const auto position = FrameForFov(narrower, true, facing))
+        return {{.fov = narrower, .narrowing = m_zoom.narrowing + FOV_MOMENTUM_ADJUST}, *position};
+    if (const auto position = FrameForFov(m_zoom.fov, true, facing)) return {{.fov = m_zoom.fov}, *position};
+    const float wider = m_zoom.fov + m_zoom.widening;
+    return {{.fov = wider, .widening = m_zoom.widening + FOV_MOMENTUM_ADJUST}, *FrameForFov(wider, false, facing)};
+}
+
+std::optional<Vector3> FrameCamera::FrameForFov(float fov, bool checkMaxY, const Facing& facing) const {
+    const Vector3 forward = facing.rotation * Engine::Axis::Forward, up = facing.rotation * Engine::Axis::Up,
+                  right = facing.rotation * Engine::Axis::Right;
     const auto fit = [&](Vector3 axis, float halfAngle) {
         return FitEdge(m_targetPositions, Engine::AngleAxis(90 - halfAngle, axis) * forward);
     };
 
-    const float aspect = KW::CameraManager::CameraManager::Instance()->Aspect();
-    const float halfWidth = std::atan(aspect * std::tan(fov / 2 * Engine::DegToRad)) * Engine::RadToDeg;
+    const float halfWidth = std::atan(facing.aspect * std::tan(fov / 2 * Engine::DegToRad)) * Engine::RadToDeg;
     const Edge top = fit(right, fov / 2 * m_upperBias);
     const Edge bottom = fit(-right, fov / 2 * m_lowerBias);
     const Engine::Ray level = Meet(top, bottom);
-    if (checkMaxY && IsTooHigh(level.origin)) return false;
+    if (checkMaxY && IsTooHigh(level.origin)) return std::nullopt;
     const Engine::Ray upright = Meet(fit(up, halfWidth * m_horizontalBias), fit(-up, halfWidth * m_horizontalBias));
 
     // The camera goes on whichever line is further back.
@@ -146,8 +163,7 @@ bool FrameCamera::FrameForFov(float fov, bool checkMaxY) {
         position = Between({low.foot, low.depth * m_lowerBias}, {high.foot, high.depth * m_upperBias});
     }
     if (IsTooHigh(position) && forward.y != 0) position += forward * ((m_maxY - position.y) / forward.y);
-    transform.SetPosition(position);
-    return true;
+    return position;
 }
 
 void FrameScrimmageCamera::Describe(Engine::Type<FrameScrimmageCamera>& type) { type.Base<FrameCamera>(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -25,9 +26,39 @@ protected:
                                 const std::vector<Engine::Vector3>& positions);
 
 private:
+    /// The field of view, and how far the next search moves it first in either direction.
+    struct Zoom {
+        float fov = 0;
+        float narrowing = DEFAULT_FOV_MOMENTUM;
+        float widening = DEFAULT_FOV_MOMENTUM;
+    };
+    /// The way the camera faces, and the shape of its picture.
+    struct Facing {
+        Engine::Quaternion rotation;
+        float aspect = 0;
+    };
+    struct Found {
+        Zoom zoom;
+        Engine::Vector3 position;
+    };
+    /// What a search read, besides the settings, and what it found.
+    struct Search {
+        std::vector<Engine::Vector3> points;  ///< Empty before the first.
+        Facing facing;
+        Zoom from;
+        Found found;
+    };
+
+    /// Places the camera, and returns the field of view.
     float SearchFov();
-    /// With `checkMaxY`, false and unmoved when it would have to stand too high.
-    bool FrameForFov(float fov, bool checkMaxY);
+    /// From the same points, facing and zoom a search does the same arithmetic, as while the players stand at the
+    /// line, so then it finds what the last one found.
+    bool IsRepeat(const Facing& facing) const;
+    /// From the target positions and the zoom.
+    Found Find(const Facing& facing) const;
+    /// Where the camera stands to frame the points at that field of view. With `checkMaxY`, nothing when it would have
+    /// to stand too high.
+    std::optional<Engine::Vector3> FrameForFov(float fov, bool checkMaxY, const Facing& facing) const;
     bool IsTooHigh(Engine::Vector3 position) const { return m_maxY != -1 && position.y > m_maxY; }
 
     // The share of the way from the middle of the picture to each edge that the points may take.
@@ -40,9 +71,8 @@ private:
 
     std::vector<Engine::Vector3> m_targetPositions;
     float m_baseFov = 0;
-    float m_currentFov = 0;
-    float m_negativeFovMomentum = DEFAULT_FOV_MOMENTUM;
-    float m_positiveFovMomentum = DEFAULT_FOV_MOMENTUM;
+    Zoom m_zoom;
+    Search m_lastSearch;
 };
 
 /// Frames nothing but its required positions.

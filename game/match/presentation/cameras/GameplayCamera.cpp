@@ -47,8 +47,14 @@ public:
         const Vector3 endzoneGroundPos = m_endzoneSettings.Follow(m_ballGroundPos, target, m_smoothingVelocityEndzone);
 
         const float ballHeight = game.m_ball->Position().y;
-        const Vector3 standard = CalculateCameraPositon(m_ballGroundPos, camera, m_standardSettings, ballHeight);
-        const Vector3 endzone = CalculateCameraPositon(endzoneGroundPos, camera, m_endzoneSettings, ballHeight);
+        const Engine::Quaternion rotation = camera.GetTransform()->Rotation();
+        const Vector3 standardView = m_standardSettings.ViewFrom(rotation, camera.m_fov);
+        // The two settings mostly put the ball at one height in the picture, and so look along one line.
+        const Vector3 endzoneView = m_endzoneSettings.m_viewportY == m_standardSettings.m_viewportY
+                                        ? standardView
+                                        : m_endzoneSettings.ViewFrom(rotation, camera.m_fov);
+        const Vector3 standard = m_standardSettings.CameraPosition(m_ballGroundPos, standardView, ballHeight);
+        const Vector3 endzone = m_endzoneSettings.CameraPosition(endzoneGroundPos, endzoneView, ballHeight);
         const float blend = (std::abs(target.z) - (field.m_halfLength - ENDZONE_BLEND_METRES)) / ENDZONE_BLEND_METRES;
         camera.m_fov = Engine::Lerp(m_standardSettings.m_fov, m_endzoneSettings.m_fov, blend);
         camera.GetTransform()->SetPosition(Engine::Lerp(standard, endzone, blend));
@@ -73,6 +79,19 @@ private:
             return Engine::SmoothDamp(current, target, velocity, m_smoothingTime, Engine::Time::DeltaTime());
         }
 
+        /// The line from the camera through the target, for a camera turned so with that field of view.
+        Vector3 ViewFrom(const Engine::Quaternion& rotation, float fov) const {
+            const float tilt = (0.5f - m_viewportY) * fov;
+            return Engine::AngleAxis(tilt, rotation * Engine::Axis::Right) * (rotation * Engine::Axis::Forward);
+        }
+
+        Vector3 CameraPosition(Vector3 groundPos, Vector3 view, float ballHeight) const {
+            float distance = std::abs(m_offset + m_offsetByBallHeight * ballHeight);
+            if (std::abs(groundPos.z - view.z * distance) > MAX_Z && view.z != 0)
+                distance = std::abs((MAX_Z - std::abs(groundPos.z)) / view.z);
+            return groundPos - view * distance;
+        }
+
         float m_viewportY = 0.5f;  ///< Where the target is in the picture, from the bottom.
         float m_offset = 53;       ///< Metres from the target.
         float m_offsetByBallHeight = 0;
@@ -87,17 +106,6 @@ private:
         if (m_useSnapReceiver && game.SnapReceiver()) target = game.SnapReceiver()->StartPos();
         if (m_useScrimmagePos) target = {0, 0, game.PlayDirection.z * game.ScrimmageMetres()};
         return m_useGroundPos ? Flat(target) : target;
-    }
-
-    static Vector3 CalculateCameraPositon(Vector3 groundPos, const VirtualCamera& camera,
-                                          const PositionSettings& settings, float ballHeight) {
-        const Engine::Transform& transform = *camera.GetTransform();
-        const float tilt = (0.5f - settings.m_viewportY) * camera.m_fov;
-        const Vector3 view = Engine::AngleAxis(tilt, transform.Right()) * transform.Forward();
-        float distance = std::abs(settings.m_offset + settings.m_offsetByBallHeight * ballHeight);
-        if (std::abs(groundPos.z - view.z * distance) > MAX_Z && view.z != 0)
-            distance = std::abs((MAX_Z - std::abs(groundPos.z)) / view.z);
-        return groundPos - view * distance;
     }
 
     PositionSettings m_standardSettings;

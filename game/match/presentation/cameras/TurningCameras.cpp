@@ -2,6 +2,7 @@
 
 #include "engine/core/Type.h"
 #include "framework/presentation/camera/CameraBehaviour.h"
+#include "framework/presentation/camera/CameraMath.h"
 #include "framework/presentation/camera/VirtualCamera.h"
 #include "game/app/GameManager.h"
 #include "game/match/ball/Ball.h"
@@ -13,6 +14,7 @@ namespace Brim {
 using Engine::Vector3;
 using KW::CameraManager::CameraBehaviour;
 using KW::CameraManager::VirtualCamera;
+using KW::CameraManager::CameraMath::IsSame;
 
 namespace {
 
@@ -73,12 +75,17 @@ public:
         if (const auto manager = GameManager::Instance(); manager && manager->IsLoading()) return;
         const Game& game = *Game::Instance();
         const float across = game.m_ball->Position().x * game.PlayDirection.z / game.m_field->m_distanceToEndZone;
-        camera.GetTransform()->SetEulerAngles(m_baseRotation + Vector3(0, PlayYaw() + m_maxAngle * across, 0));
+        const Vector3 angles = m_baseRotation + Vector3(0, PlayYaw() + m_maxAngle * across, 0);
+        // Mostly the camera does not turn, at no angle or while the ball lies still.
+        if (!IsSame(angles, m_angles)) m_rotation = Engine::Euler(m_angles = angles);
+        camera.GetTransform()->SetRotation(m_rotation);
     }
 
 private:
     Vector3 m_baseRotation{0};
     float m_maxAngle = 20;  ///< Degrees, for a ball fifty yards to the right.
+    Vector3 m_angles{0};
+    Engine::Quaternion m_rotation = Engine::Euler(m_angles);
 };
 
 ENGINE_REGISTER(GoalCamera);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/graph/StateMachine.h"
 #include "engine/render/Camera.h"
 #include "framework/presentation/camera/CameraManager.h"
@@ -41,6 +43,46 @@ TEST_F(Presentation, KeepsTheLineUpAndThenTheBallInViewAllOverTheField) {
             EXPECT_FALSE(StepUntil([] { return !IsInView(Match().m_ball->Position()); }, 2.5));
         }
     }
+}
+
+TEST_F(Presentation, TheLineUpIsFramedAfreshWhenTheLineOrThePictureChanges) {
+    StartStagedMatch();
+    Engine::Camera& camera = *Engine::Camera::Main();
+    const auto place = [&] { return std::pair{camera.GetTransform()->Position(), camera.fieldOfView}; };
+    SetDown({.scrimmage = 0, .target = 50});
+    Pass(0.5);
+    const auto held = place();
+
+    // Each change moves the camera, and undoing it brings the camera back to the very same place.
+    const std::pair<const char*, std::function<void(bool)>> changes[] = {
+        {"a narrower picture", [&](bool on) { camera.viewport = {0, 0, on ? 0.5f : 1, 1}; }},
+        {"another line", [&](bool on) { SetDown({.scrimmage = on ? 20 : 0, .target = 50}); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change(true);
+        Pass(0.1);
+        EXPECT_NE(place(), held);
+        for (const auto& player : Match().FriendlyPlayers()) EXPECT_TRUE(IsInView(player->Position()));
+        change(false);
+        Pass(0.1);
+        EXPECT_EQ(place(), held);
+    }
+}
+
+TEST_F(Presentation, TheRunnerCameraTurnsAsTheBallCrossesTheField) {
+    StartStagedMatch();
+    SetDown({.target = 50});
+    Pass(0.1);
+    HandTo(Match().SnapReceiver(), Runner);
+    const auto yawWithBallAt = [&](float x) {
+        MoveHolder(10, x);
+        Pass(1);
+        return Engine::YawAngle(Engine::Camera::Main()->GetTransform()->Rotation());
+    };
+    const float right = yawWithBallAt(15);
+    EXPECT_GT(std::abs(Engine::DeltaAngle(yawWithBallAt(-15), right)), 5);
+    EXPECT_NEAR(yawWithBallAt(15), right, 1);
 }
 
 TEST_F(Presentation, StartsTheMatchAfterTheIntroAndTheWait) {

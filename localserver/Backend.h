@@ -12,6 +12,7 @@
 #include "localserver/store/Credentials.h"
 #include "localserver/store/Database.h"
 #include "localserver/store/Documents.h"
+#include "localserver/store/LineFiles.h"
 
 namespace Brim::LocalServer {
 
@@ -44,6 +45,7 @@ struct Backend {
     Credentials credentials{database};
     AnswerLog answers{database};
     Documents::Kept documents;
+    LineFiles lineFiles;
     GameData gameData{url};
     SocketHub sockets;
     ServiceStatus status;

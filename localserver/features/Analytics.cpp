@@ -1,8 +1,6 @@
 // The two analytics collectors, which append what they are sent to a file in the data folder, one JSON object a
 // line; and the store's install referrer, kept with the player.
 
-#include <fstream>
-
 #include "engine/core/Json.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
@@ -14,21 +12,20 @@ namespace {
 constexpr const char* kLogPath = "analytics/log";
 constexpr uintmax_t kMostFileBytes = 16 << 20;  ///< A full file replaces the one before it.
 
-HttpResponse Collect(const std::filesystem::path& file, const HttpRequest& http) {
+HttpResponse Collect(Backend& backend, const char* file, const HttpRequest& http) {
     const std::string line = Engine::Json::Write(ParseObject(http.body));
-    if (exists(file) && file_size(file) > kMostFileBytes) rename(file, file.string() + ".old");
-    if (!(std::ofstream(file, std::ios::app) << line << '\n' << std::flush))
+    if (!backend.lineFiles.Append(backend.settings.dataDir / file, line, kMostFileBytes))
         throw std::runtime_error("Cannot store the event");
     return {OK, "{}"};
 }
 
 HttpResponse CollectLog(Backend& backend, const HttpRequest& http) {
     CheckSignature(backend, http);
-    return Collect(backend.settings.dataDir / "analytics-log.jsonl", http);
+    return Collect(backend, "analytics-log.jsonl", http);
 }
 
 HttpResponse CollectEvents(Backend& backend, const HttpRequest& http) {
-    return Collect(backend.settings.dataDir / "analytics-events.jsonl", http);
+    return Collect(backend, "analytics-events.jsonl", http);
 }
 
 constexpr const char* kAttribution = "attribution";

@@ -32,6 +32,12 @@ constexpr const char* kSetUp = R"(
     PRAGMA synchronous = NORMAL;
 )";
 
+/// The last connection to close would copy the whole log into the file and flush both, which a stop would wait for.
+/// The log is left as a killed server leaves it, for the next start to read: it holds what was committed all the same.
+void LeaveLogOnClose(sqlite3* connection) {
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 int Bind(sqlite3_stmt* statement, int index, int64_t number) { return sqlite3_bind_int64(statement, index, number); }
 
 int Bind(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -113,6 +119,7 @@ private:
         if (result != SQLITE_OK ||
             sqlite3_exec(opened, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
             connection.reset();
+        if (connection) LeaveLogOnClose(opened);
         return connection;
     }
 
@@ -154,6 +161,7 @@ Database::Database(const std::filesystem::path& file) : m_file(file), m_connecti
                                 ignored);
         }
         Check(sqlite3_exec(connection, kSetUp, nullptr, nullptr, nullptr));
+        LeaveLogOnClose(connection);
         m_checkpoints = std::make_unique<Checkpoints>(file, connection);
     } catch (const std::exception&) {
         if (m_cannotWrite.empty()) throw;

@@ -92,6 +92,20 @@ TEST(Database, AStatementRunsAgainWithNewArgumentsAfterFailingOrStoppingEarly) {
     EXPECT_EQ(database.Find("SELECT count(*) FROM players"), "3");
 }
 
+TEST(Database, AStopLeavesTheLogForTheNextStartWhichReadsAllThatWasCommitted) {
+    const Engine::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "server.sqlite";
+    {
+        Database database(file);
+        Database::Transaction transaction(database);
+        database.Run("INSERT INTO players VALUES (?)", {"ann"});
+        transaction.Commit();
+    }
+    EXPECT_GT(std::filesystem::file_size(folder.Path() / "server.sqlite-wal"), 0u) << "nothing was copied at the stop";
+    Database again(file);
+    EXPECT_EQ(again.Find("SELECT id FROM players"), "ann");
+}
+
 TEST(Database, CopiesItsLogIntoTheFileWhileItCarriesOn) {
     const Engine::TemporaryFolder folder;
     const std::filesystem::path file = folder.Path() / "server.sqlite";

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/mesh/Mesh.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Transform.h"
@@ -85,13 +86,16 @@ void ParticleSystem::Stop(bool withChildren) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForReached(withChildren, [](ParticleSystem& system) { system.m_particles.clear(); });
+    ForReached(withChildren, [](ParticleSystem& system) {
+        system.m_particles.clear();
+        system.m_unseen.clear();
+    });
 }
 
 void ParticleSystem::Simulate(float seconds) {
-    if (!m_particles.empty()) Move(seconds);
+    if (HasParticles()) Move(seconds);
     if (m_emitting) EmitFor(seconds);
-    if (!m_emitting && m_particles.empty()) m_playing = false;
+    if (!m_emitting && !HasParticles()) m_playing = false;
 }
 
 void ParticleSystem::SetStartColor(const Color& min, const Color& max) {
@@ -141,7 +145,7 @@ void ParticleSystem::OnDisable() {
     Clear(false);
 }
 
-bool ParticleSystem::IsIdle() const { return !m_emitting && !m_playing && m_particles.empty(); }
+bool ParticleSystem::IsIdle() const { return !m_emitting && !m_playing && !HasParticles(); }
 
 void ParticleSystem::Wake() {
     if (m_awake || m_enabledOrder == 0) return;
@@ -200,6 +204,11 @@ void ParticleSystem::Begin() {
 }
 
 void ParticleSystem::Move(float seconds) {
+    // A life ends as a drawn particle's does, once the frames' times added to its age reach its lifetime.
+    for (Life& life : m_unseen) life.age += seconds;
+    std::erase_if(m_unseen, [](const Life& life) { return life.age >= life.lifetime; });
+    if (m_particles.empty()) return;
+
     // Read once: the particles' floats could otherwise be taken for the settings and make each turn read them again.
     const Vector3 commonVelocity = DriftInSpace();
     const Vector3 fall = Axis::Up * gravity * seconds;
@@ -215,8 +224,7 @@ void ParticleSystem::Move(float seconds) {
 }
 
 void ParticleSystem::EmitFor(float seconds) {
-    const Vector3 position = (*GetTransform()).Position();
-    const Vector3 back = std::exchange(m_lastPosition, position) - position;
+    const Vector3 back = WayBack();
     const float from = std::max(m_time, 0.0f);
     m_time += seconds;
     if (m_time < 0) return;
@@ -234,24 +242,41 @@ void ParticleSystem::EmitFor(float seconds) {
     m_emitting = looping || m_time < duration;
 }
 
+Vector3 ParticleSystem::WayBack() {
+    // Only a stream over distance counts the way, and only particles that will be drawn are spread along it: otherwise
+    // the position is not worth finding, and the next emission that needs it starts from where the object is then.
+    if (rateOverDistance == 0 && !Graphics::IsStarted()) {
+        m_lastPosition.reset();
+        return Vector3(0);
+    }
+    const Vector3 position = (*GetTransform()).Position();
+    const std::optional<Vector3> last = std::exchange(m_lastPosition, position);
+    return last ? *last - position : Vector3(0);
+}
+
 void ParticleSystem::EmitOne(Vector3 worldOffset) {
     if (ParticleCount() >= maxParticles) return;
-    const Ray start = RandomStart();
-    // The draws are taken in the order of the fields.
-    Random& random = Random::Cosmetic();
-    Particle particle{.position = start.origin,
-                      .velocity = start.direction * Pick(random, startSpeed),
-                      .color = Lerp(startColorMin, startColorMax, random.NextFloat()),
-                      .size = Pick(random, startSize),
-                      .roll = Pick(random, startRoll) + (facing == eFacing::Up ? startYaw : 0),
-                      .spin = Pick(random, spin),
-                      .lifetime = std::max(Pick(random, lifetime), 1e-3f)};
+    Particle particle = RandomParticle();
+    if (!Graphics::IsStarted()) return m_unseen.push_back({.lifetime = particle.lifetime});
     if (space == eSpace::World) {
         const Transform& transform = *GetTransform();
         particle.position = transform.TransformPoint(particle.position) + worldOffset;
         particle.velocity = transform.TransformDirection(particle.velocity);
     }
     m_particles.push_back(particle);
+}
+
+ParticleSystem::Particle ParticleSystem::RandomParticle() const {
+    const Ray start = RandomStart();
+    // The draws are taken in the order of the fields.
+    Random& random = Random::Cosmetic();
+    return {.position = start.origin,
+            .velocity = start.direction * Pick(random, startSpeed),
+            .color = Lerp(startColorMin, startColorMax, random.NextFloat()),
+            .size = Pick(random, startSize),
+            .roll = Pick(random, startRoll) + (facing == eFacing::Up ? startYaw : 0),
+            .spin = Pick(random, spin),
+            .lifetime = std::max(Pick(random, lifetime), 1e-3f)};
 }
 
 Ray ParticleSystem::RandomStart() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Curve.h"
@@ -12,6 +13,11 @@ namespace Engine {
 
 /// Emits, moves and draws small quads, on game time and the cosmetic random stream, drawn or not.
 /// Each pair of numbers is a range from which a particle takes its own value.
+///
+/// While the graphics are not started nothing can be drawn, so a particle made then is only its life: it is not
+/// placed or moved, and it is never drawn, even if the graphics start before it goes. It takes the same numbers from
+/// the stream as a drawn one, so a system starts, stops and goes idle at the same frames, with the same particle
+/// counts, whether or not anything draws it.
 class ParticleSystem : public Renderer {
 public:
     /// Where particles start, and which way they go. A cone and a box send them along z, a circle out across x and z.
@@ -34,7 +40,7 @@ public:
     bool IsEmitting() const { return m_emitting; }
     /// From Play until it is stopped, or its last particle has gone.
     bool IsPlaying() const { return m_playing; }
-    int ParticleCount() const { return static_cast<int>(m_particles.size()); }
+    int ParticleCount() const { return static_cast<int>(m_particles.size() + m_unseen.size()); }
 
     /// Moves it on by this many seconds, as each frame does.
     void Simulate(float seconds);
@@ -90,6 +96,11 @@ private:
         float age = 0;
         float lifetime = 0;
     };
+    /// A particle made while nothing could draw it.
+    struct Life {
+        float age = 0;
+        float lifetime = 0;
+    };
 
     void OnEnable() override;
     void OnDisable() override;
@@ -99,25 +110,32 @@ private:
     /// Does something to this system, and to those below it too if asked.
     void ForReached(bool withChildren, FunctionRef<void(ParticleSystem&)> action);
     bool IsIdle() const;
+    bool HasParticles() const { return !m_particles.empty() || !m_unseen.empty(); }
     /// Joins the systems that the frame moves on, in the order of enabling, if it is enabled.
     void Wake();
     void Begin();
     void Move(float seconds);
     void EmitFor(float seconds);
+    /// From where the object is back to where it was at the last emission.
+    Vector3 WayBack();
     void EmitOne(Vector3 worldOffset);
+    /// A new particle in the system's shape, before it is placed in its space.
+    Particle RandomParticle() const;
     Ray RandomStart() const;
     Matrix4 SpaceToWorld() const;
     Vector3 DriftInSpace() const;
     float SizeOf(const Particle& particle) const;
 
     std::vector<Particle> m_particles;
+    std::vector<Life> m_unseen;
     Ref<Mesh> m_mesh;
     bool m_emitting = false;
     bool m_playing = false;
     float m_time = 0;  ///< Negative during the start delay.
     int m_burstsDone = 0;
     float m_owed = 0;  ///< The part of a particle that is due but not yet whole.
-    Vector3 m_lastPosition{0};
+    /// Where the object was at the last emission that needed to know; none after one that did not.
+    std::optional<Vector3> m_lastPosition;
     std::uint64_t m_enabledOrder = 0;  ///< Counts the enablings of all systems; 0 while disabled.
     bool m_awake = false;
 };

@@ -48,7 +48,7 @@ void CameraManager::Describe(Engine::Type<CameraManager>& type) {
 
 Handle<CameraManager> CameraManager::Instance() { return *g_instance; }
 
-Handle<Engine::Camera> CameraManager::Camera() {
+const Handle<Engine::Camera>& CameraManager::Camera() {
     if (!m_camera) m_camera = Engine::Camera::Main();
     return m_camera;
 }
@@ -207,11 +207,12 @@ void CameraManager::ProcessFrame(float dt, float effectDt) {
     for (const Ref<CameraTransition>& transition : m_transitions) transition->Advance(dt);
     DropFinishedTransitions();
 
-    const Handle<CameraTrackable> source = PoseSource();
+    const CameraTrackable* const source = PoseSource();
     if (!source || !Camera()) return;
     const CameraPose pose = ApplyEffects(source->Pose(), effectDt);
-    m_camera->fieldOfView = pose.fov;
-    Place(*m_camera->GetTransform(), pose);
+    Engine::Camera& camera = *m_camera;
+    camera.fieldOfView = pose.fov;
+    Place(*camera.GetTransform(), pose);
 }
 
 void CameraManager::DropFinishedTransitions() {
@@ -230,11 +231,11 @@ void CameraManager::ReleaseIfUnused(const Handle<CameraTrackable>& trackable) {
     std::erase(m_activeCameras, camera);
 }
 
-Handle<CameraTrackable> CameraManager::PoseSource() const {
-    if (IsTransitioning()) return m_transitions.back();
+CameraTrackable* CameraManager::PoseSource() const {
+    if (IsTransitioning()) return m_transitions.back().Get();
     if (m_activeCameras.empty()) return nullptr;
     Assert::Test(m_activeCameras.size() == 1, "More than one camera active without transition");
-    return m_activeCameras.front();
+    return m_activeCameras.front().Get();
 }
 
 CameraPose CameraManager::ApplyEffects(CameraPose pose, float dt) const {

@@ -26,7 +26,7 @@ public:
     static Engine::Handle<CameraManager> Instance();
 
     /// The scene's main camera, if it has one.
-    Engine::Handle<Engine::Camera> Camera();
+    const Engine::Handle<Engine::Camera>& Camera();
     float Aspect();
     float NearClipPlane();
     float FarClipPlane();
@@ -76,7 +76,8 @@ private:
     void ProcessFrame(float dt, float effectDt);
     void DropFinishedTransitions();
     void ReleaseIfUnused(const Engine::Handle<CameraTrackable>& trackable);
-    Engine::Handle<CameraTrackable> PoseSource() const;
+    /// Null when there is none. It lives at least until the transitions and the active cameras change.
+    CameraTrackable* PoseSource() const;
     CameraPose ApplyEffects(CameraPose pose, float dt) const;
 
     Engine::Handle<Engine::Camera> m_camera;

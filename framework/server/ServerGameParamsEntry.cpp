@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -73,6 +74,34 @@ Engine::Dictionary DecodedData(const std::string& data, int format, bool isShare
     return copy;
 }
 
+/// The envelopes of a built-in file, one for each segment, and the text that the cache is given for each. Every start
+/// of the game reads the same files again, so they outlast the restart, kept by the file's text: other text is read
+/// anew. Nothing changes an envelope once it is read, so every reader shares them.
+struct BuiltInEnvelopes {
+    Engine::List bySegment;
+    std::vector<std::string> cacheTexts;
+};
+
+std::shared_ptr<const BuiltInEnvelopes> BuiltInEnvelopesOf(const std::string& text) {
+    constexpr size_t kMostKept = 256;
+    using Kept = std::unordered_map<std::string, std::shared_ptr<const BuiltInEnvelopes>, TextHash, std::equal_to<>>;
+    static std::mutex guard;
+    static Kept kept;
+    {
+        const std::scoped_lock lock(guard);
+        if (const auto found = kept.find(std::string_view(text)); found != kept.end()) return found->second;
+    }
+    auto envelopes = std::make_shared<BuiltInEnvelopes>();
+    envelopes->bySegment = ParseOrThrow(text).AsList();
+    if (envelopes->bySegment.IsEmpty()) throw std::runtime_error("There are no segments");
+    for (const Engine::Value& envelope : envelopes->bySegment)
+        envelopes->cacheTexts.push_back(Engine::Json::Write(envelope));
+    const std::scoped_lock lock(guard);
+    if (kept.size() >= kMostKept) kept.clear();
+    kept.emplace(text, envelopes);
+    return envelopes;
+}
+
 /// A cache too damaged to tell its version counts as none, so that the built-in data takes its place.
 int VersionOf(const Engine::Value& envelope) {
     try {
@@ -123,9 +152,12 @@ void ServerGameParamsEntry::ReadBuiltIn(int segment, bool saveToCache) {
         return;
     }
     try {
-        const Engine::List bySegment = ParseOrThrow(*text).AsList();
-        if (bySegment.IsEmpty()) throw std::runtime_error("There are no segments");
-        ReadEncryptedGameData(bySegment.At(segment % bySegment.Count()), saveToCache);
+        const std::shared_ptr<const BuiltInEnvelopes> envelopes = BuiltInEnvelopesOf(*text);
+        const int chosen = segment % envelopes->bySegment.Count();
+        const Engine::Value& envelope = envelopes->bySegment.At(chosen);
+        // Written first, as a pushed envelope is: a read that fails clears it again.
+        if (saveToCache) Preferences::SetString(CacheKey(), envelopes->cacheTexts[chosen]);
+        ReadEncryptedGameData(envelope, false);
     } catch (const std::exception& error) {
         Debug::LogError("Error reading $" + id + " " + error.what());
     }

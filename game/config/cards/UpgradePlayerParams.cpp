@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <optional>
 
+#include "engine/core/Log.h"
+#include "engine/core/ScopeGuard.h"
+#include "framework/core/Assert.h"
 #include "framework/core/Debug.h"
 #include "game/config/cards/CardEditionParams.h"
 
@@ -33,7 +38,70 @@ int GrownRating(const BrimItem& item, const UpgradePlayerParams::StatParams::Lev
     return RoundHalfUp(factor * item.m_baseRatings[i]) + (addBoost ? item.m_boostBonus[i] : 0);
 }
 
+/// The tables that a new entry last read out of the data that every reader of its envelope shares. Every start of the
+/// game reads the same built-in data into a new entry, and reading the tables is most of what that costs, so they
+/// outlast the restart and serve the next new entry that is given the same tree: that tree is decoded once for each
+/// text of the data, and nothing changes it, so other data is another tree and is read anew. Each entry takes copies,
+/// since what it holds can be changed. Only a read that reported nothing is kept, since a copy would not report it
+/// again.
+struct KeptTables {
+    Engine::Dictionary data;
+    std::vector<UpgradePlayerParams::QuickSellRewards> quickSellRewards;
+    std::vector<Table> upgradeParams;
+    std::vector<Table> upgradeParamsS3;
+    std::vector<UpgradePlayerParams::PowerCalculation> powerCalculations;
+    int shadowPlayerPower = 0;
+    bool allowUpgradingLockedNFTs = false;
+};
+
+std::vector<Table> CopiesOf(const std::vector<Table>& tables) {
+    std::vector<Table> copies;
+    copies.reserve(tables.size());
+    for (const Table& table : tables)
+        copies.push_back(table ? Engine::Make<UpgradePlayerParams::UpgradeParams>(*table) : nullptr);
+    return copies;
+}
+
+std::mutex g_keptGuard;
+std::optional<KeptTables> g_kept;
+
 }  // namespace
+
+void UpgradePlayerParams::ReadGameData(const Engine::Dictionary& data) {
+    const bool isNew = !std::exchange(m_hasRead, true);
+    if (isNew) {
+        const std::scoped_lock lock(g_keptGuard);
+        if (g_kept && g_kept->data.IsSameAs(data)) {
+            m_quickSellRewards = g_kept->quickSellRewards;
+            m_upgradeParams = CopiesOf(g_kept->upgradeParams);
+            m_upgradeParamsS3 = CopiesOf(g_kept->upgradeParamsS3);
+            m_powerCalculations = g_kept->powerCalculations;
+            m_shadowPlayerPower = g_kept->shadowPlayerPower;
+            m_allowUpgradingLockedNFTs = g_kept->allowUpgradingLockedNFTs;
+            CountRead();
+            return;
+        }
+    }
+
+    int reports = 0;
+    Engine::Log::OnMessage().Add(this, [&reports](const Engine::LogMessage&) { ++reports; });
+    KW::Assert::OnFailed().Add(this, [&reports](const KW::Assert::Failure&) { ++reports; });
+    const Engine::ScopeGuard stopCounting([this] {
+        Engine::Log::OnMessage().Remove(this);
+        KW::Assert::OnFailed().Remove(this);
+    });
+    GameParams::ReadGameData(data);
+    if (!isNew || reports > 0) return;
+    KeptTables made{data,
+                    m_quickSellRewards,
+                    CopiesOf(m_upgradeParams),
+                    CopiesOf(m_upgradeParamsS3),
+                    m_powerCalculations,
+                    m_shadowPlayerPower,
+                    m_allowUpgradingLockedNFTs};
+    const std::scoped_lock lock(g_keptGuard);
+    g_kept = std::move(made);
+}
 
 void UpgradePlayerParams::Serialise(KW::DictSerialiser& serialiser) {
     serialiser.SerialiseAsDict("quick_sell_rewards", "rarity", m_quickSellRewards);

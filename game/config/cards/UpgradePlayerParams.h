@@ -106,6 +106,8 @@ public:
     static eResourceType RoleToTrainingResource(eRole role);
 
     void Serialise(KW::DictSerialiser& serialiser) override;
+    /// A new entry given the same shared data as the last new one takes copies of the tables that it read.
+    void ReadGameData(const Engine::Dictionary& data) override;
     /// Its tables hold numbers, enums and records of them, read out of the data.
     bool ReadsSharedData() const override { return true; }
 
@@ -155,6 +157,8 @@ private:
     /// A role that its table lacks grows like a common quarterback; failing that, not at all.
     Growth GrowthAt(const BrimItem& item, int level) const;
     int CalculateBoostPower(const BrimItem& item) const;
+
+    bool m_hasRead = false;
 };
 
 }  // namespace Brim

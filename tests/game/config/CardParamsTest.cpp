@@ -1,5 +1,7 @@
 #include "game/config/cards/CardParams.h"
 
+#include <fmt/format.h>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
@@ -291,6 +293,40 @@ void ExpectToLeaveWhatItReads() {
 TEST_F(CardData, EntriesThatShareTheirDataChangeNoneOfItAndKeepNoneOfIt) {
     ExpectToLeaveWhatItReads<UpgradePlayerParams>();
     ExpectToLeaveWhatItReads<TeamParams>();
+}
+
+TEST_F(CardData, ANewEntryTakesTheUpgradeTablesOfTheLastOneOnlyFromTheSameDataAndAsTheyWereRead) {
+    // A new entry at each start, which then changes its tables. Data that reports a fault reports it at every start.
+    const auto data = [](int power, std::string_view rarity) {
+        return fmt::format(R"({{"segment": 0, "cohort": "", "shadow_player_power": {},
+            "upgrade_params": [{{"rarity": "{}", "num_levels": 40}}]}})",
+                           power, rarity);
+    };
+    const struct {
+        std::string data;
+        int power;
+        BrimItem::eRarity rarity;
+        int errors;
+    } kStarts[] = {
+        {data(10, "epic"), 10, epic, 0}, {data(10, "epic"), 10, epic, 0},    {data(10, "epic"), 10, epic, 0},
+        {data(20, "epic"), 20, epic, 0}, {data(10, "shiny"), 10, common, 1}, {data(10, "shiny"), 10, common, 1},
+        {data(10, "epic"), 10, epic, 0},
+    };
+    for (const auto& start : kStarts) {
+        SCOPED_TRACE(start.data);
+        RestartEngine();
+        const auto entry = SceneObject::Create("Upgrades")->AddComponent<UpgradePlayerParams>();
+        entry->ReadEncryptedGameData(Dictionary{{"version", 1}, {"data", KW::Encryption::Compress(start.data)}}, false);
+        EXPECT_EQ(TakeErrors("\"shiny\" is not a name of"), start.errors);
+        EXPECT_EQ(entry->GetGameDataVersion(), 1);
+        EXPECT_EQ(entry->ShadowPlayerPower(), start.power);
+        ASSERT_EQ(entry->m_upgradeParams.size(), 1u);
+        EXPECT_EQ(entry->m_upgradeParams[0]->m_rarity, start.rarity);
+        EXPECT_EQ(entry->m_upgradeParams[0]->m_numLevels, 40);
+        entry->m_upgradeParams[0]->m_numLevels = 1;
+        entry->m_upgradeParams.push_back(Make<UpgradePlayerParams::UpgradeParams>());
+        entry->m_shadowPlayerPower = 1;
+    }
 }
 
 TEST_F(CardData, LayoutsInheritInOrderAndSurviveACycle) {

@@ -74,6 +74,8 @@ public:
 
     TrainingParams() : GameParams("training") {}
     void Serialise(KW::DictSerialiser& s) override;
+    /// Its tables hold numbers, enums and records of them, read out of the data.
+    bool ReadsSharedData() const override { return true; }
 
     int ConvertToXP(eResourceType resourceType, int amount, eTrainingType type) const;
     int ConvertToCXP(eResourceType type, int amount) const { return ConvertToXP(type, amount, eTrainingType::LevelUp); }

@@ -14,6 +14,8 @@ public:
     GameplayParams() : GameParams("gameplay") {}
 
     void Serialise(KW::DictSerialiser& serialiser) override;
+    /// Its configurations hold numbers, texts, enums, curves and records of them, read out of the data.
+    bool ReadsSharedData() const override { return true; }
 
     /// The first. Throws when there is none.
     Engine::Ref<Configuration> GetDefaultConfig() const { return m_configurations.at(0); }

@@ -14,8 +14,11 @@
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/config/cards/CardEditionParams.h"
 #include "game/config/cards/TeamParams.h"
+#include "game/config/cards/TrainingParams.h"
 #include "game/config/cards/UpgradePlayerParams.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/config/match/GameplayParams.h"
+#include "game/config/match/script/GameScriptParams.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Brim {
@@ -293,6 +296,9 @@ void ExpectToLeaveWhatItReads() {
 TEST_F(CardData, EntriesThatShareTheirDataChangeNoneOfItAndKeepNoneOfIt) {
     ExpectToLeaveWhatItReads<UpgradePlayerParams>();
     ExpectToLeaveWhatItReads<TeamParams>();
+    ExpectToLeaveWhatItReads<GameplayParams>();
+    ExpectToLeaveWhatItReads<GameScriptParams>();
+    ExpectToLeaveWhatItReads<TrainingParams>();
 }
 
 TEST_F(CardData, ANewEntryTakesTheUpgradeTablesOfTheLastOneOnlyFromTheSameDataAndAsTheyWereRead) {

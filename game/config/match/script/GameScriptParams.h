@@ -14,6 +14,9 @@ public:
 
     /// Also checks the scripts, and repairs those that it reads.
     void Serialise(KW::DictSerialiser& serialiser) override;
+    /// Its scripts and curves hold numbers, texts, enums and records of them, read out of the data, and what the checks
+    /// repair is the scripts, not the data.
+    bool ReadsSharedData() const override { return true; }
 
     /// The script, ready to run. An unknown id is logged and gives the first. Empty when there are no scripts, or when
     /// that one is unfit to run.

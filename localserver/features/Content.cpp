@@ -10,15 +10,27 @@ namespace {
 
 constexpr std::string_view kContentPath = "content/";
 
-HttpResponse SendFile(Backend& backend, const HttpRequest& http) {
-    std::vector roots{backend.settings.dataDir, Engine::SourceAssetFolder(), Engine::GeneratedAssetFolder()};
-    if (backend.settings.testControls) roots.push_back(Engine::TestAssetFolder());
+/// The content folders of the assets, after the data folder's, in the order in which they are searched. They lie
+/// beside the program, and so stay where they are while it runs.
+const std::vector<std::filesystem::path>& AssetContent(bool withTestAssets) {
+    static const std::vector<std::filesystem::path> kAll{Engine::SourceAssetFolder() / "Content",
+                                                         Engine::GeneratedAssetFolder() / "Content",
+                                                         Engine::TestAssetFolder() / "Content"};
+    static const std::vector<std::filesystem::path> kShipped(kAll.begin(), kAll.end() - 1);
+    return withTestAssets ? kAll : kShipped;
+}
 
-    for (const std::filesystem::path& root : roots) {
-        const auto file = Engine::ResolveInside(root / "Content", http.path.substr(kContentPath.size()));
+HttpResponse SendFile(Backend& backend, const HttpRequest& http) {
+    const std::string_view wanted = std::string_view(http.path).substr(kContentPath.size());
+    const auto send = [&](const std::filesystem::path& folder) -> std::optional<HttpResponse> {
+        const auto file = Engine::ResolveInside(folder, wanted);
         if (!file) Reject("The path leaves the content folder", FORBIDDEN);
-        if (const auto bytes = Engine::ReadFile(*file)) return {OK, *bytes, "application/octet-stream"};
-    }
+        if (const auto bytes = Engine::ReadFile(*file)) return HttpResponse{OK, *bytes, "application/octet-stream"};
+        return std::nullopt;
+    };
+    if (auto sent = send(backend.settings.dataDir / "Content")) return std::move(*sent);
+    for (const std::filesystem::path& folder : AssetContent(backend.settings.testControls))
+        if (auto sent = send(folder)) return std::move(*sent);
     Reject("There is no such file", NOT_FOUND);
 }
 

@@ -22,7 +22,7 @@ bool IsSameNestedCell(const Engine::Value& a, const Engine::Value& b);
 
 /// Whether two values hold the same thing as the same kind: 1 and 1.0 read alike but are not the same cell. Nearly
 /// every cell of a card is a text or a whole number, which are told apart here without a call.
-inline bool IsSameCell(const Engine::Value& a, const Engine::Value& b) {
+[[gnu::always_inline]] inline bool IsSameCell(const Engine::Value& a, const Engine::Value& b) {
     if (a.Kind() != b.Kind()) return false;
     if (a.IsText()) return a.AsText() == b.AsText();
     if (a.IsInteger() || a.IsBool()) return a.ToLong() == b.ToLong();
@@ -90,15 +90,17 @@ struct KeptRows {
     std::shared_ptr<const std::vector<Engine::Ref<BrimItem>>> cards;
 
     bool Match(const std::vector<std::string>& names, const Engine::List& table) const {
+        const int width = static_cast<int>(columns.size());
         if (names != columns || table.Count() != std::ssize(rows)) return false;
-        for (int i = 0; i < table.Count(); ++i) {
-            const Engine::Value& row = table.At(i);
-            if (!row.IsList() || row.AsList().Count() < std::ssize(columns)) return false;
-            if (!IsHeldByItsTreeAlone(rows[i]) || rows[i].Count() != std::ssize(columns)) return false;
-            const Engine::List& cells = row.AsList();
+        // The counts are checked first, so that the cells are reached without a check of each place.
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Engine::Value& row = table.begin()[i];
+            if (!row.IsList() || row.AsList().Count() < width) return false;
+            if (!IsHeldByItsTreeAlone(rows[i]) || rows[i].Count() != width) return false;
+            const Engine::Value* cells = row.AsList().begin();
             const Engine::Dictionary::Entry* kept = rows[i].begin();
-            for (int column = 0; column < std::ssize(columns); ++column)
-                if (kept[column].first != columns[column] || !IsSameCell(cells.At(column), kept[column].second))
+            for (int column = 0; column < width; ++column)
+                if (kept[column].first != columns[column] || !IsSameCell(cells[column], kept[column].second))
                     return false;
         }
         return true;

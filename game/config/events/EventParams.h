@@ -81,6 +81,8 @@ public:
     EventParams() : GameParams("events") {}
 
     void Serialise(KW::DictSerialiser& serialiser) override;
+    /// Its event types hold numbers, texts, enums and records of them, read out of the data.
+    bool ReadsSharedData() const override { return true; }
 
     bool IsTermsAndConditionsEvent(std::string_view defId) const;
     /// Null when there is none.

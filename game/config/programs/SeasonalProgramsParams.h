@@ -71,6 +71,8 @@ public:
     SeasonalProgramsParams() : GameParams("seasonal_programs") {}
 
     void Serialise(KW::DictSerialiser& s) override;
+    /// Its programs hold numbers, texts, enums and records of them, read out of the data.
+    bool ReadsSharedData() const override { return true; }
 
     // Empty for an unknown id.
     Engine::Ref<ProgramDefinition> GetProgram(std::string_view id) const;

@@ -17,8 +17,11 @@
 #include "game/config/cards/TrainingParams.h"
 #include "game/config/cards/UpgradePlayerParams.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/config/events/EventParams.h"
 #include "game/config/match/GameplayParams.h"
 #include "game/config/match/script/GameScriptParams.h"
+#include "game/config/programs/SeasonalProgramsParams.h"
+#include "game/config/rewards/RewardParams.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Brim {
@@ -299,6 +302,9 @@ TEST_F(CardData, EntriesThatShareTheirDataChangeNoneOfItAndKeepNoneOfIt) {
     ExpectToLeaveWhatItReads<GameplayParams>();
     ExpectToLeaveWhatItReads<GameScriptParams>();
     ExpectToLeaveWhatItReads<TrainingParams>();
+    ExpectToLeaveWhatItReads<EventParams>();
+    ExpectToLeaveWhatItReads<SeasonalProgramsParams>();
+    ExpectToLeaveWhatItReads<RewardParams>();
 }
 
 TEST_F(CardData, ANewEntryTakesTheUpgradeTablesOfTheLastOneOnlyFromTheSameDataAndAsTheyWereRead) {

@@ -243,7 +243,8 @@ Vector3 Transform::LocalEulerAngles() const { return Engine::EulerAngles(LocalRo
 void Transform::SetLocalEulerAngles(Vector3 angles) { SetLocalRotation(Euler(angles)); }
 
 void Transform::SetPosition(Vector3 position) {
-    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(position) : position);
+    const Transform* parent = m_parent.Get();
+    SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
 }
 
 Quaternion Transform::Rotation() const {
@@ -261,7 +262,8 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    SetLocalRotation(glm::normalize(m_parent ? glm::conjugate(m_parent->Rotation()) * rotation : rotation));
+    const Transform* parent = m_parent.Get();
+    SetLocalRotation(glm::normalize(parent ? glm::conjugate(parent->Rotation()) * rotation : rotation));
 }
 
 Vector3 Transform::EulerAngles() const { return Engine::EulerAngles(Rotation()); }
@@ -316,7 +318,9 @@ Vector3 Transform::TransformPoint(Vector3 local) const { return LocalToWorld() *
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     SettleForWorld();
     const Vector3 inParent = m_parent ? (*m_parent).InverseTransformPoint(world) : world;
-    return glm::conjugate(m_localRotation) * (inParent - m_localPosition) * Reciprocal(m_localScale);
+    const Vector3 unscaled = glm::conjugate(m_localRotation) * (inParent - m_localPosition);
+    // A scale of one divides nothing, not even the sign of a zero, so the common case skips the division.
+    return m_localScale == Vector3(1) ? unscaled : unscaled * Reciprocal(m_localScale);
 }
 
 }  // namespace Engine

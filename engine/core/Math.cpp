@@ -199,7 +199,10 @@ float YawAngle(const Quaternion& rotation) {
     const Quaternion unit = glm::normalize(rotation);
     const float forwardX = 2 * (unit.x * unit.z + unit.w * unit.y);
     const float forwardZ = 1 - 2 * (unit.x * unit.x + unit.y * unit.y);
-    if (!(std::hypot(forwardX, forwardZ) < 1e-4f)) return DegreesWithinTurn(std::atan2(forwardX, forwardZ));
+    // Its length on the ground is no less than either part, so it is worked out only when both are short.
+    const bool hasHeading =
+        std::abs(forwardX) >= 1e-4f || std::abs(forwardZ) >= 1e-4f || !(std::hypot(forwardX, forwardZ) < 1e-4f);
+    if (hasHeading) return DegreesWithinTurn(std::atan2(forwardX, forwardZ));
     const float rightX = 1 - 2 * (unit.y * unit.y + unit.z * unit.z);
     const float rightZ = 2 * (unit.x * unit.z - unit.w * unit.y);
     return DegreesWithinTurn(std::atan2(-rightZ, rightX));

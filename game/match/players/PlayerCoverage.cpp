@@ -36,15 +36,15 @@ float Side(Vector3 a, Vector3 b) { return a.x * b.z - a.z * b.x; }
 /// Of those that pass the test; the first wins a tie.
 template <class Test>
 PlayerHandle Nearest(const PlayerList& players, Vector3 pos, Test passes) {
-    PlayerHandle nearest;
+    const PlayerHandle* nearest = nullptr;
     float least = Player::NO_LIMIT;
     for (const PlayerHandle& player : players) {
-        const float distance = SqrLength(player->CurrentPos - pos);
+        const float distance = SqrLength((*player).CurrentPos - pos);
         if (distance >= least || !passes(player)) continue;
         least = distance;
-        nearest = player;
+        nearest = &player;
     }
-    return nearest;
+    return nearest ? *nearest : nullptr;
 }
 
 PlayerHandle Nearest(const PlayerList& players, Vector3 pos) {

@@ -35,14 +35,18 @@ TEST(Math, RotatesInLeftHandedSpace) {
 }
 
 TEST(Math, ReadsTheHeadingAloneAsEulerAnglesDo) {
-    // Straight up and straight down take their heading from the right axis instead.
+    // Straight up and straight down take their heading from the right axis instead. Within a hair of straight up,
+    // the forward axis on the ground is just long enough for a heading, or just too short, though either part of it
+    // alone is too short.
     for (const Vector3& angles : {Vector3(10, 200, 30),
                                   {350, 0, 0},
                                   {0, 359.99f, 0},
                                   {90, 40, 0},
                                   {270, 300, 20},
                                   {-90, 135, 45},
-                                  {0, -0.00001f, 0}})
+                                  {0, -0.00001f, 0},
+                                  {89.9937f, 45, 0},
+                                  {89.9963f, 45, 0}})
         EXPECT_EQ(YawAngle(Euler(angles)), EulerAngles(Euler(angles)).y) << angles.x << " " << angles.y;
     EXPECT_EQ(YawAngle(Quaternion(2, 0, 0, 0)), 0);
     // To the last bit, for turns all round and rotations of other lengths.

@@ -226,7 +226,7 @@ int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
 
 }  // namespace
 
-const std::vector<int>& InventorySorter::Order(eSortFunction function, const CardTable::Rows& rows) {
+InventorySorter::SortedPlaces InventorySorter::Order(eSortFunction function, const CardTable::Rows& rows) {
     Scratch& scratch = ScratchOfThread();
     const bool ascending = IsAscending(function);
     const bool byName = PairOf(function) == PairOf(LastNameAscending);
@@ -256,7 +256,7 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const Car
     // the same for every card.
     // Each value's spread, or at least a spread that holds them all: the table's take in every key that it has read
     // and every rating that it has worked out, and the ranks of the names run from 0.
-    const auto orderBy = [&](const Spread& keySpread, auto keyOf) -> const std::vector<int>& {
+    const auto orderBy = [&](const Spread& keySpread, auto keyOf) -> SortedPlaces {
         const auto valuesOf = [&](std::size_t i) {
             const SortKeys& card = rows[i];
             return Values{keyOf(i, card), ranks[card.name], card.power, card.effectiveRarity};
@@ -278,8 +278,8 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const Car
                 bits += fieldBits[f] =
                     std::bit_width(static_cast<std::uint32_t>(most[f]) - static_cast<std::uint32_t>(least[f]));
 
-        std::vector<int>& order = scratch.order;
-        order.resize(count);
+        std::vector<std::uint64_t>& words = scratch.words;
+        words.resize(count);
         if (bits <= 64) {
             // All the keys of a card and its place fit in one word, first things first, which one sort orders. A
             // field's value goes in as (value ^ flip) - base: value - least, or most - value for the larger first.
@@ -296,17 +296,15 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const Car
                 packing.base[v] =
                     smallerFirst[f] ? static_cast<std::uint32_t>(least[f]) : ~static_cast<std::uint32_t>(most[f]);
             }
-            std::vector<std::uint64_t>& words = scratch.words;
-            words.resize(count);
             kPackers<decltype(valuesOf)>[packing.used](words.data(), count, packing, valuesOf);
             SortWords(words, scratch.spareWords, indexBits, bits);
-            const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
-            for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<int>(words[i] & indexMask);
-            return order;
+            return {.words = words, .placeMask = (std::uint64_t{1} << indexBits) - 1};
         }
 
         // Otherwise by one field at a time, from the last to the first, each sort keeping the order of the cards that
         // it finds alike.
+        std::vector<int>& order = scratch.order;
+        order.resize(count);
         std::iota(order.begin(), order.end(), 0);
         scratch.spare.resize(count);
         std::vector<std::uint32_t>& fieldValues = scratch.fieldValues;
@@ -321,7 +319,8 @@ const std::vector<int>& InventorySorter::Order(eSortFunction function, const Car
             }
             SortByField(order, scratch.spare, fieldValues, fieldBits[f]);
         }
-        return order;
+        std::ranges::copy(order, words.begin());
+        return {.words = words, .placeMask = ~std::uint64_t{0}};
     };
     if (byPrice) return orderBy(scratch.priceSpread, [&](std::size_t i, const SortKeys&) { return scratch.prices[i]; });
     if (ratings)

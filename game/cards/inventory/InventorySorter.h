@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,25 +51,35 @@ public:
     const std::vector<std::string>& CurrentSortOptions() const { return m_currentSortOptions; }
 
 private:
-    /// The places of the cards in the list of the rows, in sorted order: a list of this thread's that the next sort
-    /// uses again.
-    static const std::vector<int>& Order(eSortFunction function, const CardTable::Rows& rows);
+    /// The cards in sorted order: each word holds a card's place in the list of the rows in the bits of `placeMask`,
+    /// under the keys that it was sorted by, so that the places are read from the sorted words themselves rather than
+    /// written out first as a list of their own.
+    struct SortedPlaces {
+        std::span<const std::uint64_t> words;
+        std::uint64_t placeMask = 0;
+
+        std::size_t Size() const { return words.size(); }
+    };
+
+    /// In lists of this thread's, which the next sort uses again.
+    static SortedPlaces Order(eSortFunction function, const CardTable::Rows& rows);
     static int SortScore(const std::string& option);
 
     /// Puts each item where the order says.
     template <class T>
-    static void Reorder(std::vector<T>& list, const std::vector<int>& order) {
+    static void Reorder(std::vector<T>& list, const SortedPlaces& order) {
         // Into a list of this thread's that the last reorder left, which then keeps this one's memory for the next.
         // Its items are those that the last reorder moved from, and are written over rather than destroyed first.
         thread_local std::vector<T> sorted;
-        sorted.resize(order.size());
+        const std::size_t count = order.Size();
+        sorted.resize(count);
         // Through pointers of the loop's own, which the items' stores cannot change, so that each step loads only
-        // its place and its item.
+        // its word and its item.
         T* const into = sorted.data();
         T* const from = list.data();
-        const int* const places = order.data();
-        const std::size_t count = order.size();
-        for (std::size_t i = 0; i < count; ++i) into[i] = std::move(from[places[i]]);
+        const std::uint64_t* const words = order.words.data();
+        const std::uint64_t mask = order.placeMask;
+        for (std::size_t i = 0; i < count; ++i) into[i] = std::move(from[words[i] & mask]);
         list.swap(sorted);
     }
 

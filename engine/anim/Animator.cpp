@@ -69,7 +69,7 @@ void Animator::Rebind() {
         m_layers[layer].fadingOut.clear();
     }
     m_parameters.clear();
-    m_setSince.clear();
+    m_tested.clear();
     m_overrides.clear();
     m_overrideMotion = {};
     if (!m_controller) return;
@@ -77,8 +77,11 @@ void Animator::Rebind() {
         m_parameters.push_back(parameter.initial);
     }
     m_parameterWords = (m_parameters.size() + 63) / 64;
-    m_setSince.assign(m_layers.size() * m_parameterWords, 0);
-    for (LayerState& layer : m_layers) layer.reachedExitTimes = -1;
+    m_tested.assign(m_layers.size() * m_parameterWords, 0);
+    for (LayerState& layer : m_layers) {
+        layer.reachedExitTimes = -1;
+        layer.isTestedSet = false;
+    }
 }
 
 std::optional<int> Animator::RequireParameter(std::string_view name) const {
@@ -124,7 +127,13 @@ void Animator::Evaluate(float seconds) {
     Pose& pose = m_pose ? *m_pose : m_pose.emplace(GetTransform(), Pose::eRelease::Restore);
     RootMotion motion;
     std::vector<EventSpan> events;
-    for (int layer = 0; layer < std::ssize(m_layers); ++layer) AdvanceLayer(layer, seconds, pose, motion, events);
+    // Nothing that advances the layers calls out of the animator, so the controller and the layers stay. Only the
+    // first layer's root motion counts.
+    const AnimatorController& controller = *m_controller;
+    std::vector<ClipSample>& samples = *g_samples;
+    for (int layer = 0; layer < std::ssize(m_layers); ++layer)
+        AdvanceLayer(controller.layers[layer], m_layers[layer], seconds, pose, samples, layer == 0 ? &motion : nullptr,
+                     events);
     ApplyOverrides(pose, motion);
     if (applyRootMotion) Move(motion);
     pose.Apply();
@@ -134,13 +143,7 @@ void Animator::Evaluate(float seconds) {
 bool Animator::IsTransitionDue(int layer, const AnimatorController::State& state) {
     // Nothing that the transitions test differs from when none held.
     const LayerState& running = m_layers[layer];
-    if (ReachedExitTimes(state, running.current.time) != running.reachedExitTimes) return true;
-    const std::uint64_t* const read = state.conditionParameters.data();
-    const std::uint64_t* const set = SetSince(layer).data();
-    for (std::size_t word = 0; word < state.conditionParameters.size(); ++word) {
-        if ((read[word] & set[word]) != 0) return true;
-    }
-    return false;
+    return running.isTestedSet || ReachedExitTimes(state, running.current.time) != running.reachedExitTimes;
 }
 
 int Animator::ReachedExitTimes(const AnimatorController::State& state, float time) {
@@ -155,7 +158,7 @@ void Animator::TakeTransition(int layer) {
     const Playing& current = running.current;
     const AnimatorController::State& state = (*m_controller).layers[layer].states[current.state];
     running.reachedExitTimes = ReachedExitTimes(state, current.time);
-    std::ranges::fill(SetSince(layer), 0);
+    running.isTestedSet = false;
 
     const auto holds = [this](const AnimatorController::Condition& condition) { return condition.Holds(m_parameters); };
     for (const AnimatorController::Transition& transition : state.transitions) {
@@ -187,6 +190,8 @@ void Animator::Enter(int layer, int state, float fadeSeconds, float normalizedTi
     running.updates = m_states[running.firstState + state].updates;
     running.hasClips = definition.motion.clip || !definition.motion.blended.empty();
     running.reachedExitTimes = -1;
+    const std::span<std::uint64_t> tested = std::span(m_tested).subspan(layer * m_parameterWords, m_parameterWords);
+    std::ranges::fill(std::ranges::copy(definition.conditionParameters, tested.begin()).out, tested.end(), 0);
     Notify(layer, &StateBehaviour::OnStateEnter);
 }
 
@@ -236,12 +241,9 @@ void Animator::Fade(LayerState& layer, float seconds) {
     if (kept == 0) layer.fadingOut.clear();
 }
 
-[[gnu::always_inline]] void Animator::AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion,
-                                                   std::vector<EventSpan>& events) {
-    const AnimatorController::Layer& definition = (*m_controller).layers[layer];
-    LayerState& running = m_layers[layer];
-    // Only the first layer's root motion counts.
-    RootMotion* const root = layer == 0 ? &motion : nullptr;
+[[gnu::always_inline]] void Animator::AdvanceLayer(const AnimatorController::Layer& definition, LayerState& running,
+                                                   float seconds, Pose& pose, std::vector<ClipSample>& samples,
+                                                   RootMotion* root, std::vector<EventSpan>& events) {
     if (running.fadingOut.empty() && !running.hasClips) {
         // As a motion of no length: a frame is a whole play of it.
         running.current.length = 0;
@@ -250,17 +252,18 @@ void Animator::Fade(LayerState& layer, float seconds) {
     }
     if (!running.fadingOut.empty()) Fade(running, seconds);
     StateRunning* const states = &m_states[running.firstState];
-    g_samples->clear();
-    for (Playing& playing : running.fadingOut) AdvanceState(definition, states, playing, seconds, root, events);
-    AdvanceState(definition, states, running.current, seconds, root, events);
-    if (g_samples->empty()) return;
+    samples.clear();
+    for (Playing& playing : running.fadingOut)
+        AdvanceState(definition, states, playing, seconds, samples, root, events);
+    AdvanceState(definition, states, running.current, seconds, samples, root, events);
+    if (samples.empty()) return;
     if (running.poseMask == kMaskUnknown) running.poseMask = pose.MaskOf(definition.mask);
-    pose.AddLayer(*g_samples, running.weight, running.poseMask);
+    pose.AddLayer(samples, running.weight, running.poseMask);
 }
 
 [[gnu::always_inline]] void Animator::AdvanceState(const AnimatorController::Layer& definition, StateRunning* states,
-                                                   Playing& playing, float seconds, RootMotion* motion,
-                                                   std::vector<EventSpan>& events) {
+                                                   Playing& playing, float seconds, std::vector<ClipSample>& samples,
+                                                   RootMotion* motion, std::vector<EventSpan>& events) {
     const AnimatorController::State& state = definition.states[playing.state];
     // A blend's influences are worked out again only when what places it differs, and a single clip's never.
     Blended& blend = states[playing.state].blend;
@@ -274,11 +277,10 @@ void Animator::Fade(LayerState& layer, float seconds) {
     for (const BlendedClip& clip : blend.clips) {
         const float from = before * clip.length;
         const float to = playing.time * clip.length;
-        g_samples->push_back({clip.clip, to, clip.weight * playing.weight});
-        if (motion) {
-            AddMotion(*motion, clip.hasRootMotion ? clip.clip->MotionBetween(from, to) : RootMotion(),
-                      clip.weight * playing.weight);
-        }
+        samples.push_back({clip.clip, to, clip.weight * playing.weight});
+        // A sum of motions begun at zero is never negative zero, so a clip without root motion would add nothing.
+        if (motion && clip.hasRootMotion)
+            AddMotion(*motion, clip.clip->MotionBetween(from, to), clip.weight * playing.weight);
         if (clip.sendsEvents) events.push_back({clip.clip, from, to});
     }
 }
@@ -326,11 +328,12 @@ void Animator::Override(const ClipSample& sample, float previousTime) {
 }
 
 void Animator::ApplyOverrides(Pose& pose, RootMotion& motion) {
+    // Without overrides, the layers' motion stands as it is.
+    if (m_overrides.empty()) return;
     float overridden = 0;
     for (const ClipSample& sample : m_overrides) overridden += sample.weight;
     AddMotion(m_overrideMotion, motion, 1 - Clamp01(overridden));
     motion = std::exchange(m_overrideMotion, {});
-    if (m_overrides.empty()) return;
     pose.AddLayer(m_overrides);
     m_overrides.clear();
 }

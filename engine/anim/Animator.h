@@ -127,6 +127,9 @@ private:
         /// (one without only counts its frames).
         bool updates = false;
         bool hasClips = false;
+        /// Whether a parameter that the current state's transitions test has been set to another value since they
+        /// were last tried.
+        bool isTestedSet = false;
     };
     static_assert(sizeof(LayerState) == 64);
 
@@ -141,12 +144,11 @@ private:
     std::optional<int> RequireParameter(std::string_view name) const;
     void MarkSet(int parameter) {
         const std::uint64_t bit = std::uint64_t(1) << (parameter % 64);
-        for (std::size_t word = parameter / 64; word < m_setSince.size(); word += m_parameterWords)
-            m_setSince[word] |= bit;
-    }
-    /// The parameters set to other values since the layer's current transitions were last tried, one bit each.
-    std::span<std::uint64_t> SetSince(int layer) {
-        return std::span(m_setSince).subspan(layer * m_parameterWords, m_parameterWords);
+        std::size_t word = parameter / 64;
+        for (LayerState& layer : m_layers) {
+            if ((m_tested[word] & bit) != 0) layer.isTestedSet = true;
+            word += m_parameterWords;
+        }
     }
     /// Whether the current state's transitions may hold where none did when they were last tried.
     bool IsTransitionDue(int layer, const AnimatorController::State& state);
@@ -162,10 +164,14 @@ private:
     bool IsPlacedAsBefore(const Blended& blend, const AnimatorController::State& state) const;
     void Collect(Blended& blend, const AnimatorController::State& state);
     static void Fade(LayerState& layer, float seconds);
-    void AdvanceLayer(int layer, float seconds, Pose& pose, RootMotion& motion, std::vector<EventSpan>& events);
+    /// Moves the layer's states on and lays their samples on the pose, gathering in `samples`; given where, adds their
+    /// root motion to it.
+    void AdvanceLayer(const AnimatorController::Layer& definition, LayerState& running, float seconds, Pose& pose,
+                      std::vector<ClipSample>& samples, RootMotion* root, std::vector<EventSpan>& events);
     /// Moves a state that plays in the layer on, and gathers its samples, its events and, given where, its root motion.
     void AdvanceState(const AnimatorController::Layer& definition, StateRunning* states, Playing& playing,
-                      float seconds, RootMotion* motion, std::vector<EventSpan>& events);
+                      float seconds, std::vector<ClipSample>& samples, RootMotion* motion,
+                      std::vector<EventSpan>& events);
     void ApplyOverrides(Pose& pose, RootMotion& motion);
     void Move(const RootMotion& motion) const;
 
@@ -173,8 +179,9 @@ private:
     std::vector<float> m_parameters;
     std::vector<LayerState> m_layers;
     std::vector<StateRunning> m_states;  ///< Each layer's, from its first.
-    /// By layer, then parameter.
-    std::vector<std::uint64_t> m_setSince;
+    /// The parameters that each layer's current state's transitions test, one bit each by index: by layer, then
+    /// parameter, so that setting one finds the layers that it concerns.
+    std::vector<std::uint64_t> m_tested;
     std::size_t m_parameterWords = 0;
     std::vector<ClipSample> m_overrides;
     RootMotion m_overrideMotion;

@@ -182,6 +182,29 @@ TEST_F(AnimationTest, ATransitionIsTakenOnceWhatItTestsHolds) {
     }
 }
 
+TEST_F(AnimationTest, EachLayerTakesTheTransitionOfAParameterOfAnyIndexOnceItIsSet) {
+    // Parameters past the first 64, tested by one layer and not by the other.
+    std::string parameters;
+    for (int i = 0; i < 130; ++i) parameters += fmt::format(R"(<Parameter name="p{}" type="Bool"/>)", i);
+    for (const auto [first, second] : {std::pair{0, 64}, {64, 63}, {129, 1}, {65, 128}}) {
+        const Handle<Animator> pair = InstantiateXml(fmt::format(R"(<Object><Animator><controller><AnimatorController>
+            {}
+            <Layer><State name="A"><Transition to="B" when="p{}"/></State><State name="B"/></Layer>
+            <Layer><State name="C"><Transition to="D" when="p{}"/></State><State name="D"/></Layer>
+            </AnimatorController></controller></Animator></Object>)",
+                                                                 parameters, first, second))
+                                          ->GetComponent<Animator>();
+        Step();
+        pair->SetBool(*pair->ParameterIndex(fmt::format("p{}", second)), true);
+        Step();
+        EXPECT_EQ(pair->CurrentState(0).name, "A") << first << " " << second;
+        EXPECT_EQ(pair->CurrentState(1).name, "D") << first << " " << second;
+        pair->SetBool(*pair->ParameterIndex(fmt::format("p{}", first)), true);
+        Step();
+        EXPECT_EQ(pair->CurrentState(0).name, "B") << first << " " << second;
+    }
+}
+
 /// Three states, each a fade from the one before.
 constexpr const char* Relay = R"(
 <Object>

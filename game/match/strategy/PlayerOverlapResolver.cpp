@@ -1,5 +1,6 @@
 #include "game/match/strategy/PlayerOverlapResolver.h"
 
+#include <algorithm>
 #include <limits>
 #include <span>
 
@@ -153,8 +154,10 @@ void PlayerOverlapResolver::Spots::Read(const PlayerList& list) {
     const std::size_t count = list.size();
     players.resize(count);
     // Whole groups of kLanes from any player on, the last ones near nobody.
-    for (std::vector<float>* axis : {&x, &y, &z})
-        axis->assign(count + kLanes - 1, std::numeric_limits<float>::quiet_NaN());
+    for (std::vector<float>* axis : {&x, &y, &z}) {
+        axis->resize(count + kLanes - 1);
+        std::fill(axis->begin() + count, axis->end(), std::numeric_limits<float>::quiet_NaN());
+    }
     isNear.resize(count + kLanes - 1);
     for (std::size_t i = 0; i < count; ++i) {
         Player& player = *list[i];

@@ -141,6 +141,49 @@ void CheckNames(const FieldInfo& field, const Value& value, const AssetLocation&
     }
 }
 
+/// Whether what a text reads as, for a field of the type, follows from the text alone. A reference or a call names what
+/// is around the object, and a colour what the theme holds; a curve or a gradient is boxed, and so shared by all that
+/// hold the value. A record may hold a list of its own kind, so those nested deeper are read again each time.
+bool FollowsFromText(const FieldType& type, int depth = 0) {
+    switch (type.kind) {
+        case eKind::Any:
+        case eKind::Bool:
+        case eKind::Integer:
+        case eKind::Real:
+        case eKind::Text:
+        case eKind::Enum:
+        case eKind::Vector2:
+        case eKind::Vector3:
+        case eKind::Vector4:
+        case eKind::Quaternion:
+        case eKind::Rect: return true;
+        case eKind::List: return depth < 4 && FollowsFromText(*type.element, depth + 1);
+        case eKind::Record:
+            return depth < 4 &&
+                   std::ranges::all_of(
+                       type.record().fields,
+                       [depth](const FieldInfo& field) { return FollowsFromText(*field.type, depth + 1); });
+        default: return false;
+    }
+}
+
+/// A value whose lists and dictionaries are its own, since those are shared by reference and whoever is given one may
+/// change it.
+Value Unshared(const Value& value) {
+    if (value.IsList()) {
+        List items;
+        for (const Value& item : value.AsList()) items.Add(Unshared(item));
+        return items;
+    }
+    if (value.IsDictionary()) {
+        Dictionary entries;
+        entries.Reserve(value.AsDictionary().Count());
+        for (const auto& [key, entry] : value.AsDictionary()) entries.Set(key, Unshared(entry));
+        return entries;
+    }
+    return value;
+}
+
 /// Gives a place to whatever else a setter or a conversion throws.
 void AtLocation(const AssetLocation& location, FunctionRef<void()> action) {
     try {
@@ -176,6 +219,13 @@ void FieldReader::Read(const XmlNode& element, const TypeInfo& type, void* insta
     });
 }
 
+void FieldReader::Read(const XmlNode& element, const TypeInfo& type, void* instance,
+                       std::initializer_list<std::string_view> skip, KeptFields& kept) const {
+    AtLocation(element.location, [&] {
+        for (const auto& [field, value] : ParseEachField(element, type, skip, &kept)) field->set(instance, value);
+    });
+}
+
 void FieldReader::Read(const XmlAttribute& attribute, const TypeInfo& type, void* instance) const {
     const FieldInfo* field = FindField(type, attribute.name);
     if (!field) attribute.Fail(fmt::format("{} has no field '{}'", type.ShortName(), attribute.name));
@@ -190,6 +240,16 @@ void FieldReader::Set(const XmlAttribute& attribute, const FieldInfo& field, voi
     });
 }
 
+void FieldReader::Set(const XmlAttribute& attribute, const FieldInfo& field, void* instance,
+                      std::optional<Value>& kept) const {
+    AtLocation(attribute.location, [&] {
+        const Value value = kept ? Unshared(*kept) : Parse(attribute, *field.type);
+        CheckNames(field, value, attribute.location);
+        if (!kept && FollowsFromText(*field.type)) kept = Unshared(value);
+        field.set(instance, value);
+    });
+}
+
 Dictionary FieldReader::ParseFields(const XmlNode& element, const TypeInfo& type,
                                     std::initializer_list<std::string_view> skip) const {
     Dictionary values;
@@ -198,20 +258,56 @@ Dictionary FieldReader::ParseFields(const XmlNode& element, const TypeInfo& type
 }
 
 std::vector<std::pair<const FieldInfo*, Value>> FieldReader::ParseEachField(
-    const XmlNode& element, const TypeInfo& type, std::initializer_list<std::string_view> skip) const {
+    const XmlNode& element, const TypeInfo& type, std::initializer_list<std::string_view> skip,
+    KeptFields* kept) const {
+    if (kept && kept->m_type == &type) return ParseKeptFields(element, *kept);
     std::vector<std::pair<const FieldInfo*, Value>> values;
     values.reserve(element.attributes.size() + element.children.size());
+    std::vector<KeptFields::Source> sources;
+    if (kept) sources.reserve(element.attributes.size() + element.children.size());
+    std::size_t index = 0;
     const auto parse = [&](const auto& source) {
+        const std::size_t at = index++;
         if (std::ranges::find(skip, source.name) != skip.end()) return;
         const FieldInfo* field = FindField(type, source.name);
         if (!field) source.Fail(fmt::format("{} has no field '{}'", type.ShortName(), source.name));
         if (std::ranges::find(values, field, &std::pair<const FieldInfo*, Value>::first) != values.end())
             source.Fail(fmt::format("'{}' is given twice", source.name));
-        CheckNames(*field, values.emplace_back(field, Parse(source, *field->type)).second, source.location);
+        const Value& value = values.emplace_back(field, Parse(source, *field->type)).second;
+        CheckNames(*field, value, source.location);
+        if (kept) {
+            const bool keepsValue = FollowsFromText(*field->type);
+            sources.push_back({at, field, keepsValue ? std::optional(Unshared(value)) : std::nullopt});
+        }
     };
     if (!element.text.empty()) element.Fail(fmt::format("<{}> holds no text", element.name));
     std::ranges::for_each(element.attributes, parse);
     std::ranges::for_each(element.children, parse);
+    if (kept) {
+        kept->m_sources = std::move(sources);
+        kept->m_type = &type;
+    }
+    return values;
+}
+
+std::vector<std::pair<const FieldInfo*, Value>> FieldReader::ParseKeptFields(const XmlNode& element,
+                                                                             const KeptFields& kept) const {
+    std::vector<std::pair<const FieldInfo*, Value>> values;
+    values.reserve(kept.m_sources.size());
+    for (const KeptFields::Source& known : kept.m_sources) {
+        const auto read = [&](const auto& source) {
+            const Value& value =
+                values
+                    .emplace_back(known.field, known.value ? Unshared(*known.value) : Parse(source, *known.field->type))
+                    .second;
+            CheckNames(*known.field, value, source.location);
+        };
+        if (known.index < element.attributes.size()) {
+            read(element.attributes[known.index]);
+        } else {
+            read(element.children[known.index - element.attributes.size()]);
+        }
+    }
     return values;
 }
 

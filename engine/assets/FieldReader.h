@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -10,6 +12,23 @@
 #include "engine/core/Type.h"
 
 namespace Engine {
+
+/// What reading an element into a type found, for reading the same element into the same type again: the field that
+/// each attribute and child names, and the value of each whose text alone decides what it reads as. Only an element
+/// that stays as it is, such as a draft's, may be read with one, and always with the same fields skipped.
+class KeptFields {
+private:
+    friend class FieldReader;
+
+    struct Source {
+        std::size_t index;  ///< Among the element's attributes, and then its children.
+        const FieldInfo* field;
+        std::optional<Value> value;  ///< None when it must be read again, as a reference must.
+    };
+
+    const TypeInfo* m_type = nullptr;  ///< Null until an element has been read.
+    std::vector<Source> m_sources;
+};
 
 /// Sets described fields from XML, in the notations of docs/assets.md. Every fault throws AssetError with its line.
 /// A subclass adds what its kind of asset can refer to.
@@ -20,6 +39,9 @@ public:
     /// Sets the fields that the element's attributes and children name, except those listed in `skip`.
     void Read(const XmlNode& element, const TypeInfo& type, void* instance,
               std::initializer_list<std::string_view> skip = {}) const;
+    /// The same, keeping in `kept` what the next read of this element into this type needs not find again.
+    void Read(const XmlNode& element, const TypeInfo& type, void* instance,
+              std::initializer_list<std::string_view> skip, KeptFields& kept) const;
     template <class T>
     void Read(const XmlNode& element, T& target, std::initializer_list<std::string_view> skip = {}) const {
         if constexpr (std::is_base_of_v<Object, T>) {
@@ -41,6 +63,9 @@ public:
         }
     }
     void Set(const XmlAttribute& attribute, const FieldInfo& field, void* instance) const;
+    /// The same, keeping in `kept` what the attribute reads as when its text alone decides it, and setting that rather
+    /// than reading the text again once it holds one. Only an attribute that stays as it is may be set with one.
+    void Set(const XmlAttribute& attribute, const FieldInfo& field, void* instance, std::optional<Value>& kept) const;
 
     /// Makes the registered type that the element names, which must be a T, and reads its fields.
     template <class T>
@@ -84,7 +109,11 @@ private:
                            std::initializer_list<std::string_view> skip = {}) const;
     /// Each field that the element gives, in its order, with what it reads as.
     std::vector<std::pair<const FieldInfo*, Value>> ParseEachField(const XmlNode& element, const TypeInfo& type,
-                                                                   std::initializer_list<std::string_view> skip) const;
+                                                                   std::initializer_list<std::string_view> skip,
+                                                                   KeptFields* kept = nullptr) const;
+    /// What ParseEachField found before, read again only where it must be.
+    std::vector<std::pair<const FieldInfo*, Value>> ParseKeptFields(const XmlNode& element,
+                                                                    const KeptFields& kept) const;
 };
 
 /// Checks the texts of the fields described with `.Names(what)` as they are read. Define one at file scope:

@@ -30,35 +30,53 @@ void SetField(const ReferenceReader& reader, Component& component, const XmlAttr
     reader.Read(attribute, component);
 }
 
-/// The field goes to the component of type `named`, or else to the first component that has it.
-void SetFieldOfComponent(const ReferenceReader& reader, const SceneObject& object, const XmlAttribute& attribute,
-                         const TypeInfo* named) {
+/// Where an attribute of the object goes: to the component of type `named`, or else to the first component that has
+/// the field.
+KeptAttribute FindTarget(const SceneObject& object, const XmlAttribute& attribute, const TypeInfo* named) {
+    const std::vector<Ref<Component>>& components = object.Components();
     if (named) {
-        const auto target = std::ranges::find_if(object.Components(), [&](const Ref<Component>& component) {
+        const auto target = std::ranges::find_if(components, [&](const Ref<Component>& component) {
             return named->isInstance && named->isInstance(*component);
         });
-        if (target != object.Components().end()) return SetField(reader, **target, attribute);
-        attribute.Fail(fmt::format("'{}' has no {}", object.Name(), named->ShortName()));
+        if (target == components.end())
+            attribute.Fail(fmt::format("'{}' has no {}", object.Name(), named->ShortName()));
+        KeptAttribute found{.found = true, .component = static_cast<size_t>(target - components.begin())};
+        if (attribute.name == "enabled") return found;
+        const TypeInfo* registered = TypeInfo::Of(**target);
+        const TypeInfo& type = registered ? *registered : TypeOf<Component>();
+        found.field = FieldReader::FindField(type, attribute.name);
+        if (!found.field) attribute.Fail(fmt::format("{} has no field '{}'", type.ShortName(), attribute.name));
+        return found;
     }
-    for (const Ref<Component>& component : object.Components()) {
-        const TypeInfo* type = TypeInfo::Of(*component);
-        const FieldInfo* field = type ? FieldReader::FindField(*type, attribute.name) : nullptr;
-        if (!field) continue;
-        // The field found is the one that reading the attribute into the component would look for again.
-        if (attribute.name == "enabled") return component->SetEnabled(reader.As<bool>(attribute));
-        return reader.Set(attribute, *field, static_cast<Object*>(component.Get()));
+    for (size_t i = 0; i < components.size(); ++i) {
+        const TypeInfo* type = TypeInfo::Of(*components[i]);
+        if (const FieldInfo* field = type ? FieldReader::FindField(*type, attribute.name) : nullptr)
+            return {.found = true, .component = i, .field = field};
     }
     attribute.Fail(fmt::format("'{}' has no parameter or field '{}'", object.Name(), attribute.name));
 }
 
+/// Sets the field that FindTarget finds, which `kept` keeps for the next object built from the same draft, as it
+/// does the field's value.
+void SetFieldOfComponent(const ReferenceReader& reader, const SceneObject& object, const XmlAttribute& attribute,
+                         const TypeInfo* named, KeptAttribute& kept) {
+    if (!kept.found) kept = FindTarget(object, attribute, named);
+    Component& component = *object.Components()[kept.component];
+    if (attribute.name == "enabled") return component.SetEnabled(reader.As<bool>(attribute));
+    reader.Set(attribute, *kept.field, static_cast<Object*>(&component), kept.value);
+}
+
 /// `field` goes to the first component that has it, `Type.field` to the component of that type.
-void SetFieldOfObject(const ReferenceReader& reader, const SceneObject& object, const XmlAttribute& attribute) {
+void SetFieldOfObject(const ReferenceReader& reader, const SceneObject& object, const XmlAttribute& attribute,
+                      KeptAttribute& kept) {
     const size_t dot = attribute.name.rfind('.');
-    if (dot == std::string::npos) return SetFieldOfComponent(reader, object, attribute, nullptr);
-    const TypeInfo& named = FieldReader::RequireType(attribute.name.substr(0, dot), attribute.location);
+    if (dot == std::string::npos) return SetFieldOfComponent(reader, object, attribute, nullptr, kept);
+    // Once the component is found, its type need not be looked up again.
+    const TypeInfo* named =
+        kept.found ? nullptr : &FieldReader::RequireType(attribute.name.substr(0, dot), attribute.location);
     XmlAttribute field = attribute;
     field.name.erase(0, dot + 1);
-    SetFieldOfComponent(reader, object, field, &named);
+    SetFieldOfComponent(reader, object, field, named, kept);
 }
 
 /// Makes every object and component first, so that a field can refer to one further down the file.
@@ -119,19 +137,28 @@ private:
         SceneObject& object = *built.object;
         const ReferenceReader reader(built.object, m_roots);
         for (size_t i = 0; i < built.components.size(); ++i) {
-            for (const XmlNode& settings : built.draft->components[i].settings) {
-                reader.Read(settings, *built.components[i], {"enabled"});
-                if (const XmlAttribute* enabled = settings.Find("enabled"))
-                    SetField(reader, *built.components[i], *enabled);
+            Component& component = *built.components[i];
+            const TypeInfo* registered = TypeInfo::Of(component);
+            const TypeInfo& type = registered ? *registered : TypeOf<Component>();
+            const ComponentDraft& draft = built.draft->components[i];
+            draft.read.resize(draft.settings.size());
+            for (size_t j = 0; j < draft.settings.size(); ++j) {
+                const XmlNode& settings = draft.settings[j];
+                reader.Read(settings, type, static_cast<Object*>(&component), {"enabled"}, draft.read[j]);
+                if (const XmlAttribute* enabled = settings.Find("enabled")) SetField(reader, component, *enabled);
             }
         }
 
         if (const Handle<Transform>& parent = object.GetTransform()->Parent())
             object.SetLayer(parent->GetSceneObject()->Layer());
-        for (const XmlAttribute& attribute : built.draft->element.attributes) SetAttribute(reader, object, attribute);
+        const std::vector<XmlAttribute>& attributes = built.draft->element.attributes;
+        built.draft->read.resize(attributes.size());
+        for (size_t i = 0; i < attributes.size(); ++i)
+            SetAttribute(reader, object, attributes[i], built.draft->read[i]);
     }
 
-    static void SetAttribute(const ReferenceReader& reader, SceneObject& object, const XmlAttribute& attribute) {
+    static void SetAttribute(const ReferenceReader& reader, SceneObject& object, const XmlAttribute& attribute,
+                             KeptAttribute& kept) {
         if (attribute.name == "active") {
             object.SetActive(reader.As<bool>(attribute));
         } else if (attribute.name == "tag") {
@@ -141,7 +168,7 @@ private:
             if (!layer) attribute.Fail(fmt::format("there is no layer {}", attribute.value));
             object.SetLayer(*layer);
         } else {
-            SetFieldOfObject(reader, object, attribute);
+            SetFieldOfObject(reader, object, attribute, kept);
         }
     }
 

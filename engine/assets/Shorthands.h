@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldReader.h"
 #include "engine/assets/Xml.h"
 
 namespace Engine {
@@ -13,6 +16,17 @@ class TypeInfo;
 struct ComponentDraft {
     const TypeInfo* type = nullptr;
     std::vector<XmlNode> settings;  ///< Elements that set its fields, in order.
+    /// What building the component read from each of its settings, for the next object built from the same draft.
+    /// The builder fills it; a draft does not change once it has been built.
+    mutable std::vector<KeptFields> read;
+};
+
+/// Which field of an object's components one of its attributes set, for the next object built from the same draft.
+struct KeptAttribute {
+    bool found = false;
+    std::size_t component = 0;  ///< Its place among the object's components.
+    const FieldInfo* field = nullptr;
+    std::optional<Value> value;  ///< As FieldReader::Set keeps it.
 };
 
 /// An object of an asset, with its templates and styles expanded, before it is built.
@@ -26,6 +40,8 @@ struct ObjectDraft {
 
     std::string name;
     XmlNode element;  ///< Its attributes and its location.
+    /// One for each of `element`'s attributes, which the builder fills; a draft does not change once it has been built.
+    mutable std::vector<KeptAttribute> read;
     std::vector<ComponentDraft> components;
     std::vector<ObjectDraft> children;
 };

@@ -391,6 +391,42 @@ TEST_F(AssetsTest, ARestartedEngineReadsTheFilesThatTakeTheirPlaceAfterIt) {
     EXPECT_FALSE(SceneObject::Find("Ball"));
 }
 
+TEST_F(AssetsTest, AnObjectBuiltAgainReadsTheSameFieldsAndFindsItsOwnReferences) {
+    const TemporaryFolder shelf;
+    ASSERT_TRUE(WriteFileAtomically(shelf.Path() / "Scenes/Pitch.xml", R"(<Scene>
+        <Object name="Ball" position="4 5 6" Probe.count="2" peer="Goal">
+            <Probe prefab="Goal" offset="1 2 3" enabled="false" side="Right" fruits="fig, plum">
+                <spans><Span from="1"/><Span>3 4</Span></spans>
+                <m_text>kick</m_text>
+            </Probe>
+        </Object>
+        <Object name="Goal"><Probe text="Posts"/></Object>
+    </Scene>)"));
+    // Built first, then again in the same game, and then after a restart that keeps the files read, in the same
+    // folders.
+    for (const bool restarts : {true, false, true}) {
+        if (restarts) {
+            RestartEngine();
+            Assets::AddFolder(shelf.Path());
+        }
+        const auto operation = Scenes::Load("Pitch", eLoadMode::Single);
+        ASSERT_TRUE(StepUntil([&] { return operation->IsDone(); }));
+        const Handle<Probe> probe = SceneObject::Find("Ball")->GetComponent<Probe>();
+        EXPECT_EQ(probe->count, 2);
+        EXPECT_EQ(probe->offset, Vector3(1, 2, 3));
+        EXPECT_EQ(probe->side, eSide::Right);
+        EXPECT_THAT(probe->fruits, ElementsAre("fig", "plum"));
+        EXPECT_THAT(probe->spans, ElementsAre(Span{1, 9}, Span{3, 4}));
+        EXPECT_EQ(probe->text, "kick");
+        EXPECT_FALSE(probe->IsEnabled());
+        EXPECT_EQ(probe->GetTransform()->LocalPosition(), Vector3(4, 5, 6));
+        ASSERT_TRUE(probe->peer);
+        EXPECT_EQ(probe->peer->GetSceneObject()->GetScene(), probe->GetSceneObject()->GetScene());
+        EXPECT_EQ(probe->peer->text, "Posts");
+        EXPECT_EQ(probe->prefab, probe->peer->GetSceneObject());
+    }
+}
+
 TEST_F(AssetsTest, AKindThatOutlastsTheResetIsReadOnceWhileTheFoldersStayTheSame) {
     const TemporaryFolder shelf;
     const auto write = [&](const char* file, std::string_view text) {

@@ -200,13 +200,14 @@ void Pose::Apply() {
     // Mostly the clips laid last again, whose references are kept as they are.
     std::swap(m_applied.layers, m_laying.layers);
     m_laying.layers.clear();
-    if (m_applied.samples.size() != m_laying.samples.size()) m_applied.samples.resize(m_laying.samples.size());
-    for (std::size_t i = 0; i < m_laying.samples.size(); ++i) {
-        const ClipSample& laid = m_laying.samples[i];
-        Laid& kept = m_applied.samples[i];
-        if (kept.clip.Get() != laid.clip) kept.clip = laid.clip;
-        kept.time = laid.time;
-        kept.weight = laid.weight;
+    const std::span<const ClipSample> laying = m_laying.samples;
+    if (m_applied.samples.size() != laying.size()) m_applied.samples.resize(laying.size());
+    Laid* kept = m_applied.samples.data();
+    for (const ClipSample& laid : laying) {
+        if (kept->clip.Get() != laid.clip) kept->clip = laid.clip;
+        kept->time = laid.time;
+        kept->weight = laid.weight;
+        ++kept;
     }
     m_laying.samples.clear();
     m_nextLayer = 0;

@@ -1,6 +1,7 @@
 #include "game/match/figure/PlayerAnimation.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/anim/Animator.h"
@@ -486,7 +487,15 @@ void PlayerAnimation::BoostRun() {
 void PlayerAnimation::OnManualControl() { Set(eParameter::IsManualControl, true); }
 
 void PlayerAnimation::TurningTowards(Quaternion target, float maxDistSquared, bool isFacingMotionDirection) {
-    const float yaw = SignedYaw(target * glm::conjugate(m_player->OwnTransform().Rotation()));
+    // One who keeps his facing turns by the same yaw step after step. Compared bit for bit, since a zero's sign can
+    // swing the yaw round.
+    const Quaternion from = m_player->OwnTransform().Rotation();
+    const auto isSame = [](const Quaternion& a, const Quaternion& b) {
+        return std::memcmp(&a, &b, sizeof(Quaternion)) == 0;
+    };
+    if (!m_turn.isKnown || !isSame(m_turn.from, from) || !isSame(m_turn.target, target))
+        m_turn = {true, from, target, SignedYaw(target * glm::conjugate(from))};
+    const float yaw = m_turn.yaw;
     Animator& animator = IndexedAnimator();
     Set(animator, eParameter::QuickTurnAngle, yaw);
     Set(animator, eParameter::QuickTurn,

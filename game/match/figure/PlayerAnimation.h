@@ -175,6 +175,15 @@ private:
     const Engine::AnimatorController* m_parametersOf = nullptr;
     std::array<std::optional<int>, static_cast<std::size_t>(eParameter::Count)> m_parameters;
 
+    /// The yaw of the last turn that he was told of, from the rotation that he had to the one that he turned towards.
+    struct Turn {
+        bool isKnown = false;
+        Engine::Quaternion from;
+        Engine::Quaternion target;
+        float yaw = 0;
+    };
+    Turn m_turn;
+
     /// A state whose motion reads the wave's direction, by its layer and its name in the controller.
     struct WaveState {
         int layer = 0;

@@ -126,7 +126,11 @@ Vector2 Wheel() { return g_input->wheel; }
 
 bool IsKeyHeld(eKey key) { return g_input->heldKeys.contains(key); }
 
+bool IsAnyKeyHeld() { return !g_input->heldKeys.empty(); }
+
 bool WasKeyPressed(eKey key) { return g_input->pressedKeys.contains(key); }
+
+bool WasAnyKeyPressed() { return !g_input->pressedKeys.empty(); }
 
 void ConsumeKey(eKey key) { g_input->pressedKeys.erase(key); }
 

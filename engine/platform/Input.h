@@ -42,7 +42,10 @@ Vector2 PointerPosition();
 Vector2 Wheel();
 
 bool IsKeyHeld(eKey key);
+/// Most frames have no key held and none pressed, which these tell at once.
+bool IsAnyKeyHeld();
 bool WasKeyPressed(eKey key);
+bool WasAnyKeyPressed();
 /// Hides this frame's press from those who ask later.
 void ConsumeKey(eKey key);
 const std::vector<KeyStroke>& KeyStrokes();

@@ -57,6 +57,9 @@ public:
         // Each key is worked out once: a sort would ask for it a few times a canvas.
         m_sorted.clear();
         std::optional<Camera*> main;
+        // The canvases that go through a camera mostly share it, and its place is worked out once.
+        const Camera* placed = nullptr;
+        Vector3 cameraAt{};
         // Only the few that run are asked for, in the order in which they were added, as a stable sort wants.
         for (Canvas* const canvas : m_running) {
             if (!canvas->IsActiveAndEnabled() || (!canvas->overrideSorting && canvas->Root() != canvas)) continue;
@@ -70,8 +73,11 @@ public:
                 else
                     camera = main ? *main : *(main = Camera::Main().Get());
             }
-            const float distance =
-                camera ? Length(canvas->GetTransform()->Position() - camera->GetTransform()->Position()) : 0;
+            if (camera && camera != placed) {
+                placed = camera;
+                cameraAt = camera->GetTransform()->Position();
+            }
+            const float distance = camera ? Length(canvas->GetTransform()->Position() - cameraAt) : 0;
             m_sorted.push_back(
                 {Key(!camera, camera ? camera->depth : 0, canvas->sortingOrder, -distance), {canvas, camera, mode}});
         }
@@ -154,6 +160,8 @@ void AddToBatch(UiBatcher& batcher, Graphic& graphic, const RectTransform& trans
 void Canvas::HitTest(Camera* camera, eRenderMode mode, Vector2 screenPoint, std::vector<GraphicHit>& hits) {
     const bool reachesScreen = camera ? !camera->targetTexture : mode == eRenderMode::Overlay;
     if (!reachesScreen) return;
+    // Where the camera is, once a raycast finds its first hit on this canvas.
+    std::optional<Vector3> cameraAt;
     m_raycastTargets.Walk(*this, [&](Graphic& graphic, const RectTransform& transform, const Surroundings& around) {
         if (!around.hasRaycaster || !around.groups.blocksRaycasts) return;
         const std::optional<Vector3> point = transform.ScreenPointToWorld(screenPoint, camera);
@@ -163,7 +171,8 @@ void Canvas::HitTest(Camera* camera, eRenderMode mode, Vector2 screenPoint, std:
         if (scale.x == 0 || scale.y == 0) return;
         const auto hides = [&](const UiClip& mask) { return !mask.rect.Contains(mask.fromWorld * Vector4(*point, 1)); };
         if (std::ranges::any_of(around.masks, hides)) return;
-        hits.push_back({&graphic, camera, camera ? Length(*point - camera->GetTransform()->Position()) : 0});
+        if (camera && !cameraAt) cameraAt = camera->GetTransform()->Position();
+        hits.push_back({&graphic, camera, camera ? Length(*point - *cameraAt) : 0});
     });
 }
 

@@ -44,8 +44,11 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
 }
 
 RaycastResult EventSystem::Raycast(Vector2 screenPoint) {
-    const std::vector<RaycastResult> results = RaycastAll(screenPoint);
-    return results.empty() ? RaycastResult() : results.front();
+    // Every finger asks in every frame, and only the foremost hit is wanted.
+    std::vector<GraphicHit> hits = Canvas::Raycast(screenPoint);
+    if (hits.empty()) return {};
+    GraphicHit& front = hits.front();
+    return {front.graphic->GetSceneObject(), std::move(front.camera), front.distance};
 }
 
 void EventSystem::SetSelectedObject(const Handle<SceneObject>& object) {

@@ -16,7 +16,9 @@ void StandaloneInputModule::Process() {
 
     const bool keysUsed = SendUpdateEventToSelectedObject();
     if (!ProcessTouchEvents()) ProcessWheel();
-    if (GetEventSystem().sendNavigationEvents && !keysUsed && !SendMoveEventToSelectedObject()) {
+    // Most frames press no key, and then neither moves nor submits.
+    if (!keysUsed && Input::WasAnyKeyPressed() && GetEventSystem().sendNavigationEvents &&
+        !SendMoveEventToSelectedObject()) {
         SendSubmitEventToSelectedObject();
     }
 }

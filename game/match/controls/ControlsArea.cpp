@@ -24,6 +24,8 @@ constexpr float kKeyboardReach = 100;
 float RealTime() { return static_cast<float>(Engine::Time::RealtimeSinceStartup()); }
 
 Vector2 KeyboardDirection() {
+    // Asked in every frame, which mostly holds no key at all.
+    if (!Engine::Input::IsAnyKeyHeld()) return Vector2(0);
     using enum Engine::eKey;
     const auto held = [](Engine::eKey arrow, Engine::eKey letter) {
         return Engine::Input::IsKeyHeld(arrow) || Engine::Input::IsKeyHeld(letter) ? 1.0f : 0.0f;

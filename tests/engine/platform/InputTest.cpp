@@ -32,15 +32,21 @@ TEST_F(InputTest, RepeatsAHeldKeyOnlyForTextAndLetsGoWithTheFocus) {
     Input::PressFinger(0, {1, 1});
     Step();
     EXPECT_TRUE(Input::WasKeyPressed(eKey::Escape));
+    EXPECT_TRUE(Input::WasAnyKeyPressed());
+    Input::ConsumeKey(eKey::Escape);
+    EXPECT_FALSE(Input::WasAnyKeyPressed());
 
     Input::PressKey(eKey::Escape);
     Step();
     EXPECT_FALSE(Input::WasKeyPressed(eKey::Escape));
+    EXPECT_FALSE(Input::WasAnyKeyPressed());
+    EXPECT_TRUE(Input::IsAnyKeyHeld());
     EXPECT_EQ(Input::KeyStrokes().size(), 1u);
 
     Application::SetFocused(false);
     Step();
     EXPECT_FALSE(Input::IsKeyHeld(eKey::Escape));
+    EXPECT_FALSE(Input::IsAnyKeyHeld());
     EXPECT_FALSE(Input::IsPrimaryHeld());
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/events/EventSystem.h"
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/events/StandaloneInputModule.h"
 #include "tests/support/engine/PointerTest.h"
@@ -40,6 +41,15 @@ struct DropTarget : Recorder, IPointerEnterHandler, IPointerExitHandler, IDropHa
     void OnPointerEnter(PointerEventData&) override { Note("enter"); }
     void OnPointerExit(PointerEventData&) override { Note("exit"); }
     void OnDrop(PointerEventData&) override { Note("drop"); }
+};
+
+struct Navigable : Recorder, IMoveHandler, ISubmitHandler, ICancelHandler {
+    using Recorder::Recorder;
+    void OnMove(AxisEventData& event) override {
+        Note("move(" + std::to_string(int(event.moveVector.x)) + "," + std::to_string(int(event.moveVector.y)) + ")");
+    }
+    void OnSubmit(BaseEventData&) override { Note("submit"); }
+    void OnCancel(BaseEventData&) override { Note("cancel"); }
 };
 
 class EventSystemTest : public Tests::PointerTest {
@@ -98,6 +108,32 @@ TEST_F(EventSystemTest, LosingInputEndsPressesAndDragsWithoutClicking) {
         Release({10, 10}, 0);
         Release({260, 10}, 1);
         EXPECT_EQ(TakeJournal(), "Button.up List.end ");
+    }
+}
+
+TEST_F(EventSystemTest, KeysGoToTheSelectedObjectOnlyInTheFrameThatTheyGoDown) {
+    const Handle<RectTransform> list = Add<Navigable>("List", {0, 0, 100, 100});
+    EventSystem::Current()->SetSelectedObject(list->GetSceneObject());
+    const struct {
+        std::vector<eKey> keys;
+        std::string events;
+    } cases[] = {
+        {{eKey::Right}, "List.move(1,0) "},
+        {{eKey::Down, eKey::Left}, "List.move(-1,-1) "},
+        {{eKey::Return}, "List.submit "},
+        {{eKey::Escape}, "List.cancel "},
+        {{eKey::Shift}, ""},
+        {{}, ""},
+    };
+    for (const auto& [keys, events] : cases) {
+        for (eKey key : keys) Input::PressKey(key);
+        Step();
+        EXPECT_EQ(TakeJournal(), events) << events;
+        // Held, the keys send nothing more.
+        Step();
+        EXPECT_EQ(TakeJournal(), "");
+        for (eKey key : keys) Input::ReleaseKey(key);
+        Step();
     }
 }
 

@@ -61,7 +61,8 @@ void EventSystem::SetSelectedObject(const Handle<SceneObject>& object) {
 }
 
 void EventSystem::ProcessInput() {
-    SwitchModule(FirstEnabledModule());
+    // Nearly every frame runs the module of the frame before, which needs no handle of its own to be compared.
+    if (BaseInputModule* const first = FirstEnabledModule(); first != m_module.Get()) SwitchModule(first);
     if (!m_module) return;
 
     const Handle<BaseInputModule> module = m_module;

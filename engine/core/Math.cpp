@@ -242,8 +242,11 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     const float halfAngle = std::acos(closeness);
     const float t = Clamp01(maxAngle / (2 * halfAngle * RadToDeg));
     const Quaternion toward = dot < 0 ? -to : to;
-    return glm::normalize((std::sin((1 - t) * halfAngle) * from + std::sin(t * halfAngle) * toward) /
-                          std::sin(halfAngle));
+    // A turn that arrives weighs `from` by the sine of zero, which is zero, and `toward` by the divisor's sine.
+    const float sine = std::sin(halfAngle);
+    const float fromWeight = t == 1 ? 0 : std::sin((1 - t) * halfAngle);
+    const float towardWeight = t == 1 ? sine : std::sin(t * halfAngle);
+    return glm::normalize((fromWeight * from + towardWeight * toward) / sine);
 }
 
 float Angle(const Quaternion& from, const Quaternion& to) {

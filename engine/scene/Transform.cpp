@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/ScopeGuard.h"
@@ -61,6 +62,8 @@ void Transform::SetParent(const Handle<Transform>& newParent, bool keepWorldPlac
 
 void Transform::Link(const Handle<Transform>& parent, const Handle<Scene>& scene) {
     m_parent = parent.Get();
+    // A rotation set under another parent, or under none, was worked out otherwise.
+    m_rotationSetHolds = false;
     // What was found below this object elsewhere, or below another that was here, is no guide.
     m_lastHierarchyChange = g_hierarchyPeriod;
     if (m_parent) m_parent->NoteHierarchyChange();
@@ -230,6 +233,7 @@ void Transform::SetLocalPosition(Vector3 position) {
 
 void Transform::SetLocalRotation(Quaternion rotation) {
     Settle();
+    m_rotationSetHolds = false;
     if (std::exchange(m_localRotation, rotation) != rotation) Invalidate();
 }
 
@@ -247,7 +251,7 @@ void Transform::SetPosition(Vector3 position) {
     SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
 }
 
-Quaternion Transform::Rotation() const {
+Quaternion Transform::WorkOutRotation() const {
     SettleForWorld();
     if (m_rotationIsStale) {
         if (const Transform* parent = m_parent.Get()) {
@@ -263,7 +267,17 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(Quaternion rotation) {
     const Transform* parent = m_parent.Get();
-    SetLocalRotation(glm::normalize(parent ? glm::conjugate(parent->Rotation()) * rotation : rotation));
+    const Quaternion parentRotation = parent ? parent->Rotation() : NoRotation;
+    Settle();
+    // Bit for bit, since the same value must come out: == takes a zero for its negative.
+    const auto same = [](const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (m_rotationSetHolds && same(rotation, m_rotationSet) && same(parentRotation, m_rotationSetParent)) return;
+    const Quaternion local = glm::normalize(parent ? glm::conjugate(parentRotation) * rotation : rotation);
+    SetLocalRotation(local);
+    m_rotationSet = rotation;
+    m_rotationSetParent = parentRotation;
+    // Unless what heard of the turn has set another local rotation meanwhile.
+    m_rotationSetHolds = same(m_localRotation, local);
 }
 
 Vector3 Transform::EulerAngles() const { return Engine::EulerAngles(Rotation()); }
@@ -272,7 +286,7 @@ void Transform::SetEulerAngles(Vector3 angles) { SetRotation(Euler(angles)); }
 
 Vector3 Transform::WorldScale() const { return m_parent ? (*m_parent).WorldScale() * LocalScale() : LocalScale(); }
 
-Vector3 Transform::Position() const {
+Vector3 Transform::WorkOutPosition() const {
     SettleForWorld();
     if (!m_matrixIsStale) return m_localToWorld[3];
     if (m_positionIsStale) {

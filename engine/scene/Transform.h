@@ -86,9 +86,20 @@ public:
     }
 
     /// Worked out alone while the matrix is out of date, by the same arithmetic as the matrix's last column.
-    Vector3 Position() const;
+    Vector3 Position() const {
+        if (!m_placement) [[likely]] {
+            if (!m_matrixIsStale) return m_localToWorld[3];
+            if (!m_positionIsStale) return m_position;
+        }
+        return WorkOutPosition();
+    }
     void SetPosition(Vector3 position);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        if (!m_placement && !m_rotationIsStale) [[likely]]
+            return m_rotation;
+        return WorkOutRotation();
+    }
+    /// Setting the same rotation again, under the same rotation of the parent, leaves everything as it is.
     void SetRotation(Quaternion rotation);
     Vector3 EulerAngles() const;
     void SetEulerAngles(Vector3 angles);
@@ -137,6 +148,8 @@ private:
             SettleNow(true);
     }
     void SettleNow(bool isWorldRead) const;
+    Vector3 WorkOutPosition() const;
+    Quaternion WorkOutRotation() const;
     /// As this works out its matrix or rotation, so that its parent knows to make it stale again.
     void TellParentOfRefresh(const Transform& parent) const;
     void NotifyParentChanged() const;
@@ -163,6 +176,10 @@ private:
     mutable std::vector<Handle<Transform>> m_freshChildren;
     /// Whether this is among its parent's fresh children.
     mutable bool m_toldParent = false;
+    /// Whether the local rotation is still what SetRotation made of the world rotation and the parent's rotation below.
+    bool m_rotationSetHolds = false;
+    Quaternion m_rotationSet = NoRotation;
+    Quaternion m_rotationSetParent = NoRotation;
     mutable std::uint32_t m_lastHierarchyChange = 0;
 };
 

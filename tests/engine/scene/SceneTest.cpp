@@ -1,3 +1,7 @@
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/scene/Instantiate.h"
@@ -337,6 +341,49 @@ TEST_F(SceneTest, WhatLiesBelowAMovedObjectFollowsATurnAboveItLater) {
         EXPECT_EQ(bottom->Rotation(), rotation()) << step.topTurn;
         EXPECT_EQ(middle->Rotation(), top->LocalRotation() * middle->LocalRotation()) << step.topTurn;
         EXPECT_LT(Length(bottom->Position() - step.position), 1e-5f) << step.topTurn;
+    }
+}
+
+TEST_F(SceneTest, ARotationSetAgainIsTheOneThatWorkingItOutAfreshGives) {
+    // Twins: the first is given each world rotation as it comes, the second forgets its local rotation first, so
+    // that it works out every one in full.
+    struct Pair {
+        Handle<Transform> parent, child;
+    };
+    const auto makePair = [](const char* name) {
+        const Handle<Transform> parent = SceneObject::Create(name)->GetTransform();
+        return Pair{parent, SceneObject::Create("child", parent)->GetTransform()};
+    };
+    const Pair again = makePair("again"), afresh = makePair("afresh");
+    const Quaternion slanted = AngleAxis(23.9f, Normalized({1, -2, 0.5f}));
+    // Negative zeros, which a product with the parent's rotation turns positive.
+    const Quaternion signedZeros(0.6f, -0.0f, 0.8f, -0.0f);
+    const struct {
+        const char* change;
+        std::function<void(const Pair&)> apply;
+        Quaternion rotation;
+    } steps[] = {
+        {"first", [](const Pair&) {}, slanted},
+        {"again", [](const Pair&) {}, slanted},
+        {"parent turned", [](const Pair& p) { p.parent->SetLocalEulerAngles({0, 41, 7}); }, slanted},
+        {"set locally", [](const Pair& p) { p.child->SetLocalRotation(AngleAxis(5, Axis::Up)); }, slanted},
+        {"parent unturned", [](const Pair& p) { p.parent->SetLocalRotation(NoRotation); }, signedZeros},
+        {"no parent", [](const Pair& p) { p.child->SetParent(nullptr, false); }, signedZeros},
+        {"parent again", [](const Pair& p) { p.child->SetParent(p.parent, false); }, signedZeros},
+    };
+    const auto bits = [](const Quaternion& rotation) {
+        std::array<std::uint32_t, 4> bits;
+        std::memcpy(bits.data(), &rotation, sizeof bits);
+        return bits;
+    };
+    for (const auto& step : steps) {
+        step.apply(again);
+        step.apply(afresh);
+        again.child->SetRotation(step.rotation);
+        afresh.child->SetLocalRotation(Quaternion(0, 1, 0, 0));
+        afresh.child->SetRotation(step.rotation);
+        EXPECT_EQ(bits(again.child->LocalRotation()), bits(afresh.child->LocalRotation())) << step.change;
+        EXPECT_EQ(again.child->Rotation(), afresh.child->Rotation()) << step.change;
     }
 }
 

@@ -403,6 +403,33 @@ TEST_F(Inventory, EqualPricesAndCardsWithoutOneTieLikeAnyOtherKey) {
     }
 }
 
+TEST_F(Inventory, KeysTooWideTogetherForOneWordSortInOrder) {
+    // A price and a power that each spread over nearly all of an int take more bits between them than one word holds.
+    Command("setMarketplaceExchangeRates", R"({"zelk_to_usd_bid": 0.25, "usd_to_vc": 10})");
+    m_server.Control("handler", {{"id", "getInstantSellOffers"}, {"reply", Tests::ParsedJson(R"({"offers": [
+        {"offer_id": "1", "player_item_id": "Abe", "price_zelk": 800000000, "state": "NONE"},
+        {"offer_id": "2", "player_item_id": "Bo", "price_zelk": 2.1, "state": "NONE"}]})")}});
+    auto cards = PlayerData::GetRoster()->Items();
+    InventorySorter::SortPlayersBy(PriceDescending, cards);
+    const auto quoted = PlayerData::GetMarketplaceData()->OfferCache()->QueueItemOffer("Bo");
+    ASSERT_TRUE(StepUntil([&] { return quoted->State() == MarketplaceOffer::eState::HasOffer; }, 5));
+    ASSERT_EQ(InventorySorter::GetPlayerPrice(*PlayerData::GetRoster()->FindItem("Abe")), 2'000'000'000);
+
+    const auto strongest = PlayerData::GetRoster()->FindItem("Cy");
+    strongest->CalculatedUpgradedPower = 2'000'000'000;
+    strongest->ApplyCalculatedPower();
+    const auto definition = Engine::Make<BrimPlayerItem>();
+    definition->TotalPower = -2'000'000'000;
+    cards.push_back(definition);
+    for (const auto& [function, expected, definitionFirst] : {std::tuple{PriceDescending, "Abe Bo Cy Al ", false},
+                                                              {PriceAscending, "Cy Al Bo Abe", true},
+                                                              {PriceDescending, "Abe Bo Cy Al ", false}}) {
+        InventorySorter::SortPlayersBy(function, cards);
+        EXPECT_EQ(Ids(cards), expected) << Engine::EnumName(function);
+        EXPECT_EQ((definitionFirst ? cards.front() : cards.back()), definition) << Engine::EnumName(function);
+    }
+}
+
 TEST_F(Inventory, GameDataPutsSomeSortsFirst) {
     SetGameData("marketplace", R"({"sorting_order": ["LevelDescending", "Nonsense", "PowerDescending"]})");
     InventorySorter sorter;

@@ -128,12 +128,14 @@ void Animator::Evaluate(float seconds) {
     RootMotion motion;
     std::vector<EventSpan> events;
     // Nothing that advances the layers calls out of the animator, so the controller and the layers stay. Only the
-    // first layer's root motion counts.
-    const AnimatorController& controller = *m_controller;
-    std::vector<ClipSample>& samples = *g_samples;
-    for (int layer = 0; layer < std::ssize(m_layers); ++layer)
-        AdvanceLayer(controller.layers[layer], m_layers[layer], seconds, pose, samples, layer == 0 ? &motion : nullptr,
-                     events);
+    // first layer's root motion counts. An animator without a controller has no layers.
+    if (!m_layers.empty()) {
+        const AnimatorController& controller = *m_controller;
+        std::vector<ClipSample>& samples = *g_samples;
+        for (int layer = 0; layer < std::ssize(m_layers); ++layer)
+            AdvanceLayer(controller.layers[layer], m_layers[layer], seconds, pose, samples,
+                         layer == 0 ? &motion : nullptr, events);
+    }
     ApplyOverrides(pose, motion);
     if (applyRootMotion) Move(motion);
     pose.Apply();

@@ -54,8 +54,11 @@ void Animator::SetController(const Ref<AnimatorController>& controller) {
         m_layers.push_back(LayerState{.weight = layer.weight, .firstState = static_cast<int>(m_states.size())});
         for (const AnimatorController::State& state : layer.states) {
             StateRunning& playable = m_states.emplace_back();
-            for (const XmlNode& node : state.behaviours)
-                playable.behaviours.push_back(FieldReader().Create<StateBehaviour>(node));
+            state.behaviourFields.resize(state.behaviours.size());
+            for (size_t i = 0; i < state.behaviours.size(); ++i) {
+                playable.behaviours.push_back(
+                    FieldReader().Create<StateBehaviour>(state.behaviours[i], state.behaviourFields[i]));
+            }
             playable.updates = !playable.behaviours.empty();
         }
     }

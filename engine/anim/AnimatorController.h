@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/assets/FieldReader.h"
 #include "engine/assets/Xml.h"
 
 namespace Engine {
@@ -122,6 +123,9 @@ public:
         std::optional<int> speedParameter, offsetParameter;
         std::vector<Transition> transitions;  ///< In order of priority: the layer's, then its own.
         std::vector<XmlNode> behaviours;
+        /// What making each behaviour read from its element, for the next animator that enters the controller. The
+        /// animator fills it; the elements do not change once read.
+        mutable std::vector<KeptFields> behaviourFields;
 
         /// What the transitions read, so that an animator tries them again only once that differs: the parameters of
         /// their conditions, one bit each by index, and their exit times, lowest first.

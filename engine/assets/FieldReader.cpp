@@ -312,12 +312,16 @@ std::vector<std::pair<const FieldInfo*, Value>> FieldReader::ParseKeptFields(con
 }
 
 Ref<Object> FieldReader::Create(const XmlNode& element, const FieldType& type,
-                                std::initializer_list<std::string_view> skip) const {
+                                std::initializer_list<std::string_view> skip, KeptFields* kept) const {
     const TypeInfo& named = RequireType(element.name, element.location);
     const Ref<Object> object = named.create ? named.create() : nullptr;
     if (!object || !type.accepts(*object))
         element.Fail(fmt::format("{} cannot be used as a {}", element.name, TypeName(*type.target)));
-    Read(element, named, object.Get(), skip);
+    if (kept) {
+        Read(element, named, object.Get(), skip, *kept);
+    } else {
+        Read(element, named, object.Get(), skip);
+    }
     return object;
 }
 
@@ -412,9 +416,13 @@ const FieldInfo* FieldReader::FindField(const TypeInfo& type, std::string_view n
 }
 
 const TypeInfo& FieldReader::RequireType(std::string_view name, const AssetLocation& location) {
+    // The registry never changes, so what a name finds is kept; a name that finds none, or several, fails each time.
+    thread_local std::unordered_map<std::string, const TypeInfo*, TextHash, std::equal_to<>> found;
+    if (const auto known = found.find(name); known != found.end()) return *known->second;
     const TypeInfo* type = nullptr;
     AtLocation(location, [&] { type = TypeInfo::Find(Replace(name, ".", "::")); });
     if (!type) location.Fail(fmt::format("unknown component or type '{}'", name));
+    found.emplace(name, type);
     return *type;
 }
 

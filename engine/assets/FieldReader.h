@@ -72,6 +72,11 @@ public:
     Ref<T> Create(const XmlNode& element, std::initializer_list<std::string_view> skip = {}) const {
         return Create(element, Detail::FieldTypeOf<Ref<T>>(), skip).template As<T>();
     }
+    /// The same, keeping in `kept` what the next object made from this element needs not find again.
+    template <class T>
+    Ref<T> Create(const XmlNode& element, KeptFields& kept) const {
+        return Create(element, Detail::FieldTypeOf<Ref<T>>(), {}, &kept).template As<T>();
+    }
 
     virtual Value Parse(const XmlAttribute& text, const FieldType& type) const;
     virtual Value Parse(const XmlNode& element, const FieldType& type) const;
@@ -101,8 +106,8 @@ protected:
     virtual Value ParseCalls(const XmlAttribute& text) const;
 
 private:
-    Ref<Object> Create(const XmlNode& element, const FieldType& type,
-                       std::initializer_list<std::string_view> skip) const;
+    Ref<Object> Create(const XmlNode& element, const FieldType& type, std::initializer_list<std::string_view> skip,
+                       KeptFields* kept = nullptr) const;
     /// An asset or a described object, written out inside the field that holds it.
     Value ParseInline(const XmlNode& element, const FieldType& type) const;
     Dictionary ParseFields(const XmlNode& element, const TypeInfo& type,

@@ -76,7 +76,7 @@ private:
             const auto copy = m_copies.find(value.AsHandle<Object>()->InstanceId());
             if (copy != m_copies.end()) return copy->second;
         }
-        if (const Ref<OwnedPart> part = value.AsRef<OwnedPart>(); part && value.Kind() == Value::eKind::Ref) {
+        if (const Ref<OwnedPart> part = value.Kind() == Value::eKind::Ref ? value.AsRef<OwnedPart>() : nullptr) {
             const TypeInfo& type = RegisteredType(*part);
             const Ref<Object> copy = type.create();
             CopyFields(*part, *copy, type);
@@ -84,11 +84,13 @@ private:
         }
         if (value.IsList()) {
             List items;
+            items.Items().reserve(value.AsList().Count());
             for (const Value& item : value.AsList()) items.Add(Remapped(item));
             return items;
         }
         if (value.IsDictionary()) {
             Dictionary entries;
+            entries.Reserve(value.AsDictionary().Count());
             for (const auto& [key, entry] : value.AsDictionary()) entries.Set(key, Remapped(entry));
             return entries;
         }

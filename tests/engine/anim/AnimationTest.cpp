@@ -9,6 +9,7 @@
 #include "engine/anim/TimelineTracks.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Type.h"
+#include "engine/scene/Instantiate.h"
 #include "tests/support/engine/EngineTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -26,12 +27,15 @@ struct Dial : Component {
 };
 
 struct Announce : StateBehaviour {
+    static void Describe(Type<Announce>& type) { type.Field("mark", &Announce::mark); }
     void OnStateEnter(Animator& animator, const AnimatorStateInfo& state) override {
-        animator.GetComponent<Dial>()->Chime("+" + std::string(state.name));
+        animator.GetComponent<Dial>()->Chime(mark + std::string(state.name));
     }
     void OnStateExit(Animator& animator, const AnimatorStateInfo&) override {
         animator.GetComponent<Dial>()->Chime("-");
     }
+
+    std::string mark = "+";
 };
 
 /// Acts in every frame, where Announce does nothing.
@@ -126,6 +130,16 @@ TEST_F(AnimationTest, ATriggerWaitsForItsOtherConditionsThenFadesAndReturns) {
     StepSeconds(3);
     EXPECT_EQ(dial->heard, "+Ringding-");
     EXPECT_EQ(dial->level, 10);
+}
+
+TEST_F(AnimationTest, EachCopyOfAnAnimatorMakesItsBehavioursWithTheFieldsTheyAreGiven) {
+    const Handle<SceneObject> original = InstantiateXml(R"(<Object><Dial/><Animator><controller><AnimatorController>
+        <Layer><State name="Bell"><Announce mark="!"/><Announce/></State></Layer>
+        </AnimatorController></controller></Animator></Object>)");
+    // The copies share the controller, and so its behaviours' elements, but make behaviours of their own.
+    const Handle<SceneObject> copies[] = {original, Instantiate(original), Instantiate(original)};
+    Step();
+    for (const Handle<SceneObject>& copy : copies) EXPECT_EQ(copy->GetComponent<Dial>()->heard, "!Bell+Bell");
 }
 
 /// Transitions that hang on parameters set in different ways, on an exit time, and on a parameter shared by layers.

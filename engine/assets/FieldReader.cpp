@@ -184,6 +184,16 @@ Value Unshared(const Value& value) {
     return value;
 }
 
+/// Sets a value kept from an earlier read: a copy of its lists and dictionaries, which whoever is given one may change,
+/// and otherwise the value itself.
+void SetKept(const FieldInfo& field, void* instance, const Value& kept) {
+    if (kept.IsList() || kept.IsDictionary()) {
+        field.set(instance, Unshared(kept));
+    } else {
+        field.set(instance, kept);
+    }
+}
+
 /// Gives a place to whatever else a setter or a conversion throws.
 void AtLocation(const AssetLocation& location, FunctionRef<void()> action) {
     try {
@@ -222,7 +232,19 @@ void FieldReader::Read(const XmlNode& element, const TypeInfo& type, void* insta
 void FieldReader::Read(const XmlNode& element, const TypeInfo& type, void* instance,
                        std::initializer_list<std::string_view> skip, KeptFields& kept) const {
     AtLocation(element.location, [&] {
-        for (const auto& [field, value] : ParseEachField(element, type, skip, &kept)) field->set(instance, value);
+        if (kept.m_type != &type) {
+            for (const auto& [field, value] : ParseEachField(element, type, skip, &kept)) field->set(instance, value);
+            return;
+        }
+        const std::vector<Value> read = ReadAgain(element, kept);
+        auto next = read.begin();
+        for (const KeptFields::Source& known : kept.m_sources) {
+            if (known.value) {
+                SetKept(*known.field, instance, *known.value);
+            } else {
+                known.field->set(instance, *next++);
+            }
+        }
     });
 }
 
@@ -243,9 +265,13 @@ void FieldReader::Set(const XmlAttribute& attribute, const FieldInfo& field, voi
 void FieldReader::Set(const XmlAttribute& attribute, const FieldInfo& field, void* instance,
                       std::optional<Value>& kept) const {
     AtLocation(attribute.location, [&] {
-        const Value value = kept ? Unshared(*kept) : Parse(attribute, *field.type);
+        if (kept) {
+            CheckNames(field, *kept, attribute.location);
+            return SetKept(field, instance, *kept);
+        }
+        const Value value = Parse(attribute, *field.type);
         CheckNames(field, value, attribute.location);
-        if (!kept && FollowsFromText(*field.type)) kept = Unshared(value);
+        if (FollowsFromText(*field.type)) kept = Unshared(value);
         field.set(instance, value);
     });
 }
@@ -260,7 +286,6 @@ Dictionary FieldReader::ParseFields(const XmlNode& element, const TypeInfo& type
 std::vector<std::pair<const FieldInfo*, Value>> FieldReader::ParseEachField(
     const XmlNode& element, const TypeInfo& type, std::initializer_list<std::string_view> skip,
     KeptFields* kept) const {
-    if (kept && kept->m_type == &type) return ParseKeptFields(element, *kept);
     std::vector<std::pair<const FieldInfo*, Value>> values;
     values.reserve(element.attributes.size() + element.children.size());
     std::vector<KeptFields::Source> sources;
@@ -290,17 +315,13 @@ std::vector<std::pair<const FieldInfo*, Value>> FieldReader::ParseEachField(
     return values;
 }
 
-std::vector<std::pair<const FieldInfo*, Value>> FieldReader::ParseKeptFields(const XmlNode& element,
-                                                                             const KeptFields& kept) const {
-    std::vector<std::pair<const FieldInfo*, Value>> values;
+std::vector<Value> FieldReader::ReadAgain(const XmlNode& element, const KeptFields& kept) const {
+    std::vector<Value> values;
     values.reserve(kept.m_sources.size());
     for (const KeptFields::Source& known : kept.m_sources) {
         const auto read = [&](const auto& source) {
-            const Value& value =
-                values
-                    .emplace_back(known.field, known.value ? Unshared(*known.value) : Parse(source, *known.field->type))
-                    .second;
-            CheckNames(*known.field, value, source.location);
+            if (known.value) return CheckNames(*known.field, *known.value, source.location);
+            CheckNames(*known.field, values.emplace_back(Parse(source, *known.field->type)), source.location);
         };
         if (known.index < element.attributes.size()) {
             read(element.attributes[known.index]);

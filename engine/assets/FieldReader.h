@@ -116,9 +116,9 @@ private:
     std::vector<std::pair<const FieldInfo*, Value>> ParseEachField(const XmlNode& element, const TypeInfo& type,
                                                                    std::initializer_list<std::string_view> skip,
                                                                    KeptFields* kept = nullptr) const;
-    /// What ParseEachField found before, read again only where it must be.
-    std::vector<std::pair<const FieldInfo*, Value>> ParseKeptFields(const XmlNode& element,
-                                                                    const KeptFields& kept) const;
+    /// What reads as something else each time, of what ParseEachField found before: the value of each source that
+    /// keeps none, in their order, with the names of all checked.
+    std::vector<Value> ReadAgain(const XmlNode& element, const KeptFields& kept) const;
 };
 
 /// Checks the texts of the fields described with `.Names(what)` as they are read. Define one at file scope:

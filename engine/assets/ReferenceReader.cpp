@@ -16,18 +16,22 @@ SceneObject* ParentOf(const SceneObject& object) {
     return parent ? parent->GetSceneObject().Get() : nullptr;
 }
 
-Objects ChildrenOf(const Objects& parents) {
+/// Leaves out `searched`, whose subtree holds no match.
+Objects ChildrenOf(const Objects& parents, const SceneObject* searched = nullptr) {
     Objects children;
     for (const SceneObject* parent : parents) {
-        for (const Handle<Transform>& child : parent->GetTransform()->Children())
-            children.push_back(child->GetSceneObject().Get());
+        for (const Handle<Transform>& child : parent->GetTransform()->Children()) {
+            SceneObject* object = child->GetSceneObject().Get();
+            if (object != searched) children.push_back(object);
+        }
     }
     return children;
 }
 
-/// The shallowest match among these objects and their descendants.
-SceneObject* FindShallowest(Objects level, FunctionRef<bool(const SceneObject&)> matches, const XmlAttribute& text) {
-    for (; !level.empty(); level = ChildrenOf(level)) {
+/// The shallowest match among these objects and their descendants, but for the subtree of `searched`, which holds none.
+SceneObject* FindShallowest(Objects level, FunctionRef<bool(const SceneObject&)> matches, const XmlAttribute& text,
+                            const SceneObject* searched = nullptr) {
+    for (; !level.empty(); level = ChildrenOf(level, searched)) {
         SceneObject* found = nullptr;
         for (SceneObject* candidate : level) {
             if (!matches(*candidate)) continue;
@@ -57,12 +61,17 @@ std::optional<std::string_view> CutAfter(std::string_view& text, size_t separato
 }  // namespace
 
 SceneObject* ReferenceReader::FindNearest(Matcher matches, const XmlAttribute& text) const {
+    // Each scope holds the one below it, which has been searched and holds no match, so it is not searched again.
+    const SceneObject* searched = nullptr;
     for (SceneObject* scope = m_object.Get(); scope; scope = ParentOf(*scope)) {
-        if (SceneObject* found = FindShallowest({scope}, matches, text)) return found;
+        if (SceneObject* found = FindShallowest({scope}, matches, text, searched)) return found;
+        searched = scope;
     }
     Objects roots;
-    for (const Handle<SceneObject>& root : m_roots) roots.push_back(root.Get());
-    return FindShallowest(roots, matches, text);
+    for (const Handle<SceneObject>& root : m_roots) {
+        if (root.Get() != searched) roots.push_back(root.Get());
+    }
+    return FindShallowest(roots, matches, text, searched);
 }
 
 SceneObject* ReferenceReader::FindObject(std::string_view path, const XmlAttribute& text) const {

@@ -70,12 +70,13 @@ const TypeInfo* TypeInfo::Find(std::string_view name) {
 
 const TypeInfo* TypeInfo::Of(const Object& object) {
     // The registry never changes, so an answer holds for good. The types met lately are kept at hand, each in a slot
-    // picked by its address, since finding a type in the registry hashes and compares its mangled name.
+    // picked by its address, since finding a type in the registry hashes and compares its mangled name. Building a
+    // scene meets some hundred types in turn, so there are slots enough for most to keep theirs.
     struct Recent {
         const std::type_info* type;
         const TypeInfo* info;
     };
-    constexpr int kSlotBits = 4;
+    constexpr int kSlotBits = 8;
     thread_local Recent recent[1 << kSlotBits];
     const std::type_info& type = typeid(object);
     Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits)];

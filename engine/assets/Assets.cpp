@@ -1,5 +1,7 @@
 #include "engine/assets/Assets.h"
 
+#include <sys/stat.h>
+
 #include <fmt/format.h>
 #include <algorithm>
 #include <map>
@@ -204,12 +206,21 @@ std::shared_ptr<const XmlNode> Assets::LoadXml(std::string_view path) {
 std::uint64_t Assets::XmlGeneration() { return Parsed().generation; }
 
 std::optional<fs::path> Assets::FindFile(std::string_view path, const std::vector<std::string>& extensions) {
+    // Whether the path stays inside a folder does not hang on the folder. The files are looked for by their names as
+    // texts, a path made only of the one found: most looks find nothing, and making a path of each name they tried was
+    // most of what they cost.
+    if (g_store->folders.empty() || !ResolveInside(g_store->folders.front(), path)) return std::nullopt;
+    std::string file;
     for (const fs::path& folder : g_store->folders) {
-        const auto stem = ResolveInside(folder, path);
-        if (!stem) break;
+        file = folder.native();
+        if (!file.empty() && file.back() != '/') file += '/';
+        file += path;
+        const std::size_t stem = file.size();
         for (const std::string& extension : extensions) {
-            fs::path file = stem->native() + extension;
-            if (std::error_code error; fs::is_regular_file(file, error)) return file;
+            file.resize(stem);
+            file += extension;
+            struct stat status{};
+            if (stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return fs::path(file);
         }
     }
     return std::nullopt;

@@ -320,6 +320,8 @@ TEST_F(AssetsTest, FindsListsAndCachesAssetsByPath) {
     EXPECT_THAT(Assets::List("Notes"), ElementsAre("Notes/New", "Notes/Old/a", "Notes/v1.2"));
     EXPECT_EQ(Assets::LoadText("Notes/v1.2"), "{}");
     EXPECT_FALSE(Assets::LoadText("Notes/Old/../v1.2"));
+    // A folder is no file, though a text may be named with no extension.
+    EXPECT_FALSE(Assets::LoadText("Notes/Old"));
     EXPECT_FALSE(Assets::Load<TextAsset>("Notes/None"));
     EXPECT_FALSE(Assets::Load<Recipe>("Notes/Old/a"));
 

@@ -50,6 +50,7 @@ struct Scratch {
     std::vector<std::uint64_t> words;
     std::vector<std::uint64_t> spareWords;
     std::vector<std::uint32_t> fieldValues;
+    std::vector<std::uint32_t> tieRanks;
     Spread priceSpread;
 };
 
@@ -227,6 +228,37 @@ int PriceOf(const Engine::Ref<MarketplaceItemData>& listing) {
 }  // namespace
 
 InventorySorter::SortedPlaces InventorySorter::Order(eSortFunction function, const CardTable::Rows& rows) {
+    return OrderBy(function, rows, RankedTies(rows, Engine::Culture::Current()));
+}
+
+const std::uint32_t* InventorySorter::RankedTies(const CardTable::Rows& rows, const Engine::Culture& culture) {
+    if (const std::uint32_t* ranks = rows.TieRanks(culture)) return ranks;
+    // Ranking costs about a sort of every row, which the sorts after it earn back only over many of them.
+    if (!rows.CanRankTies() || rows.Size() * 4 < rows.TableRows()) return nullptr;
+
+    // A sort by power from the strongest breaks its ties as every sort does, and nothing else.
+    const CardTable::Rows every = rows.EveryRow();
+    const SortedPlaces order = OrderBy(PowerDescending, every, nullptr);
+    const std::vector<int>& names = every.NameRanks(culture);
+    std::vector<std::uint32_t>& ranks = ScratchOfThread().tieRanks;
+    ranks.resize(every.Size());
+    int rank = -1;
+    const SortKeys* last = nullptr;
+    for (const std::uint64_t word : order.words) {
+        const std::size_t place = word & order.placeMask;
+        const SortKeys& card = every[place];
+        if (!last || card.power != last->power || card.effectiveRarity != last->effectiveRarity ||
+            names[card.name] != names[last->name])
+            ++rank;
+        ranks[every.Row(place)] = static_cast<std::uint32_t>(rank);
+        last = &card;
+    }
+    every.KeepTieRanks(culture, ranks, rank);
+    return rows.TieRanks(culture);
+}
+
+InventorySorter::SortedPlaces InventorySorter::OrderBy(eSortFunction function, const CardTable::Rows& rows,
+                                                       const std::uint32_t* tieRanks) {
     Scratch& scratch = ScratchOfThread();
     const bool ascending = IsAscending(function);
     const bool byName = PairOf(function) == PairOf(LastNameAscending);
@@ -239,45 +271,56 @@ InventorySorter::SortedPlaces InventorySorter::Order(eSortFunction function, con
     // From the first to the last thing that the order goes by: the function's own key, for a sort by name the name
     // (A to Z when descending), then the stronger, the rarer, and A to Z; the cards alike in all of these keep the
     // order given. A tie-break that the key itself settles is left out: among cards alike in power, say, power
-    // breaks no tie.
+    // breaks no tie. The last three can be one field, the ranks of the ties, and a key that those settle is then left
+    // out: a sort by power from the strongest is their own order.
     const std::size_t count = rows.Size();
     const bool byPower = PairOf(function) == PairOf(PowerAscending);
     const bool byRarity = PairOf(function) == PairOf(RarityAscending);
     const bool byLevel = PairOf(function) == PairOf(LevelAscending);
-    enum eField { Key, Name, Power, Rarity, Alphabetical, NumFields };
-    // What a card's fields are worked out from: its key, its name's rank (by name, then A to Z), power and rarity.
-    constexpr std::array<int, NumFields> kValueOf = {0, 1, 2, 3, 1};
+    const bool byKey = byPrice || ratings || byPower || byRarity || byLevel;
+    // The fields, first things first: the key, the name, then power, rarity and A to Z, or the ranks of the ties.
+    constexpr int NumFields = 5;
+    // A card's values, which its fields are worked out from: its key, its name's rank (by name, then A to Z), and
+    // either its power and rarity or the rank of its ties.
+    enum eValue { KeyValue, NameValue, PowerValue, RarityValue, TieValue = PowerValue };
     using Values = std::array<int, 4>;
-    const std::array<bool, NumFields> smallerFirst = {ascending, !ascending, false, false, true};
-    const std::array<bool, NumFields> used = {byPrice || ratings || byPower || byRarity || byLevel, byName, !byPower,
-                                              !byRarity, !byName};
+    struct Field {
+        eValue value;
+        bool smallerFirst;
+        bool used;
+    };
+    using Fields = std::array<Field, NumFields>;
+    const Fields ownFields = {Field{KeyValue, ascending, byKey}, Field{NameValue, !ascending, byName},
+                              Field{PowerValue, false, !byPower}, Field{RarityValue, false, !byRarity},
+                              Field{NameValue, true, !byName}};
+    const Fields tieFields = {Field{KeyValue, ascending, byKey && !(byPower && !ascending)},
+                              Field{NameValue, !ascending, byName}, Field{TieValue, true, true}};
 
-    // The passes over the cards are made for the function's own key, so that they test nothing for each card that is
-    // the same for every card.
-    // Each value's spread, or at least a spread that holds them all: the table's take in every key that it has read
-    // and every rating that it has worked out, and the ranks of the names run from 0.
-    const auto orderBy = [&](const Spread& keySpread, auto keyOf) -> SortedPlaces {
-        const auto valuesOf = [&](std::size_t i) {
-            const SortKeys& card = rows[i];
-            return Values{keyOf(i, card), ranks[card.name], card.power, card.effectiveRarity};
-        };
-        const std::array<Spread, 4> spreads = {keySpread, Spread{.least = 0, .most = rows.MostNameRank()},
-                                               rows.PowerSpread(), rows.RaritySpread()};
-        std::array<int, NumFields> least, most;
+    // Where each field goes in a word: its least and most, or at least a spread that holds them all, and its bits.
+    struct Layout {
+        std::array<int, NumFields> least{}, most{}, fieldBits{};
+        int bits = 0;  ///< With the place in the list.
+    };
+    const int indexBits = std::bit_width(count);
+    const auto layoutOf = [&](const Fields& fields, const std::array<Spread, 4>& spreads) {
+        Layout layout;
+        layout.bits = indexBits;
         for (int f = 0; f < NumFields; ++f) {
-            least[f] = count == 0 ? 0 : spreads[kValueOf[f]].least;
-            most[f] = count == 0 ? 0 : spreads[kValueOf[f]].most;
+            layout.least[f] = count == 0 ? 0 : spreads[fields[f].value].least;
+            layout.most[f] = count == 0 ? 0 : spreads[fields[f].value].most;
+            // Each field made unsigned and to start from 0, so that the smaller comes first; a field alike for all
+            // the cards takes no bits.
+            if (fields[f].used && layout.least[f] < layout.most[f])
+                layout.bits += layout.fieldBits[f] = std::bit_width(static_cast<std::uint32_t>(layout.most[f]) -
+                                                                    static_cast<std::uint32_t>(layout.least[f]));
         }
-        // Each field made unsigned and to start from 0, so that the smaller comes first; a field alike for all the
-        // cards takes no bits.
-        std::array<int, NumFields> fieldBits{};
-        const int indexBits = std::bit_width(count);
-        int bits = indexBits;
-        for (int f = 0; f < NumFields; ++f)
-            if (used[f] && least[f] < most[f])
-                bits += fieldBits[f] =
-                    std::bit_width(static_cast<std::uint32_t>(most[f]) - static_cast<std::uint32_t>(least[f]));
+        return layout;
+    };
 
+    // The passes over the cards are made for the function's own key, and for the fields that break its ties, so that
+    // they test nothing for each card that is the same for every card.
+    const auto sortBy = [&](const Fields& fields, const Layout& layout, const auto& valuesOf) -> SortedPlaces {
+        const auto& [least, most, fieldBits, bits] = layout;
         std::vector<std::uint64_t>& words = scratch.words;
         words.resize(count);
         if (bits <= 64) {
@@ -289,14 +332,14 @@ InventorySorter::SortedPlaces InventorySorter::Order(eSortFunction function, con
             int next = bits;
             for (int f = 0; f < NumFields; ++f) {
                 if (fieldBits[f] == 0) continue;
-                const int v = kValueOf[f];
+                const int v = fields[f].value;
                 packing.place[v] = next -= fieldBits[f];
                 packing.used |= 1u << v;
-                packing.flip[v] = smallerFirst[f] ? 0 : ~std::uint32_t{0};
-                packing.base[v] =
-                    smallerFirst[f] ? static_cast<std::uint32_t>(least[f]) : ~static_cast<std::uint32_t>(most[f]);
+                packing.flip[v] = fields[f].smallerFirst ? 0 : ~std::uint32_t{0};
+                packing.base[v] = fields[f].smallerFirst ? static_cast<std::uint32_t>(least[f])
+                                                         : ~static_cast<std::uint32_t>(most[f]);
             }
-            kPackers<decltype(valuesOf)>[packing.used](words.data(), count, packing, valuesOf);
+            kPackers<std::decay_t<decltype(valuesOf)>>[packing.used](words.data(), count, packing, valuesOf);
             SortWords(words, scratch.spareWords, indexBits, bits);
             return {.words = words, .placeMask = (std::uint64_t{1} << indexBits) - 1};
         }
@@ -312,8 +355,8 @@ InventorySorter::SortedPlaces InventorySorter::Order(eSortFunction function, con
         for (int f = NumFields - 1; f >= 0; --f) {
             if (fieldBits[f] == 0) continue;
             for (std::size_t i = 0; i < count; ++i) {
-                const int value = valuesOf(i)[kValueOf[f]];
-                fieldValues[i] = smallerFirst[f]
+                const int value = valuesOf(i)[fields[f].value];
+                fieldValues[i] = fields[f].smallerFirst
                                      ? static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(least[f])
                                      : static_cast<std::uint32_t>(most[f]) - static_cast<std::uint32_t>(value);
             }
@@ -322,14 +365,34 @@ InventorySorter::SortedPlaces InventorySorter::Order(eSortFunction function, con
         std::ranges::copy(order, words.begin());
         return {.words = words, .placeMask = ~std::uint64_t{0}};
     };
-    if (byPrice) return orderBy(scratch.priceSpread, [&](std::size_t i, const SortKeys&) { return scratch.prices[i]; });
+
+    // Each value's spread, or at least a spread that holds them all: the table's take in every key that it has read
+    // and every rating that it has worked out, and the ranks of the names and of the ties run from 0. The ranks of
+    // the ties stand in for the fields after the key and the name wherever they take fewer bits, and the sort then
+    // reads no more of a card than they and its key.
+    const Spread nameSpread{.least = 0, .most = rows.MostNameRank()};
+    const auto orderBy = [&](const Spread& keySpread, auto keyOf) -> SortedPlaces {
+        const Layout own = layoutOf(ownFields, {keySpread, nameSpread, rows.PowerSpread(), rows.RaritySpread()});
+        if (tieRanks) {
+            const Spread tieSpread{.least = 0, .most = rows.MostTieRank()};
+            if (const Layout ties = layoutOf(tieFields, {keySpread, nameSpread, tieSpread, Spread()});
+                ties.bits < own.bits)
+                return sortBy(tieFields, ties, [&](std::size_t i) {
+                    return Values{keyOf(i), ranks[rows[i].name], static_cast<int>(tieRanks[rows.Row(i)]), 0};
+                });
+        }
+        return sortBy(ownFields, own, [&](std::size_t i) {
+            const SortKeys& card = rows[i];
+            return Values{keyOf(i), ranks[card.name], card.power, card.effectiveRarity};
+        });
+    };
+    if (byPrice) return orderBy(scratch.priceSpread, [&](std::size_t i) { return scratch.prices[i]; });
     if (ratings)
         return orderBy(rows.RatingSpread(SortedRating(function)),
-                       [&](std::size_t i, const SortKeys&) { return (*ratings)[rows.Row(i)]; });
-    if (byPower) return orderBy(rows.PowerSpread(), [](std::size_t, const SortKeys& card) { return card.power; });
-    if (byRarity)
-        return orderBy(rows.RaritySpread(), [](std::size_t, const SortKeys& card) { return card.effectiveRarity; });
-    return orderBy(rows.LevelSpread(), [](std::size_t, const SortKeys& card) { return card.level; });
+                       [&](std::size_t i) { return (*ratings)[rows.Row(i)]; });
+    if (byPower) return orderBy(rows.PowerSpread(), [&](std::size_t i) { return rows[i].power; });
+    if (byRarity) return orderBy(rows.RaritySpread(), [&](std::size_t i) { return rows[i].effectiveRarity; });
+    return orderBy(rows.LevelSpread(), [&](std::size_t i) { return rows[i].level; });
 }
 
 void InventorySorter::SortListingsBy(eSortFunction function, std::vector<Engine::Ref<MarketplaceItemData>>& listings) {

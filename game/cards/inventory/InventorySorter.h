@@ -9,6 +9,10 @@
 #include "engine/core/Handle.h"
 #include "game/cards/items/CardTable.h"
 
+namespace Engine {
+class Culture;
+}
+
 namespace Brim {
 
 class MarketplaceItemData;
@@ -63,6 +67,11 @@ private:
 
     /// In lists of this thread's, which the next sort uses again.
     static SortedPlaces Order(eSortFunction function, const CardTable::Rows& rows);
+    /// Breaks the ties by `tieRanks`, by row, when given, and otherwise by the cards' own keys.
+    static SortedPlaces OrderBy(eSortFunction function, const CardTable::Rows& rows, const std::uint32_t* tieRanks);
+    /// The ranks of the ties that the table keeps, worked out again from an order of all its rows where a list of
+    /// a good share of them finds none; empty for a short list, or one with rows of its own.
+    static const std::uint32_t* RankedTies(const CardTable::Rows& rows, const Engine::Culture& culture);
     static int SortScore(const std::string& option);
 
     /// Puts each item where the order says.

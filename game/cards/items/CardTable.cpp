@@ -53,7 +53,11 @@ void CardTable::Update(const BrimItem& card) {
         Add(card);
         return;
     }
-    m_keys[found->second] = Read(card);
+    SortKeys& keys = m_keys[found->second];
+    const SortKeys read = Read(card);
+    if (read.power != keys.power || read.effectiveRarity != keys.effectiveRarity || read.name != keys.name)
+        ForgetTieRanks(found->second);
+    keys = read;
     ReadFields(card, found->second);
     ForgetRatings(found->second);
     m_offerPlaces[found->second] = m_unknownPlace;
@@ -61,6 +65,7 @@ void CardTable::Update(const BrimItem& card) {
 
 void CardTable::UpdatePower(const BrimItem& card) {
     if (const auto found = m_rowOf.find(&card); found != m_rowOf.end()) {
+        if (m_keys[found->second].power != card.TotalPower) ForgetTieRanks(found->second);
         m_keys[found->second].power = card.TotalPower;
         m_keySpreads.power.Take(card.TotalPower);
         m_columns[static_cast<std::size_t>(eField::Power)][found->second] = card.TotalPower;
@@ -123,6 +128,13 @@ void CardTable::ForgetRatings(std::uint32_t row) {
 void CardTable::RemoveRow(std::uint32_t row) {
     const std::size_t last = m_keys.size() - 1;
     ForgetRatings(row);
+    // The last row moves into this one's place with its rank, which leaves the others' ranks in order.
+    if (row < m_rankedRows && last < m_rankedRows) {
+        m_tieRanks[row] = m_tieRanks[last];
+        m_rankedRows = last;
+    } else {
+        ForgetTieRanks(row);
+    }
     m_rowOf.erase(m_cards[row]);
     if (row != last) {
         m_keys[row] = m_keys[last];
@@ -223,6 +235,21 @@ std::span<std::uint32_t> CardTable::Rows::OfferPlaces(std::uint64_t epoch, std::
         m_table.m_unknownPlace = unknown;
     }
     return kept;
+}
+
+const std::uint32_t* CardTable::Rows::TieRanks(const Engine::Culture& culture) const {
+    const CardTable& table = m_table;
+    const bool kept =
+        table.m_rankedRows > 0 && table.m_rankedRows == table.m_keys.size() && table.m_tieCulture == culture.Name();
+    return kept ? table.m_tieRanks.data() : nullptr;
+}
+
+void CardTable::Rows::KeepTieRanks(const Engine::Culture& culture, std::span<const std::uint32_t> ranks,
+                                   int most) const {
+    m_table.m_tieRanks.assign(ranks.begin(), ranks.end());
+    m_table.m_rankedRows = ranks.size();
+    m_table.m_tieCulture = culture.Name();
+    m_table.m_mostTieRank = most;
 }
 
 const std::vector<int>& CardTable::Rows::NameRanks(const Engine::Culture& culture) const {

@@ -120,6 +120,23 @@ public:
             return m_table.m_columns[static_cast<std::size_t>(field)].data();
         }
 
+        /// By row, where each card comes in the order that every sort breaks its ties by (the stronger, the rarer,
+        /// then A to Z under the culture), the same for cards alike in all three; empty unless the table keeps them
+        /// for every one of its rows under the culture.
+        const std::uint32_t* TieRanks(const Engine::Culture& culture) const;
+        /// The greatest of the ranks that TieRanks gives.
+        int MostTieRank() const { return m_table.m_mostTieRank; }
+        /// Whether the list's cards all have rows of the table's own, so that ranking the ties of the table's rows
+        /// ranks theirs.
+        bool CanRankTies() const { return m_kept > 0 && TableRows() == m_kept; }
+        /// How many rows the table has.
+        std::size_t TableRows() const { return m_table.m_keys.size(); }
+        /// Every row of the table, in its order, to rank the ties of.
+        Rows EveryRow() const { return {m_table, std::span<const BrimItem* const>(m_table.m_cards)}; }
+        /// Keeps the ranks of the ties of every row of the table, given by row, until the keys of one of them change
+        /// or the culture does.
+        void KeepTieRanks(const Engine::Culture& culture, std::span<const std::uint32_t> ranks, int most) const;
+
         /// Each row's rating at its card's level, worked out for these cards where it is not known.
         const std::vector<int>& Ratings(eRating rating) const;
         /// By row, each card's place among the offers of a cache, kept in the table under the cache's epoch; those
@@ -171,6 +188,10 @@ private:
     void ReadFields(const BrimItem& card, std::uint32_t row);
     std::int32_t FilterTextNumber(const std::string& text);
     std::uint32_t Add(const BrimItem& card);
+    /// Lets go of the ranks of the ties if the row has one.
+    void ForgetTieRanks(std::uint32_t row) {
+        if (row < m_rankedRows) m_rankedRows = 0;
+    }
     /// Marks the row's ratings as not known.
     void ForgetRatings(std::uint32_t row);
     /// Moves the last row into this one's place.
@@ -209,6 +230,12 @@ private:
     /// The greatest rank of m_nameRanks, and of the ranks that NameRanks gave last.
     int m_mostFullNameRank = 0;
     int m_mostNameRank = 0;
+
+    /// By row, the ranks of the ties of the rows before `m_rankedRows`, under the culture named.
+    std::vector<std::uint32_t> m_tieRanks;
+    std::size_t m_rankedRows = 0;
+    std::string m_tieCulture;
+    int m_mostTieRank = 0;
 
     /// What the ratings were worked out from.
     std::array<std::uint64_t, 4> m_gameData{};

@@ -295,6 +295,20 @@ TEST_F(ManyCards, EverySortKeepsItsOrder) {
     shown = PlayerData::GetRoster()->Items();
     std::ranges::reverse(shown);
     expectSorted("after changes");
+
+    // Cards read again with their power as it was and another name or rarity, which only the ties tell.
+    for (const auto& [id, field, value] : {std::tuple{"n20", "last_name", "zz"},
+                                           {"n21", "last_name", "a"},
+                                           {"n22", "rarity", "orvane"},
+                                           {"n23", "rarity", "common"}}) {
+        const int power = PlayerData::GetRoster()->FindItem(id)->TotalPower;
+        Engine::Dictionary card =
+            KW::DictSerialiser::GenericWrite(*PlayerData::GetRoster()->FindItem(id)).AsDictionary();
+        card.Set(field, value);
+        Command("setBrimPlayerItem", Engine::Json::Write(card));
+        ASSERT_EQ(PlayerData::GetRoster()->FindItem(id)->TotalPower, power) << id;
+    }
+    expectSorted("after names and rarities changed");
 }
 
 TEST_F(ManyCards, EachFilterPassesTheCardsThatItFindsWhateverPassedBefore) {

@@ -114,6 +114,24 @@ TEST_F(Inventory, TiesSortTheSameWayInBothDirections) {
     }
 }
 
+TEST_F(Inventory, TiesGoByTheNamesInTheCultureInUse) {
+    // Swedish puts Ö after Z, where English puts it with O.
+    AddCard("Ost", "QB", 80, {{"last_name", "Öst"}});
+    AddCard("Pat", "QB", 80);
+    ASSERT_EQ(PlayerData::GetRoster()->FindItem("Ost")->TotalPower,
+              PlayerData::GetRoster()->FindItem("Pat")->TotalPower);
+    for (const auto& [culture, expected] :
+         {std::pair{"en-US", "Ost Pat"}, {"sv-SE", "Pat Ost"}, {"en-US", "Ost Pat"}}) {
+        Engine::Culture::SetCurrent(Tests::Required(Engine::Culture::Find(culture), culture));
+        for (const auto function : {PowerDescending, SpeedAscending, PriceAscending}) {
+            auto cards = PlayerData::GetRoster()->Items();
+            InventorySorter::SortPlayersBy(function, cards);
+            cards.resize(2);
+            EXPECT_EQ(Ids(cards), expected) << culture << ", " << Engine::EnumName(function);
+        }
+    }
+}
+
 TEST_F(Inventory, ListingsSortByTheirCardsAsTheCardsDo) {
     for (const auto function : {PowerDescending, RarityAscending, LevelDescending, SpeedDescending}) {
         auto cards = PlayerData::GetRoster()->Items();

@@ -368,17 +368,22 @@ InventorySorter::SortedPlaces InventorySorter::OrderBy(eSortFunction function, c
 
     // Each value's spread, or at least a spread that holds them all: the table's take in every key that it has read
     // and every rating that it has worked out, and the ranks of the names and of the ties run from 0. The ranks of
-    // the ties stand in for the fields after the key and the name wherever they take fewer bits, and the sort then
-    // reads no more of a card than they and its key.
+    // the ties stand in for the fields after the key and the name unless that takes more passes of the radix sort, or
+    // as many in a sort by name, which reads each card's keys for its name all the same. The sort then reads of a
+    // card only the rank and its key, which `keyOfRow` reads from a column of the table where there is one.
     const Spread nameSpread{.least = 0, .most = rows.MostNameRank()};
-    const auto orderBy = [&](const Spread& keySpread, auto keyOf) -> SortedPlaces {
+    const auto passesOf = [&](const Layout& layout) {
+        return layout.bits > 64 ? Digits::kMost + 1 : Digits(indexBits, layout.bits).count;
+    };
+    const auto orderBy = [&](const Spread& keySpread, auto keyOf, auto keyOfRow) -> SortedPlaces {
         const Layout own = layoutOf(ownFields, {keySpread, nameSpread, rows.PowerSpread(), rows.RaritySpread()});
         if (tieRanks) {
             const Spread tieSpread{.least = 0, .most = rows.MostTieRank()};
-            if (const Layout ties = layoutOf(tieFields, {keySpread, nameSpread, tieSpread, Spread()});
-                ties.bits < own.bits)
+            const Layout ties = layoutOf(tieFields, {keySpread, nameSpread, tieSpread, Spread()});
+            if (passesOf(ties) < passesOf(own) || (passesOf(ties) == passesOf(own) && !byName))
                 return sortBy(tieFields, ties, [&](std::size_t i) {
-                    return Values{keyOf(i), ranks[rows[i].name], static_cast<int>(tieRanks[rows.Row(i)]), 0};
+                    const std::uint32_t row = rows.Row(i);
+                    return Values{keyOfRow(i, row), ranks[rows[i].name], static_cast<int>(tieRanks[row]), 0};
                 });
         }
         return sortBy(ownFields, own, [&](std::size_t i) {
@@ -386,13 +391,27 @@ InventorySorter::SortedPlaces InventorySorter::OrderBy(eSortFunction function, c
             return Values{keyOf(i), ranks[card.name], card.power, card.effectiveRarity};
         });
     };
-    if (byPrice) return orderBy(scratch.priceSpread, [&](std::size_t i) { return scratch.prices[i]; });
-    if (ratings)
-        return orderBy(rows.RatingSpread(SortedRating(function)),
-                       [&](std::size_t i) { return (*ratings)[rows.Row(i)]; });
-    if (byPower) return orderBy(rows.PowerSpread(), [&](std::size_t i) { return rows[i].power; });
-    if (byRarity) return orderBy(rows.RaritySpread(), [&](std::size_t i) { return rows[i].effectiveRarity; });
-    return orderBy(rows.LevelSpread(), [&](std::size_t i) { return rows[i].level; });
+    const auto fromColumn = [&](CardTable::eField field) {
+        return [column = rows.Column(field)](std::size_t, std::uint32_t row) { return column[row]; };
+    };
+    if (byPrice) {
+        const auto price = [&](std::size_t i) { return scratch.prices[i]; };
+        return orderBy(scratch.priceSpread, price, [&](std::size_t i, std::uint32_t) { return price(i); });
+    }
+    if (ratings) {
+        const auto rating = [&](std::size_t i) { return (*ratings)[rows.Row(i)]; };
+        return orderBy(rows.RatingSpread(SortedRating(function)), rating,
+                       [&](std::size_t, std::uint32_t row) { return (*ratings)[row]; });
+    }
+    if (byPower)
+        return orderBy(
+            rows.PowerSpread(), [&](std::size_t i) { return rows[i].power; }, fromColumn(CardTable::eField::Power));
+    if (byRarity)
+        return orderBy(
+            rows.RaritySpread(), [&](std::size_t i) { return rows[i].effectiveRarity; },
+            fromColumn(CardTable::eField::Rarity));
+    const auto level = [&](std::size_t i) { return rows[i].level; };
+    return orderBy(rows.LevelSpread(), level, [&](std::size_t i, std::uint32_t) { return level(i); });
 }
 
 void InventorySorter::SortListingsBy(eSortFunction function, std::vector<Engine::Ref<MarketplaceItemData>>& listings) {

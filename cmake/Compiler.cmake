@@ -13,6 +13,14 @@ option(BRIM_SHARED_LAYERS "Link each layer as a shared library rather than into 
 if(BRIM_SHARED_LAYERS)
     list(APPEND BRIM_FLAGS -fPIC)
 endif()
+# tools/profile counts where the programs of a release build spend their time. Compiled by those counts, the hot paths
+# are laid out together and inlined more, the cold ones less. A function changed since the count, or another of the same
+# name (each program's main), is compiled as if there were none, so a stale profile costs speed but never correctness.
+set(BRIM_PROFILE "" CACHE FILEPATH "Counts written by tools/profile, for the compiler to optimise by")
+if(BRIM_PROFILE)
+    list(APPEND BRIM_FLAGS -fprofile-use=${BRIM_PROFILE} -Wno-profile-instr-out-of-date -Wno-profile-instr-unprofiled
+         -Wno-backend-plugin)
+endif()
 add_compile_options(${BRIM_FLAGS})
 include_directories(${PROJECT_SOURCE_DIR})
 include_directories(SYSTEM ${THIRD_PARTY_INCLUDE_DIRS})
@@ -35,10 +43,12 @@ function(brim_precompile name)
     separate_arguments(preset_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
     file(RELATIVE_PATH header ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/cmake/${name}.h)
     set(compile ${CMAKE_CXX_COMPILER} ${preset_flags} ${BRIM_FLAGS} -x c++-header ${header})
+    # Every object depends on its precompiled header, so new counts compile everything again.
     add_custom_command(
         OUTPUT ${name}.pch ${name}.pch.sum
         COMMAND ${compile} -fpch-instantiate-templates -MD -MF ${name}.pch.d -o ${name}.pch
         COMMAND ${compile} -E -dD | sha256sum > ${name}.pch.sum
+        DEPENDS ${BRIM_PROFILE}
         DEPFILE ${name}.pch.d
         COMMENT "Precompiling ${name}.h"
         VERBATIM)

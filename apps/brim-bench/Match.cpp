@@ -120,9 +120,10 @@ void TouchRaycast(benchmark::State& state) {
         Driver driver(NewPlayer(newPlayer, 1, true));
         driver.Start();
         LoadQuickMatch(driver, Overrides(), 1);
+        const double clockCost = ThreadClockCost();
         double frameStart = ThreadSeconds();
         Autoplay(driver, 1, [&] {
-            const double frame = ThreadSeconds() - frameStart;
+            const double frame = ThreadSeconds() - frameStart - clockCost;
             const std::vector<Touch>& touches = Input::Touches();
             if (!touches.empty()) {
                 frames.push_back(frame);
@@ -140,6 +141,7 @@ void TouchRaycast(benchmark::State& state) {
     state.counters["touch_frames"] = static_cast<double>(frames.size());
     state.counters["raycast_us"] = 1e6 * Mean(raycasts);
     state.counters["frame_us"] = 1e6 * Mean(frames);
+    state.counters["clock_us"] = 1e6 * ThreadClockCost();
     state.counters["percent"] = 100 * share;
     if (frames.empty() || share > kMaxRaycastShare)
         state.SkipWithError(fmt::format("the raycast is {:.2f}% of a touch frame ({:.2f} us of {:.1f} us)", 100 * share,

@@ -85,6 +85,16 @@ void CraftingOverviewScreen::OnScreenActivated() {
     m_stateData = FEFlowController::Instance()->FindFlowStateData<CraftingStateData>();
     TitleBar::Instance()->SetTitle("TEXT_Crafting", TitleBar::eCurrencyState::Currency, true);
     RefreshOverview(true);
+    if (!PlayerData::Instance()) return;
+    // The recipes of a window that opened since the list came are asked for, and listed as soon as they arrive.
+    const auto crafting = PlayerData::GetCraftingData();
+    crafting->m_onCraftingProgressSet.Remove(this);
+    crafting->m_onCraftingProgressSet.Add(this, [this] { RefreshOverview(true); });
+    crafting->CheckForUpdate();
+}
+
+void CraftingOverviewScreen::OnScreenDisabled() {
+    if (PlayerData::Instance()) PlayerData::GetCraftingData()->m_onCraftingProgressSet.Remove(this);
 }
 
 void CraftingOverviewScreen::OnFocus(bool isInitialFocus) {

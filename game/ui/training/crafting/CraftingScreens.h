@@ -30,6 +30,7 @@ bool IsCraftingTutorialRecipe(const PlayerCraftingData& crafting, const Crafting
 /// The recipes of the crafting events that are open, by tab, in the order of what waits for the player.
 class CraftingOverviewScreen final : public Engine::Component,
                                      public KW::Frontend::IScreenActivatedHandler,
+                                     public KW::Frontend::IScreenDisabledHandler,
                                      public KW::Frontend::IFocusHandler {
 public:
     using Events = std::vector<Engine::Ref<CraftingEvent>>;
@@ -37,6 +38,7 @@ public:
     static void Describe(Engine::Type<CraftingOverviewScreen>& type);
 
     void OnScreenActivated() override;
+    void OnScreenDisabled() override;
     void OnFocus(bool isInitialFocus) override;
     void OnSetTab(const std::string& tab);
     /// Opens the recipe that the card shows.

@@ -9,8 +9,10 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/presentation/localisation/LocalizationParams.h"
+#include "game/config/client/XPRewardRoadParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/ui/shell/account/SetNameWidget.h"
+#include "game/ui/shell/hub/XPRewardRoad.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/settings/SelectControlSchemeDialog.h"
 #include "game/ui/shell/settings/SettingsScreen.h"
@@ -81,6 +83,25 @@ TEST_F(Settings, TheStartTabServesOneOpeningAndTheRoadTabShowsTheProfile) {
     Screen().OnXPRewardsTab();
     EXPECT_EQ(Screen().Tab(), eTabs::Profile);
     EXPECT_EQ(Variable("tab").ToString(), "Profile");
+}
+
+TEST_F(Settings, ALevelReachedOnTheRoadShowsOnTheProfileOnComingBack) {
+    // Enough for the road's first node alone.
+    const int xp = XPRewardRoadParams::Instance()->m_road.at(0).m_xp;
+    ServerDocument("xp_road", {{"xp", xp}, {"rewards_collected", 0}});
+    Push("setPlayerXPRoadData", {{"xp", xp}, {"rewards_collected", 0}, {"rewards_to_collect", 1}});
+    Open();
+    ASSERT_EQ(Variable("level").ToInt(), 0);
+    const int due = 1;
+
+    Screen().GetComponentInChildren<XPRewardRoadPanel>(true)->OnCollectClicked();
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "LevelUpScreen"; }));
+    SettleScreens();
+    Screens().GetComponentOnScreen<LevelUpScreen>("LevelUpScreen")->OnCollectClicked();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "SettingsScreen");
+    EXPECT_EQ(Player()->Level(), due);
+    EXPECT_EQ(Variable("level").ToInt(), due);
 }
 
 TEST_F(Settings, OnlyANewAvatarIsSentAndItShowsAtOnce) {

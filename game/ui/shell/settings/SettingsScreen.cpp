@@ -195,7 +195,9 @@ void SettingsScreen::ShowLanguage() {
 }
 
 void SettingsScreen::OnFocus(bool) {
-    m_dd->SetVariables({{"account_linked", PlayerData::Instance()->IsLinked()},
+    // A level reached on the road comes back with the focus, from the level-up screen that celebrated it.
+    m_dd->SetVariables({{"level", PlayerData::Instance()->Level()},
+                        {"account_linked", PlayerData::Instance()->IsLinked()},
                         {"team_name", PlayerData::GetTeamData()->PlayerTeam},
                         {"are_controls_inverted", PlayerData::AreThrowControlsInverted()}});
 }

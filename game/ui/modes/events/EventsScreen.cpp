@@ -1,5 +1,8 @@
 #include "game/ui/modes/events/EventsScreen.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "engine/core/Type.h"
 #include "framework/core/DictSerialiser.h"
 #include "framework/core/ListExtensions.h"
@@ -46,6 +49,18 @@ int SortScore(const EventData& event) {
     }
 }
 
+/// The definitions of the events of which no round is running now: the next round is still to be fetched.
+std::set<std::string> EndedEvents() {
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    std::unordered_map<std::string, bool> isRunning;
+    for (const auto& event : PlayerData::GetEventsData()->Events())
+        isRunning[event->DefId()] |= event->FinishTime() > now;
+    std::set<std::string> ended;
+    for (const auto& [defId, running] : isRunning)
+        if (!running) ended.insert(defId);
+    return ended;
+}
+
 }  // namespace
 
 void EventsScreen::OnScreenActivated() {
@@ -54,14 +69,19 @@ void EventsScreen::OnScreenActivated() {
     const auto events = PlayerData::GetEventsData();
     events->EventUpdatedEvents.Remove(this);
     events->EventUpdatedEvents.Add(this, &EventsScreen::EventUpdated);
+    m_endedEvents = EndedEvents();
     if (!events->IsDataValid()) {
         GetComponent<UIDataDictionary>()->SetVariable("state", "UPDATING");
-        Make<KW::Server::GenericServerTransactionLogic>("getEventsData", Dictionary{},
-                                                        KW::Server::TransactionLogic::ORDER_DEPENDENT)
-            ->Submit();
+        FetchEvents();
         return;
     }
     ShowEvents();
+}
+
+void EventsScreen::FetchEvents() {
+    Make<KW::Server::GenericServerTransactionLogic>("getEventsData", Dictionary{},
+                                                    KW::Server::TransactionLogic::ORDER_DEPENDENT)
+        ->Submit();
 }
 
 void EventsScreen::OnScreenDisabled() {
@@ -94,6 +114,12 @@ PlayerEventsData::EventList EventsScreen::GetEvents(EventParams::ePrimaryRequire
 void EventsScreen::EventUpdated(const Ref<EventData>&) {
     ShowEvents();
     ShowCurrencies();
+    // A round that has just ended: its next one is fetched, as on arriving here.
+    std::set<std::string> ended = EndedEvents();
+    const bool newlyEnded =
+        std::ranges::any_of(ended, [this](const std::string& defId) { return !m_endedEvents.contains(defId); });
+    m_endedEvents = std::move(ended);
+    if (newlyEnded) FetchEvents();
 }
 
 void EventsScreen::ShowCurrencies() const {

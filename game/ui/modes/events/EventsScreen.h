@@ -1,5 +1,8 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "engine/scene/Component.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "game/playerdata/events/PlayerEventsData.h"
@@ -24,11 +27,16 @@ public:
 
 private:
     void EventUpdated(const Engine::Ref<EventData>&);
+    /// Asks the server for every event afresh.
+    void FetchEvents();
     void ShowEvents();
     /// The entry costs' currencies, in the title bar.
     void ShowCurrencies() const;
 
     PlayerEventsData::EventList m_events;
+    /// The events of which no round was running at the last look: a round that ends while the list is shown sends
+    /// for the next, once.
+    std::set<std::string> m_endedEvents;
 };
 
 }  // namespace Brim

@@ -41,6 +41,13 @@ void CompleteLesson(Request& request) {
     ProgressOf(request).lessonsDone.Set(lesson, true);
 }
 
+/// The result of a match that a lesson plays. The lesson, not the match, decides what is learnt: the result pays
+/// nothing, counts in no statistic and marks no lesson done. It is answered each time, since a lesson that the player
+/// gives up starts again with a new match.
+void FinishLessonMatch(Request& request) {
+    if (!Engine::ParseEnum<PlayerTutorial::eLesson>(request.Text("lesson"))) Reject("There is no such lesson");
+}
+
 /// A player of the earlier season gets the new season's starting roster once, from the welcome lesson.
 void ClaimSeason3StartRoster(Request& request) {
     Progress& progress = ProgressOf(request);
@@ -54,6 +61,7 @@ const Feature kTutorial = Feature("tutorial")
                               .OnNewAccount(StartTutorial)
                               .OnLogin(SendProgress, FIRST)
                               .Handle("completeTutorialLesson", CompleteLesson)
+                              .Handle("finishTutorialMatch", FinishLessonMatch)
                               .Handle("claimSeason3StartRoster", ClaimSeason3StartRoster);
 
 }  // namespace

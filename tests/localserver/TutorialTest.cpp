@@ -24,6 +24,27 @@ TEST_F(TutorialServer, RecordsEachLessonOnceFromNoneDone) {
     EXPECT_EQ(LessonsDone(), runDone);
 }
 
+TEST_F(TutorialServer, AnswersEveryResultOfALessonsMatchAndGivesNothingForIt) {
+    const auto state = [&] {
+        return Engine::Json::Write(List{Document("tutorial"), Document("resources"), Document("stats")});
+    };
+    const std::string before = state();
+    // A lesson given up, given up again once it has started over, and a match won.
+    for (const auto& [forfeit, playerScore] : {std::pair{true, 0}, {true, 0}, {false, 21}}) {
+        const Dictionary reply = Call("finishTutorialMatch", {{"lesson", "RunBall"},
+                                                              {"won", playerScore > 7},
+                                                              {"player_score", playerScore},
+                                                              {"opponent_score", 7},
+                                                              {"forfeit", forfeit}});
+        EXPECT_EQ(KeysOf(reply), std::vector<std::string>{"finishTutorialMatch"}) << Engine::Json::Write(reply);
+        EXPECT_TRUE(reply.At("finishTutorialMatch").AsDictionary().IsEmpty());
+    }
+    EXPECT_EQ(state(), before);
+
+    for (const Dictionary& fields : {Dictionary{{"lesson", "Dancing"}}, Dictionary{{"lesson", 2}}, Dictionary{}})
+        EXPECT_NE(Fetch(Prepare("finishTutorialMatch", fields)).status, 200) << Engine::Json::Write(fields);
+}
+
 TEST_F(TutorialServer, GivesTheNewSeasonsRosterOnce) {
     const int before = Cash();
     const Dictionary reply = OwnReply("claimSeason3StartRoster");

@@ -13,6 +13,7 @@
 #include "game/match/flow/InGameSlowMo.h"
 #include "game/match/hud/GameScreen.h"
 #include "game/match/players/Player.h"
+#include "game/match/results/ResultsScreen.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/tutorial/LessonWaits.h"
 #include "game/tutorial/TutorialManager.h"
@@ -147,6 +148,20 @@ bool IsQbRunSackDue(const Game& game) {
     const Handle<Player>& carrier = game.LastBallHolder;
     const bool wasScrambling = carrier && carrier->Role == eRole::qb && !carrier->FollowRouteWithBall();
     return wasScrambling && (game.PlayState() == ePlayState::Tackled || game.PlayState() == ePlayState::Sacked);
+}
+
+bool HasMatchEnded(const Game& game) { return game.Forfeited() || game.HasSubmittedResults; }
+
+Routine SeeResultsThrough() {
+    co_await Arrived("ResultsScreen");
+    const Handle<ResultsScreen> results = ResultsScreen::Instance();
+    if (!results) co_return;
+    const auto hasGoneOn = std::make_shared<bool>(false);
+    results->m_overrideCollectAction = {results, [results, hasGoneOn] {
+                                            results->m_overrideCollectAction = {};
+                                            *hasGoneOn = true;
+                                        }};
+    co_await WaitUntil([results, hasGoneOn] { return *hasGoneOn || !results; });
 }
 
 Routine WaitForMatchEnd() {

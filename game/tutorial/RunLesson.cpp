@@ -46,70 +46,80 @@ public:
 
 private:
     Routine RunBall() {
-        SetUpMatch();
-        co_await Manager().BootEvent(true, false, true);
-        const Handle<Game> game = Game::Instance();
-        const Handle<GameScreen> screen = GameScreen::Instance();
-        if (!game || !screen) co_return Manager().EndGuide(kLesson, false, true);
-        const Handle<InGameSlowMo> slowMo = game->GetComponent<InGameSlowMo>();
-        const Handle<ControlsArea> controls = screen->GetComponentInChildren<ControlsArea>(true);
-        const Handle<GameUI> ui = GameUI::Instance();
-        AdjustMatch(*game, *screen, ui);
-        std::erase(InGameModeSetup::Current().PreMatchEvents, ePreMatchEvent::ActivelyWaiting);
-
-        bool showPrompts = true;
         int touchdowns = 0;
+        // A match that the player gives up teaches nothing: once he has seen its result, the lesson starts again.
         while (touchdowns == 0) {
-            const auto busy = std::make_shared<bool>(false);
-            SetControls(controls, ControlsArea::eLeftstate::RunTutorial, ControlsArea::eRightState::Off);
-            co_await WaitUntil([game] { return !game || game->PlayState() == ePlayState::KickOffPrep; });
-            if (!game) co_return;
-            MarkZones(*game, ui);
-            Manager().InitNoTarget("RunBall_Intro", true);
-            co_await Overlay();
-            Log(1, "Intro");
+            SetUpMatch();
+            co_await Manager().BootEvent(true, false, true);
+            const Handle<Game> game = Game::Instance();
+            const Handle<GameScreen> screen = GameScreen::Instance();
+            if (!game || !screen) co_return Manager().EndGuide(kLesson, false, true);
+            const Handle<InGameSlowMo> slowMo = game->GetComponent<InGameSlowMo>();
+            const Handle<ControlsArea> controls = screen->GetComponentInChildren<ControlsArea>(true);
+            const Handle<GameUI> ui = GameUI::Instance();
+            AdjustMatch(*game, *screen, ui);
+            std::erase(InGameModeSetup::Current().PreMatchEvents, ePreMatchEvent::ActivelyWaiting);
+            const auto hasEnded = [game] { return game && MatchLessons::HasMatchEnded(*game); };
 
-            co_await WaitUntil([game] {
-                return !game ||
-                       (game->PlayState() != ePlayState::KickOffPrep && game->PlayState() != ePlayState::KickOffKicked);
-            });
-            if (!game) co_return;
-            if (showPrompts) co_await MatchLessons::PauseForPrompt(slowMo, "RunBall_Objective");
-            SetControls(controls, ControlsArea::eLeftstate::Default,
-                        TutorialParams::Instance()->m_controlsAreOnActiveSide
-                            ? ControlsArea::eRightState::DragLeftHalfNew
-                            : ControlsArea::eRightState::DragLeftHalf);
-            Log(2, "Runner");
-            ClearObjective(*screen);
-
-            bool waitingForMove = true;
-            while (game && game->PlayState() == ePlayState::KickOffRunner) {
-                if (waitingForMove && game->IsManualMoving) {
-                    screen->SetTutorialConfig(false, false, false, false, "TEXT_ScoreATouchDown", 0, 0);
-                    SetControls(controls, ControlsArea::eLeftstate::Default, ControlsArea::eRightState::Default);
-                    waitingForMove = false;
-                }
-                co_await NextFrame();
-            }
-            if (!game) co_return;
-            *busy = true;
-            ClearObjective(*screen);
-            showPrompts = false;
-
-            if (game->PlayState() == ePlayState::Touchdown) {
-                Log(4, "Touchdown");
-                game->m_overrideEndDown = {game, [busy] { *busy = false; }};
-                ++touchdowns;
-                co_await WaitUntil([busy] { return !*busy; });
-                Manager().InitNoTarget("RunBall_Epilogue", true);
+            bool showPrompts = true;
+            while (touchdowns == 0 && !hasEnded()) {
+                const auto busy = std::make_shared<bool>(false);
+                SetControls(controls, ControlsArea::eLeftstate::RunTutorial, ControlsArea::eRightState::Off);
+                co_await WaitUntil(
+                    [game, hasEnded] { return !game || hasEnded() || game->PlayState() == ePlayState::KickOffPrep; });
+                if (!game) co_return;
+                if (hasEnded()) break;
+                MarkZones(*game, ui);
+                Manager().InitNoTarget("RunBall_Intro", true);
                 co_await Overlay();
-                Log(5, "Epilogue");
-            } else {
-                Log(3, "Fail");
-                game->m_overrideEndDown = {game, [game] {
-                                               if (game) game->UiChoice = Game::eUiChoice::SetTutorialState;
-                                           }};
+                Log(1, "Intro");
+
+                co_await WaitUntil([game] {
+                    return !game || (game->PlayState() != ePlayState::KickOffPrep &&
+                                     game->PlayState() != ePlayState::KickOffKicked);
+                });
+                if (!game) co_return;
+                if (hasEnded()) break;
+                if (showPrompts) co_await MatchLessons::PauseForPrompt(slowMo, "RunBall_Objective");
+                SetControls(controls, ControlsArea::eLeftstate::Default,
+                            TutorialParams::Instance()->m_controlsAreOnActiveSide
+                                ? ControlsArea::eRightState::DragLeftHalfNew
+                                : ControlsArea::eRightState::DragLeftHalf);
+                Log(2, "Runner");
+                ClearObjective(*screen);
+
+                bool waitingForMove = true;
+                while (game && game->PlayState() == ePlayState::KickOffRunner) {
+                    if (waitingForMove && game->IsManualMoving) {
+                        screen->SetTutorialConfig(false, false, false, false, "TEXT_ScoreATouchDown", 0, 0);
+                        SetControls(controls, ControlsArea::eLeftstate::Default, ControlsArea::eRightState::Default);
+                        waitingForMove = false;
+                    }
+                    co_await NextFrame();
+                }
+                if (!game) co_return;
+                *busy = true;
+                ClearObjective(*screen);
+                showPrompts = false;
+                if (hasEnded()) break;
+
+                if (game->PlayState() == ePlayState::Touchdown) {
+                    Log(4, "Touchdown");
+                    game->m_overrideEndDown = {game, [busy] { *busy = false; }};
+                    ++touchdowns;
+                    co_await WaitUntil([busy, hasEnded] { return !*busy || hasEnded(); });
+                    if (hasEnded()) break;
+                    Manager().InitNoTarget("RunBall_Epilogue", true);
+                    co_await Overlay();
+                    Log(5, "Epilogue");
+                } else {
+                    Log(3, "Fail");
+                    game->m_overrideEndDown = {game, [game] {
+                                                   if (game) game->UiChoice = Game::eUiChoice::SetTutorialState;
+                                               }};
+                }
             }
+            if (hasEnded()) co_await MatchLessons::SeeResultsThrough();
         }
         Manager().EndGuide(kLesson, true, true);
     }

@@ -129,6 +129,12 @@ std::string PickedPlay(const Game&) {
     return std::to_string(std::ranges::find(offer, plays.LastOffensive) - offer.begin());
 }
 
+/// How many receivers of the attack have taken the field.
+std::string Receivers(const Game& game) {
+    return std::to_string(std::ranges::count_if(
+        game.FriendlyPlayers(), [](const Handle<Player>& player) { return player && player->Role == eRole::wr; }));
+}
+
 struct Fact {
     std::string_view name;
     std::string (*read)(const Game&);
@@ -137,6 +143,7 @@ struct Fact {
 constexpr Fact kFacts[] = {
     {"state", [](const Game& game) { return EnumName(game.PlayState()); }},
     {"play", PickedPlay},
+    {"receivers", Receivers},
     {"holder", [](const Game& game) { return game.BallHolder() ? EnumName(game.BallHolder()->Role) : "none"; }},
     {"heading", Heading},
     {"pace", Pace},
@@ -171,7 +178,8 @@ constexpr DriveCommand kCommands[] = {
     {"clear-defence", "", "Puts the defenders far behind the play", ClearDefence},
     {"throw-to", "ROLE", "Drags until the aim leads this receiver, and lets go", ThrowTo},
     {"check-match", "FACT VALUE",
-     "Demands it now: state, play, holder, heading, pace, jukes, green, quarter, score, timeouts, clock, forfeit",
+     "Demands it now: state, play, receivers, holder, heading, pace, jukes, green, quarter, score, timeouts, clock, "
+     "forfeit",
      CheckMatch},
     {"wait-match", "FACT VALUE", "Waits until it is so", WaitMatch},
 };

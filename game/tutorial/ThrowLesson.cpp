@@ -1,12 +1,18 @@
-// The second lesson: the quarterback's first pass, aimed at a marked receiver, with the aim judged as it is drawn.
+// The second lesson, passing, in three phases: one pass aimed at a marked receiver, with the aim judged as it is
+// drawn; three passes to different receivers, leading each one; and three more past defenders who cover them.
 
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "framework/core/Debug.h"
+#include "framework/core/ListExtensions.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/presentation/camera/CameraManager.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/match/GameplayConfiguration.h"
+#include "game/match/ball/Ball.h"
 #include "game/match/ball/CatchManager.h"
+#include "game/match/ball/Field.h"
 #include "game/match/controls/ControlsArea.h"
 #include "game/match/controls/ThrowControlArea.h"
 #include "game/match/figure/IdleManager.h"
@@ -16,6 +22,7 @@
 #include "game/match/hud/InGameTutorialScreen.h"
 #include "game/match/players/Player.h"
 #include "game/match/presentation/InGameFSM.h"
+#include "game/match/presentation/cameras/FrameCamera.h"
 #include "game/match/presentation/markers/ActivePlayerHighlighter.h"
 #include "game/match/presentation/markers/GameUI.h"
 #include "game/match/strategy/PlayManager.h"
@@ -25,6 +32,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/tutorial/LessonWaits.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/shell/settings/SelectControlSchemeDialog.h"
 
 namespace Brim {
 namespace {
@@ -43,6 +51,13 @@ constexpr int kReceivers = 5;
 constexpr int kCoverMen = 4;
 /// Real seconds after the throw becomes possible before a bad attempt opens the instructions.
 constexpr double kBadThrowGrace = 4;
+/// Passes to complete in each of the later phases.
+constexpr int NEW_THROW_TARGET = 3;
+/// Seconds of the match between a completed pass and the next down.
+constexpr double kCatchPause = 1;
+/// Seconds ahead of a receiver at which the route fly-over marks his lead point.
+constexpr float kLeadSeconds = 0.75f;
+constexpr float kRouteCameraSeconds = 0.5f;
 
 TutorialManager& Manager() { return *TutorialManager::Instance(); }
 void Log(int step, const std::string& name) { Manager().LogTutorialStep(kLesson, step, name); }
@@ -50,6 +65,10 @@ const TutorialParams::CatchLessonSettings& Settings() { return TutorialParams::I
 
 void SetObjective(GameScreen& screen, const std::string& objective) {
     screen.SetTutorialConfig(false, false, false, false, objective, 0, 0);
+}
+
+void ShowCount(GameScreen& screen, const std::string& objective, int target, int completed) {
+    screen.SetTutorialConfig(false, false, false, false, objective, target, completed);
 }
 
 void SetControls(const Handle<ControlsArea>& controls, std::optional<eLeft> left, std::optional<eRight> right) {
@@ -68,6 +87,29 @@ void OpenInstructions() {
 void SetEndDownError(const Handle<Game>& game) {
     game->m_overrideEndDown = {game,
                                [game] { KW::Debug::LogError("Unexpected End Down " + EnumName(game->PlayState())); }};
+}
+
+void IgnorePlayState(const Handle<InGameFSM>& fsm, ePlayState state) {
+    if (fsm) fsm->IgnoredPlayStates.push_back(state);
+}
+
+/// Stops ignoring the state, and announces it as if it had just begun.
+void AnnouncePlayState(const Handle<InGameFSM>& fsm, ePlayState state) {
+    if (!fsm) return;
+    std::erase(fsm->IgnoredPlayStates, state);
+    fsm->FakePlayState(state);
+}
+
+/// Lets the next end of the down run `atEnd` in place of the match's own handling, and waits for it and for any
+/// prompt that it shows.
+Wait AwaitEndOfDown(const Handle<Game>& game, std::function<void()> atEnd = {}) {
+    const auto busy = std::make_shared<bool>(true);
+    game->m_overrideEndDown = {game, [game, busy, atEnd = std::move(atEnd)] {
+                                   SetEndDownError(game);
+                                   if (atEnd) atEnd();
+                                   *busy = false;
+                               }};
+    return WaitUntil([busy] { return !*busy && !TutorialManager::IsTutorialScreenActive(); });
 }
 
 /// What one attempt of the first phase hears from the match while the player aims.
@@ -122,6 +164,15 @@ private:
     double m_startTime;
 };
 
+/// The parts of the match that the phases work with, taken once it has booted.
+struct LessonMatch {
+    Handle<Game> game;
+    Handle<GameScreen> screen;
+    Handle<ControlsArea> controls;
+    Handle<InGameFSM> fsm;
+    Handle<GameUI> ui;
+};
+
 class ThrowTutorial final : public Component, public ILessonSet {
 public:
     void RegisterLessons(TutorialManager& manager) override {
@@ -129,6 +180,8 @@ public:
     }
 
 private:
+    using PlayerPlays = std::vector<Ref<BasePlayerPlay>>;
+
     Routine ThrowBall() {
         SetUpMatch();
         co_await Manager().BootEvent(true, false, true);
@@ -136,7 +189,14 @@ private:
         const Handle<GameScreen> screen = GameScreen::Instance();
         if (!game || !screen) co_return Manager().EndGuide(kLesson, false, true);
         AdjustMatch(*game, *screen);
+        const LessonMatch match{game, screen, screen->GetComponentInChildren<ControlsArea>(true), InGameFSM::Instance(),
+                                GameUI::Instance()};
         co_await FirstPhase(game, screen);
+        if (!game) co_return;
+        co_await SecondPhase(match);
+        if (!game) co_return;
+        SetStrategy(*game, &ThrowTutorial::NewThrowBallStrategy2);
+        co_await ThirdPhase(match);
         if (game) Manager().EndGuide(kLesson, true, true);
     }
 
@@ -188,14 +248,20 @@ private:
         if (highlighter && catches) highlighter->MaxCatchTime = catches->m_catchTime;
         SetEndDownError(Handle<Game>(&game));
         InGameModeSetup::Current().MinCatchTime = 0;
-        if (const auto strategy = game.GetComponent<PlayerStrategy>()) {
-            strategy->m_overrideUpdate = [this](ePlayState state, const Players& offence, const Players& defence) {
-                return NewThrowBallStrategy(state, offence, defence);
-            };
-        }
+        SetStrategy(game, &ThrowTutorial::NewThrowBallStrategy);
         UsePlays("New Catch Tutorial 1", "Catch Tutorial 1");
         m_validCatchers.clear();
         std::erase(InGameModeSetup::Current().PreMatchEvents, ePreMatchEvent::ActivelyWaiting);
+    }
+
+    using Strategy = bool (ThrowTutorial::*)(ePlayState, const Players&, const Players&) const;
+    void SetStrategy(Game& game, Strategy strategy) {
+        if (const auto coach = game.GetComponent<PlayerStrategy>()) {
+            coach->m_overrideUpdate = [this, strategy](ePlayState state, const Players& offence,
+                                                       const Players& defence) {
+                return (this->*strategy)(state, offence, defence);
+            };
+        }
     }
 
     static void UsePlays(std::string_view offence, std::string_view defence) {
@@ -203,6 +269,17 @@ private:
         InGameModeSetup::TutorialInGameState& state = InGameModeSetup::Current().TutorialState;
         state.m_offensivePlay = plays ? plays->FindOffensivePlay(offence) : nullptr;
         state.m_defensivePlay = plays ? plays->FindDefensivePlay(defence) : nullptr;
+    }
+
+    /// Every receiver of the player's side may turn to catch.
+    void AllReceiversCatch() {
+        m_validCatchers.clear();
+        for (const Ref<PlayerStats>& stats : InGameModeSetup::Current().PlayerTeam()->m_players)
+            if (stats->m_role == eRole::wr) m_validCatchers.push_back(stats);
+    }
+
+    void OfferHelp(GameScreen& screen, bool show) {
+        screen.m_helpAction = show ? Callback<>(this, [] { HelpClicked(); }) : Callback<>();
     }
 
     /// One aimed pass to the first receiver, repeated until it is caught.
@@ -215,7 +292,7 @@ private:
         if (const auto receiver = game->GetPlayer(eRole::wr)) m_validCatchers = {receiver->Stats};
 
         for (int completed = 0; completed == 0 && game;) {
-            if (fsm) fsm->IgnoredPlayStates.push_back(ePlayState::Snap);
+            IgnorePlayState(fsm, ePlayState::Snap);
             co_await WaitUntil([game] { return !game || game->PlayState() == ePlayState::Snap; });
             co_await Gone("LoadingScreen");
             if (!game) co_return;
@@ -223,15 +300,11 @@ private:
             Manager().InitNoTarget("ThrowBall_Intro", true);
             co_await Overlay();
             Log(1, "FirstPhaseIntro");
-            if (Settings().m_showControlSelection) co_await PickControls();
+            if (Settings().m_showControlSelection) co_await PickControls("FirstPhase");
 
-            if (fsm) {
-                std::erase(fsm->IgnoredPlayStates, ePlayState::Snap);
-                fsm->FakePlayState(ePlayState::Snap);
-            }
+            AnnouncePlayState(fsm, ePlayState::Snap);
             SetControls(controls, eLeft::DragRightHalfNew, eRight::Default);
-            screen->m_helpAction =
-                Settings().m_phase1ShowHelpButton ? Callback<>(this, [] { HelpClicked(); }) : Callback<>();
+            OfferHelp(*screen, Settings().m_phase1ShowHelpButton);
             game->RefreshUi = true;
             const Handle<Player> receiver = game->GetPlayer(eRole::wr);
             const Handle<Player> passer = game->GetPlayer(eRole::qb);
@@ -250,9 +323,7 @@ private:
             const Ref<AimWatch> watch =
                 Make<AimWatch>(game, screen, controls, throwPad, highlighter, target, catchRange);
             watch->Listen();
-            co_await WaitUntil([game] {
-                return !game || (game->PlayState() != ePlayState::Snap && game->PlayState() != ePlayState::Thrown);
-            });
+            co_await WaitUntil([game] { return !game || !IsBallInFlight(*game); });
             if (!game) co_return;
             game->SetMoveDir(Vector3(0));
             if (highlighter) highlighter->CanCatch = true;
@@ -265,12 +336,7 @@ private:
                 continue;
             }
             Log(6, "FirstPhaseFail");
-            const auto busy = std::make_shared<bool>(true);
-            game->m_overrideEndDown = {game, [game, busy] {
-                                           SetEndDownError(game);
-                                           *busy = false;
-                                       }};
-            co_await WaitUntil([busy] { return !*busy && !TutorialManager::IsTutorialScreenActive(); });
+            co_await AwaitEndOfDown(game);
             if (game) game->UiChoice = Game::eUiChoice::SetTutorialState;
         }
         Log(7, "FirstPhaseSuccess");
@@ -283,15 +349,286 @@ private:
         if (const auto slowMo = game->GetComponent<InGameSlowMo>()) slowMo->ForceSlowMoSpeed = -1;
     }
 
+    /// Three passes, each to a receiver who has not yet caught one. Before a down the camera flies over a route and
+    /// marks where to throw: first to teach leading, later along the route of the receiver whom the last pass missed.
+    Routine SecondPhase(LessonMatch match) {
+        const auto& [game, screen, controls, fsm, ui] = match;
+        screen->ShowContinueButton = false;
+        UsePlays("New Catch Tutorial 2", "Catch Tutorial 1");
+        AllReceiversCatch();
+        const std::string objective = KW::Frontend::Localization::Format("TEXT_CompleteXPasses", NEW_THROW_TARGET);
+        PlayerPlays disabledPlays;
+        IgnorePlayState(fsm, ePlayState::Snap);
+        bool showPrompts = true;
+        bool showControls = true;
+        int fails = 0;
+        Ref<PlayerStats> lastFailedCatcher;
+
+        for (int completePasses = 0; completePasses < NEW_THROW_TARGET;) {
+            game->UiChoice = Game::eUiChoice::SetTutorialState;
+            // The snap waits to be announced until the fly-over of the missed receiver's route is done.
+            const bool snapHeld = static_cast<bool>(lastFailedCatcher);
+            if (snapHeld) IgnorePlayState(fsm, ePlayState::Snap);
+            co_await WaitUntil([game] { return !game || game->PlayState() == ePlayState::Snap; });
+            if (!game) co_return;
+            const Players friendlyPlayers = game->FriendlyPlayers();
+            bool resetUi = snapHeld;
+            if (showControls && Settings().m_showControlSelectionSecondPhase) {
+                showControls = false;
+                co_await PickControls("SecondPhase");
+            }
+
+            Handle<Player> focusReceiver;
+            if (showPrompts) {
+                SetControls(controls, std::nullopt, eRight::Off);
+                Manager().InitNoTarget("ThrowBall_PassToTargets", true);
+                co_await Overlay();
+                if (!game) co_return;
+                Log(9, "SecondPhaseIntro");
+                IgnorePlayState(fsm, ePlayState::Prep);
+                resetUi = true;
+                focusReceiver = KW::ListExtensions::FirstOrDefault(
+                    game->FriendlyPlayers(), [](const Handle<Player>& player) { return HasRunningRoute(*player); });
+            } else if (lastFailedCatcher) {
+                focusReceiver = KW::ListExtensions::FirstOrDefault(friendlyPlayers, [&](const Handle<Player>& player) {
+                    return player && player->Stats == lastFailedCatcher;
+                });
+            }
+            if (focusReceiver) {
+                co_await ShowRoute(
+                    match, focusReceiver,
+                    showPrompts ? "ThrowBall_PassToTargetsExplainLeading" : "ThrowBall_PassToTargetsFailLeading");
+                if (!game) co_return;
+                resetUi = true;
+            }
+            if (resetUi) {
+                AnnouncePlayState(fsm, ePlayState::Snap);
+                SetControls(controls, std::nullopt, eRight::Default);
+                OfferHelp(*screen, Settings().m_phase2ShowHelpButton);
+                game->RefreshUi = true;
+            }
+            ShowCount(*screen, objective, NEW_THROW_TARGET, completePasses);
+
+            co_await WaitUntil([game] { return !game || game->PlayState() != ePlayState::Snap; });
+            if (!game) co_return;
+            lastFailedCatcher = IntendedReceiver(*game, friendlyPlayers);
+            co_await WaitUntil([game] { return !game || game->PlayState() != ePlayState::Thrown; });
+            if (!game) co_return;
+            game->SetMoveDir(Vector3(0));
+            showPrompts = false;
+
+            switch (game->PlayState()) {
+                case ePlayState::Incomplete: {
+                    Log(11, "SecondPhaseIncomplete");
+                    const bool nobodyNear = !lastFailedCatcher;
+                    Wait endOfDown = AwaitEndOfDown(game, [nobodyNear] {
+                        if (nobodyNear) Manager().InitNoTarget("ThrowBall_PassToTargetsFail", true);
+                    });
+                    const int failsToShowDetails = Settings().m_phase2FailsToShowDetails;
+                    if (failsToShowDetails >= 1 && ++fails >= failsToShowDetails) {
+                        Log(12, "SecondPhaseFailShowDetailedInstructions");
+                        OpenInstructions();
+                        co_await Arrived("InGameTutorialScreen");
+                        fails -= 2;
+                    }
+                    co_await std::move(endOfDown);
+                    break;
+                }
+                case ePlayState::Runner: {
+                    ++completePasses;
+                    lastFailedCatcher = nullptr;
+                    ShowCount(*screen, objective, NEW_THROW_TARGET, completePasses);
+                    if (ui) ui->ShowPositiveFeedback();
+                    if (const Handle<Player>& carrier = game->BallHolder(); carrier && carrier->OffensivePlay)
+                        Bench(disabledPlays, carrier->OffensivePlay);
+                    LogPass("SecondPhase", 14, completePasses);
+                    co_await WaitSeconds(kCatchPause);
+                    if (completePasses == NEW_THROW_TARGET) {
+                        Manager().InitNoTarget("ThrowBall_PassToTargetsSuccess", true);
+                        co_await Overlay();
+                    }
+                    break;
+                }
+                default:
+                    Log(13, "SecondPhaseMiscFail");
+                    co_await AwaitEndOfDown(game);
+                    break;
+            }
+            if (!game) co_return;
+        }
+        EndPhase(match, disabledPlays);
+        Log(17, "SecondPhaseEpilogue");
+    }
+
+    /// Three passes, each to a new receiver, while every defender covers the receiver across from him. Tackles stay
+    /// off from here on, so that an interception can be shown and the down replayed.
+    Routine ThirdPhase(LessonMatch match) {
+        const auto& [game, screen, controls, fsm, ui] = match;
+        game->TacklesEnabled = false;
+        screen->ShowContinueButton = false;
+        UsePlays("New Catch Tutorial 3", "New Catch Tutorial 2");
+        AllReceiversCatch();
+        SetObjective(*screen, "");
+        const std::string objective = KW::Frontend::Localization::Format("TEXT_CompleteXPasses", NEW_THROW_TARGET);
+        const Handle<CatchManager> catches = game->GetComponent<CatchManager>();
+        PlayerPlays disabledPlays;
+        const float stateTime = game->StateTime();
+        IgnorePlayState(fsm, ePlayState::Snap);
+        bool showPrompts = true;
+        bool showControls = true;
+
+        for (int completePasses = 0; completePasses < NEW_THROW_TARGET;) {
+            game->UiChoice = Game::eUiChoice::SetTutorialState;
+            co_await WaitUntil([game, stateTime] {
+                return !game || (game->PlayState() == ePlayState::Snap && game->StateTime() != stateTime);
+            });
+            if (!game) co_return;
+            if (showControls && Settings().m_showControlSelectionThirdPhase) {
+                showControls = false;
+                co_await PickControls("ThirdPhase");
+            }
+            if (showPrompts) {
+                SetControls(controls, std::nullopt, eRight::Off);
+                Manager().InitNoTarget("ThrowBall_PassToCoveredTargets", true);
+                co_await Overlay();
+                if (!game) co_return;
+                Log(18, "ThirdPhaseIntro");
+                AnnouncePlayState(fsm, ePlayState::Snap);
+                IgnorePlayState(fsm, ePlayState::Prep);
+                SetControls(controls, std::nullopt, eRight::Default);
+                OfferHelp(*screen, Settings().m_phase3ShowHelpButton);
+                game->RefreshUi = true;
+            }
+            ShowCount(*screen, objective, NEW_THROW_TARGET, completePasses);
+
+            co_await WaitUntil([game] { return !game || !IsBallInFlight(*game); });
+            if (!game) co_return;
+            game->SetMoveDir(Vector3(0));
+            showPrompts = false;
+
+            switch (game->PlayState()) {
+                case ePlayState::Intercept: co_await ExplainInterception(game); break;
+                case ePlayState::Incomplete: {
+                    Log(19, "ThirdPhaseIncomplete");
+                    co_await AwaitEndOfDown(game, [catches] {
+                        if (catches && catches->Swatter())
+                            Manager().InitNoTarget("ThrowBall_PassToCoveredTargetsFail", true);
+                    });
+                    break;
+                }
+                case ePlayState::Runner: {
+                    ++completePasses;
+                    ShowCount(*screen, objective, NEW_THROW_TARGET, completePasses);
+                    if (ui) ui->ShowPositiveFeedback();
+                    BenchReceiverAndMarker(*game, disabledPlays);
+                    LogPass("ThirdPhase", 23, completePasses);
+                    co_await WaitSeconds(kCatchPause);
+                    if (completePasses == NEW_THROW_TARGET) {
+                        Manager().InitNoTarget("ThrowBall_PassToCoveredTargetsSuccess", true);
+                        co_await Overlay();
+                    }
+                    break;
+                }
+                default:
+                    Log(22, "ThirdPhaseMiscFail");
+                    co_await AwaitEndOfDown(game);
+                    break;
+            }
+            if (!game) co_return;
+        }
+        EndPhase(match, disabledPlays);
+        Log(26, "ThirdPhaseEpilogue");
+    }
+
+    /// The interceptor stands still while the message explains what happened; the down is then replayed at once.
+    static Routine ExplainInterception(Handle<Game> game) {
+        Log(20, "ThirdPhaseIntercept");
+        const Handle<Player> interceptor = game->BallHolder();
+        const Ref<PlayerStats> stats = interceptor ? interceptor->Stats : nullptr;
+        const float speed = stats ? stats->RunningPhaseSpeed() : 0;
+        if (interceptor) interceptor->NoPlan();
+        if (stats) stats->OverrideStat(eStat::RunningPhaseSpeed, 0);
+        Manager().InitNoTarget("ThrowBall_PassToCoveredTargetsFail", true);
+        co_await Overlay();
+        Log(21, "ThirdPhaseInterceptRetry");
+        if (stats) stats->OverrideStat(eStat::RunningPhaseSpeed, speed);
+    }
+
+    /// Flies the camera over the receiver's route, with the point to throw to marked as he runs it.
+    static Routine ShowRoute(LessonMatch match, Handle<Player> receiver, std::string message) {
+        const auto& [game, screen, controls, fsm, ui] = match;
+        SetControls(controls, std::nullopt, eRight::Off);
+        const Handle<Player> qb = game->GetPlayer(eRole::qb);
+        if (const auto camera = FrameRouteCamera::Instance()) camera->Target = receiver;
+        if (const auto cameras = KW::CameraManager::CameraManager::Instance())
+            cameras->TransitionToCamera("PlayerRoute", kRouteCameraSeconds, KW::CurveUtils::CurveType::kSineInOut);
+        Manager().InitNoTarget(message, true);
+        co_await WaitUntil([&] {
+            const Handle<Field> field = Field::Instance();
+            if (receiver && ui && field)
+                ui->SetTargetAimPos(qb, field->CapToBounds(receiver->CurrentPos + receiver->Velocity * kLeadSeconds, 0),
+                                    false);
+            return !TutorialManager::IsTutorialScreenActive();
+        });
+        Log(10, "SecondPhaseExplainLeading");
+        if (ui) ui->ClearTargetAimPos();
+    }
+
+    /// Enables again the plays that the phase benched, and leaves the presentation as it found it.
+    void EndPhase(const LessonMatch& match, PlayerPlays& disabledPlays) {
+        if (match.fsm) std::erase(match.fsm->IgnoredPlayStates, ePlayState::Prep);
+        for (const Ref<BasePlayerPlay>& play : disabledPlays) play->Disabled = false;
+        disabledPlays.clear();
+        if (match.screen) match.screen->m_helpAction = {};
+    }
+
+    static void Bench(PlayerPlays& disabledPlays, const Ref<BasePlayerPlay>& play) {
+        play->Disabled = true;
+        disabledPlays.push_back(play);
+    }
+
+    /// Benches the ball carrier's play, and that of the defender who lines up nearest to where he does.
+    static void BenchReceiverAndMarker(const Game& game, PlayerPlays& disabledPlays) {
+        const Handle<Player>& carrier = game.BallHolder();
+        if (!carrier || !carrier->OffensivePlay) return;
+        Bench(disabledPlays, carrier->OffensivePlay);
+        const Vector3 spot = carrier->OffensivePlay->m_formation.m_position;
+        const Handle<Player> marker = KW::ListExtensions::GetMin(game.OpponentPlayers(), [&](const Handle<Player>& p) {
+            return p && p->DefensivePlay ? SqrLength(p->DefensivePlay->m_formation.m_position - spot)
+                                         : std::numeric_limits<float>::max();
+        });
+        if (marker && marker->DefensivePlay) Bench(disabledPlays, marker->DefensivePlay);
+    }
+
+    /// The receiver nearest to where the ball is coming down, if he is one who runs a route.
+    static Ref<PlayerStats> IntendedReceiver(const Game& game, const Players& friendlyPlayers) {
+        if (!game.m_ball) return nullptr;
+        const Handle<Player> nearest = KW::ListExtensions::GetClosest(friendlyPlayers, game.m_ball->CatchPos);
+        return nearest && std::ssize(nearest->VisualRoute()) >= 2 ? nearest->Stats : nullptr;
+    }
+
+    static bool HasRunningRoute(const Player& player) { return std::ssize(player.VisualRoute()) > 1; }
+
+    static bool IsBallInFlight(const Game& game) {
+        return game.PlayState() == ePlayState::Snap || game.PlayState() == ePlayState::Thrown;
+    }
+
+    static void LogPass(const std::string& phase, int firstStep, int completed) {
+        static constexpr const char* kOrdinals[] = {"First", "Second", "Third"};
+        if (completed < 1 || completed > NEW_THROW_TARGET) return;
+        Log(firstStep + completed - 1, phase + kOrdinals[completed - 1] + "Pass");
+    }
+
     /// Lets the player choose how throws are aimed, and logs the choice.
-    static Routine PickControls() {
+    static Routine PickControls(std::string phase) {
+        if (const auto dialog = SelectControlSchemeDialog::Instance()) dialog->IsSettingInitialControlScheme = false;
         FEFlowController::Instance()->SendFlowEvent("ON_SELECT_CONTROL_SCHEME");
         co_await Arrived("SelectControlSchemeDialog");
         co_await Gone("SelectControlSchemeDialog");
         if (PlayerData::AreThrowControlsInverted()) {
-            Log(2, "FirstPhaseInvertedControlsPicked");
+            Log(2, phase + "InvertedControlsPicked");
         } else {
-            Log(3, "FirstPhaseStandardControlsPicked");
+            Log(3, phase + "StandardControlsPicked");
         }
     }
 
@@ -324,6 +661,37 @@ private:
                 }
                 return true;
             // While the ball is in the air the match's own plan takes the receivers to it, or none would catch it.
+            default: return false;
+        }
+    }
+
+    /// Receivers run their routes, each shadowed by the defender who marks his position; after the catch or the
+    /// interception everyone stands.
+    bool NewThrowBallStrategy2(ePlayState state, const Players& offence, const Players& defence) const {
+        const Handle<Game> game = Game::Instance();
+        if (!game) return false;
+        switch (state) {
+            case ePlayState::Intercept:
+            case ePlayState::Runner:
+                for (const Players* side : {&offence, &defence})
+                    for (const Handle<Player>& player : *side)
+                        if (player) player->NoPlan();
+                return true;
+            case ePlayState::Snap:
+                for (const Handle<Player>& player : offence)
+                    if (player) player->FollowRoute(true, 1, game->SnapReceiver());
+                for (const Handle<Player>& defender : defence) {
+                    if (!defender || !defender->DefensivePlay) continue;
+                    for (const Handle<Player>& receiver : game->FriendlyPlayers()) {
+                        if (!receiver || !receiver->OffensivePlay ||
+                            receiver->OffensivePlay->PositionName != defender->DefensivePlay->m_markedPosition)
+                            continue;
+                        defender->SetCoverTarget(receiver);
+                        defender->SetPlayStrategy(ePlayStrategy::ManCoverage, receiver);
+                        defender->CoverPlayer();
+                    }
+                }
+                return true;
             default: return false;
         }
     }

@@ -33,7 +33,8 @@ server requests
 crash
 )";
 
-/// The pass lesson from its start, the club, and the lineup lesson until it points at the lineup; killed there.
+/// The pass lesson from its start to its third phase's end, the club, and the lineup lesson until it points at the
+/// lineup; killed there.
 constexpr const char* kUntilTheLineup = R"(wait-screen GameScreen
 wait 2
 tap 640 300
@@ -44,6 +45,46 @@ tap Standard
 wait 0.5
 throw-to wr
 expect-text Caught!
+tap TutorialMaskLayer/Background
+wait-match state Prep
+wait 1
+tap 640 300
+expect-text each to a different receiver
+tap TutorialMaskLayer/Background
+expect-text Throw to where a receiver is going
+tap TutorialMaskLayer/Background
+expect-text Complete 3 passes
+throw-to wr
+wait-match state Prep
+wait 1
+tap 640 300
+wait 0.5
+throw-to wr
+wait-match state Prep
+wait 1
+tap 640 300
+wait 0.5
+throw-to wr
+expect-text Three passes, three receivers
+tap TutorialMaskLayer/Background
+wait-match state Prep
+wait 1
+tap 640 300
+expect-text a defender covers each receiver
+tap TutorialMaskLayer/Background
+wait 0.5
+throw-to wr
+wait-match state Prep
+wait 1
+tap 640 300
+wait 0.5
+throw-to wr
+wait-match state Prep
+wait 1
+tap 640 300
+wait 0.5
+throw-to wr
+expect-text Three passes past the coverage
 tap TutorialMaskLayer/Background
 wait-screen PlayerAffiliationScreen
 tap "Embers"

@@ -15,6 +15,7 @@ using Engine::XmlAttribute;
 using Engine::XmlNode;
 
 constexpr std::string_view kBlockPrefix = "block:";
+constexpr std::string_view kManPrefix = "man:";
 
 const std::set<std::string> kNamedElements{"Route", "Zone", "Scheme", "Formation", "Defence", "Play"};
 const std::map<std::string, ePlayStrategy> kPlainStrategies{
@@ -150,6 +151,12 @@ void PlaybookReader::ReadJob(const XmlAttribute& job, DefensivePlayerPlay& part)
     part.m_stayInZone = std::erase(words, "stay-in-zone") > 0;
     if (words.size() != 1) job.Fail("A defender has one job");
 
+    if (words[0].starts_with(kManPrefix)) {
+        part.m_strategy = ePlayStrategy::ManCoverage;
+        part.m_markedPosition = words[0].substr(kManPrefix.size());
+        if (part.m_markedPosition.empty()) job.Fail("Name the attacker that he covers");
+        return;
+    }
     if (const auto plain = kPlainStrategies.find(words[0]); plain != kPlainStrategies.end()) {
         part.m_strategy = plain->second;
         return;

@@ -81,6 +81,7 @@ TEST_F(PlaybookTest, RefusesWhatWouldStallAMatch) {
         {R"(h_0="0 -6.4")", R"(h_1="0 -6.4")", "where h_0 should"},
         {R"(h_0="0 -6.4")", R"(h_0="0")", "not a point"},
         {"block:lb_0", "block:lb_2", "no lb_2 to block"},
+        {R"(lb_0="man:wr_4")", R"(lb_0="man:")", "Name the attacker"},
         {R"(rb_0="dive")", R"(rb_1="dive")", "has no rb_1"},
         {R"(rb_0="dive")", R"(rb_0="jive")", "no Route named jive"},
         {R"(blockAt="0")", R"(blockAt="3")", "no such point"},

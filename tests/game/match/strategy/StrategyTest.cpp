@@ -83,10 +83,16 @@ TEST_F(StrategyTest, EveryRunReachesItsBackAndIsStoppedInEitherDirection) {
 }
 
 TEST_F(StrategyTest, TheLineHoldsAndEveryoneIsCoveredWhileRoutesDevelop) {
+    // A defence that sends nobody after the passer never ends the play.
+    std::vector<Ref<DefensivePlay>> defences;
+    for (const Ref<DefensivePlay>& defence : m_plays->RandomDefensivePlays)
+        if (std::ranges::any_of(defence->m_players,
+                                [](const auto& part) { return part->m_strategy == ePlayStrategy::Blitz; }))
+            defences.push_back(defence);
     size_t turn = 0;
     for (const Ref<OffensivePlay>& play : m_plays->m_offensivePlays) {
         if (!IsScrimmagePlay(play->m_type) || play->m_type == eOffensivePlayType::Run) continue;
-        const Ref<DefensivePlay> defence = m_plays->RandomDefensivePlays[++turn % m_plays->RandomDefensivePlays.size()];
+        const Ref<DefensivePlay> defence = defences[++turn % defences.size()];
         SCOPED_TRACE(play->m_name + " against " + defence->m_name);
         SetDown(play->m_name, defence->m_name, turn % 2);
         ASSERT_TRUE(Snap());

@@ -31,6 +31,7 @@
 #include "game/matchsetup/teams/PlayerStats.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/tutorial/LessonWaits.h"
+#include "game/tutorial/MatchLessons.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/settings/SelectControlSchemeDialog.h"
 
@@ -78,15 +79,21 @@ void SetControls(const Handle<ControlsArea>& controls, std::optional<eLeft> left
     controls->Refresh();
 }
 
+/// Whether there is no longer a match for the lesson to play: gone, or given up and over.
+bool IsOver(const Handle<Game>& game) { return !game || MatchLessons::HasMatchEnded(*game); }
+
 void OpenInstructions() {
     InGameTutorialScreen::SetTutorialType(InGameTutorialScreen::eTutorialType::Throw);
     FEFlowController::Instance()->SendFlowEvent("ON_TUTORIAL");
 }
 
-/// Logs the end of a down that no step of the lesson expected, and does nothing else with it.
+/// Logs the end of a down that no step of the lesson expected, and does nothing else with it. A match that is over
+/// ends its down its own way.
 void SetEndDownError(const Handle<Game>& game) {
-    game->m_overrideEndDown = {game,
-                               [game] { KW::Debug::LogError("Unexpected End Down " + EnumName(game->PlayState())); }};
+    game->m_overrideEndDown = {game, [game] {
+                                   if (MatchLessons::HasMatchEnded(*game)) return game->EndDown();
+                                   KW::Debug::LogError("Unexpected End Down " + EnumName(game->PlayState()));
+                               }};
 }
 
 void IgnorePlayState(const Handle<InGameFSM>& fsm, ePlayState state) {
@@ -105,11 +112,15 @@ void AnnouncePlayState(const Handle<InGameFSM>& fsm, ePlayState state) {
 Wait AwaitEndOfDown(const Handle<Game>& game, std::function<void()> atEnd = {}) {
     const auto busy = std::make_shared<bool>(true);
     game->m_overrideEndDown = {game, [game, busy, atEnd = std::move(atEnd)] {
+                                   if (MatchLessons::HasMatchEnded(*game)) {
+                                       *busy = false;
+                                       return game->EndDown();
+                                   }
                                    SetEndDownError(game);
                                    if (atEnd) atEnd();
                                    *busy = false;
                                }};
-    return WaitUntil([busy] { return !*busy && !TutorialManager::IsTutorialScreenActive(); });
+    return WaitUntil([game, busy] { return (!*busy || IsOver(game)) && !TutorialManager::IsTutorialScreenActive(); });
 }
 
 /// What one attempt of the first phase hears from the match while the player aims.
@@ -183,21 +194,27 @@ private:
     using PlayerPlays = std::vector<Ref<BasePlayerPlay>>;
 
     Routine ThrowBall() {
-        SetUpMatch();
-        co_await Manager().BootEvent(true, false, true);
-        const Handle<Game> game = Game::Instance();
-        const Handle<GameScreen> screen = GameScreen::Instance();
-        if (!game || !screen) co_return Manager().EndGuide(kLesson, false, true);
-        AdjustMatch(*game, *screen);
-        const LessonMatch match{game, screen, screen->GetComponentInChildren<ControlsArea>(true), InGameFSM::Instance(),
-                                GameUI::Instance()};
-        co_await FirstPhase(game, screen);
-        if (!game) co_return;
-        co_await SecondPhase(match);
-        if (!game) co_return;
-        SetStrategy(*game, &ThrowTutorial::NewThrowBallStrategy2);
-        co_await ThirdPhase(match);
-        if (game) Manager().EndGuide(kLesson, true, true);
+        // A match that the player gives up teaches nothing: once he has seen its result, the lesson starts again.
+        while (true) {
+            SetUpMatch();
+            co_await Manager().BootEvent(true, false, true);
+            const Handle<Game> game = Game::Instance();
+            const Handle<GameScreen> screen = GameScreen::Instance();
+            if (!game || !screen) co_return Manager().EndGuide(kLesson, false, true);
+            AdjustMatch(*game, *screen);
+            const LessonMatch match{game, screen, screen->GetComponentInChildren<ControlsArea>(true),
+                                    InGameFSM::Instance(), GameUI::Instance()};
+            co_await FirstPhase(game, screen);
+            if (!IsOver(game)) co_await SecondPhase(match);
+            if (!IsOver(game)) {
+                SetStrategy(*game, &ThrowTutorial::NewThrowBallStrategy2);
+                co_await ThirdPhase(match);
+            }
+            if (!game) co_return;
+            if (!MatchLessons::HasMatchEnded(*game)) break;
+            co_await MatchLessons::SeeResultsThrough();
+        }
+        Manager().EndGuide(kLesson, true, true);
     }
 
     void SetUpMatch() {
@@ -293,9 +310,9 @@ private:
 
         for (int completed = 0; completed == 0 && game;) {
             IgnorePlayState(fsm, ePlayState::Snap);
-            co_await WaitUntil([game] { return !game || game->PlayState() == ePlayState::Snap; });
+            co_await WaitUntil([game] { return IsOver(game) || game->PlayState() == ePlayState::Snap; });
             co_await Gone("LoadingScreen");
-            if (!game) co_return;
+            if (IsOver(game)) co_return;
             SetControls(controls, std::nullopt, eRight::Off);
             Manager().InitNoTarget("ThrowBall_Intro", true);
             co_await Overlay();
@@ -317,14 +334,14 @@ private:
                 co_await Arrived("InGameTutorialScreen");
             }
 
-            co_await WaitUntil([game] { return !game || game->PlayState() != ePlayState::Prep; });
-            if (!game) co_return;
+            co_await WaitUntil([game] { return IsOver(game) || game->PlayState() != ePlayState::Prep; });
+            if (IsOver(game)) co_return;
             const float catchRange = InGameModeSetup::Current().GameplayConfig->m_catchSettings.m_catchRange;
             const Ref<AimWatch> watch =
                 Make<AimWatch>(game, screen, controls, throwPad, highlighter, target, catchRange);
             watch->Listen();
-            co_await WaitUntil([game] { return !game || !IsBallInFlight(*game); });
-            if (!game) co_return;
+            co_await WaitUntil([game] { return IsOver(game) || !IsBallInFlight(*game); });
+            if (IsOver(game)) co_return;
             game->SetMoveDir(Vector3(0));
             if (highlighter) highlighter->CanCatch = true;
             SetControls(controls, eLeft::Off, std::nullopt);
@@ -337,7 +354,8 @@ private:
             }
             Log(6, "FirstPhaseFail");
             co_await AwaitEndOfDown(game);
-            if (game) game->UiChoice = Game::eUiChoice::SetTutorialState;
+            if (IsOver(game)) co_return;
+            game->UiChoice = Game::eUiChoice::SetTutorialState;
         }
         Log(7, "FirstPhaseSuccess");
         Manager().InitNoTarget("ThrowBall_FirstPassCompleteNew", true);
@@ -369,8 +387,8 @@ private:
             // The snap waits to be announced until the fly-over of the missed receiver's route is done.
             const bool snapHeld = static_cast<bool>(lastFailedCatcher);
             if (snapHeld) IgnorePlayState(fsm, ePlayState::Snap);
-            co_await WaitUntil([game] { return !game || game->PlayState() == ePlayState::Snap; });
-            if (!game) co_return;
+            co_await WaitUntil([game] { return IsOver(game) || game->PlayState() == ePlayState::Snap; });
+            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
             const Players friendlyPlayers = game->FriendlyPlayers();
             bool resetUi = snapHeld;
             if (showControls && Settings().m_showControlSelectionSecondPhase) {
@@ -383,7 +401,7 @@ private:
                 SetControls(controls, std::nullopt, eRight::Off);
                 Manager().InitNoTarget("ThrowBall_PassToTargets", true);
                 co_await Overlay();
-                if (!game) co_return;
+                if (IsOver(game)) co_return EndPhase(match, disabledPlays);
                 Log(9, "SecondPhaseIntro");
                 IgnorePlayState(fsm, ePlayState::Prep);
                 resetUi = true;
@@ -398,7 +416,7 @@ private:
                 co_await ShowRoute(
                     match, focusReceiver,
                     showPrompts ? "ThrowBall_PassToTargetsExplainLeading" : "ThrowBall_PassToTargetsFailLeading");
-                if (!game) co_return;
+                if (IsOver(game)) co_return EndPhase(match, disabledPlays);
                 resetUi = true;
             }
             if (resetUi) {
@@ -409,11 +427,11 @@ private:
             }
             ShowCount(*screen, objective, NEW_THROW_TARGET, completePasses);
 
-            co_await WaitUntil([game] { return !game || game->PlayState() != ePlayState::Snap; });
-            if (!game) co_return;
+            co_await WaitUntil([game] { return IsOver(game) || game->PlayState() != ePlayState::Snap; });
+            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
             lastFailedCatcher = IntendedReceiver(*game, friendlyPlayers);
-            co_await WaitUntil([game] { return !game || game->PlayState() != ePlayState::Thrown; });
-            if (!game) co_return;
+            co_await WaitUntil([game] { return IsOver(game) || game->PlayState() != ePlayState::Thrown; });
+            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
             game->SetMoveDir(Vector3(0));
             showPrompts = false;
 
@@ -443,7 +461,7 @@ private:
                         Bench(disabledPlays, carrier->OffensivePlay);
                     LogPass("SecondPhase", 14, completePasses);
                     co_await WaitSeconds(kCatchPause);
-                    if (completePasses == NEW_THROW_TARGET) {
+                    if (completePasses == NEW_THROW_TARGET && !IsOver(game)) {
                         Manager().InitNoTarget("ThrowBall_PassToTargetsSuccess", true);
                         co_await Overlay();
                     }
@@ -454,7 +472,7 @@ private:
                     co_await AwaitEndOfDown(game);
                     break;
             }
-            if (!game) co_return;
+            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
         }
         EndPhase(match, disabledPlays);
         Log(17, "SecondPhaseEpilogue");
@@ -480,9 +498,9 @@ private:
         for (int completePasses = 0; completePasses < NEW_THROW_TARGET;) {
             game->UiChoice = Game::eUiChoice::SetTutorialState;
             co_await WaitUntil([game, stateTime] {
-                return !game || (game->PlayState() == ePlayState::Snap && game->StateTime() != stateTime);
+                return IsOver(game) || (game->PlayState() == ePlayState::Snap && game->StateTime() != stateTime);
             });
-            if (!game) co_return;
+            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
             if (showControls && Settings().m_showControlSelectionThirdPhase) {
                 showControls = false;
                 co_await PickControls("ThirdPhase");
@@ -491,7 +509,7 @@ private:
                 SetControls(controls, std::nullopt, eRight::Off);
                 Manager().InitNoTarget("ThrowBall_PassToCoveredTargets", true);
                 co_await Overlay();
-                if (!game) co_return;
+                if (IsOver(game)) co_return EndPhase(match, disabledPlays);
                 Log(18, "ThirdPhaseIntro");
                 AnnouncePlayState(fsm, ePlayState::Snap);
                 IgnorePlayState(fsm, ePlayState::Prep);
@@ -501,8 +519,8 @@ private:
             }
             ShowCount(*screen, objective, NEW_THROW_TARGET, completePasses);
 
-            co_await WaitUntil([game] { return !game || !IsBallInFlight(*game); });
-            if (!game) co_return;
+            co_await WaitUntil([game] { return IsOver(game) || !IsBallInFlight(*game); });
+            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
             game->SetMoveDir(Vector3(0));
             showPrompts = false;
 
@@ -523,7 +541,7 @@ private:
                     BenchReceiverAndMarker(*game, disabledPlays);
                     LogPass("ThirdPhase", 23, completePasses);
                     co_await WaitSeconds(kCatchPause);
-                    if (completePasses == NEW_THROW_TARGET) {
+                    if (completePasses == NEW_THROW_TARGET && !IsOver(game)) {
                         Manager().InitNoTarget("ThrowBall_PassToCoveredTargetsSuccess", true);
                         co_await Overlay();
                     }
@@ -534,7 +552,7 @@ private:
                     co_await AwaitEndOfDown(game);
                     break;
             }
-            if (!game) co_return;
+            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
         }
         EndPhase(match, disabledPlays);
         Log(26, "ThirdPhaseEpilogue");

@@ -388,7 +388,7 @@ private:
             const bool snapHeld = static_cast<bool>(lastFailedCatcher);
             if (snapHeld) IgnorePlayState(fsm, ePlayState::Snap);
             co_await WaitUntil([game] { return IsOver(game) || game->PlayState() == ePlayState::Snap; });
-            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
+            if (IsOver(game)) co_return;
             const Players friendlyPlayers = game->FriendlyPlayers();
             bool resetUi = snapHeld;
             if (showControls && Settings().m_showControlSelectionSecondPhase) {
@@ -401,7 +401,7 @@ private:
                 SetControls(controls, std::nullopt, eRight::Off);
                 Manager().InitNoTarget("ThrowBall_PassToTargets", true);
                 co_await Overlay();
-                if (IsOver(game)) co_return EndPhase(match, disabledPlays);
+                if (IsOver(game)) co_return;
                 Log(9, "SecondPhaseIntro");
                 IgnorePlayState(fsm, ePlayState::Prep);
                 resetUi = true;
@@ -416,7 +416,7 @@ private:
                 co_await ShowRoute(
                     match, focusReceiver,
                     showPrompts ? "ThrowBall_PassToTargetsExplainLeading" : "ThrowBall_PassToTargetsFailLeading");
-                if (IsOver(game)) co_return EndPhase(match, disabledPlays);
+                if (IsOver(game)) co_return;
                 resetUi = true;
             }
             if (resetUi) {
@@ -428,10 +428,10 @@ private:
             ShowCount(*screen, objective, NEW_THROW_TARGET, completePasses);
 
             co_await WaitUntil([game] { return IsOver(game) || game->PlayState() != ePlayState::Snap; });
-            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
+            if (IsOver(game)) co_return;
             lastFailedCatcher = IntendedReceiver(*game, friendlyPlayers);
             co_await WaitUntil([game] { return IsOver(game) || game->PlayState() != ePlayState::Thrown; });
-            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
+            if (IsOver(game)) co_return;
             game->SetMoveDir(Vector3(0));
             showPrompts = false;
 
@@ -472,7 +472,7 @@ private:
                     co_await AwaitEndOfDown(game);
                     break;
             }
-            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
+            if (IsOver(game)) co_return;
         }
         EndPhase(match, disabledPlays);
         Log(17, "SecondPhaseEpilogue");
@@ -500,7 +500,7 @@ private:
             co_await WaitUntil([game, stateTime] {
                 return IsOver(game) || (game->PlayState() == ePlayState::Snap && game->StateTime() != stateTime);
             });
-            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
+            if (IsOver(game)) co_return;
             if (showControls && Settings().m_showControlSelectionThirdPhase) {
                 showControls = false;
                 co_await PickControls("ThirdPhase");
@@ -509,7 +509,7 @@ private:
                 SetControls(controls, std::nullopt, eRight::Off);
                 Manager().InitNoTarget("ThrowBall_PassToCoveredTargets", true);
                 co_await Overlay();
-                if (IsOver(game)) co_return EndPhase(match, disabledPlays);
+                if (IsOver(game)) co_return;
                 Log(18, "ThirdPhaseIntro");
                 AnnouncePlayState(fsm, ePlayState::Snap);
                 IgnorePlayState(fsm, ePlayState::Prep);
@@ -520,7 +520,7 @@ private:
             ShowCount(*screen, objective, NEW_THROW_TARGET, completePasses);
 
             co_await WaitUntil([game] { return IsOver(game) || !IsBallInFlight(*game); });
-            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
+            if (IsOver(game)) co_return;
             game->SetMoveDir(Vector3(0));
             showPrompts = false;
 
@@ -552,7 +552,7 @@ private:
                     co_await AwaitEndOfDown(game);
                     break;
             }
-            if (IsOver(game)) co_return EndPhase(match, disabledPlays);
+            if (IsOver(game)) co_return;
         }
         EndPhase(match, disabledPlays);
         Log(26, "ThirdPhaseEpilogue");

@@ -5,6 +5,7 @@
 #include "framework/server/ServerTransactionController.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/shop/ChainedOffersParams.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/hub/LoginPopups.h"
 #include "tests/support/client/ClientTest.h"
 
@@ -15,6 +16,12 @@ using namespace Brim;
 using namespace Engine;
 
 constexpr double kHour = 3600;
+
+/// A lesson that lasts until the test says that it is understood.
+Routine TeachUntil(std::shared_ptr<bool> understood) {
+    while (!*understood) co_await NextFrame();
+    TutorialManager::Instance()->EndGuide(TutorialManager::eLesson::Crafting, true, false);
+}
 
 class LoginPopups : public ClientTest {
 protected:
@@ -54,6 +61,22 @@ TEST_F(LoginPopups, AChainedOfferGreetsOncePerDebounceUnlessANewOneBegan) {
 
     Pass(2 * kHour);
     EXPECT_TRUE(Brim::LoginPopups::TakeChainedOfferDue()) << "the debounce is over";
+}
+
+TEST_F(LoginPopups, NoChainedOfferComesUpOverALesson) {
+    using eLesson = TutorialManager::eLesson;
+    auto understood = std::make_shared<bool>(false);
+    TutorialManager& lessons = *TutorialManager::Instance();
+    lessons.RegisterLesson(eLesson::Crafting, std::bind_front(TeachUntil, understood));
+    RunChain(Now() - kHour);
+    lessons.StartLesson(eLesson::Crafting, false);
+    ASSERT_TRUE(lessons.IsActive());
+    EXPECT_FALSE(Brim::LoginPopups::TakeChainedOfferDue());
+    EXPECT_FALSE(KW::PerPlayerPrefs::HasKey("chained_offer_login_debounce")) << "nothing was shown";
+
+    *understood = true;
+    EXPECT_TRUE(StepUntil([&] { return !lessons.IsActive(); }));
+    EXPECT_TRUE(Brim::LoginPopups::TakeChainedOfferDue()) << "the lesson is over";
 }
 
 TEST_F(LoginPopups, TheLiveHubOpensForNewsOrOncePerDebounce) {

@@ -83,6 +83,7 @@ ENGINE_REGISTER(ShowLiveHubScreen);
 }  // namespace
 
 bool LoginPopups::TakeChainedOfferDue() {
+    if (IsTutorialRunning()) return false;
     const double stored = KW::PerPlayerPrefs::GetDouble(kChainedOfferKey);
     const double debounce = ClientTweakParams::Instance()->m_chainedOfferTweaks.m_loginDebounceHours * 3600.0;
     const double now = Now();

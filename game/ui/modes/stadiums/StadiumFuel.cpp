@@ -28,10 +28,16 @@ Handle<PlayerStadiumsModeData> Stadiums() {
 
 double Now() { return KW::SyncedTime::GetCurrentTimeInSeconds(); }
 
-/// The waits of both run on game time, and a wait under a second lasts one frame.
+/// Fuel comes back by the server's clock, which moves on while the game's stands still (a paused app, a clock that
+/// resyncs or jumps), so both wait on it rather than on game time.
+Wait UntilSynced(double ts) {
+    return WaitUntil([ts] { return Now() >= ts; });
+}
+
+/// A wait under a second lasts one frame.
 Wait WholeSeconds(float seconds) {
     const auto whole = static_cast<int>(seconds);
-    return whole > 0 ? WaitSeconds(whole) : NextFrame();
+    return whole > 0 ? UntilSynced(Now() + whole) : NextFrame();
 }
 
 /// Shows the stadium fuel, and counts to the next unit.
@@ -71,7 +77,7 @@ private:
     }
 
     Routine RefreshAfter(float seconds) {
-        co_await WaitSeconds(seconds);
+        co_await UntilSynced(Now() + seconds);
         Refresh();
     }
 

@@ -78,6 +78,19 @@ void ModeSelectLeaguePanel::Describe(Type<ModeSelectLeaguePanel>& type) {
 }
 
 void ModeSelectLeaguePanel::OnScreenActivated() {
+    if (const auto league = PlayerData::GetTieredLeagueData()) {
+        league->UpdatedEvents.Remove(this);
+        league->UpdatedEvents.Add(this, &ModeSelectLeaguePanel::Refresh);
+    }
+    Refresh();
+}
+
+void ModeSelectLeaguePanel::OnScreenDisabled() {
+    if (!PlayerData::Instance()) return;
+    if (const auto league = PlayerData::GetTieredLeagueData()) league->UpdatedEvents.Remove(this);
+}
+
+void ModeSelectLeaguePanel::Refresh() {
     using eState = PlayerTieredLeagueData::eState;
     UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
     dd.SetVariables({{"unlock_level", kLeagueUnlockLevel}, {"is_finishing_soon", false}});

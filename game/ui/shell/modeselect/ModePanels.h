@@ -16,14 +16,20 @@ private:
     void OnOpenCampaign();
 };
 
-class ModeSelectLeaguePanel final : public Engine::Component, public KW::Frontend::IScreenActivatedHandler {
+/// Follows the league while its screen is shown: a season that ends there is being decided, and then the next one
+/// counts down.
+class ModeSelectLeaguePanel final : public Engine::Component,
+                                    public KW::Frontend::IScreenActivatedHandler,
+                                    public KW::Frontend::IScreenDisabledHandler {
 public:
     static void Describe(Engine::Type<ModeSelectLeaguePanel>& type);
 
     void OnScreenActivated() override;
+    void OnScreenDisabled() override;
     void DebugSetRewardsState();
 
 private:
+    void Refresh();
     void OnClicked();
     void OnLockedClicked();
 };

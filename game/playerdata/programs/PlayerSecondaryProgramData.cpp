@@ -1,9 +1,24 @@
 #include "game/playerdata/programs/PlayerSecondaryProgramData.h"
 
+#include <cmath>
+#include <limits>
+
+#include "framework/core/SyncedTime.h"
+#include "framework/server/GenericServerTransactionLogic.h"
+#include "framework/server/LocalScheduler.h"
 #include "framework/server/ServerTransactionController.h"
+#include "game/playerdata/ClientLink.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 
 namespace Brim {
+
+namespace {
+
+constexpr const char* kNextRoundJob = "secondary_programs:next_round";
+/// The server is asked a moment after a round's end, so that its clock has passed the end too.
+constexpr double kServerClockMargin = 2;
+
+}  // namespace
 
 void PlayerSecondaryProgramData::Program::Serialise(KW::DictSerialiser& s) {
     s.Serialise("id", m_id);
@@ -29,6 +44,26 @@ PlayerSecondaryProgramData::PlayerSecondaryProgramData() {
 
 void PlayerSecondaryProgramData::SetSecondaryPrograms(const std::string& json) {
     KW::DictReader(json).Serialise("programs", m_programs);
+    ScheduleNextRound();
+    UpdatedEvents.Raise();
+}
+
+void PlayerSecondaryProgramData::ScheduleNextRound() {
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    double firstFinish = std::numeric_limits<double>::infinity();
+    for (const auto& program : m_programs)
+        if (program->m_finishTs > now) firstFinish = std::min(firstFinish, program->m_finishTs);
+    if (std::isinf(firstFinish)) return KW::Server::LocalScheduler::Instance()->RemoveJob(kNextRoundJob);
+    KW::Server::LocalScheduler::Instance()->AddJob(kNextRoundJob, {}, firstFinish + kServerClockMargin,
+                                                   {this, &PlayerSecondaryProgramData::FetchNextRound});
+}
+
+Engine::Routine PlayerSecondaryProgramData::FetchNextRound() {
+    using Request = KW::Server::GenericServerTransactionLogic;
+    co_await ClientLink::WaitForFrontend();
+    // A program's events end with its round: they come first, so that the programs' panels count the new ones.
+    Engine::Make<Request>("getEventsData", Request::ORDER_DEPENDENT)->Submit({});
+    Engine::Make<Request>("getSecondaryPrograms", Request::ORDER_DEPENDENT)->Submit({});
 }
 
 }  // namespace Brim

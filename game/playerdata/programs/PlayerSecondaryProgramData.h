@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
 #include "game/config/programs/SeasonalProgramsParams.h"
 
 namespace Brim {
@@ -24,8 +26,14 @@ public:
 
     const std::vector<Engine::Ref<Program>>& Programs() const { return m_programs; }
 
+    /// Raised after the server has sent the programs.
+    Engine::Event<> UpdatedEvents;
+
 private:
     void SetSecondaryPrograms(const std::string& json);
+    /// When the first of the programs that run ends, the server is asked for their next rounds.
+    void ScheduleNextRound();
+    Engine::Routine FetchNextRound();
 
     std::vector<Engine::Ref<Program>> m_programs;
 };

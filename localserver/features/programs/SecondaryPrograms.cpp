@@ -1,5 +1,6 @@
 // The programs that run beside the season: each one that the game data enables runs in rounds of its own length, one
-// after the other, counted from the epoch as the rounds of the live events are. What the player does in one is the
+// after the other, counted from the epoch as the rounds of the live events are. They are sent at log-in, and again when
+// the client asks as a round ends. What the player does in one is the
 // events that list it, and an event as long as its program has the same round.
 #include <cmath>
 
@@ -27,7 +28,8 @@ void SendSecondaryPrograms(Request& request) {
     request.Command("setSecondaryPrograms", {{"programs", running}});
 }
 
-const Feature kSecondaryPrograms = Feature("secondary_programs").OnLogin(SendSecondaryPrograms);
+const Feature kSecondaryPrograms =
+    Feature("secondary_programs").OnLogin(SendSecondaryPrograms).Handle("getSecondaryPrograms", SendSecondaryPrograms);
 
 }  // namespace
 }  // namespace Brim::LocalServer

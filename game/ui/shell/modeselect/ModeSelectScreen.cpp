@@ -104,6 +104,9 @@ void ModeSelectScreen::Describe(Type<ModeSelectScreen>& type) {
 
 void ModeSelectScreen::OnScreenActivated() {
     PlayerData::GetSeasonalProgramData()->UpdatedEvents.Add(this, &ModeSelectScreen::RefreshPrograms);
+    // The programs beside the season come again as their rounds end.
+    PlayerData::GetSecondaryProgramData()->UpdatedEvents.Remove(this);
+    PlayerData::GetSecondaryProgramData()->UpdatedEvents.Add(this, &ModeSelectScreen::RefreshPrograms);
     PlayerData::GetTieredLeagueData()->IsPlayingRevengeMatch = false;
     GetComponent<UIDataDictionary>()->SetVariables(
         // The first-time panel stands while the new player's own pass does.
@@ -116,7 +119,9 @@ void ModeSelectScreen::OnScreenActivated() {
 }
 
 void ModeSelectScreen::OnScreenDisabled() {
-    if (PlayerData::Instance()) PlayerData::GetSeasonalProgramData()->UpdatedEvents.Remove(this);
+    if (!PlayerData::Instance()) return;
+    PlayerData::GetSeasonalProgramData()->UpdatedEvents.Remove(this);
+    PlayerData::GetSecondaryProgramData()->UpdatedEvents.Remove(this);
 }
 
 void ModeSelectScreen::RefreshPrograms() {

@@ -83,8 +83,8 @@ void SendChainedOffers(Request& request) {
 }
 
 /// Sells the node that the run has come to, unless it is sold for real money, and moves the run on. A run that has
-/// ended, or a node that is not the one on sale, is answered with a reason rather than refused, since the client may
-/// simply be behind.
+/// ended, a node that is not the one on sale, or a price that the player cannot pay is answered with a reason rather
+/// than refused, since the client may simply be behind; the node then stays on sale.
 void BuyChainedOffer(Request& request) {
     const std::string chainId = request.Text("chain_id");
     const Dictionary chains = request.Params("chained_offers").At("offers").AsDictionary();
@@ -99,8 +99,13 @@ void BuyChainedOffer(Request& request) {
 
     KW::DictReader node(nodes.At(index));
     if (node.GetValue("purchase_type") == "iap") Reject("The node is sold for real money");
-    if (node.GetValue("purchase_type") == "currency")
-        Wallet(request).Spend(node.Read<ResourceCollection>("cost"), chainId, "CANT_AFFORD");
+    if (node.GetValue("purchase_type") == "currency") {
+        const auto cost = node.Read<ResourceCollection>("cost");
+        Wallet wallet(request);
+        if (!wallet.CanAfford(cost))
+            return request.Reply({{"result", "FAIL"}, {"error_message", "TEXT_CantAffordPackTitle"}});
+        wallet.Spend(cost, chainId);
+    }
     RewardsDefinition granted = Grant(request, node.Read<RewardsDefinition>("rewards"));
     AdvanceChainedOffer(request, chainId, run.At("schedule_id").AsText(), index);
     request.Reply({{"result", "SUCCESS"}, {"rewards", ToDictionary(granted)}});

@@ -49,6 +49,45 @@ TEST_F(ServerShop, AChainSellsOnlyTheNodeItHasComeToAndThenMovesOn) {
               400);
 }
 
+/// The opening drive's second node costs 100 gems. A player who cannot pay is told so, keeps what he has, and finds
+/// the node still on sale once he can.
+TEST_F(ServerShop, AChainedNodeThatThePlayerCannotPayForStaysOnSale) {
+    const Dictionary login = Call("login", {{"secretkey", m_player.At("secretkey")}});
+    const Dictionary run =
+        login.At("setPlayerChainedOfferData").AsDictionary().At("active_offers").AsList().At(0).AsDictionary();
+    const auto buy = [&](int index) {
+        return Call("buyChainedOffer",
+                    {{"chain_id", "opening_drive"}, {"schedule_id", run.At("schedule_id")}, {"index", index}});
+    };
+    const auto gems = [&](const Dictionary& set = {}) {
+        Dictionary fields{{"name", "resources"}, {"player_id", m_player.At("player_id")}};
+        if (!set.IsEmpty()) fields.Set("set", set);
+        return m_server.Control("document", fields).Get("gems").ToInt();
+    };
+    ASSERT_EQ(buy(0).At("buyChainedOffer").AsDictionary().At("result"), "SUCCESS");
+    gems({{"gems", 99}});
+
+    const Dictionary refused = buy(1);
+    EXPECT_EQ(Engine::Json::Write(refused.At("buyChainedOffer")),
+              R"({"result":"FAIL","error_message":"TEXT_CantAffordPackTitle"})");
+    EXPECT_FALSE(refused.Has("setPlayerChainedOfferData"));
+    EXPECT_FALSE(refused.Has("updatePlayerResources"));
+    EXPECT_EQ(gems(), 99);
+    gems({{"gems", 100}});
+
+    const Dictionary bought = buy(1);
+    EXPECT_EQ(bought.At("buyChainedOffer").AsDictionary().At("result"), "SUCCESS");
+    EXPECT_EQ(bought.At("setPlayerChainedOfferData")
+                  .AsDictionary()
+                  .At("active_offers")
+                  .AsList()
+                  .At(0)
+                  .AsDictionary()
+                  .At("current_index"),
+              2);
+    EXPECT_EQ(gems(), 0);
+}
+
 /// A new player holds 1000 exchange points; the all-star signing sells once, for 2500.
 TEST_F(ServerShop, AnExchangeOfferSellsUpToItsLimitForItsPrice) {
     EXPECT_EQ(OwnReply("buyExchangeStoreOffer", {{"offer_id", "all_star"}}).At("status"), "invalid");

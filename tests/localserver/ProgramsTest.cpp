@@ -1,3 +1,5 @@
+#include <map>
+
 #include "tests/localserver/LocalServerTest.h"
 
 namespace Brim::LocalServer {
@@ -99,6 +101,42 @@ TEST_F(ProgramServer, AFinishedTaskPaysOnce) {
     EXPECT_EQ(OwnReply("collectTask", {{"list_id", "program_tasks"}, {"task_id", "nothing"}, {"task_type", "x"}})
                   .At("status"),
               "INVALID");
+}
+
+/// A daily task finished and left uncollected at midnight is still paid the next day, beside that day's new tasks.
+TEST_F(ProgramServer, ADailyTaskFinishedYesterdayCanStillBeCollected) {
+    PlayQuickMatch(14, 0);  // Wins, and plays one match of the two asked for.
+    const std::string won = Task("program_tasks", "daily_win").At("id").AsText();
+    const std::string played = Task("program_tasks", "daily_play").At("id").AsText();
+    m_server.Control("clock", {{"set", m_season.At("start_ts").ToDouble() + kDay + 3600}});
+
+    const auto served = [&] {
+        const Dictionary stats = Call("refreshDailyTasks").At("setPlayerStats").AsDictionary();
+        const Dictionary list = stats.At("program_tasks").AsDictionary();
+        EXPECT_EQ(list.At("day_index").ToInt(), 1);
+        std::map<std::string, Dictionary> tasks;
+        for (const Value& task : list.At("tasks").AsList())
+            tasks[task.AsDictionary().At("id").AsText()] = task.AsDictionary();
+        return tasks;
+    };
+    const std::map<std::string, Dictionary> tasks = served();
+    ASSERT_TRUE(tasks.contains(won));
+    EXPECT_FALSE(tasks.contains(played)) << "An unfinished task ends with its day";
+    EXPECT_LT(tasks.at(won).At("expire_ts").ToDouble(), m_season.At("start_ts").ToDouble() + kDay + 1);
+    const Dictionary today = Task("program_tasks", "daily_win");
+    EXPECT_NE(today.At("id").AsText(), won);
+    EXPECT_EQ(today.At("progress").ToInt(), 0);
+
+    // The new day's tasks count as ever.
+    Call("claimRewardedPack", {{"pack_id", "rewarded_1"}});
+    EXPECT_EQ(Task("program_tasks", "daily_pack").At("progress").ToInt(), 1);
+
+    EXPECT_EQ(CollectTask("program_tasks", tasks.at(won)).At("status"), "SUCCESS");
+    EXPECT_EQ(Document("season").At("points").ToInt(), 30);
+    EXPECT_FALSE(served().contains(won));
+    EXPECT_EQ(CollectTask("program_tasks", tasks.at(won)).At("status"), "INVALID");
+    EXPECT_EQ(CollectTask("program_tasks", Task("program_tasks", "daily_pack")).At("status"), "SUCCESS");
+    EXPECT_EQ(Document("season").At("points").ToInt(), 50);
 }
 
 TEST_F(ProgramServer, TiersArePaidOnceAndThePremiumRoadOnlyWithThePass) {

@@ -29,7 +29,8 @@ Dictionary ServedTask(Request& request, const std::string& id, const std::string
             {"collected", state.Read<bool>("collected")}};
 }
 
-/// The list expires at the next midnight, when daily tasks start over and scheduled ones may begin.
+/// The list expires at the next midnight, when daily tasks start over and scheduled ones may begin. A run of a task
+/// that has ended, finished but not collected, stays in the list until it is collected: its reward was earned.
 Dictionary ProgramTasks(Request& request) {
     const Dictionary season = CurrentSeason(request);
     const double start = season.Get("start_ts").ToDouble();
@@ -42,14 +43,19 @@ Dictionary ProgramTasks(Request& request) {
     const auto add = [&](const TaskDefinition& task, int firstDay, int days) {
         const double begins = start + firstDay * kSecondsPerDay;
         const double ends = std::min(begins + days * kSecondsPerDay, finish);
-        if (request.Now() < begins || request.Now() >= ends) return;
+        if (request.Now() < begins) return;
         // Each run of a task has an id of its own, and so starts unseen and without progress.
         const std::string id = task.m_id + ":" + std::to_string(static_cast<int>(begins / kSecondsPerDay));
         const int runsFor = static_cast<int>(std::ceil((ends - begins) / kSecondsPerDay));
-        tasks.Add(ServedTask(request, id, task.m_type, task.m_target, task.m_reward, ends, runsFor));
+        const Dictionary served = ServedTask(request, id, task.m_type, task.m_target, task.m_reward, ends, runsFor);
+        const bool isOwed = !served.Get("collected").ToBool() && served.Get("progress").ToInt() >= task.m_target;
+        if (request.Now() < ends || isOwed) tasks.Add(served);
     };
     for (const TaskDefinition& task : program.m_dailyTasks) add(task, today, 1);
     for (const TaskDefinition& task : program.m_scheduledTasks) add(task, task.m_activateDay, task.m_durationDays);
+    // The runs of the days before, of which only those still owed are served.
+    for (int day = 0; day < today; ++day)
+        for (const TaskDefinition& task : program.m_dailyTasks) add(task, day, 1);
     const Dictionary served{
         {"expire_ts", start + (today + 1) * kSecondsPerDay}, {"day_index", today}, {"tasks", tasks}};
 

@@ -16,6 +16,7 @@
 #include "localserver/Feature.h"
 #include "localserver/cards/CardMaker.h"
 #include "localserver/features/Roster.h"
+#include "localserver/features/Training.h"
 #include "localserver/features/Wallet.h"
 
 namespace Brim::LocalServer {
@@ -273,8 +274,10 @@ void AcceptQuickSellOffer(Request& request) {
     const Engine::Ref<BrimItem> card = FindOwnedItem(request.Player(), itemId);
     if (offer.IsNull() || offer.AsDictionary().At("player_item_id").AsText() != itemId || !card)
         return request.Reply({{"status", "FAILED"}, {"error", "TEXT_QuickSellNoOffer"}});
-    // A lineup's card may go, as the dialog warns, but a locked one stays.
+    // A lineup's card may go, as the dialog warns, but a locked one stays, as does one that a training slot holds.
     if (IsLocked(*card)) return request.Reply({{"status", "FAILED"}, {"error", "TEXT_QuickSell_Locked"}});
+    if (IsInTraining(request, itemId))
+        return request.Reply({{"status", "FAILED"}, {"error", "TEXT_CantSellPlayerInTraining"}});
 
     ExchangeRateData rates;
     ReadInto(rates, ExchangeRates(request));
@@ -414,7 +417,7 @@ int OffersValue(Request& request, const List& offers) {
         const Value terms = stored.Get(offerId);
         const Engine::Ref<BrimItem> card = FindOwnedItem(request.Player(), itemId);
         if (terms.IsNull() || terms.AsDictionary().At("player_item_id").AsText() != itemId || !card ||
-            IsLocked(*card) || !offered.insert(offerId).second)
+            IsLocked(*card) || IsInTraining(request, itemId) || !offered.insert(offerId).second)
             return -1;
         value += Engine::FloorToInt(terms.AsDictionary().At("price_zelk").ToFloat() * perZelk) -
                  Engine::CeilToInt(terms.AsDictionary().At("fee_zelk").ToFloat() * perZelk);
@@ -514,6 +517,7 @@ void ListCard(Request& request) {
     if (card->ItemType() != BrimItem::eItemType::le && card->ItemType() != BrimItem::eItemType::blueprint)
         Reject("Only limited editions and blueprints can be sold");
     if (IsLocked(*card)) Reject("The card is locked");
+    if (IsInTraining(request, itemId)) Reject("The card is in training");
     if (!(priceZelk > 0) || priceZelk > kHighestPriceZelk) Reject("The price is out of range");
 
     const Dictionary listed = CardRecord(request.Player(), itemId);

@@ -14,6 +14,7 @@
 #include "localserver/Feature.h"
 #include "localserver/cards/CardMaker.h"
 #include "localserver/features/Rewards.h"
+#include "localserver/features/Training.h"
 #include "localserver/features/Wallet.h"
 
 namespace Brim::LocalServer {
@@ -259,7 +260,8 @@ void SetAllLocked(Request& request, bool locked) {
     UpdateCards(request, Cards(cards.begin(), cards.end()));
 }
 
-/// Standard cards only, each for its quick-sell value, which the client shows before the player agrees.
+/// Standard cards only, each for its quick-sell value, which the client shows before the player agrees. The client
+/// offers none that is locked, plays in a lineup or is in training.
 void SellCards(Request& request, const std::vector<Ref<BrimPlayerItem>>& cards) {
     ResourceCollection paid;
     std::vector<std::string> ids;
@@ -268,6 +270,7 @@ void SellCards(Request& request, const std::vector<Ref<BrimPlayerItem>>& cards) 
             Reject("Only standard cards can be sold: " + card->m_id);
         if (IsLocked(*card)) Reject("The card " + card->m_id + " is locked");
         if (IsFielded(request.Player(), card->m_id)) Reject("The card " + card->m_id + " plays in a lineup");
+        if (IsInTraining(request, card->m_id)) Reject("The card " + card->m_id + " is in training");
         ResourceCollection value;
         UpgradePlayerParams::Instance()->GetQuickSellValue(*card, value);
         paid.AddResources(value);

@@ -175,7 +175,7 @@ void Begin(Request& request, Dictionary& stored, const Ref<BrimPlayerItem>& card
 
 Ref<BrimPlayerItem> TrainedCard(Request& request) {
     const Ref<BrimPlayerItem> card = OwnedCard(request, request.Text("target_id"));
-    if (std::ranges::count(BusyCards(request), card->m_id) > 0) Decline("PLAYER_IN_TRAINING");
+    if (IsInTraining(request, card->m_id)) Decline("PLAYER_IN_TRAINING");
     return card;
 }
 
@@ -229,7 +229,7 @@ void StartMint(Request& request, Dictionary& stored, const TrainingIngredients& 
     if (ingredients.m_playerItems.size() != 1) Reject("A mint takes the card that it mints, and tokens");
     const Ref<BrimPlayerItem> card = OwnedCard(request, ingredients.m_playerItems.front());
     if (card->m_defId != request.Text("target_id")) Reject("The card to mint is of another definition");
-    if (std::ranges::count(BusyCards(request), card->m_id) > 0) Decline("PLAYER_IN_TRAINING");
+    if (IsInTraining(request, card->m_id)) Decline("PLAYER_IN_TRAINING");
     if (!card->Mintable()) Decline("NOT_MINTABLE");
 
     ResourceCollection price = TrainingParams::Instance()->m_mintingCost;
@@ -311,6 +311,11 @@ const Feature kTraining = Feature("training")
                               .Handle("unlockTrainingSlot", UnlockTrainingSlot);
 
 }  // namespace
+
+bool IsInTraining(Request& request, const std::string& cardId) {
+    return std::ranges::count(BusyCards(request), cardId) > 0;
+}
+
 void SkipTraining(Request& request, int slotId) {
     Dictionary stored = StoredSlot(request, slotId);
     const Ref<TrainingSlotData> slot = Read(stored);

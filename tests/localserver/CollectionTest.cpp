@@ -10,6 +10,7 @@
 #include "localserver/cards/CardMaker.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Roster.h"
+#include "localserver/features/Training.h"
 #include "localserver/features/Wallet.h"
 #include "tests/support/model/ModelTest.h"
 
@@ -32,6 +33,27 @@ protected:
         request.Run(FeatureRegistry::Instance().endpoints.at(id).handler);
         request.Commit();
         return request.Reply();
+    }
+
+    /// Runs `change` as a request of the player's, and keeps what it did.
+    template <typename Handler>
+    void Change(const Handler& change) {
+        Request request(m_backend, "change", {});
+        request.SetPlayer(m_playerId);
+        request.Run(change);
+        request.Commit();
+    }
+
+    /// A new limited edition card of the player's.
+    std::string GiveLimitedEdition() {
+        std::string id;
+        Change([&id](Request& request) {
+            const auto definition = PickDefinition(
+                request.Random(), [](const BrimItem& card) { return card.ItemType() == BrimItem::eItemType::le; });
+            if (definition) id = AddCards(request, {definition->m_defId}).front()->m_id;
+        });
+        EXPECT_FALSE(id.empty()) << "There is no limited edition to give";
+        return id;
     }
 
     std::vector<Engine::Ref<BrimPlayerItem>> Cards(BrimItem::eItemType type) {
@@ -198,18 +220,7 @@ TEST_F(ServerCollection, AQuickSaleKeepsToItsOfferAndTheRateItWasMadeAt) {
 }
 
 TEST_F(ServerCollection, ALockedCardIsNotSoldAtOnce) {
-    std::string itemId;
-    {
-        Request give(m_backend, "give", {});
-        give.SetPlayer(m_playerId);
-        give.Run([&](Request& request) {
-            const auto definition = PickDefinition(
-                request.Random(), [](const BrimItem& card) { return card.ItemType() == BrimItem::eItemType::le; });
-            ASSERT_TRUE(definition);
-            itemId = AddCards(request, {definition->m_defId}).front()->m_id;
-        });
-        give.Commit();
-    }
+    const std::string itemId = GiveLimitedEdition();
     ASSERT_FALSE(itemId.empty());
     Ask("lockItem", {{"item_id", itemId}});
     const List offers = Ask("getInstantSellOffers", {{"item_ids", List{itemId}}}).At("offers").AsList();
@@ -224,6 +235,54 @@ TEST_F(ServerCollection, ALockedCardIsNotSoldAtOnce) {
     EXPECT_EQ(Cards(BrimItem::eItemType::le).size(), 1u);
     Ask("unlockItem", {{"item_id", itemId}});
     EXPECT_EQ(Ask("acceptInstantSellOffers", accept).At("status").AsText(), "SUCCESS");
+    EXPECT_TRUE(Cards(BrimItem::eItemType::le).empty());
+}
+
+/// A standard card and a limited edition, each trained in turn in the one open slot: neither is sold while the slot
+/// holds it, and each is once its new level has been collected.
+TEST_F(ServerCollection, ACardIsNotSoldWhileATrainingSlotHoldsIt) {
+    const std::string standard = Benched().at(0)->m_id;
+    const std::string limited = GiveLimitedEdition();
+    ASSERT_FALSE(limited.empty());
+    // Enough to train any card a level.
+    Change([](Request& request) {
+        Wallet(request).Add(eResourceType::training_wild, 100000);
+        Wallet(request).Add(eResourceType::cash, 100000);
+    });
+    const auto train = [&](const std::string& id) {
+        Ask("startTraining", {{"slot_id", 0},
+                              {"ingredients", Dictionary{{"resources", Dictionary{{"training_wild", 5000}}}}},
+                              {"upgrade_type", "LevelUp"},
+                              {"target_id", id},
+                              {"levels_to_train", 1}});
+    };
+    const auto finish = [&] {
+        Change([](Request& request) { SkipTraining(request, 0); });
+        Ask("collectTrainingRewards", {{"slot_id", 0}});
+    };
+    const auto sellAtOnce = [&] {
+        const List offers = Ask("getInstantSellOffers", {{"item_ids", List{limited}}}).At("offers").AsList();
+        return Ask("acceptInstantSellOffers", {{"offer_ids", offers.At(0).AsDictionary().At("offer_id")},
+                                               {"item_ids", limited},
+                                               {"zelk_to_usd", Ask("getMpExchangeRates", {}).At("zelk_to_usd_bid")}});
+    };
+    const std::size_t standardCards = Cards(BrimItem::eItemType::base_card).size();
+
+    train(standard);
+    EXPECT_THROW(Ask("sellPlayer", {{"item_id", standard}}), Rejected);
+    EXPECT_THROW(Ask("batchSellPlayers", {{"item_ids", List{standard}}}), Rejected);
+    EXPECT_EQ(Cards(BrimItem::eItemType::base_card).size(), standardCards);
+    finish();
+
+    train(limited);
+    const Dictionary refused = sellAtOnce();
+    EXPECT_EQ(refused.At("status").AsText(), "FAILED");
+    EXPECT_EQ(refused.At("error").AsText(), "TEXT_CantSellPlayerInTraining");
+    EXPECT_EQ(Cards(BrimItem::eItemType::le).size(), 1u);
+    Ask("sellPlayer", {{"item_id", standard}});
+    EXPECT_EQ(Cards(BrimItem::eItemType::base_card).size(), standardCards - 1);
+    finish();
+    EXPECT_EQ(sellAtOnce().At("status").AsText(), "SUCCESS");
     EXPECT_TRUE(Cards(BrimItem::eItemType::le).empty());
 }
 

@@ -192,6 +192,11 @@ PlayerTrainingData::Slot PlayerTrainingData::GetSlotByPlayer(const BrimItem& pla
     return nullptr;
 }
 
+bool PlayerTrainingData::IsTiedUp(const BrimItem& player) {
+    const Slot slot = GetSlotByPlayer(player);
+    return slot && slot->m_state != eState::Succeeded;
+}
+
 std::vector<PlayerTrainingData::Slot> PlayerTrainingData::SlotsWhere(
     FunctionRef<bool(const TrainingSlotData&)> matches) {
     std::vector<Slot> slots;

@@ -36,6 +36,8 @@ public:
     /// Empties the slots whose card has gone.
     void ValidateSlots();
     Slot GetSlotByPlayer(const BrimItem& player);
+    /// Whether a slot holds the card, trained or fed, until its training has been collected: it may not be sold.
+    bool IsTiedUp(const BrimItem& player);
 
     /// The card's own slot, free or not, if it has one; otherwise the first free one.
     bool TryGetFreeSlot(Slot& data, const Engine::Ref<BrimPlayerItem>& player = {});

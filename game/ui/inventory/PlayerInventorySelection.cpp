@@ -11,6 +11,7 @@
 #include "game/cards/items/ItemInventory.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/playerdata/training/PlayerTrainingData.h"
 #include "game/ui/inventory/InventoryItemWidget.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/inventory/PlayerInventoryScreen.h"
@@ -169,6 +170,9 @@ void PlayerInventoryScreen::OnOpenSellModal() {
     if (selected.empty()) return MessageDialog::Show("TEXT_BatchSell_NoPlayersSelected", "TEXT_OK");
     if (!std::ranges::all_of(selected, [](const auto& card) { return IsValidToSell(*card); }))
         return MessageDialog::Show("TEXT_BatchSell_InvalidPlayersSelected", "TEXT_OK");
+    PlayerTrainingData& training = *PlayerData::GetTrainingData();
+    if (std::ranges::any_of(selected, [&training](const auto& card) { return training.IsTiedUp(*card); }))
+        return MessageDialog::Show("TEXT_CantSellPlayerInTraining", "TEXT_Ok");
     SellConfirmationDialog::Show(selected, {this, &PlayerInventoryScreen::SellPlayersCallback}, m_screen->StackName());
 }
 

@@ -14,6 +14,7 @@
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/playerdata/training/PlayerTrainingData.h"
 #include "game/ui/inventory/FilterPresetOption.h"
 #include "game/ui/inventory/InventoryFilterPresets.h"
 #include "game/ui/inventory/InventoryItemWidget.h"
@@ -191,6 +192,22 @@ TEST_F(Inventory, OnlyStandardCardsThatAreFreeCanBeSold) {
         ASSERT_EQ(TopScreen(), "InventoryMarketplaceScreen");
         EXPECT_TRUE(RequestsTo("api/batchSellPlayers").empty());
     }
+}
+
+TEST_F(Inventory, ACardInTrainingIsKeptOutOfASaleAndTheMessageSaysWhy) {
+    TapObject("Select");
+    const auto picked = Pick(BrimItem::eItemType::base_card, 1, true).front().As<BrimPlayerItem>();
+    TrainingIngredients ingredients;
+    ingredients.m_resources[eResourceType::training_wild] = 100;
+    PlayerData::GetTrainingData()->TrainPlayer(0, picked, 1, ingredients, {}, 60, eTrainingType::LevelUp);
+    Settle();
+    ASSERT_EQ(PlayerData::GetTrainingData()->GetTrainingSlotData(0)->m_state, eTrainingSlotState::InProgress);
+
+    TapObject("Sell");
+    ASSERT_EQ(TopScreen(), "MessageDialog");
+    EXPECT_EQ(Screens().GetCurrentScreen()->GetComponent<UIDataDictionary>()->GetString("message"),
+              "TEXT_CantSellPlayerInTraining");
+    EXPECT_TRUE(RequestsTo("api/batchSellPlayers").empty());
 }
 
 TEST_F(Inventory, ASaleThatIsConfirmedPaysTheQuickSellValueAndTakesTheCardsAway) {

@@ -170,14 +170,14 @@ void BrimItemQuickSellWidget::OnSellClicked() {
     int trophies = 0;
     if (!PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Marketplace, trophies))
         return MessageDialog::Show(Localization::Format("TEXT_QuickSellLockedNeedXTrophies", trophies), "TEXT_Ok");
-    const auto slot = m_item->m_isBlueprint ? nullptr : PlayerData::GetTrainingData()->GetSlotByPlayer(*m_item);
-    if (slot && slot->m_state != eTrainingSlotState::Succeeded)
+    PlayerTrainingData& training = *PlayerData::GetTrainingData();
+    if (!m_item->m_isBlueprint && training.IsTiedUp(*m_item))
         return MessageDialog::Show("TEXT_CantSellPlayerInTraining", "TEXT_Ok");
     if (!IsLinked() && params.m_acceptOffersOnLinkedAccountsOnly) return OnLinkAccountClicked();
     if (!m_offer || m_offer->State() == eOfferState::NoOffer)
         return MessageDialog::Show("TEXT_QuickSellNoOffer", "TEXT_OK");
 
-    if (slot) slot->ClearStateToNone();
+    if (const auto slot = m_item->m_isBlueprint ? nullptr : training.GetSlotByPlayer(*m_item)) slot->ClearStateToNone();
     const auto screen = GetComponentInParent<FEScreen>(true);
     QuickSellPlayerDialog::Show(m_item, screen ? screen->StackName() : "",
                                 {this, &BrimItemQuickSellWidget::SetSellStatus});

@@ -1,9 +1,8 @@
-// The second lesson, passing, in three phases: one pass aimed at a marked receiver, with the aim judged as it is
-// drawn; three passes to different receivers, leading each one; and three more past defenders who cover them.
+// The second lesson, passing. Its game data chooses between two forms of it. This one has three phases: one pass aimed
+// at a marked receiver, with the aim judged as it is drawn; three passes to different receivers, leading each one; and
+// three more past defenders who cover them. The earlier form has a file of its own.
 
-#include "engine/core/Time.h"
 #include "engine/core/Type.h"
-#include "framework/core/Debug.h"
 #include "framework/core/ListExtensions.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/presentation/camera/CameraManager.h"
@@ -15,11 +14,9 @@
 #include "game/match/ball/Field.h"
 #include "game/match/controls/ControlsArea.h"
 #include "game/match/controls/ThrowControlArea.h"
-#include "game/match/figure/IdleManager.h"
 #include "game/match/flow/Game.h"
 #include "game/match/flow/InGameSlowMo.h"
 #include "game/match/hud/GameScreen.h"
-#include "game/match/hud/InGameTutorialScreen.h"
 #include "game/match/players/Player.h"
 #include "game/match/presentation/InGameFSM.h"
 #include "game/match/presentation/cameras/FrameCamera.h"
@@ -32,6 +29,8 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/tutorial/LessonWaits.h"
 #include "game/tutorial/MatchLessons.h"
+#include "game/tutorial/OldThrowLesson.h"
+#include "game/tutorial/ThrowLessonKit.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/settings/SelectControlSchemeDialog.h"
 
@@ -40,18 +39,12 @@ namespace {
 
 using namespace Engine;
 using namespace LessonWaits;
+using namespace ThrowLessonKit;
 using KW::Frontend::FEFlowController;
 using eLesson = PlayerTutorial::eLesson;
-using ePlayState = Game::ePlayState;
-using Players = PlayerStrategy::Players;
-using eLeft = ControlsArea::eLeftstate;
-using eRight = ControlsArea::eRightState;
 
 constexpr eLesson kLesson = eLesson::ThrowBall;
 constexpr int kReceivers = 5;
-constexpr int kCoverMen = 4;
-/// Real seconds after the throw becomes possible before a bad attempt opens the instructions.
-constexpr double kBadThrowGrace = 4;
 /// Passes to complete in each of the later phases.
 constexpr int NEW_THROW_TARGET = 3;
 /// Seconds of the match between a completed pass and the next down.
@@ -61,39 +54,9 @@ constexpr float kLeadSeconds = 0.75f;
 constexpr float kRouteCameraSeconds = 0.5f;
 
 TutorialManager& Manager() { return *TutorialManager::Instance(); }
-void Log(int step, const std::string& name) { Manager().LogTutorialStep(kLesson, step, name); }
-const TutorialParams::CatchLessonSettings& Settings() { return TutorialParams::Instance()->m_catchLesson; }
-
-void SetObjective(GameScreen& screen, const std::string& objective) {
-    screen.SetTutorialConfig(false, false, false, false, objective, 0, 0);
-}
 
 void ShowCount(GameScreen& screen, const std::string& objective, int target, int completed) {
     screen.SetTutorialConfig(false, false, false, false, objective, target, completed);
-}
-
-void SetControls(const Handle<ControlsArea>& controls, std::optional<eLeft> left, std::optional<eRight> right) {
-    if (!controls) return;
-    if (left) controls->MoveState = *left;
-    if (right) controls->RightState = *right;
-    controls->Refresh();
-}
-
-/// Whether there is no longer a match for the lesson to play: gone, or given up and over.
-bool IsOver(const Handle<Game>& game) { return !game || MatchLessons::HasMatchEnded(*game); }
-
-void OpenInstructions() {
-    InGameTutorialScreen::SetTutorialType(InGameTutorialScreen::eTutorialType::Throw);
-    FEFlowController::Instance()->SendFlowEvent("ON_TUTORIAL");
-}
-
-/// Logs the end of a down that no step of the lesson expected, and does nothing else with it. A match that is over
-/// ends its down its own way.
-void SetEndDownError(const Handle<Game>& game) {
-    game->m_overrideEndDown = {game, [game] {
-                                   if (MatchLessons::HasMatchEnded(*game)) return game->EndDown();
-                                   KW::Debug::LogError("Unexpected End Down " + EnumName(game->PlayState()));
-                               }};
 }
 
 void IgnorePlayState(const Handle<InGameFSM>& fsm, ePlayState state) {
@@ -106,74 +69,6 @@ void AnnouncePlayState(const Handle<InGameFSM>& fsm, ePlayState state) {
     std::erase(fsm->IgnoredPlayStates, state);
     fsm->FakePlayState(state);
 }
-
-/// Lets the next end of the down run `atEnd` in place of the match's own handling, and waits for it and for any
-/// prompt that it shows.
-Wait AwaitEndOfDown(const Handle<Game>& game, std::function<void()> atEnd = {}) {
-    const auto busy = std::make_shared<bool>(true);
-    game->m_overrideEndDown = {game, [game, busy, atEnd = std::move(atEnd)] {
-                                   if (MatchLessons::HasMatchEnded(*game)) {
-                                       *busy = false;
-                                       return game->EndDown();
-                                   }
-                                   SetEndDownError(game);
-                                   if (atEnd) atEnd();
-                                   *busy = false;
-                               }};
-    return WaitUntil([game, busy] { return (!*busy || IsOver(game)) && !TutorialManager::IsTutorialScreenActive(); });
-}
-
-/// What one attempt of the first phase hears from the match while the player aims.
-class AimWatch final : public Object {
-public:
-    AimWatch(Handle<Game> game, Handle<GameScreen> screen, Handle<ControlsArea> controls,
-             Handle<ThrowControlArea> throwPad, Handle<ActivePlayerHighlighter> highlighter, Vector3 target,
-             float catchRange)
-        : m_game(std::move(game)),
-          m_screen(std::move(screen)),
-          m_controls(std::move(controls)),
-          m_throwPad(std::move(throwPad)),
-          m_highlighter(std::move(highlighter)),
-          m_target(target),
-          m_catchRange(catchRange),
-          m_startTime(Time::UnscaledNow()) {}
-
-    void Listen() {
-        m_game->m_onUpdateAim.Add(this, [this](const Game::Aim& aim) { OnAim(aim); });
-        m_game->m_onCancelAim.Add(this, [this] { OnCancel(); });
-        if (m_throwPad) m_throwPad->m_onBadThrowAttempt.Add(this, [this] { OnBadThrow(); });
-    }
-    void OnDestroy() override {
-        if (m_game) m_game->m_onUpdateAim.Remove(this), m_game->m_onCancelAim.Remove(this);
-        if (m_throwPad) m_throwPad->m_onBadThrowAttempt.Remove(this);
-    }
-
-private:
-    void OnAim(const Game::Aim& aim) {
-        SetControls(m_controls, eLeft::Off, std::nullopt);
-        const bool onTarget = Distance(m_target, aim.aimCentre) <= m_catchRange + aim.throwOffset;
-        if (m_highlighter) m_highlighter->CanCatch = onTarget;
-        if (m_screen) SetObjective(*m_screen, onTarget ? "TEXT_ReleaseToThrow" : "TEXT_AimAtTheTarget");
-    }
-    void OnCancel() {
-        if (m_screen) SetObjective(*m_screen, "");
-        SetControls(m_controls, eLeft::DragRightHalfNew, std::nullopt);
-    }
-    void OnBadThrow() {
-        if (Time::UnscaledNow() - m_startTime < kBadThrowGrace) return;
-        Log(5, "FirstPhaseShowDetailedInstructions");
-        OpenInstructions();
-    }
-
-    Handle<Game> m_game;
-    Handle<GameScreen> m_screen;
-    Handle<ControlsArea> m_controls;
-    Handle<ThrowControlArea> m_throwPad;
-    Handle<ActivePlayerHighlighter> m_highlighter;
-    Vector3 m_target;
-    float m_catchRange;
-    double m_startTime;
-};
 
 /// The parts of the match that the phases work with, taken once it has booted.
 struct LessonMatch {
@@ -193,28 +88,43 @@ public:
 private:
     using PlayerPlays = std::vector<Ref<BasePlayerPlay>>;
 
+    /// Chooses the form of the lesson once, as it starts.
     Routine ThrowBall() {
+        const bool isNew = Settings().m_newCatchTutorial;
         // A match that the player gives up teaches nothing: once he has seen its result, the lesson starts again.
         while (true) {
-            SetUpMatch();
+            if (isNew) {
+                SetUpMatch();
+            } else {
+                OldThrowLesson::SetUpMatch();
+            }
             co_await Manager().BootEvent(true, false, true);
             const Handle<Game> game = Game::Instance();
             const Handle<GameScreen> screen = GameScreen::Instance();
             if (!game || !screen) co_return Manager().EndGuide(kLesson, false, true);
-            AdjustMatch(*game, *screen);
-            const LessonMatch match{game, screen, screen->GetComponentInChildren<ControlsArea>(true),
-                                    InGameFSM::Instance(), GameUI::Instance()};
-            co_await FirstPhase(game, screen);
-            if (!IsOver(game)) co_await SecondPhase(match);
-            if (!IsOver(game)) {
-                SetStrategy(*game, &ThrowTutorial::NewThrowBallStrategy2);
-                co_await ThirdPhase(match);
+            if (isNew) {
+                co_await NewThrowTutorial(game, screen);
+            } else {
+                co_await OldThrowLesson::Run(game, screen);
             }
             if (!game) co_return;
             if (!MatchLessons::HasMatchEnded(*game)) break;
             co_await MatchLessons::SeeResultsThrough();
         }
         Manager().EndGuide(kLesson, true, true);
+    }
+
+    /// The first pass, the passes to open receivers and the passes past their cover.
+    Routine NewThrowTutorial(Handle<Game> game, Handle<GameScreen> screen) {
+        AdjustMatch(*game, *screen);
+        const LessonMatch match{game, screen, screen->GetComponentInChildren<ControlsArea>(true), InGameFSM::Instance(),
+                                GameUI::Instance()};
+        co_await FirstPhase(game, screen);
+        if (!IsOver(game)) co_await SecondPhase(match);
+        if (!IsOver(game)) {
+            SetStrategy(*game, &ThrowTutorial::NewThrowBallStrategy2);
+            co_await ThirdPhase(match);
+        }
     }
 
     void SetUpMatch() {
@@ -230,37 +140,18 @@ private:
         setup.AddTutorialPlayer(true, eRole::qb, 2, 0.5f);
         setup.AddTutorialPlayer(true, eRole::ol, 2, 0.5f);
         for (int index = 0; index < kReceivers; ++index) setup.AddTutorialPlayer(true, eRole::wr, 2, 0.5f, receiver);
-        const std::map<eStat, float> defender{{eStat::Stamina, 999.f},
-                                              {eStat::ZoneCoverage, 1.f},
-                                              {eStat::ManCoverage, 1.f},
-                                              {eStat::RunSpeed, slowest(eStat::RunSpeed)},
-                                              {eStat::JogSpeed, slowest(eStat::JogSpeed)},
-                                              {eStat::Acceleration, slowest(eStat::Acceleration)}};
-        setup.AddTutorialPlayer(false, eRole::lb, 0, 0, defender);
-        for (int index = 0; index < kCoverMen; ++index) setup.AddTutorialPlayer(false, eRole::cb, 0, 0, defender);
-        setup.RandomiseDefenceAssignment = false;
-        setup.SafetyEnabled = false;
-        setup.TutorialState.SetTimeRemaining(9999);
-        setup.TutorialState.PlayState = ePlayState::Prep;
-        // The match waits for the lesson to choose the plays before the first down.
-        setup.PreMatchEvents.push_back(ePreMatchEvent::Wait);
-        setup.PreMatchEvents.push_back(ePreMatchEvent::StartTutorialMatch);
+        AddDefenders(setup, {{eStat::Stamina, 999.f},
+                             {eStat::ZoneCoverage, 1.f},
+                             {eStat::ManCoverage, 1.f},
+                             {eStat::RunSpeed, slowest(eStat::RunSpeed)},
+                             {eStat::JogSpeed, slowest(eStat::JogSpeed)},
+                             {eStat::Acceleration, slowest(eStat::Acceleration)}});
+        PrepareMatch(setup);
     }
 
     void AdjustMatch(Game& game, GameScreen& screen) {
-        if (const auto idles = IdleManager::Instance()) idles->SetEnabled(false);
+        ThrowLessonKit::AdjustMatch(game, screen, false);
         const Handle<CatchManager> catches = game.GetComponent<CatchManager>();
-        if (catches) catches->CanStretchCatch = catches->CanDiveCatch = false;
-        if (const auto ui = GameUI::Instance()) ui->ShowPlaySummary = false;
-        SetObjective(screen, "");
-        screen.CanMakeFirstDown = false;
-        screen.ShowTapToHike = false;
-        if (const auto controls = screen.GetComponentInChildren<ControlsArea>(true)) {
-            controls->MoveState = eLeft::Off;
-            controls->SkillsEnabled = false;
-            controls->ShowControlsDuringPrep = true;
-        }
-        game.TimerPaused = true;
         const auto highlighter = game.GetComponent<ActivePlayerHighlighter>();
         if (highlighter && catches) highlighter->MaxCatchTime = catches->m_catchTime;
         SetEndDownError(Handle<Game>(&game));
@@ -268,24 +159,15 @@ private:
         SetStrategy(game, &ThrowTutorial::NewThrowBallStrategy);
         UsePlays("New Catch Tutorial 1", "Catch Tutorial 1");
         m_validCatchers.clear();
-        std::erase(InGameModeSetup::Current().PreMatchEvents, ePreMatchEvent::ActivelyWaiting);
+        LetMatchStart();
     }
 
-    using Strategy = bool (ThrowTutorial::*)(ePlayState, const Players&, const Players&) const;
-    void SetStrategy(Game& game, Strategy strategy) {
-        if (const auto coach = game.GetComponent<PlayerStrategy>()) {
-            coach->m_overrideUpdate = [this, strategy](ePlayState state, const Players& offence,
-                                                       const Players& defence) {
-                return (this->*strategy)(state, offence, defence);
-            };
-        }
-    }
-
-    static void UsePlays(std::string_view offence, std::string_view defence) {
-        const auto plays = PlayManager::Instance();
-        InGameModeSetup::TutorialInGameState& state = InGameModeSetup::Current().TutorialState;
-        state.m_offensivePlay = plays ? plays->FindOffensivePlay(offence) : nullptr;
-        state.m_defensivePlay = plays ? plays->FindDefensivePlay(defence) : nullptr;
+    using OwnStrategy = bool (ThrowTutorial::*)(ePlayState, const Players&, const Players&) const;
+    void SetStrategy(Game& game, OwnStrategy strategy) {
+        ThrowLessonKit::SetStrategy(game,
+                                    [this, strategy](ePlayState state, const Players& offence, const Players& defence) {
+                                        return (this->*strategy)(state, offence, defence);
+                                    });
     }
 
     /// Every receiver of the player's side may turn to catch.
@@ -338,7 +220,8 @@ private:
             if (IsOver(game)) co_return;
             const float catchRange = InGameModeSetup::Current().GameplayConfig->m_catchSettings.m_catchRange;
             const Ref<AimWatch> watch =
-                Make<AimWatch>(game, screen, controls, throwPad, highlighter, target, catchRange);
+                Make<AimWatch>(game, screen, controls, throwPad, highlighter, target, catchRange,
+                               AimWatch::Style{eLeft::DragRightHalfNew, 5, "FirstPhaseShowDetailedInstructions"});
             watch->Listen();
             co_await WaitUntil([game] { return IsOver(game) || !IsBallInFlight(*game); });
             if (IsOver(game)) co_return;
@@ -453,18 +336,11 @@ private:
                     break;
                 }
                 case ePlayState::Runner: {
-                    ++completePasses;
                     lastFailedCatcher = nullptr;
-                    ShowCount(*screen, objective, NEW_THROW_TARGET, completePasses);
-                    if (ui) ui->ShowPositiveFeedback();
                     if (const Handle<Player>& carrier = game->BallHolder(); carrier && carrier->OffensivePlay)
                         Bench(disabledPlays, carrier->OffensivePlay);
-                    LogPass("SecondPhase", 14, completePasses);
-                    co_await WaitSeconds(kCatchPause);
-                    if (completePasses == NEW_THROW_TARGET && !IsOver(game)) {
-                        Manager().InitNoTarget("ThrowBall_PassToTargetsSuccess", true);
-                        co_await Overlay();
-                    }
+                    co_await CountPass(match, objective, ++completePasses, "SecondPhase", 14,
+                                       "ThrowBall_PassToTargetsSuccess");
                     break;
                 }
                 default:
@@ -535,16 +411,9 @@ private:
                     break;
                 }
                 case ePlayState::Runner: {
-                    ++completePasses;
-                    ShowCount(*screen, objective, NEW_THROW_TARGET, completePasses);
-                    if (ui) ui->ShowPositiveFeedback();
                     BenchReceiverAndMarker(*game, disabledPlays);
-                    LogPass("ThirdPhase", 23, completePasses);
-                    co_await WaitSeconds(kCatchPause);
-                    if (completePasses == NEW_THROW_TARGET && !IsOver(game)) {
-                        Manager().InitNoTarget("ThrowBall_PassToCoveredTargetsSuccess", true);
-                        co_await Overlay();
-                    }
+                    co_await CountPass(match, objective, ++completePasses, "ThirdPhase", 23,
+                                       "ThrowBall_PassToCoveredTargetsSuccess");
                     break;
                 }
                 default:
@@ -556,6 +425,20 @@ private:
         }
         EndPhase(match, disabledPlays);
         Log(26, "ThirdPhaseEpilogue");
+    }
+
+    /// A pass caught in a later phase: counted on the HUD and praised, and the phase's last one announced once the
+    /// play has had a moment to be seen.
+    static Routine CountPass(LessonMatch match, std::string objective, int completePasses, std::string phase,
+                             int firstStep, std::string successMessage) {
+        ShowCount(*match.screen, objective, NEW_THROW_TARGET, completePasses);
+        if (match.ui) match.ui->ShowPositiveFeedback();
+        LogPass(phase, firstStep, completePasses);
+        co_await WaitSeconds(kCatchPause);
+        if (completePasses == NEW_THROW_TARGET && !IsOver(match.game)) {
+            Manager().InitNoTarget(successMessage, true);
+            co_await Overlay();
+        }
     }
 
     /// The interceptor stands still while the message explains what happened; the down is then replayed at once.
@@ -627,10 +510,6 @@ private:
 
     static bool HasRunningRoute(const Player& player) { return std::ssize(player.VisualRoute()) > 1; }
 
-    static bool IsBallInFlight(const Game& game) {
-        return game.PlayState() == ePlayState::Snap || game.PlayState() == ePlayState::Thrown;
-    }
-
     static void LogPass(const std::string& phase, int firstStep, int completed) {
         static constexpr const char* kOrdinals[] = {"First", "Second", "Third"};
         if (completed < 1 || completed > NEW_THROW_TARGET) return;
@@ -661,23 +540,11 @@ private:
         if (!game) return false;
         switch (state) {
             case ePlayState::Snap:
-                for (const Handle<Player>& player : offence) {
-                    if (!player) continue;
-                    const bool willCatch = std::ranges::count(m_validCatchers, player->Stats) > 0;
-                    if (player->Role != eRole::wr) {
-                        player->NoPlan();
-                    } else if (player->GetRemainingRoute().empty() ||
-                               !player->FollowRoute(true, 1, game->SnapReceiver())) {
-                        // A route that ends in a stop is never done: at its end the receiver turns to the ball.
-                        player->FaceTarget(game->SnapReceiver(), willCatch);
-                    }
-                }
+                RunRoutesToBall(*game, offence, [this](const Player& player) {
+                    return std::ranges::count(m_validCatchers, player.Stats) > 0;
+                });
                 return true;
-            case ePlayState::Runner:
-                for (const Handle<Player>& player : offence) {
-                    if (player) player->NoPlan();
-                }
-                return true;
+            case ePlayState::Runner: StandStill(offence); return true;
             // While the ball is in the air the match's own plan takes the receivers to it, or none would catch it.
             default: return false;
         }
@@ -691,9 +558,8 @@ private:
         switch (state) {
             case ePlayState::Intercept:
             case ePlayState::Runner:
-                for (const Players* side : {&offence, &defence})
-                    for (const Handle<Player>& player : *side)
-                        if (player) player->NoPlan();
+                StandStill(offence);
+                StandStill(defence);
                 return true;
             case ePlayState::Snap:
                 for (const Handle<Player>& player : offence)
@@ -704,9 +570,7 @@ private:
                         if (!receiver || !receiver->OffensivePlay ||
                             receiver->OffensivePlay->PositionName != defender->DefensivePlay->m_markedPosition)
                             continue;
-                        defender->SetCoverTarget(receiver);
-                        defender->SetPlayStrategy(ePlayStrategy::ManCoverage, receiver);
-                        defender->CoverPlayer();
+                        Mark(*defender, receiver);
                     }
                 }
                 return true;

@@ -38,7 +38,6 @@ constexpr float kLeadingPassMinCatchTime = 0.5f;
 /// From this attempt at the moving pass on, the lesson shows where to throw once the lane is open.
 constexpr int kAttemptsBeforeLeadMarker = 3;
 
-TutorialManager& Manager() { return *TutorialManager::Instance(); }
 void ShowMessage(const std::string& message) { Manager().InitNoTarget(message, true); }
 
 /// Whether the receiver has gone farther from the quarterback than he can throw.
@@ -322,13 +321,10 @@ Routine MovingPass(Lesson lesson) {
         lesson.ForceSpeed(kMovingPassSpeed);
         SetControls(lesson.controls, eLeft::Off, std::nullopt);
 
-        // The linebacker takes every pass while he is near the receiver or the receiver has yet to pass him.
         bool showingAimDirection = false;
         while (!IsOver(game) && IsBallInFlight(*game)) {
             lesson.catches->ForceBlocker = nullptr;
-            if (receiver && linebacker &&
-                (Distance(linebacker->CurrentPos, receiver->CurrentPos) < blockRange ||
-                 receiver->CurrentPos.x < linebacker->CurrentPos.x)) {
+            if (receiver && linebacker && IsLaneBlocked(receiver->CurrentPos, linebacker->CurrentPos, blockRange)) {
                 lesson.catches->ForceBlocker = linebacker;
                 showingAimDirection = true;
             }
@@ -442,6 +438,10 @@ bool LeadingFails::Fail() {
     if (m_threshold <= 0 || ++m_fails < m_threshold) return false;
     m_fails -= 2;
     return true;
+}
+
+bool IsLaneBlocked(Vector3 receiver, Vector3 linebacker, float range) {
+    return Distance(linebacker, receiver) < range || receiver.x < linebacker.x;
 }
 
 std::string TimingMessage(const PlayerHandle& culprit, const PlayerList& defence) {

@@ -33,6 +33,10 @@ private:
     int m_fails = 0;
 };
 
+/// Whether the linebacker takes a moving pass: while he is within `range` of the receiver, or the receiver, who
+/// crosses towards the right, has yet to pass him.
+bool IsLaneBlocked(Engine::Vector3 receiver, Engine::Vector3 linebacker, float range);
+
 /// What went wrong with a moving pass that a defender reached: the defence's first man is the one the receiver meets
 /// after his open moment, so reaching it was late; any other is the linebacker he had yet to pass, so it was early.
 std::string TimingMessage(const PlayerHandle& culprit, const PlayerList& defence);

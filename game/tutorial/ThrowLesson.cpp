@@ -53,8 +53,6 @@ constexpr double kCatchPause = 1;
 constexpr float kLeadSeconds = 0.75f;
 constexpr float kRouteCameraSeconds = 0.5f;
 
-TutorialManager& Manager() { return *TutorialManager::Instance(); }
-
 void ShowCount(GameScreen& screen, const std::string& objective, int target, int completed) {
     screen.SetTutorialConfig(false, false, false, false, objective, target, completed);
 }

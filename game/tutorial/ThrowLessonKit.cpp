@@ -22,8 +22,10 @@ namespace Brim::ThrowLessonKit {
 
 using namespace Engine;
 
+TutorialManager& Manager() { return *TutorialManager::Instance(); }
+
 void Log(int step, const std::string& name) {
-    TutorialManager::Instance()->LogTutorialStep(PlayerTutorial::eLesson::ThrowBall, step, name);
+    Manager().LogTutorialStep(PlayerTutorial::eLesson::ThrowBall, step, name);
 }
 
 const TutorialParams::CatchLessonSettings& Settings() { return TutorialParams::Instance()->m_catchLesson; }

@@ -21,6 +21,7 @@ namespace Brim {
 class ActivePlayerHighlighter;
 class GameScreen;
 class ThrowControlArea;
+class TutorialManager;
 
 namespace ThrowLessonKit {
 
@@ -33,6 +34,7 @@ using Strategy = std::function<bool(ePlayState, const Players&, const Players&)>
 /// Real seconds after the throw becomes possible before a bad attempt opens the instructions.
 constexpr double kBadThrowGrace = 4;
 
+TutorialManager& Manager();
 void Log(int step, const std::string& name);
 const TutorialParams::CatchLessonSettings& Settings();
 

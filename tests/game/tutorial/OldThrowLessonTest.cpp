@@ -47,6 +47,25 @@ TEST_F(OldThrowLessonTest, TheInstructionsOpenAtTheThresholdOfFailedLeadingPasse
     }
 }
 
+TEST_F(OldThrowLessonTest, TheLinebackerTakesTheMovingPassUntilTheReceiverIsPastHimAndClear) {
+    const Vector3 linebacker{0, 0, 8};
+    struct Case {
+        Vector3 receiver;
+        bool isBlocked;
+    };
+    for (const auto& [receiver, isBlocked] : {
+             Case{{-10, 0, 6}, true},      // far off, yet to cross
+             Case{{-0.5f, 0, 8}, true},    // just short of him
+             Case{{1, 0, 8}, true},        // past him, but within reach
+             Case{{1.5f, 0, 9.5f}, true},  // still within reach, on the diagonal
+             Case{{2.4f, 0, 8}, false},    // past him and clear
+             Case{{10, 0, 4}, false},
+         })
+        EXPECT_EQ(OldThrowLesson::IsLaneBlocked(receiver, linebacker, 2.3f), isBlocked)
+            << receiver.x << ", " << receiver.z;
+    EXPECT_FALSE(OldThrowLesson::IsLaneBlocked({1, 0, 8}, linebacker, 0.5f));
+}
+
 TEST_F(OldThrowLessonTest, APassReachedByTheFirstDefenderWasLateAndByAnyOtherEarly) {
     const PlayerList defence = Side({eRole::cb, eRole::lb, eRole::cb});
     const PlayerHandle receiver = Figure(eRole::wr);

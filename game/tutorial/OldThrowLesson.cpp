@@ -481,7 +481,7 @@ void SetUpMatch() {
     PrepareMatch(setup);
 }
 
-Routine Run(Handle<Game> game, Handle<GameScreen> screen) {
+Routine OldThrowTutorial(Handle<Game> game, Handle<GameScreen> screen) {
     const bool tapToHike = ClientTweakParams::Instance()->m_clickToHike;
     AdjustMatch(*game, *screen, tapToHike);
     const Lesson lesson{.game = game,

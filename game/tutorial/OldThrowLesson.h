@@ -18,7 +18,7 @@ namespace OldThrowLesson {
 /// The lesson's side and its opponents, before the match boots.
 void SetUpMatch();
 /// The four stages, on the booted match; it ends after the touchdown, or as soon as the match is given up.
-Engine::Routine Run(Engine::Handle<Game> game, Engine::Handle<GameScreen> screen);
+Engine::Routine OldThrowTutorial(Engine::Handle<Game> game, Engine::Handle<GameScreen> screen);
 
 /// Counts the leading passes that go wrong, and says when the instructions are due: at the threshold, then at every
 /// second failure after it. A threshold below 1 never.

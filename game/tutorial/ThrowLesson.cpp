@@ -103,7 +103,7 @@ private:
             if (isNew) {
                 co_await NewThrowTutorial(game, screen);
             } else {
-                co_await OldThrowLesson::Run(game, screen);
+                co_await OldThrowLesson::OldThrowTutorial(game, screen);
             }
             if (!game) co_return;
             if (!MatchLessons::HasMatchEnded(*game)) break;

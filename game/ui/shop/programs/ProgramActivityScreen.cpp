@@ -247,8 +247,7 @@ void ProgramActivityScreen::OnScreenActivated() {
     TitleBar::Instance()->SetTitle("TEXT_" + id, TitleBar::eCurrencyState::MultipleCurrencies, true);
 
     BuildTabs();
-    m_dd->SetVariables({{"program_finish_time", Primary().FinishTs()},
-                        {"program_time_state", ProgramProgress::TimeState(Primary().State())}});
+    ShowProgramTime();
     const eTabs initial = CalculateInitialTab();
 
     m_programResources.clear();
@@ -280,6 +279,20 @@ ProgramActivityScreen::Definition ProgramActivityScreen::FindDefinition() const 
 }
 
 bool ProgramActivityScreen::IsPrimary() const { return m_payload->m_programId == Primary().ProgramId(); }
+
+/// The clock is the shown program's own: a camp that runs beside the season ends before it.
+void ProgramActivityScreen::ShowProgramTime() {
+    if (IsPrimary()) {
+        m_dd->SetVariables({{"program_finish_time", Primary().FinishTs()},
+                            {"program_time_state", ProgramProgress::TimeState(Primary().State())}});
+        return;
+    }
+    const auto program = FindSecondary(m_payload->m_programId);
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    const double finish = program ? program->m_finishTs : 0;
+    const char* state = !program || now < program->m_startTs ? "Disabled" : now < finish ? "Active" : "Finished";
+    m_dd->SetVariables({{"program_finish_time", finish}, {"program_time_state", state}});
+}
 
 bool ProgramActivityScreen::CraftingTabCalls(const std::string& programId) {
     if (!IsCraftingUnlocked()) return false;

@@ -66,6 +66,7 @@ private:
 
     Definition FindDefinition() const;
     bool IsPrimary() const;
+    void ShowProgramTime();
     void BuildTabs();
     TabState InitTab(eTabs tab);
     eTabs CalculateInitialTab();

@@ -186,7 +186,9 @@ private:
         const auto highlighter = game->GetComponent<ActivePlayerHighlighter>();
         const auto fsm = InGameFSM::Instance();
         const auto ui = GameUI::Instance();
-        if (const auto receiver = game->GetPlayer(eRole::wr)) m_validCatchers = {receiver->Stats};
+        // From the set-up's list: the match has not fielded its players before the first down.
+        AllReceiversCatch();
+        if (m_validCatchers.size() > 1) m_validCatchers.resize(1);
 
         for (int completed = 0; completed == 0 && game;) {
             IgnorePlayState(fsm, ePlayState::Snap);

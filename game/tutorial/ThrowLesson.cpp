@@ -545,7 +545,8 @@ private:
                 });
                 return true;
             case ePlayState::Runner: StandStill(offence); return true;
-            // While the ball is in the air the match's own plan takes the receivers to it, or none would catch it.
+            // Nobody changes his plan while the ball is in the air: the receivers run on as the pass was led.
+            case ePlayState::Thrown: return true;
             default: return false;
         }
     }

@@ -78,6 +78,15 @@ Vector3 LeadPoint(const Player& passer, const Player& receiver) {
     return Field::Instance()->CapToBounds(point, kSidelineMargin);
 }
 
+float SeparationAt(const Game& game, const Player& passer, Vector3 point) {
+    return SeparationAt(game, point, FlightTime(passer, point));
+}
+
+bool IsHeadingFor(const Player& receiver, Vector3 point) {
+    // One who stands has no angle to turn through.
+    return Angle(receiver.Velocity, point - receiver.CurrentPos) <= kSharpestTurn;
+}
+
 std::optional<Pass> BestPass(const Game& game) {
     const Player& passer = *game.BallHolder();
     std::optional<Pass> best;
@@ -89,9 +98,9 @@ std::optional<Pass> BestPass(const Game& game) {
             Length(throwVector) > passer.Stats->ThrowDist())
             continue;
 
-        if (Angle(receiver->Velocity, point - receiver->CurrentPos) > kSharpestTurn) continue;
+        if (!IsHeadingFor(*receiver, point)) continue;
 
-        const float separation = SeparationAt(game, point, FlightTime(passer, point));
+        const float separation = SeparationAt(game, passer, point);
         const float gain = glm::dot(point, game.PlayDirection) - game.ScrimmageMetres();
         const float worth = separation + kWorthOfDepth * gain;
         if (!best || worth > best->worth) best = Pass{receiver, separation, worth};

@@ -22,6 +22,10 @@ struct Pass {
 
 /// Where a pass thrown now meets the receiver.
 Engine::Vector3 LeadPoint(const Player& passer, const Player& receiver);
+/// Metres from where a pass thrown now comes down to the nearest defender as he then is, up to a wide-open distance.
+float SeparationAt(const Game& game, const Player& passer, Engine::Vector3 point);
+/// Whether he would make for a ball coming down there without turning first: he stands, or it is ahead of him.
+bool IsHeadingFor(const Player& receiver, Engine::Vector3 point);
 /// None while no receiver is ready and within reach.
 std::optional<Pass> BestPass(const Game& game);
 /// The direction in which the holder gains the most before somebody reaches him.

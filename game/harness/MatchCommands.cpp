@@ -1,6 +1,8 @@
 #include "game/harness/MatchCommands.h"
 
+#include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/devtools/drive/Driver.h"
 #include "game/harness/Autoplay.h"
 #include "game/harness/FieldSense.h"
@@ -30,6 +32,12 @@ constexpr float kMetresOutOfReach = 60;
 constexpr float kSidewaysSpeed = 2;  ///< Metres a second.
 constexpr float kFirstPullPixels = 60;
 constexpr int kAimCorrections = 10;
+/// From where a pass comes down to the nearest defender, for the receiver to count as open.
+constexpr float kClearMetres = 1.5f;
+/// Seconds of the down that a pass to a receiver waits for one to come open.
+constexpr double kOpeningPatience = 15;
+/// Seconds between calling off an aim and looking again.
+constexpr double kSecondLook = 0.2;
 
 Game& Match() {
     if (!Game::Instance() || !GameScreen::Instance()) throw StepFailure("there is no match");
@@ -76,24 +84,104 @@ void ClearDefence(Driver&, const ScriptLine&) {
         defender->GetTransform()->SetPosition(defender->Position() - game.PlayDirection * kMetresOutOfReach);
 }
 
+/// Whether a pass thrown to him now would come down ahead of him, with room around it.
+bool LooksOpen(const Game& game, const Player& receiver) {
+    const Player& passer = *game.BallHolder();
+    const Vector3 point = FieldSense::LeadPoint(passer, receiver);
+    return FieldSense::IsHeadingFor(receiver, point) && FieldSense::SeparationAt(game, passer, point) >= kClearMetres;
+}
+
+/// Whether the game marks the pass as now aimed as one that this receiver would reach, and no defender might.
+bool IsMarkedOpen(const Game& game, const Player& receiver) {
+    const auto mark = [](const Player& player) {
+        const auto& dictionary = player.DataDictionary();
+        return dictionary ? dictionary->GetString("is_active") : "";
+    };
+    if (mark(receiver) != "Catcher") return false;
+    return std::ranges::none_of(game.OpponentPlayers(), [&](const Handle<Player>& defender) {
+        const std::string seen = mark(*defender);
+        return seen == "Defender" || seen == "Warning";
+    });
+}
+
+/// The side's players of the role, the first of them first; none when the role names none of the side's receivers.
+std::vector<Handle<Player>> ReceiversOf(const Game& game, eRole role, const Handle<Player>& first) {
+    if (!first->IsPlayerTeam() || !HasRole(eRole::Receivers, role)) return {};
+    std::vector<Handle<Player>> receivers{first};
+    for (const Handle<Player>& player : game.FriendlyPlayers())
+        if (player && player != first && player->Role == role) receivers.push_back(player);
+    return receivers;
+}
+
+/// Moves the thumb a step at a time, bringing the aim onto the point that leads the receiver.
+void Aim(Driver& driver, Thumb& thumb, const ThrowControlArea& pad, const Player& receiver, int steps) {
+    const Game& game = *Game::Instance();
+    const float forwards = PlayerData::AreThrowControlsInverted() ? -1 : 1;
+    for (int step = 0; step < steps; ++step) {
+        if (!game.IsAiming()) throw StepFailure("the drag does not aim");
+        const Vector3 error = FieldSense::LeadPoint(*game.BallHolder(), receiver) - game.AimPos;
+        const Vector2 metres = Vector2(error.x, error.z) * game.PlayDirection.z;
+        thumb.MoveTo(thumb.Position() + metres * forwards / pad.MetresPerPixel());
+        driver.Step();
+    }
+}
+
+Vector2 Grip() { return PassGrip(PlayerData::AreThrowControlsInverted()); }
+/// From the grip, far enough for the pad to start aiming.
+Vector2 FirstPull() { return {0, (PlayerData::AreThrowControlsInverted() ? -1 : 1) * kFirstPullPixels}; }
+
 void ThrowTo(Driver& driver, const ScriptLine& line) {
     const Game& game = Match();
     const Handle<Player> receiver = game.GetPlayer(Named<eRole>(line.Text()));
     const Handle<ThrowControlArea> pad = GameScreen::Instance()->GetComponentInChildren<ThrowControlArea>();
     if (!receiver || !pad) throw StepFailure("no such pass can be thrown now");
-    const float forwards = PlayerData::AreThrowControlsInverted() ? -1 : 1;
-
     Thumb thumb(0);
-    thumb.Press(PassGrip(forwards < 0));
+    thumb.Press(Grip());
     driver.Step();
-    thumb.MoveTo(thumb.Position() + Vector2(0, forwards * kFirstPullPixels));
+    thumb.MoveTo(Grip() + FirstPull());
     driver.Step();
-    for (int correction = 0; correction < kAimCorrections; ++correction) {
-        if (!game.IsAiming()) throw StepFailure("the drag does not aim");
-        const Vector3 error = FieldSense::LeadPoint(*game.BallHolder(), *receiver) - game.AimPos;
-        const Vector2 metres = Vector2(error.x, error.z) * game.PlayDirection.z;
-        thumb.MoveTo(thumb.Position() + metres * forwards / pad->MetresPerPixel());
+    Aim(driver, thumb, *pad, *receiver, kAimCorrections);
+    thumb.Lift();
+    driver.Step();
+}
+
+/// As a player would, waits until a receiver of the role looks open, the one whom the role names alone first, and
+/// lets go once the game marks him the catcher of the pass as aimed; otherwise calls the aim off, and looks again.
+void PassTo(Driver& driver, const ScriptLine& line) {
+    const Game& game = Match();
+    const eRole role = Named<eRole>(line.Text());
+    const Handle<Player> named = game.GetPlayer(role);
+    const Handle<ThrowControlArea> pad = GameScreen::Instance()->GetComponentInChildren<ThrowControlArea>();
+    if (!named || !pad) throw StepFailure("no such pass can be thrown now");
+    const std::vector<Handle<Player>> receivers = ReceiversOf(game, role, named);
+    if (receivers.empty()) throw StepFailure("that role names none of the side's receivers");
+
+    const Vector2 grip = Grip();
+    Thumb thumb(0);
+    thumb.Press(grip);
+    driver.Step();
+    const double deadline = Time::UnscaledNow() + kOpeningPatience;
+    for (size_t next = 0;;) {
+        if (Time::UnscaledNow() >= deadline) throw StepFailure("no receiver of that role came open");
+        if (!game.BallHolder()) throw StepFailure("nobody has the ball");
+        // Each in turn, from the one after the last who was tried.
+        std::optional<size_t> open;
+        for (size_t offset = 0; offset < receivers.size() && !open; ++offset)
+            if (LooksOpen(game, *receivers[(next + offset) % receivers.size()]))
+                open = (next + offset) % receivers.size();
+        if (!open) {
+            driver.Step();
+            continue;
+        }
+        const Player& receiver = *receivers[*open];
+        thumb.MoveTo(grip + FirstPull());
         driver.Step();
+        Aim(driver, thumb, *pad, receiver, kAimCorrections);
+        if (LooksOpen(game, receiver) && IsMarkedOpen(game, receiver)) break;
+        // Back on the pad, the finger calls the throw off; the play goes on a moment before he looks again.
+        thumb.MoveTo(grip);
+        driver.Wait(kSecondLook);
+        next = *open + 1;
     }
     thumb.Lift();
     driver.Step();
@@ -176,7 +264,11 @@ constexpr DriveCommand kCommands[] = {
     {"offer-play", "NAME", "Makes this the first play on offer, from the next down on", OfferPlay},
     {"line-up", "DOWN YARDS", "Stages a down this far from the goal, at 0-0 with the clock running", LineUp},
     {"clear-defence", "", "Puts the defenders far behind the play", ClearDefence},
-    {"throw-to", "ROLE", "Drags until the aim leads this receiver, and lets go", ThrowTo},
+    {"throw-to", "ROLE", "Drags until the aim leads this player, and lets go", ThrowTo},
+    {"pass-to", "ROLE",
+     "Waits until a receiver of this role is open, and lets go once the game marks him the catcher of the pass as "
+     "aimed",
+     PassTo},
     {"check-match", "FACT VALUE",
      "Demands it now: state, play, receivers, holder, heading, pace, jukes, green, quarter, score, timeouts, clock, "
      "forfeit",

@@ -70,5 +70,13 @@ if(TARGET brim-drive)
             add_test(NAME journey-${name}-${window} COMMAND ${PROJECT_SOURCE_DIR}/tools/run_journey
                 $<TARGET_FILE:brim-drive> ${script} ${PROJECT_BINARY_DIR}/journeys/${name}-${window} --window ${window})
         endforeach()
+        # "# seeds: 2 3" runs it again under each of those seeds, for a journey that must not rely on the default one.
+        file(STRINGS ${script} seeds REGEX "^# seeds:")
+        string(REGEX REPLACE "^# seeds:" "" seeds "${seeds}")
+        separate_arguments(seeds UNIX_COMMAND "${seeds}")
+        foreach(seed IN LISTS seeds)
+            add_test(NAME journey-${name}-seed-${seed} COMMAND ${PROJECT_SOURCE_DIR}/tools/run_journey
+                $<TARGET_FILE:brim-drive> ${script} ${PROJECT_BINARY_DIR}/journeys/${name}-seed-${seed} --seed ${seed})
+        endforeach()
     endforeach()
 endif()

@@ -39,6 +39,8 @@ private:
 
     /// From the hub into the events, with the first of them pointed out.
     Routine EventsUnlock() {
+        // Whoever started the lesson, the event that leads the lists is the one that the priorities choose.
+        Manager().EventsId = TutorialManager::PriorityEventId();
         co_await Manager().ShowGameHubFeatureUnlock(eUnlockableFeature::Events);
         Manager().InitInteractive(kHubLayer, "gamehub_events", "", true);
         co_await Arrived("EventsScreen");

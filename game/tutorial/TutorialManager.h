@@ -62,6 +62,9 @@ public:
     bool CheckForLoginTutorial();
     /// Starts EventsUnlock, if it is due and there is an event to show.
     void TryTriggerEventsTutorial();
+    /// The event that EventsUnlock points at by the events' own priorities, whichever their program; none when the
+    /// priorities are switched off.
+    static std::string PriorityEventId();
     /// Stops both slots, and leaves the overlay as it is.
     void Reset();
 

@@ -36,12 +36,13 @@ Ref<EventData> FirstEligible(const EventList& events) {
     return found == events.end() ? nullptr : *found;
 }
 
-Ref<EventData> FirstByPriority(EventList events, const std::string& primaryProgram) {
+/// Lead-up events first, then by priority, then the one that ends last; only those of the primary program when it is
+/// given.
+Ref<EventData> FirstByPriority(EventList events, const std::string& primaryProgram, bool onlyPrimary) {
     std::erase_if(events, [&](const Ref<EventData>& event) {
         const EventParams::EventDefinition& definition = event->Definition();
         const bool isPrimary = definition.m_programs.empty() || definition.BelongsToProgram(primaryProgram);
-        return definition.m_ftuePriority > Tweaks().m_maxPriority ||
-               (Tweaks().m_onlyAllowPrimaryProgramPriorities && !isPrimary);
+        return definition.m_ftuePriority > Tweaks().m_maxPriority || (onlyPrimary && !isPrimary);
     });
     std::ranges::stable_sort(events, {}, [](const Ref<EventData>& event) {
         return std::tuple(event->State(), event->Definition().m_ftuePriority, -event->FinishTime());
@@ -61,7 +62,8 @@ std::optional<Choice> InItsOwnProgram(const Ref<EventData>& event, const std::st
 
 std::optional<Choice> ChooseEvent(PlayerEventsData& data, const std::string& primaryProgram) {
     if (Tweaks().m_useFFUEPriority) {
-        if (const auto event = FirstByPriority(data.Events(), primaryProgram))
+        if (const auto event =
+                FirstByPriority(data.Events(), primaryProgram, Tweaks().m_onlyAllowPrimaryProgramPriorities))
             return InItsOwnProgram(event, primaryProgram);
     }
     if (Tweaks().m_usePrimaryProgramFirst) {
@@ -73,6 +75,12 @@ std::optional<Choice> ChooseEvent(PlayerEventsData& data, const std::string& pri
 }
 
 }  // namespace
+
+std::string TutorialManager::PriorityEventId() {
+    if (!Tweaks().m_useFFUEPriority || !PlayerData::Instance()) return {};
+    const Ref<EventData> event = FirstByPriority(PlayerData::GetEventsData()->Events(), {}, false);
+    return event ? event->Id() : std::string();
+}
 
 void TutorialManager::TryTriggerEventsTutorial() {
     if (!CanStartContextual(eLesson::EventsUnlock) || !PlayerData::Instance()->IsProgramFeatureUnlocked()) return;

@@ -2,6 +2,7 @@
 // while he is new, leads him through opening each of them.
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Type.h"
 #include "framework/frontend/flow/FEFlowController.h"
@@ -14,6 +15,7 @@
 #include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/tutorial/LessonWaits.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/tutorial/TutorialOverlay.h"
 #include "game/ui/reveal/RevealController.h"
 #include "game/ui/shell/dialogs/CollectRewardedPacksDialog.h"
@@ -43,17 +45,17 @@ void ClearTargetImage() {
     if (const auto overlay = TutorialOverlay::Instance()) overlay->ClearTargetImage();
 }
 
-bool AnySuitable() {
-    return std::ranges::any_of(Packs().RewardedPacks(),
-                               [](const auto& pack) { return pack->IsSuitableForRewardedPacksTutorial(); });
-}
-
-/// The free packs that can be opened now, by shop tab: the triggering pack's tab first, and the triggering pack
-/// first of all.
-PackGroups GroupedPackData(const ShopScreen& shop) {
+/// The free packs that can be opened now, but for those passed over.
+std::vector<Ref<PackData>> SuitablePacks(const std::set<std::string>& passedOver) {
     std::vector<Ref<PackData>> packs;
     for (const auto& pack : Packs().RewardedPacks())
-        if (pack->IsSuitableForRewardedPacksTutorial()) packs.push_back(pack);
+        if (pack->IsSuitableForRewardedPacksTutorial() && !passedOver.contains(pack->m_id)) packs.push_back(pack);
+    return packs;
+}
+
+/// Those by shop tab: the triggering pack's tab first, and the triggering pack first of all.
+PackGroups GroupedPackData(const ShopScreen& shop, const std::set<std::string>& passedOver = {}) {
+    std::vector<Ref<PackData>> packs = SuitablePacks(passedOver);
     const Ref<RewardedPackData> triggering = Manager().TriggeringRewardedPack;
     const std::string firstTab = shop.GetTabOrDefault(triggering.Get());
     std::ranges::stable_partition(packs,
@@ -194,12 +196,13 @@ private:
     Routine LeadNewPlayer(Handle<ShopScreen> shop) {
         TutorialManager::ToggleTopBarNavigation("", false, false);
         QuickNav::Instance()->EnableButton(false);
-        // A pack that no tile shows cannot be opened here; once a round opens nothing, the player is let go.
-        const auto openedAny = std::make_shared<bool>(true);
-        while (shop && *openedAny && AnySuitable()) {
+        m_passedOver.clear();
+        // A pack that no tile shows cannot be opened here; once a round shows none, the player is let go.
+        m_shownAny = true;
+        while (shop && m_shownAny && !SuitablePacks(m_passedOver).empty()) {
             Log(4, "OpenPackNew");
-            *openedAny = false;
-            co_await OpenEach(shop, GroupedPackData(*shop), openedAny);
+            m_shownAny = false;
+            co_await OpenEach(shop, GroupedPackData(*shop, m_passedOver));
         }
         TutorialManager::ToggleTopBarNavigation("", true, false);
         QuickNav::Instance()->EnableButton(true);
@@ -208,7 +211,7 @@ private:
 
     /// Points at each pack's tile in turn, a tab at a time, and waits for its reveal to bring the player back. A tile
     /// not on show yet is tried again at the end of its tab; the last pack of a tab without a tile ends the round.
-    static Routine OpenEach(Handle<ShopScreen> shop, PackGroups groups, std::shared_ptr<bool> openedAny) {
+    Routine OpenEach(Handle<ShopScreen> shop, PackGroups groups) {
         for (std::vector<Ref<PackData>>& group : groups) {
             for (std::size_t index = 0; index < group.size(); ++index) {
                 const Ref<PackData> pack = group[index];
@@ -217,23 +220,35 @@ private:
                     shop->TabClicked(tab, pack);
                 co_await NextFrame();
                 const std::string target = "pack_" + pack->m_id;
-                if (!Manager().GetTutorialMaskTarget(kShopLayer, target, true)) {
+                const auto tile = Manager().GetTutorialMaskTarget(kShopLayer, target, true);
+                if (!tile || !tile->GetSceneObject()->ActiveInHierarchy()) {
                     if (index + 1 == group.size()) co_return;
                     group.push_back(pack);
                     continue;
                 }
                 ScrollIntoView(kShopLayer, target);
+                Manager().m_purchaseCompleted = false;
                 Manager().InitInteractive(kShopLayer, target, "", true, true);
-                *openedAny = true;
-                const std::string reveal = TutorialManager::GetRevealScreenName(*pack);
-                if (!reveal.empty()) co_await ThroughReveal(reveal);
+                m_shownAny = true;
+                co_await ThroughReveal(TutorialManager::GetRevealScreenName(*pack));
+                // A pack that the tap did not open, refused or of a kind that nothing reveals, is not shown again: the
+                // player is never held in the shop on it.
+                if (!Manager().m_purchaseCompleted) m_passedOver.insert(pack->m_id);
             }
         }
     }
 
-    /// Until the pack's reveal has come and gone, and the shop is back. Whatever the reveal brings up over itself, such
-    /// as a blueprint that the new cards complete, the player closes himself.
+    /// Until the pack's reveal has come and gone, and the shop is back; or, when the tap opened nothing, until the
+    /// shop is still again. Whatever the reveal brings up over itself, such as a blueprint that the new cards complete,
+    /// the player closes himself.
     static Routine ThroughReveal(std::string screen) {
+        co_await WaitUntil([] {
+            const bool isBackInShop = FEScreenManager::Instance()->IsAtScreen(kShopScreen) &&
+                                      !TutorialManager::IsTutorialScreenActive() &&
+                                      !TutorialManager::IsWaitingForTransitionFrom("BusyDialog");
+            return Manager().m_purchaseCompleted || isBackInShop;
+        });
+        if (!Manager().m_purchaseCompleted || screen.empty()) co_return;
         co_await Arrived(screen);
         ClearTargetImage();
         co_await Gone(screen);
@@ -242,6 +257,8 @@ private:
 
     std::optional<bool> m_answer;
     bool m_hasLeft = false;
+    bool m_shownAny = false;
+    std::set<std::string> m_passedOver;
 };
 ENGINE_REGISTER(RewardedPacksLesson);
 

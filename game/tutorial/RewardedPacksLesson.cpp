@@ -144,6 +144,13 @@ private:
         End();
     }
 
+    /// The player has left the shop, by quick navigation or by its own way out.
+    void StopWatching() {
+        ReleaseQuickNav();
+        QuickNav::Instance()->SetFlowToExecute({});
+        m_hasLeft = true;
+    }
+
     /// A player who knows the shop opens the packs himself; the lesson keeps the menu usable and notes each one.
     /// Sets m_hasLeft when the player leaves the shop before he has opened them all.
     Routine WatchOnboarded(Handle<ShopScreen> shop) {
@@ -168,11 +175,7 @@ private:
                 co_await WaitUntil([left] { return *left || !IsShopFlowActive() || ShopFlowHasChild(); });
                 if (!hasLeft()) co_await WaitUntil([isBuying] { return !isBuying(); });
             }
-            if (hasLeft() || !shop) {
-                ReleaseQuickNav();
-                m_hasLeft = true;
-                co_return;
-            }
+            if (hasLeft() || !shop) co_return StopWatching();
 
             groups = GroupedPackData(*shop);
             if (!groups.empty() && !Packs().HasRewardedPackOnTab(shop->CurrentTab())) {
@@ -182,11 +185,7 @@ private:
             }
             co_await WaitUntil([] { return !ShopFlowHasChild(); });
             co_await Arrived(kShopScreen);
-            if (hasLeft() || !shop) {
-                ReleaseQuickNav();
-                m_hasLeft = true;
-                co_return;
-            }
+            if (hasLeft() || !shop) co_return StopWatching();
             ClearTargetImage();
         }
         QuickNav::Instance()->SetFlowToExecute({});

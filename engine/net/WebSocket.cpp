@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -12,6 +13,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <deque>
+#include <future>
 #include <optional>
 #include <thread>
 #include <variant>
@@ -32,6 +34,8 @@ using SecureStream = websocket::stream<beast::ssl_stream<beast::tcp_stream>>;
 constexpr std::chrono::seconds kHandshakeTimeout{10};
 constexpr std::chrono::seconds kIdleTimeout{60};  ///< A ping goes out half-way through.
 constexpr size_t kMaxMessageBytes = size_t{16} << 20;
+/// How long a connection being destroyed lets its operations end. Only a lookup of the address should take any time.
+constexpr std::chrono::seconds kDropWait{2};
 
 struct Address {
     bool secure = false;
@@ -69,15 +73,23 @@ class WebSocket::Connection {
 public:
     Connection(std::string url, Listener listener) : m_url(std::move(url)), m_listener(std::move(listener)) {}
 
+    /// Every operation under way is ended by closing the socket and then let finish. One merely stopped would be freed
+    /// with the context, after the stream, and one the stream had set aside holds the stream's state in a cycle.
     ~Connection() {
-        m_io.stop();
-        if (m_thread.joinable()) m_thread.join();
+        m_dropping = true;
+        if (!m_thread.joinable()) return;
+        asio::post(m_io, [this] { Abandon(); });
+        if (m_ran.get_future().wait_for(kDropWait) == std::future_status::timeout) m_io.stop();
+        m_thread.join();
     }
 
     void RequestConnect() {
         if (m_thread.joinable()) return;
         asio::co_spawn(m_io, Run(), asio::detached);
-        m_thread = std::thread([this] { m_io.run(); });
+        m_thread = std::thread([this] {
+            m_io.run();
+            m_ran.set_value();
+        });
     }
 
     void RequestSend(std::string text) {
@@ -90,8 +102,7 @@ public:
         asio::post(m_io, [this] {
             if (std::exchange(m_closing, true)) return;
             if (m_open) return Enqueue(std::nullopt);
-            m_resolver.cancel();
-            DropSocket();
+            Abandon();
         });
     }
 
@@ -138,16 +149,17 @@ private:
         stream.read_message_max(kMaxMessageBytes);
         co_await stream.async_handshake(address.host + ":" + address.port, address.target, use_awaitable);
         m_open = true;
-        m_listener.opened();
+        if (!m_dropping) m_listener.opened();
 
         for (beast::flat_buffer buffer;; buffer.clear()) {
             co_await stream.async_read(buffer, use_awaitable);
-            if (stream.got_text()) m_listener.received(beast::buffers_to_string(buffer.data()));
+            if (stream.got_text() && !m_dropping) m_listener.received(beast::buffers_to_string(buffer.data()));
         }
     }
 
     void Finish(const std::string& error) {
         DropSocket();
+        if (m_dropping) return;
         if (!error.empty() && !m_closing) m_listener.failed(error);
         if (!std::exchange(m_open, false) && !m_closing) return;
 
@@ -155,8 +167,22 @@ private:
         m_listener.closed(code == websocket::close_code::none ? kNormalClosure : code);
     }
 
+    /// Gives up the attempt or the connection under way; the coroutines end as their operations fail.
+    void Abandon() {
+        m_closing = true;
+        m_resolver.cancel();
+        DropSocket();
+    }
+
+    /// Its timeouts go too, as a wait left on the stream's timer would keep `m_io` busy until it ran out.
     void DropSocket() {
-        std::visit([](auto& stream) { beast::get_lowest_layer(stream).close(); }, m_stream);
+        std::visit(
+            [](auto& stream) {
+                beast::get_lowest_layer(stream).close();
+                stream.set_option(websocket::stream_base::timeout{websocket::stream_base::none(),
+                                                                  websocket::stream_base::none(), false});
+            },
+            m_stream);
     }
 
     void Enqueue(std::optional<std::string> text) {
@@ -186,6 +212,8 @@ private:
     std::deque<std::optional<std::string>> m_outbox;  ///< An empty entry is the closing frame.
     bool m_open = false;
     bool m_closing = false;
+    std::atomic<bool> m_dropping = false;  ///< Set by the destructor: the listener hears no more.
+    std::promise<void> m_ran;              ///< Kept once `m_io` has run out of work.
     std::thread m_thread;
 };
 

@@ -13,8 +13,9 @@ class WebSocket {
 public:
     static constexpr uint16_t kNormalClosure = 1000;
 
-    /// Called on the connection's thread, and never after the destructor has returned. An attempt that fails reports
-    /// `failed` alone; a connection that opened always ends with `closed`, after `failed` if it broke.
+    /// Called on the connection's thread, and never after the destructor has returned; what the destructor drops is not
+    /// reported. An attempt that fails reports `failed` alone; a connection that opened always ends with `closed`,
+    /// after `failed` if it broke.
     struct Listener {
         std::function<void()> opened;
         std::function<void(std::string text)> received;

@@ -517,7 +517,11 @@ private:
                           Dd().SetVariable("is_busy", false);
                           if (!done->HasSucceded()) return;
                           const auto update = done.As<KW::Server::UpdateMailLogic>();
-                          RewardsScreen::ShowRewards(KW::DictReader(update->RewardedItems).Read<RewardsDefinition>(""));
+                          // The reply's "rewarded_items" is the bundle itself, not a dictionary that holds one.
+                          RewardsDefinition rewarded;
+                          KW::DictReader reader(update->RewardedItems);
+                          rewarded.Serialise(reader);
+                          RewardsScreen::ShowRewards(rewarded);
                           FEFlowController::Instance()->SendFlowEvent("ON_REWARDS");
                       }});
     }

@@ -20,7 +20,10 @@
 #include "game/config/modes/StadiumsModeParams.h"
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/events/PlayerEventsData.h"
+#include "game/playerdata/mail/Mailbox.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
+#include "game/playerdata/modes/PlayerTieredLeagueData.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/stats/AccountStats.h"
@@ -106,6 +109,7 @@ void GameHUBScreen::OnScreenActivated() {
     m_dd->SetVariables({{"quest_unlock_state", ""},
                         {"show_crate_slots", !StadiumsModeParams::Instance()->m_globalConfig.m_hideCratesOnGameHub}});
     PlayerData::GetSeasonalProgramData()->UpdatedEvents.Add(this, &GameHUBScreen::RefreshProgramVisibility);
+    FollowChanges();
     Refresh();
     CheckAndShowStadiumPostMatch();
     CheckUnlockingCrate();
@@ -119,6 +123,28 @@ void GameHUBScreen::OnScreenDisabled() {
         postMatch->HasPendingPostMatch() && postMatch->PostGameData().HasBeenShown)
         postMatch->ClearPostMatchData();
     PlayerData::GetSeasonalProgramData()->UpdatedEvents.Remove(this, &GameHUBScreen::RefreshProgramVisibility);
+    StopFollowingChanges();
+}
+
+/// Events end, league seasons close and mail arrives by the server's clock while the hub stays on screen: its panels
+/// follow, rather than count down to nothing.
+void GameHUBScreen::FollowChanges() {
+    StopFollowingChanges();
+    PlayerData::GetEventsData()->EventUpdatedEvents.Add(this, [this](const Ref<EventData>&) {
+        RefreshMail();
+        RefreshFeaturedEvents();
+    });
+    PlayerData::GetTieredLeagueData()->UpdatedEvents.Add(this, &GameHUBScreen::RefreshLeague);
+    PlayerData::GetMailbox()->m_mailUpdated.Add(this, [this] {
+        RefreshMail();
+        RefreshLeague();
+    });
+}
+
+void GameHUBScreen::StopFollowingChanges() {
+    PlayerData::GetEventsData()->EventUpdatedEvents.Remove(this);
+    PlayerData::GetTieredLeagueData()->UpdatedEvents.Remove(this);
+    PlayerData::GetMailbox()->m_mailUpdated.Remove(this);
 }
 
 void GameHUBScreen::OnFocus(bool isInitialFocus) {

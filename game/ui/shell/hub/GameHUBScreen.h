@@ -75,6 +75,7 @@ private:
     /// When crafting has opened to the player and its lesson is due.
     void TryStartCraftingTutorial();
 
+    void RefreshMail();
     void RefreshMarketplace();
     void RefreshCampaign();
     void RefreshTeamPower();
@@ -85,6 +86,8 @@ private:
     void RefreshWorkshops();
     void RefreshFeaturedEvents();
     void RefreshFeaturedOffers();
+    void FollowChanges();
+    void StopFollowingChanges();
     Engine::Routine CheckCratesPeriodically();
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;

@@ -61,10 +61,8 @@ std::vector<OfferPriority> SuitableOffers() {
 }  // namespace
 
 void GameHUBScreen::Refresh() {
-    const std::vector<std::string> inboxLocations{"inbox", "invites"};
-    m_dd->SetVariables({{"has_event_rewards", PlayerData::GetEventsData()->HasRewards()},
-                        {"has_unread_messages", PlayerData::GetMailbox()->GetNumMail(inboxLocations, true)},
-                        {"enable_collection_button", ClientTweakParams::Instance()->m_enableCollectionHubButton}});
+    RefreshMail();
+    m_dd->SetVariable("enable_collection_button", ClientTweakParams::Instance()->m_enableCollectionHubButton);
     RefreshMarketplace();
     RefreshCampaign();
     RefreshTeamPower();
@@ -76,6 +74,12 @@ void GameHUBScreen::Refresh() {
     RefreshFeaturedEvents();
     RefreshFeaturedOffers();
     if (m_clanCTA) m_clanCTA->Refresh(KW::Server::PlayerClanData::Instance()->GetPlayerClan());
+}
+
+void GameHUBScreen::RefreshMail() {
+    const std::vector<std::string> inboxLocations{"inbox", "invites"};
+    m_dd->SetVariables({{"has_event_rewards", PlayerData::GetEventsData()->HasRewards()},
+                        {"has_unread_messages", PlayerData::GetMailbox()->GetNumMail(inboxLocations, true)}});
 }
 
 void GameHUBScreen::RefreshMarketplace() {

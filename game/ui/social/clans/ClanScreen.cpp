@@ -130,6 +130,7 @@ void ClanScreen::OnScreenDisabled() {
         clans->m_clanUpdatedEvents.Remove(this, &ClanScreen::CompareClanData);
     std::exchange(m_banCheck, {}).Stop();
     std::exchange(m_lessonStart, {}).Stop();
+    FollowSeason(nullptr);
 }
 
 void ClanScreen::OnFocus(bool isInitialFocus) {
@@ -172,6 +173,7 @@ void ClanScreen::RefreshSeasonEnd() {
     const auto league = PlayerData::GetClanLeagueData();
     const auto publish = [this](const Ref<ClanLeagueData>& table) {
         if (!table || !m_dd) return;
+        FollowSeason(table);
         m_leagueEndTs = table->FinishTime();
         m_dd->SetVariable("next_season_ts", m_leagueEndTs);
     };
@@ -179,6 +181,20 @@ void ClanScreen::RefreshSeasonEnd() {
     league->TryUpdateClanLeagueData(
         {this, [this, publish] { publish(PlayerData::GetClanLeagueData()->GetValidClanLeagueData(m_clanId)); }},
         m_clanId);
+}
+
+/// A season that ends while the screen is open is followed by the next: its end is the one shown, and the one that
+/// leaving warns of.
+void ClanScreen::FollowSeason(const Ref<ClanLeagueData>& table) {
+    if (table == m_seasonTable) return;
+    if (m_seasonTable) m_seasonTable->LeagueUpdatedEvents.Remove(this);
+    m_seasonTable = table;
+    if (!table) return;
+    table->LeagueUpdatedEvents.Add(this, [this](const Ref<ClanLeagueData>& updated) {
+        if (!m_dd || updated->FinishTime() <= 0) return;
+        m_leagueEndTs = updated->FinishTime();
+        m_dd->SetVariable("next_season_ts", m_leagueEndTs);
+    });
 }
 
 void ClanScreen::SetupTitleBar() {

@@ -20,6 +20,7 @@ namespace Brim {
 
 class ClanChatWidget;
 class ClanInviteListWidget;
+class ClanLeagueData;
 class ClanLeaguePage;
 class ClanMemberListWidget;
 
@@ -64,6 +65,7 @@ private:
     void TakeViewedClan();
     void SetupTitleBar();
     void RefreshSeasonEnd();
+    void FollowSeason(const Engine::Ref<ClanLeagueData>& table);
     void CompareClanData(const Engine::Ref<KW::Server::ClanData>& data);
     void AskToJoin();
     void Join();
@@ -85,8 +87,9 @@ private:
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::RoutineHandle m_banCheck;
     Engine::RoutineHandle m_lessonStart;
-    double m_leagueEndTs = 0;  ///< Synced seconds.
-    bool m_wasMember = false;  ///< As the screen last showed the clan.
+    double m_leagueEndTs = 0;                   ///< Synced seconds.
+    Engine::Ref<ClanLeagueData> m_seasonTable;  ///< Whose season end is shown.
+    bool m_wasMember = false;                   ///< As the screen last showed the clan.
 };
 
 /// The applications to a clan, for its owner or leaders to answer.

@@ -14,11 +14,22 @@ constexpr double kWelcomeMailSeconds = 30 * 24 * 3600;
 List MailOf(Documents& player) { return ListIn(player.Document(kMail), "mail"); }
 List MailOf(Request& request) { return MailOf(request.Player()); }
 
-void SendMail(Request& request) { request.Command("SetMail", {{"mail", MailOf(request)}}); }
+/// Mail past its expiry is gone for good: it is neither sent nor kept, so that nothing counts it once it has lapsed.
+List UnexpiredMailOf(Request& request, Documents& player) {
+    const List mail = MailOf(player);
+    const double now = request.Now();
+    std::erase_if(mail.Items(), [&](const Value& entry) {
+        const Value& expiry = entry.AsDictionary().Get("expire_ts");
+        return !expiry.IsNull() && expiry.ToDouble() <= now;
+    });
+    return mail;
+}
+
+void SendMail(Request& request) { request.Command("SetMail", {{"mail", UnexpiredMailOf(request, request.Player())}}); }
 
 void SendMailOf(Request& request, Documents& player) {
     if (&player == &request.Player()) return SendMail(request);
-    request.Push(player.Id(), "SetMail", {{"mail", MailOf(player)}});
+    request.Push(player.Id(), "SetMail", {{"mail", UnexpiredMailOf(request, player)}});
 }
 
 Dictionary Resources(std::initializer_list<std::pair<const char*, int>> amounts) {

@@ -39,5 +39,14 @@ TEST_F(MailServer, AnEmptyRequestOrAnUnknownTagChangesNothing) {
     EXPECT_TRUE(Has(Mail(), "survey_first_week"));
 }
 
+TEST_F(MailServer, MailPastItsExpiryIsNeitherSentNorPaid) {
+    ASSERT_TRUE(Has(Mail(), "welcome_gift"));
+    m_server.Control("clock", {{"advance", 31 * 24 * 3600}});
+    const List mail = Mail();
+    EXPECT_FALSE(Has(mail, "welcome") || Has(mail, "welcome_gift") || Has(mail, "survey_first_week"));
+    // Gone from the store too: its gift can no longer be collected.
+    EXPECT_EQ(Update(List{"welcome_gift"}, false).At("status").AsText(), "NOT_FOUND");
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -114,10 +114,12 @@ void GameHUBScreen::OnScreenActivated() {
     CheckAndShowStadiumPostMatch();
     CheckUnlockingCrate();
     if (!m_crateCheck.IsRunning()) m_crateCheck = StartRoutine(CheckCratesPeriodically());
+    if (!m_offerEnds.IsRunning()) m_offerEnds = StartRoutine(FollowOfferEnds());
 }
 
 void GameHUBScreen::OnScreenDisabled() {
     std::exchange(m_crateCheck, {}).Stop();
+    std::exchange(m_offerEnds, {}).Stop();
     if (!PlayerData::Instance()) return;
     if (const auto postMatch = StadiumPostMatchManager::Instance();
         postMatch->HasPendingPostMatch() && postMatch->PostGameData().HasBeenShown)

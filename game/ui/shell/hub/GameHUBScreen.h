@@ -89,11 +89,14 @@ private:
     void FollowChanges();
     void StopFollowingChanges();
     Engine::Routine CheckCratesPeriodically();
+    Engine::Routine FollowOfferEnds();
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Handle<ClanCTAWidget> m_clanCTA;
     Engine::Handle<StadiumPostMatchUI> m_postMatchUI;  ///< May be unset.
     Engine::RoutineHandle m_crateCheck;
+    Engine::RoutineHandle m_offerEnds;
+    double m_nextOfferEnd = 0;  ///< Synced seconds: when the first featured offer ends.
 };
 
 }  // namespace Brim

@@ -1,6 +1,7 @@
 // What the hub tells its layout.
 
 #include <algorithm>
+#include <limits>
 
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -181,12 +182,24 @@ void GameHUBScreen::RefreshFeaturedOffers() {
     int limit = tweaks.m_featuredOfferCount;
     if (PlayerData::Instance()->IsNewPlayer()) limit = std::min(limit, tweaks.m_newPlayerOfferCount);
     const List featured;
+    m_nextOfferEnd = std::numeric_limits<double>::infinity();
     for (const OfferPriority& offer : SuitableOffers()) {
         if (featured.Count() >= limit) break;
-        const bool isPack = offer.m_offer.AsHandle<PackData>() != nullptr;
-        featured.Add(Dictionary{{"item_type", isPack ? "Offer" : "ChainedOffer"}, {"offer", offer.m_offer}});
+        const auto pack = offer.m_offer.AsHandle<PackData>();
+        featured.Add(Dictionary{{"item_type", pack ? "Offer" : "ChainedOffer"}, {"offer", offer.m_offer}});
+        const auto chain = offer.m_offer.AsRef<PlayerChainedOfferData::Offer>();
+        const double finish = pack ? pack->m_finishTs : chain ? chain->FinishTs() : m_nextOfferEnd;
+        m_nextOfferEnd = std::min(m_nextOfferEnd, finish);
     }
     m_dd->SetVariables({{"has_featured_offers", !featured.IsEmpty()}, {"featured_offers", featured}});
+}
+
+/// An offer that ends while the hub is on screen leaves its place to the next, rather than count down to nothing.
+Routine GameHUBScreen::FollowOfferEnds() {
+    while (IsActiveAndEnabled()) {
+        co_await WaitUntil([this] { return KW::SyncedTime::GetCurrentTimeInSeconds() >= m_nextOfferEnd; });
+        if (PlayerData::Instance()) RefreshFeaturedOffers();
+    }
 }
 
 }  // namespace Brim

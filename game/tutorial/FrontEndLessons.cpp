@@ -128,7 +128,9 @@ private:
             Manager().InitCloseOnAnyClick(kEditTeamLayer, "bench_bar", "Roster_RosterDragAndDrop", false, true);
             co_await Overlay();
             Log(kLesson, 4, "ExplainDragAndDrop");
+            editor->StartThumbAnim();
             co_await WaitUntil([team] { return IsQuarterbackPlaced(*team); });
+            editor->StopThumbAnim();
             editor->DisableAllInfoPips();
             Log(kLesson, 5, "DragAndDropPlayer");
         }

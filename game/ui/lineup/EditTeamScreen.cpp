@@ -6,6 +6,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "framework/core/Assert.h"
 #include "framework/core/DictSerialiser.h"
@@ -63,6 +64,7 @@ void EditTeamScreen::Describe(Type<EditTeamScreen>& type) {
         .Field("m_dock", &EditTeamScreen::m_dock)
         .Field("m_cardWidth", &EditTeamScreen::m_cardWidth)
         .Field("m_dockSpacing", &EditTeamScreen::m_dockSpacing)
+        .Field("m_thumb", &EditTeamScreen::m_thumb)
         .Handler("OnOffenseTab", &EditTeamScreen::OnOffenseTab)
         .Handler("OnDefenseTab", &EditTeamScreen::OnDefenseTab)
         .Handler("OnBackupTab", &EditTeamScreen::OnBackupTab)
@@ -203,6 +205,7 @@ void EditTeamScreen::OnTransitionOutStart() {
 }
 
 void EditTeamScreen::OnScreenDisabled() {
+    HideThumb();
     CloseImproveMyLineup();
     DockFilter() = std::nullopt;
     for (const auto& card : GetComponentsInChildren<PlayerCardWidget>(true)) card->Clear();

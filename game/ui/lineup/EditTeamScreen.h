@@ -17,8 +17,9 @@
 #include "game/ui/inventory/InventoryScreenEnums.h"
 
 namespace Engine {
+class CanvasGroup;
 class RectTransform;
-}
+}  // namespace Engine
 namespace KW::Frontend {
 class UIDataDictionary;
 }
@@ -108,6 +109,10 @@ public:
     void AutoSetTeam(bool allSections);
     void ResetTeam();
     int GetPowerDeltaOfSection(eTeamSection section) const;
+    /// A pointing hand that glides, over and over, from the card that alone may be dragged to the quarterback's slot.
+    void StartThumbAnim();
+    /// Fades the hand out.
+    void StopThumbAnim();
     /// The panel of the players on the market who would make the lineup stronger.
     void OpenImproveMyLineup();
     void CloseImproveMyLineup();
@@ -170,6 +175,13 @@ private:
     void OnRosterChanged();
     void RefreshAllPips() const;
     void SetupPopulator();
+    Engine::Routine ThumbAnim();
+    Engine::Routine FadeThumb(float to);
+    Engine::Routine HideThumbWhenFaded();
+    /// Where the hand starts: the middle of the last widget showing the one card that may be dragged.
+    std::optional<Engine::Vector3> ThumbStart() const;
+    std::optional<Engine::Vector3> ThumbEnd() const;
+    void HideThumb();
 
     // Changes.
     bool WereChangesMade();
@@ -220,6 +232,9 @@ private:
     float m_dockWidth = 0;    ///< As the page size was last worked out for.
     float m_dockSpacing = 8;
     Engine::Handle<Engine::RectTransform> m_dock;
+    Engine::Handle<Engine::CanvasGroup> m_thumb;
+    Engine::RoutineHandle m_thumbAnim;
+    Engine::RoutineHandle m_thumbFade;
     bool m_noCardsForSection = false;
     bool m_changesMade = false;
     bool m_infoPipsDisabled = false;

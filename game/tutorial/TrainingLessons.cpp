@@ -14,6 +14,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialMaskTarget.h"
 #include "game/tutorial/TutorialOverlay.h"
+#include "game/ui/reveal/RevealFootballPackScreen.h"
 #include "game/ui/shell/dialogs/Generic3ImageTutorialDialog.h"
 #include "game/ui/shop/ShopScreen.h"
 #include "game/ui/training/TrainPlayerInventoryScreen.h"
@@ -109,8 +110,17 @@ private:
         const std::string revealLayer = revealScreen + "Layer";
         co_await Arrived(revealScreen);
         Log(4, "PackBought");
-        // The cards turn by themselves or at a tap; the lesson steps in once they can be collected.
-        while (!CollectShown(revealLayer)) co_await NextFrame();
+        // The cards turn by themselves or at a tap. Once the last has turned, a darkened overlay holds the player until
+        // the collect button may be pointed at.
+        if (const auto reveal =
+                FEScreenManager::Instance()->GetComponentOnScreen<RevealFootballPackScreen>(revealScreen, false)) {
+            while (reveal && !reveal->Finished) co_await NextFrame();
+            Manager().InitBlocking(true);
+            while (reveal && !reveal->CanCollect) co_await NextFrame();
+            LiftBlocking();
+        } else {
+            while (!CollectShown(revealLayer)) co_await NextFrame();
+        }
         co_await Overlay();
         Log(5, "Collect");
         Manager().InitOptionalInteractive(revealLayer, "collect_button", "TrainingCollectPack_PackOpened", true);

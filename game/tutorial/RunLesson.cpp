@@ -31,7 +31,7 @@ constexpr eLesson kLesson = eLesson::RunBall;
 /// Where the kick lands, in yards from the middle of the field: a yard short of the returner's goal line.
 constexpr Vector3 kKickOffPos{0, 0, -49};
 /// Cover men; the kick-off defence fields them as cornerbacks and, for want of those, in the line's places.
-constexpr int kCoverage = 5;
+constexpr int kCoverage = 7;
 
 TutorialManager& Manager() { return *TutorialManager::Instance(); }
 void Log(int step, const std::string& name) { Manager().LogTutorialStep(kLesson, step, name); }

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <string>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Text.h"
 #include "game/match/ball/Field.h"
 #include "game/match/strategy/PlayerOverlapResolver.h"
+#include "game/matchsetup/teams/PlayerStats.h"
 #include "tests/game/match/strategy/LineUpTest.h"
 #include "tests/support/engine/Required.h"
 
@@ -62,6 +66,32 @@ TEST_F(PlaybookTest, RoutesAndZonesAreMirroredForTheLeftAndByFlip) {
 
     LineUp("Crowbar", "Picket Fence");
     EXPECT_LT(Find("rb-0")->VisualRoute().back().x, 0);
+}
+
+// The first lesson's kicking side, set up as the lesson sets it: all seven cornerbacks take the field, the zones
+// come in pairs mirrored across the field, and a returner who runs straight down the middle meets none of them.
+TEST_F(PlaybookTest, TheReturnLessonsCoverMenMirrorEachOtherAroundAnOpenLane) {
+    constexpr int kCoverMen = 7;
+    MatchSetup().InitTutorialMatch(BrimStructure::eTeam::free_agent, BrimStructure::eTeam::free_agent, true);
+    MatchSetup().AddTutorialPlayer(true, eRole::kr, 2, 0.5f);
+    MatchSetup().AddTutorialPlayer(false, eRole::k, 4, 1);
+    for (int i = 0; i < kCoverMen; ++i) MatchSetup().AddTutorialPlayer(false, eRole::cb, 4, 1);
+    LineUp("Kick Off Tutorial", "Kick Off Tutorial");
+
+    ASSERT_EQ(m_defence.size(), kCoverMen + 1);
+    for (const PlayerHandle& player : m_defence) {
+        const bool isKicker = player->GetName() == "k-0";
+        EXPECT_EQ(player->Stats->m_role, isKicker ? eRole::k : eRole::cb) << player->GetName();
+        if (isKicker) continue;
+        const Vector3 mirrored = player->GetZoneCentre() * Vector3(-1, 1, 1);
+        EXPECT_TRUE(std::ranges::any_of(m_defence, [&](const auto& other) {
+            return other != player && Distance(other->GetZoneCentre(), mirrored) < 0.01f;
+        })) << player->GetName();
+    }
+    const float yard = Field::Instance()->YardsToMetres();
+    for (float yards = -50; yards <= 50; yards += 0.5f)
+        for (const PlayerHandle& player : m_defence)
+            EXPECT_FALSE(player->IsPointInZone({0, 0, yards * yard})) << player->GetName() << " at " << yards;
 }
 
 TEST_F(PlaybookTest, RefusesWhatWouldStallAMatch) {

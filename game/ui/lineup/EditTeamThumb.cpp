@@ -65,7 +65,7 @@ std::optional<Vector3> EditTeamScreen::ThumbStart() const {
 std::optional<Vector3> EditTeamScreen::ThumbEnd() const {
     const auto slot = std::ranges::find_if(m_slots, [](const auto& each) { return each && each->Role() == eRole::qb; });
     if (slot == m_slots.end()) return std::nullopt;
-    const Handle<Transform> frame = (*slot)->GetTransform()->Find("Frame");
+    const Handle<Transform> frame = (*slot)->GetTransform()->Find("Place/Frame");
     return Middle(frame ? frame : (*slot)->GetTransform());
 }
 

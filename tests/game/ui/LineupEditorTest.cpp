@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Json.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/DictSerialiser.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -143,6 +146,54 @@ TEST_F(LineupEditor, ADropPlacesSwapsOrBenchesByTheRolesOfCardAndPosition) {
     EXPECT_EQ(InWorking("wr_1"), "");
     EXPECT_TRUE(Editor().RosterUpdated());
     EXPECT_EQ(TakeLogged("roster_switch_player").size(), 4u);
+}
+
+// The hand that teaches the drag: it comes up over the one card that may be dragged, glides to the quarterback's slot,
+// starts over from the card, and goes once it is stopped.
+TEST_F(LineupEditor, TheThumbGlidesFromTheOnlyDraggableCardToTheQuarterbackSlotUntilStopped) {
+    OpenMainLineup();
+    Editor().ResetTeam();
+    const auto quarterback = std::ranges::find(Editor().DockPlayers(), eRole::qb, &EditTeamScreen::Player::CardRole);
+    ASSERT_NE(quarterback, Editor().DockPlayers().end());
+    Editor().RestrictDragToPlayer = (*quarterback)->Card;
+    Settle();
+
+    const auto middle = [](const Handle<Transform>& transform) {
+        const auto corners = transform.As<RectTransform>()->WorldCorners();
+        return (corners[0] + corners[2]) * 0.5f;
+    };
+    Handle<Transform> card;
+    for (const auto& widget : Editor().GetComponentsInChildren<TeamPlayerWidget>())
+        if (widget->Entry() && widget->Entry()->Card == Editor().RestrictDragToPlayer) card = widget->GetTransform();
+    ASSERT_TRUE(card);
+    const Vector3 start = middle(card), end = middle(Slot("qb_0")->GetTransform()->Find("Place/Frame"));
+    Handle<CanvasGroup> fade;
+    for (const auto& group : Editor().GetComponentsInChildren<CanvasGroup>(true))
+        if (group->GetName() == "Thumb") fade = group;
+    ASSERT_TRUE(fade);
+    const Handle<Transform> thumb = fade->GetTransform();
+    ASSERT_GT(Distance(start, end), 100);
+    const auto near = [&](Vector3 point) { return Distance(thumb->Position(), point) < 1; };
+
+    Editor().StartThumbAnim();
+    ASSERT_TRUE(StepUntil([&] { return fade->alpha > 0.99f; }, 2));
+    EXPECT_TRUE(thumb->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_TRUE(near(start));
+    bool between = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            between = between || (!near(start) && !near(end));
+            return near(end);
+        },
+        2));
+    EXPECT_TRUE(between);
+    ASSERT_TRUE(StepUntil([&] { return near(start); }, 4));
+
+    Editor().StopThumbAnim();
+    EXPECT_TRUE(StepUntil([&] { return !thumb->GetSceneObject()->ActiveInHierarchy(); }, 1));
+    EXPECT_EQ(fade->alpha, 0);
+    StepSeconds(3);
+    EXPECT_FALSE(thumb->GetSceneObject()->ActiveInHierarchy());
 }
 
 TEST_F(LineupEditor, ANewEventEntryStartsWithTheMainLineupCardsThatTheEventAllows) {

@@ -1,12 +1,17 @@
 #include "game/playerdata/events/PlayerEventsData.h"
 
+#include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "framework/core/ListExtensions.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
+#include "framework/server/GenericServerTransactionLogic.h"
+#include "framework/server/LocalScheduler.h"
 #include "framework/server/ServerTransactionController.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/playerdata/ClientLink.h"
 #include "game/playerdata/events/LeagueData.h"
 
 namespace Brim {
@@ -15,6 +20,10 @@ using EventList = PlayerEventsData::EventList;
 using eState = EventData::eState;
 
 namespace {
+
+constexpr const char* kNextRoundJob = "events:next_round";
+/// The server is asked a moment after a round's end, so that its clock has passed the end too.
+constexpr double kServerClockMargin = 2;
 
 /// Makes the easier of two equally distant difficulties the closer one.
 constexpr float kEasierBias = 0.1f;
@@ -139,6 +148,35 @@ void PlayerEventsData::SetLeagueData(const std::string& json) {
     }
     m_flattenedEvents.reset();
     league->Serialise(reader);
+    ScheduleNextRound();
+}
+
+void PlayerEventsData::FetchEvents() {
+    if (m_eventsRequest && !m_eventsRequest->IsFinished()) return;
+    m_eventsRequest = Engine::Make<KW::Server::GenericServerTransactionLogic>(
+        "getEventsData", KW::Server::TransactionLogic::ORDER_DEPENDENT);
+    m_eventsRequest->Submit();
+}
+
+void PlayerEventsData::ScheduleNextRound() {
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    std::unordered_map<std::string, double> lastFinish;
+    for (const auto& event : m_events) {
+        double& finish = lastFinish.try_emplace(event->DefId(), event->FinishTime()).first->second;
+        finish = std::max(finish, event->FinishTime());
+    }
+    double firstEnd = std::numeric_limits<double>::infinity();
+    for (const auto& [defId, finish] : lastFinish)
+        if (finish > now) firstEnd = std::min(firstEnd, finish);
+    // An event whose last round is over and that the server sent no other for is not asked about again.
+    if (std::isinf(firstEnd)) return KW::Server::LocalScheduler::Instance()->RemoveJob(kNextRoundJob);
+    KW::Server::LocalScheduler::Instance()->AddJob(kNextRoundJob, {}, firstEnd + kServerClockMargin,
+                                                   {this, &PlayerEventsData::FetchNextRound});
+}
+
+Engine::Routine PlayerEventsData::FetchNextRound() {
+    co_await ClientLink::WaitForFrontend();
+    FetchEvents();
 }
 
 void PlayerEventsData::ClearLeagueData(const std::string& json) {

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "framework/server/TransactionLogic.h"
 #include "game/config/events/EventParams.h"
 
 namespace Brim {
@@ -47,6 +49,8 @@ public:
     bool HasPlayerActivity(std::string_view programId) const;
 
     void SendEventUpdatedEvent(const Engine::Ref<EventData>& data) const { EventUpdatedEvents.Raise(data); }
+    /// Asks the server for every event's current round, unless that question is already on its way.
+    void FetchEvents();
 
     Engine::Event<Engine::Ref<EventData>> EventUpdatedEvents;
     std::string SelectedEventId;  ///< The event that the screens are showing.
@@ -61,12 +65,17 @@ private:
     void ClearLeagueOpponents(const std::string& json);
     void SetDefaultEventDifficulty(const std::string& json);
 
+    /// Fetches the events again a moment after the first event whose last known round ends without another to come.
+    void ScheduleNextRound();
+    Engine::Routine FetchNextRound();
+
     EventList GetUniqueFlattenedEvents() const;
     EventList GetGroup(const std::string& groupId) const;
     Engine::Ref<EventData> ChooseVariant(const EventList& group) const;
     Engine::Ref<EventData> FindFocusEvent();
 
     std::optional<EventList> m_flattenedEvents;
+    Engine::Ref<KW::Server::TransactionLogic> m_eventsRequest;
     EventList m_events;
     int m_defaultDifficulty = 100;
 };

@@ -8,6 +8,8 @@
 #include "framework/server/LocalScheduler.h"
 #include "framework/server/ServerTransactionController.h"
 #include "game/playerdata/ClientLink.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 
 namespace Brim {
@@ -62,7 +64,7 @@ Engine::Routine PlayerSecondaryProgramData::FetchNextRound() {
     using Request = KW::Server::GenericServerTransactionLogic;
     co_await ClientLink::WaitForFrontend();
     // A program's events end with its round: they come first, so that the programs' panels count the new ones.
-    Engine::Make<Request>("getEventsData", Request::ORDER_DEPENDENT)->Submit({});
+    PlayerData::GetEventsData()->FetchEvents();
     Engine::Make<Request>("getSecondaryPrograms", Request::ORDER_DEPENDENT)->Submit({});
 }
 

@@ -85,6 +85,35 @@ TEST_F(Events, AFinishDuringAMatchIsFetchedAfterIt) {
     EXPECT_EQ(Refreshes(), 1u);
 }
 
+TEST_F(Events, AnEventWhoseLastRoundEndsSendsForTheNextOnceAMomentLater) {
+    m_server.Control("handler", {{"id", "getEventData"}});
+    const auto fetches = [this] {
+        Settle();
+        return RequestsTo("api/getEventsData").size();
+    };
+    Serve("old:0", -2, -1, R"("def_id": "old")");
+    Serve("cup:1", -1, 10 / kHour, R"("def_id": "cup")");
+    // The trophy's next round is already held: its end asks for nothing.
+    Serve("trophy:1", -1, 5 / kHour, R"("def_id": "trophy")");
+    Serve("trophy:2", 5 / kHour, 2, R"("def_id": "trophy")");
+    StepSeconds(9);
+    EXPECT_EQ(fetches(), 0u);
+    StepSeconds(2);
+    EXPECT_EQ(fetches(), 0u) << "the server's clock may not have passed the end yet";
+    StepSeconds(2);
+    EXPECT_EQ(fetches(), 1u);
+    StepSeconds(60);
+    EXPECT_EQ(fetches(), 1u) << "an event that the server sent no next round for is not polled";
+
+    // Whoever else asks while the question is on its way adds no second one.
+    const auto events = PlayerData::GetEventsData();
+    events->FetchEvents();
+    events->FetchEvents();
+    EXPECT_EQ(fetches(), 2u);
+    events->FetchEvents();
+    EXPECT_EQ(fetches(), 3u);
+}
+
 TEST_F(Events, StackedFuelRefillsUntilTheLastPeriod) {
     using enum EventFuel::eFuelState;
     struct Case {

@@ -1,7 +1,6 @@
 #include "game/ui/modes/events/EventsScreen.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/Type.h"
 #include "framework/core/DictSerialiser.h"
@@ -12,7 +11,6 @@
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/presentation/localisation/Localization.h"
-#include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/config/events/EventParams.h"
 #include "game/playerdata/PlayerData.h"
@@ -49,18 +47,6 @@ int SortScore(const EventData& event) {
     }
 }
 
-/// The definitions of the events of which no round is running now: the next round is still to be fetched.
-std::set<std::string> EndedEvents() {
-    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
-    std::unordered_map<std::string, bool> isRunning;
-    for (const auto& event : PlayerData::GetEventsData()->Events())
-        isRunning[event->DefId()] |= event->FinishTime() > now;
-    std::set<std::string> ended;
-    for (const auto& [defId, running] : isRunning)
-        if (!running) ended.insert(defId);
-    return ended;
-}
-
 }  // namespace
 
 void EventsScreen::OnScreenActivated() {
@@ -69,19 +55,12 @@ void EventsScreen::OnScreenActivated() {
     const auto events = PlayerData::GetEventsData();
     events->EventUpdatedEvents.Remove(this);
     events->EventUpdatedEvents.Add(this, &EventsScreen::EventUpdated);
-    m_endedEvents = EndedEvents();
     if (!events->IsDataValid()) {
         GetComponent<UIDataDictionary>()->SetVariable("state", "UPDATING");
-        FetchEvents();
+        events->FetchEvents();
         return;
     }
     ShowEvents();
-}
-
-void EventsScreen::FetchEvents() {
-    Make<KW::Server::GenericServerTransactionLogic>("getEventsData", Dictionary{},
-                                                    KW::Server::TransactionLogic::ORDER_DEPENDENT)
-        ->Submit();
 }
 
 void EventsScreen::OnScreenDisabled() {
@@ -114,12 +93,6 @@ PlayerEventsData::EventList EventsScreen::GetEvents(EventParams::ePrimaryRequire
 void EventsScreen::EventUpdated(const Ref<EventData>&) {
     ShowEvents();
     ShowCurrencies();
-    // A round that has just ended: its next one is fetched, as on arriving here.
-    std::set<std::string> ended = EndedEvents();
-    const bool newlyEnded =
-        std::ranges::any_of(ended, [this](const std::string& defId) { return !m_endedEvents.contains(defId); });
-    m_endedEvents = std::move(ended);
-    if (newlyEnded) FetchEvents();
 }
 
 void EventsScreen::ShowCurrencies() const {

@@ -27,16 +27,11 @@ public:
 
 private:
     void EventUpdated(const Engine::Ref<EventData>&);
-    /// Asks the server for every event afresh.
-    void FetchEvents();
     void ShowEvents();
     /// The entry costs' currencies, in the title bar.
     void ShowCurrencies() const;
 
     PlayerEventsData::EventList m_events;
-    /// The events of which no round was running at the last look: a round that ends while the list is shown sends
-    /// for the next, once.
-    std::set<std::string> m_endedEvents;
 };
 
 }  // namespace Brim

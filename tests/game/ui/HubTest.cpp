@@ -1,6 +1,8 @@
 #include <map>
 #include <optional>
 
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -203,6 +205,29 @@ TEST_F(Hub, EveryButtonOfTheHubAndItsTitleBarLeadsToItsScreen) {
         ASSERT_EQ(TopScreen(), "GameHUBScreen") << "back from " << button->GetName();
     }
     EXPECT_EQ(leadsTo, expected);
+}
+
+TEST_F(Hub, TheClubPanelsButtonsStayWithinItsPaddingAtEveryWindowShape) {
+    Handle<RectTransform> club;
+    for (const auto& rect : Screens().GetCurrentScreen()->GetComponentsInChildren<RectTransform>())
+        if (rect->GetName() == "Club") club = rect;
+    ASSERT_TRUE(club);
+    const std::vector<Handle<Engine::Button>> buttons = club->GetComponentsInChildren<Engine::Button>();
+    ASSERT_GE(buttons.size(), 7u);
+
+    constexpr float kPadding = 16;  // Its sides' padding, in layout units of a 720-high screen.
+    for (const auto [width, height] : {std::pair{1024, 768}, {1280, 720}, {2560, 1080}}) {
+        Screen::SetSize(width, height);
+        Step(3);
+        const float inset = kPadding * static_cast<float>(height) / 720 - 0.5f;
+        const Rect panel = club->ScreenRect({});
+        for (const auto& button : buttons) {
+            const Rect place = button->GetComponent<RectTransform>()->ScreenRect({});
+            EXPECT_GE(place.x, panel.x + inset) << button->GetName() << " at " << width << "x" << height;
+            EXPECT_LE(place.Max().x, panel.Max().x - inset) << button->GetName() << " at " << width << "x" << height;
+        }
+    }
+    Screen::SetSize(1280, 720);
 }
 
 TEST(QuickNavBadges, ACrateIsNamedWithoutItsTier) {

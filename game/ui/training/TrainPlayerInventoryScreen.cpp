@@ -91,7 +91,8 @@ void TrainPlayerInventoryScreen::Describe(Type<TrainPlayerInventoryScreen>& type
 void TrainPlayerInventoryScreen::Awake() { m_dd = GetComponent<UIDataDictionary>(); }
 
 void TrainPlayerInventoryScreen::OnScreenActivated() {
-    if (const auto bar = TitleBar::Instance()) bar->SetTitle("TEXT_TrainPlayerSelect");
+    if (const auto bar = TitleBar::Instance())
+        bar->SetTitle("TEXT_TrainPlayerSelect", TitleBar::eCurrencyState::Currency, true);
     const auto screen = GetComponent<FEScreen>();
     m_stateData =
         screen ? FEFlowController::Instance()->GetFlowStateData<TrainPlayerStateData>(screen->StackName()) : nullptr;

@@ -122,7 +122,7 @@ void TrainPlayerScreen::OnScreenActivated() {
     TrainPlayerSlotScreen::TryStartMintLesson();
     MakeModes();
     if (const auto bar = TitleBar::Instance()) {
-        bar->SetTitle("TEXT_TrainingGround");
+        bar->SetTitle("TEXT_TrainingGround", TitleBar::eCurrencyState::MultipleCurrencies, true);
         bar->SetMultipleCurrencies({eResourceType::cash}, 4);
     }
     m_stateData =

@@ -1,5 +1,7 @@
 // What a player shows to others and has chosen for themselves: name, avatar and settings.
 
+#include <array>
+
 #include "engine/core/Text.h"
 #include "framework/core/values/BitField.h"
 #include "game/config/client/AvatarParams.h"
@@ -19,6 +21,7 @@ constexpr const char* kNames = "names";      ///< Shared: player ids by name in 
 constexpr size_t kShortestName = 3;
 constexpr size_t kLongestName = 16;
 constexpr int kAlternativeNames = 3;
+constexpr int kSuggestedNames = 5;
 constexpr double kNewPlayerSeconds = 7 * 24 * 3600;
 constexpr size_t kLongestReport = 500;  ///< Characters of a report's type or reason.
 
@@ -57,6 +60,29 @@ void SetName(Request& request) {
     names.Remove(Engine::ToLower(profile.Get("name").ToString()));
     names.Set(Engine::ToLower(name), request.Player().Id());
     profile.Set("name", name);
+}
+
+/// Two words of the game, and a number when another coach has both.
+std::string MadeUpName(Request& request) {
+    static constexpr std::array kFirst{"Blitz",   "Gridiron",  "Red Zone", "Hail Mary", "Endzone",
+                                       "Iron",    "Audible",   "Rushing",  "Sideline",  "Shotgun",
+                                       "Pigskin", "Goal Line", "Nickel",   "Hurry Up"};
+    static constexpr std::array kSecond{"Coach", "Boss", "Chief", "Skipper", "Mentor", "Captain", "General", "Guru"};
+    Engine::Random& random = request.Random();
+    const std::string name = std::string(kFirst.at(random.Range(0, int(kFirst.size())))) + " " +
+                             kSecond.at(random.Range(0, int(kSecond.size())));
+    return IsAvailable(request, name) ? name : name + std::to_string(random.Range(2, 100));
+}
+
+/// Names that are free now: another coach may take one before the player asks for it.
+void SuggestNames(Request& request) {
+    List names;
+    for (int tries = 0; names.Count() < kSuggestedNames && tries < 4 * kSuggestedNames; ++tries) {
+        const std::string name = MadeUpName(request);
+        const bool isNew = std::ranges::none_of(names, [&](const Value& taken) { return taken.AsText() == name; });
+        if (isNew && IsPermitted(name) && IsAvailable(request, name)) names.Add(name);
+    }
+    request.Reply({{"suggested_names", names}});
 }
 
 void SendAvatars(Request& request) {
@@ -109,8 +135,12 @@ void ReportPlayer(Request& request) {
                            {"reason", Engine::FirstCharacters(request.Text("reason"), kLongestReport)}});
 }
 
-void PickFirstAvatar(Request& request) {
-    request.Player().Document(kProfile).Set("avatar", AvatarParams::Instance()->CoreAvatarNames().at(0));
+/// Tests of other features spare their players the choice of a name.
+void StartProfile(Request& request) {
+    const Dictionary profile = request.Player().Document(kProfile);
+    profile.Set("avatar", AvatarParams::Instance()->CoreAvatarNames().at(0));
+    const Value preset = request.Shared().Document("new_accounts").Get("name");
+    if (preset.IsText()) profile.Set("name", preset);
 }
 
 void SendProfile(Request& request) {
@@ -124,9 +154,10 @@ void SendProfile(Request& request) {
 const RewardGranter kAvatarRewards(RewardItem::eType::avatar, GiveAvatar);
 
 const Feature kPlayerProfile = Feature("profile")
-                                   .OnNewAccount(PickFirstAvatar)
+                                   .OnNewAccount(StartProfile)
                                    .OnLogin(SendProfile, FIRST)
                                    .Handle("setPlayerName", SetName)
+                                   .Handle("getPlayerNameSuggestions", SuggestNames)
                                    .Handle("setPlayerAvatar", SetAvatar)
                                    .Handle("setPlayerSettings", SetSettings)
                                    .Handle("getGamerCard", GetGamerCard)

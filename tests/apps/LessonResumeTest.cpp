@@ -86,6 +86,10 @@ wait 0.5
 throw-to wr
 expect-text Three passes past the coverage
 tap TutorialMaskLayer/Background
+wait-screen ForceSetNameScreen
+tap NameField
+type Night Owl
+key Return
 wait-screen PlayerAffiliationScreen
 tap "Embers"
 tap Confirm

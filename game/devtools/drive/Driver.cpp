@@ -91,7 +91,9 @@ bool Driver::Run(std::istream& script) {
 
 void Driver::Start() {
     if (m_server.HasControls()) {
-        const Dictionary presets{{"lessons_done", !m_options.lessons}};
+        // A journey through the lessons meets the first start whole, naming the coach too.
+        const Dictionary presets{{"lessons_done", !m_options.lessons},
+                                 {"name", m_options.lessons ? Value() : Value("Coach")}};
         m_server.Control("document", {{"name", "new_accounts"}, {"set", presets}});
     }
     StartGame(m_server.HasControls() ? SavedUtc(m_options) : Time::UtcNow());

@@ -13,7 +13,7 @@ namespace Tests {
 using namespace Engine;
 
 void BootTest::StartGame(const Dictionary& newAccounts) {
-    const Dictionary choices{{"club", "beacons"}, {"greetings", false}, {"lessons_done", true}};
+    const Dictionary choices{{"club", "beacons"}, {"greetings", false}, {"lessons_done", true}, {"name", "Coach"}};
     for (const auto& [key, value] : newAccounts) choices.Set(key, value);
     m_server.Control("document", {{"name", "new_accounts"}, {"set", choices}});
     KW::CoreAnalytics::OnLog().Add(

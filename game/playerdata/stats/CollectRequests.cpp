@@ -25,7 +25,8 @@ void CreditFirstReward(const Achievement& achievement) {
 
 }  // namespace
 
-CollectAchievementLogic::CollectAchievementLogic(eAchievementType achievementType) : m_id(achievementType) {
+CollectAchievementLogic::CollectAchievementLogic(eAchievementType achievementType, bool isTutorial)
+    : m_id(achievementType), m_isTutorial(isTutorial) {
     const auto stats = PlayerData::GetAccountStats();
     const auto achievement = stats->GetAchievement(m_id);
     m_data.Serialise("id", m_id);

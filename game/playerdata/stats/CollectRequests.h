@@ -10,13 +10,15 @@ namespace Brim {
 /// request already credits that.
 class CollectAchievementLogic : public KW::Server::NoStatusLogic {
 public:
-    explicit CollectAchievementLogic(eAchievementType achievementType);
+    explicit CollectAchievementLogic(eAchievementType achievementType, bool isTutorial = false);
     std::string GetHandlerID() const override { return "collectAchievement"; }
+    bool IsTutorial() const { return m_isTutorial; }
 
 private:
     void Apply() override;
 
     eAchievementType m_id;
+    bool m_isTutorial;  ///< Whether the tutorial's goals were on when it was sent; the server is not told.
 };
 
 /// The task counts as collected at once. The server may refuse it, for one that has expired or was collected on

@@ -6,6 +6,7 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/playerdata/stats/AccountStats.h"
 #include "game/playerdata/stats/Achievement.h"
 #include "game/playerdata/stats/CollectRequests.h"
 #include "game/ui/shell/account/AccountScreen.h"
@@ -369,6 +370,24 @@ TEST_F(Achievements, ReadyOnesComeFirstThenHigherLevelsAndFinishedOnesLast) {
     for (const char* empty : {"has_daily_tasks", "has_weekly_tasks", "daily_tasks_available"})
         EXPECT_FALSE(Variable(empty).ToBool()) << empty;
     EXPECT_EQ(Variable("daily_tasks_time_remaining").ToInt(), 0);
+}
+
+TEST_F(Achievements, ACollectionIsLoggedWithTheTierThatItsReplyLeaves) {
+    Push("setPlayerStats", ServerDocument("stats", {{"total_touchdowns_scored", 1}}));
+    Open();
+    Handle<SceneObject> row;
+    for (const auto& dd : AchievementDialog::Find()->GetComponentsInChildren<KW::Frontend::UIDataDictionary>())
+        if (const Value id = dd->GetVariable("id"); id.IsText() && id.AsText() == "total_touchdowns_scored")
+            row = dd->GetSceneObject();
+    ASSERT_TRUE(row);
+    TakeLogged("achievement_collect");
+    ASSERT_TRUE(row->SendMessage("OnCollect"));
+    Settle();
+    const auto logged = TakeLogged("achievement_collect");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].At("achievement_id").AsText(), "total_touchdowns_scored");
+    EXPECT_EQ(logged[0].At("tier").ToInt(), 1);
+    EXPECT_EQ(PlayerData::GetAccountStats()->GetAchievement(eAchievementType::total_touchdowns_scored)->Level(), 1);
 }
 
 TEST_F(Achievements, TheServerPaysATargetOnceAndOnlyWhenItIsReached) {

@@ -67,13 +67,17 @@ private:
     void OnCollect() {
         if (!m_achievement || !m_achievement->IsComplete()) return;
         GetComponent<UIDataDictionary>()->SetVariable("is_complete", false);
+        const bool isTutorial = !AchievementParams::Instance()->m_tutorialAchievements.empty();
         const eAchievementType type = m_achievement->GetAchievementType();
-        const int tier = m_achievement->Level();
-        Make<CollectAchievementLogic>(type)->Submit({this, [type, tier](auto&&) { AfterCollection(type, tier); }});
+        Make<CollectAchievementLogic>(type, isTutorial)->Submit({this, [type](auto&&) { AchievementCollected(type); }});
         BusyDialog::Show("TEXT_Busy", true, false);
     }
 
-    static void AfterCollection(eAchievementType type, int tier) {
+    /// The row may show another achievement by now, as the list is sorted again after each collection. The tier is
+    /// the one that the reply has left.
+    static void AchievementCollected(eAchievementType type) {
+        const auto achievement = PlayerData::GetAccountStats()->GetAchievement(type);
+        const int tier = achievement ? achievement->Level() : 0;
         KW::CoreAnalytics::Log("achievement_collect", {{"achievement_id", EnumName(type)}, {"tier", tier}});
         const auto dialog = AchievementDialog::Find();
         if (!dialog) return;

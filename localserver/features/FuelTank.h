@@ -19,6 +19,8 @@ public:
     /// Adds units up to the tank's size, keeping the time already spent towards the next one.
     void Add(int units, const std::string& what);
     double Timer() const { return m_state.Get(m_key).ToDouble(); }
+    /// When the tank is full again; in the past, or 0, for a full one.
+    double FullAt() const { return Units() >= m_size ? 0 : Timer() + m_size * m_period; }
 
 private:
     Dictionary m_state;

@@ -9,6 +9,7 @@
 #include "localserver/features/Training.h"
 
 #include "localserver/Feature.h"
+#include "localserver/features/Notifications.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
 
@@ -84,14 +85,30 @@ Dictionary Sent(const Dictionary& stored) {
     return sent;
 }
 
+/// The player hears when a training ends, unless it has ended already.
+void NotifyOfEnd(Request& request, const Dictionary& stored) {
+    const Ref<TrainingSlotData> slot = Read(stored);
+    const std::string id = "training_slot_" + std::to_string(slot->m_slotId) + "_";
+    if (slot->m_state == eState::InProgress && slot->m_finishTs > request.Now())
+        Notify(request, id, "Training", slot->m_finishTs);
+    else
+        CancelNotifications(request, id);
+}
+
 void SendSlots(Request& request) {
     SettleTimers(request);
     List slots;
-    for (const Value& stored : StoredSlots(request)) slots.Add(Sent(stored.AsDictionary()));
+    for (const Value& stored : StoredSlots(request)) {
+        slots.Add(Sent(stored.AsDictionary()));
+        if (Read(stored.AsDictionary())->m_state == eState::InProgress) NotifyOfEnd(request, stored.AsDictionary());
+    }
     request.Command("setAllTrainingSlotProgress", Dictionary{{"all_slots", slots}});
 }
 
-void SendSlot(Request& request, const Dictionary& stored) { request.Command("setTrainingProgress", Sent(stored)); }
+void SendSlot(Request& request, const Dictionary& stored) {
+    request.Command("setTrainingProgress", Sent(stored));
+    NotifyOfEnd(request, stored);
+}
 
 /// The cards that any slot holds, trained or fed, until it is emptied again.
 std::vector<std::string> BusyCards(Request& request) {

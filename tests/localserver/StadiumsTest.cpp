@@ -143,6 +143,19 @@ TEST_F(StadiumsServer, FuelRunsOutComesBackWithTheClockAndIsRefilledForGemsAtThe
     EXPECT_EQ(Resource("gems"), gems - 240);
 }
 
+TEST_F(StadiumsServer, ThePlayerIsToldWhenTheFuelTankIsFullAgain) {
+    Play("sandlot", false);
+    const Dictionary told =
+        Call("login", {{"secretkey", m_player.At("secretkey")}}).At("addNotification").AsDictionary();
+    EXPECT_EQ(told.At("id"), "stadium_fuel");
+    EXPECT_EQ(told.At("ts").ToDouble(), 2000 * kDay + kFuelPeriod) << "one unit short of five";
+
+    Advance(kFuelPeriod);
+    const Dictionary full = Call("login", {{"secretkey", m_player.At("secretkey")}});
+    EXPECT_FALSE(full.Has("addNotification"));
+    EXPECT_TRUE(full.Has("clearNotifications"));
+}
+
 TEST_F(StadiumsServer, ACompletedStadiumOpensTheNextAndPaysItsCompletionRewardsOnce) {
     EXPECT_EQ(OwnReply("collectCompletionRewards", {{"stadium_id", "sandlot"}}).At("status").AsText(), "NOT_COMPLETED");
     for (int i = 0; i < 5; ++i) {

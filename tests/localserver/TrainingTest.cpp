@@ -52,6 +52,24 @@ TEST_F(ServerTraining, TakesThePointsAndPriceAndRaisesTheLevelOnceTheTimeIsUp) {
     EXPECT_EQ(OwnReply("collectTrainingRewards", {{"slot_id", 0}}).At("status"), "NOT_READY");
 }
 
+TEST_F(ServerTraining, ThePlayerIsToldWhenATrainingEndsUntilItHasEnded) {
+    const Dictionary started = Start(0, 1, 20);
+    const double finish = started.At("setTrainingProgress").AsDictionary().At("collect_ts").ToDouble();
+    const Dictionary told = started.At("addNotification").AsDictionary();
+    EXPECT_EQ(told.At("id"), "training_slot_0_");
+    EXPECT_EQ(told.At("title"), "TEXT_Notification_Training_Title");
+    EXPECT_EQ(told.At("ts").ToDouble(), finish);
+
+    const Dictionary again = Login();
+    EXPECT_TRUE(again.Has("clearAllNotifications"));
+    EXPECT_EQ(again.At("addNotification").AsDictionary().At("ts").ToDouble(), finish);
+
+    m_server.Control("clock", {{"advance", 3600}});
+    const Dictionary collected = Call("collectTrainingRewards", {{"slot_id", 0}});
+    EXPECT_EQ(collected.At("clearNotifications").AsDictionary().At("prefix"), "training_slot_0_");
+    EXPECT_FALSE(Login().Has("addNotification"));
+}
+
 TEST_F(ServerTraining, RefusesATrainingThatThePicksCannotPayOrThatGoesPastTheRankUp) {
     const struct {
         int slot, levels, points;

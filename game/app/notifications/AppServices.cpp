@@ -41,6 +41,13 @@ private:
 
 /// Accepts the server's choice of an icon, which this platform cannot change.
 class AppIconManager final : public Engine::Component {
+public:
+    static bool GetSupportsAlternateIcons() { return false; }
+    /// None while the app shows its own icon, which is always.
+    static std::optional<std::string> GetAlternateIconName() { return std::nullopt; }
+    static void ChangeIcon(const std::string& iconName) {}
+    static void ChangeIconToDefault() {}
+
 private:
     void Start() override {
         StartRoutine(KW::Server::RegisterCommandWhenReady("setAppIcon", {this, [] {}}));

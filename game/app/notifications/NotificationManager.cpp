@@ -1,13 +1,16 @@
 #include "game/app/notifications/NotificationManager.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Preferences.h"
 #include "framework/core/DictSerialiser.h"
 #include "framework/core/SyncedTime.h"
+#include "framework/core/device/JNIUtils.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/services/IEngagement.h"
+#include "game/app/services/NotificationsAndroid.h"
 
 namespace Brim {
 namespace {
@@ -23,10 +26,32 @@ bool IsTranslated(const std::string& text) { return !text.starts_with("TEXT_"); 
 
 ENGINE_REGISTER(NotificationManager);
 
+void NotificationManager::Describe(Engine::Type<NotificationManager>& type) {
+    type.Field("m_androidIconSmall", &NotificationManager::m_androidIconSmall)
+        .Field("m_androidIconLarge", &NotificationManager::m_androidIconLarge)
+        .Handler("PushNotificationReceivedCallback", &NotificationManager::PushNotificationReceivedCallback)
+        .Handler("PushNotificationOpenedCallback", &NotificationManager::PushNotificationOpenedCallback)
+        .Handler("PushNotificationDeletedCallback", &NotificationManager::PushNotificationDeletedCallback);
+}
+
 void NotificationManager::Awake() {
     SingletonComponent::Awake();
-    m_notifications = NotificationsBase::Instance();
+    if (KW::JNIUtils::RunningOnAndroid()) {
+        const auto phone = Engine::Make<NotificationsAndroid>(m_androidIconSmall, m_androidIconLarge);
+        m_ownLayer = phone;
+        m_notifications = Engine::Handle<NotificationsBase>(phone);
+    } else {
+        m_notifications = NotificationsBase::Instance();
+    }
+    if (const auto engagement = IEngagement::Instance())
+        engagement->ListenForPushes(GetSceneObject()->Name(), "PushNotificationReceivedCallback",
+                                    "PushNotificationOpenedCallback", "PushNotificationDeletedCallback");
     m_permissionEverRequested = Engine::Preferences::GetInt(kRequestedKey) == 1 || PermissionGranted();
+}
+
+void NotificationManager::ReadPush(const std::string& message) {
+    const std::optional<Engine::Value> push = Engine::Json::Parse(message);
+    m_lastPush = push && push->IsDictionary() ? push->AsDictionary() : Engine::Dictionary{{"message", message}};
 }
 
 void NotificationManager::Start() { StartRoutine(RegisterCommands()); }
@@ -90,7 +115,11 @@ void NotificationManager::OnPermissionAnswered(bool granted) {
 
 void NotificationManager::OnApplicationFocus(bool hasFocus) {
     // The platform's prompt may close without an answer reaching the game.
-    if (hasFocus && m_isBusy) OnPermissionAnswered(PermissionGranted());
+    if (hasFocus && m_isBusy) {
+        SendPermissionsLog(m_notifications && m_notifications->HasPermission());
+        m_isBusy = false;
+    }
+    if (m_notifications) m_notifications->OnApplicationFocus(hasFocus);
 }
 
 void NotificationManager::SendPermissionsLog(bool granted) {

@@ -14,6 +14,9 @@ public:
     virtual void AddAlias(const std::string& alias, const std::string& label) = 0;
     /// The answer comes in a later frame.
     virtual void PromptUserForPushPermissions(const Engine::Callback<bool>& onResponse) = 0;
+    /// Has each remote push call the handler of that name on the scene object of that name, with the push as JSON.
+    virtual void ListenForPushes(const std::string& objectName, const std::string& received, const std::string& opened,
+                                 const std::string& deleted) {}
 
 protected:
     ~IEngagement() = default;

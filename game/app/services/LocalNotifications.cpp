@@ -40,6 +40,11 @@ public:
 
     bool PermissionGranted() const override { return Engine::Preferences::GetInt(kPermissionKey) == 1; }
     void SetPermissionGranted(bool granted) override { Engine::Preferences::SetInt(kPermissionKey, granted); }
+    /// The desktop asks nothing: the engagement service's prompt is the only one.
+    bool AskForPermission() override { return false; }
+    /// A desktop notification does not open the game.
+    std::optional<Engine::Dictionary> GetLastNotificationData() override { return std::nullopt; }
+    bool HasPermission() const override { return PermissionGranted(); }
 
 private:
     void Awake() override {

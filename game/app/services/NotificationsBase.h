@@ -28,6 +28,13 @@ public:
     virtual void Clear() = 0;
     virtual bool PermissionGranted() const = 0;
     virtual void SetPermissionGranted(bool granted) = 0;
+    /// Shows the platform's own prompt. Returns whether it did.
+    virtual bool AskForPermission() = 0;
+    /// The data of the notification that opened the app, when one did.
+    virtual std::optional<Engine::Dictionary> GetLastNotificationData() = 0;
+    virtual void OnApplicationFocus(bool focus) {}
+    /// As the platform answers now.
+    virtual bool HasPermission() const { return false; }
 
 protected:
     ~NotificationsBase() = default;

@@ -13,6 +13,7 @@
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Club.h"
 #include "localserver/features/FuelTank.h"
+#include "localserver/features/Notifications.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
@@ -145,9 +146,27 @@ public:
             if (!record.At("is_locked").ToBool()) m_state.Set("current_stadium", stadium.m_id);
         }
         m_request.Command("setPlayerStadiumsModeData", m_state);
+        NotifyOfWaits();
     }
 
 private:
+    /// The player hears when the tank is full again, and when the crate being unlocked opens.
+    void NotifyOfWaits() const {
+        const double full = Tank().FullAt();
+        if (UsesFuel() && full > m_request.Now())
+            Notify(m_request, "stadium_fuel", "StadiumFuel", full);
+        else
+            CancelNotifications(m_request, "stadium_fuel");
+        double unlocked = 0;
+        for (const Value& crate : ListIn(m_state, "crates"))
+            if (crate.AsDictionary().Get("state") == "unlocking")
+                unlocked = crate.AsDictionary().Get("open_finish_ts").ToDouble();
+        if (unlocked > m_request.Now())
+            Notify(m_request, "stadium_crate", "Crate", unlocked);
+        else
+            CancelNotifications(m_request, "stadium_crate");
+    }
+
     FuelTank Tank() const {
         const auto& config = m_params.m_globalConfig;
         return {m_state, "fuel", config.m_maxFuel, config.m_hoursPerFuel * 3600.0, m_request.Now()};

@@ -204,6 +204,28 @@ TEST_F(Services, TheEngagementProfileKeepsItsUserWhenOnlyAliasesCome) {
     EXPECT_EQ(ReadFile(DataFolder() / "engagement.json"), R"({"user_id":"u1","aliases":{"club":"anvils"}})");
 }
 
+TEST_F(Services, TheLogInNamesThePlayerToTheEngagementServiceAndNotificationsSpeakTheGamesWords) {
+    const std::string playerId = ServerController::Instance()->GetPlayerId();
+    EXPECT_EQ(ReadFile(DataFolder() / "engagement.json"),
+              R"({"user_id":")" + playerId + R"(","aliases":{"player_id":")" + playerId + R"("}})");
+
+    NotificationManager& notifications = *NotificationManager::Instance();
+    const double later = KW::SyncedTime::GetCurrentTimeInSeconds() + 600;
+    for (const char* text : {"Training", "Crate", "StadiumFuel"}) {
+        const std::string key = std::string("TEXT_Notification_") + text;
+        Push("addNotification",
+             {{"id", text}, {"title", key + "_Title"}, {"message", key + "_Message"}, {"ts", later}});
+    }
+    ASSERT_EQ(notifications.Queue().size(), 3u) << "each of the server's texts is in the game's words";
+    EXPECT_EQ(notifications.Queue()[0].m_title, "Training complete");
+}
+
+TEST_F(Services, APushLeavesOnlyItsRecord) {
+    ASSERT_TRUE(NotificationManager::Instance()->GetSceneObject()->SendMessage("PushNotificationOpenedCallback",
+                                                                               Value(R"({"title":"Hello"})")));
+    EXPECT_EQ(NotificationManager::Instance()->LastPush().Get("title").ToString(), "Hello");
+}
+
 TEST_F(Services, AMilestoneIsReportedOnceAndNotAfterItsExpiry) {
     ClientTweakParams::Instance()->m_aeoEventExpiryHours = {0, 0, 0.5f / 3600};
     AeoEvents::Instance()->OnMatchWon();

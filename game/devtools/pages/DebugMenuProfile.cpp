@@ -14,6 +14,7 @@
 #include "framework/server/player/PlayerDataBase.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
+#include "game/devtools/pages/DebugSetPlayerLogic.h"
 
 namespace KW::Shared {
 
@@ -42,7 +43,8 @@ public:
     DebugMenuProfile() : DebugMenuPage("Profile") {}
 
     static void Describe(Type<DebugMenuProfile>& type) {
-        type.Field("onProfileChange", &DebugMenuProfile::m_onProfileChange);
+        type.Field("onProfileChange", &DebugMenuProfile::m_onProfileChange)
+            .Field("m_hackPlayerId", &DebugMenuProfile::m_hackPlayerId);
     }
 
     /// After a switch, once the game signs in again with the new secret.
@@ -50,7 +52,10 @@ public:
 
 private:
     void OnDebugGUI() override;
+    void DrawSetPlayer();
     virtual void OnProfileChange();
+
+    std::string m_hackPlayerId;  ///< Another player's id, for a server with test controls to sign this account in as.
 };
 
 ENGINE_REGISTER(DebugMenuProfile);
@@ -89,8 +94,11 @@ void DebugMenuProfile::OnDebugGUI() {
         ImGui::PushID(playerId.c_str());
         if (DebugMenu::Button(fmt::format("{0} - {1} - {2}", location, playerId, profile.Get("name").ToString())) &&
             server) {
-            // The server controller keeps the secret in the protected store, never among the plain preferences.
-            server->SetSecretKey(profile.Get("secret").ToString());
+            // The location's own slot, which earlier installations kept among the plain preferences, is now in the
+            // protected store with the current key.
+            const std::string secret = profile.Get("secret").ToString();
+            (void)ProtectedStore::Set(location + ":ServerController:m_secretKey", secret);
+            server->SetSecretKey(secret);
             OnProfileChange();
             DebugMenu::Instance()->Close();
         }
@@ -108,6 +116,18 @@ void DebugMenuProfile::OnDebugGUI() {
         profiles.Remove(toDelete);
         StoreProfiles(profiles);
     }
+    DrawSetPlayer();
+}
+
+void DebugMenuProfile::DrawSetPlayer() {
+    ImGui::Dummy({0, 10});
+    std::array<char, 64> typed{};
+    m_hackPlayerId.copy(typed.data(), typed.size() - 1);
+    ImGui::SetNextItemWidth(200);
+    if (ImGui::InputText("Player Id##hack", typed.data(), typed.size())) m_hackPlayerId = typed.data();
+    DebugMenu::RecordItem("Player Id", true);
+    ImGui::SameLine();
+    if (DebugMenu::Button("Set Player") && !m_hackPlayerId.empty()) Make<DebugSetPlayerLogic>(m_hackPlayerId)->Submit();
 }
 
 }  // namespace KW::Shared

@@ -1,4 +1,6 @@
+#include "engine/core/Type.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/ProtectedStore.h"
 #include "framework/server/ServerController.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "tests/support/client/ClientTest.h"
@@ -42,6 +44,20 @@ TEST_F(DebugMenuProfileTest, ASwitchedProfileSignsInAgainAndItsSecretStaysOutOfT
     EXPECT_EQ(Player()->PlayerId(), playerId);
     EXPECT_EQ(KW::Server::ServerController::Instance()->GetSecretKey(), secret);
     for (const std::string& key : Preferences::Keys()) EXPECT_NE(Preferences::GetString(key), secret) << key;
+    EXPECT_EQ(ProtectedStore::Get("PRODUCTION:ServerController:m_secretKey"), secret) << "the location's own slot";
+}
+
+TEST_F(DebugMenuProfileTest, SetPlayerSendsTheTypedIdToTheServer) {
+    const TypeInfo& page = *TypeInfo::Find("DebugMenuProfile");
+    for (const Ref<Component>& component : DebugMenu::Instance()->GetSceneObject()->Components())
+        if (TypeInfo::Of(*component) == &page)
+            page.WriteFields(component.Get(), {{"m_hackPlayerId", Player()->PlayerId()}});
+    Press("Set Player");
+    Settle();
+    const auto sent = RequestsTo("api/debugSetPlayer");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fields.Get("new_player_id").ToString(), Player()->PlayerId());
+    EXPECT_TRUE(TakeFailedTransactions().empty());
 }
 
 }  // namespace

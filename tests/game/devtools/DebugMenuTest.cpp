@@ -6,6 +6,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/controls/Toggle.h"
 #include "framework/server/ServerSettings.h"
+#include "game/devtools/pages/GizmoUtils.h"
 #include "tests/support/framework/FrontendTest.h"
 
 namespace Tests {
@@ -91,6 +92,19 @@ TEST_F(DebugMenuTest, ANumberFieldTakesOnlyNumbers) {
         Step(2);
         EXPECT_EQ(m_page.speed, 1.5f) << typed;
     }
+}
+
+TEST(GizmoUtils, AnOvalLiesFlatAroundItsCentreAndCloses) {
+    const auto corners = KW::Shared::GizmoUtils::OvalCorners({1, 2, 3}, 4, 2);
+    for (const auto& [k, expected] : std::vector<std::pair<int, Vector3>>{
+             {0, {5, 2, 3}}, {3, {1, 2, 5}}, {6, {-3, 2, 3}}, {9, {1, 2, 1}}, {12, {5, 2, 3}}}) {
+        EXPECT_NEAR(corners[k].x, expected.x, 1e-5) << k;
+        EXPECT_EQ(corners[k].y, expected.y) << k;
+        EXPECT_NEAR(corners[k].z, expected.z, 1e-5) << k;
+    }
+    // Outside a pass of the overlay nothing is drawn, and nothing fails.
+    KW::Shared::GizmoUtils::DrawCircle({0, 0, 0}, 1, Color::White());
+    KW::Shared::GizmoUtils::DrawDropShadowLabel(Rect{0, 0, 10, 10}, "label");
 }
 
 }  // namespace

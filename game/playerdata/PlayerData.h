@@ -108,6 +108,8 @@ public:
     void ReadLogin(KW::DictSerialiser& serialiser) override;
 
     int Level() const { return m_level; }
+    /// Until the server's own "setPlayerLevel" arrives.
+    void _SetLevel(int level);
     bool InvitesAllowed() const { return m_invitesAllowed; }
     void SetInvitesAllowed(bool allowed) { m_invitesAllowed = allowed; }
     bool IsNewPlayer() const { return m_isNewPlayer; }

@@ -80,6 +80,14 @@ void SetLevel(Request& request) {
     request.Command("setPlayerLevel", {{"level", level}});
 }
 
+/// A level more, whatever the player's experience.
+void DebugLevelUpPlayer(Request& request) {
+    const int level = PlayerLevel(request.Player()) + 1;
+    if (level > 999) Decline("MAX_LEVEL");
+    SetPlayerLevel(request, level);
+    request.Reply({{"status", "SUCCESS"}, {"level", level}});
+}
+
 void DevelopmentHack(Request& request) {
     static const std::map<std::string, Feature::Handler> kHacks = {
         {"skip_tutorial",
@@ -212,6 +220,7 @@ void GenerateTestMail(Request& request) {
 const Feature kDevTools = Feature("developer tools")
                               .Handle("developmentHack", OnlyWithTestControls(DevelopmentHack))
                               .Handle("skipTraining", OnlyWithTestControls(SkipSlot))
+                              .Handle("debugLevelUpPlayer", OnlyWithTestControls(DebugLevelUpPlayer))
                               .Handle("debugSetPlayer", OnlyWithTestControls(SetPlayer))
                               .Handle("debugGetTieredLeagueMail", OnlyWithTestControls(GetTieredLeagueMail))
                               .Handle("getCardRenderData", OnlyWithTestControls(GetCardRenderData))

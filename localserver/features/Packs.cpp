@@ -303,11 +303,30 @@ void UpdateOfferStatus(Request& request) {
     offer.Set("ts", request.Now());
 }
 
+/// The pools that each pack of the catalogue named draws its cards from: one for each rarity, scored by its odds, and
+/// the blueprints' where the pack gives them odds. A name that is no pack of cards has no table.
+void GetDropTables(Request& request) {
+    const List tables;
+    for (const Value& id : request.Field<List>("drop_table_ids")) {
+        const Value& found = Catalogue(request).Get(id.ToString());
+        if (!found.IsDictionary() || !found.AsDictionary().Has("card_odds")) continue;
+        const Dictionary& definition = found.AsDictionary();
+        const List pools;
+        for (const auto& [rarity, percent] : definition.At("card_odds").AsDictionary())
+            pools.Add(Dictionary{{"item_type", "player"}, {"pool_id", rarity}, {"score", percent.ToDouble()}});
+        if (const double blueprints = definition.Get("blueprint_odds").ToDouble(); blueprints > 0)
+            pools.Add(Dictionary{{"item_type", "blueprint"}, {"pool_id", "blueprints"}, {"score", blueprints}});
+        tables.Add(Dictionary{{"id", id}, {"pools", pools}});
+    }
+    request.Reply({{"response", tables}});
+}
+
 const Feature kPacks = Feature("packs")
                            .OnNewAccount(GiveStartingPacks)
                            .OnLogin(SendAllPacks)
                            .Handle("getPacks", SendActivePacks)
                            .Handle("getPackData", GetPackData)
+                           .Handle("getDropTables", GetDropTables)
                            .Handle("claimRewardedPack", ClaimRewardedPack)
                            .Handle("openRewardedCrate", OpenRewardedCrate)
                            .Handle("buyPack", BuyPack)

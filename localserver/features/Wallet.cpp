@@ -37,7 +37,20 @@ void SendWallet(Request& request) {
     SendLevel(request);
 }
 
-const Feature kWallet = Feature("wallet").OnNewAccount(OpenWallet, FIRST).OnLogin(SendWallet, FIRST);
+/// While the XP road is off, the player may rise a level once his experience reaches its threshold. With the road on,
+/// collecting its nodes is what raises the level.
+void LevelUpPlayer(Request& request) {
+    if (IsXPRoadEnabled()) Decline("XP_ROAD_ENABLED");
+    const std::vector<int>& thresholds = LevelingParams::Instance()->m_xpThresholds;
+    const int level = PlayerLevel(request.Player());
+    if (level >= std::ssize(thresholds)) Decline("MAX_LEVEL");
+    if (Wallet(request).Balance(eResourceType::xp) < thresholds.at(level)) Decline("NOT_ENOUGH_XP");
+    SetPlayerLevel(request, level + 1);
+    request.Reply({{"status", "SUCCESS"}, {"level", level + 1}});
+}
+
+const Feature kWallet =
+    Feature("wallet").OnNewAccount(OpenWallet, FIRST).OnLogin(SendWallet, FIRST).Handle("levelUpPlayer", LevelUpPlayer);
 
 }  // namespace
 
@@ -90,5 +103,10 @@ void Wallet::Change(eResourceType type, std::int64_t amount, const std::string& 
 }
 
 int PlayerLevel(Documents& player) { return player.Document(kLevel).Get("level").ToInt(); }
+
+void SetPlayerLevel(Request& request, int level) {
+    request.Player().Document(kLevel).Set("level", level);
+    SendLevel(request);
+}
 
 }  // namespace Brim::LocalServer

@@ -33,5 +33,7 @@ private:
 
 /// Counted from 0.
 int PlayerLevel(Documents& player);
+/// Stores the level and tells the client.
+void SetPlayerLevel(Request& request, int level);
 
 }  // namespace Brim::LocalServer

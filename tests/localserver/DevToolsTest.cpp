@@ -44,6 +44,7 @@ TEST_F(ServerDevTools, WithoutItsTestControlsTheServerDeclinesEveryDebugRequestA
         {"developmentHack", {{"hack_type", "set_resource"}, {"resource", "cash"}, {"amount", 1}}},
         {"developmentHack", {{"hack_type", "set_level"}, {"level", 30}}},
         {"skipTraining", {{"slot_id", 0}}},
+        {"debugLevelUpPlayer", {{"amount", 0}, {"data_version", 0}}},
         {"debugSetPlayer", {{"new_player_id", m_player.At("player_id")}}},
         {"debugGetTieredLeagueMail", {{"reward_type", 3}}},
         {"getCardRenderData", {{"page", 0}, {"get_base", true}}},
@@ -108,6 +109,12 @@ TEST_F(ServerDevTools, SetsABalanceAndTheLevel) {
 
     EXPECT_EQ(Hack("set_level", {{"level", 12}}).At("setPlayerLevel").AsDictionary().At("level").ToInt(), 12);
     EXPECT_EQ(Document("level").Get("level").ToInt(), 12);
+    const Dictionary levelUp{{"amount", 0}, {"data_version", 0}};
+    EXPECT_EQ(Call("debugLevelUpPlayer", levelUp).At("setPlayerLevel").AsDictionary().At("level").ToInt(), 13);
+    EXPECT_EQ(Document("level").Get("level").ToInt(), 13);
+    // Without the debug form, experience decides, and while the XP road is on only the road raises the level.
+    EXPECT_EQ(OwnReply("levelUpPlayer", levelUp).At("status"), "XP_ROAD_ENABLED");
+    EXPECT_EQ(Document("level").Get("level").ToInt(), 13);
 
     for (const Dictionary& bad : {Dictionary{{"hack_type", "set_resource"}, {"resource", "cash"}, {"amount", -1}},
                                   Dictionary{{"hack_type", "set_resource"}, {"resource", "gold"}, {"amount", 1}},

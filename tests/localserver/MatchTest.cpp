@@ -84,6 +84,18 @@ TEST_F(QuickMatchServer, OverridesChooseThePowersAndTheRules) {
               PlayerAt(Side("opponent"), "wr_0").At("run_speed").ToDouble() + 1);
 }
 
+TEST_F(QuickMatchServer, AMatchOfNoModeIsReportedOnceForEachStartAndPaysNothing) {
+    const Dictionary score{{"player_score", 21}, {"opponent_score", 7}};
+    EXPECT_TRUE(IsRejected("finishMatch", score));
+    EXPECT_EQ(KeysOf(Call("startMatch")), std::vector<std::string>{"startMatch"});
+    EXPECT_EQ(KeysOf(Call("finishMatch", score)), std::vector<std::string>{"finishMatch"});
+    EXPECT_TRUE(IsRejected("finishMatch", score));
+    // A mode's own match in between abandons it.
+    Call("startMatch");
+    Call("startQuickMatch", m_firstNode);
+    EXPECT_TRUE(IsRejected("finishMatch", score));
+}
+
 TEST_F(QuickMatchServer, EachStartedMatchPaysOnceAndOnlyAWinMovesOn) {
     EXPECT_TRUE(IsRejected("finishQuickMatch", Result(14)));
 

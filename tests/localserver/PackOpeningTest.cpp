@@ -181,5 +181,24 @@ TEST_F(PackOpening, ACardFromAPackIsSoldAtTheServersPriceAndOnlyByItsOwner) {
     EXPECT_EQ(Fetch(Prepare("sellPlayer", {{"item_id", card}})).status, 400) << "Sold twice";
 }
 
+TEST_F(PackOpening, TheDropTablesGiveEachNamedPackOfCardsItsPoolsByTheirOdds) {
+    const List tables =
+        OwnReply("getDropTables", {{"drop_table_ids", List{"pro_pack", "no_such_pack", "welcome_pack", "power_pass"}}})
+            .At("response")
+            .AsList();
+    ASSERT_EQ(tables.Count(), 2) << "a name that is no pack of cards has no table";
+    const Dictionary pro = tables.At(0).AsDictionary();
+    EXPECT_EQ(pro.At("id"), "pro_pack");
+    std::vector<std::string> pools;
+    for (const Value& pool : pro.At("pools").AsList()) {
+        const Dictionary& entry = pool.AsDictionary();
+        pools.push_back(entry.At("item_type").AsText() + ":" + entry.At("pool_id").AsText() + ":" +
+                        std::to_string(entry.At("score").ToInt()));
+    }
+    EXPECT_THAT(pools, testing::UnorderedElementsAre("player:common:40", "player:rare:45", "player:epic:13",
+                                                     "player:legendary:2", "blueprint:blueprints:15"));
+    EXPECT_EQ(tables.At(1).AsDictionary().At("pools").AsList().Count(), 3) << "no blueprints without their odds";
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

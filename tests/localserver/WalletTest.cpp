@@ -3,6 +3,7 @@
 #include "game/config/cards/LevelingParams.h"
 #include "game/config/client/XPRewardRoadParams.h"
 #include "localserver/Backend.h"
+#include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Rewards.h"
 #include "tests/support/model/ModelTest.h"
@@ -46,6 +47,30 @@ TEST_F(ServerWallet, GrantsABundleAndLevelsThePlayerUp) {
     EXPECT_EQ(Wallet(m_request).Balance(cash), 2'000'000'000);
     EXPECT_EQ(PlayerLevel(m_request.Player()), 2);
     EXPECT_THAT(m_request.Answer(), HasSubstr(R"({\"unlocked_avatars\":[64]})"));
+}
+
+TEST_F(ServerWallet, WithTheRoadOffALevelUpTakesTheNextThresholdsExperience) {
+    XPRewardRoadParams::Instance()->m_enabled = false;
+    LevelingParams::Instance()->m_xpThresholds = {10, 40, 60};
+    Wallet(m_request).Add(xp, 30);
+    ASSERT_EQ(PlayerLevel(m_request.Player()), 1);
+    const auto levelUp = [&]() -> std::string {
+        try {
+            m_request.Run(FeatureRegistry::Instance().endpoints.at("levelUpPlayer").handler);
+        } catch (const Declined& declined) {
+            return declined.what();
+        }
+        return "SUCCESS";
+    };
+    EXPECT_EQ(levelUp(), "NOT_ENOUGH_XP");
+    // Game data that asks less from now on leaves the level behind the experience, until the player asks.
+    LevelingParams::Instance()->m_xpThresholds = {10, 20, 60};
+    EXPECT_EQ(levelUp(), "SUCCESS");
+    EXPECT_EQ(PlayerLevel(m_request.Player()), 2);
+    EXPECT_EQ(levelUp(), "NOT_ENOUGH_XP");
+    LevelingParams::Instance()->m_xpThresholds = {10, 20};
+    EXPECT_EQ(levelUp(), "MAX_LEVEL");
+    EXPECT_EQ(PlayerLevel(m_request.Player()), 2);
 }
 
 TEST_F(ServerWallet, ExperienceFillsTheXPRoadWhileItIsOn) {

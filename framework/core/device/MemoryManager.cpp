@@ -14,39 +14,78 @@ ENGINE_REGISTER(MemoryManager);
 
 namespace {
 
-constexpr int PRE_WARM_BYTES = 30 << 20;
-constexpr int BLOCK_BYTES = 384;
+/// One memory manager's settings and measurements serve the whole process.
+struct MemoryState {
+    std::int64_t ceiling = 0;  ///< Bytes in use at the height of the pre-warm.
+    bool inited = false;
+    std::int64_t totalMem = 0;  ///< Bytes in use at the last measurement.
+    int blockSize = 384;
+    bool preWarm = true;
+    std::string stringBuilder;
+};
 
-/// Bytes in use at the height of the pre-warm.
-Engine::Global<std::int64_t> g_ceiling;
+Engine::Global<MemoryState> g_state;
 
-std::string ReportLine(std::string_view label, std::int64_t used, std::int64_t limit) {
+std::int64_t MeasureTotal() { return Engine::MeasureHeap().usedBytes; }
+
+void AddLine(std::string& text, std::string_view label, std::int64_t used, std::int64_t limit) {
     const Engine::Culture culture = Engine::Culture::Current();
-    return std::string(label) + culture.FormatNumber(MemoryManager::BytesToMb(used), 2) + " / " +
-           culture.FormatNumber(MemoryManager::BytesToMb(limit), 2) + "\n";
+    text.append(label);
+    text += culture.FormatNumber(MemoryManager::BytesToMb(used), 2) + " / " +
+            culture.FormatNumber(MemoryManager::BytesToMb(limit), 2) + "\n";
 }
 
 }  // namespace
 
+void MemoryManager::Describe(Engine::Type<MemoryManager>& type) {
+    type.Field("m_heapSizeInMB", &MemoryManager::m_heapSizeInMB)
+        .Field("m_blockSize", &MemoryManager::m_blockSize)
+        .Field("m_preWarm", &MemoryManager::m_preWarm);
+}
+
 MemoryManager::Blocks MemoryManager::Allocate(int numBytes, bool free) {
-    Blocks blocks(std::max(numBytes, 0) / BLOCK_BYTES, std::vector<std::byte>(BLOCK_BYTES));
+    const int blockSize = std::max(g_state->blockSize, 1);
+    Blocks blocks(std::max(numBytes, 0) / blockSize, std::vector<std::byte>(blockSize));
     if (free) return {};
     return blocks;
 }
 
 std::string MemoryManager::GetMemoryString() {
-    const Engine::HeapUsage heap = Engine::MeasureHeap();
-    std::string report;
-    if (Debug::IsDebugBuild()) report = ReportLine("Heap: ", heap.usedBytes, heap.reservedBytes);
-    return report + ReportLine("System: ", heap.usedBytes, *g_ceiling);
+    MemoryState& state = *g_state;
+    std::string& text = state.stringBuilder;
+    text.clear();
+    if (Debug::IsDebugBuild()) {
+        const Engine::HeapUsage heap = Engine::MeasureHeap();
+        AddLine(text, "Heap: ", heap.usedBytes, heap.reservedBytes);
+    }
+    if (state.preWarm) {
+        state.totalMem = MeasureTotal();
+        AddLine(text, "System: ", state.totalMem, state.ceiling);
+    }
+    return text;
 }
 
+bool MemoryManager::IsInited() { return g_state->inited; }
+
+std::int64_t MemoryManager::TotalMemory() { return g_state->totalMem; }
+
+std::int64_t MemoryManager::Ceiling() { return g_state->ceiling; }
+
+void MemoryManager::OnLowMemoryWarning(const std::string&) {}
+
 void MemoryManager::Awake() {
+    MemoryState& state = *g_state;
+    state.blockSize = m_blockSize;
+    state.preWarm = m_preWarm;
+    state.totalMem = MeasureTotal();
     {
-        const Blocks blocks = Allocate(PRE_WARM_BYTES, false);
-        *g_ceiling = Engine::MeasureHeap().usedBytes;
+        Blocks buffer;
+        if (m_preWarm) buffer = Allocate(m_heapSizeInMB << 20, false);
+        state.ceiling = MeasureTotal();
     }
     Engine::ReturnFreeHeap();
+    state.totalMem = MeasureTotal();
+    state.inited = true;
 }
 
 }  // namespace KW

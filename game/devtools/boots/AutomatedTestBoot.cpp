@@ -8,6 +8,7 @@
 #include "game/app/GameManager.h"
 #include "game/match/flow/Game.h"
 #include "game/matchsetup/InGameModeSetup.h"
+#include "game/playerdata/requests/MatchLogic.h"
 
 namespace Brim {
 
@@ -40,6 +41,7 @@ Routine AutomatedTestBoot::StartMatch() {
 
     InGameModeSetup& setup = InGameModeSetup::Current();
     setup.InitMatch(eGameMode::NONE, m_home, m_away, "1UP", "2UP", 100, 100, true);
+    Make<StartMatchLogic>()->Submit();
     // Into the match from whatever feature is open, as a mode's own screens go.
     KW::Frontend::FEFlowController::Instance()->PopAllDynamicFlowFsm();
     Send("ON_GAME");

@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "engine/core/Global.h"
 #include "engine/core/Type.h"
+#include "game/config/cards/LevelingParams.h"
 #include "game/devtools/frontend/DevelopmentRequests.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/requests/LevelUpLogic.h"
 #include "game/playerdata/resources/PlayerResources.h"
 
 namespace Brim {
@@ -22,10 +25,33 @@ public:
 private:
     void OnDebugGUI() override;
     static void DrawLevel();
+    static void DrawLevelUp(int level);
     static void DrawBalance(eResourceType type);
 };
 
 ENGINE_REGISTER(DebugMenuPlayer);
+
+namespace {
+
+/// What the server said of the last level-up asked for here.
+Engine::Global<std::string> g_levelUpOutcome;
+
+template <class Logic>
+void SendLevelUp(int level) {
+    const std::vector<int>& thresholds = LevelingParams::Instance()->m_xpThresholds;
+    const int needed = level < std::ssize(thresholds) ? thresholds[level] : 0;
+    const auto request = Engine::Make<Logic>(level, needed);
+    *g_levelUpOutcome = request->GetHandlerID() + ": waiting for the server...";
+    request->Submit(Engine::Callback<Engine::Ref<KW::Server::TransactionLogic>>::Unowned(
+        [](const Engine::Ref<KW::Server::TransactionLogic>& finished) {
+            const auto& logic = *finished.As<LevelUpPlayerLogic>();
+            *g_levelUpOutcome =
+                logic.GetHandlerID() + ": " +
+                (logic.Status.empty() ? std::string("no answer") : "the server answered " + logic.Status);
+        }));
+}
+
+}  // namespace
 
 void DebugMenuPlayer::OnDebugGUI() {
     if (!PlayerData::Instance()) return DebugMenu::Label("No PlayerData found");
@@ -46,6 +72,15 @@ void DebugMenuPlayer::DrawLevel() {
         if (DebugMenu::Button(fmt::format("{:+}##level", step), fmt::format("Level {:+}", step)))
             DevelopmentRequests::Hack("set_level", {{"level", std::max(level + step, 0)}});
     }
+    DrawLevelUp(level);
+}
+
+/// The level-up that the player's experience earns, and the developers' one that needs none.
+void DebugMenuPlayer::DrawLevelUp(int level) {
+    if (DebugMenu::Button("Level up")) SendLevelUp<LevelUpPlayerLogic>(level);
+    DebugMenu::SameLineIfRoom("Debug level up");
+    if (DebugMenu::Button("Debug level up")) SendLevelUp<DebugLevelUpPlayerLogic>(level);
+    if (!g_levelUpOutcome->empty()) DebugMenu::Label(*g_levelUpOutcome);
 }
 
 /// The buttons come first, so that they stay in sight in a narrow menu.

@@ -13,6 +13,7 @@
 #include "game/match/rules/MatchStats.h"
 #include "game/match/rules/PointHistory.h"
 #include "game/matchsetup/InGameModeSetup.h"
+#include "game/playerdata/requests/MatchLogic.h"
 #include "game/ui/modes/stadiums/StadiumPostMatchManager.h"
 
 namespace Brim {
@@ -77,6 +78,13 @@ void Game::SubmitResults() {
         stats->AddStatsToLogic(*request);
         ResultsState = eResultsState::InFlight;
         request->Submit({this, [this, request] { ResultsLogicCallback(*request); }});
+    } else if (setup.Mode == eGameMode::NONE) {
+        // A match of no mode, such as a developer's, only reports its score.
+        ResultsState = eResultsState::InFlight;
+        Engine::Make<FinishMatchLogic>(PlayerScore(), OpponentScore())->Submit({this, [this] {
+                                                                                    ResultsState =
+                                                                                        eResultsState::Answered;
+                                                                                }});
     } else {
         KW::Debug::LogErrorCat("Unhandled mode ", setup.Mode);
     }

@@ -18,4 +18,25 @@ bool BuyPackLogic::HandleResponse(const std::string& json) {
     return true;
 }
 
+void DropTable::Pool::Serialise(KW::DictSerialiser& s) {
+    s.Serialise("item_type", m_itemType);
+    s.Serialise("pool_id", m_poolId);
+    s.Serialise("score", m_score);
+}
+
+void DropTable::Serialise(KW::DictSerialiser& s) {
+    s.Serialise("id", m_id);
+    s.Serialise("pools", m_pools);
+}
+
+GetDropTablesLogic::GetDropTablesLogic(const std::vector<std::string>& dropTableIds)
+    : TransactionLogic(HANDLE_TIMEOUTS) {
+    m_data.Serialise("drop_table_ids", dropTableIds);
+}
+
+bool GetDropTablesLogic::HandleResponse(const std::string& json) {
+    KW::DictReader(json).Serialise("response", m_dropTables);
+    return true;
+}
+
 }  // namespace Brim

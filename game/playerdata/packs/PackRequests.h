@@ -37,4 +37,33 @@ public:
     std::string GetHandlerID() const override { return "claimRewardedPack"; }
 };
 
+/// The pools that a pack draws from.
+struct DropTable {
+    struct Pool {
+        void Serialise(KW::DictSerialiser& serialiser);
+
+        std::string m_itemType;
+        std::string m_poolId;
+        float m_score = 0;
+    };
+
+    void Serialise(KW::DictSerialiser& serialiser);
+
+    std::string m_id;
+    std::vector<Pool> m_pools;
+};
+
+class GetDropTablesLogic : public KW::Server::TransactionLogic {
+public:
+    explicit GetDropTablesLogic(const std::vector<std::string>& dropTableIds);
+    std::string GetHandlerID() const override { return "getDropTables"; }
+
+    const std::vector<DropTable>& DropTableData() const { return m_dropTables; }
+
+private:
+    bool HandleResponse(const std::string& json) override;
+
+    std::vector<DropTable> m_dropTables;
+};
+
 }  // namespace Brim

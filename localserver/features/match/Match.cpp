@@ -1,5 +1,6 @@
 #include "localserver/features/match/Match.h"
 
+#include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Club.h"
 #include "localserver/features/Roster.h"
@@ -11,10 +12,24 @@ namespace Brim::LocalServer {
 namespace {
 
 constexpr const char* kMatch = "match";
+constexpr const char* kBareMatch = "bare";  ///< The id of a match that belongs to no mode, such as a developer's.
 
 void Overlay(const Dictionary& target, const Dictionary& values) {
     for (const auto& [key, value] : values) target.Set(key, value);
 }
+
+/// A match of no mode counts for nothing and pays nothing; the server only keeps its last score.
+void StartBareMatch(Request& request) { BeginMatch(request, kBareMatch); }
+
+void FinishBareMatch(Request& request) {
+    const Dictionary match = request.Player().Document(kMatch);
+    if (match.Get("id").ToString() != kBareMatch) Reject("That match is not under way");
+    match.Remove("id");
+    match.Set("last_bare_score", List{request.Int("player_score"), request.Int("opponent_score")});
+}
+
+const Feature kBareMatches =
+    Feature("bare matches").Handle("startMatch", StartBareMatch).Handle("finishMatch", FinishBareMatch);
 
 }  // namespace
 

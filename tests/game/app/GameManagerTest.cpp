@@ -3,6 +3,7 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
 #include "framework/core/device/DeviceSettings.h"
+#include "framework/core/device/MemoryManager.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/TestTransaction.h"
@@ -55,6 +56,7 @@ TEST_F(SigningIn, TheNextStartOpensTheSameAccount) {
     EXPECT_EQ(RequestsTo("api/createAccount").size(), 1u);
     EXPECT_EQ(RequestsTo("api/login").size(), 1u);
     EXPECT_EQ(RequestsTo("api/getDevicePerformance").size(), 2u);
+    EXPECT_TRUE(KW::MemoryManager::IsInited()) << "each start pre-warms the heap";
 }
 
 TEST_F(SigningIn, AKeyThatTheServerDoesNotKnowGetsANewAccount) {

@@ -5,6 +5,8 @@
 #include "engine/platform/BuildInfo.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/core/device/DeviceAndroid.h"
 #include "framework/core/device/DevicePermissionsController.h"
 #include "framework/core/device/DeviceUtils.h"
@@ -137,9 +139,31 @@ TEST_F(DeviceTest, AsksForAPermissionAndHearsTheAnswerOnce) {
     EXPECT_THAT(answers, testing::ElementsAre(false, true));
 }
 
-TEST_F(DeviceTest, ReportsTheHeap) {
+TEST_F(DeviceTest, AMemoryManagerPreWarmsTheHeapAsItsSceneSetsItAndReportsIt) {
+    EXPECT_FALSE(MemoryManager::IsInited());
+    const std::int64_t before = Engine::MeasureHeap().usedBytes;
     Spawn<MemoryManager>();
+    EXPECT_TRUE(MemoryManager::IsInited());
+    // A heap that the allocator does not measure (under a sanitizer) reads as empty.
+    if (before > 0) {
+        EXPECT_GE(MemoryManager::Ceiling() - before, std::int64_t{30} << 20) << "30 MB in blocks, at their height";
+        EXPECT_LT(MemoryManager::TotalMemory(), MemoryManager::Ceiling()) << "and gone after";
+    }
     EXPECT_THAT(MemoryManager::GetMemoryString(),
                 testing::ContainsRegex("System: [0-9,]+\\.[0-9]{2} / [0-9,]+\\.[0-9]{2}\n$"));
-    EXPECT_EQ(MemoryManager::Allocate(1000, false).size(), 2u);
+    const MemoryManager::Blocks blocks = MemoryManager::Allocate(1000, false);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1].size(), 384u);
+    EXPECT_TRUE(MemoryManager::Allocate(1000, true).empty());
+
+    const Engine::Handle<Engine::SceneObject> quiet = Engine::SceneObject::Create("Quiet");
+    quiet->SetActive(false);
+    const Engine::Handle<MemoryManager> manager = quiet->AddComponent<MemoryManager>();
+    manager->m_preWarm = false;
+    manager->m_blockSize = 1000;
+    const std::int64_t beforeQuiet = Engine::MeasureHeap().usedBytes;
+    quiet->SetActive(true);
+    if (beforeQuiet > 0) EXPECT_LT(MemoryManager::Ceiling() - beforeQuiet, std::int64_t{1} << 20);
+    EXPECT_THAT(MemoryManager::GetMemoryString(), testing::Not(testing::HasSubstr("System: ")));
+    EXPECT_EQ(MemoryManager::Allocate(2500, false).at(0).size(), 1000u);
 }

@@ -3,6 +3,7 @@
 #include "game/harness/MatchBot.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/rules/PointHistory.h"
+#include "game/playerdata/requests/MatchLogic.h"
 #include "tests/support/client/MatchTest.h"
 
 namespace Tests {
@@ -60,6 +61,26 @@ TEST_F(Results, WaitForADecisionTheTryAndTheLastPoints) {
     game.PointHistory().OpponentEventsSeen = 1;
     EXPECT_TRUE(submitsIn(Tackled));
     EXPECT_EQ(SentResult().At("won"), true);
+}
+
+TEST_F(Results, AMatchOfNoModeReportsItsScoreAloneAndItsResultsWaitForTheAnswer) {
+    StartMatch();
+    MatchSetup().Mode = eGameMode::NONE;
+    Engine::Make<StartMatchLogic>()->Submit();
+    Settle();
+    SetDown({.playerScore = 14, .opponentScore = 7, .quarter = 3, .target = 10});
+    Match().State().SetTimeRemaining(0);
+    Match().ChangeState(Tackled);
+    ASSERT_TRUE(Match().HasSubmittedResults);
+    EXPECT_EQ(Match().ResultsState, Game::eResultsState::InFlight);
+    Settle();
+
+    const std::vector<WireRequest> requests = RequestsTo("api/finishMatch");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fields.At("player_score"), 14);
+    EXPECT_EQ(requests[0].fields.At("opponent_score"), 7);
+    EXPECT_FALSE(requests[0].fields.Has("won"));
+    EXPECT_EQ(Match().ResultsState, Game::eResultsState::Answered);
 }
 
 TEST_F(Results, AForfeitLosesAtOnceAndCancelsTheKick) {

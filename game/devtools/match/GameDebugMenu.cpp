@@ -18,6 +18,7 @@
 #include "game/match/ball/Ball.h"
 #include "game/match/ball/Field.h"
 #include "game/match/ball/TackledParticles.h"
+#include "game/match/controls/SkillsGestureControlArea.h"
 #include "game/match/controls/ThrowControlArea.h"
 #include "game/match/figure/effects/FootstepTrail.h"
 #include "game/match/figure/effects/PlayerVFX.h"
@@ -26,6 +27,7 @@
 #include "game/match/flow/InGameSlowMo.h"
 #include "game/match/flow/RulesBridge.h"
 #include "game/match/hud/GameScreen.h"
+#include "game/match/hud/ScaleToRealWorldSize.h"
 #include "game/match/hud/UnbankedPointsWidget.h"
 #include "game/match/players/Player.h"
 #include "game/match/players/PlayerTypes.h"
@@ -125,9 +127,12 @@ void GameDebugMenu::OnDebugPauseGUI() {
 }
 
 void GameDebugMenu::OnControlsGUI() {
+    float& widgetSize = ScaleToRealWorldSize::g_tunables->WIDGET_SIZE;
+    widgetSize = DrawSlider("Widget Inches", widgetSize, "Size of the widgets in inches", 0.2f, 2, false);
     ThrowControlArea::Tunables& throwing = *ThrowControlArea::g_tunables;
     throwing.THROW_SENSITIVITY = DrawSlider("Throw Sensitivity", throwing.THROW_SENSITIVITY,
                                             "How far to a drag moves the throw target", 1, 100, false);
+    ToggleField("Recenter skills button on tap", SkillsGestureControlArea::g_tunables->RECENTER_SKILLS_ON_TAP);
     ToggleField("Dynamic Throwing Widget", throwing.ENABLE_DYNAMIC_POSITIONING);
     throwing.BUTTON_X =
         DrawSlider("Throw Origin X", throwing.BUTTON_X, "Distance of throw pivot from edge of the screen", 0, 1, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Global.h"
 #include "game/match/controls/ControlPad.h"
 
 namespace Brim {
@@ -9,6 +10,14 @@ namespace Brim {
 class SkillsGestureControlArea final : public ControlPad {
 public:
     ENGINE_ENUM(eState, Off, Ready, Active, JukeLeft, JukeRight, Dive);
+
+    /// Kept for the developers' controls page; the pad does not read them.
+    struct Tunables {
+        float BUTTON_X = 0.25f;
+        float BUTTON_Y = 0.25f;
+        bool RECENTER_SKILLS_ON_TAP = true;  ///< The skills button moves to where a tap lands.
+    };
+    static inline Engine::Global<Tunables> g_tunables;
 
     SkillsGestureControlArea() : ControlPad(eHalf::Right) {}
 

@@ -2,6 +2,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Effects.h"
 #include "framework/core/device/DeviceSettings.h"
+#include "game/match/hud/ScaleToRealWorldSize.h"
 
 namespace Brim {
 
@@ -38,24 +39,17 @@ private:
 };
 ENGINE_REGISTER(PreserveShadowWorldRotation);
 
-/// Shows something that is `m_pixelSize` units wide at the same physical size on any screen.
-class ScaleToRealWorldSize final : public Engine::Component {
-public:
-    static constexpr float WIDGET_SIZE = 0.5f;  ///< Inches.
+void ScaleToRealWorldSize::Describe(Engine::Type<ScaleToRealWorldSize>& type) {
+    type.Field("m_pixelSize", &ScaleToRealWorldSize::m_pixelSize);
+}
 
-    static void Describe(Engine::Type<ScaleToRealWorldSize>& type) {
-        type.Field("m_pixelSize", &ScaleToRealWorldSize::m_pixelSize);
-    }
+void ScaleToRealWorldSize::OnEnable() {
+    m_inches = g_tunables->WIDGET_SIZE;
+    const float drawnPixels = m_pixelSize * GetTransform()->Parent()->WorldScale().x;
+    if (drawnPixels == 0) return;
+    GetTransform()->SetLocalScale(Engine::Vector3(m_inches * KW::DeviceSettings::GetScreenDPI() / drawnPixels));
+}
 
-private:
-    void OnEnable() override {
-        const float drawnPixels = m_pixelSize * GetTransform()->Parent()->WorldScale().x;
-        if (drawnPixels == 0) return;
-        GetTransform()->SetLocalScale(Engine::Vector3(WIDGET_SIZE * KW::DeviceSettings::GetScreenDPI() / drawnPixels));
-    }
-
-    float m_pixelSize = 100;
-};
 ENGINE_REGISTER(ScaleToRealWorldSize);
 
 }  // namespace Brim

@@ -1,6 +1,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/devtools/menu/DebugMenu.h"
+#include "game/match/controls/SkillsGestureControlArea.h"
+#include "game/match/hud/ScaleToRealWorldSize.h"
 #include "tests/support/client/MatchTest.h"
 
 namespace Tests {
@@ -58,6 +60,18 @@ TEST_F(GameDebugMenuTest, PlayStandsStillWhileTheMenuIsOpenOnlyWithItsSwitchOn) 
     EXPECT_EQ(Time::TimeScale(), 0);
     Press("Pause while Open");
     EXPECT_GT(Time::TimeScale(), 0);
+}
+
+TEST_F(GameDebugMenuTest, TheControlsPageSetsTheTouchWidgetsForTheWholeProcess) {
+    DebugMenu::Instance()->GetSection("Controls")->m_expanded = true;
+    Step(2);
+    const auto& items = DebugMenu::DrawnItems();
+    EXPECT_NE(
+        std::ranges::find(items, "Widget Inches : 0.50 \t Size of the widgets in inches", &DebugMenu::DrawnItem::text),
+        items.end());
+    ASSERT_TRUE(Brim::SkillsGestureControlArea::g_tunables->RECENTER_SKILLS_ON_TAP);
+    Press("Recenter skills button on tap");
+    EXPECT_FALSE(Brim::SkillsGestureControlArea::g_tunables->RECENTER_SKILLS_ON_TAP);
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ private:
     void CreateNewAccount();
     Engine::Routine DoThrottledCreateAccount();
     void CreateAccountCallback(bool created);
+    Engine::Routine ConfirmSignIn();
 
     void TransactionFailedCallback(const std::string& response, const Engine::Ref<Server::TransactionLogic>& logic);
     void RestartClient(const std::string& transactionId);
@@ -131,8 +132,8 @@ private:
     eLoginState m_loginState = eLoginState::None;
     T2 m_gameState{};
     bool m_isLoading = false;
-    bool m_isSigningIn = false;
-    int m_failedSignIns = 0;  ///< Sign-ins in a row that a failed request cut short.
+    bool m_isSigningIn = false;  ///< From the start of a sign-in until the start that it leads to is confirmed.
+    int m_failedSignIns = 0;     ///< Sign-ins in a row that a failed request cut short.
     bool m_autoCreateAccount;
     int m_createAccountThrottleTime = 0;         ///< Seconds.
     double m_lastTransactionFailedTime = -1000;  ///< Real time of the last log-in after a restart.

@@ -35,6 +35,10 @@ namespace Detail {
 inline constexpr double ConnectionPollSeconds = 3;
 inline constexpr double SecondsBetweenLogins = 5;
 inline constexpr int FailedSignInsBeforeWarning = 2;
+/// Real seconds without a request under way, once the level that a sign-in leads to has loaded, that confirm it.
+inline constexpr double QuietSecondsThatConfirmASignIn = 1;
+/// Enough of a failure's body to tell what it was.
+inline constexpr size_t LoggedFailureBytes = 500;
 inline constexpr int SecondsBetweenNewAccounts = 60;
 inline constexpr double SecondsBetweenMemoryWarnings = 5;
 
@@ -163,14 +167,14 @@ void GameManagerBase<T1, T2>::DoLoginLogic(Server::TransactionLogic::Transaction
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::LoginCallback(const Engine::Ref<Server::TransactionLogic>& logic) {
     using eResult = Server::LoginLogic::eResult;
-    m_isSigningIn = false;
     const Engine::Ref<Server::LoginLogic> login = logic.As<Server::LoginLogic>();
-    if (login->HasSucceded()) m_failedSignIns = 0;
+    if (!login->HasSucceded() || login->GetResult() != eResult::SUCCESS) m_isSigningIn = false;
     // A status that cannot be read says nothing of the account: making a new one would lose the player's.
     if (!login->HasSucceded() || login->GetResult() == eResult::INVALID) {
         FEFlowController::Instance()->SendFlowEvent("ON_LOGIN_REQUIRED");
     } else if (login->GetResult() == eResult::SUCCESS) {
         PlayerLoggedIn();
+        this->StartRoutine(ConfirmSignIn());
     } else if (login->GetResult() == eResult::INVALID_CLIENT_VERSION) {
         StoreUrl = login->GetStoreURL();
         this->StartRoutine(LoadUpdateClientScene());
@@ -204,10 +208,29 @@ Engine::Routine GameManagerBase<T1, T2>::DoThrottledCreateAccount() {
 
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::CreateAccountCallback(bool created) {
+    if (created) {
+        PlayerLoggedIn();
+        this->StartRoutine(ConfirmSignIn());
+        return;
+    }
     m_isSigningIn = false;
-    if (created) m_failedSignIns = 0;
-    if (created) return PlayerLoggedIn();
     FEFlowController::Instance()->SendFlowEvent("ON_LOGIN_REQUIRED");
+}
+
+template <class T1, class T2>
+Engine::Routine GameManagerBase<T1, T2>::ConfirmSignIn() {
+    // The answer to the sign-in proves little: a start is made only once the requests that the level sends as it comes
+    // up have been answered too. A restart before then counts as a sign-in that failed.
+    const int levelsBefore = m_sceneLoadCount;
+    while (m_sceneLoadCount == levelsBefore || m_isLoading) co_await Engine::NextFrame();
+    const auto transactions = Server::ServerTransactionController::Instance();
+    for (double quietSince = Engine::Time::RealtimeSinceStartup();
+         Engine::Time::RealtimeSinceStartup() - quietSince < Detail::QuietSecondsThatConfirmASignIn;) {
+        co_await Engine::NextFrame();
+        if (transactions->IsBusy(true)) quietSince = Engine::Time::RealtimeSinceStartup();
+    }
+    m_isSigningIn = false;
+    m_failedSignIns = 0;
 }
 
 template <class T1, class T2>
@@ -250,7 +273,10 @@ Engine::Routine GameManagerBase<T1, T2>::LoadBannedClientScene() {
 
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::TransactionFailedCallback(const std::string& response,
-                                                        const Engine::Ref<Server::TransactionLogic>&) {
+                                                        const Engine::Ref<Server::TransactionLogic>& logic) {
+    Debug::LogWarningFormat("{0} failed with status {1}: {2}", logic ? logic->GetHandlerID() : "A request",
+                            logic ? logic->GetStatusCode() : 0,
+                            response.empty() ? "no answer" : response.substr(0, Detail::LoggedFailureBytes));
     const std::string transactionId = Detail::TransactionIdIn(response);
     EngineErrorTracker::LogError(response);
     RestartClient(transactionId);

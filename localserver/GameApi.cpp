@@ -58,9 +58,13 @@ std::string MadeOnce(const Request& request) {
 
 AnswerLog::Attempt AttemptOf(const Request& request, const std::string& owner) {
     const Value& submitted = request.Fields().Get("submit_ts");
+    const Value& sent = request.Fields().Get("ts");
     const Value& sendCount = request.Fields().Get("send_count");
-    return {IdentityOf(request), MadeOnce(request), owner,
+    return {IdentityOf(request),
+            MadeOnce(request),
+            owner,
             submitted.IsNumber() ? std::optional(submitted.ToDouble()) : std::nullopt,
+            sent.IsNumber() ? std::optional(sent.ToDouble()) : std::nullopt,
             sendCount.IsInteger() ? std::optional(sendCount.ToLong()) : std::nullopt};
 }
 
@@ -86,7 +90,8 @@ std::string Transact(Backend& backend, const std::string& id, const Dictionary& 
     Request request(backend, id, fields);
     if (needsPlayer) Authenticate(request);
     const AnswerLog::Entry attempt(AttemptOf(request, needsPlayer ? request.Text("player_id") : ""));
-    if (const std::optional<std::string> firstAnswer = backend.answers.Find(attempt)) return *firstAnswer;
+    if (const std::optional<std::string> firstAnswer = backend.answers.Find(attempt, request.Now()))
+        return *firstAnswer;
 
     SendGameData(request);
     if (needsPlayer) request.CollectPushes();

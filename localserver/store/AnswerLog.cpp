@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/platform/Compression.h"
 #include "engine/platform/Crypto.h"
 #include "localserver/Refusal.h"
 #include "localserver/store/Database.h"
@@ -32,14 +33,18 @@ AnswerLog::Entry::Entry(Attempt attempt)
           Engine::ToHex(Engine::Hmac(Engine::eHash::SHA256, Derive("body", m_attempt.identity), m_attempt.body))),
       m_sealKey(Derive("key", m_attempt.identity)) {}
 
-std::optional<std::string> AnswerLog::Find(const Entry& entry) {
+std::optional<std::string> AnswerLog::Find(const Entry& entry, double now) {
     const Attempt& attempt = entry.m_attempt;
     const std::vector<Database::Row> rows =
         m_database.Run("SELECT body, ifnull(send_count, ''), sealed FROM replies WHERE request = ?", {entry.m_name});
     if (rows.empty()) {
+        // Only the client's clock can tell a request from the replay of one that is forgotten. A clock that agrees
+        // with the server's vouches for the request, even when the server's has been set back behind what it forgot.
+        const std::optional<double> time = attempt.sent ? attempt.sent : attempt.submitted;
+        if (!time || std::abs(*time - now) <= kClockTolerance) return std::nullopt;
         const std::optional<std::string> floor =
             m_database.Find("SELECT submitted FROM reply_floors WHERE owner = ?", {attempt.owner});
-        if (attempt.submitted && floor && Milliseconds(*attempt.submitted) <= std::stoll(*floor))
+        if (floor && Milliseconds(*time) <= std::stoll(*floor))
             Reject("The request is too old to be told from one that was answered already");
         return std::nullopt;
     }
@@ -49,40 +54,71 @@ std::optional<std::string> AnswerLog::Find(const Entry& entry) {
     if (attempt.sendCount && !row[1].empty() && *attempt.sendCount <= std::stoll(row[1]))
         Reject("The request repeats an attempt that was answered already");
     const std::string& sealed = row[2];
-    return Engine::AesDecrypt(entry.m_sealKey, sealed.substr(0, kIvBytes), sealed.substr(kIvBytes));
+    if (sealed.empty()) Reject("The request was answered already, too long ago for its answer to be sent again");
+    const std::optional<std::string> opened =
+        Engine::AesDecrypt(entry.m_sealKey, sealed.substr(0, kIvBytes), sealed.substr(kIvBytes));
+    if (!opened) return std::nullopt;
+    // Answers stored by earlier versions were not compressed.
+    return Engine::Inflate(Engine::eCompression::Zlib, *opened).value_or(*opened);
 }
 
 void AnswerLog::Add(const Entry& entry, std::string_view answer, double now) {
     const Attempt& attempt = entry.m_attempt;
     const std::string iv = Engine::RandomBytes(kIvBytes);
-    const std::string sealed = iv + Engine::AesEncrypt(entry.m_sealKey, iv, answer);
+    const std::string sealed =
+        iv + Engine::AesEncrypt(entry.m_sealKey, iv, Engine::Deflate(Engine::eCompression::Zlib, answer));
     const int64_t stored = Milliseconds(now);
     // A client whose clock runs ahead must not shut out the requests that follow once its answers are gone.
-    const int64_t submitted = std::min(stored, Milliseconds(attempt.submitted.value_or(now)));
+    const double time = attempt.sent.value_or(attempt.submitted.value_or(now));
+    const int64_t submitted = std::min(stored, Milliseconds(time));
     const std::string sendCount = attempt.sendCount ? std::to_string(*attempt.sendCount) : "";
     m_database.Run("INSERT INTO replies VALUES (?, ?, ?, nullif(?, ''), ?, ?, CAST(? AS BLOB))",
                    {entry.m_name, attempt.owner, entry.m_bodyDigest, sendCount, submitted, stored, sealed});
+    DropOldAnswers(attempt.owner);
     Forget(attempt.owner, stored);
 }
 
-void AnswerLog::Forget(const std::string& owner, int64_t stored) {
-    auto known = m_oldestStored.find(owner);
-    if (known == m_oldestStored.end()) {
-        const std::optional<std::string> oldest =
-            m_database.Find("SELECT min(stored) FROM replies WHERE owner = ?", {owner});
-        known = m_oldestStored.emplace(owner, oldest && !oldest->empty() ? std::stoll(*oldest) : stored).first;
-    }
-    known->second = std::min(known->second, stored);
-    const int64_t oldestKept = stored - Milliseconds(kRetryWindow);
-    if (known->second >= oldestKept) return;
+void AnswerLog::DropOldAnswers(const std::string& owner) {
+    m_database.Run("UPDATE replies SET sealed = X'' WHERE request IN ("
+                   " SELECT request FROM ("
+                   "  SELECT request, row_number() OVER newest AS n, sum(length(sealed)) OVER newest AS total"
+                   "  FROM replies WHERE owner = ? AND length(sealed) > 0"
+                   "  WINDOW newest AS (ORDER BY stored DESC, rowid DESC))"
+                   " WHERE n > 1 AND total > ?)",
+                   {owner, kAnswerBytes});
+}
 
+void AnswerLog::Forget(const std::string& owner, int64_t stored) {
+    auto known = m_kept.find(owner);
+    if (known == m_kept.end()) {
+        const Database::Row row =
+            m_database.Run("SELECT ifnull(min(stored), ?), count(*) FROM replies WHERE owner = ?", {stored, owner})
+                .front();
+        known = m_kept.emplace(owner, Kept{std::stoll(row[0]), std::stoll(row[1])}).first;
+    } else {
+        known->second.oldestStored = std::min(known->second.oldestStored, stored);
+        ++known->second.requests;
+    }
+    // Counting them again after each request would cost more than the few more that are let in meanwhile.
+    constexpr int64_t kRequestsBetweenCounts = 1000;
+    const int64_t oldestKept = stored - Milliseconds(kRetryWindow);
+    if (known->second.oldestStored >= oldestKept && known->second.requests <= kRequestsKept + kRequestsBetweenCounts)
+        return;
+
+    int64_t forgottenBefore = oldestKept;
+    const std::optional<std::string> lastOfTheNewest = m_database.Find(
+        "SELECT stored FROM replies WHERE owner = ? ORDER BY stored DESC LIMIT 1 OFFSET ?", {owner, kRequestsKept});
+    if (lastOfTheNewest) {
+        const int64_t settled = stored - Milliseconds(kClockTolerance);
+        forgottenBefore = std::max(forgottenBefore, std::min<int64_t>(std::stoll(*lastOfTheNewest) + 1, settled));
+    }
     // What is forgotten is refused from then on.
     m_database.Run("INSERT INTO reply_floors SELECT owner, max(submitted) FROM replies WHERE owner = ? AND stored < ? "
                    "GROUP BY owner ON CONFLICT (owner) DO UPDATE SET submitted = max(submitted, excluded.submitted)",
-                   {owner, oldestKept});
-    m_database.Run("DELETE FROM replies WHERE owner = ? AND stored < ?", {owner, oldestKept});
-    // Looked up again, since a transaction that fails brings the forgotten answers back.
-    m_oldestStored.erase(known);
+                   {owner, forgottenBefore});
+    m_database.Run("DELETE FROM replies WHERE owner = ? AND stored < ?", {owner, forgottenBefore});
+    // Looked up again, since a transaction that fails brings the forgotten requests back.
+    m_kept.erase(known);
 }
 
 }  // namespace Brim::LocalServer

@@ -27,6 +27,7 @@ constexpr const char* kSetUp = R"(
                                         send_count INTEGER, submitted INTEGER NOT NULL, stored INTEGER NOT NULL,
                                         sealed BLOB NOT NULL);
     CREATE INDEX IF NOT EXISTS replies_by_age ON replies (owner, stored);
+    CREATE INDEX IF NOT EXISTS replies_kept_whole ON replies (owner, stored) WHERE length(sealed) > 0;
     CREATE TABLE IF NOT EXISTS reply_floors (owner TEXT PRIMARY KEY, submitted INTEGER NOT NULL);
     COMMIT;
     PRAGMA synchronous = NORMAL;

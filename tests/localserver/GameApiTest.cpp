@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "engine/core/Text.h"
+#include "engine/platform/Crypto.h"
 #include "framework/core/encoding/Encryption.h"
 #include "localserver/store/AnswerLog.h"
 #include "localserver/web/WebServer.h"
@@ -156,6 +157,52 @@ TEST_F(GameApi, ForgetsEachWindowsAnswersEvenThoseStoredAfterTheClockWasSetBack)
         answered = next;
     }
     EXPECT_EQ(Runs("spend"), 4);
+}
+
+TEST_F(GameApi, LetsInAClientWhoseClockAgreesWithTheServersWhenEitherWasSetBack) {
+    constexpr double kLater = 1e9 + 2 * 24 * 3600;
+    m_server.Control("clock", {{"frozen", true}, {"set", kLater}});
+    const Engine::HttpCall forgotten = Prepare("spend", {{"submit_ts", kLater}, {"ts", kLater}});
+    ASSERT_EQ(Fetch(forgotten).status, 200);
+    m_server.Control("clock", {{"advance", AnswerLog::kRetryWindow + 1}});
+    const double now = kLater + AnswerLog::kRetryWindow + 1;
+    ASSERT_EQ(Fetch(Prepare("spend", {{"submit_ts", now}, {"ts", now}})).status, 200);
+
+    // A device whose clock was set back made the request, but sent it once it had the server's time.
+    EXPECT_EQ(Fetch(Prepare("spend", {{"submit_ts", now - 3 * 24 * 3600}, {"ts", now}})).status, 200);
+    // The server's clock is set back behind every request that it forgot, and the client takes its time from it.
+    m_server.Control("clock", {{"set", 1e9}});
+    EXPECT_EQ(Fetch(Prepare("spend", {{"submit_ts", 1e9}, {"ts", 1e9}})).status, 200);
+    EXPECT_EQ(Runs("spend"), 4);
+
+    const Engine::HttpReply replayed = Fetch(forgotten);
+    EXPECT_EQ(replayed.status, 400);
+    EXPECT_THAT(replayed.body, HasSubstr("too old"));
+    EXPECT_EQ(Runs("spend"), 4);
+}
+
+TEST_F(GameApi, KeepsWholeOnlyTheNewestAnswersUpToASizeAndRunsNoneTwice) {
+    constexpr int kRequests = 200;
+    constexpr size_t kAnswerBytes = 200'000;
+    m_server.Control("handler",
+                     {{"id", "bulky"},
+                      {"signed_in", true},
+                      {"reply", Dictionary{{"filler", Engine::ToHex(Engine::RandomBytes(kAnswerBytes / 2))}}}});
+    const auto attempt = [&](int request, int sendCount) {
+        return Prepare("bulky", {{"nonce", request}, {"send_count", sendCount}});
+    };
+    for (int request = 1; request <= kRequests; ++request) ASSERT_EQ(Fetch(attempt(request, request)).status, 200);
+
+    // The log beside it is bounded by the checkpoints.
+    EXPECT_LT(std::filesystem::file_size(m_server.DataDir() / "server.sqlite"), kRequests * kAnswerBytes / 8);
+
+    const Engine::HttpReply retried = Fetch(attempt(kRequests, kRequests + 1));
+    EXPECT_EQ(retried.status, 200);
+    EXPECT_THAT(retried.body, HasSubstr("filler"));
+    const Engine::HttpReply replayed = Fetch(attempt(1, kRequests + 2));
+    EXPECT_EQ(replayed.status, 400);
+    EXPECT_THAT(replayed.body, HasSubstr("answered already"));
+    EXPECT_EQ(Runs("bulky"), kRequests);
 }
 
 TEST_F(GameApi, LosesNoAnsweredRequestWheneverItIsKilled) {

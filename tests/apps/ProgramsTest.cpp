@@ -40,6 +40,19 @@ TEST_F(ProgramsTest, DriverAllowsExpectedErrorsAndCarriesTheServersClockAlong) {
     EXPECT_TRUE(allowed.succeeded) << allowed.output;
 }
 
+TEST_F(ProgramsTest, DriverKilledFromOutsideCarriesItsClockOnFromNearlyWhereItStopped) {
+    ASSERT_TRUE(Engine::WriteFileAtomically(m_folder.Path() / "script", "wait 600\nserver clock\nwait 100000"));
+    const Outcome killed =
+        Shell("\"$BIN/brim-drive\" --data-dir data --scene Obstacles - <script >running 2>&1 & driver=$!\n"
+              "for attempt in $(seq 600); do grep -q now running && break; sleep 0.1; done\n"
+              "kill -9 $driver; wait $driver; cat running");
+    ASSERT_THAT(killed.output, HasSubstr(R"({"now":1800000600)"));
+    const std::string after = Drive("server clock").output;
+    const size_t now = after.find(R"("now":)");
+    ASSERT_NE(now, std::string::npos) << after;
+    EXPECT_GE(std::stod(after.substr(now + 6)), 1800000600 - 60) << "a minute is all it may lose";
+}
+
 TEST_F(ProgramsTest, MonkeyRunsTheWayBackWheneverItsScreenIsOnTop) {
     // The scene has no screens of the front end, so the lines for "no screen" run before every action, and once only,
     // although they leave it on top. The second lines for it take the place of the first; the monkey may open the list.

@@ -31,6 +31,8 @@ constexpr int StartUpFrames = 2;
 /// Wall seconds that a frame may wait for the live session service, as it waits for the server.
 constexpr double SessionPatience = 30;
 constexpr auto LiveFrame = std::chrono::microseconds(33'333);
+/// Seconds of the virtual clock between savings of it, so that a driver killed from outside loses no more.
+constexpr double SecondsBetweenClockSavings = 60;
 
 /// A second run on the same data carries on from where the clock stopped, since timers must not see it go back.
 std::filesystem::path ClockFile(const DriveOptions& options) { return options.launch.dataFolder / "drive-clock"; }
@@ -120,6 +122,7 @@ void Driver::Step() {
     }
     m_lastStep = std::chrono::steady_clock::now();
     if (m_opponent) m_opponent->Process().Poll();
+    if (Time::UtcNow() - m_savedUtc >= SecondsBetweenClockSavings) SaveClock();
 }
 
 void Driver::Wait(double seconds) {
@@ -214,7 +217,8 @@ void Driver::MarkExplanationsRead() {
 }
 
 void Driver::SaveClock() {
-    if (!WriteFileAtomically(ClockFile(m_options), NumberToString(Time::UtcNow())))
+    m_savedUtc = Time::UtcNow();
+    if (!WriteFileAtomically(ClockFile(m_options), NumberToString(m_savedUtc)))
         Log::Error("Cannot write the virtual clock's time");
 }
 

@@ -25,6 +25,8 @@ using namespace Engine;
 
 /// In units of the layout.
 constexpr float kMinAimDrag = 10;
+/// How long a release that threw nothing is told about.
+constexpr float kShortThrowHintSeconds = 2.5f;
 
 const GameplayConfiguration& Config() { return *InGameModeSetup::Current().GameplayConfig; }
 
@@ -99,6 +101,8 @@ void ThrowControlArea::OnEnable() {
     PlayerData::g_onControlsInvertChange->Add(this, &ThrowControlArea::ReadThrowScheme);
     m_state = eState::Ready;
     m_isPressing = false;
+    m_hasAimedThisPress = false;
+    ShowShortThrowHint(false);
     m_qbOrigin.reset();
     m_repositionOnTouch = g_tunables->ENABLE_DYNAMIC_POSITIONING;
     m_aimLine->GetSceneObject()->SetActive(false);
@@ -121,14 +125,29 @@ void ThrowControlArea::ReadThrowScheme() {
 
 void ThrowControlArea::Update() {
     if (Game::Instance()->PlayState() == ePlayState::Prep || m_state == eState::Thrown) return;
+    if (m_shortThrowHintUntil >= 0 && Time::UnscaledNow() >= m_shortThrowHintUntil) ShowShortThrowHint(false);
+    const bool wasPressing = m_isPressing;
     if (m_repositionOnTouch && Touch().IsDown != m_isPressing) UpdatePress();
+    const bool isReleased = wasPressing && !m_isPressing;
     if (m_state == eState::Ready && Touch().IsDown) StartAim();
-    if (m_state != eState::Aiming) return;
+    if (m_state != eState::Aiming) {
+        // A finger that never pulled far enough aimed nothing; one that called its aim off meant to.
+        if (isReleased && !m_hasAimedThisPress) ShowShortThrowHint(true);
+        return;
+    }
 
     // A finger that comes back to the pad calls the throw off, and so does one that lifts over the pad's home, to
     // which the pad has gone back by now.
-    if (!IsFarEnoughToAim()) return CancelAim();
+    if (!IsFarEnoughToAim()) {
+        if (isReleased) ShowShortThrowHint(true);
+        return CancelAim();
+    }
     Touch().IsDown ? MoveTarget() : Throw();
+}
+
+void ThrowControlArea::ShowShortThrowHint(bool show) {
+    m_shortThrowHintUntil = show ? Time::UnscaledNow() + kShortThrowHintSeconds : -1;
+    m_dd->SetVariable("show_short_throw_hint", show);
 }
 
 Vector2 ThrowControlArea::Drag() const {
@@ -143,8 +162,16 @@ bool ThrowControlArea::IsFarEnoughToAim() const {
 void ThrowControlArea::UpdatePress() {
     m_isPressing = !m_isPressing;
     m_dd->SetVariable("state", m_isPressing ? eState::Aiming : eState::Ready);
-    if (m_isPressing) return;
+    if (m_isPressing) {
+        m_hasAimedThisPress = false;
+        return ShowShortThrowHint(false);
+    }
     if (Drag().y >= 0) m_onBadThrowAttempt.Raise();
+    // A flick can lift the finger in the frame that moved it: it aims from where it went down before the pad leaves.
+    if (m_state == eState::Ready) {
+        StartAim();
+        if (m_state == eState::Aiming) MoveTarget();
+    }
     MovePadHome();
 }
 
@@ -159,6 +186,7 @@ void ThrowControlArea::StartAim() {
     m_qbOrigin.reset();
     m_aimingInstructions->SetActive(Config().m_aimSettings.m_showInstructionsDuringAim);
     m_state = eState::Aiming;
+    m_hasAimedThisPress = true;
     m_dd->SetVariable("state", m_state);
 }
 

@@ -54,6 +54,7 @@ private:
     Engine::Vector2 Drag() const;
     bool IsFarEnoughToAim() const;
     void UpdatePress();
+    void ShowShortThrowHint(bool show);
     void StartAim();
     void CancelAim();
     void MoveTarget();
@@ -78,6 +79,8 @@ private:
     bool m_repositionOnTouch = true;
     bool m_areControlsInverted = true;  ///< Pull back to throw, rather than push.
     bool m_isPressing = false;
+    bool m_hasAimedThisPress = false;
+    float m_shortThrowHintUntil = -1;  ///< Unscaled time.
     Engine::Vector3 m_throwOrigin{0};
     std::optional<Engine::Vector3> m_qbOrigin;  ///< Set once he has left his route, and the aim moves with him.
     Engine::Vector3 m_aimPos{0};

@@ -145,6 +145,7 @@ void GameScreen::DrawDebugPage() { ImGui::Checkbox("Show Sack Warning", &m_showD
 void GameScreen::OnScreenActivated() {
     IsScreenActive = true;
     Game::Instance()->m_onPlayStateChanged.Add(this, &GameScreen::OnPlayStateChanged);
+    m_prepBeganRealTime = Game::Instance()->StateRealTime();
 
     const InGameModeSetup& setup = InGameModeSetup::Current();
     const TimeSettings& time = setup.GameplayConfig->m_timeSettings;

@@ -98,7 +98,7 @@ private:
     void Update() override;
     void OnDestroy() override;
     void DrawDebugPage();
-    void OnPlayStateChanged(ePlayState, ePlayState) { Refresh(); }
+    void OnPlayStateChanged(ePlayState from, ePlayState to);
 
     void ShowTutorialConfig();
     void ShowSituation(const Game& game);
@@ -148,6 +148,8 @@ private:
     float m_countdownRemaining = 0;
     bool m_isCountdownPaused = false;
     double m_hikePressTime = 0;  ///< Real time.
+    /// When the present down came to its set-up, in real time: picking another play there sets it up again.
+    double m_prepBeganRealTime = 0;
     bool m_timeoutUsed = false;  ///< Since the last play.
     bool m_logTimeoutsBlocked = true;
     /// The countdown shown, or none shown.

@@ -139,12 +139,18 @@ bool GameScreen::HandlePress() {
 
     const ClientTweakParams& tweaks = *ClientTweakParams::Instance();
     const double now = Time::RealtimeSinceStartup();
-    if (now - game.StateRealTime() < tweaks.m_ingameTweaks.m_minPrepTimeBeforeSnap) return true;
+    // The pause keeps the tap that skipped to this down from hiking it; a play picked since is no reason to wait.
+    if (now - m_prepBeganRealTime < tweaks.m_ingameTweaks.m_minPrepTimeBeforeSnap) return true;
     m_hikePressTime = now;
     if (tweaks.m_clickToHike) return true;
     // The same touch goes on to steer.
     game.StartSnap();
     return false;
+}
+
+void GameScreen::OnPlayStateChanged(ePlayState from, ePlayState to) {
+    if (to == Prep && from != Prep) m_prepBeganRealTime = Game::Instance()->StateRealTime();
+    Refresh();
 }
 
 bool GameScreen::HandleRelease() {

@@ -168,6 +168,27 @@ TEST_F(Controls, AFingerLiftedOverThePadsRestingPlaceCallsTheThrowOff) {
     EXPECT_EQ(State(), ePlayState::Snap) << "the pad has gone home under the finger, so nothing was thrown";
 }
 
+TEST_F(Controls, AFlickThrowsThoughItLiftsInTheFrameThatMovedItAndATapSaysItWasTooShort) {
+    LineUp(kPassPlay);
+    Snap();
+    Press(kRightThumb);
+    Move(kRightThumb - Vector2(0, 0.1f));
+    Move(kRightThumb);
+    Release(kRightThumb);
+    EXPECT_FALSE(Shows("Too short to throw")) << "an aim called off was meant";
+
+    Press(kRightThumb);
+    Release(kRightThumb);
+    EXPECT_TRUE(Shows("Too short to throw"));
+    EXPECT_EQ(State(), ePlayState::Snap);
+    StepSeconds(3);
+    EXPECT_FALSE(Shows("Too short to throw"));
+
+    Press(kRightThumb);
+    Release(kRightThumb - Vector2(0, 0.12f));
+    EXPECT_EQ(State(), Thrown);
+}
+
 TEST_F(Controls, TheStandardSchemeAimsWithTheFinger) {
     PlayerData::ToggleInvertedControls();
     LineUp(kPassPlay);

@@ -80,6 +80,15 @@ TEST_F(Hud, OnlyAShortTapAfterAMomentSnapsTheBallUntilThePlayClockDoes) {
     EXPECT_TRUE(StepUntilState(ePlayState::Snap, playClock));
 }
 
+TEST_F(Hud, APlayPickedDuringTheDownIsSnappedByTheNextTap) {
+    StartMatch();
+    SetDown({.target = 10});
+    StepSeconds(0.6);
+    TapObject("Play1");
+    TapField();
+    EXPECT_EQ(State(), ePlayState::Snap);
+}
+
 TEST_F(Hud, ATimeOutStopsTheClockAndIsOfferedOnceBetweenPlays) {
     StartMatch();
     LineUp({.down = 1, .target = 10});

@@ -1,12 +1,12 @@
 // Components that change how the label on their object is shown, or follow one. Only assets name them.
 
+#include "framework/frontend/effects/TextEffects.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Culture.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/frontend/binding/TextListener.h"
 
 namespace KW::Frontend {
 
@@ -54,19 +54,16 @@ private:
     std::string m_convertedString;
 };
 
-class UppercaseText final : public Component, public ITextProcessor {
-public:
-    std::string Process(const std::string& text) override { return m_upperString = Culture::Current().ToUpper(text); }
+std::string UppercaseText::Process(const std::string& text) {
+    if (!IsEnabled()) return text;
+    return m_upperString = Culture::Current().ToUpper(text);
+}
 
-private:
-    void Awake() override { m_text = GetComponent<Text>(); }
-    void LateUpdate() override {
-        if (m_text->GetText() != m_upperString) m_text->SetText(Process(m_text->GetText()));
-    }
+void UppercaseText::Awake() { m_text = GetComponent<Text>(); }
 
-    Handle<Text> m_text;
-    std::string m_upperString;
-};
+void UppercaseText::LateUpdate() {
+    if (m_text->GetText() != m_upperString) m_text->SetText(Process(m_text->GetText()));
+}
 
 /// Keeps a shadow falling the same way on screen while its object turns.
 class UnrotatedShadow final : public Component {

@@ -11,6 +11,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/SingletonComponent.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/effects/TextEffects.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/presentation/localisation/Localize.h"
 #include "game/devtools/menu/DebugMenu.h"
@@ -36,6 +37,8 @@ private:
     void OnDebugGUI();
     void ShowKeys();
     void HideKeys();
+    void CacheLocalization();
+    void CacheUppercaseComponents();
     static void RefreshText();
     void UpdateFontSize(float sizeDiff);
     void ResetFontSize();
@@ -43,6 +46,8 @@ private:
     Dictionary cachedText;
     std::string cachedLanguage;
     std::vector<std::pair<Handle<Text>, float>> cachedFontSizes;  ///< Each text's size before the first change.
+    /// Each capitalising text, and whether it was on, while the keys show in their own case.
+    std::vector<std::pair<Handle<KW::Frontend::UppercaseText>, bool>> cachedUppercaseComps;
     bool m_isShowLocalizationKey = false;
 };
 
@@ -67,16 +72,35 @@ void DebugMenuLocalization::OnDebugGUI() {
     ImGui::PopButtonRepeat();
 }
 
-void DebugMenuLocalization::ShowKeys() {
+/// Without a loaded table there is nothing to put back afterwards, which is worth a word; the keys show all the same.
+void DebugMenuLocalization::CacheLocalization() {
     cachedText = Localization::Table();
     cachedLanguage = Localization::Language();
+    if (cachedText.Count() == 0)
+        KW::Debug::LogError("Unable to show localization keys. Cannot find 'mDictionary' in Localization script");
+}
+
+void DebugMenuLocalization::CacheUppercaseComponents() {
+    cachedUppercaseComps.clear();
+    for (const auto& upper : SceneObject::FindAll<KW::Frontend::UppercaseText>(true))
+        if (std::ranges::find(cachedUppercaseComps, upper, &decltype(cachedUppercaseComps)::value_type::first) ==
+            cachedUppercaseComps.end())
+            cachedUppercaseComps.emplace_back(upper, upper->IsEnabled());
+}
+
+void DebugMenuLocalization::ShowKeys() {
+    CacheLocalization();
+    CacheUppercaseComponents();
     Localization::Set(cachedLanguage, Dictionary(), false);
+    for (const auto& [upper, enabled] : cachedUppercaseComps) upper->SetEnabled(false);
     m_isShowLocalizationKey = true;
     RefreshText();
 }
 
 void DebugMenuLocalization::HideKeys() {
     Localization::Set(cachedLanguage, cachedText, false);
+    for (const auto& [upper, enabled] : cachedUppercaseComps)
+        if (upper) upper->SetEnabled(enabled);
     m_isShowLocalizationKey = false;
     RefreshText();
 }

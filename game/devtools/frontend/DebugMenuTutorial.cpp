@@ -88,20 +88,25 @@ void DebugMenuTutorial::OnDebugGUI() {
     }
 }
 
-/// The button comes first, so that long names never push it out of a narrow menu.
+/// The name takes a fixed width, so that the buttons of every row line up and none is pushed out of the menu.
 void DebugMenuTutorial::DrawLesson(eLesson lesson) {
-    constexpr float ButtonWidth = 50;
+    constexpr float NameWidth = 250;
     const std::string name = Engine::EnumName(lesson);
     const bool done = PlayerData::GetTutorial()->IsLessonDone(lesson);
     ImGui::PushID(name.c_str());
-    ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, {0.5f, 0.5f});
-    if (done && DebugMenu::Button("Reset", name + ": Reset", ButtonWidth))
-        DevelopmentRequests::Hack("clear_tutorial", {{"lesson_id", static_cast<int>(lesson)}});
-    if (!done && DebugMenu::Button("Skip", name + ": Skip", ButtonWidth))
-        DevelopmentRequests::Hack("skip_tutorial_single", {{"lesson_id", static_cast<int>(lesson)}});
-    ImGui::PopStyleVar();
-    ImGui::SameLine();
-    DebugMenu::Label(name + (done ? " : done" : " : Pending"));
+    ImGui::AlignTextToFramePadding();
+    const float start = ImGui::GetCursorPosX();
+    DebugMenu::Label(name + " : ");
+    ImGui::SameLine(start + NameWidth);
+    if (done) {
+        if (DebugMenu::Button("Reset", name + ": Reset"))
+            DevelopmentRequests::Hack("clear_tutorial", {{"lesson_id", static_cast<int>(lesson)}});
+    } else {
+        DebugMenu::Label("Pending: ");
+        ImGui::SameLine();
+        if (DebugMenu::Button("Skip", name + ": Skip"))
+            DevelopmentRequests::Hack("skip_tutorial_single", {{"lesson_id", static_cast<int>(lesson)}});
+    }
     ImGui::PopID();
 }
 

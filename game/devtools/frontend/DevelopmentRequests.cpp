@@ -13,6 +13,7 @@ using KW::Server::TransactionLogic;
 namespace {
 
 Global<std::string> g_outcome;
+Global<std::string> g_sentFrom;  ///< The section whose page sent the last request.
 
 std::string OutcomeOf(const std::string& handlerId, const GenericServerTransactionLogic& request) {
     const std::string status =
@@ -30,6 +31,7 @@ std::string OutcomeOf(const std::string& handlerId, const GenericServerTransacti
 void Send(const std::string& handlerId, const Dictionary& fields) {
     const auto request = Make<GenericServerTransactionLogic>(handlerId, fields, TransactionLogic::ORDER_DEPENDENT);
     *g_outcome = handlerId + ": waiting for the server...";
+    *g_sentFrom = KW::Shared::DebugMenu::CurrentSection();
     request->Submit(Callback<Ref<TransactionLogic>>::Unowned([handlerId](const Ref<TransactionLogic>& finished) {
         *g_outcome = OutcomeOf(handlerId, *finished.As<GenericServerTransactionLogic>());
     }));
@@ -42,7 +44,8 @@ void Hack(const std::string& hackType, const Dictionary& fields) {
 }
 
 void DrawOutcome() {
-    if (!g_outcome->empty()) KW::Shared::DebugMenu::Label(*g_outcome);
+    if (!g_outcome->empty() && *g_sentFrom == KW::Shared::DebugMenu::CurrentSection())
+        KW::Shared::DebugMenu::Label(*g_outcome);
 }
 
 }  // namespace Brim::DevelopmentRequests

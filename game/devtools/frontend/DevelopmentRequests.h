@@ -12,7 +12,7 @@ void Send(const std::string& handlerId, const Engine::Dictionary& fields = {});
 /// A "developmentHack" of that type.
 void Hack(const std::string& hackType, const Engine::Dictionary& fields = {});
 
-/// A line on the last answer, when there is one: a refusal says why, and what to do.
+/// A line on the last answer, on the page that asked: a refusal says why, and what to do.
 void DrawOutcome();
 
 }  // namespace Brim::DevelopmentRequests

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 #include <algorithm>
 
+#include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
@@ -43,8 +44,11 @@ void RemoveFirst(std::vector<DebugMenu::DrawFunction>& functions, const DebugMen
     if (found != functions.end()) functions.erase(found);
 }
 
+Global<std::string> g_drawing;
+
 /// Takes a copy, since a page may register or remove pages.
 void DrawAll(const std::string& id, std::vector<DebugMenu::DrawFunction> functions) {
+    *g_drawing = id;
     for (int index = 0; const DebugMenu::DrawFunction& draw : functions) {
         ImGui::PushID((id + std::to_string(index++)).c_str());
         if (Guarded(draw.Owner().Get(), [&] { draw(); })) {
@@ -121,6 +125,8 @@ DebugMenu::Section* DebugMenu::GetSection(const std::string& id) {
 }
 
 void DebugMenu::UnregisterOverlay(const DrawFunction& func) { RemoveFirst(m_overlays, func); }
+
+const std::string& DebugMenu::CurrentSection() { return *g_drawing; }
 
 Rect DebugMenu::GenerateSafeRectWithMargin() {
     const Rect safe = Screen::SafeArea();

@@ -53,6 +53,8 @@ public:
     void RegisterOverlay(DrawFunction func) { m_overlays.push_back(std::move(func)); }
     void UnregisterOverlay(const DrawFunction& func);
 
+    /// The section whose pages draw now, or drew last.
+    static const std::string& CurrentSection();
     /// Where pages may draw, in the overlay's units from the top left.
     static Engine::Rect GenerateSafeRectWithMargin();
 

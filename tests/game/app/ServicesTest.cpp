@@ -24,6 +24,7 @@
 #include "game/app/promotions/DeepLinkManager.h"
 #include "game/app/promotions/PartnerPromotions.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/config/client/ServerTestParams.h"
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/resources/PlayerResources.h"
@@ -218,6 +219,11 @@ TEST_F(Services, TheLogInNamesThePlayerToTheEngagementServiceAndNotificationsSpe
     }
     ASSERT_EQ(notifications.Queue().size(), 3u) << "each of the server's texts is in the game's words";
     EXPECT_EQ(notifications.Queue()[0].m_title, "Training complete");
+}
+
+TEST_F(Services, TheServersTestEntryOfGameDataReachesTheClient) {
+    ASSERT_TRUE(ServerTestParams::Instance());
+    EXPECT_EQ(ServerTestParams::Instance()->m_testValue, 1);
 }
 
 TEST_F(Services, APushLeavesOnlyItsRecord) {

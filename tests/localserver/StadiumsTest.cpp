@@ -97,6 +97,33 @@ TEST_F(StadiumsServer, AMatchStakesTheWagerThatAWinPaysBackTwiceWithTrophiesAndF
     EXPECT_EQ(Stadium("sandlot").At("losses").ToInt(), 1);
 }
 
+TEST_F(StadiumsServer, AStartThatIsNeverPlayedIsCalledOffOnceAtOnceAndGivesBackItsFuelAndStake) {
+    const Dictionary sandlot{{"stadium_id", "sandlot"}};
+    Play("sandlot", false);
+    Call("refillStadiumFuel", {{"cost", 20}});
+    const int cash = Resource("cash");
+    for (const int fuel : {9, 4}) {
+        // Extra fuel goes first, then the tank's.
+        if (fuel == 4) Document("stadiums", {{"extra_fuel", 0}});
+        SetUpMatch("sandlot");
+        Start("sandlot");
+        EXPECT_EQ(Fuel(), fuel - 1);
+        EXPECT_EQ(OwnReply("cancelStadiumsModeMatch", sandlot).At("status").AsText(), "SUCCESS");
+        EXPECT_EQ(Fuel(), fuel);
+        EXPECT_EQ(Resource("cash"), cash);
+        EXPECT_TRUE(IsRejected("cancelStadiumsModeMatch", sandlot)) << "once";
+        EXPECT_TRUE(IsRejected("finishStadiumsModeMatch", {{"stadium_id", "sandlot"}, {"player_score", 21}}))
+            << "nor is it then finished";
+    }
+
+    Play("sandlot", false);
+    EXPECT_TRUE(IsRejected("cancelStadiumsModeMatch", sandlot)) << "a match played is not called off";
+    Start("sandlot");
+    Advance(600);
+    EXPECT_TRUE(IsRejected("cancelStadiumsModeMatch", sandlot)) << "nor one that may have been played by now";
+    EXPECT_EQ(Resource("cash"), cash - 200);
+}
+
 TEST_F(StadiumsServer, AWinPutsTheStadiumsCrateInTheFirstFreeSlotUntilTheSlotsAreFull) {
     for (int slot = 0; slot < 4; ++slot) {
         Advance(kFuelPeriod);

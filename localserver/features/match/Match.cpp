@@ -74,6 +74,13 @@ int OpponentPower(Request& request, int power) {
 
 void BeginMatch(Request& request, const std::string& id) { request.Player().Document(kMatch).Set("id", id); }
 
+bool CallOffMatch(Request& request, const std::string& id) {
+    const Dictionary match = request.Player().Document(kMatch);
+    if (!match.Has("id") || match.At("id").AsText() != id) return false;
+    match.Remove("id");
+    return true;
+}
+
 eMatchResult EndMatch(Request& request, const std::string& id, const char* winStatistic) {
     const Dictionary match = request.Player().Document(kMatch);
     if (!match.Has("id") || match.At("id").AsText() != id) Reject("That match is not under way");

@@ -21,6 +21,8 @@ int OpponentPower(Request& request, int power);
 
 /// A player is in one match at a time: this abandons any other.
 void BeginMatch(Request& request, const std::string& id);
+/// Forgets the match under way, which was never played. False when it is not the one under way.
+bool CallOffMatch(Request& request, const std::string& id);
 
 enum class eMatchResult { Won, Lost, Forfeited };
 

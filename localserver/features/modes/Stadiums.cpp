@@ -28,6 +28,9 @@ using Definition = StadiumsModeParams::StadiumsModeDefinition;
 
 constexpr const char* kState = "stadiums";
 constexpr const char* kBot = "bot";
+/// What the last start took, so that a start that is never played can be given back.
+constexpr const char* kStart = "stadium_start";
+constexpr double kCallOffSeconds = 120;
 constexpr double kDay = 24 * 3600;
 
 /// One player's stadiums, worked out from the "stadiums_mode" entry.
@@ -68,12 +71,24 @@ public:
         return true;
     }
 
-    void SpendFuel() {
-        if (!UsesFuel()) return;
+    /// Returns where the unit came from: "extra", "tank", or "" when the mode uses none.
+    std::string SpendFuel() {
+        if (!UsesFuel()) return "";
         const int extra = m_state.Get("extra_fuel").ToInt();
-        if (extra > 0) return m_state.Set("extra_fuel", extra - 1);
+        if (extra > 0) {
+            m_state.Set("extra_fuel", extra - 1);
+            return "extra";
+        }
         FuelTank tank = Tank();
         tank.Spend("stadium fuel");
+        return "tank";
+    }
+
+    /// Puts back a unit spent from `source`; a tank that has filled up since keeps what it has.
+    void GiveBackFuel(const std::string& source) {
+        if (source == "extra") return m_state.Set("extra_fuel", m_state.Get("extra_fuel").ToInt() + 1);
+        FuelTank tank = Tank();
+        if (source == "tank" && tank.Units() < m_params.m_globalConfig.m_maxFuel) tank.Add(1, "stadium fuel");
     }
 
     /// The price of the next refill: the list's first of a new day, then each in turn, then its last.
@@ -231,9 +246,14 @@ void StartMatch(Request& request) {
     Stadiums stadiums(request);
     const Definition& stadium = stadiums.Requested();
     if (!stadiums.CanPlay(stadium)) return;
-    stadiums.SpendFuel();
+    const std::string fuel = stadiums.SpendFuel();
     Wallet(request).Spend(eResourceType::cash, stadium.m_match_wager, "stadium_wager");
     BeginMatch(request, MatchId(stadium));
+    const Dictionary start = request.Player().Document(kStart);
+    start.Set("stadium_id", stadium.m_id);
+    start.Set("fuel", fuel);
+    start.Set("wager", stadium.m_match_wager);
+    start.Set("started_ts", request.Now());
 
     const Dictionary mode = request.Params("stadiums_mode").At("match_setup").AsDictionary().Copy();
     Documents* opponent = LiveOpponent(request, request.Text("opponent_id"));
@@ -295,6 +315,22 @@ void FinishMatch(Request& request) {
                    {"rewards", rewards}});
 }
 
+/// A start whose answer came when the player had already left: the match is never loaded, so its fuel and stake go
+/// back. Only just after the start, before the match could have begun, and only once.
+void CallOffMatch(Request& request) {
+    Stadiums stadiums(request);
+    const Definition& stadium = stadiums.Requested();
+    const Dictionary start = request.Player().Document(kStart);
+    const bool isThisStart = start.Get("stadium_id") == Value(stadium.m_id) &&
+                             request.Now() - start.Get("started_ts").ToDouble() <= kCallOffSeconds;
+    if (!isThisStart || !CallOffMatch(request, MatchId(stadium))) Reject("That match cannot be called off");
+    stadiums.GiveBackFuel(start.Get("fuel").ToString());
+    Wallet(request).Add(eResourceType::cash, start.Get("wager").ToInt());
+    start.Clear();
+    stadiums.Send();
+    request.Reply({{"status", "SUCCESS"}});
+}
+
 void RefillFuel(Request& request) {
     Stadiums stadiums(request);
     stadiums.Refill();
@@ -315,6 +351,7 @@ const Feature kStadiums = Feature("stadiums")
                               .Handle("setupStadiumsModeMatch", SetUpMatch)
                               .Handle("startStadiumsModeMatch", StartMatch)
                               .Handle("finishStadiumsModeMatch", FinishMatch)
+                              .Handle("cancelStadiumsModeMatch", CallOffMatch)
                               .Handle("refillStadiumFuel", RefillFuel)
                               .Handle("collectCompletionRewards", CollectCompletionRewards)
                               .Handle("collectStadiumCompletionRewards", CollectCompletionRewards);

@@ -4,6 +4,9 @@
 #include "framework/frontend/screens/FELayer.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/matchsetup/InGameModeSetup.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/modes/PlayerStadiumsModeData.h"
+#include "game/playerdata/resources/PlayerResources.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/modes/stadiums/LerpingScrollRect.h"
 #include "game/ui/modes/stadiums/StadiumMatchStart.h"
@@ -238,7 +241,14 @@ TEST_F(Stadiums, APreMatchLeftWhileItsOpponentIsBeingFoundStartsNoMatch) {
     EXPECT_EQ(RequestsTo("api/startStadiumsModeMatch").size(), 1u) << "only the second play starts a match";
 }
 
-TEST_F(Stadiums, AStartAnsweredAfterThePreMatchWasLeftLoadsNoMatch) {
+TEST_F(Stadiums, AStartAnsweredAfterThePreMatchWasLeftLoadsNoMatchAndTakesNothingForIt) {
+    const auto cash = [] { return PlayerData::GetResources()->GetResource(eResourceType::cash); };
+    const auto fuel = [] {
+        float next = 0;
+        return PlayerData::GetStadiumsModeData()->GetFuel(next);
+    };
+    const int cashBefore = cash();
+    const int fuelBefore = fuel();
     HoldFirst("startStadiumsModeMatch");
     OpenStadiumPreMatch("sandlot");
     ASSERT_TRUE(StepUntil([this] { return !RequestsTo("api/startStadiumsModeMatch").empty(); }));
@@ -246,7 +256,12 @@ TEST_F(Stadiums, AStartAnsweredAfterThePreMatchWasLeftLoadsNoMatch) {
     Flow().SendFlowEvent("ON_BACK");
     Step(30);
     m_server.Control("release", {{"forget", true}});
+    ASSERT_TRUE(StepUntil([this] { return !RequestsTo("api/cancelStadiumsModeMatch").empty(); }));
+    Step(30);
+    EXPECT_EQ(cash(), cashBefore) << "the stake is given back";
+    EXPECT_EQ(fuel(), fuelBefore);
     ExpectTheNextPlayToLoadOneMatch();
+    EXPECT_LT(cash(), cashBefore) << "a match that is played takes its stake";
 }
 
 }  // namespace

@@ -283,6 +283,7 @@ Routine StadiumPreMatchScreen::Matchmaking() {
     }
     InGameModeSetup::Current().InitStadiumMatch(StadiumId, opponent);
     m_isStartPending = true;
+    m_startedStadiumId = StadiumId;
     SubmitStadiumRequest("startStadiumsModeMatch", {{"stadium_id", StadiumId}, {"opponent_id", opponent}},
                          {this, &StadiumPreMatchScreen::StartMatchCallback}, nullptr);
 }
@@ -310,11 +311,15 @@ Routine StadiumPreMatchScreen::FindLiveOpponent(double timeout, double matchmaki
 }
 
 void StadiumPreMatchScreen::StartMatchCallback(const Ref<TransactionLogic>& logic) {
-    // The screen has been left since it asked.
-    if (!std::exchange(m_isStartPending, false)) return;
     const auto request = logic.As<GenericServerTransactionLogic>();
     const std::optional<Dictionary> result = request ? request->GetResult() : std::nullopt;
     const std::string failure = StadiumRequestFailure(logic->HasSucceded(), result, "TEXT_Stadium_Start_Failed");
+    // The screen has been left since it asked: the match will not be played, and what it took is given back.
+    if (!std::exchange(m_isStartPending, false)) {
+        if (failure.empty())
+            SubmitStadiumRequest("cancelStadiumsModeMatch", {{"stadium_id", m_startedStadiumId}}, {}, nullptr);
+        return;
+    }
     if (!failure.empty()) {
         // A live session that the match will never use is closed, so that the other player is not left waiting.
         if (const auto live = Live()) live->Shutdown();

@@ -54,8 +54,9 @@ private:
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     std::string m_liveOpponent;
-    bool m_isMatchStarted = false;  ///< The server has started it, and it is being loaded.
-    bool m_isStartPending = false;  ///< The server has been asked to start it, and has not answered yet.
+    bool m_isMatchStarted = false;   ///< The server has started it, and it is being loaded.
+    bool m_isStartPending = false;   ///< The server has been asked to start it, and has not answered yet.
+    std::string m_startedStadiumId;  ///< Of the start last asked for.
 
 public:
     /// Where the wait of one match stands. It outlives the screen, which the menus may unload while the match loads,

@@ -166,6 +166,7 @@ void ClanChatController::DeleteChatMessage(const Engine::Ref<Message>& message) 
     const auto visible = FindVisible(*message);
     if (!visible) return;
     visible->Data.Set("message", "TEXT_MessageDeleted");
+    visible->Data.Set("deleted", true);
     m_messageRecievedEvents.Raise(visible, m_chatMessages);
 }
 

@@ -23,7 +23,8 @@ constexpr size_t kLongestName = 16;
 constexpr int kAlternativeNames = 3;
 constexpr int kSuggestedNames = 5;
 constexpr double kNewPlayerSeconds = 7 * 24 * 3600;
-constexpr size_t kLongestReport = 500;  ///< Characters of a report's type or reason.
+constexpr size_t kLongestReport = 500;            ///< Characters of a report's type or reason.
+constexpr const char* kActiveTime = "active_ts";  ///< When the player last logged in.
 
 bool IsPermitted(const std::string& name) {
     // Names are shown in rich text, and a text key would be translated.
@@ -120,11 +121,15 @@ void GetGamerCard(Request& request) {
         return Clans::AddToGamerCard(request, request.Reply(), id);
     }
     const Dictionary profile = player->Document(kProfile);
+    // A clan's own record of its members, when there is one, replaces the time of the last log-in.
+    const Value& seen = profile.Has(kActiveTime) ? profile.Get(kActiveTime) : profile.Get("create_time");
     request.Reply({{"player_id", player->Id()},
                    {"name", profile.Get("name")},
                    {"avatar", profile.Get("avatar")},
                    {"level", PlayerLevel(*player)},
-                   {"team_power", TeamPower(*player)}});
+                   {"team_power", TeamPower(*player)},
+                   {"trophies", player->Document("stadiums").Get("total_trophies").ToInt()},
+                   {"last_active", seen.ToDouble()}});
     Clans::AddToGamerCard(request, request.Reply(), id);
 }
 
@@ -144,6 +149,7 @@ void StartProfile(Request& request) {
 }
 
 void SendProfile(Request& request) {
+    request.Player().Document(kProfile).Set(kActiveTime, request.Now());
     const double age = request.Now() - request.Player().Document(kProfile).At("create_time").ToDouble();
     request.Command("setPlayerIsNew", {{"is_new", age < kNewPlayerSeconds}});
     request.Command("setPlayerSettings", request.Player().Document(kSettings));

@@ -268,6 +268,19 @@ TEST_F(ClanServer, OnlyOfficersWhoOutrankAMemberActOnHim) {
                  upward.At("can_chat_ban").ToBool());
 }
 
+TEST_F(ClanServer, TheCardOfAPlayerInNoClanSaysWhenHeWasLastSeenAndHisTrophies) {
+    const Dictionary card = As(m_other, "getGamerCard", {{"profile_id", Id(m_third)}, {"owned_guilds", List()}})
+                                .At("getGamerCard")
+                                .AsDictionary();
+    EXPECT_FALSE(card.At("in_clan").ToBool());
+    // The time of his log-in, which a new account has just had.
+    const double created =
+        m_server.Control("document", {{"name", "profile"}, {"player_id", Id(m_third)}}).At("create_time").ToDouble();
+    EXPECT_GE(card.Get("last_active").ToDouble(), created);
+    EXPECT_GT(created, 0);
+    EXPECT_EQ(card.Get("trophies"), Value(0));
+}
+
 TEST_F(ClanServer, AKickedPlayerIsPutOutOfTheRoomsAtOnceAndNeitherReadsNorPostsThere) {
     const std::string clanId = ClanOf(m_player, {m_other});
     const std::string chat = "clan:" + clanId;

@@ -166,7 +166,9 @@ void ClientSocketController::OnServerStateChanged(ServerController::eConnectivit
                                                   const Engine::Dictionary& /*response*/) {
     if (state == ServerController::eConnectivityState::CONNECTED) {
         ResetRetries();
-        m_connectionFailedTime = Engine::Time::RealtimeSinceStartup();
+        // The delay is for a socket that was lost with the server. The first connection of the process waits for
+        // nothing, or a chat entered at once would stay empty until it had passed.
+        if (NumConnectionAttempts > 0) m_connectionFailedTime = Engine::Time::RealtimeSinceStartup();
     }
     m_state = eState::DISCONNECTED;
 }

@@ -209,5 +209,21 @@ TEST_F(OwnClanChat, TheServersEditsStillReachTheChatAfterARestart) {
     EXPECT_EQ((*typo)->GetStringData("message"), "TEXT_MessageDeleted");
 }
 
+TEST_F(OwnClanChat, AClansLinesShowAtOnceWhenItsChatIsEnteredRightAfterTheGameStarts) {
+    const std::string clanId = CreateClan("Early Birds");
+    EnterChatOf(clanId);
+    Chat().SendChatMessage("Morning");
+    ASSERT_TRUE(StepUntil([&] {
+        const Engine::Dictionary room = m_server.Control("document", {{"name", "chat:clan:" + clanId}});
+        return room.Has("messages");
+    }));
+
+    RestartEngine();
+    StartGame();
+    WaitForFrontend();
+    Chat().EnterClanChat(clanId);
+    EXPECT_TRUE(StepUntil([] { return !Chat().ChatMessages().empty(); }, 2));
+}
+
 }  // namespace
 }  // namespace Tests

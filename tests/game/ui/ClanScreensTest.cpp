@@ -115,5 +115,19 @@ TEST_F(ClanNotices, NameAPlayerWithoutANameByTheDefaultOne) {
     EXPECT_EQ(notice("", "Night Owl"), "Coach promoted Night Owl.");
 }
 
+TEST_F(ClanNotices, AChatLineReadsAsWrittenUnlessItWasDeleted) {
+    const auto row = InstantiateXml(
+        "<Row><ClanChatMessageItem/><Variables message='' name='' avatar='' player_id='' is_player='false'/></Row>");
+    const auto shown = [&](const Dictionary& data) {
+        const auto message = Make<KW::Server::ChatRoom::Message>("msg");
+        message->Data = data;
+        row->GetComponent<Brim::ClanChatMessageItem>()->OnInitItem(0, Value(message));
+        return row->GetComponent<KW::Frontend::UIDataDictionary>()->GetVariable("message").ToString();
+    };
+    // What a player types is never taken for a text of the game's own.
+    EXPECT_EQ(shown({{"message", "TEXT_OK"}, {"name", "Rival Coach"}}), "TEXT_OK");
+    EXPECT_EQ(shown({{"message", "TEXT_MessageDeleted"}, {"deleted", true}}), "This message was deleted.");
+}
+
 }  // namespace
 }  // namespace Tests

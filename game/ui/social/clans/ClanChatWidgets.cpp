@@ -220,6 +220,9 @@ void ClanChatMessageItem::OnInitItem(int, const Value& data) {
     const bool isPlayer = Message->m_playerId == OwnId();
     m_dd->SetVariable("is_player", isPlayer);
     m_dd->SetVariables(Message->Data);
+    // The line's text is drawn as the player wrote it; a deleted line says so in the player's language instead.
+    if (Message->Data.Get("deleted").ToBool())
+        m_dd->SetVariable("message", KW::Frontend::Localization::Get("TEXT_MessageDeleted"));
     if (isPlayer) m_dd->SetVariable("avatar", PlayerData::Instance()->PlayerAvatar());
     m_ts = Message->m_ts;
     PublishAge();

@@ -150,7 +150,11 @@ void GamerCardDialog::Refresh(const Ref<Card>& card) {
     } else {
         m_dd->SetVariables({{"clan_same", false}, {"can_view_manage", false}});
     }
-    m_dd->SetVariable("last_active", LastActive(KW::SyncedTime::GetCurrentTimeInSeconds() - card->LastActiveTS));
+    // A card that does not say when its player was last seen shows no time, rather than one counted from 1970.
+    const bool seen = card->LastActiveTS > 0;
+    m_dd->SetVariables(
+        {{"last_active_known", seen},
+         {"last_active", seen ? LastActive(KW::SyncedTime::GetCurrentTimeInSeconds() - card->LastActiveTS) : ""}});
     std::vector<Value> invites;
     for (const auto& invite : card->GetSortedInvites()) invites.push_back(Value::From(invite));
     m_dd->SetVariables({{"invite_list", invites},

@@ -24,6 +24,7 @@
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 
@@ -188,7 +189,12 @@ void PlayerRevealItem::Describe(Type<PlayerRevealItem>& type) {
         .Field("m_soldWidget", &PlayerRevealItem::m_soldWidget)
         .Field("m_mergeWidget", &PlayerRevealItem::m_mergeWidget)
         .Handler("SetLineupInclusion", &PlayerRevealItem::SetLineupInclusion)
-        .Handler("QuickSellPlayer", &PlayerRevealItem::QuickSellPlayer);
+        .Handler("QuickSellPlayer", &PlayerRevealItem::QuickSellPlayer)
+        .Handler("Pressed", &PlayerRevealItem::Pressed);
+}
+
+void PlayerRevealItem::Pressed() {
+    if (const auto slot = GetComponentInParent<PackRevealItemParent>()) slot->OnPressed();
 }
 
 void PlayerRevealItem::OnInit() {
@@ -197,7 +203,7 @@ void PlayerRevealItem::OnInit() {
     m_dd = GetComponent<UIDataDictionary>();
     if (const Ref<BrimBlueprintItem> blueprint = PlayerData::GetBlueprints()->FindItem(Item.m_id)) {
         Set(blueprint);
-        m_dd->SetVariable("show_equip", ShowEquip());
+        m_dd->SetVariables({{"show_equip", ShowEquip()}, {"is_blueprint", true}});
     } else {
         Set(PlayerData::GetRoster()->FindItem(Item.m_id));
         m_dd->SetVariable("show_equip", ShowEquip());
@@ -238,7 +244,8 @@ void PlayerRevealItem::OnReveal() {
 bool PlayerRevealItem::CanPressAfterReveal() { return PlayerItem.Is<BrimBlueprintItem>(); }
 
 void PlayerRevealItem::OnPressAfterReveal() {
-    // TODO: open the blueprint's dialog, once there is that dialog.
+    // Over the reveal, on its own stack, as its cards' info pips open theirs.
+    if (const auto blueprint = PlayerItem.As<BrimBlueprintItem>()) BrimPlayerCardDialog::ShowTapped(*this, blueprint);
 }
 
 Ref<BrimPlayerItem> PlayerRevealItem::RosterCard() const { return PlayerItem.As<BrimPlayerItem>(); }

@@ -106,6 +106,8 @@ public:
     void Set(const Engine::Ref<BrimItem>& item);
     void SetLineupInclusion();
     void QuickSellPlayer();
+    /// A tap on the card itself, which its slot's screen hears as a tap on the slot.
+    void Pressed();
     void RefreshDD();
     void PackRevealScreenFinished();
     bool ValidShadowReplacement() const;

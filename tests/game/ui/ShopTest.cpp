@@ -1,6 +1,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/server/ServerTransactionController.h"
@@ -22,6 +23,7 @@
 #include "game/ui/shop/ShopItem.h"
 #include "game/ui/shop/ShopScreen.h"
 #include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/TestAssets.h"
 
 namespace Tests {
 namespace {
@@ -166,6 +168,27 @@ TEST_F(Shop, ALoneSmallOfferOfTheExchangeStoreStandsAtTheTopOfItsColumnToo) {
     const auto tops = ColumnTops(panel->GetComponentsInChildren<ExchangeStoreOfferItem>());
     ASSERT_EQ(tops.size(), 2u) << "the tab sells three small offers";
     EXPECT_EQ(tops.rbegin()->second, tops.begin()->second);
+}
+
+TEST_F(Shop, AnExchangeOfferTileInAPageShorterThanALargeTileKeepsItsTopInView) {
+    QuickNav::Instance()->OnExchangeStoreClicked();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "ExchangeStoreScreen");
+    // As the program screens place the store: below their own header, in what is left of the page.
+    const auto page = InstantiateXml("<Column width='900' height='380'><ExchangeStoreBody name='Short'/></Column>",
+                                     Screens().GetCurrentScreen()->GetComponent<Transform>());
+    const Handle<ExchangeStorePanel> panel = page->GetComponentInChildren<ExchangeStorePanel>();
+    panel->OnScreenActivated();
+    panel->OnTabClicked("resources");
+    Step(3);
+    const float top = page->GetComponentInChildren<ScrollView>()->ViewRect().ScreenRect(nullptr).Max().y;
+    int shown = 0;
+    for (const auto& tile : panel->GetComponentsInChildren<ExchangeStoreOfferItem>()) {
+        if (!tile->GetSceneObject()->ActiveInHierarchy()) continue;
+        ++shown;
+        EXPECT_LE(tile->GetComponent<RectTransform>()->ScreenRect(nullptr).Max().y, top + 0.5f);
+    }
+    EXPECT_GE(shown, 1);
 }
 
 /// The tile of the first pack on the tab.

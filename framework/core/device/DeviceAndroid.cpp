@@ -206,6 +206,7 @@ eDevicePerformance DeviceAndroid::GetDevicePerformance() {
     if (m_devicePerformance == eDevicePerformance::UNKNOWN) {
         const SystemInfo& system = SystemInfo::Get();
         const Engine::GraphicsInfo& gpu = system.graphics;
+        m_graphicsDeviceName = Engine::ToLower(gpu.deviceName);
         const auto rating = system.systemMemoryMB < LEAST_RATED_MEMORY_MB
                                 ? eDevicePerformance::LOW
                                 : DeviceUtils::RateMobileGPU(gpu.deviceName, gpu.vendor, gpu.memoryMB);

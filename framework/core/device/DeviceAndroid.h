@@ -55,6 +55,7 @@ private:
     void ReportQualityOnce() const;
 
     eDevicePerformance m_devicePerformance = eDevicePerformance::UNKNOWN;
+    std::string m_graphicsDeviceName;  ///< In lower case, as last rated.
     std::string m_deviceID;
 };
 

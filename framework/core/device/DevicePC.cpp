@@ -38,13 +38,9 @@ std::string DeviceWebGL::GetBrowserVersion() {
 eDevicePerformance DeviceWebGL::GetDevicePerformance() {
     const std::string& name = SystemInfo::Get().graphics.deviceName;
     const int score = DeviceUtils::GetGPUScore(name);
-    if (score == 0) {
-        Debug::LogError("Unknown GPU: " + name);
-        return BEST;
-    }
-    if (score > 6000) return BEST;
-    if (score > 4000) return HIGH;
-    return score > 2000 ? MED : LOW;
+    if (score == 0) Debug::LogError("Unknown GPU: " + name);
+    m_devicePerformance = score == 0 || score > 6000 ? BEST : score > 4000 ? HIGH : score > 2000 ? MED : LOW;
+    return m_devicePerformance;
 }
 
 }  // namespace KW

@@ -36,7 +36,11 @@ public:
     static std::string GetURLFromPage() { return {}; }
     static bool RunningOnLocalhost() { return true; }
 
+    /// Rated again at every call, from a table of desktop processors' scores.
     eDevicePerformance GetDevicePerformance() override;
+
+private:
+    eDevicePerformance m_devicePerformance = eDevicePerformance::UNKNOWN;
 };
 
 }  // namespace KW

@@ -81,13 +81,61 @@ TEST_F(DeviceTest, RatesGraphicsProcessors) {
     for (auto [name, tier] : phones) EXPECT_EQ(DeviceUtils::RateMobileGPU(name, "", 1024), tier) << name;
 
     const std::pair<const char*, int> desktops[] = {{"NVIDIA GeForce RTX 3080 Ti", 27206},
+                                                    {"NVIDIA GeForce RTX 3080 Laptop GPU", 15430},
+                                                    {"NVIDIA GeForce RTX 3090", 25564},
+                                                    {"NVIDIA GeForce RTX 2050", 0},
+                                                    {"NVIDIA GeForce GTX 1660 SUPER", 12660},
+                                                    {"NVIDIA GeForce 9800 GT", 478},
+                                                    {"NVIDIA GeForce GTX TITAN X", 12854},
+                                                    {"NVIDIA TITAN V", 19378},
+                                                    {"NVIDIA Quadro RTX 5000", 16841},
                                                     {"NVIDIA Quadro RTX 4000 Max-Q", 12211},
+                                                    {"NVIDIA Quadro RTX 4000", 15219},
+                                                    {"NVIDIA Quadro T2000", 6986},
                                                     {"NVIDIA Quadro P5000", 11507},
+                                                    {"NVIDIA Quadro FX 580", 145},
+                                                    {"NVIDIA NVS 5400M", 638},
                                                     {"NVIDIA NVS 310", 249},
+                                                    {"NVIDIA NVS 315", 296},
                                                     {"Intel(R) Iris(R) Xe", 2888},
+                                                    {"Intel(R) HD Graphics 6000", 837},
+                                                    {"Intel Q45/Q43 Express", 118},
                                                     {"AMD Radeon Pro 5500M", 6751},
-                                                    {"llvmpipe", 0}};
+                                                    {"AMD Radeon HD 8970", 3369},
+                                                    {"ASUS EAH7770", 2189},
+                                                    {"llvmpipe", 0},
+                                                    {"", 0}};
     for (auto [name, score] : desktops) EXPECT_EQ(DeviceUtils::GetGPUScore(name), score) << name;
+
+    // A mobile part, a single model or a modifier scores apart from the plain model of its number.
+    const std::pair<const char*, const char*> apart[] = {{"NVIDIA GeForce GTX 980M", "NVIDIA GeForce GTX 980"},
+                                                         {"NVIDIA GeForce 940MX", "NVIDIA GeForce 940M"},
+                                                         {"NVIDIA GeForce MX150", "NVIDIA GeForce GT 150"},
+                                                         {"NVIDIA GeForce GTX 1060 3GB", "NVIDIA GeForce GTX 1060"},
+                                                         {"NVIDIA GeForce 9600 GSO", "NVIDIA GeForce 9600 GT"},
+                                                         {"AMD Radeon RX 5500M", "AMD Radeon Pro 5500M"},
+                                                         {"AMD Radeon RX 5700 XT", "AMD Radeon RX 5700"},
+                                                         {"AMD Radeon RX Vega M GH", "AMD Radeon RX Vega M GL"},
+                                                         {"AMD Radeon RX 580 2048SP", "AMD Radeon RX 580"},
+                                                         {"AMD Radeon(TM) HD 8570D", "AMD Radeon HD 8570"}};
+    for (auto [one, other] : apart) {
+        EXPECT_GT(DeviceUtils::GetGPUScore(one), 0) << one;
+        EXPECT_NE(DeviceUtils::GetGPUScore(one), DeviceUtils::GetGPUScore(other)) << one;
+    }
+}
+
+TEST_F(DeviceTest, ABrowserRatesByTheScoreOfItsProcessorAndCallsAnUnknownOneTheBest) {
+    SystemInfo::Get().platform = Engine::ePlatform::Browser;
+    for (auto [gpu, tier] : {std::pair{"NVIDIA GeForce RTX 3080 Ti", BEST},
+                             {"NVIDIA GeForce GTX 1050", HIGH},
+                             {"Intel(R) Iris(R) Xe", MED},
+                             {"NVIDIA NVS 310", LOW}}) {
+        SystemInfo::Get().graphics.deviceName = gpu;
+        EXPECT_EQ(Device::Instance().GetDevicePerformance(), tier) << gpu;
+    }
+    SystemInfo::Get().graphics.deviceName = "Acme Blitter";
+    EXPECT_EQ(Device::Instance().GetDevicePerformance(), BEST);
+    EXPECT_EQ(TakeErrors("Unknown GPU: Acme Blitter"), 1);
 }
 
 TEST_F(DeviceTest, ReportsOnlyTheFirstKeptRatingOfAnInstallation) {

@@ -15,6 +15,7 @@
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
 #include "game/playerdata/programs/PlayerFtueTaskData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/playerdata/requests/SetPlayerAffiliationLogic.h"
 #include "game/playerdata/team/PlayerTeamData.h"
@@ -205,6 +206,15 @@ TEST_F(Hub, EveryButtonOfTheHubAndItsTitleBarLeadsToItsScreen) {
         ASSERT_EQ(TopScreen(), "GameHUBScreen") << "back from " << button->GetName();
     }
     EXPECT_EQ(leadsTo, expected);
+}
+
+TEST_F(Hub, TheShopWearsTheRunningProgramsSkinUnderItsDefaultNames) {
+    const PlayerSeasonalProgramData& program = *PlayerData::GetSeasonalProgramData();
+    ASSERT_FALSE(program.ProgramId().empty());
+    const Handle<UIDataDictionary> shop = HubPanel("ShopPanel");
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->GetVariable("background_image"), program.ProgramId() + "/panel_gamehub_shop_background");
+    EXPECT_EQ(shop->GetVariable("icon_image"), program.ProgramId() + "/panel_gamehub_shop_icon");
 }
 
 TEST_F(Hub, TheClubPanelsButtonsStayWithinItsPaddingAtEveryWindowShape) {

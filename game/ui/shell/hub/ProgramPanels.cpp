@@ -96,5 +96,14 @@ private:
 };
 ENGINE_REGISTER(GameHUBProgramPanel);
 
+/// The shop's button, in the program's skin.
+class GameHUBShopPanel final : public ProgramListener {
+    void Refresh() override {
+        Show({{"background_image", SkinImage("panel_gamehub_shop_background")},
+              {"icon_image", SkinImage("panel_gamehub_shop_icon")}});
+    }
+};
+ENGINE_REGISTER(GameHUBShopPanel);
+
 }  // namespace
 }  // namespace Brim

@@ -1,17 +1,20 @@
 #include "game/ui/shell/spending/CantAffordDialogs.h"
 
 #include "engine/core/Type.h"
+#include "engine/graph/GraphAction.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FELayer.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "game/app/GameManager.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/packs/PackData.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
+#include "game/ui/shop/PackItem.h"
 #include "game/ui/shop/ShopScreen.h"
 
 namespace Brim {
@@ -34,6 +37,12 @@ eResourceType ResourceToName(const ResourceCollection& cost) {
     return cost.m_items.at(0).m_resourceType;
 }
 
+/// The stack of the layer on top: where the player is, whichever stack holds the dialog.
+std::string TopLayerStack() {
+    const auto& layers = FEScreenManager::Instance()->GetActiveLayers();
+    return layers.empty() ? "" : layers.back()->StackName();
+}
+
 Ref<PackData> FindScheduledPack(const std::vector<std::string>& definitionIds) {
     for (const auto& pack : PlayerData::GetPacksData()->Packs()) {
         if (std::ranges::count(definitionIds, pack->m_defId) > 0) return pack;
@@ -41,30 +50,61 @@ Ref<PackData> FindScheduledPack(const std::vector<std::string>& definitionIds) {
     return nullptr;
 }
 
+/// Chooses the dialog for a shortage: the one that recommends the shop when the shop can make the cost up, and the one
+/// that only says what is missing otherwise.
+class ChooseCantAffordDialog final : public GraphAction {
+public:
+    static void Describe(Type<ChooseCantAffordDialog>& type) {
+        type.Field("m_inShopEvent", &ChooseCantAffordDialog::m_inShopEvent)
+            .Field("m_notInShopEvent", &ChooseCantAffordDialog::m_notInShopEvent);
+    }
+
+private:
+    void OnEnter() override {
+        const auto payload = FEFlowController::Instance()->FindFlowStateData<CantAffordStateData>();
+        const bool inShop = !payload || GameManager::CanBeSolvedInShop(payload->Cost);
+        SendEvent(inShop ? m_inShopEvent : m_notInShopEvent);
+        Finish();
+    }
+
+    std::string m_inShopEvent;
+    std::string m_notInShopEvent;
+};
+ENGINE_REGISTER(ChooseCantAffordDialog);
+
 }  // namespace
 
 ENGINE_REGISTER(CantAffordGotoShopDialog);
 ENGINE_REGISTER(CantAffordCXPGotoShopDialog);
+ENGINE_REGISTER(GenericCantAffordDialog);
 
 void CantAffordDialog::Describe(Type<CantAffordDialog>& type) {
     type.Handler("OnConfirmClicked", &CantAffordDialog::OnConfirmClicked)
         .Handler("OnRejectClicked", &CantAffordDialog::OnRejectClicked);
 }
 
-void CantAffordDialog::GoToShop(const std::string& tab) const {
+void CantAffordDialog::GoToShop(const std::string& tab, bool ownStack) const {
     if (!tab.empty()) ShopScreen::InitScreen(tab);
-    GetComponent<FEScreen>()->SendFlowEvent("ON_SHOP");
+    const std::string stack = ownStack ? GetComponent<FEScreen>()->StackName() : TopLayerStack();
+    FEFlowController::Instance()->SendFlowEvent("ON_SHOP", stack);
 }
 
-void CantAffordDialog::OnRejectClicked() { GetComponent<FEScreen>()->SendFlowEvent("ON_BACK"); }
+void CantAffordDialog::OnRejectClicked() const {
+    FEFlowController::Instance()->SendFlowEvent("ON_BACK", TopLayerStack());
+}
 
 void CantAffordGotoShopDialog::Describe(Type<CantAffordGotoShopDialog>& type) {
-    type.Base<CantAffordDialog>().Handler("OnGotoShop", &CantAffordGotoShopDialog::OnGotoShop);
+    type.Base<CantAffordDialog>()
+        .Field("m_bestPack", &CantAffordGotoShopDialog::m_bestPack)
+        .Handler("OnGotoShop", &CantAffordGotoShopDialog::OnGotoShop);
 }
 
+void CantAffordGotoShopDialog::OnConfirmClicked() { GoToShop(EnumName(m_resourceType), false); }
+
+void CantAffordGotoShopDialog::OnGotoShop() { GoToShop(m_recommendedTab, true); }
+
 void CantAffordGotoShopDialog::Show(const std::string& message, const ResourceCollection& cost) {
-    const auto& layers = FEScreenManager::Instance()->GetActiveLayers();
-    const std::string stack = layers.empty() ? "" : layers.back()->StackName();
+    const std::string stack = TopLayerStack();
     ShopScreen::InitScreen("");
     const auto payload = Make<CantAffordStateData>(message, cost);
     const auto flows = FEFlowController::Instance();
@@ -121,7 +161,14 @@ bool CantAffordGotoShopDialog::TryGetBestPack(Ref<PackData>& bestPack, int requi
 }
 
 void CantAffordCXPGotoShopDialog::Describe(Type<CantAffordCXPGotoShopDialog>& type) {
-    type.Base<CantAffordDialog>().Handler("OnGotoShop", &CantAffordCXPGotoShopDialog::OnGotoShop);
+    type.Base<CantAffordDialog>()
+        .Field("m_bestPack", &CantAffordCXPGotoShopDialog::m_bestPack)
+        .Handler("OnGotoShop", &CantAffordCXPGotoShopDialog::OnGotoShop);
+}
+
+std::string CantAffordCXPGotoShopDialog::PackTab() const {
+    const Ref<PackData> pack = m_bestPack ? m_bestPack->Pack() : nullptr;
+    return pack && pack->HasTab() ? pack->Tab() : std::string();
 }
 
 bool CantAffordCXPGotoShopDialog::TryGetBestPack(Ref<PackData>& bestPack, int requiredAmount) {
@@ -131,8 +178,24 @@ bool CantAffordCXPGotoShopDialog::TryGetBestPack(Ref<PackData>& bestPack, int re
 
 void CantAffordCXPGotoShopDialog::OnScreenActivated() {
     const auto payload = ClaimPayload<CantAffordCXPStateData>(*this);
+    const int required = payload->Cost - payload->Current;
+    // The tile offers the pack of the shop that makes up the gap, when one does. It shows before it is filled.
+    Ref<PackData> pack;
+    const bool hasPack = TryGetBestPack(pack, required) && m_bestPack;
+    GetComponent<UIDataDictionary>()->SetVariables({{"cost", payload->Cost},
+                                                    {"required_amount", required},
+                                                    {"has_best_pack", hasPack},
+                                                    {"state", eState::Simple}});
+    if (hasPack) m_bestPack->Init(pack);
+}
+
+void GenericCantAffordDialog::Describe(Type<GenericCantAffordDialog>& type) { type.Base<CantAffordDialog>(); }
+
+void GenericCantAffordDialog::OnScreenActivated() {
+    const auto payload = ClaimPayload<CantAffordStateData>(*this);
+    m_resourceType = ResourceToName(payload->Cost);
     GetComponent<UIDataDictionary>()->SetVariables(
-        {{"cost", payload->Cost}, {"required_amount", payload->Cost - payload->Current}, {"state", eState::Simple}});
+        {{"cost", Value::From(payload->Cost)}, {"resource_type", m_resourceType}});
 }
 
 }  // namespace Brim

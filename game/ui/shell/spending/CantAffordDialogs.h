@@ -7,6 +7,7 @@
 namespace Brim {
 
 class PackData;
+class PackItem;
 
 /// The base of the dialogs that say what the player is short of. They belong to the flow stack of the screen that the
 /// player is on, and leave it with "ON_SHOP" or "ON_BACK".
@@ -14,15 +15,14 @@ class CantAffordDialog : public Engine::Component, public KW::Frontend::IScreenA
 public:
     static void Describe(Engine::Type<CantAffordDialog>& type);
 
-protected:
-    /// An empty tab leaves the shop's choice as it is.
-    void GoToShop(const std::string& tab) const;
+    virtual void OnConfirmClicked() = 0;
+    /// Back to where the player was, on the stack of the layer on top.
+    void OnRejectClicked() const;
 
-private:
-    /// The shop's tab for the confirm button.
-    virtual std::string ShopTab() const = 0;
-    void OnConfirmClicked() { GoToShop(ShopTab()); }
-    void OnRejectClicked();
+protected:
+    /// Opens the shop on the tab, or on the shop's own choice when it is empty. `ownStack` sends the event to the
+    /// dialog's own stack rather than the top layer's.
+    void GoToShop(const std::string& tab, bool ownStack) const;
 };
 
 /// Says how much is missing, and recommends the smallest shop item that makes it up.
@@ -35,19 +35,21 @@ public:
     static void Show(const std::string& message, const ResourceCollection& cost);
 
     void OnScreenActivated() override;
+    /// The shop on the tab of the missing resource.
+    void OnConfirmClicked() override;
+    /// The shop on the tab of the recommendation.
+    void OnGotoShop();
     // Both also choose the tab that OnGotoShop opens.
     bool TryGetBestItem(Engine::Ref<ShopParams::ItemDefinition>& bestItem, int requiredAmount);
     bool TryGetBestPack(Engine::Ref<PackData>& bestPack, int requiredAmount);
 
 private:
-    std::string ShopTab() const override { return Engine::EnumName(m_resourceType); }
-    void OnGotoShop() { CantAffordDialog::GoToShop(m_recommendedTab); }
-
     eResourceType m_resourceType = eResourceType::NUM;
     std::string m_recommendedTab;
+    Engine::Handle<PackItem> m_bestPack;
 };
 
-/// For a shortage of training experience.
+/// For a shortage of training experience, with the pack of the shop that would make it up.
 class CantAffordCXPGotoShopDialog final : public CantAffordDialog {
 public:
     ENGINE_ENUM(eState, Simple, NotInShop, ShowBestPack);
@@ -56,11 +58,26 @@ public:
     static bool TryGetBestPack(Engine::Ref<PackData>& bestPack, int requiredAmount);
 
     void OnScreenActivated() override;
+    void OnConfirmClicked() override { GoToShop(PackTab(), false); }
+    void OnGotoShop() { GoToShop(PackTab(), true); }
 
 private:
-    // The layout has no pack tile, so the shop opens on its own default tab.
-    std::string ShopTab() const override { return {}; }
-    void OnGotoShop() { GoToShop(ShopTab()); }
+    /// The tab of the pack on the tile, if it holds one that has a tab.
+    std::string PackTab() const;
+
+    Engine::Handle<PackItem> m_bestPack;
+};
+
+/// Says what something costs, and recommends nothing.
+class GenericCantAffordDialog final : public CantAffordDialog {
+public:
+    static void Describe(Engine::Type<GenericCantAffordDialog>& type);
+
+    void OnScreenActivated() override;
+    void OnConfirmClicked() override { GoToShop(Engine::EnumName(m_resourceType), false); }
+
+private:
+    eResourceType m_resourceType = eResourceType::NUM;
 };
 
 }  // namespace Brim

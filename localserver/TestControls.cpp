@@ -78,7 +78,18 @@ void BanPlayer(Request& request) {
 void EditDocument(Request& request) {
     Documents& owner = request.Fields().Has("player_id") ? NamedPlayer(request) : request.Shared();
     const Dictionary document = owner.Document(request.Text("name"));
-    for (const auto& [key, value] : request.Field<Dictionary>("set", {})) document.Set(key, value);
+    // A key "a/b" sets "b" inside the dictionary "a", which is made when missing.
+    for (const auto& [key, value] : request.Field<Dictionary>("set", {})) {
+        Dictionary inner = document;
+        std::string_view path = key;
+        for (size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/')) {
+            const std::string part(path.substr(0, slash));
+            if (!inner.Has(part) || !inner.Get(part).IsDictionary()) inner.Set(part, Dictionary());
+            inner = inner.Get(part).AsDictionary();
+            path.remove_prefix(slash + 1);
+        }
+        inner.Set(std::string(path), value);
+    }
     request.Reply(document);
 }
 

@@ -100,6 +100,28 @@ TEST_F(EventsServer, TheEntryLineupIsTheEventsOwnWhicheverTeamIsNamed) {
               "event_" + cup);
 }
 
+TEST_F(EventsServer, TheCupTakesOnlyALineupThatHoldsACardOfItsRequirement) {
+    const std::string cup = Round("weekend_cup");
+    const Dictionary empty{{"team_id", "event_" + cup}};
+    EXPECT_TRUE(IsRejected("registerForEvent", {{"event_id", cup}, {"lineup", empty}}));
+    EXPECT_FALSE(League(cup).At("has_entered").ToBool());
+
+    Call("registerForEvent", Registration(cup));
+    const Dictionary league = League(cup);
+    EXPECT_TRUE(league.At("has_roster_requirements").ToBool());
+    EXPECT_FALSE(league.At("required_players").AsList().IsEmpty());
+    EXPECT_FALSE(league.At("definition").AsDictionary().At("roster_requirement").AsDictionary().Has("filter"))
+        << "the cards that count are the server's to say";
+
+    // The lineup loses its cards behind the client's back: the match is refused, and the player still owns enough.
+    m_server.Control(
+        "document",
+        {{"player_id", m_player.At("player_id")}, {"name", "lineups"}, {"set", Dictionary{{"event_" + cup, empty}}}});
+    Call("findLeagueOpponent", {{"league_id", cup}});
+    EXPECT_TRUE(IsRejected("setupLeagueMatch", {{"league_id", cup}, {"opponent_index", 0}}));
+    EXPECT_TRUE(League(cup).At("has_roster_requirements").ToBool());
+}
+
 TEST_F(EventsServer, RefusesAnUnknownOrFinishedRound) {
     EXPECT_TRUE(IsRejected("registerForEvent", Registration("rivals_pro:6999")));
     EXPECT_TRUE(IsRejected("registerForEvent", Registration("no_such_event:7000")));

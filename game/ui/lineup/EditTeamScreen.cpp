@@ -320,8 +320,8 @@ void EditTeamScreen::OnTab(eTeamSection section) {
 
 void EditTeamScreen::OnBackClicked() {
     if (!AllowExit) return;
-    if (IsEntryTeam()) return OnEventBackPressed();
-    GetComponent<FEScreen>()->SendFlowEvent("ON_BACK");
+    // The flow has an entry lineup checked for unsaved changes before it leaves.
+    GetComponent<FEScreen>()->SendFlowEvent(IsEntryTeam() ? "ON_EVENT_BACK" : "ON_BACK");
 }
 
 void EditTeamScreen::SetTeamSection(eTeamSection section, bool setOn, bool log) {

@@ -1,5 +1,7 @@
 #include "framework/core/ListExtensions.h"
+#include "game/cards/filters/RosterFilter.h"
 #include "game/cards/league/BrimStructure.h"
+#include "game/cards/lineups/RequirementOperator.h"
 #include "game/config/events/EventDefinition.h"
 #include "game/config/rewards/RankedRewardsDefinition.h"
 #include "localserver/Backend.h"
@@ -85,6 +87,14 @@ private:
     }
     /// The player's cards that may play in the event: all of them, or those that pass its roster filter.
     List AvailablePlayers() const;
+    /// The player's cards that count for the event's roster requirement: those that pass its "filter", a roster
+    /// filter that only the server reads (every card without one). None without a requirement.
+    List RequiredPlayers() const;
+    /// Whether the player owns enough of them to meet the requirement.
+    bool SatisfiesRosterRequirement() const;
+    /// The same, counted in the event's lineup when the requirement's scope is the team and `inLineup` is set.
+    bool RosterRequirementMet(bool inLineup) const;
+    void RejectUnlessRosterSatisfied() const;
     /// What the cards of the event's lineup that earn its roster bonuses add to a win.
     RewardsDefinition BonusRewards() const;
     Dictionary PlayerRow() const;
@@ -103,6 +113,40 @@ void League::RejectUnlessPlayable() const {
     if (!HasEntered()) Reject("The player has not entered that event");
     if (!IsActive()) Reject("That event is not running");
     if (AvailableFuel() < 1) Reject("There is no fuel left for that event");
+    RejectUnlessRosterSatisfied();
+}
+
+List League::RequiredPlayers() const {
+    const List ids;
+    if (!m_definition.Has("roster_requirement")) return ids;
+    const Dictionary requirement = m_definition.At("roster_requirement").AsDictionary();
+    if (requirement.Get("tag").ToString().empty()) return ids;
+    const std::string filterText = requirement.Get("filter").ToString();
+    const RosterFilter filter = filterText.empty() ? RosterFilter() : RosterFilter(filterText);
+    for (const auto& card : RosterOf(m_request.Player()).Items())
+        if (filter.Test(*card)) ids.Add(card->ID());
+    return ids;
+}
+
+bool League::SatisfiesRosterRequirement() const { return RosterRequirementMet(false); }
+
+bool League::RosterRequirementMet(bool inLineup) const {
+    EventParams::EntryRequirement requirement;
+    if (m_definition.Has("roster_requirement"))
+        ReadInto(requirement, m_definition.At("roster_requirement").AsDictionary());
+    if (requirement.m_tag.empty()) return true;
+    const List required = RequiredPlayers();
+    if (!inLineup || requirement.m_scope == EventParams::EntryRequirement::eScope::inventory)
+        return TestRosterRequirements(required.Count(), requirement.m_count, requirement.m_test);
+    int count = 0;
+    for (const auto& card : LineupOf(m_request.Player(), "event_" + Id())->GetAllPlayerItems())
+        if (card && std::ranges::any_of(required.Items(), [&](const Value& id) { return id.AsText() == card->ID(); }))
+            ++count;
+    return TestRosterRequirements(count, requirement.m_count, requirement.m_test);
+}
+
+void League::RejectUnlessRosterSatisfied() const {
+    if (!RosterRequirementMet(true)) Reject("The lineup does not meet that event's requirement");
 }
 
 int League::AvailableFuel() const {
@@ -180,9 +224,10 @@ void League::Register() {
     const Dictionary lineup = m_request.Field<Dictionary>("lineup");
     lineup.Set("team_id", "event_" + Id());
     SaveLineup(m_request, lineup);
-    Wallet(m_request).Spend(cost, "event_entry");
     const Dictionary entry = Entry();
     entry.Set("entered", true);
+    RejectUnlessRosterSatisfied();
+    Wallet(m_request).Spend(cost, "event_entry");
     entry.Set("score", 0);
     entry.Set("matches_played", 0);
     Send();
@@ -340,18 +385,24 @@ Dictionary League::ToCommand() const {
     Dictionary definition = m_definition.Copy();
     for (const char* serverOnly : {"opponent_names", "rivals", "match_setup", "match_points", "group"})
         definition.Remove(serverOnly);
+    if (definition.Has("roster_requirement")) {
+        Dictionary requirement = definition.At("roster_requirement").AsDictionary().Copy();
+        requirement.Remove("filter");
+        definition.Set("roster_requirement", requirement);
+    }
     Dictionary data{{"id", Id()},
                     {"def_id", m_definition.At("id")},
                     {"group_id", GroupId()},
                     {"start_ts", m_startTs},
                     {"finish_ts", m_finishTs},
                     {"priority", m_definition.Get("priority").ToInt()},
-                    {"has_roster_requirements", true},
+                    {"has_roster_requirements", SatisfiesRosterRequirement()},
                     {"has_profile_requirements", true},
                     {"has_entered", HasEntered()},
                     {"collected", HasFinished() && !HasUnreadMail(m_request, RewardsMailTag())},
                     {"full_data", true},
                     {"available_players", AvailablePlayers()},
+                    {"required_players", RequiredPlayers()},
                     {"definition", definition}};
     const std::vector<Dictionary> rows = Rows();
     const List scores;

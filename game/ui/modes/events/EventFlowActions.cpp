@@ -3,10 +3,12 @@
 #include "engine/graph/GraphVariables.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/events/EventParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/EventData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
+#include "game/ui/lineup/EditTeamScreen.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 
 namespace Brim {
@@ -43,6 +45,16 @@ class CheckEventFlow final : public GraphAction {
     }
 };
 ENGINE_REGISTER(CheckEventFlow);
+
+/// Back from an entry lineup: the editor asks to save or drop what changed, and then leaves by itself.
+class CheckForEventLineupSave final : public GraphAction {
+    void OnEnter() override {
+        if (const auto editor = FEScreenManager::Instance()->GetComponentOnScreen<EditTeamScreen>("EditTeamScreen"))
+            editor->OnEventBackPressed();
+        Finish();
+    }
+};
+ENGINE_REGISTER(CheckForEventLineupSave);
 
 /// Opens the event that the player was last in, as after its match.
 class SendToLastOpenedEvent final : public GraphAction {

@@ -80,9 +80,8 @@ std::string PlayState(const EventData& event, bool isReady) {
     return isReady ? "Play" : "Disabled";
 }
 
-void SendInvalidLineup(const EventData& event) {
-    FEFlowController::Instance()->SendFlowEvent("ON_INVALID_LINEUP", Make<EventEditTeamScreenStateData>(event.Id()));
-}
+/// The event's flow says why, and offers where to get what the lineup lacks.
+void SendInvalidLineup() { FEFlowController::Instance()->SendFlowEvent("ON_INVALID_LINEUP"); }
 
 Ref<LeagueEventStateData> FindPayload(const char* owner) {
     const auto payload = FEFlowController::Instance()->FindFlowStateData<LeagueEventStateData>();
@@ -128,7 +127,7 @@ public:
             return;
         if (league->State() != EventData::eState::ACTIVE || league->GetAvailableFuel() < 1) return;
         const auto lineup = EventLineup(*league);
-        if (!lineup->IsLineupValid()) return SendInvalidLineup(*league);
+        if (!lineup->IsLineupValid()) return SendInvalidLineup();
 
         Make<GenericServerTransactionLogic>(
             "setupLeagueMatch",
@@ -227,8 +226,16 @@ private:
         if (m_readyCallback) m_readyCallback();
     }
 
+    /// Names what the player's profile lacks for the event, in the words of its requirement where it has its own.
     void OnInvalidProfileClicked() {
-        MessageDialog::Show(Localization::Format("TEXT_EventProfileRequirementsNotMetMessage_default", 1), "TEXT_OK");
+        const auto league = PlayerData::GetLeagueData(m_leagueId);
+        if (!league) return;
+        const auto& requirement = league->Definition().m_profileRequirement;
+        const std::string tagged = "TEXT_EventProfileRequirementsNotMetMessage_" + requirement.m_tag;
+        const std::string key = !requirement.m_tag.empty() && Localization::Exists(tagged)
+                                    ? tagged
+                                    : "TEXT_EventProfileRequirementsNotMetMessage_default";
+        MessageDialog::Show(Localization::Format(key, requirement.m_count), "TEXT_OK");
     }
 
     void OnEditEventTeamClicked() {
@@ -282,9 +289,9 @@ public:
                                                       {"league_id", m_leagueId},
                                                       {"def_id", league->DefId()},
                                                       {"state", EnumName(league->State())}});
-        if (league->State() == EventData::eState::ACTIVE &&
-            (!IsEventTeamValid(*league) || !league->SatisfiesRosterRequirements()))
-            StartRoutine(SendInvalidLineupWhenSettled());
+        m_invalidLineupPending = league->State() == EventData::eState::ACTIVE &&
+                                 (!IsEventTeamValid(*league) || !league->SatisfiesRosterRequirements());
+        if (m_invalidLineupPending) StartRoutine(SendInvalidLineupWhenSettled());
     }
 
     void OnScreenDisabled() override {
@@ -318,7 +325,9 @@ private:
     Routine SendInvalidLineupWhenSettled() {
         const auto screens = FEScreenManager::Instance();
         while (screens->IsTransitioning() || !screens->IsAtScreen("LeagueScreen")) co_await NextFrame();
-        if (const auto league = PlayerData::GetLeagueData(m_leagueId)) SendInvalidLineup(*league);
+        // Said once a visit, however many refreshes asked for it meanwhile.
+        if (!std::exchange(m_invalidLineupPending, false)) co_return;
+        if (PlayerData::GetLeagueData(m_leagueId)) SendInvalidLineup();
     }
 
     void EventUpdated(const Ref<EventData>& event) {
@@ -354,6 +363,8 @@ private:
 
     void Refresh() {
         StopAllRoutines();
+        // A refresh that comes while the screen settles keeps the word about the lineup coming.
+        if (m_invalidLineupPending) StartRoutine(SendInvalidLineupWhenSettled());
         const auto league = PlayerData::GetLeagueData(m_leagueId);
         if (!league) return;
         league->UpdateState();
@@ -472,12 +483,15 @@ private:
             if (score->m_rank - previous >= 2) rows.Add(Dictionary{{"item_type", "seperator"}});
             const bool isPlayer = score->m_entrantId == playerId;
             if (isPlayer) scrollIndex = rows.Count();
-            rows.Add(Dictionary{{"item_type", "score"},
-                                {"rank", score->m_rank + 1},
-                                {"n", score->m_name},
-                                {"score", score->m_score},
-                                {"team_power", isPlayer ? EventLineup(league)->m_teamPower : score->m_teamPower},
-                                {"is_player", isPlayer}});
+            // The row as served; its item marks the player's own.
+            Dictionary row = score->Data.Copy();
+            row.Set("item_type", "score");
+            row.Set("position", score->m_rank + 1);
+            row.Set("n", score->m_name);
+            row.Set("score", score->m_score);
+            row.Set("team_power", score->m_teamPower);
+            row.Set("entrant_id", score->m_entrantId);
+            rows.Add(row);
             previous = score->m_rank;
         }
         Dd().SetVariables({{"scores", rows}, {"scroll_index", scrollIndex}});
@@ -537,6 +551,7 @@ private:
     std::string m_tab;
     std::vector<std::string> m_activeTabs;
     eState m_state = eState::LEAD_UP;
+    bool m_invalidLineupPending = false;
 };
 ENGINE_REGISTER(LeagueScreen);
 

@@ -2,12 +2,18 @@
 
 #include <optional>
 
+#include "engine/core/Random.h"
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/packs/PackData.h"
+#include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 
 namespace Brim {
@@ -18,6 +24,8 @@ using namespace KW::Frontend;
 namespace {
 
 Global<std::optional<RewardsDefinition>> g_rewards;
+Global<std::optional<RewardsDefinition>> g_unclaimedRewards;
+Global<Callback<>> g_onCollected;
 
 /// Lists what something would give.
 class RewardPreviewScreen final : public Component, public IScreenActivatedHandler {
@@ -34,11 +42,29 @@ public:
 }  // namespace
 
 ENGINE_REGISTER(RewardsScreen);
+ENGINE_REGISTER(UnclaimedRewardsScreen);
 ENGINE_REGISTER(RewardPreviewScreen);
 
 void RewardsScreen::InitScreen() { g_rewards->reset(); }
 
 void RewardsScreen::ShowRewards(const RewardsDefinition& rewards) { *g_rewards = rewards; }
+
+void RewardsScreen::InitTest() {
+    using eType = RewardsDefinition::Item::eType;
+    RewardsDefinition sample;
+    sample.m_items.push_back({.m_type = eType::avatar, .m_num = 1, .m_id = "Autumn_Rush_1"});
+    if (const auto& packs = PlayerData::GetPacksData()->Packs(); !packs.empty())
+        sample.m_items.push_back({.m_type = eType::pack, .m_num = 1, .m_id = packs.front()->m_defId});
+    const RewardsDefinition::Item cash{
+        .m_type = eType::resource, .m_resourceType = eResourceType::cash, .m_num = 1'000'000};
+    sample.m_items.insert(sample.m_items.end(), {cash, cash});
+    if (const auto& roster = PlayerData::GetRoster()->Items(); !roster.empty()) {
+        const std::string card = roster[Random::Shared().Range(0, static_cast<int>(roster.size()))]->m_id;
+        const RewardsDefinition::Item player{.m_type = eType::player, .m_num = 1, .m_id = card};
+        sample.m_items.insert(sample.m_items.end(), {player, player});
+    }
+    *g_rewards = sample;
+}
 
 void RewardsScreen::SetSkipVisible(bool visible) {
     m_skipState = visible ? eSkipState::ForceOn : eSkipState::ForceOff;
@@ -65,6 +91,37 @@ Routine RewardsScreen::ShowWhenReady() {
     const bool areMany = std::ssize(rewards.m_items) >= ClientTweakParams::Instance()->m_minItemsToShowRewardSkip;
     const bool isSkipVisible = m_skipState == eSkipState::Default ? areMany : m_skipState == eSkipState::ForceOn;
     variables->SetVariables({{"is_skip_visible", isSkipVisible}, {"rewards", Value::From(rewards)}});
+}
+
+void UnclaimedRewardsScreen::Describe(Type<UnclaimedRewardsScreen>& type) {
+    type.Handler("Collect", &UnclaimedRewardsScreen::Collect);
+}
+
+void UnclaimedRewardsScreen::InitScreen() { g_unclaimedRewards->reset(); }
+
+void UnclaimedRewardsScreen::ShowRewards(const RewardsDefinition& rewards, Callback<> onCollected) {
+    *g_unclaimedRewards = rewards;
+    *g_onCollected = std::move(onCollected);
+}
+
+void UnclaimedRewardsScreen::OnScreenActivated() {
+    StopAllRoutines();
+    StartRoutine(ShowWhenReady());
+}
+
+Routine UnclaimedRewardsScreen::ShowWhenReady() {
+    const auto show = [this] {
+        GetComponent<UIDataDictionary>()->SetVariable(
+            "rewards", *g_unclaimedRewards ? Value::From(**g_unclaimedRewards) : Value());
+    };
+    show();
+    while (!*g_unclaimedRewards) co_await NextFrame();
+    show();
+}
+
+void UnclaimedRewardsScreen::Collect() {
+    if (const Callback<> onCollected = std::exchange(*g_onCollected, {})) onCollected();
+    GetComponent<FEScreen>()->SendFlowEvent("ON_DONE");
 }
 
 }  // namespace Brim

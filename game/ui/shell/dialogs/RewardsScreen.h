@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Callback.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "framework/frontend/screens/SingletonFEScreen.h"
 #include "game/config/rewards/RewardsDefinition.h"
@@ -14,6 +15,8 @@ class RewardsScreen final : public KW::Frontend::SingletonFEScreen<RewardsScreen
 public:
     static void InitScreen();
     static void ShowRewards(const RewardsDefinition& rewards);
+    /// For development: a sample of every kind of reward, an avatar, a pack, cash twice and a card twice.
+    static void InitTest();
 
     /// Until the screen is disabled. Otherwise the skip button shows when there are many rewards.
     void SetSkipVisible(bool visible);
@@ -27,6 +30,21 @@ private:
     Engine::Routine ShowWhenReady();
 
     eSkipState m_skipState = eSkipState::Default;
+};
+
+/// Lists rewards that wait to be claimed, and claims them.
+class UnclaimedRewardsScreen final : public Engine::Component, public KW::Frontend::IScreenActivatedHandler {
+public:
+    static void Describe(Engine::Type<UnclaimedRewardsScreen>& type);
+    static void InitScreen();
+    /// `onCollected` runs when the player claims them.
+    static void ShowRewards(const RewardsDefinition& rewards, Engine::Callback<> onCollected);
+
+    void OnScreenActivated() override;
+    void Collect();
+
+private:
+    Engine::Routine ShowWhenReady();
 };
 
 }  // namespace Brim

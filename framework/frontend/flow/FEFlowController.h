@@ -25,6 +25,8 @@ public:
         return SendFlowEvent(eventName, "", stateData);
     }
     bool HandlesTransition(const std::string& eventName, const std::string& stackName = {});
+    /// Whether the name finds a stack: a silo's is gone once it is popped.
+    bool HasStack(const std::string& stackName) { return TryGetStack(stackName) != nullptr; }
 
     /// Pushing a silo that is already on the stack cuts the stack back to it, and starts it afresh.
     void PushFlowFsm(const std::string& fsmName, const std::string& overrideEnterEvent = {},

@@ -275,7 +275,7 @@ Ref<IPurchaseRewardsController> ChainedNodeItem::GetPurchaseRewardsController() 
 void ChainedNodeItem::OnPurchaseSuccess(const RewardsDefinition& rewards) {
     RewardsScreen::InitScreen();
     RewardsScreen::ShowRewards(rewards);
-    FEFlowController::Instance()->SendFlowEvent("ON_REWARDS", StackOf(*this));
+    FEFlowController::Instance()->SendFlowEvent("ON_REWARDS", RewardsScreen::StackFor(StackOf(*this)));
     Done();
 }
 

@@ -29,7 +29,7 @@ void ShopPurchase::OnSucceeded(const RewardsDefinition& rewards) {
     BusyDialog::Close();
     RewardsScreen::InitScreen();
     RewardsScreen::ShowRewards(rewards);
-    KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_REWARDS", m_stack);
+    KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_REWARDS", RewardsScreen::StackFor(m_stack));
 }
 
 void ShopPurchase::OnFailed(eBuyPackStatus status, const std::string& message) {

@@ -47,6 +47,10 @@ ENGINE_REGISTER(RewardPreviewScreen);
 
 void RewardsScreen::InitScreen() { g_rewards->reset(); }
 
+std::string RewardsScreen::StackFor(const std::string& stack) {
+    return KW::Frontend::FEFlowController::Instance()->HasStack(stack) ? stack : "overlay";
+}
+
 void RewardsScreen::ShowRewards(const RewardsDefinition& rewards) { *g_rewards = rewards; }
 
 void RewardsScreen::InitTest() {

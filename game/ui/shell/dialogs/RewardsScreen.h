@@ -17,6 +17,9 @@ public:
     static void ShowRewards(const RewardsDefinition& rewards);
     /// For development: a sample of every kind of reward, an avatar, a pack, cash twice and a card twice.
     static void InitTest();
+    /// Where to send "ON_REWARDS" for a stack: that stack while it is there, or else the overlay's, over whatever the
+    /// player has gone on to. A purchase's answer may come once the player has left the screen that made it.
+    static std::string StackFor(const std::string& stack);
 
     /// Until the screen is disabled. Otherwise the skip button shows when there are many rewards.
     void SetSkipVisible(bool visible);

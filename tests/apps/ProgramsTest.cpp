@@ -40,7 +40,7 @@ TEST_F(ProgramsTest, DriverAllowsExpectedErrorsAndCarriesTheServersClockAlong) {
     EXPECT_TRUE(allowed.succeeded) << allowed.output;
 }
 
-TEST_F(ProgramsTest, DriverKilledFromOutsideCarriesItsClockOnFromNearlyWhereItStopped) {
+TEST_F(ProgramsTest, DriverKilledFromOutsideCarriesItsClockOnFromNoEarlierThanItStopped) {
     ASSERT_TRUE(Engine::WriteFileAtomically(m_folder.Path() / "script", "wait 600\nserver clock\nwait 100000"));
     const Outcome killed =
         Shell("\"$BIN/brim-drive\" --data-dir data --scene Obstacles - <script >running 2>&1 & driver=$!\n"
@@ -50,7 +50,9 @@ TEST_F(ProgramsTest, DriverKilledFromOutsideCarriesItsClockOnFromNearlyWhereItSt
     const std::string after = Drive("server clock").output;
     const size_t now = after.find(R"("now":)");
     ASSERT_NE(now, std::string::npos) << after;
-    EXPECT_GE(std::stod(after.substr(now + 6)), 1800000600 - 60) << "a minute is all it may lose";
+    const double carriedOn = std::stod(after.substr(now + 6));
+    EXPECT_GE(carriedOn, 1800000600) << "it never goes back";
+    EXPECT_LT(carriedOn, 1800000600 + 3600);
 }
 
 TEST_F(ProgramsTest, MonkeyRunsTheWayBackWheneverItsScreenIsOnTop) {

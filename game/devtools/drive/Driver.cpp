@@ -31,7 +31,9 @@ constexpr int StartUpFrames = 2;
 /// Wall seconds that a frame may wait for the live session service, as it waits for the server.
 constexpr double SessionPatience = 30;
 constexpr auto LiveFrame = std::chrono::microseconds(33'333);
-/// Seconds of the virtual clock between savings of it, so that a driver killed from outside loses no more.
+/// Seconds of the virtual clock between savings of it as it runs. Each saves a time that far ahead, so that a run after
+/// a driver killed from outside starts a little later than it stopped, never earlier: the game's requests are told
+/// apart by their times.
 constexpr double SecondsBetweenClockSavings = 60;
 
 /// A second run on the same data carries on from where the clock stopped, since timers must not see it go back.
@@ -122,7 +124,7 @@ void Driver::Step() {
     }
     m_lastStep = std::chrono::steady_clock::now();
     if (m_opponent) m_opponent->Process().Poll();
-    if (Time::UtcNow() - m_savedUtc >= SecondsBetweenClockSavings) SaveClock();
+    if (Time::UtcNow() >= m_savedUtc) SaveClock(SecondsBetweenClockSavings);
 }
 
 void Driver::Wait(double seconds) {
@@ -216,8 +218,8 @@ void Driver::MarkExplanationsRead() {
     GameHUBScreen::MarkMarketExplained();
 }
 
-void Driver::SaveClock() {
-    m_savedUtc = Time::UtcNow();
+void Driver::SaveClock(double secondsAhead) {
+    m_savedUtc = Time::UtcNow() + secondsAhead;
     if (!WriteFileAtomically(ClockFile(m_options), NumberToString(m_savedUtc)))
         Log::Error("Cannot write the virtual clock's time");
 }

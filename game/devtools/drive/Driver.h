@@ -79,7 +79,7 @@ public:
 private:
     void StartGame(double utcNow);
     void StopGame();
-    void SaveClock();
+    void SaveClock(double secondsAhead = 0);
     /// A player who has done the lessons has read the explanations that go with them too.
     void MarkExplanationsRead();
 

@@ -192,9 +192,10 @@ std::string FieldOf(const HttpRequest& fields, std::string_view name) {
 }
 
 /// Native applications receive the code on a loopback port of their own choosing, at its root.
+/// A loopback port of a desktop, or the app's own address, which a phone's web view inside the game catches.
 bool IsLoopbackRedirect(const std::string& uri) {
     static const std::regex loopback(R"(http://(localhost|127\.0\.0\.1|\[::1\]):[0-9]{1,5}/)");
-    return std::regex_match(uri, loopback);
+    return uri == "orvane://auth" || std::regex_match(uri, loopback);
 }
 
 /// A challenge is the hash of a verifier of 43 to 128 characters, in base 64 for URLs: 43 characters.

@@ -3,7 +3,9 @@
 #include "engine/core/Global.h"
 #include "engine/core/Type.h"
 #include "game/app/account/FusionAuth_Editor.h"
+#include "game/app/account/FusionAuth_Mobile.h"
 #include "game/app/account/IdentityLogic.h"
+#include "game/app/services/IWebView.h"
 
 namespace Brim {
 namespace {
@@ -32,13 +34,19 @@ void BrimFusionAuthManager::FusionAuthConfig::Describe(Engine::Type<FusionAuthCo
 
 void BrimFusionAuthManager::Describe(Engine::Type<BrimFusionAuthManager>& type) {
     type.Field("m_configs", &BrimFusionAuthManager::m_configs)
-        .Field("m_localPort", &BrimFusionAuthManager::m_localPort);
+        .Field("m_localPort", &BrimFusionAuthManager::m_localPort)
+        .Field("m_enableWebUI", &BrimFusionAuthManager::m_enableWebUI);
 }
 
 BrimFusionAuthManager::BrimFusionAuthManager() = default;
 BrimFusionAuthManager::~BrimFusionAuthManager() = default;
 
-void BrimFusionAuthManager::Start() { m_authWorker = std::make_unique<FusionAuth_Editor>(); }
+void BrimFusionAuthManager::Start() {
+    if (m_enableWebUI && IWebView::Instance())
+        m_authWorker = std::make_unique<FusionAuth_Mobile>();
+    else
+        m_authWorker = std::make_unique<FusionAuth_Editor>();
+}
 
 const BrimFusionAuthManager::FusionAuthConfig* BrimFusionAuthManager::GetConfig() const {
     if (!ServerSettings::Instance()) return nullptr;
@@ -65,7 +73,7 @@ void BrimFusionAuthManager::Login(LoginCallback callback) {
         callback("not_configured", {}, {});
         return;
     }
-    m_authWorker->SignIn({this, [this, callback](const FusionAuth_Editor::Answer& answer) {
+    m_authWorker->SignIn({this, [this, callback](const FusionAuthWorker::Answer& answer) {
                               if (!answer.error.empty()) {
                                   callback(answer.error, {}, {});
                                   return;

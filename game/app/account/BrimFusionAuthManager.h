@@ -10,10 +10,11 @@
 
 namespace Brim {
 
-class FusionAuth_Editor;
+class FusionAuthWorker;
 
 /// Signs the player in to the publisher's identity service, and holds its tokens for this run. They are never
-/// written to disk: the game server keeps the link. On the desktop the sign-in happens in the system's browser.
+/// written to disk: the game server keeps the link. Where the platform has a web view inside the game, the sign-in
+/// happens there; else, as on the desktop, in the system's browser.
 class BrimFusionAuthManager final : public KW::SingletonComponent<BrimFusionAuthManager> {
 public:
     /// The identity service of one server environment.
@@ -55,7 +56,8 @@ private:
 
     std::vector<FusionAuthConfig> m_configs;
     int m_localPort = 8166;
-    std::unique_ptr<FusionAuth_Editor> m_authWorker;
+    bool m_enableWebUI = true;
+    std::unique_ptr<FusionAuthWorker> m_authWorker;
 };
 
 }  // namespace Brim

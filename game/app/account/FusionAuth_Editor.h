@@ -3,40 +3,31 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Callback.h"
+#include "game/app/account/FusionAuthWorker.h"
 
 namespace Brim {
 
 /// Signs the player in on the identity service's own pages, in the system's browser, as native applications do: an
 /// authorization code with a proof key, which the service hands to a listener on a loopback port. The listener runs
 /// only while a sign-in waits, on a thread of its own, so that the browser hears back whatever the game is doing.
-class FusionAuth_Editor {
+class FusionAuth_Editor final : public FusionAuthWorker {
 public:
-    /// What the browser brought back. `error` is the service's word for a refusal; empty with a code.
-    struct Answer {
-        std::string code;
-        std::string error;
-    };
-
     FusionAuth_Editor();
-    ~FusionAuth_Editor();
+    ~FusionAuth_Editor() override;
 
     /// `localPort` is the port asked for; when it is taken, any free one serves.
-    void Init(const std::string& fusionAuthUrl, const std::string& clientId, int localPort);
-    bool IsInitialised() const { return !m_fusionAuthUrl.empty(); }
-    /// Opens the sign-in page in the browser. A sign-in that still waited is dropped.
-    void SignIn(Engine::Callback<Answer> callback);
-    /// Stops waiting: a late answer from the browser is ignored.
-    void CancelSignIn();
-    void SignOut();
-    /// Once a frame: hands a waiting answer to the callback, on this thread.
-    void Step();
-    void Shutdown();
+    void Init(const std::string& fusionAuthUrl, const std::string& clientId, int localPort) override;
+    bool IsInitialised() const override { return !m_fusionAuthUrl.empty(); }
+    /// Opens the sign-in page in the system's browser.
+    void SignIn(Engine::Callback<Answer> callback) override;
+    void CancelSignIn() override;
+    void SignOut() override;
+    /// Hands a waiting answer to the callback.
+    void Step() override;
+    void Shutdown() override;
 
-    /// The address that the browser was sent back to, as the code must be traded with it.
-    const std::string& RedirectUrl() const { return m_redirectUrl; }
-    /// The proof key's secret half, for the trade.
-    const std::string& CodeVerifier() const { return m_codeVerifier; }
+    const std::string& RedirectUrl() const override { return m_redirectUrl; }
+    const std::string& CodeVerifier() const override { return m_codeVerifier; }
 
 private:
     struct Listener;

@@ -17,6 +17,7 @@
 #include "framework/frontend/app/GameManagerBaseTemplates.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/server/ServerController.h"
+#include "framework/server/ServerGameParamsEntry.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/account/AccountLogic.h"
 #include "framework/server/analytics/CoreAnalytics.h"
@@ -24,6 +25,7 @@
 #include "framework/server/player/PlayerResourcesBase.h"
 #include "framework/server/socket/ChatRoom.h"
 #include "framework/server/socket/ClientSocketController.h"
+#include "game/app/account/FusionAuthManager.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/playerdata/mail/MailRequests.h"
 #include "game/playerdata/mail/Mailbox.h"
@@ -66,22 +68,65 @@ private:
     Ref<KW::Server::Mailbox> m_mailbox;
 };
 
-/// A test request with no local effect, whose reply is taken as handled: what it changes comes as commands.
-class SampleRequest : public TransactionLogic {
+/// The test requests have no local effect, and their replies are taken as handled: what they change comes as
+/// commands.
+class GenerateTestMailLogic final : public TransactionLogic {
 public:
-    SampleRequest(std::string handlerId, std::optional<int> amount)
-        : TransactionLogic(ORDER_DEPENDENT), m_handlerId(std::move(handlerId)), m_amount(amount) {}
-    std::string GetHandlerID() const override { return m_handlerId; }
+    GenerateTestMailLogic() : TransactionLogic(ORDER_DEPENDENT) {}
+    std::string GetHandlerID() const override { return "generateTestMail"; }
 
 private:
-    void GetData(KW::DictWriter& writer) override {
-        if (m_amount) writer.Serialise("amount", *m_amount);
-    }
+    bool HandleResponse(const std::string&) override { return true; }
+};
+
+class GenerateTestResourceLogic final : public TransactionLogic {
+public:
+    explicit GenerateTestResourceLogic(int amount) : TransactionLogic(ORDER_DEPENDENT), m_amount(amount) {}
+    std::string GetHandlerID() const override { return "generateTestResource"; }
+
+private:
+    void GetData(KW::DictWriter& writer) override { writer.Serialise("amount", m_amount); }
     bool HandleResponse(const std::string&) override { return true; }
 
-    std::string m_handlerId;
-    std::optional<int> m_amount;
+    int m_amount;
 };
+
+class SpendTestResourceLogic final : public TransactionLogic {
+public:
+    explicit SpendTestResourceLogic(int amount) : TransactionLogic(ORDER_DEPENDENT), m_amount(amount) {}
+    std::string GetHandlerID() const override { return "spendTestResource"; }
+
+private:
+    void GetData(KW::DictWriter& writer) override { writer.Serialise("amount", m_amount); }
+    bool HandleResponse(const std::string&) override { return true; }
+
+    int m_amount;
+};
+
+/// The pattern of a game-data entry: one routine reads and writes every key.
+class TemplateParams final : public KW::GameParams<TemplateParams> {
+public:
+    struct NestedClass {
+        void Serialise(KW::DictSerialiser& s) {
+            s.Serialise("a", m_variableA);
+            s.Serialise("b", m_variableB);
+        }
+
+        std::string m_variableA;
+        std::string m_variableB;
+    };
+
+    TemplateParams() : GameParams("template") {}
+
+    void Serialise(KW::DictSerialiser& s) override {
+        s.Serialise("string_param", m_stringParam);
+        s.Serialise("list_param", m_listParam);
+    }
+
+    std::string m_stringParam;
+    std::vector<NestedClass> m_listParam;
+};
+KW_REGISTER_PARAMS(TemplateParams);
 
 /// Tells the server what the device is, and applies the performance tier and resolution cap that it answers.
 class GetDevicePerformanceLogic final : public TransactionLogic {
@@ -175,7 +220,10 @@ private:
 class SampleBootGame final : public Component {
 public:
     static void Describe(Type<SampleBootGame>& type) {
-        type.Field("m_appTokenProduction", &SampleBootGame::m_appTokenProduction);
+        type.Field("m_appTokenLocal", &SampleBootGame::m_appTokenLocal)
+            .Field("m_appTokenDevelopment", &SampleBootGame::m_appTokenDevelopment)
+            .Field("m_appTokenQA", &SampleBootGame::m_appTokenQA)
+            .Field("m_appTokenProduction", &SampleBootGame::m_appTokenProduction);
     }
 
 private:
@@ -195,6 +243,10 @@ private:
     static void DrawResourcesAndMail();
     void DrawChat();
 
+    // Analytics tokens by environment; every environment reports with the production one.
+    std::string m_appTokenLocal;
+    std::string m_appTokenDevelopment;
+    std::string m_appTokenQA;
     std::string m_appTokenProduction;
     Ref<KW::Server::ChatRoom> m_chatRoom;
 };
@@ -245,12 +297,15 @@ void SampleBootGame::DrawResourcesAndMail() {
     DebugMenu::Label("Resources");
     DebugMenu::Label("");
     DebugMenu::Label(fmt::format("PlayerResources xp {0}", resources ? resources->GetResource(eResourceType::xp) : 0));
-    for (const auto& [verb, handler] : {std::pair{"Earn", "generateTestResource"}, {"Spend", "spendTestResource"}}) {
-        for (int index = 0; const int amount : {1, 5, 20}) {
-            if (index++ > 0) ImGui::SameLine();
-            if (DebugMenu::Button(fmt::format("\n{0} {1}\n", verb, amount), fmt::format("{0} {1}", verb, amount)))
-                Make<SampleRequest>(handler, amount)->Submit();
-        }
+    for (int index = 0; const int amount : {1, 5, 20}) {
+        if (index++ > 0) ImGui::SameLine();
+        if (DebugMenu::Button(fmt::format("\nEarn {0}\n", amount), fmt::format("Earn {0}", amount)))
+            Make<GenerateTestResourceLogic>(amount)->Submit();
+    }
+    for (int index = 0; const int amount : {1, 5, 20}) {
+        if (index++ > 0) ImGui::SameLine();
+        if (DebugMenu::Button(fmt::format("\nSpend {0}\n", amount), fmt::format("Spend {0}", amount)))
+            Make<SpendTestResourceLogic>(amount)->Submit();
     }
     DebugMenu::Label("Mail\n");
     if (mailbox) {
@@ -259,8 +314,7 @@ void SampleBootGame::DrawResourcesAndMail() {
                 Make<KW::Server::UpdateMailLogic>(KW::Server::Mailbox::MailList{mail}, true)->Submit();
         }
     }
-    if (DebugMenu::Button("\nGenerate Mail\n", "Generate Mail"))
-        Make<SampleRequest>("generateTestMail", std::nullopt)->Submit();
+    if (DebugMenu::Button("\nGenerate Mail\n", "Generate Mail")) Make<GenerateTestMailLogic>()->Submit();
     ImGui::EndGroup();
 }
 
@@ -297,6 +351,42 @@ void SampleBootGame::DrawChat() {
         m_chatRoom->SendMessageToRoom(NumberToString(Time::RealtimeSinceStartup()), "msg");
     ImGui::EndGroup();
 }
+
+}  // namespace Game
+
+namespace Samples {
+
+using namespace Engine;
+using KW::Shared::DebugMenu;
+
+/// Tries the game services' own sign-in to the identity service, and shows which tokens it holds.
+class SampleFusionAuth final : public Component {
+private:
+    void Start() override { DebugMenu::Instance()->RegisterOverlay({this, &SampleFusionAuth::DrawPanel}); }
+    void OnDestroy() override {
+        if (const auto menu = DebugMenu::Instance()) menu->UnregisterOverlay({this, &SampleFusionAuth::DrawPanel});
+    }
+
+    void DrawPanel() {
+        const auto identity = Brim::GameServices::FusionAuthManager::Instance();
+        if (!identity) return;
+        // At the end of the sample's own panel, as one more part of it.
+        ImGui::Begin("Sample");
+        ImGui::Separator();
+        if (DebugMenu::Button("\nLogin With FusionAuth\n", "Login With FusionAuth")) identity->Login();
+        DebugMenu::Label("");
+        const auto flag = [](const std::string& token) { return token.empty() ? "False" : "True"; };
+        DebugMenu::Label(fmt::format("Has AccessToken?  {0}", flag(identity->AccessToken())));
+        DebugMenu::Label(fmt::format("Has RefreshToken?  {0}", flag(identity->RefreshToken())));
+        ImGui::End();
+    }
+};
+
+ENGINE_REGISTER(SampleFusionAuth);
+
+}  // namespace Samples
+
+namespace Game {
 
 ENGINE_REGISTER(SamplePlayerData);
 ENGINE_REGISTER(SampleGameManager);

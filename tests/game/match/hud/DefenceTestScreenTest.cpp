@@ -70,7 +70,7 @@ TEST_F(DefenceScreen, StopsOnTheRolledOutcomeByEachRuleAndTheMatchGoesOn) {
         EXPECT_EQ(dd->GetInt("friendly_power"), test.FriendlyPower());
         EXPECT_EQ(dd->GetInt("power_delta"), test.FriendlyPower() - test.OpponentPower());
         ASSERT_TRUE(StepUntil([] { return !Match().IsSimulation(); }, 30));
-        EXPECT_FALSE(Shows("Your defence"));
+        EXPECT_FALSE(Shows("Your defense"));
     }
 }
 

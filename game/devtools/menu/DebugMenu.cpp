@@ -254,16 +254,22 @@ void DebugMenu::DrawHeadings() {
             width, ImGui::CalcTextSize(section.m_id.c_str()).x + 2 * (style.WindowPadding.x + style.FramePadding.x));
     ImGui::BeginChild("Headings", {width, 0}, true);
     for (Section& section : m_sections) {
-        ImGui::Selectable(section.m_id.c_str(), &section.m_expanded);
+        // A page opened below a long one would be out of sight: the contents go to it.
+        if (ImGui::Selectable(section.m_id.c_str(), &section.m_expanded) && section.m_expanded)
+            m_scrollToSection = section.m_id;
         RecordItem(section.m_id, true);
     }
     ImGui::EndChild();
 }
 
-void DebugMenu::DrawContents() const {
+void DebugMenu::DrawContents() {
     ImGui::BeginChild("Contents");
     for (const Section& section : std::vector(m_sections)) {
         if (!section.m_expanded) continue;
+        if (section.m_id == m_scrollToSection) {
+            ImGui::SetScrollHereY(0);
+            m_scrollToSection.clear();
+        }
         ImGui::TextDisabled("%s", section.m_id.c_str());
         DrawAll(section.m_id, section.m_func);
         ImGui::Separator();

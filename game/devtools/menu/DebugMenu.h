@@ -88,11 +88,12 @@ private:
     void Update() override;
     void DrawWindow();
     void DrawHeadings();
-    void DrawContents() const;
+    void DrawContents();
 
     std::vector<Section> m_sections;  ///< By id.
     std::vector<DrawFunction> m_overlays;
     bool m_hidden = true;
+    std::string m_scrollToSection;  ///< Opened from its heading: the contents scroll to it once.
     Engine::Handle<Engine::SceneObject> m_blockingCanvas;
     Engine::Ref<ImGuiOverlay> m_gui;  ///< Made when first needed.
     std::vector<DrawnItem> m_drawn;

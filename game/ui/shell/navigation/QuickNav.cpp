@@ -10,6 +10,7 @@
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/navigation/Navigation.h"
+#include "game/ui/shell/widgets/PlayerResourceWidget.h"
 
 namespace Brim {
 
@@ -29,6 +30,7 @@ void QuickNav::Describe(Type<QuickNav>& type) {
         .Handler("OnShopCoins", &QuickNav::OnShopCoins)
         .Handler("OnShopGems", &QuickNav::OnShopGems)
         .Handler("OnShopCredits", &QuickNav::OnShopCredits)
+        .Handler("OnShopForPlayerResourceWidget", &QuickNav::OnShopForPlayerResourceWidget)
         .Handler("OnExchangeStoreClicked", &QuickNav::OnExchangeStoreClicked)
         .Handler("OnQuickPlayClicked", &QuickNav::OnQuickPlayClicked)
         .Handler("OnCampaignClicked", &QuickNav::OnCampaignClicked)

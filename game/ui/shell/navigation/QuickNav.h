@@ -15,6 +15,8 @@
 
 namespace Brim {
 
+class PlayerResourceWidget;
+
 class EventData;
 
 /// The menu that slides out over every screen of the front end, and jumps to a feature's flow.
@@ -59,6 +61,8 @@ public:
     void OnShopCoins();
     void OnShopGems();
     void OnShopCredits();
+    /// The shop, at the tab named after the widget's resource.
+    void OnShopForPlayerResourceWidget(const Engine::Handle<PlayerResourceWidget>& widget);
     void OnExchangeStoreClicked();
     void OnModeSelectClicked();
     void OnQuickPlayClicked();

@@ -29,6 +29,7 @@
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shell/settings/SettingsScreen.h"
+#include "game/ui/shell/widgets/PlayerResourceWidget.h"
 #include "game/ui/shop/ShopScreen.h"
 #include "game/ui/shop/programs/ProgramScreen.h"
 #include "game/ui/training/TrainPlayerStateData.h"
@@ -138,17 +139,19 @@ void QuickNav::OnTeamClicked() {
     const Jump jump{this, [this] {
                         Ref<EditTeamScreenStateData> payload;
                         const std::string state = GetTeamState();
+                        const auto flow = KW::Frontend::FEFlowController::Instance();
                         if (state == "Event") {
-                            const auto event =
-                                KW::Frontend::FEFlowController::Instance()->FindFlowStateData<LeagueEventStateData>();
-                            payload = Make<EventEditTeamScreenStateData>(event->EventID());
+                            payload = Make<EventEditTeamScreenStateData>(
+                                flow->FindFlowStateData<LeagueEventStateData>()->EventID());
                         } else if (state == "Program") {
-                            payload = Make<ProgramSagaMapEditTeamScreenStateData>();
+                            payload = Make<ProgramSagaMapEditTeamScreenStateData>(
+                                flow->FindFlowStateData<ProgramStateData>()->m_programId);
                         } else {
                             payload = Make<DefaultEditTeamScreenStateData>();
                         }
-                        KW::Frontend::FEFlowController::Instance()->PushFlowFsm("EditTeam", "ON_ENTER",
-                                                                                Navigation::TopStackName(), payload);
+                        // An entry lineup goes back to its mode's screens once edited.
+                        flow->PushFlowFsm(state == "Default" ? "EditTeam" : "LeagueEventEditTeam", "ON_ENTER",
+                                          Navigation::TopStackName(), payload);
                     }};
     ExecuteFlow("Team", DefaultsThen({[this] { return ShouldShowTeam(); }}), jump);
 }
@@ -247,6 +250,10 @@ void QuickNav::OnShopCoins() { OnShopForResource("cash", "coins"); }
 void QuickNav::OnShopGems() { OnShopForResource("gems", "gems"); }
 
 void QuickNav::OnShopCredits() { OnShopForResource("credits", ""); }
+
+void QuickNav::OnShopForPlayerResourceWidget(const Handle<PlayerResourceWidget>& widget) {
+    if (widget) OnShopForResource(EnumName(widget->ResourceType()), "");
+}
 
 void QuickNav::OnShopForResource(const std::string& tab, const std::string& logDestination) {
     m_shopTab = tab;

@@ -167,7 +167,7 @@ void EventEditTeamScreenStateData::ScreenInitForNewTeam() const {
                                                  {"state", EnumName(event->State())}});
 }
 
-ProgramSagaMapEditTeamScreenStateData::ProgramSagaMapEditTeamScreenStateData()
+ProgramSagaMapEditTeamScreenStateData::ProgramSagaMapEditTeamScreenStateData(const std::string& /*programId*/)
     : m_lineupFilter(Make<ProgramSagaTeamLineupFilter>()) {
     const auto section = ActiveSagaSection();
     m_doesTeamExist = section && section->IsComplete();

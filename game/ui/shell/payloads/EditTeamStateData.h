@@ -144,7 +144,8 @@ private:
 /// The lineup of the seasonal program's saga map, under the rules of its active lineup section.
 class ProgramSagaMapEditTeamScreenStateData final : public EditTeamScreenStateData {
 public:
-    ProgramSagaMapEditTeamScreenStateData();
+    /// The lineup is the seasonal program's, whichever program opened it.
+    explicit ProgramSagaMapEditTeamScreenStateData(const std::string& programId = {});
 
     std::string LineupId() const override;
     std::string EventId() const override { return {}; }

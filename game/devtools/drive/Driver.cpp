@@ -95,9 +95,13 @@ bool Driver::Run(std::istream& script) {
 
 void Driver::Start() {
     if (m_server.HasControls()) {
-        // A journey through the lessons meets the first start whole, naming the coach too.
-        const Dictionary presets{{"lessons_done", !m_options.lessons},
-                                 {"name", m_options.lessons ? Value() : Value("Coach")}};
+        // A journey through the lessons meets the first start whole, naming the coach too. Another player's client
+        // finds the name that its starter chose.
+        const Dictionary presets{{"lessons_done", !m_options.lessons}};
+        if (m_options.lessons)
+            presets.Set("name", Value());
+        else if (!m_server.Control("document", {{"name", "new_accounts"}}).Get("name").IsText())
+            presets.Set("name", "Coach");
         m_server.Control("document", {{"name", "new_accounts"}, {"set", presets}});
     }
     StartGame(m_server.HasControls() ? SavedUtc(m_options) : Time::UtcNow());
@@ -171,7 +175,8 @@ void Driver::StartOpponent(std::string_view mode) {
     if (!m_server.HasControls()) throw StepFailure("the server has no test controls to make a player without a club");
     // The other player goes straight to the hub.
     m_server.Control("document",
-                     {{"name", "new_accounts"}, {"set", Dictionary{{"greetings", false}, {"club", "embers"}}}});
+                     {{"name", "new_accounts"},
+                      {"set", Dictionary{{"greetings", false}, {"club", "embers"}, {"name", "Rival Coach"}}}});
     if (mode != "" && mode != "event" && mode != "stadiums")
         throw StepFailure("no live match of the mode " + std::string(mode));
     m_opponent = std::make_unique<LiveOpponent>(m_host.ServerUrl(), Time::UtcNow(), m_options.seed + 1,

@@ -1,18 +1,31 @@
 #include "game/ui/shell/dialogs/ResourceDialog.h"
 
+#include <algorithm>
 #include <regex>
 
 #include "engine/core/Global.h"
 #include "engine/core/Type.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/core/Debug.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "game/config/shop/PackParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/clans/PlayerClanData.h"
+#include "game/playerdata/events/LeagueData.h"
+#include "game/playerdata/events/PlayerEventsData.h"
+#include "game/playerdata/modes/PlayerCampaignData.h"
+#include "game/playerdata/modes/PlayerStadiumsModeData.h"
+#include "game/playerdata/modes/PlayerTieredLeagueData.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
+#include "game/playerdata/programs/PlayerFtueTaskData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/ui/shell/dialogs/SharedDialog.h"
+#include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/widgets/PlayerResourceWidget.h"
 #include "game/ui/shell/widgets/ResourceWidgets.h"
 #include "game/ui/shell/widgets/RewardWidgets.h"
@@ -29,9 +42,33 @@ namespace {
 struct Request {
     eResourceType resource = eResourceType::NUM;
     eType type = eType::invalid;
+    std::string fuelType;
     std::string defId;
+    Handle<PlayerResourceWidget> balance;  ///< The balance that was tapped, if one was.
 };
 Global<Request> g_request;
+
+constexpr const char* kNoLeagueData = "ResourceDialog initialised with no LeagueData available";
+
+/// The event of the screens beneath: the one their flow carries, or else the one last chosen.
+Ref<LeagueData> EventLeague() {
+    const auto flow = KW::Frontend::FEFlowController::Instance();
+    const auto payload = flow ? flow->FindFlowStateData<LeagueEventStateData>() : nullptr;
+    const auto events = PlayerData::GetEventsData();
+    return events->GetLeagueData(payload ? payload->EventID() : events->SelectedEventId);
+}
+
+Ref<KW::Server::ClanMember> OwnClanRecord() {
+    const auto clans = KW::Server::PlayerClanData::Instance();
+    return clans ? clans->FindPlayerData(PlayerData::Instance()->PlayerId()) : nullptr;
+}
+
+bool HasComponentNamed(const SceneObject& object, std::string_view name) {
+    return std::ranges::any_of(object.Components(), [name](const Ref<Component>& component) {
+        const TypeInfo* type = TypeInfo::Of(*component);
+        return type && type->ShortName() == name;
+    });
+}
 
 }  // namespace
 
@@ -54,68 +91,131 @@ void ResourceDialog::ShowByDefId(eType type, const std::string& defId) {
     Overlay::Send("ON_SHOW_RESOURCE_DIALOG");
 }
 
+void ResourceDialog::ShowFuel(const std::string& fuelType) {
+    g_request->fuelType = fuelType;
+    Overlay::Send("ON_SHOW_RESOURCE_DIALOG");
+}
+
 void ResourceDialog::OnScreenActivated() {
-    GetComponent<UIDataDictionary>()->SetVariables({{"hide_amount", false}, {"can_get_more", false}});
+    m_dd = GetComponent<UIDataDictionary>();
+    m_dd->SetVariables({{"hide_amount", false}, {"can_get_more", false}});
+    if (!g_request->fuelType.empty()) return ShowFuelView();
     switch (g_request->type) {
         case eType::resource: return ShowResource();
         case eType::pack: return ShowPack();
         case eType::avatar:
-            return GetComponent<UIDataDictionary>()->SetVariables(
-                {{"state", "avatar"}, {"def_id", g_request->defId}, {"hide_amount", true}});
+            return m_dd->SetVariables({{"state", "avatar"}, {"def_id", g_request->defId}, {"hide_amount", true}});
         case eType::xp:
-            return GetComponent<UIDataDictionary>()->SetVariables({{"state", "xp"},
-                                                                   {"type", "xp"},
-                                                                   {"description", "TEXT_ResourceDescription_xp"},
-                                                                   {"num_owned", PlayerData::GetXPRoadData()->XP()},
-                                                                   {"can_get_more", true}});
+            return m_dd->SetVariables({{"state", "xp"},
+                                       {"type", "xp"},
+                                       {"description", "TEXT_ResourceDescription_xp"},
+                                       {"num_owned", PlayerData::GetXPRoadData()->XP()},
+                                       {"can_get_more", true}});
         default: return ShowKind();
     }
 }
 
 void ResourceDialog::OnScreenDisabled() {
+    g_request->balance = {};
+    g_request->fuelType.clear();
     g_request->defId.clear();
     g_request->type = eType::invalid;
+}
+
+void ResourceDialog::ShowFuelView() {
+    m_dd->SetVariable("state", "fuel");
+    const std::string& context = g_request->fuelType;
+    int fuel = -1;
+    std::string fuelType = "standard";
+    float wait = 0;
+    if (context == "event") {
+        const Ref<LeagueData> league = EventLeague();
+        if (!league) return KW::Debug::LogError(kNoLeagueData, this);
+        fuel = league->GetAvailableFuel();
+        fuelType = EnumName(league->GetFuelType());
+    } else if (context == "campaign") {
+        fuel = PlayerData::GetCampaignData()->Fuel.GetFuel(wait);
+    } else if (context == "league") {
+        fuel = PlayerData::GetTieredLeagueData()->Fuel.GetFuel(wait);
+    } else if (context == "stadiums") {
+        fuel = PlayerData::GetStadiumsModeData()->GetFuel(wait);
+    }
+    m_dd->SetVariables({{"fuel_type", context + "_fuel"}, {"event_fuel_type", fuelType}, {"fuel_amount", fuel}});
 }
 
 void ResourceDialog::ShowResource() {
     const std::string icon = PlayerResources::GetResourceIconString(g_request->resource);
     const bool inShop = g_request->resource == eResourceType::cash || g_request->resource == eResourceType::gems;
-    GetComponent<UIDataDictionary>()->SetVariables(
-        {{"state", "resources"},
-         {"description", "TEXT_ResourceDescription_" + icon},
-         {"num_owned", PlayerData::GetResources()->GetResource(g_request->resource)},
-         {"type", icon},
-         {"can_get_more", inShop}});
+    m_dd->SetVariables({{"state", "resources"},
+                        {"description", "TEXT_ResourceDescription_" + icon},
+                        {"num_owned", PlayerData::GetResources()->GetResource(g_request->resource)},
+                        {"type", icon},
+                        {"can_get_more", inShop}});
 }
 
 void ResourceDialog::ShowPack() {
     const std::string& defId = g_request->defId;
-    const auto packs = PlayerData::GetPacksData();
     // A stadium's crates are counted by the start of their ids, which go on with the tier.
     static const std::regex kCrate("stadium_\\d+_[a-z]+");
     int owned = 0;
     if (std::regex_search(defId, kCrate)) {
-        for (const auto& pack : packs->RewardedPacks()) owned += pack->m_defId.starts_with(defId) ? 1 : 0;
+        for (const auto& crate : PlayerData::GetStadiumsModeData()->Crates)
+            owned += crate && crate->Id.starts_with(defId) ? 1 : 0;
     } else {
-        owned = packs->GetNumRewardedPacks(defId);
+        owned = PlayerData::GetPacksData()->GetNumRewardedPacks(defId);
     }
-    GetComponent<UIDataDictionary>()->SetVariables(
+    m_dd->SetVariables(
         {{"state", "pack"}, {"def_id", defId}, {"skin", PackContextParams::GetSkin(defId)}, {"num_owned", owned}});
 }
 
 void ResourceDialog::ShowKind() {
-    const std::string kind = EnumName(g_request->type);
-    GetComponent<UIDataDictionary>()->SetVariables(
-        {{"state", kind}, {"type", kind}, {"description", "TEXT_ResourceDescription_" + kind}, {"num_owned", 0}});
+    const eType type = g_request->type;
+    const std::string kind = EnumName(type);
+    const Ref<KW::Server::ClanMember> member = type == eType::squad_points ? OwnClanRecord() : nullptr;
+    const bool isNotScoring = member && !member->m_canScore;
+    m_dd->SetVariables({{"state", kind},
+                        {"type", kind},
+                        {"description", "TEXT_ResourceDescription_" + kind + (isNotScoring ? "_not_scoring" : "")}});
+    switch (type) {
+        case eType::event_points: {
+            const Ref<LeagueData> league = EventLeague();
+            if (!league) return KW::Debug::LogError(kNoLeagueData, this);
+            const auto& entrant = league->PlayerScore();
+            return m_dd->SetVariable("num_owned", entrant ? entrant->m_score : 0);
+        }
+        case eType::league_points: {
+            const auto& entrant = PlayerData::GetTieredLeagueData()->PlayerScore();
+            return m_dd->SetVariable("num_owned", entrant ? entrant->m_score : 0);
+        }
+        case eType::program_points: {
+            const auto ftue = PlayerData::GetFtueTaskData();
+            if (ftue->ShowFtuePass()) {
+                return m_dd->SetVariables({{"num_owned", ftue->Points()},
+                                           {"program_points_key", "FtueProgramPoints"},
+                                           {"show_full_program_info", false}});
+            }
+            const auto program = PlayerData::GetSeasonalProgramData();
+            return m_dd->SetVariables({{"num_owned", program->Points()},
+                                       {"program_id", program->ProgramId()},
+                                       {"program_points_key", "ProgramPoints"},
+                                       {"show_full_program_info", true}});
+        }
+        case eType::trophies: return m_dd->SetVariable("num_owned", PlayerData::GetStadiumsModeData()->TotalTrophies());
+        case eType::squad_points: return m_dd->SetVariable("num_owned", member ? member->m_score : 0);
+        default: return;
+    }
 }
 
 void ResourceDialog::OnGetMore() {
     const eType type = g_request->type;
     const eResourceType resource = g_request->resource;
+    const Handle<PlayerResourceWidget> balance = g_request->balance;
     Overlay::Close();
     const auto menu = QuickNav::Instance();
     if (!menu) return;
     if (type == eType::xp) return menu->OnModeSelectClicked();
+    // A balance away from the hub opens the shop at its own tab.
+    if (balance && !Navigation::IsGameHubActive()) return menu->OnShopForPlayerResourceWidget(balance);
     if (resource == eResourceType::gems) return menu->OnShopGems();
     if (resource == eResourceType::cash) menu->OnShopCoins();
 }
@@ -126,6 +226,7 @@ void OpenResourceDialog::Describe(Type<OpenResourceDialog>& type) {
     type.Field("m_openDialog", &OpenResourceDialog::m_openDialog)
         .Field("m_type", &OpenResourceDialog::m_type)
         .Field("m_resourceType", &OpenResourceDialog::m_resourceType)
+        .Field("m_fuelType", &OpenResourceDialog::m_fuelType)
         .Field("m_defId", &OpenResourceDialog::m_defId)
         .Handler("OnClicked", &OpenResourceDialog::OnClicked);
 }
@@ -136,6 +237,8 @@ void OpenResourceDialog::Setup() {
         const Value id = dd ? dd->GetVariable("def_id") : Value();
         return id.IsText() ? id.AsText() : std::string();
     };
+    // The modes' fuel counters belong to their screens, and are known here by name.
+    const auto hasFuelWidget = [this](std::string_view name) { return HasComponentNamed(*GetSceneObject(), name); };
     if (const auto widget = GetComponent<PlayerResourceWidget>()) {
         m_type = eType::resource;
         m_resourceType = widget->ResourceType();
@@ -144,12 +247,28 @@ void OpenResourceDialog::Setup() {
         m_resourceType = single->ResourceType();
     } else if (GetComponent<XPRewardWidget>()) {
         m_type = eType::xp;
+    } else if (GetComponent<EventPointsRewardWidget>()) {
+        m_type = eType::event_points;
+    } else if (GetComponent<LeaguePointsRewardWidget>()) {
+        m_type = eType::league_points;
+    } else if (GetComponent<ProgramPointsRewardWidget>()) {
+        m_type = eType::program_points;
     } else if (GetComponent<PackRewardWidget>()) {
         m_type = eType::pack;
         m_defId = dictionaryId();
     } else if (GetComponent<AvatarRewardWidget>()) {
         m_type = eType::avatar;
         m_defId = dictionaryId();
+    } else if (GetComponent<SquadPointsRewardWidget>()) {
+        m_type = eType::squad_points;
+    } else if (hasFuelWidget("CampaignFuelWidget")) {
+        m_fuelType = "campaign";
+    } else if (hasFuelWidget("LeagueFuelWidget")) {
+        m_fuelType = "event";
+    } else if (hasFuelWidget("TieredLeagueFuelWidget")) {
+        m_fuelType = "league";
+    } else if (hasFuelWidget("StadiumFuelWidget")) {
+        m_fuelType = "stadiums";
     }
 }
 
@@ -158,11 +277,19 @@ void OpenResourceDialog::OnClicked() {
         return KW::Debug::LogError(
             "Strange flow having an OpenResouceDialog script on something we don't want to open");
     Setup();
+    if (!m_fuelType.empty()) return ResourceDialog::ShowFuel(m_fuelType);
     switch (m_type) {
         case eType::invalid: return;
         case eType::pack:
-        case eType::avatar: return ResourceDialog::ShowByDefId(m_type, m_defId);
-        default: return ResourceDialog::Show(m_type, m_resourceType);
+        case eType::avatar: {
+            const auto dd = GetComponent<UIDataDictionary>();
+            const Value id = dd ? dd->GetVariable("def_id") : Value();
+            return ResourceDialog::ShowByDefId(m_type, id.IsText() ? id.AsText() : m_defId);
+        }
+        default:
+            ResourceDialog::Show(m_type, m_resourceType);
+            g_request->balance = GetComponent<PlayerResourceWidget>();
+            return;
     }
 }
 

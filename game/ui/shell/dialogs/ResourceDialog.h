@@ -7,10 +7,15 @@
 #include "game/config/ResourceType.h"
 #include "game/config/rewards/RewardsDefinition.h"
 
+namespace KW::Frontend {
+class UIDataDictionary;
+}
+
 namespace Brim {
 
-/// One overlay that names a currency, a pack, an avatar or the experience, says what it is for, how much of it the
-/// player has, and where to get more. The entries remember what to show until the dialog closes.
+/// One overlay that names a currency, a fuel, a pack, an avatar, the experience or a kind of points, says what it is
+/// for, how much of it the player has, and where to get more. The entries remember what to show until the dialog
+/// closes.
 class ResourceDialog final : public Engine::Component,
                              public KW::Frontend::IScreenActivatedHandler,
                              public KW::Frontend::IScreenDisabledHandler {
@@ -21,6 +26,8 @@ public:
 
     static void Show(eType type, eResourceType resourceType);
     static void ShowByDefId(eType type, const std::string& defId);
+    /// "event", "campaign", "league" or "stadiums". A fuel takes precedence over any other request.
+    static void ShowFuel(const std::string& fuelType);
 
     void OnScreenActivated() override;
     void OnScreenDisabled() override;
@@ -30,9 +37,12 @@ public:
     void OnClose();
 
 private:
+    void ShowFuelView();
     void ShowResource();
     void ShowPack();
     void ShowKind();
+
+    Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
 };
 
 /// On a widget that shows a resource or a reward: a tap opens the resource dialog for what it shows.
@@ -48,6 +58,7 @@ private:
     bool m_openDialog = true;
     RewardsDefinition::Item::eType m_type = RewardsDefinition::Item::eType::invalid;
     eResourceType m_resourceType = eResourceType::NUM;
+    std::string m_fuelType;
     std::string m_defId;
 };
 

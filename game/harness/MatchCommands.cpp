@@ -3,7 +3,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "game/devtools/drive/Driver.h"
+#include "game/devtools/drive/ScreenReader.h"
 #include "game/harness/Autoplay.h"
 #include "game/harness/FieldSense.h"
 #include "game/harness/Thumb.h"
@@ -258,7 +261,38 @@ void AwaitFact(Driver& driver, const ScriptLine& line, double seconds) {
 void WaitMatch(Driver& driver, const ScriptLine& line) { AwaitFact(driver, line, kPatience); }
 void CheckMatch(Driver& driver, const ScriptLine& line) { AwaitFact(driver, line, 0); }
 
+bool IsTossShown() {
+    const auto screen = KW::Frontend::FEScreenManager::Instance()->GetCurrentScreen();
+    return screen && screen->GetName() == "CoinTossScreen";
+}
+
+/// Taps through the toss as a player would: heads when the call is his, and receive when the choice is.
+void GoThroughCoinToss(Driver& driver, const ScriptLine&) {
+    driver.WaitUntilClear([] { return IsTossShown() ? "" : "the coin toss is not shown"; }, kPatience);
+    const auto toss = KW::Frontend::FEScreenManager::Instance()->GetComponentOnScreen<KW::Frontend::UIDataDictionary>(
+        "CoinTossScreen");
+    Thumb thumb(0);
+    for (int step = 0; step < 6 && IsTossShown(); ++step) {
+        const std::string state = toss->GetVariable("state").ToString();
+        const std::string button = state == "CoinChoice" ? "Heads" : state == "PlayerChoice" ? "Receive" : "Next";
+        std::optional<Vector2> point;
+        driver.WaitUntilClear(
+            [&] {
+                const ScreenReader::Reach reach = ScreenReader::FindTapPoint({button});
+                point = reach.point;
+                return point ? "" : reach.obstacle;
+            },
+            kPatience);
+        thumb.Tap(*point);
+        driver.Wait(kSettlingTime);
+    }
+    if (IsTossShown()) throw StepFailure("the coin toss does not end");
+}
+
 constexpr DriveCommand kCommands[] = {
+    {"coin-toss", "",
+     "Taps through the lesson's coin toss: heads when the call is the player's, receive when the choice is",
+     GoThroughCoinToss},
     {"autoplay", "[STATE]", "The bot plays to the end of the match, or on until it next comes to that play state",
      PlayToTheEnd},
     {"offer-play", "NAME", "Makes this the first play on offer, from the next down on", OfferPlay},

@@ -2,6 +2,7 @@
 
 #include "engine/core/Type.h"
 #include "engine/scene/SceneObject.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/controls/ControlsArea.h"
@@ -58,7 +59,14 @@ private:
             const Handle<ControlsArea> controls = screen->GetComponentInChildren<ControlsArea>(true);
             const Handle<GameUI> ui = GameUI::Instance();
             AdjustMatch(*game, *screen, ui);
-            std::erase(InGameModeSetup::Current().PreMatchEvents, ePreMatchEvent::ActivelyWaiting);
+            // The toss comes before the first kick-off, while the match still waits for the lesson. Its choice starts
+            // the match, which then begins again from the lesson's own start in place of what was still to come.
+            KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_COIN_TOSS");
+            co_await Arrived("CoinTossScreen");
+            co_await Gone("CoinTossScreen");
+            if (!game) co_return;
+            InGameModeSetup::Current().PreMatchEvents.clear();
+            game->UiChoice = Game::eUiChoice::SetTutorialState;
             const auto hasEnded = [game] { return game && MatchLessons::HasMatchEnded(*game); };
 
             bool showPrompts = true;

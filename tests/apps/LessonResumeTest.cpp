@@ -14,6 +14,7 @@ using testing::HasSubstr;
 /// A new player's first start, killed once the pass lesson has begun.
 constexpr const char* kUntilThePass = R"(# options: --lessons
 server document {"name": "new_accounts", "set": {"greetings": false}}
+coin-toss
 expect-text about to kick off
 tap TutorialMaskLayer/Background
 wait 1

@@ -240,5 +240,57 @@ TEST_F(Hud, TheScoreBarsTextReadsOnEitherClubsBar) {
     }
 }
 
+TEST_F(Hud, TheTutorialsCoinTossEndsByStartingTheMatch) {
+    StartMatch();
+    MatchSetup().Mode = eGameMode::TUTORIAL;
+    MatchSetup().PlayerChoosesCoinToss = true;
+    LineUp({.target = 10});
+    Flow().SendFlowEvent("ON_COIN_TOSS");
+    SettleScreens();
+
+    TapObject("Next");
+    TapObject("Heads");
+    const bool hasWon = Shows("Heads");
+    TapObject("Next");
+    EXPECT_EQ(Shows("You won the toss"), hasWon);
+    TapObject(hasWon ? "Receive" : "Next");
+    EXPECT_EQ(TopScreen(), "GameScreen");
+    EXPECT_EQ(State(), KickOffPrep);
+}
+
+TEST_F(Hud, AnOpponentWhoCallsTheTossWrongGivesThePlayerTheChoice) {
+    StartMatch();
+    MatchSetup().Mode = eGameMode::TUTORIAL;
+    MatchSetup().PlayerChoosesCoinToss = false;
+    LineUp({.target = 10});
+    Flow().SendFlowEvent("ON_COIN_TOSS");
+    SettleScreens();
+
+    TapObject("Next");
+    const bool calledHeads = Shows("Heads");
+    EXPECT_NE(calledHeads, Shows("Tails"));
+    TapObject("Next");
+    const bool cameHeads = Shows("Heads");
+    TapObject("Next");
+    const bool hasWon = calledHeads != cameHeads;
+    EXPECT_EQ(Shows("You won the toss"), hasWon);
+    EXPECT_EQ(Shows("will kick off") || Shows("will receive"), !hasWon);
+    TapObject(hasWon ? "Kick" : "Next");
+    EXPECT_EQ(TopScreen(), "GameScreen");
+    EXPECT_EQ(State(), KickOffPrep);
+}
+
+TEST_F(Hud, OutsideTheTutorialTheTossIsPassedStraightThrough) {
+    StartMatch();
+    ASSERT_NE(MatchSetup().Mode, eGameMode::TUTORIAL);
+    ASSERT_TRUE(MatchSetup().AreTeamsPopulated());
+    Flow().SendFlowEvent("ON_COIN_TOSS");
+    SettleScreens();
+    EXPECT_FALSE(Shows("Coin toss"));
+    Step(2);
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "GameScreen");
+}
+
 }  // namespace
 }  // namespace Tests

@@ -383,6 +383,9 @@ void League::FinishMatch() {
 
 Dictionary League::ToCommand() const {
     Dictionary definition = m_definition.Copy();
+    // The rules of the event's matches go to the client too, so that it can tell them before a match.
+    if (const Value& mods = m_definition.At("match_setup").AsDictionary().Get("gameplay_mods"); mods.IsDictionary())
+        definition.Set("gameplay_mods", Dictionary{{"matches", List{mods}}});
     for (const char* serverOnly : {"opponent_names", "rivals", "match_setup", "match_points", "group"})
         definition.Remove(serverOnly);
     if (definition.Has("roster_requirement")) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Value.h"
 #include "game/config/events/EventDefinition.h"
+#include "game/config/rewards/RankedRewardsDefinition.h"
 
 namespace Brim {
 
@@ -11,5 +12,15 @@ class EventData;
 Engine::List RewardTierRows(const EventParams::EventDefinition& definition, int playerTier);
 /// What an event asks of the player's cards and profile, as its rows and previews show it.
 Engine::Dictionary RequirementVariables(const EventData& event);
+/// "has_gameplay_mods", and "gameplay_mods_text" when the event's rules for the next match have words of their own.
+Engine::Dictionary GameplayModVariables(const EventParams::EventDefinition& definition, int matchesPlayed);
+/// The layout of a reward tier's row: "large" for a tier that holds a player card, "small" otherwise.
+std::string GetRewardTierPrefabId(const RankedRewardsDefinition::RewardTier& tier);
+/// The best tier's prize: "top_reward_state" (Player or PlayerPlus for a card alone or with more, else how many items,
+/// at most 4) and "top_rewards".
+Engine::Dictionary TopRewardVariables(const EventParams::EventDefinition& definition);
+/// "New" the first time that the player sees the event open (which marks it seen), "Rewards" while its prize waits,
+/// else "None"; "None" too during a lesson.
+std::string CtaState(EventData& event);
 
 }  // namespace Brim

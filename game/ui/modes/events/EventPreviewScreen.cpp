@@ -9,6 +9,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/EventData.h"
 #include "game/playerdata/events/PlayerEventsData.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/modes/events/EventPages.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
@@ -91,11 +92,11 @@ public:
                           {"button_state", event.HasEntered() || event.State() == EventData::eState::FINISHED
                                                ? EnumName(event.State())
                                                : std::string("REGISTER")}});
-        const auto& tiers = definition.m_rewards.m_tiers;
-        const RewardsDefinition* best = tiers.empty() ? nullptr : tiers.front().GetRewardsDefinition();
         dd->SetVariables(RequirementVariables(event));
+        dd->SetVariables(GameplayModVariables(definition, 0));
+        dd->SetVariables(TopRewardVariables(definition));
         const EventParams::EventTypeDefinition* type = event.TypeDefinition();
-        dd->SetVariables({{"top_rewards", best ? Value::From(*best) : Value()},
+        dd->SetVariables({{"primary_requirement", EnumName(definition.m_primaryRequirement)},
                           {"num_bonuses", static_cast<int>(definition.m_rosterBonuses.size())},
                           {"bonuses", BonusRows(definition)},
                           {"rewards", RewardTierRows(definition, -1)},
@@ -103,6 +104,10 @@ public:
                           {"show_scoring_tab", type && !type->m_gameplayScoreItems.empty()}});
         if (hasCost) dd->SetVariable("cost", Value(definition.m_cost.m_items.front().m_amount));
         if (hasCost) dd->SetVariable("cost_type", EnumName(definition.m_cost.m_items.front().m_resourceType));
+        const bool inLesson = TutorialManager::Instance() &&
+                              TutorialManager::Instance()->CurrentLesson() != TutorialManager::eLesson::None;
+        dd->SetVariable("cta_state", CtaState(*m_stateData->Event()));
+        if (inLesson) return;
         if (initial) {
             if (m_stateData->LastDifficultyTab.empty())
                 m_stateData->LastDifficultyTab = hasRequirements ? "Requirements" : hasBonuses ? "Bonuses" : "Rewards";

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/graph/StateMachine.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/playerdata/PlayerData.h"
@@ -123,7 +124,11 @@ Routine EventRewardProgressWidget::Animate() {
         if (waited) co_await WaitSeconds(0.5f);
         if (std::exchange(isFirstStep, false) && m_animationDelay > 0) co_await WaitSeconds(m_animationDelay);
 
-        if (tier != current) dd->SetVariable("last_reward_tier", count(current) + 1);
+        if (tier != current) {
+            dd->SetVariable("last_reward_tier", count(current) + 1);
+            // A graph beside the widget, where there is one, celebrates the step.
+            if (const auto fsm = GetComponent<StateMachine>()) fsm->SendEvent("ON_TIER_UP");
+        }
         current = tier;
         const bool finished = t >= 1;
         t = std::min(1.0f, t + Time::DeltaTime() * speed);

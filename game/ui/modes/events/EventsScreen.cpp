@@ -12,6 +12,7 @@
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/config/events/EventParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/EventData.h"
@@ -20,6 +21,7 @@
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/modes/events/EventPages.h"
 #include "game/ui/modes/events/EventRewardProgressWidget.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
@@ -162,11 +164,24 @@ public:
             copy.Serialise(cost);
             dd->SetVariable("cost", cost.GetHashtable());
         }
+        const int played = rankable ? league->MatchesPlayed() : 0;
+        const Dictionary mods = GameplayModVariables(definition, played);
+        dd->SetVariables(RequirementVariables(*Event));
+        dd->SetVariables(mods);
+        const bool open = Event->State() == eState::LEAD_UP || Event->State() == eState::ACTIVE;
+        dd->SetVariables(
+            {{"satifies_all_requirements", Event->SatisfiesAllRequirements()},
+             {"show_requirements", open && (mods.At("has_gameplay_mods").ToBool() || definition.HasRosterFilter() ||
+                                            definition.HasRosterRequirements() || definition.HasProfileRequirements() ||
+                                            definition.m_cost.HasAnyAmount())},
+             {"has_bonuses", definition.HasRosterBonuses()},
+             {"num_bonuses", static_cast<int>(definition.m_rosterBonuses.size())}});
         RewardsDefinition top;
-        if (const auto item = definition.m_rewards.GetTopReward();
-            item.m_type != RewardsDefinition::Item::eType::invalid)
+        if (const auto item = TopRewardOf(*Event); item.m_type != RewardsDefinition::Item::eType::invalid)
             top.m_items.push_back(item);
-        dd->SetVariable("top_rewards", Value::From(top));
+        dd->SetVariables({{"top_rewards", Value::From(top)},
+                          {"primary_requirement", EnumName(definition.m_primaryRequirement)},
+                          {"cta_state", CtaState(*Event)}});
         const std::string info = InfoState();
         dd->SetVariables({{"button_state", ButtonState(index, league.Get())}, {"info_state", info}});
         if (info == "Progress")
@@ -223,6 +238,17 @@ private:
     }
 
     RoutineHandle m_refresh;
+
+    /// A grouped event that the player has not entered may show the prize of its hardest difficulty.
+    static RewardsDefinition::Item TopRewardOf(const EventData& event) {
+        if (event.IsGrouped() && !event.HasEntered() &&
+            ClientTweakParams::Instance()->m_eventDifficultyTweaks.m_showHighestDifficultyTopReward) {
+            PlayerEventsData::EventList group;
+            PlayerData::GetEventsData()->TryGetEventsInGroup(event, group);
+            if (!group.empty()) return group.back()->Definition().m_rewards.GetTopReward();
+        }
+        return event.Definition().m_rewards.GetTopReward();
+    }
 
     std::string InfoState() const {
         if (Event->State() != eState::LEAD_UP && Event->State() != eState::ACTIVE) return "None";

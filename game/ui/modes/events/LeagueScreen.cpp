@@ -261,6 +261,7 @@ public:
         type.Field("m_opponentDialog", &LeagueScreen::m_opponentDialog)
             .Handler("OnPlayTab", &LeagueScreen::OnPlayTab)
             .Handler("OnLeaderboardTab", &LeagueScreen::OnLeaderboardTab)
+            .Handler("OnLeaderboardPlayTab", &LeagueScreen::OnLeaderboardPlayTab)
             .Handler("OnRewardsTab", &LeagueScreen::OnRewardsTab)
             .Handler("OnWinBonusesTab", &LeagueScreen::OnWinBonusesTab)
             .Handler("OnInfoTab", &LeagueScreen::OnInfoTab)
@@ -335,19 +336,25 @@ private:
         if (FEScreenManager::Instance()->IsAtScreen("LeagueScreen")) UpdateCurrentTab();
     }
 
-    void OnPlayTab() { SetTab("Play"); }
-    void OnLeaderboardTab() { SetTab("Leaderboard"); }
-    void OnRewardsTab() { SetTab("Rewards"); }
-    void OnWinBonusesTab() { SetTab("WinBonuses"); }
-    void OnInfoTab() { SetTab("Info"); }
-    void OnScoringTab() { SetTab("Scoring"); }
+    void OnPlayTab() { SetTab("Play", "play"); }
+    void OnLeaderboardTab() { SetTab("Leaderboard", "leaderboard"); }
+    void OnLeaderboardPlayTab() { SetTab("LeaderboardPlay", "leaderboard_play"); }
+    void OnRewardsTab() { SetTab("Rewards", "promotion_rewards"); }
+    void OnWinBonusesTab() { SetTab("WinBonuses", "division_perks"); }
+    void OnInfoTab() { SetTab("Info", "info"); }
+    void OnScoringTab() { SetTab("Scoring", "scoring"); }
 
-    void SetTab(const std::string& tab) {
+    void SetTab(const std::string& tab, const char* destination) {
         if (tab == m_tab || !IsActiveTab(tab)) return;
         m_tab = tab;
         UpdateCurrentTab();
         KW::CoreAnalytics::Log("user_app_navigation",
-                               {{"action", "tab"}, {"app_location", "leagues"}, {"app_destination", tab}}, 1);
+                               {{"action", "tab"}, {"app_location", "leagues"}, {"app_destination", destination}}, 1);
+        if (tab != "Leaderboard" && tab != "LeaderboardPlay") return;
+        if (const auto league = PlayerData::GetLeagueData(m_leagueId))
+            KW::CoreAnalytics::Log(
+                "event_view_leaderboard",
+                {{"match_name", league->Definition().GetFormattedName(true)}, {"match_def_id", league->DefId()}});
     }
 
     bool IsActiveTab(const std::string& tab) const { return std::ranges::count(m_activeTabs, tab) > 0; }
@@ -358,7 +365,7 @@ private:
         if (!IsActiveTab(m_tab)) m_tab = m_activeTabs.front();
         Dd().SetVariable("tab", m_tab);
         if (m_tab == "Play") return UpdateOpponents();
-        if (m_tab == "Leaderboard") return UpdateScores();
+        if (m_tab == "Leaderboard" || m_tab == "LeaderboardPlay") return UpdateScores();
     }
 
     void Refresh() {
@@ -376,7 +383,7 @@ private:
         if (!type || type->m_gameplayScoreItems.empty()) std::erase(m_activeTabs, "Scoring");
         const List tabs;
         for (const std::string& tab : m_activeTabs) tabs.Add(tab);
-        for (const char* tab : {"Play", "Leaderboard", "Rewards", "WinBonuses", "Info", "Scoring"})
+        for (const char* tab : {"Play", "Leaderboard", "LeaderboardPlay", "Rewards", "WinBonuses", "Info", "Scoring"})
             Dd().SetVariable(std::string("show_") + tab, IsActiveTab(tab));
 
         const auto& entrant = league->PlayerScore();
@@ -395,6 +402,12 @@ private:
                          {"player_team_power", EventLineup(*league)->m_teamPower},
                          {"player_rank", hasRow ? entrant->m_rank + 1 : 0},
                          {"player_score", hasRow ? entrant->m_score : 0}});
+        const int played = league->HasEntered() ? league->MatchesPlayed() : 0;
+        const std::optional<std::string> mods = league->Definition().HasGameplayMods()
+                                                    ? league->Definition().GetGameplayModsFullString(played)
+                                                    : std::nullopt;
+        dd.SetVariable("has_gameplay_mods", mods && !mods->empty());
+        if (mods && !mods->empty()) dd.SetVariable("gameplay_mods_text", *mods);
         m_state = ScreenState(*league);
         if (hasRow)
             if (const auto progress = GetComponentInChildren<EventRewardProgressWidget>(true))
@@ -449,7 +462,30 @@ private:
             return;
         if (!m_opponentDialog) return;
         Dd().SetVariable("state", "UPDATING");
-        m_opponentDialog->Init(m_leagueId, {this, [this] { Dd().SetVariable("state", m_state); }});
+        m_opponentDialog->Init(m_leagueId, {this, [this] {
+                                                Dd().SetVariable("state", m_state);
+                                                LogEnteredEvent();
+                                            }});
+    }
+
+    /// Before the player's first match of the league: how the served opponents measure up.
+    void LogEnteredEvent() const {
+        const auto league = PlayerData::GetLeagueData(m_leagueId);
+        if (!league || league->MatchesPlayed() > 0) return;
+        const int power = EventLineup(*league)->m_teamPower;
+        const List powers;
+        int lesser = 0;
+        for (const auto& opponent : league->Opponents()) {
+            powers.Add(opponent->m_teamPower);
+            if (opponent->m_teamPower < power) ++lesser;
+        }
+        KW::CoreAnalytics::Log("event_join_funnel", {{"action", "entered_event"},
+                                                     {"league_id", m_leagueId},
+                                                     {"def_id", league->DefId()},
+                                                     {"state", EnumName(league->State())},
+                                                     {"opponent_powers", powers},
+                                                     {"opponents_lesser_power", lesser},
+                                                     {"player_power", power}});
     }
 
     /// Fetches the table first when the league's copy is missing or stale.
@@ -479,13 +515,15 @@ private:
         int previous = -1;
         int scrollIndex = 0;
         const std::string playerId = PlayerData::Instance()->PlayerId();
+        const auto* type = league.TypeDefinition();
+        const std::string itemType = type ? type->m_scoreItemType : std::string("score");
         for (const auto& score : league.Scores()) {
             if (score->m_rank - previous >= 2) rows.Add(Dictionary{{"item_type", "seperator"}});
             const bool isPlayer = score->m_entrantId == playerId;
             if (isPlayer) scrollIndex = rows.Count();
             // The row as served; its item marks the player's own.
             Dictionary row = score->Data.Copy();
-            row.Set("item_type", "score");
+            row.Set("item_type", itemType);
             row.Set("position", score->m_rank + 1);
             row.Set("n", score->m_name);
             row.Set("score", score->m_score);
@@ -494,7 +532,7 @@ private:
             rows.Add(row);
             previous = score->m_rank;
         }
-        Dd().SetVariables({{"scores", rows}, {"scroll_index", scrollIndex}});
+        Dd().SetVariables({{"leaderboard_item_type", itemType}, {"scores", rows}, {"scroll_index", scrollIndex}});
     }
 
     static List BonusRows(const LeagueData& league) {

@@ -15,6 +15,8 @@
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/app/analytics/TradeTrackers.h"
 #include "game/app/analytics/TrainingFlowTracker.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/modes/StadiumsModeParams.h"
@@ -26,7 +28,10 @@
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/stats/AccountStats.h"
+#include "game/playerdata/team/PlayerTeamData.h"
+#include "game/playerdata/training/PlayerTrainingData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/inventory/MarketplaceInventoryScreenController.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
@@ -158,30 +163,26 @@ void GameHUBScreen::OnFocus(bool isInitialFocus) {
 
 void GameHUBScreen::ManageTutorials() {
     using eLesson = PlayerTutorial::eLesson;
-    const std::map<eLesson, std::function<bool()>> tests{
-        {eLesson::GuildsUnlock, [this] { return TryStartTutorial(eUnlockableFeature::Clan, eLesson::GuildsUnlock); }},
-        {eLesson::QuickTradeMarketplaceHighlight, [this] { return TryStartMarketplaceTutorial(); }},
-        {eLesson::CollectRewardedPacksRepeatable, [this] { return TryStartRewardedPackTutorial(); }},
-        {eLesson::LiveHubUnlock,
-         [this] { return TryStartTutorial(eUnlockableFeature::PowerPass, eLesson::LiveHubUnlock); }},
-        {eLesson::Crafting, [this] { return TryStartTutorial(eUnlockableFeature::Crafting, eLesson::Crafting); }},
-        {eLesson::TrainingCollectPack,
-         [this] { return TryStartTutorial(eUnlockableFeature::Training, eLesson::TrainingCollectPack); }},
-        {eLesson::EventsUnlock, [this] { return TryStartTutorial(eUnlockableFeature::Events, eLesson::EventsUnlock); }},
-        {eLesson::ForceCollectFtueTask, [this] { return TryStartForceCollectFtueTask(); }},
-        {eLesson::OpenCrate, [this] { return TryStartCratesTutorial(); }},
-        {eLesson::StadiumMatch, [this] { return TryStartStadiumTutorial(eLesson::StadiumMatch); }},
-        {eLesson::SecondStadiumMatch, [this] { return TryStartStadiumTutorial(eLesson::SecondStadiumMatch); }},
+    const std::map<eLesson, bool (GameHUBScreen::*)()> tests{
+        {eLesson::GuildsUnlock, &GameHUBScreen::TryStartGuildsUnlockTutorial},
+        {eLesson::QuickTradeMarketplaceHighlight, &GameHUBScreen::TryStartMarketplaceTutorial},
+        {eLesson::CollectRewardedPacksRepeatable, &GameHUBScreen::TryStartRewardedPackTutorial},
+        {eLesson::LiveHubUnlock, &GameHUBScreen::TryStartLiveHubTutorial},
+        {eLesson::Crafting, &GameHUBScreen::TryStartCraftingtutorial},
+        {eLesson::TrainingCollectPack, &GameHUBScreen::TryStartTrainingTutorial},
+        {eLesson::TrainingLevelUp, &GameHUBScreen::TryStartTrainingLevelUpTutorial},
+        {eLesson::TrainingRankUp, &GameHUBScreen::TryStartTrainingRankUpTutorial},
+        {eLesson::EventsUnlock, &GameHUBScreen::TryStartEventsTutorial},
+        {eLesson::StadiumMatch, &GameHUBScreen::TryStartStadiumTutorial},
+        {eLesson::SecondStadiumMatch, &GameHUBScreen::TryStartSecondStadiumTutorial},
+        {eLesson::OpenCrate, &GameHUBScreen::TryStartCratesTutorial},
+        {eLesson::TrainingMint, &GameHUBScreen::TryStartMintTutorial},
+        {eLesson::ForceCollectFtueTask, &GameHUBScreen::TryStartForceCollectFtueTask},
     };
     for (const eLesson lesson : TutorialParams::Instance()->m_gameHubScreenTutorialPriorityOrder) {
         const auto test = tests.find(lesson);
-        if (test != tests.end() && test->second()) return;
+        if (test != tests.end() && (this->*test->second)()) return;
     }
-    TryStartCraftingTutorial();
-}
-
-void GameHUBScreen::TryStartCraftingTutorial() {
-    TryStartTutorial(eUnlockableFeature::Crafting, PlayerTutorial::eLesson::Crafting);
 }
 
 bool GameHUBScreen::TryStartTutorial(eUnlockableFeature feature, PlayerTutorial::eLesson lesson) {
@@ -192,14 +193,92 @@ bool GameHUBScreen::TryStartTutorial(eUnlockableFeature feature, PlayerTutorial:
     return true;
 }
 
-/// The first stadium lesson is for a player who has not come through the second season's introduction; both start
-/// without the feature gate of the others.
-bool GameHUBScreen::TryStartStadiumTutorial(PlayerTutorial::eLesson lesson) {
+bool GameHUBScreen::TryStartGuildsUnlockTutorial() {
+    return TryStartTutorial(eUnlockableFeature::Clan, PlayerTutorial::eLesson::GuildsUnlock);
+}
+
+bool GameHUBScreen::TryStartLiveHubTutorial() {
+    return TryStartTutorial(eUnlockableFeature::PowerPass, PlayerTutorial::eLesson::LiveHubUnlock);
+}
+
+bool GameHUBScreen::TryStartCraftingtutorial() {
+    return TryStartTutorial(eUnlockableFeature::Crafting, PlayerTutorial::eLesson::Crafting);
+}
+
+bool GameHUBScreen::TryStartTrainingTutorial() {
+    return TryStartTutorial(eUnlockableFeature::Training, PlayerTutorial::eLesson::TrainingCollectPack);
+}
+
+bool GameHUBScreen::TryStartEventsTutorial() {
+    return TryStartTutorial(eUnlockableFeature::Events, PlayerTutorial::eLesson::EventsUnlock);
+}
+
+namespace {
+
+/// The training lessons teach on a card that trains cheaply and far: a common or rare quarterback copied from an
+/// athlete.
+bool IsTrainingLessonCard(const BrimPlayerItem& card) {
+    return card.Role == eRole::qb &&
+           (card.m_rarity == BrimItem::eRarity::common || card.m_rarity == BrimItem::eRarity::rare) &&
+           card.ItemType() == BrimItem::eItemType::nat;
+}
+
+bool HasTrainingLessonCard(const std::function<bool(const BrimPlayerItem&)>& also) {
+    const auto& roster = PlayerData::GetTeamData()->Roster()->Items();
+    return std::ranges::any_of(roster, [&](const auto& card) { return IsTrainingLessonCard(*card) && also(*card); });
+}
+
+bool IsLessonDone(PlayerTutorial::eLesson lesson) {
     const auto tutorial = TutorialManager::Instance();
-    if (!tutorial || tutorial->IsActive()) return false;
-    if (lesson == PlayerTutorial::eLesson::StadiumMatch && PlayerData::Instance()->HasCompletedSeason2Ftue())
-        return false;
-    if (!tutorial->CanStartContextual(lesson)) return false;
+    return tutorial && tutorial->IsLessonDone(lesson);
+}
+
+}  // namespace
+
+bool GameHUBScreen::TryStartTrainingLevelUpTutorial() {
+    using eLesson = PlayerTutorial::eLesson;
+    if (!IsLessonDone(eLesson::TrainingCollectPack)) return false;
+    if (!HasTrainingLessonCard([](const BrimPlayerItem& card) { return card.m_level == 0; })) return false;
+    if (PlayerData::GetTrainingData()->GetTrainingSlotData(0)->m_state != eTrainingSlotState::None) return false;
+    return TryStartTutorial(eUnlockableFeature::Training, eLesson::TrainingLevelUp);
+}
+
+bool GameHUBScreen::TryStartTrainingRankUpTutorial() {
+    using eLesson = PlayerTutorial::eLesson;
+    if (!IsLessonDone(eLesson::TrainingLevelUp)) return false;
+    const auto slot = PlayerData::GetTrainingData()->GetTrainingSlotData(0);
+    // A first level-up that ends a level short of a rank goes on to the rank-up once it is collected.
+    const bool goesOn =
+        slot->m_trainingType == eTrainingType::LevelUp && slot->m_state == eTrainingSlotState::RewardsReady
+            ? slot->m_targetLevel % BrimItem::kLevelsPerRank == 3
+            : slot->m_state == eTrainingSlotState::None && HasTrainingLessonCard([](const BrimPlayerItem& card) {
+                  return card.IsRankUpLevel() && card.m_level < BrimItem::kLevelsPerRank;
+              });
+    return goesOn && TryStartTutorial(eUnlockableFeature::Training, eLesson::TrainingRankUp);
+}
+
+bool GameHUBScreen::TryStartMintTutorial() {
+    const auto lesson = PlayerTutorial::eLesson::TrainingMint;
+    if (IsLessonDone(lesson)) return false;
+    const auto& resources = *PlayerData::GetResources();
+    const bool hasToken = std::ranges::any_of(PlayerResources::MINTING_TOKENS,
+                                              [&](eResourceType token) { return resources.GetResource(token) > 0; });
+    return hasToken && TryStartTutorial(eUnlockableFeature::Training, lesson);
+}
+
+/// Both start without the feature gate and the focus of the others.
+bool GameHUBScreen::TryStartStadiumTutorial() {
+    if (PlayerData::Instance()->HasCompletedSeason2Ftue()) return false;
+    return TryStartDirectly(PlayerTutorial::eLesson::StadiumMatch);
+}
+
+bool GameHUBScreen::TryStartSecondStadiumTutorial() {
+    return TryStartDirectly(PlayerTutorial::eLesson::SecondStadiumMatch);
+}
+
+bool GameHUBScreen::TryStartDirectly(PlayerTutorial::eLesson lesson) {
+    const auto tutorial = TutorialManager::Instance();
+    if (!tutorial || tutorial->IsActive() || !tutorial->CanStartContextual(lesson)) return false;
     tutorial->StartLesson(lesson, false);
     return true;
 }
@@ -207,8 +286,9 @@ bool GameHUBScreen::TryStartStadiumTutorial(PlayerTutorial::eLesson lesson) {
 /// Once a stadium match has brought a crate, and only where the hub shows the crate slots.
 bool GameHUBScreen::TryStartCratesTutorial() {
     if (StadiumsModeParams::Instance()->m_globalConfig.m_hideCratesOnGameHub) return false;
-    if (!PlayerData::GetStadiumsModeData()->HasCrate()) return false;
-    return TryStartTutorial(eUnlockableFeature::Crates, PlayerTutorial::eLesson::OpenCrate);
+    const auto& crates = PlayerData::GetStadiumsModeData()->Crates;
+    if (std::ranges::none_of(crates, [](const auto& crate) { return crate && !crate->Id.empty(); })) return false;
+    return TryStartDirectly(PlayerTutorial::eLesson::OpenCrate);
 }
 
 bool GameHUBScreen::TryStartQuickTradeTutorial() {

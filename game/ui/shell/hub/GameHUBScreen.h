@@ -65,15 +65,27 @@ private:
     void ManageTutorials();
     /// Starts the lesson of a feature that is unlocked, while the hub has the focus and no other lesson runs.
     bool TryStartTutorial(eUnlockableFeature feature, PlayerTutorial::eLesson lesson);
+    bool TryStartGuildsUnlockTutorial();
     bool TryStartMarketplaceTutorial();
-    /// When quick trade is open to the player and its first lesson is due.
+    bool TryStartLiveHubTutorial();
+    /// When crafting has opened to the player and its lesson is due.
+    bool TryStartCraftingtutorial();
+    bool TryStartTrainingTutorial();
+    /// A first card to train: a common or rare quarterback copied from an athlete.
+    bool TryStartTrainingLevelUpTutorial();
+    bool TryStartTrainingRankUpTutorial();
+    /// Once the player holds a mint token of any rarity.
+    bool TryStartMintTutorial();
+    bool TryStartEventsTutorial();
     bool TryStartCratesTutorial();
-    bool TryStartStadiumTutorial(PlayerTutorial::eLesson lesson);
+    bool TryStartStadiumTutorial();
+    bool TryStartSecondStadiumTutorial();
+    /// The stadium lessons start without the feature gate and the focus of the others.
+    bool TryStartDirectly(PlayerTutorial::eLesson lesson);
+    /// When quick trade is open to the player and its first lesson is due.
     bool TryStartQuickTradeTutorial();
     bool TryStartRewardedPackTutorial();
     bool TryStartForceCollectFtueTask();
-    /// When crafting has opened to the player and its lesson is due.
-    void TryStartCraftingTutorial();
 
     void RefreshMail();
     void RefreshMarketplace();

@@ -21,6 +21,8 @@ using KW::Frontend::FEScreenManager;
 using eLesson = PlayerTutorial::eLesson;
 
 constexpr const char* kEditTeamLayer = "EditTeamScreenLayer";
+constexpr const char* kHubLayer = "GameHUBScreenLayer";
+constexpr const char* kAchievementLayer = "AchievementDialogLayer";
 
 TutorialManager& Manager() { return *TutorialManager::Instance(); }
 
@@ -30,6 +32,7 @@ public:
         manager.RegisterLesson(eLesson::GameHubMarketplace, [this] { return GameHubMarketplace(); });
         manager.RegisterLesson(eLesson::SynergyRepeatable, [this] { return SynergyRepeatable(); });
         manager.RegisterLesson(eLesson::MarketplaceIntroduction, [this] { return MarketplaceIntroduction(); });
+        manager.RegisterLesson(eLesson::Achievements, [] { return Achievements(); });
     }
 
 private:
@@ -53,6 +56,28 @@ private:
         Manager().LogTutorialStep(kLesson, 1, "ShowingDialog");
         co_await Overlay();
         Manager().LogTutorialStep(kLesson, 2, "DismissedDialog");
+        Manager().EndGuide(kLesson, true, false);
+    }
+
+    /// The achievements, from the hub's button: their tabs, one by one.
+    static Routine Achievements() {
+        constexpr eLesson kLesson = eLesson::Achievements;
+        Manager().InitInteractive(kHubLayer, "achievements", "Achievement_Intro", true);
+        Manager().LogTutorialStep(kLesson, 1, "Intro");
+        co_await Arrived("AchievementDialog");
+        const struct {
+            const char* message;
+            int step;
+            const char* name;
+        } prompts[] = {{"Achievement_ExplainTabs", 2, "ExplainAchievementTabs"},
+                       {"Achievement_ExplainProgram", 3, "ExplainProgram"},
+                       {"Achievement_ExplainDaily", 4, "ExplainDaily"},
+                       {"Achievement_ExplainCareer", 5, "ExplainCareer"}};
+        for (const auto& prompt : prompts) {
+            Manager().InitCloseOnAnyClick(kAchievementLayer, "achievements", prompt.message, false);
+            Manager().LogTutorialStep(kLesson, prompt.step, prompt.name);
+            co_await Overlay();
+        }
         Manager().EndGuide(kLesson, true, false);
     }
 

@@ -38,6 +38,7 @@ public:
         manager.RegisterLesson(eLesson::QuickPlayExplainRewardNode, [] { return QuickPlayExplainRewardNode(); });
         manager.RegisterLesson(eLesson::QuickPlayExplainRewardNodeRepeatable,
                                [] { return QuickPlayExplainRewardNodeRepeatable(); });
+        manager.RegisterLesson(eLesson::QuickPlayExplainTaskNode, [] { return QuickPlayExplainTaskNode(); });
     }
 
 private:
@@ -53,6 +54,15 @@ private:
         constexpr eLesson kLesson = eLesson::QuickPlayExplainRewardNodeRepeatable;
         co_await QuickPlayRewardNode(kLesson, "", "CollectRewardNode");
         Manager().EndGuide(kLesson, false, false);
+    }
+
+    /// What a task on the road asks of the player.
+    static Routine QuickPlayExplainTaskNode() {
+        constexpr eLesson kLesson = eLesson::QuickPlayExplainTaskNode;
+        Manager().InitInteractive(kQuickMatchLayer, "task_node_ready", "QuickPlay_ExplainTaskNode", false, true);
+        co_await LessonWaits::Overlay();
+        Manager().LogTutorialStep(1, "ExplainTaskNode", true);
+        Manager().EndGuide(kLesson, true, false);
     }
 
     /// Points at the reward, and collects it once the player has tapped.

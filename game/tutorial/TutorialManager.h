@@ -54,6 +54,7 @@ public:
     /// True for every lesson while there is no player.
     bool IsLessonDone(eLesson lesson) const;
 
+    bool HasLesson(eLesson lesson) const { return m_coroutines.contains(lesson); }
     /// A later one replaces an earlier one.
     void RegisterLesson(eLesson lesson, LessonFactory factory) { m_coroutines[lesson] = std::move(factory); }
     /// Does not ask CanStartContextual. The lesson takes its first step, and may even end, inside this call.

@@ -43,11 +43,16 @@ public:
         eLesson::AutoWinCampaignMatchTickets,
     };
 
+    /// Lessons outside the compulsory list that run in its slot, and chain nothing when they end.
+    static constexpr std::array RUN_AS_COMPULSORY{eLesson::OpenPack, eLesson::StartCampaignMatch,
+                                                  eLesson::StartQuickPlayMatch, eLesson::Crownmatch};
+
     DebugMenuTutorial() : DebugMenuPage("Tutorial") {}
 
 private:
     void OnDebugGUI() override;
     static void DrawLesson(eLesson lesson);
+    static void DrawStartButtons();
     static bool IsCompulsory(eLesson lesson) {
         return std::ranges::find(TutorialManager::COMPULSORY_LESSONS, lesson) !=
                TutorialManager::COMPULSORY_LESSONS.end();
@@ -85,6 +90,23 @@ void DebugMenuTutorial::OnDebugGUI() {
             std::ranges::find(DEPRECATED_LESSONS, lesson) != DEPRECATED_LESSONS.end())
             continue;
         DrawLesson(lesson);
+    }
+    DrawStartButtons();
+}
+
+/// Any lesson that something teaches, started at once whatever the player has done: those that nothing in the game
+/// starts any more are tried from here.
+void DebugMenuTutorial::DrawStartButtons() {
+    const auto manager = TutorialManager::Instance();
+    if (!manager) return;
+    DebugMenu::Label("\nStart A Lesson");
+    for (const eLesson lesson : Engine::EnumValues<eLesson>()) {
+        if (!manager->HasLesson(lesson)) continue;
+        const std::string text = "Start " + Engine::EnumName(lesson);
+        DebugMenu::SameLineIfRoom(text);
+        if (DebugMenu::Button(text))
+            manager->StartLesson(lesson, IsCompulsory(lesson) ||
+                                             std::ranges::find(RUN_AS_COMPULSORY, lesson) != RUN_AS_COMPULSORY.end());
     }
 }
 

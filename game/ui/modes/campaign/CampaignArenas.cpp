@@ -19,6 +19,7 @@
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
@@ -91,6 +92,7 @@ public:
         m_arenaId = arena->m_id;
         // Named for its arena, so that a script or a lesson can point at it.
         GetSceneObject()->SetName(m_arenaId);
+        TutorialMaskTarget::NameUnder(*this, m_arenaId);
         m_isLockedArenaLevel = entry.Get(kIsLockedKey).ToBool();
         Write(index, *arena);
     }

@@ -81,6 +81,11 @@ void SetUpSagaMatch(const SagaMapData::MatchNode& node, BrimStructure::eTeam pla
     FEFlowController::Instance()->SendFlowEvent("ON_GAME");
 }
 
+void SagaMapTaskNodeWidget::Refresh(const Ref<SagaMapData::Node>& node) {
+    if (const auto target = GetComponent<TutorialMaskTarget>())
+        target->m_name = node && node->IsReady() ? "task_node_ready" : "task_node";
+}
+
 void SagaMapMatchNodeWidget::Describe(Type<SagaMapMatchNodeWidget>& type) {
     type.Handler("OnStartMatchClicked", &SagaMapMatchNodeWidget::OnStartMatchClicked)
         .Handler("OnPreviewClicked", &SagaMapMatchNodeWidget::OnPreviewClicked);

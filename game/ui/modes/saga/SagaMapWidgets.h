@@ -15,7 +15,8 @@ public:
 /// A task has nothing to show or press. This also holds the place of a node of an unknown type.
 class SagaMapTaskNodeWidget final : public SagaMapNodeWidget {
 public:
-    void Refresh(const Engine::Ref<SagaMapData::Node>&) override {}
+    /// Names its lesson target for whether the task is ready.
+    void Refresh(const Engine::Ref<SagaMapData::Node>& node) override;
 };
 
 class SagaMapMatchNodeWidget final : public SagaMapNodeWidget {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Type.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -56,10 +57,58 @@ void Confirm(const std::string& title, const ResourceCollection& cost, const std
 }  // namespace
 
 void TrainPlayerSlotScreen::Describe(Type<TrainPlayerSlotScreen>& type) {
-    type.Field("m_populator", &TrainPlayerSlotScreen::m_populator);
+    type.Field("m_populator", &TrainPlayerSlotScreen::m_populator)
+        .Handler("OnTravelToLeftIndicated", &TrainPlayerSlotScreen::OnTravelToLeftIndicated)
+        .Handler("OnTravelToRightIndicated", &TrainPlayerSlotScreen::OnTravelToRightIndicated);
 }
 
 void TrainPlayerSlotScreen::Awake() { m_dd = GetComponent<UIDataDictionary>(); }
+
+// Scrolling moves slots in and out of view, so the check runs each frame; there are only a few slots.
+void TrainPlayerSlotScreen::Update() {
+    if (GetComponent<FEScreen>() && PlayerData::Instance()) CheckOffScreen();
+}
+
+void TrainPlayerSlotScreen::CheckOffScreen() {
+    bool left = false;
+    bool right = false;
+    PlayerTrainingData& training = Training();
+    const auto viewport = m_populator ? m_populator->GetComponent<Transform>()->Parent().As<RectTransform>() : nullptr;
+    if (viewport && training.HasRewardsToCollect()) {
+        const auto bounds = [](const RectTransform& rect) {
+            const auto corners = rect.WorldCorners();
+            return std::pair(std::min(corners[0].x, corners[2].x), std::max(corners[0].x, corners[2].x));
+        };
+        const auto [viewLeft, viewRight] = bounds(*viewport);
+        const float viewCentre = (viewLeft + viewRight) / 2;
+        for (const auto& widget : m_populator->GetComponentsInChildren<TrainPlayerSlotWidget>(false)) {
+            if (training.GetTrainingSlotData(widget->Index())->m_state != eState::RewardsReady) continue;
+            const auto rect = widget->GetComponent<RectTransform>();
+            if (!rect) continue;
+            const auto [itemLeft, itemRight] = bounds(*rect);
+            if (itemRight > viewLeft && itemLeft < viewRight) continue;
+            const float towardsView = viewCentre - (itemLeft + itemRight) / 2;
+            if (std::abs(towardsView) <= 0.00001f) continue;
+            if (towardsView > 0) {
+                m_leftIndicatorIndex = widget->Index();
+                left = true;
+            } else {
+                m_rightIndicatorIndex = widget->Index();
+                right = true;
+            }
+        }
+    }
+    m_dd->SetVariables(
+        {{"completed_training_item_off_screen_left", left}, {"completed_training_item_off_screen_right", right}});
+}
+
+void TrainPlayerSlotScreen::OnTravelToLeftIndicated() {
+    if (m_leftIndicatorIndex >= 0) m_dd->SetVariable("scroll_index", m_leftIndicatorIndex);
+}
+
+void TrainPlayerSlotScreen::OnTravelToRightIndicated() {
+    if (m_rightIndicatorIndex >= 0) m_dd->SetVariable("scroll_index", m_rightIndicatorIndex);
+}
 
 void TrainPlayerSlotScreen::TryStartMintLesson() {
     const auto tutorial = TutorialManager::Instance();
@@ -97,7 +146,10 @@ void TrainPlayerSlotScreen::OnScreenDisabled() {
     Training().m_onTrainingSlotDataSet.Remove(this, &TrainPlayerSlotScreen::OnTrainingSlotDataSet);
 }
 
-void TrainPlayerSlotScreen::OnTrainingSlotDataSet() { UpdateHeaderState(); }
+void TrainPlayerSlotScreen::OnTrainingSlotDataSet() {
+    UpdateHeaderState();
+    CheckOffScreen();
+}
 
 void TrainPlayerSlotScreen::Refresh() {
     Training().ValidateSlots();
@@ -132,7 +184,24 @@ void TrainPlayerSlotWidget::Describe(Type<TrainPlayerSlotWidget>& type) {
         .Handler("OnTrainAgain", &TrainPlayerSlotWidget::OnTrainAgain)
         .Handler("OnBuyTrainingSlot", &TrainPlayerSlotWidget::OnBuyTrainingSlot)
         .Handler("OnCollect", &TrainPlayerSlotWidget::OnCollect)
-        .Handler("OnClear", &TrainPlayerSlotWidget::OnClear);
+        .Handler("OnClear", &TrainPlayerSlotWidget::OnClear)
+        .Handler("OnQuickTrain", &TrainPlayerSlotWidget::OnQuickTrain);
+}
+
+// Quick training is switched off for the whole game until the server offers a request for it; the slot then only
+// shows as done, as the upgrade dialog's quick training does.
+void TrainPlayerSlotWidget::OnQuickTrain() {
+    if (!m_trainingSlotData) return;
+    if (!TrainingParams::Instance()->QuickTrainEnabled)
+        return MessageDialog::Show("TEXT_QuickTrainDisabled", "TEXT_OK");
+    const ResourceCollection cost = m_trainingSlotData->m_quickTrainCost;
+    if (!PlayerData::GetResources()->CanAfford(cost))
+        return MessageDialog::Show("TEXT_CantAffordQuickTrain", "TEXT_OK");
+    SpendConfirmationDialog::Show("TEXT_QuickTrain", cost, {this, [this](bool confirmed) {
+                                                                if (!confirmed || !m_trainingSlotData) return;
+                                                                m_trainingSlotData->m_state = eState::RewardsReady;
+                                                                Refresh();
+                                                            }});
 }
 
 Handle<TrainPlayerSlotScreen> TrainPlayerSlotWidget::Screen() const {

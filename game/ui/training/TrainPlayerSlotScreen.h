@@ -27,15 +27,23 @@ public:
     /// Minting is explained once, on the training screens, to a player who holds a mint token.
     static void TryStartMintLesson();
 
+    /// Whether a slot whose rewards are ready lies out of view to either side, for the arrows that scroll to it.
+    void CheckOffScreen();
+
 private:
     void Awake() override;
+    void Update() override;
     void OnScreenActivated() override;
     void OnScreenDisabled() override;
     void OnTrainingSlotDataSet();
+    void OnTravelToLeftIndicated();
+    void OnTravelToRightIndicated();
 
     Engine::Handle<KW::Frontend::UIBasePopulator> m_populator;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Ref<TrainPlayerStateData> m_stateData;
+    int m_leftIndicatorIndex = -1;  ///< The last ready slot found out of view on that side; never forgotten.
+    int m_rightIndicatorIndex = -1;
 };
 
 /// One training slot: for sale, free, busy with its countdown, or done and waiting to be collected.
@@ -48,6 +56,7 @@ public:
     /// The element is the slot's index.
     void OnInitItem(int index, const Engine::Value& data) override;
     void Refresh();
+    int Index() const { return m_index; }
 
 private:
     void Update() override;
@@ -62,6 +71,7 @@ private:
     void OnBuyTrainingSlot();
     void OnCollect();
     void OnClear();
+    void OnQuickTrain();
 
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Ref<TrainingSlotData> m_trainingSlotData;

@@ -40,6 +40,11 @@ void SteerLiveSessions(Request& request) {
                             .delay = request.Field("delay", 0.0),
                             .jitter = request.Field("jitter", 0.0),
                             .seed = request.Field<std::uint32_t>("seed", 1)});
+    if (request.Fields().Has("pace")) {
+        const double pace = request.Field("pace", 1.0);
+        if (!(pace > 0)) Reject("The session clock's pace must be more than 0");
+        live.SetPace(pace);
+    }
     request.Reply(live.Describe());
 }
 

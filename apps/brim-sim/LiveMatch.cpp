@@ -132,6 +132,7 @@ Dictionary SimulateLiveMatch(const LiveOptions& options, std::uint64_t seed) {
         }
 
         std::optional<WallClock::time_point> secondPlaying;
+        double pace = 1;
         bool killed = false;
         for (bool running = true; running && SecondsSince(start) < kPatience;) {
             running = false;
@@ -140,9 +141,13 @@ Dictionary SimulateLiveMatch(const LiveOptions& options, std::uint64_t seed) {
                 lastLook = WallClock::now();
                 if (server.Control("requests").Get("held").ToInt() >= 2) released = true, server.Control("release");
             }
-            if (!secondPlaying && clients[1]->Marks() >= 1) secondPlaying = WallClock::now();
+            if (!secondPlaying && clients[1]->Marks() >= 1) {
+                secondPlaying = WallClock::now();
+                // The clients have set the session clock's pace by now, and the match keeps to it.
+                pace = server.Control("live").Get("pace").ToDouble();
+            }
             if (options.killSecondAfter >= 0 && secondPlaying && !killed &&
-                SecondsSince(*secondPlaying) > options.killSecondAfter) {
+                SecondsSince(*secondPlaying) * pace > options.killSecondAfter) {
                 clients[1]->Kill();
                 killed = true;
             }

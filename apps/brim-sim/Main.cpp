@@ -21,8 +21,9 @@ int main(int argc, char** argv) try {
     commandLine.add_flag("--draw", options.draw, "Draws every frame");
     commandLine.add_flag("--live", isLive, "Two clients meet in the live event and play each other, bot against bot");
     commandLine.add_option("--live-script", live.firstScript, "With --live: what the first client does from its hub");
-    commandLine.add_option("--kill-after", live.killSecondAfter,
-                           "With --live: kills the second client this many seconds into its match");
+    commandLine.add_option(
+        "--kill-after", live.killSecondAfter,
+        "With --live: kills the second client this many seconds into its match, on the session's clock");
     commandLine.add_option("--drop", live.drop, "With --live: the odds of the session service losing a message");
     commandLine.add_option("--delay", live.delay, "With --live: seconds that the session service holds each message");
     commandLine.add_option("--jitter", live.jitter, "With --live: seconds by which that delay varies");

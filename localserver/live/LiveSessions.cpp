@@ -91,6 +91,7 @@ struct LiveSessions::State {
 
     void Send(PeerId peer, const Dictionary& message, bool reliable = true);
     void SendDue();
+    double SessionTime(const Session& session) const { return SecondsSince(session.start) * pace; }
 
     Backend& backend;
     std::unique_ptr<LiveLink> link;
@@ -100,6 +101,7 @@ struct LiveSessions::State {
     std::mt19937 random{1};
     std::deque<Outgoing> outgoing;  ///< Kept in order of `due`.
     std::map<PeerId, WallClock::time_point> lastReliable;
+    double pace = 1;
     int refusals = 0;
     int created = 0;
 };
@@ -134,6 +136,8 @@ void LiveSessions::SetConditions(const Conditions& conditions) {
     m_state->random.seed(conditions.seed);
 }
 
+void LiveSessions::SetPace(double pace) { m_state->pace = pace; }
+
 std::string LiveSessions::SessionWith(const std::string& player, const std::string& other) const {
     for (const auto& [name, session] : m_state->sessions) {
         const auto has = [&](const std::string& id) {
@@ -152,7 +156,11 @@ Dictionary LiveSessions::Describe() const {
         for (const PeerId peer : session.players) players.Add(m_state->clients.at(peer).playerId);
         sessions.Add(Dictionary{{"name", name}, {"lobby_id", session.lobby}, {"players", players}});
     }
-    return {{"port", Port()}, {"sessions", sessions}, {"created", m_state->created}, {"refused", m_state->refusals}};
+    return {{"port", Port()},
+            {"sessions", sessions},
+            {"created", m_state->created},
+            {"refused", m_state->refusals},
+            {"pace", m_state->pace}};
 }
 
 void LiveSessions::State::Receive(PeerId peer, const std::string& text, bool reliable) {
@@ -176,9 +184,10 @@ void LiveSessions::State::Handle(PeerId peer, Client& client, const std::string&
     if (op == "leave") return Leave(peer, client);
     if (op == "ping") {
         const Session* session = Find(client.session);
-        return Send(peer,
-                    {{"op", "pong"}, {"t", message.Get("t")}, {"time", session ? SecondsSince(session->start) : 0.0}},
-                    false);
+        return Send(
+            peer,
+            {{"op", "pong"}, {"t", message.Get("t")}, {"time", session ? SessionTime(*session) : 0.0}, {"pace", pace}},
+            false);
     }
     Refuse(peer, client, "an unknown message \"" + op + "\"");
 }
@@ -195,7 +204,7 @@ void LiveSessions::State::Authenticate(PeerId peer, Client& client, const Dictio
         return link->Disconnect(peer);
     }
     client.playerId = playerId;
-    Send(peer, {{"op", "auth"}, {"player_id", playerId}});
+    Send(peer, {{"op", "auth"}, {"player_id", playerId}, {"pace", pace}});
 }
 
 void LiveSessions::State::JoinLobby(PeerId peer, Client& client, const Dictionary& message) {
@@ -252,7 +261,8 @@ void LiveSessions::State::Enter(PeerId peer, Client& client, Session& session) {
                 {"master", session.players.front() == peer},
                 {"players", players},
                 {"records", records},
-                {"time", SecondsSince(session.start)}});
+                {"time", SessionTime(session)},
+                {"pace", pace}});
     for (const PeerId other : session.players)
         if (other != peer)
             Send(other, {{"op", "player_joined"}, {"actor", client.actor}, {"player_id", client.playerId}});
@@ -361,7 +371,7 @@ void LiveSessions::State::Send(PeerId peer, const Dictionary& message, bool reli
     if (!reliable && std::uniform_real_distribution<double>(0, 1)(random) < conditions.drop) return;
     const double jitter = std::uniform_real_distribution<double>(-conditions.jitter, conditions.jitter)(random);
     auto due = WallClock::now() + std::chrono::duration_cast<WallClock::duration>(
-                                      std::chrono::duration<double>(std::max(conditions.delay + jitter, 0.0)));
+                                      std::chrono::duration<double>(std::max(conditions.delay + jitter, 0.0) / pace));
     if (reliable) {
         WallClock::time_point& last = lastReliable[peer];
         due = std::max(due, last);

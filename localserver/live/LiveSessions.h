@@ -36,6 +36,10 @@ public:
     void Service();
 
     void SetConditions(const Conditions& conditions);
+    /// How many session seconds pass in a second of wall time: 1 for players, more for a test that plays a live match
+    /// faster than real time; more than 0. The clients read it from the service, and the conditions' seconds are the
+    /// session's.
+    void SetPace(double pace);
     /// The name of the session that both players are in now, or empty.
     std::string SessionWith(const std::string& player, const std::string& other) const;
     /// The open sessions, with their players, and the messages refused so far.

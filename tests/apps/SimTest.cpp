@@ -61,9 +61,10 @@ TEST(Sim, TwoPlayersMeetLiveAndAgreeOnTheScoreThroughALossyDelayedLink) {
 }
 
 TEST(Sim, APlayerWhoseLiveOpponentDiesWinsByForfeitOnceAndTheOtherComesBackToItsHub) {
-    // The one who stays is told, and plays on to the end.
+    // The one who stays is told, and plays on to the end. The service gives a silent client up after ten seconds of
+    // wall time, which the faster session clock of the driver makes forty.
     const std::string stays = std::string(Brim::LiveMatchSteps.substr(0, Brim::LiveMatchSteps.find("autoplay"))) +
-                              "wait 35\nexpect-text Your opponent has left\nautoplay\nwait-screen ResultsScreen\n"
+                              "wait 80\nexpect-text Your opponent has left\nautoplay\nwait-screen ResultsScreen\n"
                               "server live\n";
     const Engine::TemporaryFolder folder;
     ASSERT_TRUE(Engine::WriteFileAtomically(folder.Path() / "stays.drive", stays));

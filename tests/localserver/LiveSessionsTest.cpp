@@ -1,4 +1,5 @@
 #include <chrono>
+#include <thread>
 
 #include "engine/net/LiveLink.h"
 #include "tests/localserver/LocalServerTest.h"
@@ -171,6 +172,31 @@ TEST_F(LiveSessionsTest, KeepsReliableMessagesInOrderThroughLossAndDelay) {
     for (int index = 0; index < kCalls; ++index)
         second.Send({{"op", "rpc"}, {"call", 2}, {"args", List{index, "", 1, 0.0, 0, 0, 0}}});
     for (int index = 0; index < kCalls; ++index) EXPECT_EQ(first.Next("rpc").Get("args").AsList().At(0).ToInt(), index);
+}
+
+TEST_F(LiveSessionsTest, RunsTheSessionClockAtItsPaceAndTellsEachClientThePace) {
+    EXPECT_THROW(m_server.Control("live", {{"pace", 0}}), std::runtime_error);
+    m_server.Control("live", {{"pace", 4}});
+    LiveClient first(m_server, m_player);
+    LiveClient second(m_server, NewAccount());
+    EXPECT_EQ(first.SignIn().Get("pace").ToDouble(), 4);
+    second.SignIn();
+    first.Send({{"op", "start"}, {"lobby_id", "duel"}, {"create", true}});
+    EXPECT_EQ(first.Next("joined").Get("pace").ToDouble(), 4);
+
+    const auto sent = std::chrono::steady_clock::now();
+    first.Send({{"op", "ping"}, {"t", 0}}, false);
+    const Dictionary before = first.Next("pong");
+    std::this_thread::sleep_for(kBrief);
+    first.Send({{"op", "ping"}, {"t", 0}}, false);
+    const Dictionary after = first.Next("pong");
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    ASSERT_FALSE(before.IsEmpty() || after.IsEmpty());
+    EXPECT_EQ(after.Get("pace").ToDouble(), 4);
+    // The two pings were answered at least the pause apart, and at most the whole wait.
+    const double session = after.Get("time").ToDouble() - before.Get("time").ToDouble();
+    EXPECT_GE(session, 4 * std::chrono::duration<double>(kBrief).count());
+    EXPECT_LE(session, 4 * wall);
 }
 
 }  // namespace

@@ -487,6 +487,8 @@ float PhotonManager::GetSimulationTime() const {
     return m_runner && m_runner->IsConnectedToServer() ? m_runner->SimulationTime() : 0;
 }
 
+double PhotonManager::GetSessionPace() const { return m_runner ? m_runner->Pace() : 1; }
+
 bool PhotonManager::IsConnected(bool local) const {
     if (!m_runner) return false;
     return m_runner->IsConnectedToServer() && (local || m_runner->ActivePlayers().size() == 2);

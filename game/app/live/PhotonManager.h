@@ -71,6 +71,8 @@ public:
     void SetLocalPlayerState(PhotonPlayerInfo::eState state);
     /// Seconds on the session clock; 0 without a connected session.
     float GetSimulationTime() const;
+    /// Session seconds in a wall second: 1, unless the service runs its clock faster for a test.
+    double GetSessionPace() const;
     /// Whether the link is up and, unless `local`, both players are in the session.
     bool IsConnected(bool local) const;
     /// The signed-in player's id, or this machine's name before anyone has signed in.

@@ -134,6 +134,8 @@ void SessionRunner::Poll(int waitMs) {
 
 void SessionRunner::Handle(const Dictionary& message) {
     const std::string op = message.Get("op").ToString();
+    if (const Engine::Value& pace = message.Get("pace"); pace.IsNumber() && pace.ToDouble() > 0)
+        m_pace = pace.ToDouble();
     if (op == "auth") {
         m_signedIn = true;
         if (!m_pendingStep.IsEmpty()) Send(std::exchange(m_pendingStep, {}));
@@ -212,16 +214,16 @@ void SessionRunner::OnPong(const Dictionary& message) {
     const double trip = now - message.Get("t").ToDouble();
     if (trip < 0 || trip > m_timeout) return;
     m_roundTrip = static_cast<float>(trip * 1000);
-    const double estimate = message.Get("time").ToDouble() + trip / 2;
+    const double estimate = message.Get("time").ToDouble() + trip / 2 * m_pace;
     // The clock never runs back: a late answer only ever moves it on.
-    const double current = m_clockAt < 0 ? estimate : m_clockBase + (now - m_clockAt);
+    const double current = m_clockAt < 0 ? estimate : m_clockBase + (now - m_clockAt) * m_pace;
     m_clockBase = std::max(current, estimate);
     m_clockAt = now;
 }
 
 float SessionRunner::SimulationTime() const {
     if (m_clockAt < 0 || !IsInSession()) return 0;
-    return static_cast<float>(m_clockBase + (WallSeconds() - m_clockAt));
+    return static_cast<float>(m_clockBase + (WallSeconds() - m_clockAt) * m_pace);
 }
 
 std::optional<float> SessionRunner::RoundTripMs() const {

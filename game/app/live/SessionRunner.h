@@ -89,6 +89,8 @@ public:
 
     /// Seconds since the session began, on the service's clock; 0 outside a session.
     float SimulationTime() const;
+    /// Session seconds in a wall second, as the service tells: 1 but in tests that play faster than real time.
+    double Pace() const { return m_pace; }
     /// Milliseconds; nothing until the first round trip has been measured.
     std::optional<float> RoundTripMs() const;
 
@@ -136,8 +138,9 @@ private:
     Engine::Dictionary m_lastPublished;
     double m_lastPublishTime = -1;
 
-    double m_clockBase = 0;  ///< The session time at `m_clockAt`, in wall seconds.
+    double m_clockBase = 0;  ///< The session time at `m_clockAt`, which is in wall seconds.
     double m_clockAt = -1;
+    double m_pace = 1;
     double m_lastPing = -1;
     std::optional<float> m_roundTrip;
     WallClock::time_point m_origin = WallClock::now();

@@ -30,7 +30,9 @@ namespace {
 constexpr int StartUpFrames = 2;
 /// Wall seconds that a frame may wait for the live session service, as it waits for the server.
 constexpr double SessionPatience = 30;
-constexpr auto LiveFrame = std::chrono::microseconds(33'333);
+/// How much faster than real time a live match runs: the session service's clock, and so the frames of both clients,
+/// which keep to it. A live frame costs a small part of its time even in a sanitized build.
+constexpr double LivePace = 4;
 /// Seconds of the virtual clock between savings of it as it runs. Each saves a time that far ahead, so that a run after
 /// a driver killed from outside starts a little later than it stopped, never earlier: the game's requests are told
 /// apart by their times.
@@ -103,6 +105,7 @@ void Driver::Start() {
         else if (!m_server.Control("document", {{"name", "new_accounts"}}).Get("name").IsText())
             presets.Set("name", "Coach");
         m_server.Control("document", {{"name", "new_accounts"}, {"set", presets}});
+        m_server.Control("live", {{"pace", LivePace}});
     }
     StartGame(m_server.HasControls() ? SavedUtc(m_options) : Time::UtcNow());
 }
@@ -121,10 +124,12 @@ void Driver::Step() {
     m_server.AwaitAnswers();
     if (const auto live = PhotonManager::Instance()) {
         live->AwaitService(SessionPatience);
-        // Another player's client runs in real time, and so does the session's clock: so does the search for a
-        // session, and the live match.
+        // Another player's client runs at the pace of the session's clock, and so does the search for a session, and
+        // the live match.
         if (live->ConnectionState() != PhotonManager::eConnectionState::Shutdown)
-            std::this_thread::sleep_until(m_lastStep + LiveFrame);
+            std::this_thread::sleep_until(
+                m_lastStep + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(VirtualFrameTime / live->GetSessionPace())));
     }
     m_lastStep = std::chrono::steady_clock::now();
     if (m_opponent) m_opponent->Process().Poll();

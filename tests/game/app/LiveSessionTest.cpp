@@ -1,5 +1,7 @@
 #include <array>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "game/app/live/PhotonManager.h"
@@ -59,6 +61,23 @@ TEST_F(LiveSession, AMatchFoundByItsValuesIsKnownByTheNameOfItsSession) {
     Live().Shutdown();
     EXPECT_EQ(Live().GetSimulationTime(), 0);
     EXPECT_FALSE(Live().GetLocalPlayer());
+}
+
+TEST_F(LiveSession, TheSessionClockKeepsToThePaceThatTheServiceTells) {
+    m_server.Control("live", {{"pace", 4}});
+    Live().SetMatchmaking(R"({"start_method": "match", "lobby_id": "duel", "steps": [{}]})");
+    Live().StartMatch();
+    ASSERT_TRUE(StepUntilState(eState::ConnectedToSession));
+    EXPECT_EQ(Live().GetSessionPace(), 4);
+
+    constexpr auto kPause = std::chrono::milliseconds(300);
+    const auto start = std::chrono::steady_clock::now();
+    const float before = Live().GetSimulationTime();
+    std::this_thread::sleep_for(kPause);
+    const float after = Live().GetSimulationTime();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(after - before, 4 * 0.99 * std::chrono::duration<double>(kPause).count());
+    EXPECT_LE(after - before, 4 * wall + 0.01);
 }
 
 TEST_F(LiveSession, ASessionNamedByTheServerIsJoinedByThatNameAfterTheShutdownBeforeTheStart) {

@@ -7,15 +7,25 @@ foreach(layer IN LISTS LAYERS_OF_everything)
 endforeach()
 target_link_libraries(support-client INTERFACE harness)
 
-# A program of many test files is run as several processes, so that no single one keeps the other cores waiting.
+# A program of many test files is run as several processes, so that no single one keeps the other cores waiting. The
+# tests of tests/apps each run whole programs, many times over, so each of their files makes a process.
 function(brim_add_shards name folder)
     file(GLOB_RECURSE files ${PROJECT_SOURCE_DIR}/tests/${folder}/*Test.cpp)
     list(LENGTH files count)
-    math(EXPR last "${count} / 4")
+    if(folder STREQUAL "apps")
+        math(EXPR last "${count} - 1")
+    else()
+        math(EXPR last "${count} / 4")
+    endif()
     math(EXPR total "${last} + 1")
     foreach(shard RANGE ${last})
         add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1)
         set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT "GTEST_TOTAL_SHARDS=${total};GTEST_SHARD_INDEX=${shard}")
+        # ctest starts the costliest first, so that the longest are not left running alone at the end; a build
+        # that has run its tests before goes by their times instead.
+        if(folder STREQUAL "apps")
+            set_tests_properties(${name}.${shard} PROPERTIES COST 200)
+        endif()
         # Two game clients that talk in real time, each a process of its own, want the machine to themselves.
         if(name STREQUAL "test-game-social")
             set_tests_properties(${name}.${shard} PROPERTIES RUN_SERIAL TRUE)
@@ -62,6 +72,13 @@ if(TARGET brim-drive)
         cmake_path(GET script STEM name)
         add_test(NAME journey-${name} COMMAND
             ${PROJECT_SOURCE_DIR}/tools/run_journey $<TARGET_FILE:brim-drive> ${script} ${PROJECT_BINARY_DIR}/journeys/${name})
+        # A live match against another client keeps to the session's clock, and so takes the longest.
+        file(STRINGS ${script} live REGEX "^(opponent|await-opponent)")
+        set(cost 0)
+        if(live)
+            set(cost 300)
+        endif()
+        set_tests_properties(journey-${name} PROPERTIES COST ${cost})
         # "# windows: 1024x768 ..." runs the same journey again at each of those window sizes.
         file(STRINGS ${script} windows REGEX "^# windows:")
         string(REGEX REPLACE "^# windows:" "" windows "${windows}")
@@ -69,6 +86,7 @@ if(TARGET brim-drive)
         foreach(window IN LISTS windows)
             add_test(NAME journey-${name}-${window} COMMAND ${PROJECT_SOURCE_DIR}/tools/run_journey
                 $<TARGET_FILE:brim-drive> ${script} ${PROJECT_BINARY_DIR}/journeys/${name}-${window} --window ${window})
+            set_tests_properties(journey-${name}-${window} PROPERTIES COST ${cost})
         endforeach()
         # "# seeds: 2 3" runs it again under each of those seeds, for a journey that must not rely on the default one.
         file(STRINGS ${script} seeds REGEX "^# seeds:")
@@ -77,6 +95,7 @@ if(TARGET brim-drive)
         foreach(seed IN LISTS seeds)
             add_test(NAME journey-${name}-seed-${seed} COMMAND ${PROJECT_SOURCE_DIR}/tools/run_journey
                 $<TARGET_FILE:brim-drive> ${script} ${PROJECT_BINARY_DIR}/journeys/${name}-seed-${seed} --seed ${seed})
+            set_tests_properties(journey-${name}-seed-${seed} PROPERTIES COST ${cost})
         endforeach()
     endforeach()
 endif()

@@ -31,39 +31,17 @@ if(NOT BRIM_SHARED_LAYERS)
     add_link_options(-Wl,--as-needed)
 endif()
 
-# These settings let one checkout use what another has compiled.
+# These settings let one checkout use what another has compiled. How a precompiled header checks its files changes
+# nothing that is compiled, so it is left out of the cache's keys.
 find_program(CCACHE ccache REQUIRED)
 set(CMAKE_CXX_COMPILER_LAUNCHER env
     CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_PCH_EXTSUM=1 CCACHE_DEPEND=1 CCACHE_MAXSIZE=30G
-    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    CCACHE_IGNOREOPTIONS=-fpch-validate-input-files-content ${CCACHE})
 
-# Precompiles cmake/<name>.h. target_precompile_headers would put this checkout's path into every cache key; here
-# ccache reads <name>.pch.sum, a hash of the preprocessed text, in place of the precompiled file.
-function(brim_precompile name)
-    separate_arguments(preset_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
-    file(RELATIVE_PATH header ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}/cmake/${name}.h)
-    set(compile ${CMAKE_CXX_COMPILER} ${preset_flags} ${BRIM_FLAGS} -x c++-header ${header})
-    # Every object depends on its precompiled header, so new counts compile everything again.
-    add_custom_command(
-        OUTPUT ${name}.pch ${name}.pch.sum
-        COMMAND ${compile} -fpch-instantiate-templates -MD -MF ${name}.pch.d -o ${name}.pch
-        COMMAND ${compile} -E -dD | sha256sum > ${name}.pch.sum
-        DEPENDS ${BRIM_PROFILE}
-        DEPFILE ${name}.pch.d
-        COMMENT "Precompiling ${name}.h"
-        VERBATIM)
-    add_custom_target(precompile-${name} DEPENDS ${name}.pch)
-endfunction()
-
+include(cmake/Precompile.cmake)
 brim_precompile(Pch)
 brim_precompile(TestPch)
-
-function(brim_use_precompiled target name)
-    get_target_property(sources ${target} SOURCES)
-    set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${PROJECT_BINARY_DIR}/${name}.pch)
-    target_compile_options(${target} PRIVATE -include-pch ${name}.pch)
-    add_dependencies(${target} precompile-${name})
-endfunction()
 
 # mold links the machine code of these objects and never reads their bitcode, so the programs optimised across files
 # link with lld of the compiler's own version. Its cache keeps each file's optimised code for the next link, so a link

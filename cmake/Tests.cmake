@@ -99,3 +99,7 @@ if(TARGET brim-drive)
         endforeach()
     endforeach()
 endif()
+
+# The precompiled headers outlive new times of the headers that they include, as an update of the system gives them.
+add_test(NAME precompiled-header-new-times COMMAND ${PROJECT_SOURCE_DIR}/cmake/precompile_test ${CMAKE_CXX_COMPILER}
+    "${CMAKE_CXX_FLAGS}" ${PROJECT_BINARY_DIR}/precompile-test)

@@ -23,6 +23,16 @@ class CloseBusyDialog final : public GraphAction {
 };
 ENGINE_REGISTER(CloseBusyDialog);
 
+/// Closes the pack's information when it is the screen on top, so that the shop beneath shows.
+class CloseShopModal final : public GraphAction {
+    void OnEnter() override {
+        const auto screens = FEScreenManager::Instance();
+        if (screens->IsAtScreen("PackInfoScreen")) screens->GetCurrentScreen()->SendFlowEvent("ON_BACK");
+        Finish();
+    }
+};
+ENGINE_REGISTER(CloseShopModal);
+
 class ResetModeSelectScreen final : public GraphAction {
     void OnEnter() override {
         FEScreenManager::Instance()->GetComponentOnScreen<ModeSelectScreen>("ModeSelectScreen")->ResetOnActivate = true;

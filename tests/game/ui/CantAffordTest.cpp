@@ -3,14 +3,17 @@
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/packs/PackData.h"
+#include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/ui/shell/navigation/Navigation.h"
+#include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shell/spending/CantAffordDialogs.h"
 #include "game/ui/shop/PackItem.h"
 #include "game/ui/shop/ShopItem.h"
 #include "game/ui/shop/ShopScreen.h"
 #include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/TestAssets.h"
 
 namespace Tests {
 namespace {
@@ -64,6 +67,26 @@ TEST_F(CantAfford, TheShopsItemThatCoversTheGapWithTheLeastLeftOverIsShownBeside
     SettleScreens();
     ASSERT_EQ(TopScreen(), "ShopScreen");
     EXPECT_EQ(ShopScreen::Instance()->CurrentTab(), "gems");
+}
+
+TEST_F(CantAfford, AFlowThatClosesTheShopsModalClosesAPacksInformationOnTopAndNothingElse) {
+    KW::Frontend::FEFlowController& flows = *KW::Frontend::FEFlowController::Instance();
+    flows.PushFlowFsm("Shop", "ON_SHOP", Navigation::TopStackName(), nullptr, {});
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "ShopScreen");
+    const auto closeModal = [&] {
+        InstantiateXml("<Object><Graph><State name='Close'><CloseShopModal/></State></Graph></Object>");
+        SettleScreens();
+    };
+    closeModal();
+    EXPECT_EQ(TopScreen(), "ShopScreen");
+
+    const Ref<PackData> pack = PlayerData::GetPacksData()->Packs().at(0);
+    flows.SendFlowEvent("ON_PACK_INFO", Make<PackInfoStateData>(pack, "ShopScreen", true));
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "PackInfoScreen");
+    closeModal();
+    EXPECT_EQ(TopScreen(), "ShopScreen");
 }
 
 TEST_F(CantAfford, AShortageThatTheShopCannotMakeUpSaysWhatItCostsAndGoesBackWhereThePlayerWas) {

@@ -8,6 +8,7 @@
 #include "engine/ui/layout/LayoutComponent.h"
 #include "engine/ui/layout/LayoutInterfaces.h"
 #include "engine/ui/layout/LayoutUtility.h"
+#include "framework/frontend/binders/DD_ActivateBasedOnListCount.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
@@ -79,6 +80,17 @@ private:
     Handle<SceneObject> m_childItem;
 };
 
+/// Hides its object before every update, so that its entrance plays again.
+class DD_ShowMoreStoreOffersCTA final : public DD_ActivateBasedOnListCount {
+public:
+    static void Describe(Type<DD_ShowMoreStoreOffersCTA>& type) { type.Base<DD_ActivateBasedOnListCount>(); }
+
+    void OnVariableUpdated(const Value& val) override {
+        GetSceneObject()->SetActive(false);
+        DD_ActivateBasedOnListCount::OnVariableUpdated(val);
+    }
+};
+
 /// Gives its rectangle its preferred width, within limits. The lower limit wins when they cross.
 class WidthFitter final : public LayoutComponent, public ILayoutSelfController {
 public:
@@ -103,6 +115,7 @@ ENGINE_REGISTER(ToggleDataDictionary);
 ENGINE_REGISTER(DD_SetToggleDefaultTabListener);
 ENGINE_REGISTER(DD_SetToggleInteractableIfEqualsState);
 ENGINE_REGISTER(DD_SetChildGridPopulatorItem);
+ENGINE_REGISTER(DD_ShowMoreStoreOffersCTA);
 ENGINE_REGISTER(WidthFitter);
 
 }  // namespace

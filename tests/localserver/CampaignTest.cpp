@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/cards/league/BrimStructure.h"
 #include "tests/localserver/LocalServerTest.h"
 
@@ -221,6 +223,19 @@ TEST_F(CampaignServer, APlayoffsArenaStartsAtTheWildcardRoundWithThePlayersClubS
     EXPECT_EQ(season.At("weeks_played").ToInt(), 18);
     EXPECT_EQ(Opponent(season), -1) << "the top seed rests in the wildcard round";
     EXPECT_EQ(Balance("cash"), 4000);
+    // So that the rest is told as one, and not as an exit, the next round is drawn with it.
+    const auto involvesOwn = [&](const Value& game) {
+        return game.AsList().At(0).ToInt() == Own(season) || game.AsList().At(1).ToInt() == Own(season);
+    };
+    const List divisional = Week(season, 19);
+    ASSERT_EQ(divisional.Count(), 4);
+    EXPECT_EQ(std::ranges::count_if(divisional, involvesOwn), 1);
+    for (const Value& game : Week(season, 18)) EXPECT_EQ(game.AsList().Count(), 2) << "its results stay unknown";
+    EXPECT_FALSE(season.Has("drawn_round"));
+
+    const Dictionary rested = PlayWeek(season);
+    EXPECT_EQ(Value(Week(rested, 19)), Value(divisional)) << "the round is played as it was drawn";
+    for (const Value& game : Week(rested, 18)) EXPECT_EQ(game.AsList().Count(), 4);
 }
 
 TEST_F(CampaignServer, AnAutowinTakesATicketAndFuelAndWinsTheWeek) {

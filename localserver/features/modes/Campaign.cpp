@@ -37,6 +37,9 @@ constexpr const char* kRewardsLocation = "campaign_rewards";
 using Arena = CampaignArenaParams::ArenaDefinition;
 
 std::string WeekKey(int week) { return fmt::format("week_{}", week); }
+/// The results of a round in which the player's club does not play, drawn when the round is, so that the next round
+/// is known at once: the client tells a club that rests from one that is out by its place in that round.
+constexpr const char* kDrawnRound = "drawn_round";
 
 class Campaign {
 public:
@@ -61,6 +64,7 @@ public:
         m_state.Set("weeks_played", 0);
         m_state.Set("season_index", season);
         m_state.Remove("rewarded");
+        m_state.Remove(kDrawnRound);
         WriteRegularSeason(season);
         if (arena.m_type == Arena::eType::playoffs)
             while (WeeksPlayed() < kRegularWeeks) CompleteWeek(kWalkoverScore, 0);
@@ -164,7 +168,12 @@ public:
     void CompleteWeek(int ownScore, int opponentScore) {
         const int week = WeeksPlayed();
         const List played;
-        for (const Engine::Value& value : Week(week)) {
+        const List drawn = m_state.Get(kDrawnRound).IsList() ? m_state.Get(kDrawnRound).AsList() : List();
+        if (drawn.Count() > 0) {
+            for (const Engine::Value& game : drawn) played.Add(game);
+            m_state.Remove(kDrawnRound);
+        }
+        for (const Engine::Value& value : drawn.Count() > 0 ? List() : Week(week)) {
             const List fixture = value.AsList();
             const int home = fixture.At(0).ToInt();
             const int away = fixture.At(1).ToInt();
@@ -186,6 +195,7 @@ public:
     /// The campaign, and the players of this week's opponent, which the difficulty screen shows.
     void Send() const {
         const Dictionary campaign = m_state.Copy();
+        campaign.Remove(kDrawnRound);
         campaign.Set("player_team", m_ownClub);
         m_request.Command("setCampaignData", campaign);
         SendClubDefinition(Opponent());
@@ -302,9 +312,10 @@ private:
     }
 
     /// The winners of a week's games, in the order of the games.
-    std::vector<int> Winners(int week) const {
+    std::vector<int> Winners(int week) const { return Winners(Week(week)); }
+    static std::vector<int> Winners(const List& games) {
         std::vector<int> winners;
-        for (const Engine::Value& value : Week(week)) {
+        for (const Engine::Value& value : games) {
             const List fixture = value.AsList();
             winners.push_back(fixture.At(2).ToInt() > fixture.At(3).ToInt() ? fixture.At(0).ToInt()
                                                                             : fixture.At(1).ToInt());
@@ -320,9 +331,21 @@ private:
                 const std::vector<int> seeds = Seeding(conference);
                 for (int pair = 1; pair <= 3; ++pair) fixtures.Add(List{seeds[pair], seeds[7 - pair]});
             }
+            if (std::ranges::none_of(fixtures,
+                                     [this](const Engine::Value& f) { return Involves(f.AsList(), m_ownClub); })) {
+                const List drawn;
+                for (const Engine::Value& value : fixtures) {
+                    const auto [homeScore, awayScore] = SimulatedScore(true);
+                    drawn.Add(List{value.AsList().At(0), value.AsList().At(1), homeScore, awayScore});
+                }
+                m_state.Set(WeekKey(week), fixtures);
+                m_state.Set(kDrawnRound, drawn);
+                return WritePlayoffRound(week + 1);
+            }
         } else if (week == kRegularWeeks + 1) {
             // The top seed meets the last of the three winners, the other two meet each other.
-            const std::vector<int> winners = Winners(week - 1);
+            const Engine::Value& drawn = m_state.Get(kDrawnRound);
+            const std::vector<int> winners = drawn.IsList() ? Winners(drawn.AsList()) : Winners(week - 1);
             for (int conference = 0; conference < 2; ++conference) {
                 const int top = Seeding(conference)[0];
                 const int* wins = &winners[static_cast<size_t>(conference) * 3];

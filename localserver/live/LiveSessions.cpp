@@ -23,6 +23,12 @@ constexpr int kPlayersPerSession = 2;
 /// What one remote call may carry, encoded, as the package promises its callers.
 constexpr size_t kMaxCallBytes = 512;
 constexpr size_t kMaxRecordBytes = 1024;
+/// Far above any message that the game sends, whose largest are its records.
+constexpr size_t kMaxMessageBytes = 4096;
+/// What a refusal repeats of what it refuses.
+constexpr size_t kMaxQuotedBytes = 40;
+/// Of a lobby's list. Every change of a session sends the list to each client in the lobby.
+constexpr int kMaxSessionsListed = 50;
 constexpr int kFirstCall = 1;
 constexpr int kLastCall = 6;
 
@@ -82,6 +88,7 @@ struct LiveSessions::State {
 
     Session* Find(const std::string& name);
     Session* FindMatch(const Client& client, const Dictionary& required);
+    bool Holds(const Session& session, const Client& client) const;
     void Enter(PeerId peer, Client& client, Session& session);
     void Leave(PeerId peer, Client& client);
     void Refuse(PeerId peer, const Client& client, const std::string& reason);
@@ -166,6 +173,8 @@ Dictionary LiveSessions::Describe() const {
 void LiveSessions::State::Receive(PeerId peer, const std::string& text, bool reliable) {
     const auto client = clients.find(peer);
     if (client == clients.end()) return;
+    if (text.size() > kMaxMessageBytes)
+        return Refuse(peer, client->second, fmt::format("a message of {} bytes", text.size()));
     const std::optional<Value> parsed = Engine::Json::Parse(text);
     if (!parsed || !parsed->IsDictionary()) return Refuse(peer, client->second, "a message that is not an object");
     const Dictionary& message = parsed->AsDictionary();
@@ -189,7 +198,7 @@ void LiveSessions::State::Handle(PeerId peer, Client& client, const std::string&
             {{"op", "pong"}, {"t", message.Get("t")}, {"time", session ? SessionTime(*session) : 0.0}, {"pace", pace}},
             false);
     }
-    Refuse(peer, client, "an unknown message \"" + op + "\"");
+    Refuse(peer, client, "an unknown message \"" + op.substr(0, kMaxQuotedBytes) + "\"");
 }
 
 void LiveSessions::State::Authenticate(PeerId peer, Client& client, const Dictionary& message) {
@@ -224,7 +233,9 @@ void LiveSessions::State::Start(PeerId peer, Client& client, const Dictionary& m
     Session* session = nullptr;
     if (!name.empty()) {
         session = Find(name);
-        if (session && (!session->open || std::ssize(session->players) >= kPlayersPerSession))
+        // A player takes one seat of a session, whatever the devices he signs in on.
+        if (session &&
+            (!session->open || std::ssize(session->players) >= kPlayersPerSession || Holds(*session, client)))
             return Send(peer, {{"op", "start_failed"}, {"reason", "GameFull"}});
     } else if (message.Get("random").ToBool()) {
         session = FindMatch(client, props);
@@ -304,10 +315,13 @@ void LiveSessions::State::Publish(PeerId peer, Client& client, const std::string
 void LiveSessions::State::Relay(PeerId peer, Client& client, const Dictionary& message) {
     Session* session = Find(client.session);
     if (!session) return;
-    const int call = message.Get("call").ToInt();
+    const Value& number = message.Get("call");
+    const int call = number.IsInteger() ? number.ToInt() : 0;
     const Value& args = message.Get("args");
     if (call < kFirstCall || call > kLastCall || !args.IsList())
-        return Refuse(peer, client, fmt::format("a remote call {} that does not exist", call));
+        return Refuse(peer, client,
+                      fmt::format("a remote call {} that does not exist",
+                                  Engine::Json::Write(number).substr(0, kMaxQuotedBytes)));
     if (Engine::Json::Write(args).size() > kMaxCallBytes) return Refuse(peer, client, "a remote call that is too long");
     const PeerId other = Other(*session, peer);
     if (other) Send(other, {{"op", "rpc"}, {"actor", client.actor}, {"call", call}, {"args", args}});
@@ -329,9 +343,14 @@ Session* LiveSessions::State::Find(const std::string& name) {
 Session* LiveSessions::State::FindMatch(const Client& client, const Dictionary& required) {
     for (auto& [name, session] : sessions)
         if (session.open && session.visible && std::ssize(session.players) < kPlayersPerSession &&
-            session.lobby == client.lobby && HasValues(session.props, required))
+            session.lobby == client.lobby && !Holds(session, client) && HasValues(session.props, required))
             return &session;
     return nullptr;
+}
+
+bool LiveSessions::State::Holds(const Session& session, const Client& client) const {
+    return std::ranges::any_of(session.players,
+                               [&](PeerId peer) { return clients.at(peer).playerId == client.playerId; });
 }
 
 PeerId LiveSessions::State::Other(const Session& session, PeerId peer) const {
@@ -350,7 +369,7 @@ void LiveSessions::State::Refuse(PeerId peer, const Client& client, const std::s
 Dictionary LiveSessions::State::SessionList(const std::string& lobby) const {
     const List list;
     for (const auto& [name, session] : sessions)
-        if (session.visible && session.lobby == lobby)
+        if (session.visible && session.lobby == lobby && list.Count() < kMaxSessionsListed)
             list.Add(Dictionary{{"name", name},
                                 {"players", static_cast<int>(session.players.size())},
                                 {"open", session.open},

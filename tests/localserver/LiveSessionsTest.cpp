@@ -124,7 +124,22 @@ TEST_F(LiveSessionsTest, RefusesWhatAClientMayNotSendAndPassesNothingOfIt) {
     EXPECT_FALSE(second.Next("refused").IsEmpty());
     second.Send({{"op", "rpc"}, {"call", 6}, {"args", List{std::string(600, 'x'), "", 0}}});
     EXPECT_FALSE(second.Next("refused").IsEmpty());
-    EXPECT_EQ(m_server.Control("live").Get("refused").ToInt(), 3);
+    // A call between two that exist, and messages far larger than any the game sends, which are not repeated back.
+    const std::string bulk(8192, 'x');
+    const Dictionary others[] = {
+        {{"op", "rpc"}, {"call", 1.5}, {"args", List{}}},
+        {{"op", "ping"}, {"t", bulk}},
+        {{"op", "start"}, {"lobby_id", "duel"}, {"create", true}, {"props", Dictionary{{"tier", bulk}}}},
+        {{"op", bulk}},
+    };
+    for (const Dictionary& message : others) {
+        second.Send(message);
+        const Dictionary refused = second.Next("refused");
+        EXPECT_FALSE(refused.IsEmpty()) << Engine::Json::Write(message).substr(0, 40);
+        EXPECT_LT(Engine::Json::Write(refused).size(), 200u);
+    }
+    EXPECT_TRUE(second.Next("pong", kBrief).IsEmpty());
+    EXPECT_EQ(m_server.Control("live").Get("refused").ToInt(), 7);
 
     // The opponent plays on: what comes next from the same client still reaches it, and nothing refused did.
     second.Send(Record(second.PlayerId(), 4), false);
@@ -132,6 +147,24 @@ TEST_F(LiveSessionsTest, RefusesWhatAClientMayNotSendAndPassesNothingOfIt) {
     EXPECT_EQ(record.Get("PlayerId").ToString(), second.PlayerId());
     EXPECT_EQ(record.Get("State").ToInt(), 4);
     EXPECT_TRUE(first.Next("rpc", kBrief).IsEmpty());
+}
+
+TEST_F(LiveSessionsTest, SeatsAPlayerOnceWhateverTheDevicesHeSignsInOn) {
+    LiveClient first(m_server, m_player);
+    LiveClient twin(m_server, m_player);
+    first.SignIn();
+    twin.SignIn();
+    const Dictionary props{{"lobby_id", "duel"}, {"tier", 3}};
+    first.Send({{"op", "start"}, {"lobby_id", "duel"}, {"name", "duel-1"}, {"create", true}, {"props", props}});
+    EXPECT_TRUE(first.Next("joined").Get("master").ToBool());
+
+    twin.Send({{"op", "start"}, {"lobby_id", "duel"}, {"name", "duel-1"}});
+    EXPECT_EQ(twin.Next("start_failed").Get("reason").ToString(), "GameFull");
+    twin.Send({{"op", "start"}, {"lobby_id", "duel"}, {"random", true}, {"props", props}});
+    EXPECT_EQ(twin.Next("start_failed").Get("reason").ToString(), "GameDoesNotExist");
+    EXPECT_TRUE(first.Next("player_joined", kBrief).IsEmpty());
+    const Dictionary session = m_server.Control("live").Get("sessions").AsList().At(0).AsDictionary();
+    EXPECT_EQ(session.Get("players").AsList().Count(), 1);
 }
 
 TEST_F(LiveSessionsTest, TurnsAWrongTokenAwayAndLetsNoOneInBeforeSigningIn) {

@@ -198,6 +198,30 @@ TEST_F(ClanServer, AFoundedClanIsFoundAndJoinedByAnotherAndLeftAgain) {
                     .IsEmpty());
 }
 
+TEST_F(ClanServer, APlayerFoundsOneClanADayInALanguageCodeOfAFewLetters) {
+    const auto found = [&](const Dictionary& who, const std::string& name, const std::string& language) {
+        return Status(who, "createClan",
+                      {{"name", name},
+                       {"motto", ""},
+                       {"join_criteria", "EVERYONE"},
+                       {"symbol", 1},
+                       {"lang_code", language},
+                       {"reject_bad_words", true}});
+    };
+    EXPECT_EQ(found(m_other, "Long Tongues", std::string(2000, 'x')), "INVALID");
+    EXPECT_EQ(found(m_player, "First Light", "pt-BR"), "SUCCESS");
+    EXPECT_EQ(found(m_player, "Second Light", "en"), "INVALID");
+    EXPECT_EQ(found(m_other, "Other Light", "en"), "SUCCESS") << "the day is each player's own";
+
+    m_server.Control("clock", {{"advance", 86400 + 1}});
+    EXPECT_EQ(found(m_player, "Second Light", "en"), "SUCCESS");
+    const auto named = [&](const char* name) {
+        return As(m_other, "findClanByName", {{"clan_name", name}}).At("findClanByName").AsDictionary().At("clans");
+    };
+    EXPECT_EQ(named("light").AsList().Count(), 2) << "the first is no more, its only member having left it";
+    EXPECT_TRUE(named("tongues").AsList().IsEmpty());
+}
+
 TEST_F(ClanServer, OnlyAnOpenClanIsJoinedUnasked) {
     const std::string byApplication = Create(m_player, "Careful Ones", "APPLICATION");
     const std::string byInvitation = Create(m_other, "Closed Circle", "INVITE_ONLY");

@@ -244,6 +244,7 @@ void ClanSettings(Request& request) {
             Decline(status == "NOT_AVAILABLE" ? "NAME_NOT_AVAILABLE" : status);
     if (const std::string status = MottoStatus(*clan, Engine::Trim(request.Text("motto"))); status != "SUCCESS")
         Decline(status);
+    if (request.Text("lang_code").size() > kLongestLanguageCode) Decline("INVALID");
     clan->Set("join_criteria", joinCriteria);
     clan->Set("symbol", SymbolOf(request));
     clan->Set("lang", request.Text("lang_code"));

@@ -15,6 +15,8 @@ namespace Brim::LocalServer::Clans {
 enum eRole { NOT_MEMBER = -1, ROOKIE = 0, MEMBER = 1, LEADER = 2, OWNER = 3 };
 
 inline constexpr const char* kPlayerClan = "clan";
+/// A clan's language is a code such as "en" or "pt-BR".
+inline constexpr size_t kLongestLanguageCode = 16;
 /// The tag of a clan's invitation mail is this and the clan id.
 inline constexpr const char* kInviteTagPrefix = "clan_invite:";
 

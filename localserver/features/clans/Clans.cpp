@@ -21,6 +21,8 @@ constexpr size_t kLongestMessage = 200;  ///< Characters of an application's mes
 constexpr int kMostFound = 20;
 constexpr double kRecruitingSeconds = 300;
 constexpr double kInvitationSeconds = 7 * 86400;
+/// Clans are shared by every player, and one player founding them one after another would leave no room for others.
+constexpr double kSecondsBetweenFoundings = 86400;
 
 bool IsFull(const Dictionary& clan) {
     return clan.At("members").AsDictionary().Count() >= ClanParams::Instance()->m_clanSizeLimit;
@@ -109,6 +111,12 @@ void CreateClan(Request& request) {
         Decline(status == "NOT_AVAILABLE" ? "NAME_NOT_AVAILABLE" : status);
     if (!IsPermittedMotto(motto)) Decline("MOTTO_NOT_PERMITTED");
     const int symbol = SymbolOf(request);
+    const auto language = request.Field<std::string>("lang_code", "en");
+    if (language.size() > kLongestLanguageCode) Decline("INVALID");
+    const Dictionary own = request.Player().Document(kPlayerClan);
+    if (own.Has("founded_ts") && request.Now() - own.Get("founded_ts").ToDouble() < kSecondsBetweenFoundings)
+        Decline("INVALID");
+    own.Set("founded_ts", request.Now());
 
     const Dictionary clans = AllClans(request);
     const Dictionary document = request.Shared().Document("clans");
@@ -117,7 +125,7 @@ void CreateClan(Request& request) {
     const std::string id = "c" + std::to_string(number);
 
     const Dictionary clan = NewClan(id, name, motto, joinCriteria, symbol, request.Now());
-    clan.Set("lang", request.Field<std::string>("lang_code", "en"));
+    clan.Set("lang", language);
     clan.Set("owner", request.Player().Id());
     clans.Set(id, clan);
     LeaveCurrentClan(request);

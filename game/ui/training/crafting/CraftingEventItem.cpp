@@ -304,7 +304,11 @@ bool CraftingEventItem::OnResetCompletedCraft(const Callback<>& callback) {
     return true;
 }
 
+// On the overview the recipe opens once the craft is reset; elsewhere the card only shows its fresh state.
 void CraftingEventItem::OnCraftAgainClicked() {
+    if (!GetComponentInParent<CraftingPanel>(true))
+        if (const auto overview = GetComponentInParent<CraftingOverviewScreen>(true))
+            return overview->OnCraftAgain(*this);
     OnResetCompletedCraft({this, [this] { Refresh(); }});
 }
 

@@ -170,6 +170,15 @@ void CraftingOverviewScreen::OnEventSelected(const CraftingEventItem& item) {
     FEFlowController::Instance()->SendFlowEvent("ON_RECIPE");
 }
 
+void CraftingOverviewScreen::OnCraftAgain(CraftingEventItem& item) {
+    const Handle<CraftingEventItem> card(&item);
+    item.OnResetCompletedCraft({this, [this, card] {
+                                    if (!card) return;
+                                    card->Refresh();
+                                    OnEventSelected(*card);
+                                }});
+}
+
 void CraftingOverviewScreen::PickTutorialCraftId() {
     const auto crafting = PlayerData::GetCraftingData();
     const double now = Now();

@@ -43,6 +43,8 @@ public:
     void OnSetTab(const std::string& tab);
     /// Opens the recipe that the card shows.
     void OnEventSelected(const CraftingEventItem& item);
+    /// Resets the card's completed craft, and then opens its recipe; nothing happens when the card refuses.
+    void OnCraftAgain(CraftingEventItem& item);
     /// For the crafting lesson: the first recipe of the tab that is open and untouched.
     void PickTutorialCraftId();
 

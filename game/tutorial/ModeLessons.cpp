@@ -3,6 +3,7 @@
 
 #include "engine/core/Type.h"
 #include "framework/core/PerPlayerPrefs.h"
+#include "framework/frontend/screens/FEScreen.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/events/EventData.h"
@@ -15,6 +16,7 @@ namespace {
 
 using namespace Engine;
 using namespace LessonWaits;
+using KW::Frontend::FEScreen;
 using KW::Frontend::FEScreenManager;
 using eLesson = PlayerTutorial::eLesson;
 
@@ -25,6 +27,11 @@ constexpr const char* kArenasScreen = "CampaignArenaSelectScreen";
 constexpr const char* kArenasLayer = "CampaignArenaSelectScreenLayer";
 
 TutorialManager& Manager() { return *TutorialManager::Instance(); }
+
+bool IsHubOnTop() {
+    const auto hub = FEScreenManager::Instance()->GetComponentOnScreen<FEScreen>("GameHUBScreen", false);
+    return hub && hub->HasFocus();
+}
 
 class ModeLessons final : public Component, public ILessonSet {
 public:
@@ -41,6 +48,9 @@ private:
     Routine EventsUnlock() {
         // Whoever started the lesson, the event that leads the lists is the one that the priorities choose.
         Manager().EventsId = TutorialManager::PriorityEventId();
+        // Started over another screen, such as the mode select, the lesson first shows the way home, where the events'
+        // button is: a prompt on a hidden button would wait for a screen that the player cannot reach.
+        if (!IsHubOnTop()) co_await Manager().BootEvent(false, false, true);
         co_await Manager().ShowGameHubFeatureUnlock(eUnlockableFeature::Events);
         Manager().InitInteractive(kHubLayer, "gamehub_events", "", true);
         co_await Arrived("EventsScreen");

@@ -1,6 +1,8 @@
 #include "framework/core/SyncedTime.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialOverlay.h"
 
 #include "tests/support/client/ClientTest.h"
 
@@ -48,6 +50,21 @@ TEST_F(EventsLesson, PointsAtTheEventThatThePrioritiesChooseWhoeverStartedIt) {
     // Without the priorities, no event is put first.
     TutorialParams::Instance()->m_eventFTUE.m_useFFUEPriority = false;
     EXPECT_EQ(Taught(), "");
+}
+
+TEST_F(EventsLesson, StartedOverTheModeSelectItFirstShowsTheWayHomeWhereTheEventsButtonIs) {
+    Serve("under_way", "rivals_pro", -1, 200000);
+    Settle();
+    KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_MODE_SELECT");
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "ModeSelectScreen");
+
+    TutorialManager::Instance()->StartLesson(eLesson::EventsUnlock, false);
+    StepSeconds(1);
+    const Handle<SceneObject> target = TutorialOverlay::Instance()->RelayTarget();
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->ActiveInHierarchy()) << target->Path();
+    EXPECT_EQ(target->Name(), "MenuButton");
 }
 
 }  // namespace

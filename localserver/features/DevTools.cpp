@@ -203,6 +203,14 @@ void GenerateTestResource(Request& request) {
     Wallet(request).Add(eResourceType::xp, amount);
 }
 
+/// A developer's top-up of the three currencies.
+void ResourceHack(Request& request) {
+    Wallet wallet(request);
+    wallet.Add(eResourceType::cash, 100000);
+    wallet.Add(eResourceType::gems, 10000);
+    wallet.Add(eResourceType::credits, 10000);
+}
+
 void SpendTestResource(Request& request) {
     const int amount = request.Int("amount");
     if (amount <= 0) Reject("An amount is more than 0");
@@ -227,6 +235,7 @@ const Feature kDevTools = Feature("developer tools")
                               .Handle("getAllPlayersForScreenshots", OnlyWithTestControls(GetAllPlayersForScreenshots))
                               .Handle("generateTestResource", OnlyWithTestControls(GenerateTestResource))
                               .Handle("spendTestResource", OnlyWithTestControls(SpendTestResource))
+                              .Handle("resourceHack", OnlyWithTestControls(ResourceHack))
                               .Handle("generateTestMail", OnlyWithTestControls(GenerateTestMail));
 
 }  // namespace

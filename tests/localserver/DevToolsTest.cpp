@@ -52,6 +52,7 @@ TEST_F(ServerDevTools, WithoutItsTestControlsTheServerDeclinesEveryDebugRequestA
         {"getAllPlayersForScreenshots", {}},
         {"generateTestResource", {{"amount", 5}}},
         {"spendTestResource", {{"amount", 5}}},
+        {"resourceHack", {}},
         {"generateTestMail", {}},
     };
     m_server.Kill();
@@ -106,6 +107,11 @@ TEST_F(ServerDevTools, SetsABalanceAndTheLevel) {
     Hack("set_resource", {{"resource", "cash"}, {"amount", 7}});
     EXPECT_EQ(Document("resources").Get("cash").ToInt(), 7);
     EXPECT_EQ(Document("resources").Get("gems").ToInt(), 4321);
+    // The packs page's top-up adds to each currency, rather than setting it.
+    Call("resourceHack", {});
+    EXPECT_EQ(Document("resources").Get("cash").ToInt(), 100007);
+    EXPECT_EQ(Document("resources").Get("gems").ToInt(), 14321);
+    Hack("set_resource", {{"resource", "cash"}, {"amount", 7}});
 
     EXPECT_EQ(Hack("set_level", {{"level", 12}}).At("setPlayerLevel").AsDictionary().At("level").ToInt(), 12);
     EXPECT_EQ(Document("level").Get("level").ToInt(), 12);

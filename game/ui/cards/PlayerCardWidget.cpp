@@ -16,7 +16,6 @@
 #include "game/config/rewards/RewardsDefinition.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 #include "game/playerdata/PlayerData.h"
-#include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/cards/PlayerCardInfoPip.h"
 #include "game/ui/cards/PlayerCardLayout.h"
 #include "game/ui/cards/PlayerCardPoolManager.h"
@@ -68,12 +67,7 @@ void PlayerCardWidget::Describe(Type<PlayerCardWidget>& type) {
         .Field("m_showBlueprintAnimation", &PlayerCardWidget::m_showBlueprintAnimation)
         .Field("m_showAnimated", &PlayerCardWidget::m_showAnimated)
         .Field("m_showMatchingBlueprintFX", &PlayerCardWidget::m_showMatchingBlueprintFX)
-        .Field("m_varient", &PlayerCardWidget::m_varient)
-        .Handler("OnOpenCardDialog", &PlayerCardWidget::OnOpenCardDialog);
-}
-
-void PlayerCardWidget::OnOpenCardDialog() const {
-    if (m_item) BrimPlayerCardDialog::ShowTapped(*this, m_item);
+        .Field("m_varient", &PlayerCardWidget::m_varient);
 }
 
 Ref<BrimItem> PlayerCardWidget::ResolveCard(const Value& data) {

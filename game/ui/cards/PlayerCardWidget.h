@@ -32,8 +32,6 @@ public:
     void OnInitItem(int index, const Engine::Value& data) override;
     /// Forgets the card, but goes on showing it.
     void Clear();
-    /// Opens the card's dialog; a button over the card calls it.
-    void OnOpenCardDialog() const;
 
     const std::string& DefId() const { return m_defId; }
     Engine::Ref<BrimPlayerItem> PlayerItem() const;

@@ -7,6 +7,8 @@
 #include "game/cards/items/ItemInventory.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/matchsetup/InGameModeSetup.h"
+#include "game/playerdata/ClientLink.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/carddetail/BlueprintDialogs.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
@@ -95,6 +97,29 @@ TEST_F(CardDetail, APreCardFlowDecidesWhetherTheDialogOpens) {
     EXPECT_EQ(held, 1);
     EXPECT_EQ(TopScreen(), "BrimPlayerCardDialog");
     BrimPlayerCardDialog::SetPreCardFlow({});
+}
+
+TEST_F(CardDetail, ACardTappedInTheTutorialMatchStaysReadOnlyAfterIt) {
+    TapObject("Best");
+    ASSERT_EQ(TopScreen(), "BrimPlayerCardDialog");
+    EXPECT_EQ(Shown("is_owned"), Value(true));
+    PressBack();
+
+    InGameModeSetup::Current().Mode = eGameMode::TUTORIAL;
+    ClientLink::Get().gameState = eGameState::InGame;
+    TapObject("Best");
+    ClientLink::Get().gameState = eGameState::Frontend;
+    InGameModeSetup::Current().Clear();
+    ASSERT_EQ(TopScreen(), "BrimPlayerCardDialog");
+    EXPECT_EQ(Shown("is_owned"), Value(false));
+    PressBack();
+
+    TapObject("Best");
+    EXPECT_EQ(Shown("is_owned"), Value(false));
+    // Another card was never opened in the match, and may still change.
+    PressBack();
+    TapObject("Second");
+    EXPECT_EQ(Shown("is_owned"), Value(true));
 }
 
 TEST_F(CardDetail, AtMaxLevelThePreviewChangesNothing) {

@@ -16,12 +16,12 @@ namespace {
 
 /// One memory manager's settings and measurements serve the whole process.
 struct MemoryState {
-    std::int64_t ceiling = 0;  ///< Bytes in use at the height of the pre-warm.
-    bool inited = false;
-    std::int64_t totalMem = 0;  ///< Bytes in use at the last measurement.
-    int blockSize = 384;
-    bool preWarm = true;
-    std::string stringBuilder;
+    std::int64_t m_ceiling = 0;  ///< Bytes in use at the height of the pre-warm.
+    bool m_inited = false;
+    std::int64_t m_totalMem = 0;  ///< Bytes in use at the last measurement.
+    int m_blockSize = 384;
+    bool m_preWarm = true;
+    std::string m_stringBuilder;
 };
 
 Engine::Global<MemoryState> g_state;
@@ -44,7 +44,7 @@ void MemoryManager::Describe(Engine::Type<MemoryManager>& type) {
 }
 
 MemoryManager::Blocks MemoryManager::Allocate(int numBytes, bool free) {
-    const int blockSize = std::max(g_state->blockSize, 1);
+    const int blockSize = std::max(g_state->m_blockSize, 1);
     Blocks blocks(std::max(numBytes, 0) / blockSize, std::vector<std::byte>(blockSize));
     if (free) return {};
     return blocks;
@@ -52,40 +52,40 @@ MemoryManager::Blocks MemoryManager::Allocate(int numBytes, bool free) {
 
 std::string MemoryManager::GetMemoryString() {
     MemoryState& state = *g_state;
-    std::string& text = state.stringBuilder;
+    std::string& text = state.m_stringBuilder;
     text.clear();
     if (Debug::IsDebugBuild()) {
         const Engine::HeapUsage heap = Engine::MeasureHeap();
         AddLine(text, "Heap: ", heap.usedBytes, heap.reservedBytes);
     }
-    if (state.preWarm) {
-        state.totalMem = MeasureTotal();
-        AddLine(text, "System: ", state.totalMem, state.ceiling);
+    if (state.m_preWarm) {
+        state.m_totalMem = MeasureTotal();
+        AddLine(text, "System: ", state.m_totalMem, state.m_ceiling);
     }
     return text;
 }
 
-bool MemoryManager::IsInited() { return g_state->inited; }
+bool MemoryManager::IsInited() { return g_state->m_inited; }
 
-std::int64_t MemoryManager::TotalMemory() { return g_state->totalMem; }
+std::int64_t MemoryManager::TotalMemory() { return g_state->m_totalMem; }
 
-std::int64_t MemoryManager::Ceiling() { return g_state->ceiling; }
+std::int64_t MemoryManager::Ceiling() { return g_state->m_ceiling; }
 
 void MemoryManager::OnLowMemoryWarning(const std::string&) {}
 
 void MemoryManager::Awake() {
     MemoryState& state = *g_state;
-    state.blockSize = m_blockSize;
-    state.preWarm = m_preWarm;
-    state.totalMem = MeasureTotal();
+    state.m_blockSize = m_blockSize;
+    state.m_preWarm = m_preWarm;
+    state.m_totalMem = MeasureTotal();
     {
         Blocks buffer;
         if (m_preWarm) buffer = Allocate(m_heapSizeInMB << 20, false);
-        state.ceiling = MeasureTotal();
+        state.m_ceiling = MeasureTotal();
     }
     Engine::ReturnFreeHeap();
-    state.totalMem = MeasureTotal();
-    state.inited = true;
+    state.m_totalMem = MeasureTotal();
+    state.m_inited = true;
 }
 
 }  // namespace KW

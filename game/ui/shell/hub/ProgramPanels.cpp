@@ -50,23 +50,38 @@ public:
 private:
     void Refresh() override {
         const PlayerSeasonalProgramData& program = Program();
-        const auto definition = program.GetStartedDefinition();
-        if (!definition) return;
-        const bool isUnlocked = PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::PowerPass);
-        const auto* next = isUnlocked ? program.GetNextRewardTier() : nullptr;
-        Show({{"program_id", program.ProgramId()},
-              {"locked", !isUnlocked},
-              {"has_program_next_reward", next != nullptr},
-              {"has_uncollected_reward", isUnlocked && program.HasUncollectedReward()},
-              {"show_attention_icon", isUnlocked && (program.HasUncollectedTask() || program.HasNewTasks())},
-              {"is_finished", program.State() == PlayerSeasonalProgramData::eState::Finished},
+        if (!program.GetStartedDefinition()) return;
+        Show({{"program_id", program.ProgramId()}});
+        if (PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::PowerPass))
+            RefreshUnlocked();
+        else
+            RefreshLocked();
+        Show({{"is_finished", program.State() == PlayerSeasonalProgramData::eState::Finished},
               {"finish_time", program.FinishTs()},
               {"background_image", SkinImage("panel_gamehub_program_background")},
               {"program_icon_image", SkinImage("panel_gamehub_program_icon")}});
-        if (!isUnlocked) return;
-        Show({{"subheader", Localization::Get("TEXT_NowLive")}});
-        if (next) return ShowProgress(*definition, *next);
-        Show({{"program_progress_float", 1.0f}, {"program_progress_string", Localization::Get("TEXT_Max")}});
+    }
+
+    void RefreshUnlocked() {
+        const PlayerSeasonalProgramData& program = Program();
+        const auto* next = program.GetNextRewardTier();
+        Show({{"has_program_next_reward", next != nullptr}});
+        if (next) {
+            ShowProgress(*program.GetStartedDefinition(), *next);
+        } else {
+            Show({{"program_progress_float", 1.0f}, {"program_progress_string", Localization::Get("TEXT_Max")}});
+        }
+        Show({{"has_uncollected_reward", program.HasUncollectedReward()},
+              {"show_attention_icon", program.HasUncollectedTask() || program.HasNewTasks()},
+              {"locked", false},
+              {"subheader", Localization::Get("TEXT_NowLive")}});
+    }
+
+    void RefreshLocked() {
+        Show({{"has_program_next_reward", false},
+              {"has_uncollected_reward", false},
+              {"show_attention_icon", false},
+              {"locked", !PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::PowerPass)}});
     }
 
     void ShowProgress(const SeasonalProgramsParams::ProgramDefinition& definition,

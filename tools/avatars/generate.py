@@ -30,6 +30,8 @@ def avatar(prefix, colour):
         "helmet": (colour, helmet(WHITE, colour)),
         "ball": (colour, ball()),
         "gold": (NIGHT, helmet(GOLD, colour)),
+        # The autumn series: a leather-striped gold helmet on the season's orange.
+        "Autumn_Rush": ("#d9730d", helmet(GOLD, LEATHER)),
     }[prefix]
     return f"""<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 128 128">
   <rect width="128" height="128" fill="{backdrop}"/>

@@ -235,7 +235,32 @@ TEST_F(CampaignServer, APlayoffsArenaStartsAtTheWildcardRoundWithThePlayersClubS
 
     const Dictionary rested = PlayWeek(season);
     EXPECT_EQ(Value(Week(rested, 19)), Value(divisional)) << "the round is played as it was drawn";
-    for (const Value& game : Week(rested, 18)) EXPECT_EQ(game.AsList().Count(), 4);
+    // The wildcard results published are those the draw was made from: each divisional game is a rested top seed or
+    // a wildcard winner against another, and every wildcard winner plays on.
+    std::vector<int> winners;
+    std::vector<int> wildcard;
+    for (const Value& value : Week(rested, 18)) {
+        const List game = value.AsList();
+        ASSERT_EQ(game.Count(), 4);
+        EXPECT_NE(game.At(2).ToInt(), game.At(3).ToInt());
+        winners.push_back(game.At(2).ToInt() > game.At(3).ToInt() ? game.At(0).ToInt() : game.At(1).ToInt());
+        wildcard.push_back(game.At(0).ToInt());
+        wildcard.push_back(game.At(1).ToInt());
+    }
+    std::vector<int> divisionalClubs;
+    for (const Value& game : divisional)
+        for (int side = 0; side < 2; ++side) divisionalClubs.push_back(game.AsList().At(side).ToInt());
+    for (const int club : winners) EXPECT_EQ(std::ranges::count(divisionalClubs, club), 1) << "winner " << club;
+    int restedTops = 0;
+    for (const int club : divisionalClubs) {
+        if (std::ranges::count(wildcard, club) == 0)
+            ++restedTops;
+        else
+            EXPECT_EQ(std::ranges::count(winners, club), 1) << "club " << club << " lost its wildcard game";
+    }
+    EXPECT_EQ(restedTops, 2) << "one top seed a conference";
+    EXPECT_GE(Opponent(rested), 0);
+    EXPECT_EQ(std::ranges::count(winners, Opponent(rested)), 1);
 }
 
 TEST_F(CampaignServer, AnAutowinTakesATicketAndFuelAndWinsTheWeek) {

@@ -5,6 +5,8 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/ProtectedStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/controls/Slider.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreen.h"
@@ -102,6 +104,26 @@ TEST_F(Settings, ALevelReachedOnTheRoadShowsOnTheProfileOnComingBack) {
     ASSERT_EQ(TopScreen(), "SettingsScreen");
     EXPECT_EQ(Player()->Level(), due);
     EXPECT_EQ(Variable("level").ToInt(), due);
+}
+
+TEST_F(Settings, ExperienceShortOfTheFirstLevelFillsTheRoadInView) {
+    const int xp = XPRewardRoadParams::Instance()->m_road.at(0).m_xp * 2 / 5;
+    ServerDocument("xp_road", {{"xp", xp}, {"rewards_collected", 0}});
+    Push("setPlayerXPRoadData", {{"xp", xp}, {"rewards_collected", 0}, {"rewards_to_collect", 0}});
+    Open();
+    Step(3);
+    const auto scroll = Screen().GetComponentInChildren<XPRewardRoadPanel>(true)->GetComponentInChildren<ScrollView>();
+    const Rect view = scroll->ViewRect().ScreenRect(nullptr);
+    const auto placeOf = [&](std::string_view path) {
+        return scroll->GetSceneObject()->GetTransform()->Find(path).As<RectTransform>()->ScreenRect(nullptr);
+    };
+    const Rect fill = placeOf("Viewport/Content/Bar/Fill");
+    const Rect indicator = placeOf("Viewport/Content/Indicator");
+    EXPECT_GT(fill.width, 0);
+    // The stretch before the first node is where this experience shows.
+    EXPECT_GE(fill.x, view.x);
+    EXPECT_GT(fill.Max().x - view.x, fill.width * 0.9f) << "the fill lies in the view";
+    EXPECT_GE(indicator.x, view.x);
 }
 
 TEST_F(Settings, OnlyANewAvatarIsSentAndItShowsAtOnce) {

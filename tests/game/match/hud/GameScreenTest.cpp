@@ -274,7 +274,7 @@ TEST_F(Hud, AnOpponentWhoCallsTheTossWrongGivesThePlayerTheChoice) {
     TapObject("Next");
     const bool hasWon = calledHeads != cameHeads;
     EXPECT_EQ(Shows("You won the toss"), hasWon);
-    EXPECT_EQ(Shows("will kick off") || Shows("will receive"), !hasWon);
+    EXPECT_EQ(Shows("So you kick off") || Shows("So you receive"), !hasWon);
     TapObject(hasWon ? "Kick" : "Next");
     EXPECT_EQ(TopScreen(), "GameScreen");
     EXPECT_EQ(State(), KickOffPrep);

@@ -115,6 +115,17 @@ TEST_F(Profile, CollectingFromTheXPRoadAnnouncesTheNextLevel) {
     EXPECT_EQ(logic->Rewards.m_id, "node");
 }
 
+TEST_F(Profile, ALevelUpAnnouncesTheNextLevelOnlyWhenTheServerGrantsIt) {
+    for (const auto [status, announced] : {std::pair{"SUCCESS", 4}, {"NOT_ENOUGH_XP", 0}}) {
+        int reached = 0;
+        ClientLink::Get().playerLevelReached.Add(&m_owner, [&](int level) { reached = level; });
+        m_server.Control("handler", {{"id", "levelUpPlayer"}, {"reply", Dictionary{{"status", status}}}});
+        Complete(Make<LevelUpPlayerLogic>(3, 1));
+        EXPECT_EQ(reached, announced) << status;
+        ClientLink::Get().playerLevelReached.Remove(&m_owner);
+    }
+}
+
 TEST_F(Profile, AvatarBitsRunOnFromPackToPack) {
     SetGameData("avatars", R"({"packs": [{"prefix": "ball", "count": 1}],
         "unlockable_avatars": [{"prefix": "gold", "count": 3}, {"prefix": "retro", "count": 2}]})");

@@ -125,6 +125,7 @@ void EditTeamScreen::RefreshPlayerList(bool resetPage) {
     if (IsEntryTeam()) UpdateEventStatus();
     UpdateRosterPlayers();
     RefreshTeamPower();
+    NotifyLineupChanged();
 }
 
 void EditTeamScreen::UpdateRosterPlayers() {

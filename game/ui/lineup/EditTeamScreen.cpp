@@ -25,8 +25,11 @@
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
+#include "game/ui/cards/PlayerCardInfoPip.h"
 #include "game/ui/cards/PlayerCardWidget.h"
+#include "game/ui/lineup/ILineupChangedHandler.h"
 #include "game/ui/lineup/TeamWidgets.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/navigation/TitleBar.h"
@@ -101,6 +104,7 @@ void EditTeamScreen::Awake() {
     m_slots = GetComponentsInChildren<TeamPositionWidget>(true);
     std::map<eRole, int> roleCounts;
     for (const auto& slot : m_slots) slot->Init(roleCounts[slot->Role()]++);
+    m_lineupChangedHandlers = GetComponentsInChildren<ILineupChangedHandler>(true);
     if (m_draggedPlayerWidget)
         for (const auto& graphic : m_draggedPlayerWidget->GetComponentsInChildren<Graphic>(true))
             graphic->SetRaycastTarget(false);
@@ -233,6 +237,12 @@ void EditTeamScreen::Refresh(bool resetPage) {
     RefreshPlayerList(resetPage);
     StartMarketplaceLesson();
     if (m_infoPipsDisabled) ReenableInfoPips();
+    NotifyLineupChanged();
+}
+
+void EditTeamScreen::NotifyLineupChanged() const {
+    for (const auto& handler : std::vector(m_lineupChangedHandlers))
+        if (handler) handler->OnLineupChanged();
 }
 
 void EditTeamScreen::BuildRoster() {
@@ -394,6 +404,26 @@ void EditTeamScreen::OnRosterChanged() {
 }
 
 void EditTeamScreen::EnableSideBarButtons(bool enable) { m_dd->SetVariable("enable_side_bar", enable); }
+
+void EditTeamScreen::SetTeamSectionForTutorial(const Ref<BrimPlayerItem>& card) {
+    if (!card) return;
+    const auto holds = [&](const Handle<TeamPositionWidget>& slot) {
+        return slot->Player() && slot->Player()->Card && slot->Player()->Card->ID() == card->ID();
+    };
+    const auto slot = std::ranges::find_if(m_slots, holds);
+    if (slot == m_slots.end()) return;
+    SetTeamSection((*slot)->TeamSection(), true, false);
+    for (const auto& widget : (*slot)->GetComponentsInChildren<PlayerCardWidget>(true)) {
+        const auto item = widget->PlayerItem();
+        if (!item || item->ID() != card->ID() || !widget->InfoPip()) continue;
+        widget->ShowInfoPip();
+        const Handle<SceneObject> pip = widget->InfoPip()->GetSceneObject();
+        Handle<TutorialMaskTarget> target = pip->GetComponent<TutorialMaskTarget>();
+        if (!target) target = pip->AddComponent<TutorialMaskTarget>();
+        target->m_name = "synergy_pip";
+        return;
+    }
+}
 
 void EditTeamScreen::DisableAllInfoPips() {
     m_infoPipsDisabled = true;

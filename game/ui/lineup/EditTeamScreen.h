@@ -28,6 +28,7 @@ namespace Brim {
 
 class BrimPlayerItem;
 class EditTeamScreenStateData;
+class ILineupChangedHandler;
 class PlayerTeamData;
 class RecommendedPlayerWidget;
 class TeamLineup;
@@ -101,6 +102,9 @@ public:
 
     eTeamSection CurrentSection() const { return m_currentSection; }
     void SetTeamSection(eTeamSection section, bool setOn, bool log);
+    /// Opens the section whose position holds the card, and names the card's info pip "synergy_pip" for a lesson to
+    /// point at; nothing happens when no position holds it.
+    void SetTeamSectionForTutorial(const Engine::Ref<BrimPlayerItem>& card);
     bool RosterUpdated() const { return m_changesMade; }
     void SetRosterUpdated(bool changed) { m_changesMade = changed; }
     void EnableSideBarButtons(bool enable);
@@ -174,6 +178,7 @@ private:
     bool IsSelectedRole(eRole role) const;
     void OnRosterChanged();
     void RefreshAllPips() const;
+    void NotifyLineupChanged() const;
     void SetupPopulator();
     Engine::Routine ThumbAnim();
     Engine::Routine FadeThumb(float to);
@@ -215,6 +220,7 @@ private:
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Handle<TeamPlayerWidget> m_draggedPlayerWidget;  ///< Floats under the pointer while a card is dragged.
     std::vector<Engine::Handle<TeamPositionWidget>> m_slots;
+    std::vector<Engine::Handle<ILineupChangedHandler>> m_lineupChangedHandlers;
     std::vector<Engine::Ref<Player>> m_players;
     std::vector<Engine::Ref<Player>> m_visiblePlayers;
     Engine::Ref<Player> m_draggedPlayer;

@@ -15,6 +15,7 @@
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/inventory/FilterPresetOption.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/lineup/EditTeamScreen.h"
@@ -146,6 +147,31 @@ TEST_F(LineupEditor, ADropPlacesSwapsOrBenchesByTheRolesOfCardAndPosition) {
     EXPECT_EQ(InWorking("wr_1"), "");
     EXPECT_TRUE(Editor().RosterUpdated());
     EXPECT_EQ(TakeLogged("roster_switch_player").size(), 4u);
+}
+
+TEST_F(LineupEditor, ALessonOpensTheSectionOfItsCardAndNamesThatCardsPipForPointingAt) {
+    OpenMainLineup();
+    const auto pipTargets = [] {
+        std::vector<Handle<TutorialMaskTarget>> found;
+        for (const auto& target : Editor().GetComponentsInChildren<TutorialMaskTarget>())
+            if (target->m_name == "synergy_pip") found.push_back(target);
+        return found;
+    };
+    // A card that holds no position changes nothing.
+    const auto spare = Editor().DockPlayers().front();
+    Editor().SetTeamSectionForTutorial(spare->Card);
+    EXPECT_EQ(Editor().CurrentSection(), eTeamSection::Offense);
+    EXPECT_TRUE(pipTargets().empty());
+
+    const auto linebacker = Slot("lb_0")->Player();
+    ASSERT_TRUE(linebacker);
+    Editor().SetTeamSectionForTutorial(linebacker->Card);
+    Settle();
+    EXPECT_EQ(Editor().CurrentSection(), eTeamSection::Defense);
+    const auto targets = pipTargets();
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_TRUE(targets.front()->GetSceneObject()->ActiveInHierarchy());
+    EXPECT_EQ(targets.front()->GetComponentInParent<TeamPositionWidget>(true), Slot("lb_0"));
 }
 
 // The hand that teaches the drag: it comes up over the one card that may be dragged, glides to the quarterback's slot,

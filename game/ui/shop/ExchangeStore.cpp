@@ -1,12 +1,14 @@
 #include "game/ui/shop/ExchangeStore.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Type.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreen.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/GameManager.h"
 #include "game/playerdata/PlayerData.h"
@@ -15,6 +17,8 @@
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/dialogs/RewardsScreen.h"
 #include "game/ui/shell/navigation/TitleBar.h"
+#include "game/ui/shell/payloads/PackStateData.h"
+#include "game/ui/shop/ExchangeStoreViews.h"
 
 namespace Brim {
 
@@ -27,6 +31,8 @@ namespace {
 
 constexpr int kLargePoolSize = 4;
 constexpr int kSmallPoolSize = 2;
+constexpr int kLargeReadyTiles = 4;
+constexpr int kSmallReadyTiles = 8;
 constexpr int kMostTitleCurrencies = 4;
 
 /// The first currency of each offer that costs anything, once each.
@@ -43,9 +49,11 @@ void AddFirstCostCurrencies(const std::vector<Ref<OfferData>>& offers, std::vect
 ENGINE_REGISTER(ExchangeStoreOfferItem);
 ENGINE_REGISTER(ExchangeStorePanel);
 ENGINE_REGISTER(ExchangeStoreTabItem);
+ENGINE_REGISTER(ExchangeStoreOfferColumn);
 
 void ExchangeStoreOfferItem::Describe(Type<ExchangeStoreOfferItem>& type) {
-    type.Handler("OnViewOffer", &ExchangeStoreOfferItem::OnViewOffer);
+    type.Handler("OnViewOffer", &ExchangeStoreOfferItem::OnViewOffer)
+        .Handler("OnInspect", &ExchangeStoreOfferItem::OnInspect);
 }
 
 void ExchangeStoreOfferItem::Init(const Ref<OfferData>& data) {
@@ -125,12 +133,34 @@ void ExchangeStoreOfferItem::OnViewOffer() {
     if (const auto panel = GetComponentInParent<ExchangeStorePanel>(true)) panel->OnViewOffer(*this);
 }
 
+void ExchangeStoreOfferItem::OnInspect() {
+    if (!m_offer) return;
+    const auto pack = std::ranges::find(m_offer->m_rewards.m_items, RewardsDefinition::Item::eType::pack,
+                                        &RewardsDefinition::Item::m_type);
+    if (m_offer->m_type != OfferData::eType::pack || pack == m_offer->m_rewards.m_items.end()) {
+        const auto dialog = ExchangeStoreConfirmationDialog::Instance();
+        dialog->Init(m_offer);
+        return dialog->Show();
+    }
+    // The pack's information is fetched by its definition, and sold by this very offer.
+    const auto screen = GetComponentInParent<FEScreen>(true);
+    const auto payload =
+        Make<PackInfoStateData>(m_offer, pack->m_id, screen ? screen->GetSceneObject()->Name() : std::string());
+    FEFlowController::Instance()->PushFlowFsm("PackInfo", "ON_ADD_TO_STACK", "", payload, {this, [](auto...) {}});
+}
+
 void ExchangeStorePanel::Describe(Type<ExchangeStorePanel>& type) {
     type.Field("m_location", &ExchangeStorePanel::m_location)
         .Field("m_setTitleBarCurrencies", &ExchangeStorePanel::m_setTitleBarCurrencies)
         .Field("m_itemGrid", &ExchangeStorePanel::m_itemGrid)
         .Field("m_largeItem", &ExchangeStorePanel::m_largeItemsPool)
-        .Field("m_smallGridItem", &ExchangeStorePanel::m_smallGridPool);
+        .Field("m_smallGridItem", &ExchangeStorePanel::m_smallGridPool)
+        .Field("m_populator", &ExchangeStorePanel::m_populator);
+}
+
+std::string ExchangeStorePanel::GetDictionaryPrefabId(const Value& obj) {
+    if (!obj.IsList()) return {};
+    return obj.AsList().Count() == 1 ? "large" : "small";
 }
 
 void ExchangeStorePanel::OnFocus(bool initial) {
@@ -159,8 +189,24 @@ void ExchangeStorePanel::PopulateScreen() {
     store.DetermineIfOffersNew(m_location);
     store.UpdatedEvents.Remove(this);
     store.UpdatedEvents.Add(this, &ExchangeStorePanel::Refresh);
-    m_largeItemsPool.Init(GetTransform(), kLargePoolSize);
-    m_smallGridPool.Init(GetTransform(), kSmallPoolSize);
+    m_largeItemsPool.m_template->SetActive(false);
+    m_smallGridPool.m_template->SetActive(false);
+    if (m_populator) {
+        // The populator keeps its copies, so its two types are given once.
+        if (m_populator->m_itemTypes.empty()) {
+            m_populator->m_itemTypes.resize(2);
+            m_populator->m_itemTypes[0].m_type = "large";
+            m_populator->m_itemTypes[0].m_itemPrefab = m_largeItemsPool.m_template;
+            m_populator->m_itemTypes[0].m_numStartItems = kLargeReadyTiles;
+            m_populator->m_itemTypes[1].m_type = "small";
+            m_populator->m_itemTypes[1].m_itemPrefab = m_smallGridPool.m_template;
+            m_populator->m_itemTypes[1].m_numStartItems = kSmallReadyTiles;
+            m_populator->Init(true);
+        }
+    } else {
+        m_largeItemsPool.Init(GetTransform(), kLargePoolSize);
+        m_smallGridPool.Init(GetTransform(), kSmallPoolSize);
+    }
 
     m_items.clear();
     m_activeOffers.clear();
@@ -245,6 +291,7 @@ void ExchangeStorePanel::ShowTab(const std::string& tab) {
 }
 
 void ExchangeStorePanel::PlaceTiles(const std::vector<Tile>& tiles) {
+    if (m_populator) return m_populator->Populate(Value(tiles), &ExchangeStorePanel::GetDictionaryPrefabId);
     m_largeItemsPool.ReturnAll();
     m_smallGridPool.ReturnAll();
     for (const Tile& tile : tiles) {
@@ -267,25 +314,50 @@ void ExchangeStorePanel::Refresh() {
         if (item) item->Refresh();
 }
 
-void ExchangeStorePanel::LogLocked(const ExchangeStoreOfferItem& item, const std::string& state, int provider) const {
-    KW::CoreAnalytics::Log(
-        "exchange_item_locked",
-        {{"id", item.Offer()->m_id}, {"def_id", item.Offer()->m_defId}, {"state", state}, {"location", m_location}},
-        provider);
+void ExchangeStorePurchase::LogLocked(const OfferData& offer, const std::string& state, const std::string& location) {
+    KW::CoreAnalytics::Log("exchange_item_locked",
+                           {{"id", offer.m_id}, {"def_id", offer.m_defId}, {"state", state}, {"location", location}},
+                           KW::CoreAnalytics::EVENT_STREAM);
+}
+
+bool ExchangeStorePurchase::Explain(const ExchangeStoreOfferItem& item, ExchangeStoreOfferItem::ePurchaseState state,
+                                    const std::string& location) {
+    using ePurchaseState = ExchangeStoreOfferItem::ePurchaseState;
+    if (state == ePurchaseState::Available) return false;
+    if (state == ePurchaseState::Locked) {
+        const std::string lock = EnumName(item.LockType());
+        LogLocked(*item.Offer(), lock, location);
+        MessageDialog::Show(Format("TEXT_ExchangeStoreLocked_{0}", lock), "TEXT_OK");
+    } else {
+        LogLocked(*item.Offer(), EnumName(state), location);
+        MessageDialog::Show(Format("TEXT_ExchangeStore_{0}", EnumName(state)), "TEXT_OK");
+    }
+    return true;
+}
+
+void ExchangeStorePurchase::Submit(const Ref<OfferData>& offer, const std::string& location, Callback<> onSuccess) {
+    RewardsScreen::InitScreen();
+    FEFlowController::Instance()->SendFlowEvent("ON_REWARDS");
+    const auto request = Make<BuyExchangeStoreOfferLogic>(*offer);
+    request->Submit({request.Get(), [offer, location, request, onSuccess = std::move(onSuccess)] {
+                         using eStatus = BuyExchangeStoreOfferLogic::eStatus;
+                         if (request->Status() == eStatus::sold_out) {
+                             FEFlowController::Instance()->SendFlowEvent("ON_DONE");
+                             MessageDialog::Show("TEXT_ExchangeStoreSoldOut", "TEXT_OK");
+                             if (location.empty()) return;
+                             KW::CoreAnalytics::Log("exchange_item_locked", {{"id", offer->m_id},
+                                                                             {"offer_def_id", offer->m_defId},
+                                                                             {"state", "OutOfStock"},
+                                                                             {"location", location}});
+                         } else if (request->Status() == eStatus::success) {
+                             RewardsScreen::ShowRewards(request->Rewards());
+                             onSuccess();
+                         }
+                     }});
 }
 
 void ExchangeStorePanel::OnViewOffer(ExchangeStoreOfferItem& item) {
-    using ePurchaseState = ExchangeStoreOfferItem::ePurchaseState;
-    const ePurchaseState state = item.PurchaseState();
-    if (state == ePurchaseState::Locked) {
-        const std::string lock = EnumName(item.LockType());
-        LogLocked(item, lock, KW::CoreAnalytics::EVENT_STREAM);
-        return MessageDialog::Show(Format("TEXT_ExchangeStoreLocked_{0}", lock), "TEXT_OK");
-    }
-    if (state != ePurchaseState::Available) {
-        LogLocked(item, EnumName(state), KW::CoreAnalytics::EVENT_STREAM);
-        return MessageDialog::Show(Format("TEXT_ExchangeStore_{0}", EnumName(state)), "TEXT_OK");
-    }
+    if (ExchangeStorePurchase::Explain(item, item.PurchaseState(), m_location)) return;
     const Handle<ExchangeStoreOfferItem> tile = &item;
     const ResourceCollection cost = item.Offer()->m_cost;
     GameManager::CanAffordFlow("TEXT_ExchangeStoreConfirmPurchase", "TEXT_CantAffordItem", cost,
@@ -293,30 +365,41 @@ void ExchangeStorePanel::OnViewOffer(ExchangeStoreOfferItem& item) {
                                     if (!tile) return;
                                     if (confirmed) return Buy(tile);
                                     const bool canAfford = PlayerData::GetResources()->CanAfford(cost);
-                                    LogLocked(*tile, canAfford ? "Rejected" : "CantAfford",
-                                              KW::CoreAnalytics::EVENT_STREAM);
+                                    ExchangeStorePurchase::LogLocked(*tile->Offer(),
+                                                                     canAfford ? "Rejected" : "CantAfford", m_location);
                                 }});
 }
 
 void ExchangeStorePanel::Buy(const Handle<ExchangeStoreOfferItem>& item) {
-    RewardsScreen::InitScreen();
-    FEFlowController::Instance()->SendFlowEvent("ON_REWARDS");
-    const Ref<OfferData> offer = item->Offer();
-    const auto request = Make<BuyExchangeStoreOfferLogic>(*offer);
-    request->Submit({this, [this, item, offer, request] {
-                         using eStatus = BuyExchangeStoreOfferLogic::eStatus;
-                         if (request->Status() == eStatus::sold_out) {
-                             FEFlowController::Instance()->SendFlowEvent("ON_DONE");
-                             MessageDialog::Show("TEXT_ExchangeStoreSoldOut", "TEXT_OK");
-                             KW::CoreAnalytics::Log("exchange_item_locked", {{"id", offer->m_id},
-                                                                             {"offer_def_id", offer->m_defId},
-                                                                             {"state", "OutOfStock"},
-                                                                             {"location", m_location}});
-                         } else if (request->Status() == eStatus::success) {
-                             RewardsScreen::ShowRewards(request->Rewards());
-                             if (item) item->Refresh();
-                         }
-                     }});
+    ExchangeStorePurchase::Submit(item->Offer(), m_location, {this, [item] {
+                                                                  if (item) item->Refresh();
+                                                              }});
+}
+
+void ExchangeStoreOfferColumn::OnInitItem(int /*index*/, const Value& obj) {
+    const bool isOfferList = obj.IsList() && std::ranges::all_of(obj.AsList(), [](const Value& offer) {
+                                 return offer.AsRef<OfferData>() != nullptr;
+                             });
+    if (!isOfferList) {
+        return Log::Error("ExchangeStoreOfferColumn.OnInitItem - obj is not a List<PlayerExchangeStoreData.OfferData>");
+    }
+    if (!std::exchange(m_hasItems, true)) {
+        for (const auto& item : GetComponentsInChildren<ExchangeStoreOfferItem>(true))
+            if (item->GetSceneObject()->ActiveSelf()) m_items.push_back(item);
+    }
+    const List& offers = obj.AsList();
+    if (offers.Count() != std::ssize(m_items)) {
+        Log::Error(Format("ExchangeStoreOfferColumn.OnInitItem - Pass {0} offers but has {1} UI items.", offers.Count(),
+                          m_items.size()));
+    }
+    const auto panel = GetComponentInParent<ExchangeStorePanel>(true);
+    for (int slot = 0; slot < std::ssize(m_items); ++slot) {
+        const bool isFilled = slot < offers.Count();
+        m_items[slot]->GetSceneObject()->SetActive(isFilled);
+        if (!isFilled) continue;
+        m_items[slot]->Init(offers.At(slot).AsRef<OfferData>());
+        if (panel) panel->KeepShown(m_items[slot]);
+    }
 }
 
 void ExchangeStoreTabItem::Describe(Type<ExchangeStoreTabItem>& type) {

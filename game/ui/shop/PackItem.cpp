@@ -74,6 +74,18 @@ std::vector<RewardsDefinition::Item> DDRewardEntries::Filter(const RewardsDefini
     return items;
 }
 
+std::vector<Dictionary> PackContentLines(const PackData& pack) {
+    std::vector<Dictionary> lines = pack.m_itemInfo;
+    if (pack.m_numCards <= 0) return lines;
+    for (Dictionary& line : lines) {
+        line = line.Copy();
+        const Value id = line.Get("id");
+        if (id.IsText() && ContainsIgnoreCase(id.AsText(), "player"))
+            line.Set("label", "x" + std::to_string(pack.m_numCards));
+    }
+    return lines;
+}
+
 void PackItem::Describe(Type<PackItem>& type) {
     type.Field("m_rewardEntries", &PackItem::m_rewardEntries)
         .Field("m_enableInfoDialog", &PackItem::m_enableInfoDialog)
@@ -146,15 +158,7 @@ void PackItem::Refresh(bool initial) {
 
 void PackItem::WriteItemLines(bool isFocused) const {
     const PackData& pack = *m_pack;
-    std::vector<Dictionary> lines = pack.m_itemInfo;
-    if (pack.m_numCards > 0 && !lines.empty()) {
-        for (Dictionary& line : lines) {
-            line = line.Copy();
-            const Value id = line.Get("id");
-            if (id.IsText() && ContainsIgnoreCase(id.AsText(), "player"))
-                line.Set("label", "x" + std::to_string(pack.m_numCards));
-        }
-    }
+    const std::vector<Dictionary> lines = PackContentLines(pack);
     if (!isFocused) return;
 
     const bool heldAsReward = IsRewarded(pack) && HeldCopies(pack) > 0;

@@ -30,6 +30,9 @@ struct DDRewardEntries {
     std::vector<RewardsDefinition::Item::eType> m_types;
 };
 
+/// A pack's content lines; where the pack counts its cards, each line of players says how many.
+std::vector<Engine::Dictionary> PackContentLines(const PackData& pack);
+
 /// The tile of one pack: what it is, what it costs, how much is left, and whether it is on sale yet. It stays current
 /// while shown, starts a purchase on a tap (after confirming or refusing the spend) and opens the pack's information.
 class PackItem : public Engine::Component, public KW::Frontend::IGridPopulatorItem {

@@ -53,6 +53,14 @@ PackInfoStateData::PackInfoStateData(const std::string& defId, std::string locat
     if (m_exchangeStoreOffer) m_allowPurchase = true;
 }
 
+PackInfoStateData::PackInfoStateData(Ref<PlayerExchangeStoreData::OfferData> exchangeOffer, const std::string& defId,
+                                     std::string location)
+    : m_location(std::move(location)),
+      m_defId(defId),
+      m_exchangeStoreOffer(std::move(exchangeOffer)),
+      m_allowPurchase(true),
+      m_allowQuickNav(true) {}
+
 Ref<PackData> PackInfoStateData::Pack() const {
     if (m_pack || !m_offerNode) return m_pack;
     Ref<PackData> nodePack;

@@ -25,6 +25,9 @@ public:
                       bool allowQuickNav);
     /// A definition id, to be resolved.
     PackInfoStateData(const std::string& defId, std::string location, bool allowQuickNav);
+    /// The pack of that definition, as an exchange offer sells it.
+    PackInfoStateData(Engine::Ref<PlayerExchangeStoreData::OfferData> exchangeOffer, const std::string& defId,
+                      std::string location);
 
     bool HasPack() const { return bool(m_pack); }
     /// The pack, or else the node's.

@@ -33,20 +33,29 @@ Ref<BrimPlayerItem> FindCard(const std::string& id) {
     return BrimPlayerDefinitionLibrary::Instance()->GetDefinition(id).As<BrimPlayerItem>();
 }
 
-/// Fills the carousel on its object with the cards among a list of reward items.
+/// Fills the carousel on its object with the cards among reward items.
 class DD_SetPlayerCarouselWidget final : public UIDataDictionaryListener {
 public:
     static void Describe(Type<DD_SetPlayerCarouselWidget>& type) { type.Base<UIDataDictionaryListener>(); }
 
+    /// Takes a list of reward items, or a whole reward, whose items are read the same way.
     void OnVariableUpdated(const Value& val) override {
-        if (!val.IsList()) return;
-        std::vector<Ref<BrimPlayerItem>> cards;
-        for (const Value& element : val.AsList()) {
-            const auto* item = element.Unbox<RewardsDefinition::Item>();
-            if (!item) return;
-            if (item->m_type != RewardsDefinition::Item::eType::player) continue;
-            if (const auto card = FindCard(item->m_id)) cards.push_back(card);
+        std::vector<RewardsDefinition::Item> items;
+        if (const auto* rewards = val.Unbox<RewardsDefinition>()) {
+            items = rewards->m_items;
+        } else if (val.IsList()) {
+            for (const Value& element : val.AsList()) {
+                const auto* item = element.Unbox<RewardsDefinition::Item>();
+                if (!item) return;
+                items.push_back(*item);
+            }
+        } else {
+            return;
         }
+        std::vector<Ref<BrimPlayerItem>> cards;
+        for (const auto& item : items)
+            if (item.m_type == RewardsDefinition::Item::eType::player)
+                if (const auto card = FindCard(item.m_id)) cards.push_back(card);
         GetComponent<PlayerCarouselWidget>()->Init(cards);
     }
 };

@@ -32,6 +32,10 @@ protected:
             commands.Set(entry.At("ID").AsText(), ParsedJson(entry.At("data").AsText()));
         commands.Remove("login");
         commands.Remove("setAuthToken");
+        // The device's own services take these: its notifications, the engagement service and the app's icon.
+        for (const char* device :
+             {"clearAllNotifications", "clearNotifications", "addNotification", "setBrazeUserIds", "setAppIcon"})
+            commands.Remove(device);
         return commands;
     }
 };

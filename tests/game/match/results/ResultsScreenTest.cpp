@@ -79,11 +79,14 @@ TEST_F(ResultsStages, ALostMatchCanBeTriedAgainAndLeavesNothingBehind) {
 
 TEST_F(ResultsStages, AResultThatCannotBeSentStillLetsThePlayerLeave) {
     StartMatch();
-    MatchSetup().Mode = eGameMode::NONE;
+    // A mode that this build has no request for: even a match of no mode reports its score.
+    MatchSetup().Mode = static_cast<eGameMode>(Engine::EnumValues<eGameMode>().size());
     EndMatch(Game::eDebugState::Lose);
     EXPECT_EQ(TakeErrors("Unhandled mode"), 1);
     ASSERT_TRUE(Reaches("Stage_2_TotalRewards"));
     EXPECT_EQ(Shown("results_state").ToString(), "Unsent");
+    // The match's analytics cannot name the mode either.
+    EXPECT_GE(TakeErrors("Unknown match type"), 1);
 
     bool hasLeft = false;
     ResultsScreen::Instance()->m_overrideCollectAction = {&m_owner, [&] { hasLeft = true; }};

@@ -69,6 +69,25 @@ TEST_F(CantAfford, TheShopsItemThatCoversTheGapWithTheLeastLeftOverIsShownBeside
     EXPECT_EQ(ShopScreen::Instance()->CurrentTab(), "gems");
 }
 
+TEST_F(CantAfford, ADialogThatComesBackWithTheShortageMadeUpGoesBackByItself) {
+    for (const auto [gemsMeanwhile, screenAfter] :
+         {std::pair{500, "CantAffordGotoShopDialog"}, {1025, "GameHUBScreen"}}) {
+        PlayerData::GetResources()->SetResource(eResourceType::gems, 225, true);
+        CantAffordGotoShopDialog::Show("TEXT_CantAffordPackBody", Cost(eResourceType::gems, 1025));
+        Open<CantAffordGotoShopDialog>();
+        KW::Frontend::FEFlowController& flows = *KW::Frontend::FEFlowController::Instance();
+        flows.PushFlowFsm("Shop", "ON_SHOP", Navigation::TopStackName(), nullptr, {});
+        SettleScreens();
+        ASSERT_EQ(TopScreen(), "ShopScreen");
+        PlayerData::GetResources()->SetResource(eResourceType::gems, gemsMeanwhile, true);
+        flows.SendFlowEvent("ON_BACK", Navigation::TopStackName());
+        SettleScreens();
+        EXPECT_EQ(TopScreen(), screenAfter) << gemsMeanwhile;
+        if (TopScreen() != "GameHUBScreen") Open<CantAffordGotoShopDialog>().OnRejectClicked();
+        SettleScreens();
+    }
+}
+
 TEST_F(CantAfford, AFlowThatClosesTheShopsModalClosesAPacksInformationOnTopAndNothingElse) {
     KW::Frontend::FEFlowController& flows = *KW::Frontend::FEFlowController::Instance();
     flows.PushFlowFsm("Shop", "ON_SHOP", Navigation::TopStackName(), nullptr, {});

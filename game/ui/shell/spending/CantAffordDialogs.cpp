@@ -93,6 +93,17 @@ void CantAffordDialog::OnRejectClicked() const {
     FEFlowController::Instance()->SendFlowEvent("ON_BACK", TopLayerStack());
 }
 
+bool CantAffordDialog::IsReturningTo(const Ref<Object>& payload) {
+    return std::exchange(m_payload, payload) == payload;
+}
+
+std::vector<int> CantAffordDialog::Balances() {
+    const PlayerResources& resources = *PlayerData::GetResources();
+    std::vector<int> balances;
+    for (const eResourceType type : resources.ResourceTypes()) balances.push_back(resources.GetResource(type));
+    return balances;
+}
+
 void CantAffordGotoShopDialog::Describe(Type<CantAffordGotoShopDialog>& type) {
     type.Base<CantAffordDialog>()
         .Field("m_bestPack", &CantAffordGotoShopDialog::m_bestPack)
@@ -117,6 +128,7 @@ void CantAffordGotoShopDialog::Show(const std::string& message, const ResourceCo
 
 void CantAffordGotoShopDialog::OnScreenActivated() {
     const auto payload = ClaimPayload<CantAffordStateData>(*this);
+    if (IsReturningTo(payload) && PlayerData::GetResources()->CanAfford(payload->Cost)) return OnRejectClicked();
     m_recommendedTab.clear();
     m_resourceType = ResourceToName(payload->Cost);
     const std::string name = EnumName(m_resourceType);
@@ -178,6 +190,13 @@ bool CantAffordCXPGotoShopDialog::TryGetBestPack(Ref<PackData>& bestPack, int re
 
 void CantAffordCXPGotoShopDialog::OnScreenActivated() {
     const auto payload = ClaimPayload<CantAffordCXPStateData>(*this);
+    // The payload does not say which points are short, so any balance that has grown since the opening counts.
+    if (IsReturningTo(payload)) {
+        const std::vector<int> now = Balances();
+        for (size_t type = 0; type < now.size() && type < m_balancesAtOpening.size(); ++type)
+            if (now[type] > m_balancesAtOpening[type]) return OnRejectClicked();
+    }
+    m_balancesAtOpening = Balances();
     const int required = payload->Cost - payload->Current;
     // The tile offers the pack of the shop that makes up the gap, when one does. It shows before it is filled.
     Ref<PackData> pack;
@@ -193,6 +212,7 @@ void GenericCantAffordDialog::Describe(Type<GenericCantAffordDialog>& type) { ty
 
 void GenericCantAffordDialog::OnScreenActivated() {
     const auto payload = ClaimPayload<CantAffordStateData>(*this);
+    if (IsReturningTo(payload) && PlayerData::GetResources()->CanAfford(payload->Cost)) return OnRejectClicked();
     m_resourceType = ResourceToName(payload->Cost);
     GetComponent<UIDataDictionary>()->SetVariables(
         {{"cost", Value::From(payload->Cost)}, {"resource_type", m_resourceType}});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "game/config/shop/ShopParams.h"
@@ -10,7 +12,8 @@ class PackData;
 class PackItem;
 
 /// The base of the dialogs that say what the player is short of. They belong to the flow stack of the screen that the
-/// player is on, and leave it with "ON_SHOP" or "ON_BACK".
+/// player is on, and leave it with "ON_SHOP" or "ON_BACK". One that comes back from a purchase made from the dialog
+/// itself with the shortage made up goes back by itself, since what it says no longer holds.
 class CantAffordDialog : public Engine::Component, public KW::Frontend::IScreenActivatedHandler {
 public:
     static void Describe(Engine::Type<CantAffordDialog>& type);
@@ -23,6 +26,13 @@ protected:
     /// Opens the shop on the tab, or on the shop's own choice when it is empty. `ownStack` sends the event to the
     /// dialog's own stack rather than the top layer's.
     void GoToShop(const std::string& tab, bool ownStack) const;
+    /// Whether the screen shows the same shortage again, on the way back from a screen opened over it.
+    bool IsReturningTo(const Engine::Ref<Engine::Object>& payload);
+    /// The player's balances, by the number of the resource type.
+    static std::vector<int> Balances();
+
+private:
+    Engine::Ref<Engine::Object> m_payload;
 };
 
 /// Says how much is missing, and recommends the smallest shop item that makes it up.
@@ -66,6 +76,7 @@ private:
     std::string PackTab() const;
 
     Engine::Handle<PackItem> m_bestPack;
+    std::vector<int> m_balancesAtOpening;
 };
 
 /// Says what something costs, and recommends nothing.

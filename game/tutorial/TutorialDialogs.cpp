@@ -1,10 +1,13 @@
 #include "game/tutorial/TutorialDialogs.h"
 
 #include "engine/core/Type.h"
+#include "engine/graph/GraphAction.h"
 #include "framework/core/Debug.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/progress/PlayerTutorial.h"
 #include "game/ui/lineup/EditTeamScreen.h"
 
 namespace Brim {
@@ -73,5 +76,19 @@ void TutorialThreePartLessonDialog::OnConfirm() {
     g_uiState.clear();
     KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_DONE", "tutorial");
 }
+
+namespace {
+
+/// Lets a flow branch on whether the player has been through the compulsory lessons: "ON_FINISHED" when he has, else
+/// "ON_UNFINISHED".
+class IsTutorialFinished final : public Engine::GraphAction {
+    void OnEnter() override {
+        SendEvent(PlayerData::GetTutorial()->AreCompulsoryTutorialsComplete() ? "ON_FINISHED" : "ON_UNFINISHED");
+        Finish();
+    }
+};
+ENGINE_REGISTER(IsTutorialFinished);
+
+}  // namespace
 
 }  // namespace Brim

@@ -86,6 +86,7 @@ void ClientHost::StartGame() {
     KW::Server::ServerSettings::OverrideHost(m_options.serverUrl);
     AppLinks::SetLaunchUrl(m_options.link);
     SetToolOutputFolder(m_options.outputFolder);
+    SetCardToolOptions({m_options.cardJob, m_options.cardRenderSwitches});
     SetToolQuitsWhenDone(!m_options.forTesting);
     FindFirstScene();
     Scenes::Load(m_options.scene);

@@ -21,6 +21,7 @@ const std::map<std::string, std::string> kTestBoots = {
 };
 
 Engine::Global<std::filesystem::path> g_toolOutput;
+Engine::Global<CardToolLaunch> g_cardTool;
 Engine::Global<bool> g_toolQuits;
 
 int ParseWindowSide(const std::vector<std::string>& sides, std::size_t index) {
@@ -53,6 +54,16 @@ void LaunchOptions::AddTo(CLI::App& commandLine) {
         ->check(CLI::IsMember(bootNames))
         ->type_name("NAME");
     commandLine.add_option("--output", outputFolder, "Where the offline tools write their pictures")->type_name("DIR");
+    commandLine.add_option("--card-job", cardJob, "The card tool's job, in place of its scene's")
+        ->check(CLI::IsMember({"ShowSingle", "ShowAll", "RenderSingle", "RenderAll", "CreateHeadshots"}))
+        ->type_name("JOB");
+    commandLine
+        .add_option("--card-render", cardRenderSwitches,
+                    "What the card tool writes and how: image, video and gif, each with \"no-\" for off; transparent; "
+                    "shop")
+        ->check(CLI::IsMember({"image", "no-image", "video", "no-video", "gif", "no-gif", "transparent", "shop"}))
+        ->delimiter(',')
+        ->type_name("SWITCH,...");
     // A scene of the developers' own, such as the framework's sample, sends their requests.
     const auto setScene = [this](const std::string& name) {
         scene = name;
@@ -72,6 +83,10 @@ std::filesystem::path ToolOutputFolder() {
 }
 
 void SetToolOutputFolder(std::filesystem::path folder) { *g_toolOutput = std::move(folder); }
+
+const CardToolLaunch& CardToolOptions() { return *g_cardTool; }
+
+void SetCardToolOptions(CardToolLaunch options) { *g_cardTool = std::move(options); }
 
 bool ToolQuitsWhenDone() { return *g_toolQuits; }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -23,12 +24,21 @@ struct LaunchOptions {
     bool forTesting = false;             ///< Offscreen, and with the local server's test controls.
     bool testControls = false;           ///< The local server's test controls, which the debug menu's requests need.
     std::filesystem::path outputFolder;  ///< Where the offline tools write; empty for the desktop.
-    bool headless = false;               ///< With no window at all, and nothing drawn even into textures.
+    std::string cardJob;                 ///< The card rendering tool's job; empty for its scene's.
+    std::vector<std::string> cardRenderSwitches;  ///< Of the card rendering tool, over its scene's.
+    bool headless = false;                        ///< With no window at all, and nothing drawn even into textures.
 };
 
 /// Where the offline tools write their pictures: the launch's output folder, or else the user's desktop.
 std::filesystem::path ToolOutputFolder();
 void SetToolOutputFolder(std::filesystem::path folder);
+/// The card rendering tool's job and switches that the launch gave, each empty to keep the scene's.
+struct CardToolLaunch {
+    std::string job;
+    std::vector<std::string> switches;
+};
+const CardToolLaunch& CardToolOptions();
+void SetCardToolOptions(CardToolLaunch options);
 /// Whether a tool ends the program when it is done: not while a test drives the game.
 bool ToolQuitsWhenDone();
 void SetToolQuitsWhenDone(bool quits);

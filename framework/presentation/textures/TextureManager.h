@@ -117,6 +117,8 @@ public:
     static std::int64_t GetTotalTexMemory();
 
     bool m_simulateCdnLoadTime = true;  ///< Delays the built-in "CDN/" textures. Cleared when the component starts.
+    /// Set by the offline card tool, which also switches the content server's textures off; nothing reads it.
+    bool m_onlyUseResourceFiles = false;
 
 private:
     using Entry = Engine::Ref<TextureCatalogEntry>;

@@ -36,6 +36,8 @@ public:
     void PlayUpgrade() const;
 
     bool IsAnimated() const { return m_loopTime > 0; }
+    /// Seconds.
+    float LoopTime() const { return m_loopTime; }
     /// Restarts what Stop paused.
     void Play();
     void Stop();

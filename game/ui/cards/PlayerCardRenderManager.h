@@ -77,8 +77,7 @@ private:
     Engine::Handle<Engine::Canvas> m_canvas;
 };
 
-/// Marks what a card's picture leaves out when cards are drawn into files.
-// TODO: the tool that draws cards into files hides the objects that carry this, once that tool exists.
+/// Marks what a card's picture leaves out when cards are drawn into files for the shop.
 class PlayerCardHideForRenders final : public Engine::Component {};
 
 }  // namespace Brim

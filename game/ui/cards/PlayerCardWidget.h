@@ -39,6 +39,8 @@ public:
     /// The layout animates, and is drawn through a card renderer while one is free.
     bool IsAnimating() const { return m_isAnimating; }
     const Engine::Handle<PlayerCardRendered>& Renderer() const { return m_renderer; }
+    /// Empty while no card is shown.
+    const Engine::Handle<PlayerCardLayout>& Layout() const { return m_layout; }
 
     void RefreshStats() const;
     void RefreshPip() const;

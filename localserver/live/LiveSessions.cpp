@@ -1,6 +1,7 @@
 #include "localserver/live/LiveSessions.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -29,6 +30,8 @@ constexpr size_t kMaxMessageBytes = 4096;
 constexpr size_t kMaxQuotedBytes = 40;
 /// Of a lobby's list. Every change of a session sends the list to each client in the lobby.
 constexpr int kMaxSessionsListed = 50;
+/// The regions that the service stands for, all of them here; the first serves a client that fixes none.
+const std::array<const char*, 5> kRegions = {"ussc", "us", "usw", "eu", "asia"};
 constexpr int kFirstCall = 1;
 constexpr int kLastCall = 6;
 
@@ -38,6 +41,7 @@ double SecondsSince(WallClock::time_point start) {
 
 struct Client {
     std::string playerId;  ///< Empty until the game server has checked the token.
+    std::string region = kRegions.front();
     std::string lobby;
     bool inLobby = false;
     std::string session;
@@ -46,6 +50,7 @@ struct Client {
 
 struct Session {
     std::string name;
+    std::string region;  ///< Only clients of the same region find it.
     std::string lobby;
     Dictionary props;
     bool open = true;
@@ -93,7 +98,9 @@ struct LiveSessions::State {
     void Leave(PeerId peer, Client& client);
     void Refuse(PeerId peer, const Client& client, const std::string& reason);
     void SendSessionLists(const std::string& lobby);
-    Dictionary SessionList(const std::string& lobby) const;
+    Dictionary SessionList(const std::string& lobby, const std::string& region) const;
+    static List Regions();
+    static std::string RegionOf(const Dictionary& message);
     PeerId Other(const Session& session, PeerId peer) const;
 
     void Send(PeerId peer, const Dictionary& message, bool reliable = true);
@@ -161,7 +168,8 @@ Dictionary LiveSessions::Describe() const {
     for (const auto& [name, session] : m_state->sessions) {
         const List players;
         for (const PeerId peer : session.players) players.Add(m_state->clients.at(peer).playerId);
-        sessions.Add(Dictionary{{"name", name}, {"lobby_id", session.lobby}, {"players", players}});
+        sessions.Add(
+            Dictionary{{"name", name}, {"region", session.region}, {"lobby_id", session.lobby}, {"players", players}});
     }
     return {{"port", Port()},
             {"sessions", sessions},
@@ -186,6 +194,7 @@ void LiveSessions::State::Receive(PeerId peer, const std::string& text, bool rel
 }
 
 void LiveSessions::State::Handle(PeerId peer, Client& client, const std::string& op, const Dictionary& message) {
+    if (op == "regions") return Send(peer, {{"op", "regions"}, {"regions", Regions()}});
     if (op == "lobby") return JoinLobby(peer, client, message);
     if (op == "start") return Start(peer, client, message);
     if (op == "rpc") return Relay(peer, client, message);
@@ -218,8 +227,9 @@ void LiveSessions::State::Authenticate(PeerId peer, Client& client, const Dictio
 
 void LiveSessions::State::JoinLobby(PeerId peer, Client& client, const Dictionary& message) {
     client.lobby = message.Get("lobby_id").ToString();
+    client.region = RegionOf(message);
     client.inLobby = true;
-    Send(peer, SessionList(client.lobby));
+    Send(peer, SessionList(client.lobby, client.region));
 }
 
 void LiveSessions::State::Start(PeerId peer, Client& client, const Dictionary& message) {
@@ -229,6 +239,7 @@ void LiveSessions::State::Start(PeerId peer, Client& client, const Dictionary& m
     const bool create = message.Get("create").ToBool();
     const Dictionary props = message.Get("props").IsDictionary() ? message.Get("props").AsDictionary() : Dictionary{};
     client.lobby = lobby;
+    client.region = RegionOf(message);
 
     Session* session = nullptr;
     if (!name.empty()) {
@@ -246,6 +257,7 @@ void LiveSessions::State::Start(PeerId peer, Client& client, const Dictionary& m
         const std::string given = name.empty() ? fmt::format("{}:{}", client.playerId, created) : name;
         session = &sessions[given];
         session->name = given;
+        session->region = client.region;
         session->lobby = lobby;
         session->props = props.Copy();
     }
@@ -268,6 +280,9 @@ void LiveSessions::State::Enter(PeerId peer, Client& client, Session& session) {
     }
     Send(peer, {{"op", "joined"},
                 {"name", session.name},
+                {"region", session.region},
+                {"open", session.open},
+                {"props", session.props},
                 {"actor", client.actor},
                 {"master", session.players.front() == peer},
                 {"players", players},
@@ -343,7 +358,8 @@ Session* LiveSessions::State::Find(const std::string& name) {
 Session* LiveSessions::State::FindMatch(const Client& client, const Dictionary& required) {
     for (auto& [name, session] : sessions)
         if (session.open && session.visible && std::ssize(session.players) < kPlayersPerSession &&
-            session.lobby == client.lobby && !Holds(session, client) && HasValues(session.props, required))
+            session.lobby == client.lobby && session.region == client.region && !Holds(session, client) &&
+            HasValues(session.props, required))
             return &session;
     return nullptr;
 }
@@ -366,10 +382,10 @@ void LiveSessions::State::Refuse(PeerId peer, const Client& client, const std::s
     Send(peer, {{"op", "refused"}, {"reason", reason}});
 }
 
-Dictionary LiveSessions::State::SessionList(const std::string& lobby) const {
+Dictionary LiveSessions::State::SessionList(const std::string& lobby, const std::string& region) const {
     const List list;
     for (const auto& [name, session] : sessions)
-        if (session.visible && session.lobby == lobby && list.Count() < kMaxSessionsListed)
+        if (session.visible && session.lobby == lobby && session.region == region && list.Count() < kMaxSessionsListed)
             list.Add(Dictionary{{"name", name},
                                 {"players", static_cast<int>(session.players.size())},
                                 {"open", session.open},
@@ -378,9 +394,21 @@ Dictionary LiveSessions::State::SessionList(const std::string& lobby) const {
 }
 
 void LiveSessions::State::SendSessionLists(const std::string& lobby) {
-    const Dictionary list = SessionList(lobby);
     for (const auto& [peer, client] : clients)
-        if (client.inLobby && client.lobby == lobby) Send(peer, list);
+        if (client.inLobby && client.lobby == lobby) Send(peer, SessionList(lobby, client.region));
+}
+
+List LiveSessions::State::Regions() {
+    const List regions;
+    for (const char* code : kRegions) regions.Add(Dictionary{{"code", code}});
+    return regions;
+}
+
+/// The one that the client's application settings fix, when the service has it.
+std::string LiveSessions::State::RegionOf(const Dictionary& message) {
+    const Value& app = message.Get("app");
+    const std::string fixed = app.IsDictionary() ? app.AsDictionary().Get("fixed_region").ToString() : std::string();
+    return std::ranges::find(kRegions, fixed) != kRegions.end() ? fixed : std::string(kRegions.front());
 }
 
 void LiveSessions::State::Send(PeerId peer, const Dictionary& message, bool reliable) {

@@ -112,6 +112,28 @@ TEST_F(LiveSessionsTest, PairsTwoPlayersByTheirValuesAndPassesRecordsAndCallsBet
     EXPECT_EQ(sessions.Get("players").AsList().Count(), 2);
 }
 
+TEST_F(LiveSessionsTest, ListsItsRegionsAndMatchesOnlyWithinTheRegionThatAClientFixes) {
+    LiveClient first(m_server, m_player);
+    LiveClient second(m_server, NewAccount());
+    first.SignIn();
+    second.SignIn();
+    first.Send({{"op", "regions"}});
+    const List regions = first.Next("regions").Get("regions").AsList();
+    ASSERT_GT(regions.Count(), 1);
+    EXPECT_EQ(regions.At(0).AsDictionary().Get("code").ToString(), "ussc");
+
+    const Dictionary europe{{"fixed_region", "eu"}};
+    first.Send({{"op", "start"}, {"lobby_id", "duel"}, {"random", true}, {"create", true}, {"app", europe}});
+    EXPECT_EQ(first.Next("joined").Get("region").ToString(), "eu");
+    // Without a region of its own, the other client is in the first one, where the session is not.
+    second.Send({{"op", "lobby"}, {"lobby_id", "duel"}});
+    EXPECT_EQ(second.Next("sessions").Get("sessions").AsList().Count(), 0);
+    second.Send({{"op", "start"}, {"lobby_id", "duel"}, {"random", true}});
+    EXPECT_EQ(second.Next("start_failed").Get("reason").ToString(), "GameDoesNotExist");
+    second.Send({{"op", "start"}, {"lobby_id", "duel"}, {"random", true}, {"app", europe}});
+    EXPECT_EQ(second.Next("joined").Get("players").AsList().Count(), 2);
+}
+
 TEST_F(LiveSessionsTest, RefusesWhatAClientMayNotSendAndPassesNothingOfIt) {
     LiveClient first(m_server, m_player);
     LiveClient second(m_server, NewAccount());

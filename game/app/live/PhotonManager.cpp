@@ -5,10 +5,13 @@
 #include <chrono>
 #include <numeric>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Text.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/scene/Scene.h"
 #include "framework/core/Assert.h"
 #include "framework/server/ServerController.h"
 #include "framework/server/ServerSettings.h"
@@ -31,6 +34,7 @@ constexpr double kStepDelay = 0.1;   ///< Seconds between the steps of a strict 
 constexpr double kPlayerPollDelay = 0.01;
 constexpr double kStatsInterval = 1.0;
 constexpr int kAwaitPollMs = 5;
+constexpr const char* kSessionScene = "PhotonScene";
 
 const PhotonParams& Params() { return *PhotonParams::Instance(); }
 
@@ -67,7 +71,7 @@ public:
     void OnPlayerLeft(int actor) override { m_manager.OnPlayerLeft(actor); }
     void OnShutdown(int reason) override { m_manager.OnShutdown(static_cast<eReason>(reason)); }
     void OnDisconnectedFromServer(const std::string& reason) override {
-        Engine::Log::Error("Photon: OnDisconnectedFromServer: Reason = " + reason);
+        Engine::Log::Error(Engine::Format("Photon: OnDisconnectedFromServer: Reason = {0}", reason));
     }
     void OnSessionListUpdated(const List& sessions) override { m_manager.OnSessionListUpdated(sessions); }
     void OnRemoteCall(int actor, int call, const List& args) override { m_manager.OnRemoteCall(actor, call, args); }
@@ -96,6 +100,7 @@ void PhotonManager::Awake() {
     KW::Assert::Test(!Instance(), "Only one PhotonManager allowed", this);
     SingletonComponent::Awake();
     m_callbacks = std::make_unique<Callbacks>(*this);
+    m_netConfig = SessionRunner::GlobalConfig();
     if (m_debugAutoStart) StartMatchFromLobby("test", 0, 0, 0, {MatchmakingStep{}});
 }
 
@@ -207,7 +212,8 @@ void PhotonManager::CreateRunner() {
     m_records.clear();
     m_runner = Engine::Make<SessionRunner>();
     m_runner->Callbacks = m_callbacks.get();
-    m_runner->Configure(Params().m_sessionAddress, AuthenticationValues(), Params().m_connectionTimeout);
+    m_netConfig.connectionTimeout = Params().m_connectionTimeout;
+    m_runner->Configure(Params().m_sessionAddress, AuthenticationValues(), m_netConfig.connectionTimeout);
 }
 
 Dictionary PhotonManager::AuthenticationValues() const {
@@ -220,8 +226,7 @@ Dictionary PhotonManager::AuthenticationValues() const {
         {"session_auth", m_sessionAuth},
         {"session_id", m_sessionId},
         {"lobby_id", m_lobbyId},
-        {"server", Engine::EnumName(KW::Server::ServerSettings::ServerLocation())},
-        {"app_id", Params().m_productionAppId}};
+        {"server", Engine::EnumName(KW::Server::ServerSettings::ServerLocation())}};
 }
 
 Engine::Routine PhotonManager::AttemptConnect() {
@@ -233,6 +238,10 @@ Engine::Routine PhotonManager::AttemptConnect() {
     switch (m_startMethod) {
         case eStartMethods::lobby: {
             const auto runner = m_runner;
+            // The lobby lists the sessions of the region that the sessions will be made in.
+            co_await GetRegions();
+            if (runner != m_runner) co_return;
+            runner->SetAppSettings(BuildCustomAppSettings());
             runner->JoinLobby(m_lobbyId);
             while (runner->StartState() == SessionRunner::eStart::Pending) co_await Engine::NextFrame();
             if (runner->StartState() != SessionRunner::eStart::Started) {
@@ -255,8 +264,11 @@ Engine::Routine PhotonManager::StartGame(std::string sessionId, bool enableClien
     if (!runner) co_return;
     // A session found by its values is rejoined by its name.
     const bool random = m_startMethod == eStartMethods::match && !m_reconnecting;
+    co_await GetRegions();
+    if (runner != m_runner) co_return;
+    runner->SetAppSettings(BuildCustomAppSettings());
     // The sign-in goes with this start, so it names the session as it now stands.
-    runner->Configure(Params().m_sessionAddress, AuthenticationValues(), Params().m_connectionTimeout);
+    runner->Configure(Params().m_sessionAddress, AuthenticationValues(), m_netConfig.connectionTimeout);
     runner->StartGame({.sessionName = random ? std::string() : sessionId,
                        .lobbyId = m_lobbyId,
                        .create = enableClientSessionCreation,
@@ -265,7 +277,49 @@ Engine::Routine PhotonManager::StartGame(std::string sessionId, bool enableClien
     while (runner->StartState() == SessionRunner::eStart::Pending) co_await Engine::NextFrame();
     m_started = runner->StartState() == SessionRunner::eStart::Started && runner == m_runner;
     if (const auto tracker = PvpMatchTracker::Instance()) tracker->OnStartGame(m_matchmaking);
-    if (m_started) m_sessionId = runner->SessionName();
+    if (!m_started) co_return;
+    m_sessionId = runner->SessionName();
+    // A scene of the session's own, when the game has one, comes with it.
+    if (Engine::Assets::Exists(std::string("Scenes/") + kSessionScene) && !Engine::Scenes::IsLoaded(kSessionScene))
+        Engine::Scenes::Load(kSessionScene);
+}
+
+Engine::Routine PhotonManager::GetRegions() {
+    if (!m_availableRegions.empty()) co_return;
+    // The service is asked over a link of its own, as the runner of the attempt may be in a lobby already.
+    const auto asking = Engine::Make<SessionRunner>();
+    asking->Configure(Params().m_sessionAddress, AuthenticationValues(), m_netConfig.connectionTimeout);
+    asking->RequestRegions();
+    while (asking->StartState() == SessionRunner::eStart::Pending) {
+        asking->Poll();
+        co_await Engine::NextFrame();
+    }
+    if (asking->StartState() == SessionRunner::eStart::Started)
+        for (const std::string& code : asking->Regions()) m_availableRegions.push_back(code);
+    asking->Shutdown(eReason::Ok);
+}
+
+SessionRunner::AppSettings PhotonManager::BuildCustomAppSettings() const {
+    SessionRunner::AppSettings settings = m_netConfig.appSettings;
+    settings.appIdRealtime = Params().m_productionAppId;
+    settings.useNameServer = true;
+    const std::string& region = Params().m_region;
+    if (!region.empty() && std::ranges::find(m_availableRegions, region) != m_availableRegions.end())
+        settings.fixedRegion = Engine::ToLower(region);
+    return settings;
+}
+
+void PhotonManager::CreateOpenSession(bool enableClientSessionCreation) {
+    Begin(RunOpenSession(enableClientSessionCreation));
+}
+
+Engine::Routine PhotonManager::RunOpenSession(bool enableClientSessionCreation) {
+    m_opponentId.clear();
+    m_connectionState = eConnectionState::CreatingSession;
+    CreateRunner();
+    co_await StartGame({}, enableClientSessionCreation, {});
+    if (m_started) m_connectionState = eConnectionState::ConnectedToSession;
+    co_await WaitForPlayersToConnect();
 }
 
 void PhotonManager::OnSessionListUpdated(const List& sessions) {
@@ -503,6 +557,19 @@ void PhotonManager::AwaitService(double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (m_runner && m_runner->IsWaiting() && std::chrono::steady_clock::now() < deadline)
         m_runner->Poll(kAwaitPollMs);
+}
+
+std::optional<SessionRunner::SessionInfo> PhotonManager::GetSessionInfo() const {
+    return m_runner ? m_runner->GetSessionInfo() : std::nullopt;
+}
+
+void PhotonManager::ToggleStats() {
+    if (m_runner) m_runner->ToggleStatsPanel();
+}
+
+std::optional<SessionRunner::Statistics> PhotonManager::GetStatistics() const {
+    if (!m_runner) return std::nullopt;
+    return m_runner->GetStatistics();
 }
 
 void PhotonManager::AddNetworkStats(Dictionary stats) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
     /// Ends the runner's session for that reason, which is then handled as the runner's own report of its end.
     void ForceShutdown(SessionRunner::eShutdownReason reason);
 
+    /// Makes a session of no name and no properties, which anyone may join.
+    void CreateOpenSession(bool enableClientSessionCreation);
+
     Engine::Handle<PhotonPlayerInfo> GetLocalPlayer() const;
     /// The other player's record; with `requireValidState`, only once its networked state has arrived.
     Engine::Handle<PhotonPlayerInfo> GetOpponentPlayer(bool requireValidState) const;
@@ -83,6 +87,15 @@ public:
     void AwaitService(double seconds);
     /// The mean and the highest round trip of this session, when any was measured.
     void AddNetworkStats(Engine::Dictionary stats) const;
+    /// The session that the runner is in; none without one.
+    std::optional<SessionRunner::SessionInfo> GetSessionInfo() const;
+    /// Shows or hides the runner's panel of the link's figures.
+    void ToggleStats();
+    bool IsStatsShown() const { return m_runner && m_runner->IsStatsPanelShown(); }
+    /// The runner's figures, when there is a runner.
+    std::optional<SessionRunner::Statistics> GetStatistics() const;
+    /// The service's region codes, once a session start has asked for them.
+    const std::vector<std::string>& AvailableRegions() const { return m_availableRegions; }
 
     /// Whether the other player left this session before finishing the match, which is then won by forfeit.
     bool HasOpponentWalkedOut() const { return m_opponentWalkedOut; }
@@ -110,6 +123,10 @@ private:
     Engine::Routine AttemptConnect();
     void CreateRunner();
     Engine::Routine StartGame(std::string sessionId, bool enableClientSessionCreation, Engine::Dictionary props);
+    /// Fills `m_availableRegions` the first time; a failure leaves it empty, to be asked again.
+    Engine::Routine GetRegions();
+    SessionRunner::AppSettings BuildCustomAppSettings() const;
+    Engine::Routine RunOpenSession(bool enableClientSessionCreation);
     Engine::Routine JoinFromSessionList(Engine::List sessions);
     Engine::Routine JoinByName();
     Engine::Routine JoinWithStrictMatch();
@@ -129,6 +146,8 @@ private:
 
     bool m_debugAutoStart = false;
     eConnectionState m_connectionState = eConnectionState::Shutdown;
+    SessionRunner::ProjectConfig m_netConfig;
+    std::vector<std::string> m_availableRegions;
     std::string m_opponentId;
     Engine::Ref<SessionRunner> m_runner;
     std::unique_ptr<Callbacks> m_callbacks;

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Type.h"
@@ -54,18 +55,37 @@ private:
         ImGui::Text("Photon State: %s", Engine::EnumName(live->ConnectionState()).c_str());
         ImGui::Text("Session: %s", live->SessionId().c_str());
         const int players = (live->GetLocalPlayer() ? 1 : 0) + (live->GetOpponentPlayer(false) ? 1 : 0);
-        ImGui::Text("Players: %d/%d", players, 2);
+        ImGui::TextUnformatted(Engine::Format("Players: {0}/{1}", players, 2).c_str());
         if (live->IsConnected(true)) {
             if (ImGui::Button("Shutdown")) live->Shutdown();
-            if (ImGui::Button("Toggle Stats")) m_showStats = !m_showStats;
-            if (m_showStats) ImGui::Text("Simulation time: %.2f s", live->GetSimulationTime());
-        } else if (ImGui::Button("Connect")) {
-            live->StartMatchFromLobby("test", 0, 0, 0, {PhotonManager::MatchmakingStep{}});
+            if (ImGui::Button("Toggle Stats")) live->ToggleStats();
+            if (live->IsStatsShown()) DrawStats(*live);
+        } else {
+            if (ImGui::Button("Connect"))
+                live->StartMatchFromLobby("test", 0, 0, 0, {PhotonManager::MatchmakingStep{}});
+            if (ImGui::Button("Open Session")) live->CreateOpenSession(true);
+        }
+    }
+
+    /// The runner's panel: where the session is and what has gone over its link.
+    static void DrawStats(const PhotonManager& live) {
+        ImGui::Separator();
+        if (const auto session = live.GetSessionInfo())
+            ImGui::TextUnformatted(Engine::Format("Region: {0}, {1}, {2}", session->region,
+                                                  session->open ? "open" : "closed",
+                                                  session->visible ? "visible" : "hidden")
+                                       .c_str());
+        ImGui::TextUnformatted(Engine::Format("Simulation time: {0:0.00} s", live.GetSimulationTime()).c_str());
+        if (const auto stats = live.GetStatistics()) {
+            ImGui::TextUnformatted(
+                Engine::Format("Sent: {0} messages, {1} bytes", stats->messagesSent, stats->bytesSent).c_str());
+            ImGui::TextUnformatted(
+                Engine::Format("Received: {0} messages, {1} bytes", stats->messagesReceived, stats->bytesReceived)
+                    .c_str());
         }
     }
 
     std::deque<std::string> m_lines;
-    bool m_showStats = false;
 };
 ENGINE_REGISTER(PhotonManagerDebugGUI);
 

@@ -1,5 +1,6 @@
 #include "game/app/live/SessionRunner.h"
 
+#include "engine/core/Global.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/net/LiveLink.h"
@@ -20,7 +21,16 @@ SessionRunner::eShutdownReason ReasonOf(const std::string& failure) {
     return SessionRunner::eShutdownReason::GameNotFound;
 }
 
+Dictionary AppValues(const SessionRunner::AppSettings& app) {
+    return {{"app_id", app.appIdRealtime}, {"use_name_server", app.useNameServer}, {"fixed_region", app.fixedRegion}};
+}
+
 }  // namespace
+
+SessionRunner::ProjectConfig& SessionRunner::GlobalConfig() {
+    static Engine::Global<ProjectConfig> config;
+    return *config;
+}
 
 SessionRunner::SessionRunner() = default;
 
@@ -38,8 +48,13 @@ void SessionRunner::OnDestroy() {
 
 double SessionRunner::WallSeconds() const { return std::chrono::duration<double>(WallClock::now() - m_origin).count(); }
 
+void SessionRunner::RequestRegions() {
+    Begin(Dictionary{{"op", "regions"}});
+    m_requestingRegions = true;
+}
+
 void SessionRunner::JoinLobby(const std::string& lobbyId) {
-    Begin(Dictionary{{"op", "lobby"}, {"lobby_id", lobbyId}});
+    Begin(Dictionary{{"op", "lobby"}, {"lobby_id", lobbyId}, {"app", AppValues(m_app)}});
     m_joiningLobby = true;
 }
 
@@ -49,11 +64,13 @@ void SessionRunner::StartGame(const StartArgs& args) {
                      {"lobby_id", args.lobbyId},
                      {"create", args.create},
                      {"random", args.random},
-                     {"props", args.props}});
+                     {"props", args.props},
+                     {"app", AppValues(m_app)}});
 }
 
 void SessionRunner::Begin(const Dictionary& step) {
     m_joiningLobby = false;
+    m_requestingRegions = false;
     if (m_closed) return Fail(eShutdownReason::OperationCanceled);
     m_start = eStart::Pending;
     m_stepStarted = WallSeconds();
@@ -106,6 +123,8 @@ void SessionRunner::Poll(int waitMs) {
         switch (event.type) {
             case LiveLink::eEvent::Connected: Send({{"op", "auth"}, {"auth", m_auth}}); break;
             case LiveLink::eEvent::Message:
+                ++m_statistics.messagesReceived;
+                m_statistics.bytesReceived += static_cast<std::int64_t>(event.text.size());
                 if (const auto parsed = Engine::Json::Parse(event.text); parsed && parsed->IsDictionary())
                     Handle(parsed->AsDictionary());
                 break;
@@ -145,6 +164,12 @@ void SessionRunner::Handle(const Dictionary& message) {
             Fail(eShutdownReason::CustomAuthenticationFailed);
             Close(eShutdownReason::CustomAuthenticationFailed);
         }
+    } else if (op == "regions") {
+        m_regions.clear();
+        if (message.Get("regions").IsList())
+            for (const Engine::Value& region : message.Get("regions").AsList())
+                if (region.IsDictionary()) m_regions.push_back(region.AsDictionary().Get("code").ToString());
+        if (std::exchange(m_requestingRegions, false) && m_start == eStart::Pending) m_start = eStart::Started;
     } else if (op == "sessions") {
         m_sessionList = message.Get("sessions").IsList() ? message.Get("sessions").AsList() : List{};
         const bool first = m_start == eStart::Pending && m_joiningLobby;
@@ -189,6 +214,10 @@ void SessionRunner::Handle(const Dictionary& message) {
 
 void SessionRunner::OnJoined(const Dictionary& message) {
     m_sessionName = message.Get("name").ToString();
+    m_sessionRegion = message.Get("region").ToString();
+    m_sessionProps = message.Get("props").IsDictionary() ? message.Get("props").AsDictionary() : Dictionary{};
+    m_sessionOpen = !message.Has("open") || message.Get("open").ToBool();
+    m_sessionVisible = true;
     m_actor = message.Get("actor").ToInt();
     m_master = message.Get("master").ToBool();
     m_players.clear();
@@ -238,7 +267,21 @@ std::string SessionRunner::PlayerIdOf(int actor) const {
     return found == m_playerIds.end() ? std::string() : found->second;
 }
 
-void SessionRunner::SetRoom(bool open, bool visible) { Send({{"op", "room"}, {"open", open}, {"visible", visible}}); }
+void SessionRunner::SetRoom(bool open, bool visible) {
+    m_sessionOpen = open;
+    m_sessionVisible = visible;
+    Send({{"op", "room"}, {"open", open}, {"visible", visible}});
+}
+
+std::optional<SessionRunner::SessionInfo> SessionRunner::GetSessionInfo() const {
+    if (!IsInSession()) return std::nullopt;
+    return SessionInfo{.name = m_sessionName,
+                       .playerCount = static_cast<int>(m_players.size()),
+                       .open = m_sessionOpen,
+                       .props = m_sessionProps,
+                       .region = m_sessionRegion,
+                       .visible = m_sessionVisible};
+}
 
 void SessionRunner::PublishRecord(const Dictionary& record) {
     const int sequence = m_lastPublished.Get("seq").ToInt() + 1;
@@ -264,7 +307,11 @@ void SessionRunner::SendCall(int call, const List& args) {
 }
 
 void SessionRunner::Send(const Dictionary& message, bool reliable) {
-    if (m_link) m_link->Send(m_link->Server(), Engine::Json::Write(message), reliable);
+    if (!m_link) return;
+    const std::string text = Engine::Json::Write(message);
+    ++m_statistics.messagesSent;
+    m_statistics.bytesSent += static_cast<std::int64_t>(text.size());
+    m_link->Send(m_link->Server(), text, reliable);
 }
 
 }  // namespace Brim

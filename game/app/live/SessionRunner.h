@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,12 +47,34 @@ public:
         bool random = false;  ///< Join any session whose properties have `props`' values.
         Engine::Dictionary props;
     };
-    /// A session of the lobby's list.
+    /// A session of the lobby's list, or the one that the runner is in.
     struct SessionInfo {
         std::string name;
         int playerCount = 0;
         bool open = true;
         Engine::Dictionary props;
+        std::string region;
+        bool visible = true;
+    };
+    /// The application's settings on the service, sent with each step.
+    struct AppSettings {
+        std::string appIdRealtime;
+        bool useNameServer = false;
+        std::string fixedRegion;  ///< Lower case; empty for the service's best.
+    };
+    /// What every runner starts from, for the whole process; its owner takes a copy and changes that.
+    struct ProjectConfig {
+        double connectionTimeout = 10;  ///< Seconds.
+        AppSettings appSettings;
+    };
+    static ProjectConfig& GlobalConfig();
+
+    /// What has gone over the link since it opened.
+    struct Statistics {
+        int messagesSent = 0;
+        int messagesReceived = 0;
+        std::int64_t bytesSent = 0;
+        std::int64_t bytesReceived = 0;
     };
 
     SessionRunner();
@@ -60,8 +83,12 @@ public:
     /// Where the service is ("127.0.0.1:PORT"), the custom authentication's values in order, and the seconds after
     /// which an unanswered step fails.
     void Configure(std::string address, Engine::Dictionary auth, double timeoutSeconds);
+    void SetAppSettings(AppSettings settings) { m_app = std::move(settings); }
     ISessionCallbacks* Callbacks = nullptr;
 
+    /// The codes of the service's regions; `StartState` says when they are in `Regions`.
+    void RequestRegions();
+    const std::vector<std::string>& Regions() const { return m_regions; }
     void JoinLobby(const std::string& lobbyId);
     /// `StartState` says when it is done.
     void StartGame(const StartArgs& args);
@@ -80,6 +107,12 @@ public:
     bool IsConnectedToServer() const { return m_link && m_signedIn; }
     bool IsInSession() const { return !m_sessionName.empty(); }
     const std::string& SessionName() const { return m_sessionName; }
+    /// The session that the runner is in, as it stands now; none outside one.
+    std::optional<SessionInfo> GetSessionInfo() const;
+    const Statistics& GetStatistics() const { return m_statistics; }
+    /// The panel of the link's figures, which the live session's debug page shows.
+    bool IsStatsPanelShown() const { return m_statsPanelShown; }
+    void ToggleStatsPanel() { m_statsPanelShown = !m_statsPanelShown; }
     int LocalActor() const { return m_actor; }
     bool IsMasterClient() const { return m_master; }
     /// The actors in the session, the local one included, in order of arrival.
@@ -119,6 +152,11 @@ private:
     std::unique_ptr<Engine::LiveLink> m_link;
     std::string m_address;
     Engine::Dictionary m_auth;
+    AppSettings m_app;
+    std::vector<std::string> m_regions;
+    bool m_requestingRegions = false;
+    Statistics m_statistics;
+    bool m_statsPanelShown = false;
     double m_timeout = 30;
     bool m_signedIn = false;
     Engine::Dictionary m_pendingStep;  ///< Sent once signed in.
@@ -129,6 +167,10 @@ private:
     bool m_closed = false;
 
     std::string m_sessionName;
+    std::string m_sessionRegion;
+    Engine::Dictionary m_sessionProps;
+    bool m_sessionOpen = true;
+    bool m_sessionVisible = true;
     int m_actor = 0;
     bool m_master = false;
     std::vector<int> m_players;

@@ -148,6 +148,28 @@ TEST_F(LiveSession, ALobbyMatchJoinsTheFirstSessionOfTheListWithinAStepOrMakesOn
     }
 }
 
+TEST_F(LiveSession, AnOpenSessionIsMadeInTheSettingsRegionWhenTheServiceHasItAndShowsItsFigures) {
+    for (const auto& [region, madeIn] : {std::pair{"eu", "eu"}, {"mars", "ussc"}, {"EU", "ussc"}}) {
+        Brim::PhotonParams::Instance()->m_region = region;
+        Live().CreateOpenSession(true);
+        ASSERT_TRUE(StepUntilState(eState::ConnectedToSession)) << region;
+        EXPECT_EQ(Live().AvailableRegions(), (std::vector<std::string>{"ussc", "us", "usw", "eu", "asia"}));
+        const auto session = Live().GetSessionInfo();
+        ASSERT_TRUE(session);
+        EXPECT_EQ(session->region, madeIn) << region;
+        EXPECT_EQ(session->playerCount, 1);
+        EXPECT_TRUE(session->open);
+        EXPECT_TRUE(session->props.IsEmpty());
+
+        EXPECT_FALSE(Live().IsStatsShown());
+        Live().ToggleStats();
+        EXPECT_TRUE(Live().IsStatsShown());
+        EXPECT_GT(Live().GetStatistics()->messagesReceived, 0);
+        Live().Shutdown();
+        EXPECT_FALSE(Live().GetSessionInfo());
+    }
+}
+
 TEST_F(LiveSession, AnOpponentWhoLeavesBeforeFinishingHasWalkedOut) {
     using ePlayer = Brim::PhotonPlayerInfo::eState;
     for (const auto [state, walkedOut] : {std::pair{ePlayer::Playing, true}, {ePlayer::ResultsSubmitted, false}}) {

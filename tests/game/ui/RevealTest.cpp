@@ -1,4 +1,6 @@
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/app/purchases/PurchaseRewardsControllers.h"
@@ -181,6 +183,28 @@ TEST_F(RevealTest, AGenericPackShowsItsRewardsUncoveredAtOnce) {
     EXPECT_TRUE(screen->GetComponent<KW::Frontend::UIDataDictionary>()->GetBool("finished"));
     for (const Handle<Transform>& card : screen->SceneController()->CardParent()->Children())
         EXPECT_FALSE(card->GetSceneObject()->ActiveInHierarchy()) << card->GetSceneObject()->Name();
+}
+
+TEST_F(RevealTest, FiveRewardsStandWholeInTheRowOnceRevealed) {
+    const auto pack = Make<PackData>();
+    pack->m_revealType = eRevealType::generic;
+    RewardsDefinition rewards;
+    for (const eResourceType type :
+         {eResourceType::cash, eResourceType::gems, eResourceType::xp, eResourceType::cash, eResourceType::gems})
+        rewards.m_items.push_back({eType::resource, type, 10});
+    Buy(Make<Granting>(rewards), pack);
+    ASSERT_EQ(TopScreen(), "RevealBallPassScreen");
+    const auto screen = Screens().GetComponentOnScreen<RevealBallPassScreen>("RevealBallPassScreen");
+    const auto variables = screen->GetComponent<KW::Frontend::UIDataDictionary>();
+    ASSERT_TRUE(StepUntil([&] { return variables->GetBool("finished"); }));
+    StepSeconds(1);
+    ASSERT_EQ(screen->LoadedCards().size(), 5U);
+    const Rect view = screen->GetComponentInChildren<ScrollView>(true)->ViewRect().ScreenRect(nullptr);
+    for (const auto& slot : screen->LoadedCards()) {
+        const Rect place = slot->GetComponent<RectTransform>()->ScreenRect(nullptr);
+        EXPECT_GE(place.x, view.x - 0.5f) << slot->GetSceneObject()->Name();
+        EXPECT_LE(place.Max().x, view.Max().x + 0.5f) << slot->GetSceneObject()->Name();
+    }
 }
 
 TEST_F(RevealTest, ASafeDropPicksTheLargestCrateThatTheAmountReachesAndFallsBackOnCredits) {

@@ -87,6 +87,9 @@ void ClientHost::StartGame() {
     AppLinks::SetLaunchUrl(m_options.link);
     SetToolOutputFolder(m_options.outputFolder);
     SetCardToolOptions({m_options.cardJob, m_options.cardRenderSwitches});
+    SetWebViewLaunch(!m_options.webView     ? eWebView::None
+                     : m_options.forTesting ? eWebView::Headless
+                                            : eWebView::Window);
     SetToolQuitsWhenDone(!m_options.forTesting);
     FindFirstScene();
     Scenes::Load(m_options.scene);

@@ -22,6 +22,7 @@ const std::map<std::string, std::string> kTestBoots = {
 
 Engine::Global<std::filesystem::path> g_toolOutput;
 Engine::Global<CardToolLaunch> g_cardTool;
+Engine::Global<eWebView> g_webView;
 Engine::Global<bool> g_toolQuits;
 
 int ParseWindowSide(const std::vector<std::string>& sides, std::size_t index) {
@@ -42,6 +43,8 @@ void LaunchOptions::AddTo(CLI::App& commandLine) {
     commandLine.add_option("--data-dir", dataFolder, "Where the player's data is kept")->type_name("DIR");
     commandLine.add_option_function<std::string>("--window", setWindow, "The window's size")->type_name("WxH");
     commandLine.add_option("--link", link, "Start as if opened by this link")->type_name("URL");
+    commandLine.add_flag("--web-view", webView,
+                         "Sign in inside the game's own web view, as a phone does: a browser window beside the game");
     commandLine.add_flag("--test-controls", testControls,
                          "Start the local server with its test controls, which the debug menu's requests need");
     const auto setTestBoot = [this](const std::string& name) {
@@ -85,6 +88,10 @@ std::filesystem::path ToolOutputFolder() {
 void SetToolOutputFolder(std::filesystem::path folder) { *g_toolOutput = std::move(folder); }
 
 const CardToolLaunch& CardToolOptions() { return *g_cardTool; }
+
+eWebView WebViewLaunch() { return *g_webView; }
+
+void SetWebViewLaunch(eWebView webView) { *g_webView = webView; }
 
 void SetCardToolOptions(CardToolLaunch options) { *g_cardTool = std::move(options); }
 

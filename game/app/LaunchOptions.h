@@ -27,7 +27,14 @@ struct LaunchOptions {
     std::string cardJob;                 ///< The card rendering tool's job; empty for its scene's.
     std::vector<std::string> cardRenderSwitches;  ///< Of the card rendering tool, over its scene's.
     bool headless = false;                        ///< With no window at all, and nothing drawn even into textures.
+    bool webView = false;                         ///< Whether the game has a web view of its own, as phones do.
 };
+
+/// How the desktop shows the game's web view: not at all, in a browser window beside the game, or headless for a
+/// script to play.
+enum class eWebView { None, Window, Headless };
+eWebView WebViewLaunch();
+void SetWebViewLaunch(eWebView webView);
 
 /// Where the offline tools write their pictures: the launch's output folder, or else the user's desktop.
 std::filesystem::path ToolOutputFolder();

@@ -55,7 +55,13 @@ void FusionAuth_Mobile::SignIn(Engine::Callback<Answer> callback) {
                             "&scope=offline_access&response_type=code&redirect_uri=" + UrlEncode(m_redirectUrl) +
                             "&code_challenge=" + challenge + "&code_challenge_method=S256&state=" + m_state;
     const auto open = [this, url] {
-        CreateWebView();
+        if (!CreateWebView()) {
+            // No page can show: the sign-in ends here, rather than behind the fade for ever.
+            if (const auto fade = FadeScreenOverlay::Instance()) fade->Exit();
+            if (const Engine::Callback<Answer> callback = std::exchange(m_signInCallback, {}))
+                callback(Answer{.code = "", .error = "no_web_view"});
+            return;
+        }
         KW::TaskManager::RunOnMainThread([this, url] { OpenPage(url, Engine::GeneratedAssetFolder()); });
     };
     if (const auto fade = FadeScreenOverlay::Instance())
@@ -73,8 +79,7 @@ void FusionAuth_Mobile::CancelSignIn() {
 }
 
 void FusionAuth_Mobile::SignOut() {
-    if (!IsInitialised()) return;
-    CreateWebView();
+    if (!IsInitialised() || !CreateWebView()) return;
     const std::string url = m_fusionAuthUrl + "/oauth2/logout?client_id=" + KW::HttpEncoder::UrlEncode(m_clientId) +
                             "&post_logout_redirect_uri=" + KW::HttpEncoder::UrlEncode(m_redirectUrl);
     KW::TaskManager::RunOnMainThread([this, url] { OpenPage(url, Engine::GeneratedAssetFolder()); });
@@ -84,9 +89,10 @@ void FusionAuth_Mobile::Step() {
     if (m_webView && Engine::Input::WasKeyPressed(Engine::eKey::Escape) && m_webView->CanGoBack()) m_webView->GoBack();
 }
 
-void FusionAuth_Mobile::CreateWebView() {
+bool FusionAuth_Mobile::CreateWebView() {
     const auto platform = IWebView::Instance();
-    if (m_webView || !platform) return;
+    if (m_webView) return true;
+    if (!platform) return false;
     const auto keep = [this](std::string text) { m_status = std::move(text); };
     IWebView::Callbacks callbacks{
         .onMessage = While<std::string>(m_alive, keep),
@@ -102,9 +108,11 @@ void FusionAuth_Mobile::CreateWebView() {
     };
     m_webView = platform->Create({.transparent = false, .zoom = true, .userAgent = "", .forceDarkMode = false},
                                  std::move(callbacks));
+    if (!m_webView) return false;
     m_webView->SetNavigationHook(kAppScheme);
     m_webView->SetTextZoom(100);
     m_webView->SetVisible(true);
+    return true;
 }
 
 void FusionAuth_Mobile::DestroyWebView() { m_webView.reset(); }

@@ -41,7 +41,8 @@ public:
     void OpenPage(const std::string& url, const std::filesystem::path& packedFolder);
 
 private:
-    void CreateWebView();
+    /// False when the platform cannot show one.
+    bool CreateWebView();
     void DestroyWebView();
     /// Whether the address was the service's answer, which ends the sign-in.
     bool CheckAuthResponse(const std::string& url);

@@ -6,6 +6,7 @@
 #include "engine/core/Global.h"
 #include "engine/platform/Files.h"
 #include "game/app/ClientHost.h"
+#include "game/app/services/DesktopWebView.h"
 #include "game/devtools/drive/HeadlessBrowser.h"
 #include "game/devtools/drive/ScriptLine.h"
 
@@ -28,6 +29,12 @@ void Open(Driver&, const ScriptLine&) {
     (*g_browser)->Open(url);
 }
 
+void PlayWebView(Driver&, const ScriptLine&) {
+    const std::string page = DesktopWebView::OpenPageSocketUrl();
+    if (page.empty()) throw StepFailure("the game shows no web view: it needs --web-view, and a page to show");
+    *g_browser = std::make_unique<HeadlessBrowser>(page);
+}
+
 void ExpectText(Driver&, const ScriptLine& line) {
     const std::string text = OpenBrowser().Text();
     if (text.find(line.Text()) == std::string::npos) throw StepFailure("the page says: " + text);
@@ -45,6 +52,13 @@ void Press(Driver&, const ScriptLine& line) {
         throw StepFailure("the page has no such button; it says: " + OpenBrowser().Text());
 }
 
+void HandBack(Driver&, const ScriptLine& line) {
+    if (!OpenBrowser().Press(line.Text(), false))
+        throw StepFailure("the page has no such button; it says: " + OpenBrowser().Text());
+    // The web view closes as the game takes its address back.
+    g_browser->reset();
+}
+
 void Screenshot(Driver&, const ScriptLine& line) {
     if (!WriteFileAtomically(std::filesystem::absolute(line.Text()), OpenBrowser().Screenshot()))
         throw StepFailure("cannot write the file");
@@ -54,9 +68,14 @@ void Close(Driver&, const ScriptLine&) { g_browser->reset(); }
 
 constexpr DriveCommand kCommands[] = {
     {"browser-open", "", "Shows the page that the game last asked the system's browser to open", Open},
+    {"browser-web-view", "", "Plays the page of the game's own web view, in place of the system's browser",
+     PlayWebView},
     {"browser-expect-text", "TEXT", "Demands that the browser's page says this", ExpectText},
     {"browser-fill", "FIELD TEXT", "Types into the page's field of that name", Fill},
     {"browser-press", "LABEL", "Presses the page's button with this label, and waits for where it leads", Press},
+    {"browser-hand-back", "LABEL",
+     "Presses the button with this label, which hands the web view's page back to the game, and lets the page go",
+     HandBack},
     {"browser-screenshot", "FILE", "Saves a PNG of the browser's window", Screenshot},
     {"browser-close", "", "Closes the browser's window", Close},
 };

@@ -1,23 +1,22 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace Engine {
-class Value;
-}
-
 namespace Brim {
 
-/// A real browser with no screen: headless Chromium, run from an empty profile of its own and driven over its
-/// debugging protocol, so that a script sees the identity pages as a player's browser shows them and follows their
-/// forms, scripts and redirects the same way. Every wait is in wall time, as the pages belong to other processes.
+class BrowserPage;
+
+/// A real browser for a script to play: headless Chromium of its own, or the page of the game's web view, so that a
+/// script sees the identity pages as a player does and follows their forms, scripts and redirects the same way. Every
+/// wait is in wall time, as the pages belong to other processes.
 class HeadlessBrowser {
 public:
-    /// Starts the browser on an empty page. Throws StepFailure when none is installed or it does not answer.
+    /// Starts the browser on an empty page. Throws when none is installed or it does not answer.
     HeadlessBrowser();
+    /// Plays the page whose debugging address this is, which another client opened.
+    explicit HeadlessBrowser(const std::string& pageSocketUrl);
     ~HeadlessBrowser();
     HeadlessBrowser(const HeadlessBrowser&) = delete;
     HeadlessBrowser& operator=(const HeadlessBrowser&) = delete;
@@ -28,22 +27,19 @@ public:
     std::string Text();
     /// Types into the page's field of that name. False when the page has none.
     bool Fill(const std::string& field, const std::string& text);
-    /// Presses the button with this label and waits for the page that it leads to. False when the page has none.
-    bool Press(const std::string& label);
+    /// Presses the button with this label and waits for the page that it leads to, when it leads to one; false when
+    /// the page has no such button. A page that the game's web view gives up for the game's own address is not waited
+    /// for.
+    bool Press(const std::string& label, bool waitForPage = true);
     /// A PNG of the window.
     std::string Screenshot();
 
 private:
-    class Connection;
-
-    /// Runs a script in the page and gives its value; none while the page is being replaced.
-    std::optional<std::string> Evaluate(const std::string& script);
     /// Marks the page that shows now, so that its replacement can be told from it.
     void MarkPage();
     void WaitForNewPage();
 
-    std::filesystem::path m_profile;
-    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<BrowserPage> m_page;
 };
 
 }  // namespace Brim

@@ -28,12 +28,14 @@ public:
     };
 
     std::unique_ptr<View> Create(const Options&, Callbacks given) override {
+        if (cannotShow) return nullptr;
         callbacks = std::move(given);
         auto page = std::make_unique<Page>(*this);
         open = page.get();
         return page;
     }
 
+    bool cannotShow = false;
     Callbacks callbacks;
     Page* open = nullptr;
     std::string hook;
@@ -98,6 +100,21 @@ TEST_F(PhoneSignIn, APackedPageIsCopiedWithItsScriptAndOpenedFromTheDataFolder) 
     const size_t before = m_phone->loaded.size();
     m_worker.OpenPage("../secret.html", packed.Path());
     EXPECT_EQ(m_phone->loaded.size(), before) << "a name that climbs out of the folder opens nothing";
+}
+
+using PhoneWithoutAView = FrameworkTest;
+
+TEST_F(PhoneWithoutAView, TheSignInEndsAtOnceWithAnErrorWhenThePlatformCannotShowThePage) {
+    const auto phone = Engine::Make<FakeWebView>();
+    phone->cannotShow = true;
+    FusionAuth_Mobile worker;
+    worker.Init("https://identity.example/", "brim-phone", 8166);
+    std::vector<FusionAuth_Mobile::Answer> answers;
+    worker.SignIn(Engine::Callback<FusionAuth_Mobile::Answer>::Unowned(
+        [&](const FusionAuth_Mobile::Answer& answer) { answers.push_back(answer); }));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].error, "no_web_view");
+    EXPECT_FALSE(worker.HasWebView());
 }
 
 }  // namespace

@@ -109,7 +109,13 @@ void StadiumsModeNodeItem::Describe(Type<StadiumsModeNodeItem>& type) {
     type.Field("m_dd", &StadiumsModeNodeItem::m_dd)
         .Field("m_scalePivotTransform", &StadiumsModeNodeItem::m_scalePivotTransform)
         .Handler("OnPlayClicked", &StadiumsModeNodeItem::OnPlayClicked)
-        .Handler("OnCollectRewardsClicked", &StadiumsModeNodeItem::OnCollectRewardsClicked);
+        .Handler("OnCollectRewardsClicked", &StadiumsModeNodeItem::OnCollectRewardsClicked)
+        .Handler("OnCardClicked", &StadiumsModeNodeItem::OnCardClicked);
+}
+
+void StadiumsModeNodeItem::OnCardClicked() const {
+    if (const auto carousel = GetComponentInParent<StadiumsModeScreen>(true))
+        carousel->OnStadiumItemClicked(m_stadiumId);
 }
 
 void StadiumsModeNodeItem::Awake() {

@@ -31,6 +31,8 @@ public:
     void OnInitItem(int index, const Engine::Value& data) override;
     void OnPlayClicked();
     void OnCollectRewardsClicked();
+    /// A tap on the card brings it to the middle of the carousel.
+    void OnCardClicked() const;
 
     std::string m_stadiumId;
     Engine::Ref<PlayerStadiumsModeData::StadiumData> m_stadiumData;

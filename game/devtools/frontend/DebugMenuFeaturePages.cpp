@@ -5,6 +5,8 @@
 
 #include "engine/core/Type.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
@@ -12,6 +14,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/ui/shell/hub/GameHUBScreen.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 
 namespace Brim {
@@ -70,7 +73,17 @@ private:
         DebugMenu::Label(
             fmt::format("Crates : {0}, free crate : {1}, fuel : {2}", stadiums->HasCrate() ? "yes" : "none",
                         stadiums->FreeCrate().empty() ? "(none)" : stadiums->FreeCrate(), stadiums->GetFuel(nextFuel)));
-        DebugMenu::Label("Stadiums mode has no screens of its own in this build, only its crate slots.");
+        DebugMenu::Label("A made-up win at the second stadium waits for the stadiums screen, which plays it.");
+        const auto hub = Hub();
+        if (!hub) return DebugMenu::Label("The hub is not loaded");
+        if (DebugMenu::Button("Post-match rewards")) hub->DebugTestPostMatchUI();
+        if (DebugMenu::Button("Post-match rewards, no crate")) hub->DebugTestPostMatchUINoCrate();
+    }
+
+    static Handle<GameHUBScreen> Hub() {
+        const auto screens = KW::Frontend::FEScreenManager::Instance();
+        const auto screen = screens ? screens->FindScreen("GameHUBScreen", false) : nullptr;
+        return screen ? screen->GetComponent<GameHUBScreen>() : nullptr;
     }
 };
 

@@ -385,6 +385,32 @@ void GameHUBScreen::CheckAndShowStadiumPostMatch() {
     }
 }
 
+void GameHUBScreen::DebugTestPostMatchUI() { ShowTestPostMatch(true); }
+
+void GameHUBScreen::DebugTestPostMatchUINoCrate() { ShowTestPostMatch(false); }
+
+void GameHUBScreen::ShowTestPostMatch(bool withCrate) {
+    const auto& stadiums = StadiumsModeParams::Instance()->m_stadiums;
+    StadiumMatchPostGameData& record = StadiumPostMatchManager::Instance()->PostGameData();
+    record.Clear();
+    record.HasPendingPostMatch = true;
+    record.StadiumId = stadiums.size() > 1 ? stadiums[1].m_id : "stadium_2";
+    record.Won = true;
+    record.CashWon = 400;
+    record.PlayerScore = 21;
+    record.OpponentScore = 14;
+    record.TrophyChange = 10;
+    if (withCrate) {
+        record.HasCrateReward = true;
+        record.CrateId = record.StadiumId + "_silver";
+        record.CrateIndex = 0;
+        record.LogDebugInfo();
+    }
+    if (!m_postMatchUI)
+        return KW::Debug::LogError("[GameHubScreen] StadiumPostMatchUI component not set! Cannot show test UI.");
+    m_postMatchUI->ShowPostMatchRewards(&record);
+}
+
 void GameHUBScreen::UnlockFeature(eUnlockableFeature feature) {
     if (std::ranges::find(kUnlockableFeatures, feature) == kUnlockableFeatures.end())
         KW::Debug::LogError("Trying to unlock unexpected feature " + EnumName(feature));

@@ -14,6 +14,7 @@ class UIDataDictionary;
 
 namespace Brim {
 
+class BrimPlayerItem;
 class ClanCTAWidget;
 class StadiumPostMatchUI;
 enum class eUnlockableFeature;
@@ -38,6 +39,13 @@ public:
     void Refresh();
     /// Plays a stadium match's rewards that wait, where the layout has the place for them; else only logs them.
     void CheckAndShowStadiumPostMatch();
+    /// Developers' views of the stadium rewards sequence: a won match at the second stadium, with or without a crate,
+    /// is left waiting in the post-match record and played where the hub has the place for it.
+    void DebugTestPostMatchUI();
+    void DebugTestPostMatchUINoCrate();
+
+    /// The card that the synergy lesson works on; the lesson sets it, the hub keeps it.
+    Engine::Ref<BrimPlayerItem> SynergyTutorialItem;
 
     void OnScreenActivated() override;
     void OnScreenDisabled() override;
@@ -46,6 +54,7 @@ public:
 private:
     void Awake() override;
 
+    void ShowTestPostMatch(bool withCrate);
     void OnPlayNow();
     void OnEditTeam();
     void OpenShop();

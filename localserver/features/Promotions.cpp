@@ -3,6 +3,7 @@
 #include "game/config/rewards/PartnerParams.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
+#include "localserver/features/Mail.h"
 #include "localserver/features/Rewards.h"
 
 namespace Brim::LocalServer {
@@ -58,15 +59,26 @@ void CollectMarketplaceReward(Request& request) {
             Collect(request, kMarketplace, AmazonMarketplaceParams::Instance()->GetClaimDefition(id));
 }
 
+std::string GamingNoticeTag(const std::string& promoId) { return "prime_gaming:" + promoId; }
+
+/// A claim leaves a notice in the mailbox, out of the inbox's list, which brings up the rewards when the inbox opens;
+/// it goes once they are collected.
 void ClaimGamingCode(Request& request) {
     const PrimeGamingParams::PromoDefinition* promo = PrimeGamingParams::Instance()->GetCurrentPromo();
-    if (promo && promo->m_deepLink == request.Text("deeplink")) Claim(request, kGaming, *promo);
+    if (!promo || promo->m_deepLink != request.Text("deeplink")) return;
+    Claim(request, kGaming, *promo);
+    PostMail(request, {.tag = GamingNoticeTag(promo->m_promoId),
+                       .screen = "PrimeGamingNotificationDialog",
+                       .locations = {"prime_gaming"},
+                       .lifetime = promo->m_finishTs - request.Now()});
 }
 
 /// Only a linked career collects the gaming partner's rewards.
 void CollectGamingReward(Request& request) {
     if (!request.Player().Document(kProfile).Get("is_linked").ToBool()) return;
-    Collect(request, kGaming, PrimeGamingParams::Instance()->GetPromo(request.Text("promo_id")));
+    const std::string promoId = request.Text("promo_id");
+    Collect(request, kGaming, PrimeGamingParams::Instance()->GetPromo(promoId));
+    TakeMail(request, request.Player(), GamingNoticeTag(promoId));
 }
 
 void SendAllClaims(Request& request) {

@@ -64,10 +64,21 @@ TEST_F(OutsideServices, TheGamingPartnersRewardIsPaidOnceAndOnlyToALinkedCareer)
             .Get("gems")
             .ToInt();
     };
-    OwnReply("claimPrimeGamingCode", {{"passthrough", "member"}, {"deeplink", "brimduelry://pgcl/welcome"}});
+    // The claim leaves a notice that only the partner's flow looks for, until the reward is collected.
+    const auto notices = [this] {
+        int count = 0;
+        const List mailbox = Call("fetchMail").At("SetMail").AsDictionary().At("mail").AsList();
+        for (const Value& mail : mailbox)
+            count += Engine::Json::Write(mail.AsDictionary().At("locations")) == R"(["prime_gaming"])";
+        return count;
+    };
+    for (int claim = 0; claim < 2; ++claim)
+        Call("claimPrimeGamingCode", {{"passthrough", "member"}, {"deeplink", "brimduelry://pgcl/welcome"}});
+    EXPECT_EQ(notices(), 1);
     const int before = gems();
     Call("collectPrimeGamingReward", {{"promo_id", "subscriber_welcome"}});
     EXPECT_EQ(gems(), before);
+    EXPECT_EQ(notices(), 1);
 
     m_server.Control(
         "document",
@@ -75,6 +86,7 @@ TEST_F(OutsideServices, TheGamingPartnersRewardIsPaidOnceAndOnlyToALinkedCareer)
     for (int collect = 0; collect < 2; ++collect)
         Call("collectPrimeGamingReward", {{"promo_id", "subscriber_welcome"}});
     EXPECT_EQ(gems(), before + 150);
+    EXPECT_EQ(notices(), 0);
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "game/app/promotions/DeepLinkClaimTracker.h"
 #include "game/app/promotions/PartnerPromotions.h"
 #include "game/config/rewards/PartnerParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/mail/Mailbox.h"
 #include "game/ui/shell/account/LinkAccountDialog.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 
@@ -165,6 +167,33 @@ class CheckShowPrimeGamingTitleMessage final : public GraphAction {
     }
 };
 ENGINE_REGISTER(CheckShowPrimeGamingTitleMessage);
+
+/// Opens the rewards dialog for a linked member whose mailbox holds the partner's notice. "ON_DONE" when there is no
+/// notice or no link; once the dialog is up the action finishes, and the dialog's own "ON_DONE" says when it has gone.
+class CheckMailboxForPrimeNotification final : public GraphAction {
+public:
+    static void Describe(Type<CheckMailboxForPrimeNotification>& type) {
+        type.Field("m_deleteAfterRead", &CheckMailboxForPrimeNotification::m_deleteAfterRead)
+            .Field("m_ignoreRead", &CheckMailboxForPrimeNotification::m_ignoreRead);
+    }
+
+private:
+    void OnEnter() override {
+        if (!PlayerData::GetMailbox()->GetFirstMailAtLocation("prime_gaming", m_ignoreRead) || !IsLinked())
+            return SendEvent("ON_DONE");
+        // On the flow's own stack, so that the dialog's "ON_DONE" comes back to this flow.
+        if (PrimeGamingManager::Instance()->HasPromos()) {
+            const auto flow = Owner()->GetComponent<KW::Frontend::FEFlowFsm>();
+            KW::Frontend::FEScreenManager::Instance()->PushScreen("PrimeGamingNotificationDialog",
+                                                                  flow ? flow->StackName() : std::string());
+        }
+        Finish();
+    }
+
+    bool m_deleteAfterRead = true;  ///< Read by no one: the server takes the notice once its rewards are collected.
+    bool m_ignoreRead = true;
+};
+ENGINE_REGISTER(CheckMailboxForPrimeNotification);
 
 class IsPrimeCustomer final : public GraphAction {
     void OnEnter() override {

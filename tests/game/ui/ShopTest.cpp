@@ -148,6 +148,21 @@ TEST_F(Shop, SmallTilesGoTwoToARowAroundTheLargeOnes) {
     }
 }
 
+TEST_F(Shop, PackPicturesOfARowStandLevelHoweverManyLinesTheirTilesHold) {
+    const std::string oneLine = R"("item_info": [{"id": "player_standard", "label": "x3"}])";
+    const std::string manyLines =
+        R"("item_info": [{"id": "player_standard", "label": "x3"}, {"id": "gems", "label": "x300"},)"
+        R"( {"id": "cash", "label": "x10,000"}], "max_purchases": 1)";
+    SetPacks({PackJson("plain", "plain", oneLine), PackJson("limited", "limited", manyLines)});
+    Step(2);
+    std::vector<float> tops;
+    for (const auto& tile : Screen().GetComponentsInChildren<PackItem>())
+        for (const auto& place : tile->GetComponentsInChildren<RectTransform>())
+            if (place->GetSceneObject()->Name() == "Pack") tops.push_back(place->ScreenRect(nullptr).Max().y);
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_NEAR(tops[0], tops[1], 0.5f);
+}
+
 TEST_F(Shop, ALoneSmallTileStandsAtTheTopOfItsColumnInLineWithTheOthers) {
     const std::string small = R"("tile_type": "small")";
     SetPacks({PackJson("s1", "s1", small), PackJson("big", "big"), PackJson("s2", "s2", small),

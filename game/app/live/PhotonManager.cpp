@@ -214,6 +214,7 @@ void PhotonManager::CreateRunner() {
     m_runner->Callbacks = m_callbacks.get();
     m_netConfig.connectionTimeout = Params().m_connectionTimeout;
     m_runner->Configure(Params().m_sessionAddress, AuthenticationValues(), m_netConfig.connectionTimeout);
+    m_runner->SetSimulation(m_netConfig.simulation);
 }
 
 Dictionary PhotonManager::AuthenticationValues() const {
@@ -289,6 +290,7 @@ Engine::Routine PhotonManager::GetRegions() {
     // The service is asked over a link of its own, as the runner of the attempt may be in a lobby already.
     const auto asking = Engine::Make<SessionRunner>();
     asking->Configure(Params().m_sessionAddress, AuthenticationValues(), m_netConfig.connectionTimeout);
+    asking->SetSimulation(m_netConfig.simulation);
     asking->RequestRegions();
     while (asking->StartState() == SessionRunner::eStart::Pending) {
         asking->Poll();
@@ -561,6 +563,11 @@ void PhotonManager::AwaitService(double seconds) {
 
 std::optional<SessionRunner::SessionInfo> PhotonManager::GetSessionInfo() const {
     return m_runner ? m_runner->GetSessionInfo() : std::nullopt;
+}
+
+void PhotonManager::SetSimulationSettings(const SessionRunner::NetworkSimulation& simulation) {
+    m_netConfig.simulation = simulation;
+    if (m_runner) m_runner->SetSimulation(simulation);
 }
 
 void PhotonManager::ToggleStats() {

@@ -94,6 +94,9 @@ public:
     bool IsStatsShown() const { return m_runner && m_runner->IsStatsPanelShown(); }
     /// The runner's figures, when there is a runner.
     std::optional<SessionRunner::Statistics> GetStatistics() const;
+    /// The network conditions that the next runners simulate; a developer facility.
+    const SessionRunner::NetworkSimulation& SimulationSettings() const { return m_netConfig.simulation; }
+    void SetSimulationSettings(const SessionRunner::NetworkSimulation& simulation);
     /// The service's region codes, once a session start has asked for them.
     const std::vector<std::string>& AvailableRegions() const { return m_availableRegions; }
 

@@ -1,5 +1,6 @@
 #include <imgui.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "engine/core/Format.h"
@@ -47,42 +48,58 @@ private:
     }
 
     void Draw() {
-        for (const std::string& line : m_lines) ImGui::TextUnformatted(line.c_str());
-        ImGui::Text("Local IP Address: 127.0.0.1");
-        ImGui::Text("Device: %s", Engine::SystemInfo::Get().deviceName.c_str());
+        for (const std::string& line : m_lines) DebugMenu::Label(line);
+        DebugMenu::Label("Local IP Address: 127.0.0.1");
+        DebugMenu::Label("Device: " + Engine::SystemInfo::Get().deviceName);
         const auto live = PhotonManager::Instance();
         if (!live) return;
-        ImGui::Text("Photon State: %s", Engine::EnumName(live->ConnectionState()).c_str());
-        ImGui::Text("Session: %s", live->SessionId().c_str());
+        DebugMenu::Label("Photon State: " + Engine::EnumName(live->ConnectionState()));
+        DebugMenu::Label("Session: " + live->SessionId());
         const int players = (live->GetLocalPlayer() ? 1 : 0) + (live->GetOpponentPlayer(false) ? 1 : 0);
-        ImGui::TextUnformatted(Engine::Format("Players: {0}/{1}", players, 2).c_str());
+        DebugMenu::Label(Engine::Format("Players: {0}/{1}", players, 2));
         if (live->IsConnected(true)) {
-            if (ImGui::Button("Shutdown")) live->Shutdown();
-            if (ImGui::Button("Toggle Stats")) live->ToggleStats();
+            if (DebugMenu::Button("Shutdown")) live->Shutdown();
+            if (DebugMenu::Button("Toggle Stats")) live->ToggleStats();
             if (live->IsStatsShown()) DrawStats(*live);
         } else {
-            if (ImGui::Button("Connect"))
+            if (DebugMenu::Button("Connect"))
                 live->StartMatchFromLobby("test", 0, 0, 0, {PhotonManager::MatchmakingStep{}});
-            if (ImGui::Button("Open Session")) live->CreateOpenSession(true);
+            if (DebugMenu::Button("Open Session")) live->CreateOpenSession(true);
         }
+        DrawSimulation(*live);
     }
 
     /// The runner's panel: where the session is and what has gone over its link.
     static void DrawStats(const PhotonManager& live) {
         ImGui::Separator();
         if (const auto session = live.GetSessionInfo())
-            ImGui::TextUnformatted(Engine::Format("Region: {0}, {1}, {2}", session->region,
-                                                  session->open ? "open" : "closed",
-                                                  session->visible ? "visible" : "hidden")
-                                       .c_str());
-        ImGui::TextUnformatted(Engine::Format("Simulation time: {0:0.00} s", live.GetSimulationTime()).c_str());
+            DebugMenu::Label(Engine::Format("Region: {0}, {1}, {2}", session->region, session->open ? "open" : "closed",
+                                            session->visible ? "visible" : "hidden"));
+        DebugMenu::Label(Engine::Format("Simulation time: {0:0.00} s", live.GetSimulationTime()));
         if (const auto stats = live.GetStatistics()) {
-            ImGui::TextUnformatted(
-                Engine::Format("Sent: {0} messages, {1} bytes", stats->messagesSent, stats->bytesSent).c_str());
-            ImGui::TextUnformatted(
-                Engine::Format("Received: {0} messages, {1} bytes", stats->messagesReceived, stats->bytesReceived)
-                    .c_str());
+            DebugMenu::Label(Engine::Format("Sent: {0} messages, {1} bytes", stats->messagesSent, stats->bytesSent));
+            DebugMenu::Label(
+                Engine::Format("Received: {0} messages, {1} bytes", stats->messagesReceived, stats->bytesReceived));
         }
+    }
+
+    /// Worse conditions than the loopback's, for the runners made from now on and the one there is.
+    static void DrawSimulation(PhotonManager& live) {
+        ImGui::Separator();
+        SessionRunner::NetworkSimulation simulation = live.SimulationSettings();
+        const SessionRunner::NetworkSimulation before = simulation;
+        DebugMenu::Toggle("Simulate network", simulation.enabled);
+        if (simulation.enabled) {
+            simulation.delay =
+                DebugMenu::FloatField(static_cast<float>(simulation.delay * 1000), "Delay (ms)") / 1000.0;
+            simulation.jitter =
+                DebugMenu::FloatField(static_cast<float>(simulation.jitter * 1000), "Jitter (ms)") / 1000.0;
+            simulation.loss = std::clamp(
+                DebugMenu::FloatField(static_cast<float>(simulation.loss * 100), "Loss (%)") / 100.0, 0.0, 1.0);
+        }
+        if (simulation.enabled != before.enabled || simulation.delay != before.delay ||
+            simulation.jitter != before.jitter || simulation.loss != before.loss)
+            live.SetSimulationSettings(simulation);
     }
 
     std::deque<std::string> m_lines;

@@ -1,5 +1,7 @@
 #include "game/app/live/SessionRunner.h"
 
+#include <algorithm>
+
 #include "engine/core/Global.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -125,8 +127,7 @@ void SessionRunner::Poll(int waitMs) {
             case LiveLink::eEvent::Message:
                 ++m_statistics.messagesReceived;
                 m_statistics.bytesReceived += static_cast<std::int64_t>(event.text.size());
-                if (const auto parsed = Engine::Json::Parse(event.text); parsed && parsed->IsDictionary())
-                    Handle(parsed->AsDictionary());
+                Receive(event.text, event.reliable);
                 break;
             case LiveLink::eEvent::Disconnected:
             case LiveLink::eEvent::TimedOut: {
@@ -141,6 +142,7 @@ void SessionRunner::Poll(int waitMs) {
             }
         }
     }
+    ReleaseHeldBack();
     if (!m_link || m_closed) return;
     const double now = WallSeconds();
     if (m_start == eStart::Pending && now - m_stepStarted > m_timeout) Fail(eShutdownReason::ConnectionTimeout);
@@ -149,6 +151,30 @@ void SessionRunner::Poll(int waitMs) {
         Send({{"op", "ping"}, {"t", now}}, false);
     }
     if (IsInSession() && !m_lastPublished.IsEmpty() && now - m_lastPublishTime >= kRepublishInterval) SendRecord(false);
+}
+
+void SessionRunner::Receive(const std::string& text, bool reliable) {
+    if (m_simulation.enabled) {
+        std::uniform_real_distribution<double> chance(0, 1);
+        if (!reliable && chance(m_simulationRandom) < m_simulation.loss) return;
+        std::uniform_real_distribution<double> spread(-m_simulation.jitter, m_simulation.jitter);
+        double due = WallSeconds() + std::max(0.0, m_simulation.delay + spread(m_simulationRandom));
+        // A reliable message never overtakes one before it.
+        if (reliable && !m_heldBack.empty()) due = std::max(due, m_heldBack.back().first);
+        const auto later = std::ranges::upper_bound(m_heldBack, due, {}, &std::pair<double, std::string>::first);
+        m_heldBack.insert(later, {due, text});
+        return ReleaseHeldBack();
+    }
+    if (const auto parsed = Engine::Json::Parse(text); parsed && parsed->IsDictionary()) Handle(parsed->AsDictionary());
+}
+
+void SessionRunner::ReleaseHeldBack() {
+    while (!m_heldBack.empty() && m_heldBack.front().first <= WallSeconds() && !m_closed) {
+        const std::string text = std::move(m_heldBack.front().second);
+        m_heldBack.pop_front();
+        if (const auto parsed = Engine::Json::Parse(text); parsed && parsed->IsDictionary())
+            Handle(parsed->AsDictionary());
+    }
 }
 
 void SessionRunner::Handle(const Dictionary& message) {

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,10 +64,19 @@ public:
         bool useNameServer = false;
         std::string fixedRegion;  ///< Lower case; empty for the service's best.
     };
+    /// Worse network conditions than the real ones, for trying the game on them: what arrives is held back, and
+    /// unreliable messages are lost at these odds.
+    struct NetworkSimulation {
+        bool enabled = false;
+        double delay = 0;   ///< Seconds.
+        double jitter = 0;  ///< Seconds, up or down; reliable messages stay in order.
+        double loss = 0;    ///< 0 to 1.
+    };
     /// What every runner starts from, for the whole process; its owner takes a copy and changes that.
     struct ProjectConfig {
         double connectionTimeout = 10;  ///< Seconds.
         AppSettings appSettings;
+        NetworkSimulation simulation;
     };
     static ProjectConfig& GlobalConfig();
 
@@ -84,6 +95,7 @@ public:
     /// which an unanswered step fails.
     void Configure(std::string address, Engine::Dictionary auth, double timeoutSeconds);
     void SetAppSettings(AppSettings settings) { m_app = std::move(settings); }
+    void SetSimulation(const NetworkSimulation& simulation) { m_simulation = simulation; }
     ISessionCallbacks* Callbacks = nullptr;
 
     /// The codes of the service's regions; `StartState` says when they are in `Regions`.
@@ -142,6 +154,8 @@ private:
     void Begin(const Engine::Dictionary& step);
     void SendRecord(bool reliable);
     void Send(const Engine::Dictionary& message, bool reliable = true);
+    void Receive(const std::string& text, bool reliable);
+    void ReleaseHeldBack();
     void Handle(const Engine::Dictionary& message);
     void OnJoined(const Engine::Dictionary& message);
     void OnPong(const Engine::Dictionary& message);
@@ -153,6 +167,10 @@ private:
     std::string m_address;
     Engine::Dictionary m_auth;
     AppSettings m_app;
+    NetworkSimulation m_simulation;
+    /// Messages that the simulation holds back, in order of when they are due.
+    std::deque<std::pair<double, std::string>> m_heldBack;
+    std::mt19937 m_simulationRandom{1};
     std::vector<std::string> m_regions;
     bool m_requestingRegions = false;
     Statistics m_statistics;

@@ -170,6 +170,18 @@ TEST_F(LiveSession, AnOpenSessionIsMadeInTheSettingsRegionWhenTheServiceHasItAnd
     }
 }
 
+TEST_F(LiveSession, ASimulatedDelayHoldsBackWhatTheServiceAnswersUntilItIsDue) {
+    Live().SetSimulationSettings({.enabled = true, .delay = 3600});
+    Live().CreateOpenSession(true);
+    EXPECT_FALSE(StepUntilState(eState::ConnectedToSession, 2)) << "nothing that the service answers has arrived";
+    EXPECT_TRUE(Live().AvailableRegions().empty());
+    Live().Shutdown();
+
+    Live().SetSimulationSettings({});
+    Live().CreateOpenSession(true);
+    EXPECT_TRUE(StepUntilState(eState::ConnectedToSession));
+}
+
 TEST_F(LiveSession, AnOpponentWhoLeavesBeforeFinishingHasWalkedOut) {
     using ePlayer = Brim::PhotonPlayerInfo::eState;
     for (const auto [state, walkedOut] : {std::pair{ePlayer::Playing, true}, {ePlayer::ResultsSubmitted, false}}) {

@@ -47,6 +47,7 @@ void FusionAuth_Mobile::Init(const std::string& fusionAuthUrl, const std::string
 
 void FusionAuth_Mobile::SignIn(Engine::Callback<Answer> callback) {
     m_signInCallback = std::move(callback);
+    m_toldOfFailure = false;
     m_state = RandomText(kStateBytes);
     m_codeVerifier = RandomText(kVerifierBytes);
     const std::string challenge = Engine::ToBase64Url(Engine::Hash(Engine::eHash::SHA256, m_codeVerifier));
@@ -105,6 +106,7 @@ bool FusionAuth_Mobile::CreateWebView() {
                                                m_webView->EvaluateJS(kSendUserAgent);
                                        }),
         .onHooked = While<std::string>(m_alive, [this](std::string url) { CheckAuthResponse(url); }),
+        .onClosed = While<std::string>(m_alive, [this](std::string) { OnClosed(); }),
     };
     m_webView = platform->Create({.transparent = false, .zoom = true, .userAgent = "", .forceDarkMode = false},
                                  std::move(callbacks));
@@ -116,6 +118,15 @@ bool FusionAuth_Mobile::CreateWebView() {
 }
 
 void FusionAuth_Mobile::DestroyWebView() { m_webView.reset(); }
+
+/// A view that the user closed ends the sign-in as a cancelled one, and the fade with it.
+void FusionAuth_Mobile::OnClosed() {
+    DestroyWebView();
+    if (const auto fade = FadeScreenOverlay::Instance()) fade->Exit();
+    const Engine::Callback<Answer> callback = std::exchange(m_signInCallback, {});
+    // The caller has heard already that this sign-in came to nothing.
+    if (callback && !std::exchange(m_toldOfFailure, false)) callback(Answer{.code = "", .error = "login_cancelled"});
+}
 
 bool FusionAuth_Mobile::CheckAuthResponse(const std::string& url) {
     if (!url.starts_with(kRedirectUrl)) return false;
@@ -130,6 +141,7 @@ bool FusionAuth_Mobile::CheckAuthResponse(const std::string& url) {
     const std::string code = value("state") == m_state ? value("code") : "";
     if (m_signInCallback && code.empty()) {
         // The view stays, for another try.
+        m_toldOfFailure = true;
         const Engine::Callback<Answer> callback = m_signInCallback;
         callback(Answer{.code = "", .error = value("error").empty() ? "no_code" : value("error")});
         return false;

@@ -44,6 +44,7 @@ private:
     /// False when the platform cannot show one.
     bool CreateWebView();
     void DestroyWebView();
+    void OnClosed();
     /// Whether the address was the service's answer, which ends the sign-in.
     bool CheckAuthResponse(const std::string& url);
 
@@ -54,6 +55,7 @@ private:
     std::string m_state;
     std::string m_status;
     Engine::Callback<Answer> m_signInCallback;
+    bool m_toldOfFailure = false;  ///< Of an answer without a code, to the callback that is still held.
     std::unique_ptr<IWebView::View> m_webView;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  ///< For the view's callbacks.
 };

@@ -143,9 +143,14 @@ private:
         return {
             .opened = [this] { Update([this] { m_open = true; }); },
             .received = [this](std::string text) { Receive(text); },
-            .closed = [this](uint16_t) { Update([this] { m_broken = true; }); },
-            .failed = [this](std::string) { Update([this] { m_broken = true; }); },
+            .closed = [this](uint16_t) { Close(); },
+            .failed = [this](std::string) { Close(); },
         };
+    }
+
+    void Close() {
+        Update([this] { m_broken = true; });
+        if (m_onEvent) m_onEvent("closed", {});
     }
 
     void Receive(const std::string& text) {

@@ -20,7 +20,8 @@ public:
     public:
         using std::runtime_error::runtime_error;
     };
-    /// A protocol event, on the connection's thread.
+    /// A protocol event, on the connection's thread. The end of the connection, by the browser's window closing too, is
+    /// the event "closed".
     using EventHandler = std::function<void(const std::string& method, const Engine::Dictionary& params)>;
 
     /// Starts a browser on an empty page. Throws Failure when none is installed or it does not answer.

@@ -157,6 +157,7 @@ void BrowserView::State::OnEvent(const std::string& method, const Dictionary& pa
         return Deliver(&IWebView::Callbacks::onStarted, url);
     }
     if (method == "Page.loadEventFired") return Deliver(&IWebView::Callbacks::onLoaded, url);
+    if (method == "closed") return Deliver(&IWebView::Callbacks::onClosed, url);
     if (method == "Runtime.bindingCalled" && params.Get("name").ToString() == kBridgeName)
         return Deliver(&IWebView::Callbacks::onMessage, params.Get("payload").ToString());
     if (method == "Network.responseReceived" && params.Get("type").ToString() == "Document") {

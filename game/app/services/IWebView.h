@@ -26,6 +26,8 @@ public:
         Engine::Callback<std::string> onStarted;    ///< The address that begins to load.
         Engine::Callback<std::string> onLoaded;     ///< The address that has loaded.
         Engine::Callback<std::string> onHooked;     ///< An address that matched the hook, which was not loaded.
+        /// The user closed the view, as a desktop's window can be; with the address it showed.
+        Engine::Callback<std::string> onClosed;
     };
 
     /// One page's view over the game, until it is destroyed.

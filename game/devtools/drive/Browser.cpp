@@ -64,7 +64,10 @@ void Screenshot(Driver&, const ScriptLine& line) {
         throw StepFailure("cannot write the file");
 }
 
-void Close(Driver&, const ScriptLine&) { g_browser->reset(); }
+void Close(Driver&, const ScriptLine&) {
+    if (*g_browser) (*g_browser)->ClosePage();
+    g_browser->reset();
+}
 
 constexpr DriveCommand kCommands[] = {
     {"browser-open", "", "Shows the page that the game last asked the system's browser to open", Open},
@@ -77,7 +80,7 @@ constexpr DriveCommand kCommands[] = {
      "Presses the button with this label, which hands the web view's page back to the game, and lets the page go",
      HandBack},
     {"browser-screenshot", "FILE", "Saves a PNG of the browser's window", Screenshot},
-    {"browser-close", "", "Closes the browser's window", Close},
+    {"browser-close", "", "Closes the browser's window, or the game's web view", Close},
 };
 
 }  // namespace

@@ -73,6 +73,14 @@ bool HeadlessBrowser::Press(const std::string& label, bool waitForPage) {
     return true;
 }
 
+void HeadlessBrowser::ClosePage() {
+    // The page may have gone already, and with it the answer.
+    try {
+        m_page->Post("Page.close");
+    } catch (const std::exception&) {
+    }
+}
+
 std::string HeadlessBrowser::Screenshot() {
     const Dictionary shot = m_page->Call("Page.captureScreenshot", {{"format", "png"}});
     std::optional<std::string> png = FromBase64(shot.Get("data").ToString());

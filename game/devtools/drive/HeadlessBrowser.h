@@ -31,6 +31,8 @@ public:
     /// the page has no such button. A page that the game's web view gives up for the game's own address is not waited
     /// for.
     bool Press(const std::string& label, bool waitForPage = true);
+    /// Closes the page, as its user would close its window.
+    void ClosePage();
     /// A PNG of the window.
     std::string Screenshot();
 

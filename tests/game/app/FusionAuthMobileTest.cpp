@@ -89,6 +89,20 @@ TEST_F(PhoneSignIn, AnAnswerWithoutAnOwnCodeLeavesTheViewOpenForAnotherTry) {
     EXPECT_EQ(m_answers.back().code, "def");
 }
 
+TEST_F(PhoneSignIn, AViewThatTheUserClosesEndsTheSignInAsCancelledOnce) {
+    m_phone->callbacks.onClosed("https://identity.example/oauth2/authorize");
+    ASSERT_EQ(m_answers.size(), 1u);
+    EXPECT_EQ(m_answers[0].error, "login_cancelled");
+    EXPECT_FALSE(m_worker.HasWebView());
+
+    // After an answer without a code, which the caller has heard, closing says nothing more.
+    m_worker.SignIn(Engine::Callback<Answer>::Unowned([this](const Answer& answer) { m_answers.push_back(answer); }));
+    m_phone->callbacks.onHooked("orvane://auth?error=login_cancelled");
+    m_phone->callbacks.onClosed("https://identity.example/oauth2/authorize");
+    EXPECT_EQ(m_answers.size(), 2u);
+    EXPECT_FALSE(m_worker.HasWebView());
+}
+
 TEST_F(PhoneSignIn, APackedPageIsCopiedWithItsScriptAndOpenedFromTheDataFolder) {
     Engine::TemporaryFolder packed;
     ASSERT_TRUE(Engine::WriteFileAtomically(packed.Path() / "help page.html", "<p>Help</p>"));

@@ -22,7 +22,7 @@ const TrainingParams& Params() { return *TrainingParams::Instance(); }
 
 }  // namespace
 
-int TrainPlayerLevelUpMode::CurrentCXP() const { return Player().m_xp + m_stateData->CurrentXP(); }
+int TrainPlayerLevelUpMode::CurrentCXP() const { return m_stateData->CurrentXPWithExcess(); }
 
 int TrainPlayerLevelUpMode::GetMaxLevel() const {
     const int cap = Player().GetNextRankUpLevel() - 1;

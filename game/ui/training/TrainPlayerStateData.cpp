@@ -60,6 +60,8 @@ int TrainPlayerStateData::CurrentResourceXP() const {
     return xp;
 }
 
+int TrainPlayerStateData::CurrentXPWithExcess() const { return CurrentXP() + (m_player ? m_player->m_xp : 0); }
+
 int TrainPlayerStateData::CurrentXPExcludingResource(eResourceType type, bool includeExistingXP) const {
     int xp = includeExistingXP && m_player ? m_player->m_xp : 0;
     for (const TrainingPick& pick : InventorySelecter->CurrentlySelected())

@@ -23,7 +23,9 @@ struct TrainingPick {
 
 /// What the training screens share for one visit: the card being trained, its slot, the kind of training and the
 /// ingredients picked so far.
-class TrainPlayerStateData final : public Engine::Object, public KW::Frontend::IFlowStateData {
+class TrainPlayerStateData final : public Engine::Object,
+                                   public KW::Frontend::IFlowStateData,
+                                   public KW::Frontend::IDisposable {
 public:
     using Selecter = InventorySelecter<TrainingPick>;
     using eSortFunction = InventorySorter::eSortFunction;
@@ -50,6 +52,8 @@ public:
     int CurrentXP() const;
     /// Of the picked resources.
     int CurrentResourceXP() const;
+    /// Of every pick, on top of the points that the card holds already.
+    int CurrentXPWithExcess() const;
     /// The picked cards, and the resources of other types; with the card's own points when asked.
     int CurrentXPExcludingResource(eResourceType type, bool includeExistingXP) const;
 
@@ -65,6 +69,10 @@ public:
     int CurrentIncrease = 0;
     bool AtMaxXPCapacity = false;
     Engine::Callback<> m_onRefresh;
+
+    /// The flow is done with the visit: the toggle collections go. The lineup toggle asks the team's lineups at each
+    /// test, so they hold nothing else that needs letting go.
+    void Dispose() override { m_toggles = {}; }
 
 private:
     Engine::Ref<BrimPlayerItem> m_player;

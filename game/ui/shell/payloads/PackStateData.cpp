@@ -101,4 +101,12 @@ bool PackInfoStateData::TrySetCachedPack() {
     return false;
 }
 
+PackRevealStateData::PackRevealStateData(Ref<IPurchaseRewardsController> controller, Ref<Brim::PackData> pack,
+                                         Engine::Callback<bool> callback)
+    : m_controller(std::move(controller)), m_callback(std::move(callback)), m_pack(std::move(pack)) {}
+
+PackRevealStateData::PackRevealStateData(Ref<IPurchaseRewardsController> controller,
+                                         Ref<ShopParams::ItemDefinition> item, Engine::Callback<bool> callback)
+    : m_controller(std::move(controller)), m_callback(std::move(callback)), m_item(std::move(item)) {}
+
 }  // namespace Brim

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/core/Callback.h"
 #include "framework/frontend/flow/IFlowStateData.h"
 #include "game/config/shop/ChainedOffersParams.h"
+#include "game/config/shop/ShopParams.h"
 #include "game/playerdata/shop/PlayerChainedOfferData.h"
 #include "game/playerdata/shop/PlayerExchangeStoreData.h"
 
@@ -11,6 +13,7 @@
 
 namespace Brim {
 
+class IPurchaseRewardsController;
 class PackData;
 
 /// Which pack the pack-information screens show, and whether they may sell it and show the quick navigation. A pack
@@ -59,6 +62,29 @@ private:
     Engine::Ref<PlayerExchangeStoreData::OfferData> m_exchangeStoreOffer;
     bool m_allowPurchase = false;
     bool m_allowQuickNav = false;
+};
+
+/// What a reveal of a purchase shows: the pack bought, or the shop item, with the controller that grants its rewards
+/// and the callback told whether the purchase went through.
+class PackRevealStateData final : public Engine::Object, public KW::Frontend::IFlowStateData {
+public:
+    PackRevealStateData(Engine::Ref<IPurchaseRewardsController> controller, Engine::Ref<Brim::PackData> pack,
+                        Engine::Callback<bool> callback);
+    PackRevealStateData(Engine::Ref<IPurchaseRewardsController> controller,
+                        Engine::Ref<ShopParams::ItemDefinition> item, Engine::Callback<bool> callback);
+
+    const Engine::Ref<IPurchaseRewardsController>& PurchaseRewardsController() const { return m_controller; }
+    const Engine::Callback<bool>& Callback() const { return m_callback; }
+    const Engine::Ref<Brim::PackData>& PackData() const { return m_pack; }
+    const Engine::Ref<ShopParams::ItemDefinition>& ItemDefinition() const { return m_item; }
+    bool HasPackData() const { return bool(m_pack); }
+    bool HasItemDefinition() const { return bool(m_item); }
+
+private:
+    Engine::Ref<IPurchaseRewardsController> m_controller;
+    Engine::Callback<bool> m_callback;
+    Engine::Ref<Brim::PackData> m_pack;
+    Engine::Ref<ShopParams::ItemDefinition> m_item;
 };
 
 }  // namespace Brim

@@ -11,6 +11,9 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/frontend/screens/ScreenHandlers.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/lineups/TeamLineup.h"
@@ -19,6 +22,7 @@
 #include "game/playerdata/events/LeagueData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/lineup/EditTeamScreen.h"
+#include "game/ui/lineup/ILineupChangedHandler.h"
 #include "game/ui/modes/events/EventBonusSlots.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
@@ -48,7 +52,8 @@ std::pair<Ref<EventData>, const RosterWinBonus*> FindBonus(const Value& data) {
 class EventBonusRewardsWidget final : public Component, public IGridPopulatorItem {
 public:
     static void Describe(Type<EventBonusRewardsWidget>& type) {
-        type.Field("m_maxSlotsVisible", &EventBonusRewardsWidget::m_maxSlotsVisible)
+        type.Field("m_allowWorkingLineup", &EventBonusRewardsWidget::m_allowWorkingLineup)
+            .Field("m_maxSlotsVisible", &EventBonusRewardsWidget::m_maxSlotsVisible)
             .Handler("OnClickPrevious", &EventBonusRewardsWidget::OnClickPrevious)
             .Handler("OnClickNext", &EventBonusRewardsWidget::OnClickNext);
     }
@@ -70,7 +75,7 @@ private:
                            {"title", "TEXT_EventBonusTitle_" + bonus.m_id},
                            {"maximum_player_count", bonus.m_maxPlayers}});
         const auto lineup = PlayerData::GetTeamData()->FindOrCreateLineup(
-            "event_" + event.Id(), event.State() < EventData::eState::PROCESSING, true);
+            "event_" + event.Id(), m_allowWorkingLineup && event.State() < EventData::eState::PROCESSING, true);
         const Cards active = bonus.GetActiveBonusPlayers(lineup->GetAllPlayerItems());
         m_count = static_cast<int>(active.size());
         m_slots = List();
@@ -138,6 +143,7 @@ private:
         ShowPage();
     }
 
+    bool m_allowWorkingLineup = false;  ///< Counts the lineup being edited, while the event may still take changes.
     int m_maxSlotsVisible = 5;
     int m_page = 0;
     int m_numPages = 1;
@@ -145,6 +151,54 @@ private:
     List m_slots;
 };
 ENGINE_REGISTER(EventBonusRewardsWidget);
+
+/// How many of the event's bonus places the entry lineup fills, of how many; a tap opens the list of the bonuses. It
+/// follows the lineup as it is edited, under the editor.
+class EventBonusOverviewWidget final : public Component,
+                                       public IScreenActivatedHandler,
+                                       public IFocusHandler,
+                                       public ILineupChangedHandler {
+public:
+    static void Describe(Type<EventBonusOverviewWidget>& type) {
+        type.Handler("OnClick", &EventBonusOverviewWidget::OnClick);
+    }
+
+    void OnScreenActivated() override { Refresh(); }
+    void OnFocus(bool) override { Refresh(); }
+    void OnLineupChanged() override { Refresh(); }
+
+private:
+    void Refresh() {
+        if (!PlayerData::Instance()) return;
+        m_stateData = FEFlowController::Instance()->FindFlowStateData<LeagueEventStateData>();
+        UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
+        if (!m_stateData || !m_stateData->Event()) return dd.SetVariable("has_bonuses", false);
+        const EventData& event = *m_stateData->Event();
+        const int active = event.GetNumActiveBonuses();
+        const int total = event.GetNumTotalBonuses();
+        dd.SetVariables({{"num_active_bonuses", active},
+                         {"num_total_bonuses", total},
+                         {"has_bonuses", total > 0},
+                         {"has_max_bonuses_active", active >= total}});
+    }
+
+    /// The event's own flow, on the stack of the screen that shows it, opens the list.
+    void OnClick() {
+        if (!m_stateData || !m_stateData->Event()) return;
+        const EventData& event = *m_stateData->Event();
+        const auto screen = GetComponentInParent<FEScreen>(true);
+        const auto current = FEScreenManager::Instance()->GetCurrentScreen();
+        KW::CoreAnalytics::Log("event_bonus_funnel", {{"action", "bonus_modal_open"},
+                                                      {"league_id", event.Id()},
+                                                      {"def_id", event.DefId()},
+                                                      {"state", EnumName(event.State())},
+                                                      {"screen", current ? current->GetName() : std::string()}});
+        if (screen) screen->SendFlowEvent("ON_EVENT_BONUS_REWARDS");
+    }
+
+    Ref<LeagueEventStateData> m_stateData;
+};
+ENGINE_REGISTER(EventBonusOverviewWidget);
 
 /// One slot of a bonus; any of them opens the lineup editor on the cards that the bonus counts.
 class EventBonusRewardsPlayerSlot final : public Component, public IGridPopulatorItem {

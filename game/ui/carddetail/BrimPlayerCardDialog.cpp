@@ -26,6 +26,7 @@
 #include "game/playerdata/training/PlayerTrainingData.h"
 #include "game/playerdata/training/TrainPlayerUpgradeCache.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/carddetail/BlueprintDialogs.h"
 #include "game/ui/cards/CardLayoutWidgets.h"
 #include "game/ui/cards/PlayerCardWidget.h"
@@ -347,6 +348,10 @@ void BrimPlayerCardDialog::RefreshSynergy() {
         rows.Add(Make<SynergyRowData>(row, row->Index == RowIndexForAnimation));
     dd.SetVariable("synergy_rows", rows);
     RowIndexForAnimation = -1;
+    // The grid's headers differ with the card's rarity, and a lesson points at them under it.
+    for (const auto& target : GetComponentsInChildren<TutorialMaskTarget>(true))
+        if (target->m_name.starts_with("synergy_headers_"))
+            target->m_name = "synergy_headers_" + std::to_string(static_cast<int>(m_player->m_rarity));
     SetSynergyPip();
 
     if (HasActiveSynergy()) return;

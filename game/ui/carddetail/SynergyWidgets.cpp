@@ -19,6 +19,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/requests/PurchaseSynergyRowLogic.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/carddetail/SynergyInventoryScreenController.h"
 #include "game/ui/cards/PlayerCardWidget.h"
@@ -112,6 +113,7 @@ void SynergyRow::OnInitItem(int index, const Value& data) {
     if (!rowData) return;
     m_row = rowData->Row;
     m_index = index;
+    TutorialMaskTarget::NameUnder(*this, std::to_string(index));
     const int level = m_row->Player->m_synergyLevel;
     m_state = index < level ? eRowState::Unlocked : index == level ? eRowState::Next : eRowState::Locked;
 

@@ -11,13 +11,16 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Text.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/core/Assert.h"
 #include "framework/server/ServerController.h"
 #include "framework/server/ServerSettings.h"
 #include "framework/server/ServerTime.h"
 #include "framework/server/ServerTransactionController.h"
 #include "game/app/analytics/match/PvpMatchTracker.h"
+#include "game/app/live/SessionRunnerHost.h"
 #include "game/config/client/PhotonParams.h"
 #include "game/playerdata/PlayerData.h"
 
@@ -83,7 +86,8 @@ private:
 ENGINE_REGISTER(PhotonManager);
 
 void PhotonManager::Describe(Engine::Type<PhotonManager>& type) {
-    type.Field("m_debugAutoStart", &PhotonManager::m_debugAutoStart);
+    type.Field("m_runnerPrefab", &PhotonManager::m_runnerPrefab)
+        .Field("m_debugAutoStart", &PhotonManager::m_debugAutoStart);
 }
 
 void PhotonManager::MatchmakingStep::Serialise(KW::DictSerialiser& s) {
@@ -189,10 +193,7 @@ void PhotonManager::Shutdown() {
     m_keptRecord = nullptr;
     m_connectionState = eConnectionState::Shutdown;
     m_opponentId.clear();
-    if (const auto runner = std::exchange(m_runner, nullptr)) {
-        runner->Callbacks = nullptr;
-        runner->Shutdown(eReason::Ok);
-    }
+    DropRunner();
     m_records.clear();
     // The lobby and the session's name stay given: "setPhotonMatchmaking" named them for the match that the mode
     // screen starts after this.
@@ -203,14 +204,28 @@ void PhotonManager::ForceShutdown(SessionRunner::eShutdownReason reason) {
     if (const auto runner = m_runner) runner->Shutdown(reason);
 }
 
-void PhotonManager::CreateRunner() {
-    if (const auto old = std::exchange(m_runner, nullptr)) {
-        // The attempt goes on with the new runner, so the old one's end is not news.
-        old->Callbacks = nullptr;
-        old->Shutdown(eReason::Ok);
+/// Shuts the runner down, if it is not down already; its end is not news, and its object goes with it.
+void PhotonManager::DropRunner() {
+    if (const auto runner = std::exchange(m_runner, nullptr)) {
+        runner->Callbacks = nullptr;
+        runner->Shutdown(eReason::Ok);
     }
+    if (const auto object = std::exchange(m_runnerObject, {})) object->Destroy();
+}
+
+void PhotonManager::CreateRunner() {
+    // The attempt goes on with the new runner.
+    DropRunner();
     m_records.clear();
-    m_runner = Engine::Make<SessionRunner>();
+    if (m_runnerPrefab) {
+        m_runnerObject = Engine::Instantiate(m_runnerPrefab, GetTransform());
+        m_runnerObject->SetActive(true);
+        if (const auto host = m_runnerObject->GetComponent<SessionRunnerHost>()) m_runner = host->Runner();
+    }
+    if (!m_runner) {
+        Engine::Log::Error("The live session's runner template holds no runner");
+        m_runner = Engine::Make<SessionRunner>();
+    }
     m_runner->Callbacks = m_callbacks.get();
     m_netConfig.connectionTimeout = Params().m_connectionTimeout;
     m_runner->Configure(Params().m_sessionAddress, AuthenticationValues(), m_netConfig.connectionTimeout);
@@ -473,7 +488,7 @@ void PhotonManager::OnShutdown(eReason reason) {
     if (reason == eReason::PhotonCloudTimeout && Params().m_enableReconnect && !m_reconnecting)
         return Begin(ReconnectSession());
     if (reason != eReason::Ok && m_connectionState == eConnectionState::Ready) RaiseConnectionFailedOnce();
-    m_runner = nullptr;
+    DropRunner();
     m_records.clear();
     if (!m_reconnecting) m_connectionState = eConnectionState::Shutdown;
 }
@@ -498,10 +513,7 @@ Engine::Routine PhotonManager::ReconnectSession() {
     m_keptRecord = nullptr;
     if (m_connectionState == eConnectionState::Ready) RaiseConnectionFailedOnce();
     m_connectionState = eConnectionState::Shutdown;
-    if (const auto runner = std::exchange(m_runner, nullptr)) {
-        runner->Callbacks = nullptr;
-        runner->Shutdown(eReason::Ok);
-    }
+    DropRunner();
 }
 
 void PhotonManager::RaiseConnectionFailedOnce() {

@@ -125,6 +125,7 @@ private:
 
     Engine::Routine AttemptConnect();
     void CreateRunner();
+    void DropRunner();
     Engine::Routine StartGame(std::string sessionId, bool enableClientSessionCreation, Engine::Dictionary props);
     /// Fills `m_availableRegions` the first time; a failure leaves it empty, to be asked again.
     Engine::Routine GetRegions();
@@ -147,6 +148,8 @@ private:
     void OnRemoteCall(int actor, int call, const Engine::List& args);
     void RaiseConnectionFailedOnce();
 
+    Engine::Handle<Engine::SceneObject> m_runnerPrefab;  ///< The object of an attempt, holding its runner.
+    Engine::Handle<Engine::SceneObject> m_runnerObject;
     bool m_debugAutoStart = false;
     eConnectionState m_connectionState = eConnectionState::Shutdown;
     SessionRunner::ProjectConfig m_netConfig;

@@ -1,5 +1,8 @@
 #include "localserver/features/Chat.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/core/Json.h"
 #include "engine/core/Text.h"
 #include "localserver/Backend.h"
@@ -20,14 +23,25 @@ List History(Request& request, const std::string& room) {
     return ListIn(RoomDocument(request, room).Copy(), "messages");
 }
 
+/// The rooms that every player may enter. Any other room is a feature's, under a prefix that it guards, and an id of
+/// neither names no room: a player cannot make shared documents by posting to rooms of his own naming.
+constexpr std::string_view kOpenRooms[] = {"global_chat"};
+
+bool IsRoom(const std::string& room) {
+    return std::ranges::find(kOpenRooms, room) != std::end(kOpenRooms) ||
+           std::ranges::any_of(FeatureRegistry::Instance().roomGuards,
+                               [&](const auto& guard) { return room.starts_with(guard.first); });
+}
+
 bool MayEnter(Request& request, const std::string& room) {
-    return std::ranges::all_of(FeatureRegistry::Instance().roomGuards, [&](const auto& guard) {
-        return !room.starts_with(guard.first) || guard.second(request, room);
-    });
+    return IsRoom(room) && std::ranges::all_of(FeatureRegistry::Instance().roomGuards, [&](const auto& guard) {
+               return !room.starts_with(guard.first) || guard.second(request, room);
+           });
 }
 
 void CheckMayEnter(Request& request, const std::string& room) {
     if (room.empty()) Reject("The room has no id");
+    if (!IsRoom(room)) Reject("There is no room \"" + Engine::FirstCharacters(room, 40) + "\"", NOT_FOUND);
     if (!MayEnter(request, room)) Reject("The player may not enter this room", FORBIDDEN);
 }
 

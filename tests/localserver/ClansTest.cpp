@@ -310,7 +310,7 @@ TEST_F(ClanServer, AKickedPlayerIsPutOutOfTheRoomsAtOnceAndNeitherReadsNorPostsT
     const std::string chat = "clan:" + clanId;
     const std::string notices = "clan_notif:" + clanId;
     const auto owner = SocketIn(m_player, {chat});
-    const auto member = SocketIn(m_other, {chat, "lobby"});
+    const auto member = SocketIn(m_other, {chat, "global_chat"});
 
     // Both ways, each seen by both.
     EXPECT_EQ(Post(m_player, chat, "welcome"), 200);
@@ -328,7 +328,7 @@ TEST_F(ClanServer, AKickedPlayerIsPutOutOfTheRoomsAtOnceAndNeitherReadsNorPostsT
                       {"kick_reapply", false}}),
               "SUCCESS");
     EXPECT_EQ(Post(m_player, chat, "secret"), 200);
-    EXPECT_EQ(Post(m_player, "lobby", "public"), 200);
+    EXPECT_EQ(Post(m_player, "global_chat", "public"), 200);
     EXPECT_THAT(NextChat(*member), testing::HasSubstr("public"));
 
     // However he asks, nor may one who never was a member.
@@ -385,13 +385,13 @@ TEST_F(ClanServer, AKickedPlayerComesBackOnlyWhenHisKickAndTheClanBothAllowIt) {
 TEST_F(ClanServer, AChatBanKeepsAMemberOutOfTheChatButNotTheNotices) {
     const std::string clanId = ClanOf(m_player, {m_other});
     const std::string chat = "clan:" + clanId;
-    const auto member = SocketIn(m_other, {chat, "lobby"});
+    const auto member = SocketIn(m_other, {chat, "global_chat"});
     const Dictionary banned =
         As(m_player, "chatBanPlayerInClan",
            {{"clan_id", clanId}, {"ban_id", m_other.At("player_id")}, {"ban_time", "D"}, {"ban_msg", ""}});
     EXPECT_EQ(banned.At("chatBanPlayerInClan").AsDictionary().At("status").AsText(), "SUCCESS");
     EXPECT_EQ(Post(m_player, chat, "unheard"), 200);
-    EXPECT_EQ(Post(m_player, "lobby", "heard"), 200);
+    EXPECT_EQ(Post(m_player, "global_chat", "heard"), 200);
     EXPECT_THAT(NextChat(*member), testing::HasSubstr("heard"));
     EXPECT_EQ(Post(m_other, chat, "hello?"), 403);
     EXPECT_GE(Readable(m_other, "clan_notif:" + clanId), 1);

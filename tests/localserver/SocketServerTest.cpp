@@ -40,28 +40,40 @@ TEST_F(SocketServer, TurnsAwayABadTokenAndAnotherPlayersId) {
 }
 
 TEST_F(SocketServer, RefusesBadFramesAndCarriesOn) {
-    const auto socket = OpenIn("lobby");
-    for (const std::string& frame :
-         {std::string("not json"), std::string(R"(["chat/msg"])"), Frame("dance", {}),
-          Frame("chat/msg", {{"room_id", "lobby"}}), Frame("chat/msg", Message(m_other, "lobby", "forged"))}) {
+    const auto socket = OpenIn("global_chat");
+    for (const std::string& frame : {std::string("not json"), std::string(R"(["chat/msg"])"), Frame("dance", {}),
+                                     Frame("chat/msg", {{"room_id", "global_chat"}}),
+                                     Frame("chat/msg", Message(m_other, "global_chat", "forged"))}) {
         socket->Send(frame);
         EXPECT_THAT(socket->Next(), HasSubstr(R"(["refused")")) << frame;
     }
-    EXPECT_EQ(Fetch(Prepare("emitChatMessage", {{"data", Message(m_other, "lobby", "forged")}})).status, 403);
+    EXPECT_EQ(Fetch(Prepare("emitChatMessage", {{"data", Message(m_other, "global_chat", "forged")}})).status, 403);
 
     socket->Send(Frame("chat/msg", Message(m_player, "elsewhere", "unheard")));
-    socket->Send(Frame("chat/msg", Message(m_player, "lobby", "genuine")));
+    EXPECT_THAT(socket->Next(), AllOf(HasSubstr(R"(["refused")"), HasSubstr("no room")));
+    socket->Send(Frame("chat/msg", Message(m_player, "global_chat", "genuine")));
     EXPECT_THAT(socket->Next(), AllOf(HasSubstr("genuine"), HasSubstr(R"("seq":1})")));
     socket->Close();
     EXPECT_EQ(socket->Next(), "closed 1000");
 }
 
+TEST_F(SocketServer, AnIdThatNoFeatureOwnsNamesNoRoomAndStoresNothing) {
+    for (const char* room : {"made up", "global_chat2", "clan"}) {
+        const Engine::HttpReply reply = Fetch(Prepare("emitChatMessage", {{"data", Message(m_player, room, "hi")}}));
+        EXPECT_EQ(reply.status, 404) << room;
+        EXPECT_THAT(reply.body, HasSubstr("no room"));
+        EXPECT_TRUE(m_server.Control("document", {{"name", std::string("chat:") + room}}).IsEmpty()) << room;
+        const Dictionary polled = OwnReply("pollChatHistory", {{"rooms", Dictionary{{room, 0.0}}}});
+        EXPECT_FALSE(polled.At("history").AsDictionary().Has(room)) << room;
+    }
+}
+
 TEST_F(SocketServer, PollingConfirmsAnOwnMessageOnlyOnce) {
-    Call("emitChatMessage", {{"data", Message(m_player, "lobby", "hello")}});
+    Call("emitChatMessage", {{"data", Message(m_player, "global_chat", "hello")}});
     const auto poll = [&](const Dictionary& who) {
         const Dictionary fields = who.Copy();
-        fields.Set("rooms", Dictionary{{"lobby", 0.0}});
-        return OwnReply("pollChatHistory", fields).At("history").AsDictionary().At("lobby").AsList().Count();
+        fields.Set("rooms", Dictionary{{"global_chat", 0.0}});
+        return OwnReply("pollChatHistory", fields).At("history").AsDictionary().At("global_chat").AsList().Count();
     };
     EXPECT_EQ(poll(m_player), 1);
     EXPECT_EQ(poll(m_player), 0);
@@ -69,16 +81,16 @@ TEST_F(SocketServer, PollingConfirmsAnOwnMessageOnlyOnce) {
 }
 
 TEST_F(SocketServer, StoresOnlyBoundedMessagesAndReports) {
-    const Dictionary bloated = Message(m_player, "lobby", "hello");
+    const Dictionary bloated = Message(m_player, "global_chat", "hello");
     bloated.Set("card", std::string(60000, 'c'));
     for (int post = 0; post < 3; ++post) {
         const Engine::HttpReply reply = Fetch(Prepare("emitChatMessage", {{"data", bloated}}));
         EXPECT_EQ(reply.status, 400);
         EXPECT_THAT(reply.body, HasSubstr("too large"));
     }
-    EXPECT_FALSE(m_server.Control("document", {{"name", "chat:lobby"}}).Has("messages"));
-    Call("emitChatMessage", {{"data", Message(m_player, "lobby", std::string(2000, 'm').c_str())}});
-    const Dictionary room = m_server.Control("document", {{"name", "chat:lobby"}});
+    EXPECT_FALSE(m_server.Control("document", {{"name", "chat:global_chat"}}).Has("messages"));
+    Call("emitChatMessage", {{"data", Message(m_player, "global_chat", std::string(2000, 'm').c_str())}});
+    const Dictionary room = m_server.Control("document", {{"name", "chat:global_chat"}});
     EXPECT_EQ(room.At("messages").AsList().At(0).AsDictionary().At("message").AsText().size(), 500);
 
     Call("reportPlayer", {{"reported_player_id", m_other.At("player_id")},
@@ -93,13 +105,13 @@ TEST_F(SocketServer, StoresOnlyBoundedMessagesAndReports) {
 }
 
 TEST_F(SocketServer, ClosesTheSocketOfABannedPlayer) {
-    const auto socket = OpenIn("lobby");
+    const auto socket = OpenIn("global_chat");
     m_server.Control("ban", {{"player_id", m_player.At("player_id")}});
     EXPECT_EQ(socket->Next(), "closed 1000");
 }
 
 TEST_F(SocketServer, ItsDeathReachesTheClientAsAFailureAndThenAClose) {
-    const auto socket = OpenIn("lobby");
+    const auto socket = OpenIn("global_chat");
     m_server.Kill();
     EXPECT_EQ(socket->Next(), "failed");
     EXPECT_EQ(socket->Next(), "closed 1000");

@@ -31,7 +31,7 @@ protected:
     }
 
     void MakeRoom() {
-        m_room = Engine::Make<NamedRoom>("lobby");
+        m_room = Engine::Make<NamedRoom>("global_chat");
         m_room->m_messageRecievedEvents.Add(&m_owner, [this] { ++m_events; });
         m_room->Join();
     }
@@ -67,7 +67,7 @@ protected:
     void Deliver(const char* text, int later, int number, const Dictionary& more = {}) {
         const int ts = static_cast<int>(SyncedTime::GetCurrentTimeInSeconds()) + later;
         const Dictionary message{
-            {"room_id", "lobby"}, {"player_id", "x"}, {"ts", ts}, {"n", number}, {"message", text}};
+            {"room_id", "global_chat"}, {"player_id", "x"}, {"ts", ts}, {"n", number}, {"message", text}};
         for (const auto& [key, value] : more) message.Set(key, value);
         SendRaw(Engine::Json::Write(Engine::List{"chat/msg", message}));
     }
@@ -151,8 +151,8 @@ TEST_F(Chat, SiftsWhatArrivesAndRemembersWhatWasSeen) {
     Deliver("first", 10, 1);
     Deliver("a repeat", 10, 1);
     Deliver("for a newer client", 11, 2, {{"api", 99}});
-    Deliver("for another room", 12, 3, {{"room_id", "lobby2"}});
-    Deliver("for all rooms that start so", 13, 4, {{"room_id", "lob"}});
+    Deliver("for another room", 12, 3, {{"room_id", "global_chat2"}});
+    Deliver("for all rooms that start so", 13, 4, {{"room_id", "global"}});
     ASSERT_TRUE(AwaitMessages(3));
     EXPECT_THAT(Texts(), ElementsAre("old", "first", "for all rooms that start so"));
 
@@ -199,7 +199,7 @@ TEST_F(Chat, RepeatsAnUnansweredJoinAndLeavesForGood) {
     }));
     m_room->Join();
     EXPECT_EQ(m_room->State, eRoom::NOT_JOINED);
-    EXPECT_EQ(TakeAssertions("Room mismatch for lobby"), 1);
+    EXPECT_EQ(TakeAssertions("Room mismatch for global_chat"), 1);
 }
 
 }  // namespace

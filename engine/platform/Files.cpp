@@ -53,9 +53,19 @@ fs::path DataFolder() {
     return choice.temporary->Path();
 }
 
+bool CreateFolders(const fs::path& folder, std::error_code& error) {
+    error.clear();
+    if (folder.empty() || fs::is_directory(folder, error)) return !error;
+    if (const fs::path parent = folder.parent_path(); parent != folder && !CreateFolders(parent, error)) return false;
+    // The standard library makes folders as rwxrwxrwx less the umask.
+    if (mkdir(folder.c_str(), S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH) == 0 || errno == EEXIST) return true;
+    error.assign(errno, std::generic_category());
+    return false;
+}
+
 void SetDataFolder(const fs::path& folder) {
     std::error_code error;
-    fs::create_directories(folder, error);
+    CreateFolders(folder, error);
     if (error) Log::Error("Cannot create the data folder " + folder.string() + ": " + error.message());
     g_dataFolder->chosen = fs::absolute(folder, error);
 }
@@ -65,7 +75,7 @@ std::string DataFolderProblem() {
     constexpr std::uintmax_t kRoomForSaves = 4 << 20;
     std::error_code error;
     // Saving makes the folder again if it has gone, and so does the look.
-    fs::create_directories(DataFolder(), error);
+    CreateFolders(DataFolder(), error);
     // A file made and removed at once says whether files can be made here without waiting for the disk to flush it,
     // as a game in play looks again every so often.
     std::string probe = (DataFolder() / ".can-write.XXXXXX").string();
@@ -114,7 +124,7 @@ std::optional<std::string> ReadFile(const fs::path& path) {
 
 bool WriteFileAtomically(const fs::path& path, std::string_view contents, eFileAccess access) {
     std::error_code ignored;
-    fs::create_directories(path.parent_path(), ignored);
+    CreateFolders(path.parent_path(), ignored);
 
     // The draft is born owner-only, so a secret is never readable by others, even for a moment.
     std::string draft = path.string() + ".XXXXXX";

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace Engine {
 
@@ -20,6 +21,10 @@ std::filesystem::path DefaultDataFolder();
 std::filesystem::path HomeFolder();
 
 enum class eFileAccess { Default, OwnerOnly };
+
+/// Makes the folder and those missing above it as rwxr-xr-x, narrowed by the process's umask but never widened by it,
+/// as one of 0 would: nobody else may write in them. False, with the reason in `error`, when one cannot be made.
+bool CreateFolders(const std::filesystem::path& folder, std::error_code& error);
 
 // The functions below may be called from any thread.
 

@@ -1,8 +1,9 @@
 #include "framework/core/JsonLines.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -11,12 +12,36 @@
 namespace KW::JsonLines {
 namespace {
 
-void Store(const std::filesystem::path& file, const std::vector<Engine::Dictionary>& records, std::ios::openmode mode) {
+constexpr mode_t kFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+
+/// A file is made as rw-r--r-- less the umask: a stream would make it rw-rw-rw- less the umask.
+Engine::FileDescriptor OpenFile(const std::filesystem::path& file, int flags) {
     std::error_code ignored;
-    create_directories(file.parent_path(), ignored);
-    std::ofstream out(file, mode);
-    for (const Engine::Dictionary& record : records) out << Engine::Json::Write(record) << '\n';
-    if (!out.flush()) Engine::Log::Warning("Cannot write " + file.string());
+    Engine::CreateFolders(file.parent_path(), ignored);
+    Engine::FileDescriptor descriptor(open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, kFileMode));
+    if (!descriptor) Engine::Log::Warning("Cannot write " + file.string());
+    return descriptor;
+}
+
+bool SendAll(const Engine::FileDescriptor& descriptor, const std::filesystem::path& file, const std::string& text) {
+    for (std::size_t sent = 0; sent < text.size();) {
+        const ssize_t written = write(descriptor.Get(), text.data() + sent, text.size() - sent);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            Engine::Log::Warning("Cannot write " + file.string());
+            return false;
+        }
+        sent += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+void Store(const std::filesystem::path& file, const std::vector<Engine::Dictionary>& records, int flags) {
+    const Engine::FileDescriptor descriptor = OpenFile(file, flags);
+    if (!descriptor) return;
+    std::string text;
+    for (const Engine::Dictionary& record : records) text += Engine::Json::Write(record) + '\n';
+    SendAll(descriptor, file, text);
 }
 
 }  // namespace
@@ -30,12 +55,10 @@ std::vector<Engine::Dictionary> Read(const std::filesystem::path& file) {
     return records;
 }
 
-void Append(const std::filesystem::path& file, const Engine::Dictionary& record) {
-    Store(file, {record}, std::ios::app);
-}
+void Append(const std::filesystem::path& file, const Engine::Dictionary& record) { Store(file, {record}, O_APPEND); }
 
 void Write(const std::filesystem::path& file, const std::vector<Engine::Dictionary>& records) {
-    Store(file, records, std::ios::trunc);
+    Store(file, records, O_TRUNC);
 }
 
 void Appender::Append(const std::filesystem::path& file, const Engine::Dictionary& record) {
@@ -52,21 +75,11 @@ void Appender::Write(const std::filesystem::path& file, const std::vector<Engine
 
 bool Appender::Open(const std::filesystem::path& file) {
     if (m_descriptor && file == m_file) return true;
-    std::error_code ignored;
-    create_directories(file.parent_path(), ignored);
     m_file = file;
-    m_descriptor = Engine::FileDescriptor(open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-    if (!m_descriptor) Engine::Log::Warning("Cannot write " + file.string());
+    m_descriptor = OpenFile(file, O_APPEND);
     return static_cast<bool>(m_descriptor);
 }
 
-void Appender::Send(const std::filesystem::path& file, const std::string& text) {
-    for (std::size_t sent = 0; sent < text.size();) {
-        const ssize_t written = write(m_descriptor.Get(), text.data() + sent, text.size() - sent);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return Engine::Log::Warning("Cannot write " + file.string());
-        sent += static_cast<std::size_t>(written);
-    }
-}
+void Appender::Send(const std::filesystem::path& file, const std::string& text) { SendAll(m_descriptor, file, text); }
 
 }  // namespace KW::JsonLines

@@ -25,7 +25,7 @@ private:
         co_await Engine::NextFrame();
         const std::filesystem::path inbox = Engine::DataFolder() / "push/inbox.jsonl";
         std::error_code error;
-        create_directories(inbox.parent_path(), error);
+        Engine::CreateFolders(inbox.parent_path(), error);
         onChecked(error ? eDependencyStatus::UnavailablePermission : eDependencyStatus::Available);
         if (error) co_return;
 

@@ -1,5 +1,6 @@
 #include "framework/core/JsonLines.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "engine/platform/Files.h"
@@ -36,6 +37,30 @@ TEST(JsonLinesAppender, EachRecordIsInTheFileAsItIsAddedAndOutlivesACrash) {
     appender.Write(file, {{{"message", "kept"}}});
     appender.Append(file, {{"message", "after"}});
     EXPECT_EQ(Messages(file), (std::vector<std::string>{"kept", "after"}));
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat status{};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 0777;
+}
+
+TEST(JsonLines, AFolderOrFileThatItMakesIsWritableByItsOwnerAloneWhateverTheUmask) {
+    const Engine::TemporaryFolder folder;
+    const mode_t before = umask(0);
+    JsonLines::Write(folder.Path() / "crashes/reports.jsonl", {{{"message", "a"}}});
+    JsonLines::Append(folder.Path() / "push/inbox.jsonl", {{"message", "b"}});
+    JsonLines::Appender appender;
+    appender.Append(folder.Path() / "crashes/notes/breadcrumbs.jsonl", {{"message", "c"}});
+    EXPECT_TRUE(Engine::WriteFileAtomically(folder.Path() / "settings/prefs", "d"));
+    umask(before);
+
+    for (const char* made : {"crashes", "push", "crashes/notes", "settings"})
+        EXPECT_EQ(ModeOf(folder.Path() / made), 0755u) << made;
+    for (const char* made :
+         {"crashes/reports.jsonl", "push/inbox.jsonl", "crashes/notes/breadcrumbs.jsonl", "settings/prefs"})
+        EXPECT_EQ(ModeOf(folder.Path() / made), 0644u) << made;
+    EXPECT_EQ(Messages(folder.Path() / "crashes/reports.jsonl"), std::vector<std::string>{"a"});
 }
 
 TEST(JsonLinesAppender, ANewPathIsANewFileAndTheOldOneStaysAsItWas) {

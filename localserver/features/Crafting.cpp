@@ -14,6 +14,7 @@
 #include "localserver/Feature.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
+#include "localserver/features/Training.h"
 #include "localserver/features/Wallet.h"
 
 namespace Brim::LocalServer {
@@ -113,7 +114,7 @@ void SendCrafting(Request& request) {
 /// that pass the ingredient's filter, and no card twice.
 std::vector<CraftingProgress::PlayerIngredient> ChosenCards(Request& request, const CraftingEvent& event) {
     CraftingProgress sent;
-    ReadInto(sent, Dictionary{{"ingredients", request.Field<Dictionary>("ingredients", {})}});
+    ReadSent(sent, Dictionary{{"ingredients", request.Field<Dictionary>("ingredients", {})}});
     std::set<std::string> used;
     std::vector<CraftingProgress::PlayerIngredient> chosen;
     for (const auto& ingredient : event.Ingredients) {
@@ -153,7 +154,8 @@ std::string Shortfall(Request& request, const CraftingEvent& event, CraftingProg
         if (!entry || std::ssize(entry->ItemIds) != ingredient.ValueRequired) return "MissingCards";
         for (const std::string& cardId : entry->ItemIds) {
             const Engine::Ref<BrimItem> card = FindOwnedItem(request.Player(), cardId);
-            if (!card || IsLocked(*card)) return "CardsUnavailable";
+            // A card in training is the slot's until its rewards are collected, and would be lost to both.
+            if (!card || IsLocked(*card) || IsInTraining(request, cardId)) return "CardsUnavailable";
         }
     }
     return {};

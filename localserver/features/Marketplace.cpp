@@ -345,7 +345,7 @@ void PurchaseListing(Request& request) {
         return request.Reply({{"status", "FAILED"}, {"error", "TEXT_MarketplaceOwnListing"}});
 
     ResourceCollection shown;
-    ReadInto(shown, request.Field<Dictionary>("cost"));
+    ReadSent(shown, request.Field<Dictionary>("cost"));
     const int credits = CreditsCost(request, listing.At("price_zelk").ToFloat());
     if (shown.GetResourceAmount(eResourceType::credits) != credits)
         return RefusePriceChange(request, {{"error", "TEXT_MarketplacePriceChanged"}});

@@ -27,11 +27,7 @@ constexpr size_t kLongestReport = 500;            ///< Characters of a report's 
 constexpr const char* kActiveTime = "active_ts";  ///< When the player last logged in.
 
 bool IsPermitted(const std::string& name) {
-    // Names are shown in rich text, and a text key would be translated.
-    const auto isForbidden = [](unsigned char c) { return c < ' ' || c == '<' || c == '>'; };
-    const size_t length = Engine::CountCharacters(name);
-    return length >= kShortestName && length <= kLongestName && name == Engine::Trim(name) &&
-           std::ranges::none_of(name, isForbidden) && !name.starts_with("TEXT_");
+    return name == Engine::Trim(name) && IsShownTextPermitted(name, kShortestName, kLongestName);
 }
 
 bool IsAvailable(Request& request, const std::string& name) {

@@ -405,11 +405,7 @@ Ref<TeamLineup> SaveLineup(Request& request, const Dictionary& lineup) {
     Documents& player = request.Player();
     TeamLineup sent;
     sent.UseRoster(Stored(player).inventory);
-    try {
-        ReadInto(sent, lineup);
-    } catch (const Engine::ConversionError& error) {
-        Reject(error.what());
-    }
+    ReadSent(sent, lineup);
     if (!sent.Filter && sent.m_teamId != PlayerTeamData::DEFAULT_TEAM_ID) Reject("There is no team " + sent.m_teamId);
     RejectUnlessSound(sent);
 

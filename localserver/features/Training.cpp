@@ -271,7 +271,7 @@ void StartTraining(Request& request) {
     if (!Read(stored)->IsFree()) Decline("SLOT_NOT_FREE");
 
     TrainingIngredients ingredients;
-    ReadInto(ingredients, request.Field<Dictionary>("ingredients"));
+    ReadSent(ingredients, request.Field<Dictionary>("ingredients"));
     switch (request.Field<eTrainingType>("upgrade_type")) {
         case eTrainingType::LevelUp: StartLevelUp(request, stored, ingredients); break;
         case eTrainingType::RankUp: StartRankUp(request, stored, ingredients); break;

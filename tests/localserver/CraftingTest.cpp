@@ -89,6 +89,27 @@ TEST_F(Crafting, ARecipeTakesItsCardsAndResourcesOnceAndPaysOnce) {
     EXPECT_EQ(again.At("setCraftingProgress").AsDictionary().At("completed").ToInt(), 1);
 }
 
+TEST_F(Crafting, ACardInTrainingIsNoIngredientUntilItsTrainingIsCollected) {
+    m_server.Control("clock", {{"frozen", true}});
+    const Dictionary login = LogIn();
+    const std::string craftId = EventId(login, "rookie_combine");
+    const std::vector<std::string> commons = CardsOf(login, "common");
+    ASSERT_GE(commons.size(), 2u);
+    const Dictionary training{{"slot_id", 0},
+                              {"ingredients", Dictionary{{"resources", Dictionary{{"training_wild", 100}}}}},
+                              {"upgrade_type", "LevelUp"},
+                              {"client_cost", Dictionary{}},
+                              {"target_id", commons[0]},
+                              {"levels_to_train", 1}};
+    ASSERT_EQ(OwnReply("startTraining", training).At("status"), "Success");
+
+    EXPECT_EQ(Start(craftId, Chosen("rookies", {commons[0], commons[1]})), "CardsUnavailable");
+    EXPECT_EQ(CardsOf(LogIn(), "common").size(), commons.size());
+    m_server.Control("clock", {{"advance", 3600}});
+    Call("collectTrainingRewards", {{"slot_id", 0}});
+    EXPECT_EQ(Start(craftId, Chosen("rookies", {commons[0], commons[1]})), "Success");
+}
+
 TEST_F(Crafting, AFailedCraftKeepsNothingAndCanBeFilledAgain) {
     m_server.Control(
         "gamedata",

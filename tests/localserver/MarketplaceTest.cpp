@@ -135,6 +135,19 @@ TEST_F(Market, APurchaseAtAnOldPriceOrBeyondTheBalanceTakesNothing) {
     EXPECT_TRUE(Has(Search(), listing.At("listing_id")));
 }
 
+TEST_F(Market, ACostThatIsNoWholeNumberIsRefusedAsMalformedAndBuysNothing) {
+    const Dictionary listing = Cheapest(Search());
+    const int before = Balance(m_player);
+    for (const Value& credits : {Value(1e30), Value("many"), Value(List{1})}) {
+        const Engine::HttpReply reply = Fetch(Prepare(
+            "purchaseListing", {{"listing_id", listing.At("listing_id")}, {"cost", Dictionary{{"credits", credits}}}}));
+        EXPECT_EQ(reply.status, 400) << reply.body;
+        EXPECT_THAT(reply.body, testing::HasSubstr("malformed"));
+    }
+    EXPECT_EQ(Balance(m_player), before);
+    EXPECT_TRUE(Has(Search(), listing.At("listing_id")));
+}
+
 TEST_F(Market, ACardThatOnePlayerListsAnotherBuysAndTheSellerIsPaid) {
     const Dictionary seller = m_player;
     const List blueprints = LogIn(seller).At("setBlueprintItems").AsDictionary().At("items").AsList();

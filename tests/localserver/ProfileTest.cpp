@@ -22,6 +22,17 @@ TEST_F(ProfileServer, SuggestedNamesAreFiveDifferentNamesThatTheServerAccepts) {
     EXPECT_EQ(different.size(), 5u);
 }
 
+TEST_F(ProfileServer, ANameMustReadAsItIsShown) {
+    const auto status = [&](const std::string& name) {
+        return OwnReply("setPlayerName", {{"name", name}}).At("status").AsText();
+    };
+    for (const char* name : {"Ab", "Seventeen letters", " Coach", "Coach\n", "Co<b>ach", "TEXT_Coach", "Coach\x7f",
+                             "Coach\u202egnp.exe", "Co\u2066ach\u2069", "Coach\u200f", "Co\u0085ach"})
+        EXPECT_EQ(status(name), "NOT_PERMITTED") << name;
+    for (const char* name : {"Zo\u00eb Coach", "\u05de\u05d0\u05de\u05df", "Coach 21"})
+        EXPECT_EQ(status(name), "SUCCESS") << name;
+}
+
 TEST_F(ProfileServer, ANameThatAnotherCoachHasIsNotSuggested) {
     std::set<std::string> taken;
     for (int round = 0; round < 3; ++round) {

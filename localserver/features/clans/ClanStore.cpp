@@ -137,14 +137,6 @@ List Applications(Request& request, const Dictionary& clan) {
     return list;
 }
 
-bool IsPermittedText(const std::string& text, size_t shortest, size_t longest) {
-    // Shown in rich text, and a text key would be translated.
-    const auto isForbidden = [](unsigned char c) { return c < ' ' || c == '<' || c == '>'; };
-    const size_t length = Engine::CountCharacters(text);
-    return length >= shortest && length <= longest && std::ranges::none_of(text, isForbidden) &&
-           !text.starts_with("TEXT_");
-}
-
 /// What the viewer may do to a member of his clan: rank above him, and be an officer.
 void AddRights(const Dictionary& card, eRole viewer, eRole shown) {
     const bool outranks = IsOfficer(viewer) && shown != NOT_MEMBER && shown < viewer;
@@ -229,7 +221,7 @@ Dictionary ClanOrDecline(Request& request, const std::string& clanId, const std:
 }
 
 std::string CheckName(Request& request, const std::string& name, const std::string& clanId) {
-    if (!IsPermittedText(name, kShortestName, kLongestName)) return "NAME_NOT_PERMITTED";
+    if (!IsShownTextPermitted(name, kShortestName, kLongestName)) return "NAME_NOT_PERMITTED";
     for (const auto& [id, clan] : AllClans(request))
         if (id != clanId && clan.AsDictionary().Get("join_criteria").ToString() != "D" &&
             Engine::ToLower(clan.AsDictionary().Get("name").ToString()) == Engine::ToLower(name))
@@ -245,7 +237,9 @@ std::string JoinLetterOf(const std::string& name) {
     Reject("A clan cannot be joined by " + name);
 }
 
-bool IsPermittedMotto(const std::string& motto) { return motto.empty() || IsPermittedText(motto, 1, kLongestMotto); }
+bool IsPermittedMotto(const std::string& motto) {
+    return motto.empty() || IsShownTextPermitted(motto, 1, kLongestMotto);
+}
 
 bool IsMadeUp(const std::string& playerId) { return playerId.starts_with("npc:"); }
 

@@ -47,8 +47,22 @@ std::string Sign(Request& request, const std::string& purchaseData) {
 
 // The store.
 
-/// The unconfirmed purchases of the store's customer, by product.
+/// The player signed in on the device, whom the store knows as a platform's store knows its user: nobody else is
+/// shown his purchases or charged in his name.
+std::string Customer(Request& request) {
+    const auto playerId = request.Field<std::string>("player_id", "");
+    request.Server().credentials.Verify(playerId, request.Field<std::string>("authtoken", ""));
+    return playerId;
+}
+
+/// The unconfirmed purchases made on the device, by product.
 Dictionary PendingPurchases(Request& request) { return request.Shared().Document("store:" + request.Text("account")); }
+
+/// A purchase of this customer's: one that names nobody was made before purchases named their buyer.
+bool IsCustomers(const Value& purchase, const std::string& customer) {
+    const Value& buyer = purchase.AsDictionary().Get("player_id");
+    return buyer.IsNull() || buyer == Value(customer);
+}
 
 /// "gems_small" is sold as "Gems Small".
 std::string TitleOf(const std::string& id) {
@@ -67,31 +81,41 @@ Dictionary Listing(const Request& request, const std::string& id) {
 Dictionary ListProducts(Request& request) {
     const List products;
     for (const std::string& id : request.Field<std::vector<std::string>>("ids")) products.Add(Listing(request, id));
+    const std::string customer = Customer(request);
     const List pending;
-    for (const auto& [id, purchase] : PendingPurchases(request)) pending.Add(purchase);
+    for (const auto& [id, purchase] : PendingPurchases(request))
+        if (IsCustomers(purchase, customer)) pending.Add(purchase);
     return {{"products", products}, {"pending", pending}};
 }
 
 Dictionary Sell(Request& request) {
+    const std::string customer = Customer(request);
     const std::string id = request.Text("id");
     if (!FindProduct(request, id)) return {{"failure", "ProductUnavailable"}};
     if (PendingPurchases(request).Has(id)) return {{"failure", "ExistingPurchasePending"}};
 
     const std::string orderId = Engine::ToHex(Engine::RandomBytes(12));
-    const std::string data = Engine::Json::Write(Dictionary{
-        {"order_id", orderId}, {"product_id", id}, {"ts", request.Now()}, {"payload", request.Text("payload")}});
+    const std::string data = Engine::Json::Write(Dictionary{{"order_id", orderId},
+                                                            {"product_id", id},
+                                                            {"ts", request.Now()},
+                                                            {"payload", request.Text("payload")},
+                                                            {"player_id", customer}});
     const std::string payload = Engine::Json::Write(Dictionary{{"json", data}, {"signature", Sign(request, data)}});
     const Dictionary purchase = Listing(request, id);
     purchase.Set("transaction_id", orderId);
+    purchase.Set("player_id", customer);
     purchase.Set("receipt", Engine::Json::Write(Dictionary{{"Store", "Sandbox"}, {"Payload", payload}}));
     PendingPurchases(request).Set(id, purchase);
     return purchase;
 }
 
 Dictionary Confirm(Request& request) {
+    const std::string customer = Customer(request);
     const Dictionary pending = PendingPurchases(request);
     for (const auto& [id, purchase] : pending.Copy())
-        if (purchase.AsDictionary().At("transaction_id") == request.Text("transaction_id")) pending.Remove(id);
+        if (purchase.AsDictionary().At("transaction_id") == request.Text("transaction_id") &&
+            IsCustomers(purchase, customer))
+            pending.Remove(id);
     return {};
 }
 
@@ -133,13 +157,14 @@ void MoveChainOn(Request& request, const std::string& signedProductId) {
     AdvanceChainedOffer(request, chainId, bought.Get("schedule_id").ToString(), index);
 }
 
-/// Only what the store has signed is believed, and an order pays out once, whoever brings its receipt.
+/// Only what the store has signed is believed, an order pays out once, and only to the player who bought it.
 void VerifyPurchase(Request& request) {
     const std::string data = request.Text("purchase_data");
     if (!Engine::SecureEquals(request.Text("signature"), Sign(request, data)))
         return request.Reply({{"result", "VERIFY_FAILED"}});
 
     const Dictionary receipt = ParseObject(data);
+    if (!IsCustomers(receipt, request.Player().Id())) return request.Reply({{"result", "VERIFY_FAILED"}});
     const Dictionary order = request.Shared().Document("order:" + receipt.At("order_id").AsText());
     if (!order.IsEmpty()) return request.Reply({{"result", "ALREADY_PURCHASED"}});
     const std::optional<Product> product = FindProduct(request, receipt.At("product_id").AsText());

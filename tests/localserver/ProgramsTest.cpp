@@ -50,7 +50,11 @@ protected:
     /// Buys through the store, as the client does, and has the game server check the receipt.
     Dictionary BuyFromStore(const std::string& productId) {
         Engine::HttpCall call{.url = m_server.Url() + "store/buy", .method = "POST"};
-        call.body = Engine::Json::Write(Dictionary{{"account", "tester"}, {"id", productId}, {"payload", ""}});
+        call.body = Engine::Json::Write(Dictionary{{"account", "tester"},
+                                                   {"player_id", m_player.At("player_id")},
+                                                   {"authtoken", m_player.At("authtoken")},
+                                                   {"id", productId},
+                                                   {"payload", ""}});
         const Dictionary sold = Parse(Fetch(call).body).AsDictionary();
         if (sold.Has("failure")) return sold;
         const Dictionary receipt = Parse(sold.At("receipt").AsText()).AsDictionary();

@@ -104,6 +104,50 @@ TEST_F(ServerShop, AnExchangeOfferSellsUpToItsLimitForItsPrice) {
     EXPECT_EQ(OwnReply("buyExchangeStoreOffer", {{"offer_id", "rank_up_token"}}).At("status"), "sold_out");
 }
 
+/// The store's pages, as a device asks them for the player signed in on it.
+TEST_F(ServerShop, TheStoreShowsAndPaysAPurchaseToItsBuyerAlone) {
+    const Dictionary other = m_server.Control("account");
+    const auto store = [&](const char* page, const Dictionary& who, const Dictionary& fields) {
+        Engine::HttpCall call{.url = m_server.Url() + "store/" + page, .method = "POST"};
+        const Dictionary body{{"account", "phone"}, {"ids", List{"gems_small"}}};
+        for (const char* key : {"player_id", "authtoken"})
+            if (who.Has(key)) body.Set(key, who.At(key));
+        for (const auto& [key, value] : fields) body.Set(key, value);
+        call.body = Engine::Json::Write(body);
+        return Fetch(call);
+    };
+    const auto pending = [&](const Dictionary& who) {
+        return Parse(store("products", who, {}).body).AsDictionary().At("pending").AsList().Count();
+    };
+    EXPECT_EQ(store("buy", {}, {{"id", "gems_small"}, {"payload", ""}}).status, 401);
+    const Dictionary sold = Parse(store("buy", m_player, {{"id", "gems_small"}, {"payload", ""}}).body).AsDictionary();
+    const Dictionary payload =
+        Parse(Parse(sold.At("receipt").AsText()).AsDictionary().At("Payload").AsText()).AsDictionary();
+
+    EXPECT_EQ(store("products", {}, {}).status, 401);
+    EXPECT_EQ(store("products", Dictionary{{"player_id", m_player.At("player_id")}, {"authtoken", "guess"}}, {}).status,
+              401);
+    EXPECT_EQ(pending(other), 0);
+    EXPECT_EQ(pending(m_player), 1);
+
+    const auto verify = [&](const Dictionary& who) {
+        return Call("verifyPurchase", {{"player_id", who.At("player_id")},
+                                       {"authtoken", who.At("authtoken")},
+                                       {"product_id", "gems_small"},
+                                       {"purchase_data", payload.At("json")},
+                                       {"signature", payload.At("signature")}})
+            .At("verifyPurchase")
+            .AsDictionary()
+            .At("result");
+    };
+    EXPECT_EQ(verify(other), "VERIFY_FAILED");
+    EXPECT_EQ(verify(m_player), "VERIFY_SUCCESS");
+    store("confirm", other, {{"transaction_id", sold.At("transaction_id")}});
+    EXPECT_EQ(pending(m_player), 1);
+    store("confirm", m_player, {{"transaction_id", sold.At("transaction_id")}});
+    EXPECT_EQ(pending(m_player), 0);
+}
+
 /// The kickoff bundle is sold for real money, once a player.
 TEST_F(ServerShop, TheStoreRefusesAPackWhoseLimitThePlayerHasReached) {
     EXPECT_EQ(OwnReply("startPurchase", {{"product_id", "kickoff_bundle"}}).At("result"), "SUCCESS");

@@ -63,6 +63,11 @@ private:
 
     static Engine::Ref<KW::HttpRequest> NewRequest(const std::string& path, const Dictionary& fields) {
         fields.Set("account", KW::Device::Instance().GetDeviceID());
+        // The store knows its user as the player signed in on the device.
+        if (const auto server = KW::Server::ServerController::Instance()) {
+            fields.Set("player_id", server->GetPlayerId());
+            fields.Set("authtoken", server->GetAuthToken());
+        }
         return Engine::Make<KW::HttpRequest>(KW::Server::ServerSettings::GetServerURL() + "store/" + path,
                                              Engine::Json::Write(fields));
     }
@@ -100,7 +105,9 @@ private:
 
     Engine::Routine DoInitialize(std::vector<std::string> ids) {
         using KW::Server::ServerController;
-        while (!ServerController::Instance() || !ServerController::Instance()->IsConnected())
+        // The store knows its user once the player has signed in.
+        while (!ServerController::Instance() || !ServerController::Instance()->IsConnected() ||
+               ServerController::Instance()->GetAuthToken().empty())
             co_await Engine::NextFrame();
         const auto request = NewRequest("products", {{"ids", ids}});
         co_await request->Exchange();

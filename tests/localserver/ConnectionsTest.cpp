@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -93,6 +94,27 @@ TEST_F(Connections, SilentConnectionsNeitherShutOutOthersNorKeepTheServerBusy) {
     std::this_thread::sleep_for(10s);
     EXPECT_TRUE(std::ranges::all_of(silent, [](const auto& socket) { return IsClosedByPeer(socket.Get()); }));
     EXPECT_TRUE(Answers());
+}
+
+TEST_F(Connections, ACrowdThatOpensAgainEachConnectionThatIsClosedDelaysNoOtherRequestForLong) {
+    std::vector<Engine::FileDescriptor> crowd;
+    for (int connection = 0; connection < 200; ++connection) crowd.emplace_back(OpenSilently());
+    std::atomic<bool> done = false;
+    std::thread reopener([&] {
+        while (!done) {
+            for (auto& socket : crowd)
+                if (IsClosedByPeer(socket.Get())) socket = Engine::FileDescriptor(OpenSilently());
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    std::this_thread::sleep_for(500ms);
+    for (int request = 0; request < 5; ++request) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(Answers()) << request;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << request;
+    }
+    done = true;
+    reopener.join();
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ ENGINE_REGISTER(PhotonManager);
 
 void PhotonManager::Describe(Engine::Type<PhotonManager>& type) {
     type.Field("m_runnerPrefab", &PhotonManager::m_runnerPrefab)
+        .Field("m_playerInfoPrefab", &PhotonManager::m_playerInfoPrefab)
         .Field("m_debugAutoStart", &PhotonManager::m_debugAutoStart);
 }
 
@@ -202,6 +203,18 @@ void PhotonManager::Shutdown() {
 
 void PhotonManager::ForceShutdown(SessionRunner::eShutdownReason reason) {
     if (const auto runner = m_runner) runner->Shutdown(reason);
+}
+
+/// A player's record on an object of its own below the attempt's, from the scene's template.
+Engine::Ref<PhotonPlayerInfo> PhotonManager::SpawnRecord() {
+    if (m_playerInfoPrefab) {
+        const auto object =
+            Engine::Instantiate(m_playerInfoPrefab, m_runnerObject ? m_runnerObject->GetTransform() : GetTransform());
+        object->SetActive(true);
+        if (const auto host = object->GetComponent<PhotonPlayerInfoHost>()) return host->Record();
+    }
+    Engine::Log::Error("The live session's record template holds no record");
+    return Engine::Make<PhotonPlayerInfo>();
 }
 
 /// Shuts the runner down, if it is not down already; its end is not news, and its object goes with it.
@@ -460,8 +473,7 @@ void PhotonManager::OnPlayerJoined(int actor) {
     if (!m_runner) return;
     const bool local = actor == m_runner->LocalActor();
     if (!m_records.contains(actor)) {
-        const auto record =
-            local && m_keptRecord ? std::exchange(m_keptRecord, nullptr) : Engine::Make<PhotonPlayerInfo>();
+        const auto record = local && m_keptRecord ? std::exchange(m_keptRecord, nullptr) : SpawnRecord();
         record->Bind(m_runner, actor, local);
         m_records[actor] = record;
         if (local) {

@@ -126,6 +126,7 @@ private:
     Engine::Routine AttemptConnect();
     void CreateRunner();
     void DropRunner();
+    Engine::Ref<PhotonPlayerInfo> SpawnRecord();
     Engine::Routine StartGame(std::string sessionId, bool enableClientSessionCreation, Engine::Dictionary props);
     /// Fills `m_availableRegions` the first time; a failure leaves it empty, to be asked again.
     Engine::Routine GetRegions();
@@ -148,7 +149,8 @@ private:
     void OnRemoteCall(int actor, int call, const Engine::List& args);
     void RaiseConnectionFailedOnce();
 
-    Engine::Handle<Engine::SceneObject> m_runnerPrefab;  ///< The object of an attempt, holding its runner.
+    Engine::Handle<Engine::SceneObject> m_runnerPrefab;      ///< The object of an attempt, holding its runner.
+    Engine::Handle<Engine::SceneObject> m_playerInfoPrefab;  ///< The object of a player's record.
     Engine::Handle<Engine::SceneObject> m_runnerObject;
     bool m_debugAutoStart = false;
     eConnectionState m_connectionState = eConnectionState::Shutdown;

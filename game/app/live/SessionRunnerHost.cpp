@@ -5,6 +5,7 @@
 namespace Brim {
 
 ENGINE_REGISTER(SessionRunnerHost);
+ENGINE_REGISTER(PhotonPlayerInfoHost);
 
 void SessionRunnerHost::OnDestroy() {
     // Its owner has let it go already; its end is no news to anyone.

@@ -6,6 +6,7 @@
 namespace Brim {
 
 ENGINE_REGISTER(TutorialMaskTarget);
+ENGINE_REGISTER(DD_SetTutorialMaskTargetName);
 
 void TutorialMaskTarget::Describe(Engine::Type<TutorialMaskTarget>& type) {
     type.Field("m_name", &TutorialMaskTarget::m_name).Field("m_overrideImage", &TutorialMaskTarget::m_overrideImage);
@@ -20,6 +21,15 @@ void TutorialMaskTarget::NameUnder(const Engine::Component& item, const std::str
 
 Engine::Handle<Engine::Image> TutorialMaskTarget::Image() const {
     return m_overrideImage ? m_overrideImage : GetComponent<Engine::Image>();
+}
+
+void DD_SetTutorialMaskTargetName::Describe(Engine::Type<DD_SetTutorialMaskTargetName>& type) {
+    type.Base<UIDataDictionaryListener>().Field("m_prefix", &DD_SetTutorialMaskTargetName::m_prefix);
+}
+
+void DD_SetTutorialMaskTargetName::OnVariableUpdated(const Engine::Value& val) {
+    if (!m_target) m_target = GetComponent<TutorialMaskTarget>();
+    if (m_target) m_target->m_name = m_prefix + ConvertValueToString(val);
 }
 
 }  // namespace Brim

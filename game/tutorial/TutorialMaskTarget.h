@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "framework/frontend/binding/UIDataDictionaryListener.h"
 
 namespace Engine {
 class Image;
@@ -27,6 +28,19 @@ public:
 private:
     Engine::Handle<Engine::Image> m_overrideImage;
     std::string m_layoutName;  ///< The name in the layout, of a target that an item names.
+};
+
+/// Names the mask target on its own object after a UI variable, behind a prefix: a list item so named can be pointed
+/// out alone by a lesson.
+class DD_SetTutorialMaskTargetName final : public KW::Frontend::UIDataDictionaryListener {
+public:
+    static void Describe(Engine::Type<DD_SetTutorialMaskTargetName>& type);
+
+    void OnVariableUpdated(const Engine::Value& val) override;
+
+private:
+    std::string m_prefix;
+    Engine::Handle<TutorialMaskTarget> m_target;
 };
 
 }  // namespace Brim

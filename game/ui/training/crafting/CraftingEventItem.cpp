@@ -20,7 +20,6 @@
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/tutorial/TutorialManager.h"
-#include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
@@ -44,7 +43,6 @@ namespace {
 
 constexpr double kBusyOverlaySeconds = 1;
 constexpr double kSettleSeconds = 0.5;
-const std::string kSelectTarget = "crafting_event_select_";
 
 double Now() { return KW::SyncedTime::GetCurrentTimeInSeconds(); }
 
@@ -86,9 +84,6 @@ void CraftingEventItem::Refresh() {
     m_craftingProgress = PlayerData::GetCraftingData()->GetProgressData(m_craftingEvent->Id);
     Subscribe();
     m_dd->SetVariable("event_id", m_craftingEvent->Id);
-    // A row of a list is pointed out by the lesson under its recipe's id.
-    for (const auto& target : GetComponentsInChildren<TutorialMaskTarget>(true))
-        if (target->m_name.starts_with(kSelectTarget)) target->m_name = kSelectTarget + m_craftingEvent->Id;
     if (m_craftingProgress) m_craftingProgress->SanitiseIngredients(*m_craftingEvent);
     m_dd->SetVariable("first_view", m_craftingEvent->IsNew);
     if (m_craftingEvent->IsNew) m_craftingEvent->SetSeen();

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "game/cards/league/BrimStructure.h"
 #include "tests/localserver/LocalServerTest.h"
 
@@ -177,6 +179,35 @@ TEST_F(EventsServer, AnOpponentKeepsItsClubAndPlaysUnderItsNameAgainstTheEntryLi
     EXPECT_EQ(teams.At("opponent_team").AsText(), Engine::EnumName(static_cast<BrimStructure::eTeam>(first.at(name))));
     EXPECT_LT(teams.At("player").AsDictionary().At("team_power").ToInt(), Lineup(cup).At("team_power").ToInt())
         << "the entry's lineup plays, without the quarterback that the default lineup has";
+}
+
+TEST_F(EventsServer, ThePlayButtonsMatchIsAgainstAServedOpponentThatTheServerDraws) {
+    const std::string cup = Round("weekend_cup");
+    Call("registerForEvent", Registration(cup));
+    const auto servedNames = [](const Dictionary& reply) {
+        std::set<std::string> names;
+        for (const Value& opponent : reply.At("setLeagueOpponents").AsDictionary().At("opponents").AsList())
+            names.insert(opponent.AsDictionary().At("n").AsText());
+        return names;
+    };
+
+    // The cup's type has no set-up step: its start serves the opponents, draws one and names both teams.
+    const Dictionary started =
+        Call("startLeagueMatch", {{"event_id", cup}, {"opponent_id", ""}, {"active_bonuses", Dictionary{}}});
+    EXPECT_EQ(started.At("startLeagueMatch").AsDictionary().At("status").AsText(), "SUCCESS");
+    EXPECT_TRUE(
+        servedNames(started).contains(started.At("setInGameTeams").AsDictionary().At("opponent_name").AsText()));
+    EXPECT_GT(Call("finishLeagueMatch", Result(cup, 14)).At("finishLeagueMatch").AsDictionary().At("points").ToInt(),
+              0);
+
+    // A set-up without a pick draws among those already served; the picker's start still needs a set-up first.
+    const std::set<std::string> served = servedNames(Call("findLeagueOpponent", {{"league_id", cup}}));
+    const Dictionary teams = Call("setupLeagueMatch", {{"event_id", cup}}).At("setInGameTeams").AsDictionary();
+    EXPECT_TRUE(served.contains(teams.At("opponent_name").AsText()));
+    Call("startLeagueMatch", {{"league_id", cup}});
+    Call("finishLeagueMatch", Result(cup, 0));
+    EXPECT_TRUE(IsRejected("startLeagueMatch", {{"league_id", cup}}));
+    EXPECT_EQ(League(cup).At("player_entrant").AsDictionary().At("matches_played").ToInt(), 2);
 }
 
 TEST_F(EventsServer, EachMatchBurnsFuelUntilTheNextRefill) {

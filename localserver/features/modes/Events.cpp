@@ -63,6 +63,8 @@ public:
     List OpponentClubs();
     void SetUpMatch();
     void StartMatch();
+    /// Against the opponent picked, or, with none, one of the served opponents drawn at random.
+    void ChooseOpponent(std::optional<int> picked);
     void FinishMatch();
     void Send() const { m_request.Command("setLeagueData", ToCommand()); }
 
@@ -275,15 +277,22 @@ List League::OpponentClubs() {
 
 void League::SetUpMatch() {
     RejectUnlessPlayable();
+    ChooseOpponent(m_request.Fields().Has("opponent_index") ? std::optional(m_request.Int("opponent_index"))
+                                                            : std::nullopt);
+    if (IsLive()) SendMatchmaking(TeamPower(m_request.Player(), "event_" + Id()));
+}
+
+void League::ChooseOpponent(std::optional<int> picked) {
+    const Value served = Entry().Get("opponents");
+    if (!picked && (!served.IsList() || served.AsList().IsEmpty())) ServeOpponents();
     const List opponents = Entry().Get("opponents").AsList();
-    const int index = m_request.Int("opponent_index");
+    const int index = picked ? *picked : m_request.Random().Range(0, static_cast<int>(opponents.Count()));
     if (index < 0 || index >= opponents.Count()) Reject("There is no such opponent");
     const Dictionary opponent = opponents.At(index).AsDictionary();
     Entry().Set("opponent_index", index);
     SendMatchAgainstClub(m_request, m_definition.At("match_setup").AsDictionary(),
                          static_cast<BrimStructure::eTeam>(opponent.At("t").ToInt()), opponent.At("team_power").ToInt(),
                          opponent.At("n").ToString(), "event_" + Id());
-    if (IsLive()) SendMatchmaking(TeamPower(m_request.Player(), "event_" + Id()));
 }
 
 const char* ResultName(eMatchResult result) {
@@ -314,10 +323,15 @@ void League::SendMatchmaking(int power) const {
 
 void League::StartMatch() {
     RejectUnlessPlayable();
-    if (!Entry().Has("opponent_index")) Reject("No opponent has been chosen for that match");
+    // The play button of a type without a set-up step starts straight away, against an opponent drawn now.
+    if (!Entry().Has("opponent_index")) {
+        if (!m_request.Fields().Has("event_id")) Reject("No opponent has been chosen for that match");
+        ChooseOpponent(std::nullopt);
+    }
     BeginMatch(m_request, MatchId());
     Entry().Remove("live_match");
     if (IsLive()) BeginLiveMatch();
+    m_request.Reply({{"status", "SUCCESS"}});
 }
 
 void League::BeginLiveMatch() {
@@ -498,8 +512,10 @@ void SendEvent(Request& request) {
 }
 void Register(Request& request) { Requested(request, "event_id").Register(); }
 void FindOpponents(Request& request) { Requested(request, "league_id").ServeOpponents(); }
-void SetUpMatch(Request& request) { Requested(request, "league_id").SetUpMatch(); }
-void StartMatch(Request& request) { Requested(request, "league_id").StartMatch(); }
+/// The play button names the league by its event; the opponent picker by its league id, which is the same.
+const char* LeagueKey(const Request& request) { return request.Fields().Has("league_id") ? "league_id" : "event_id"; }
+void SetUpMatch(Request& request) { Requested(request, LeagueKey(request)).SetUpMatch(); }
+void StartMatch(Request& request) { Requested(request, LeagueKey(request)).StartMatch(); }
 void FinishMatch(Request& request) { Requested(request, "event_id").FinishMatch(); }
 
 const Feature kEvents = Feature("events")

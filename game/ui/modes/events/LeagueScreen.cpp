@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/graph/GraphAction.h"
+#include "framework/core/Assert.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -18,6 +19,7 @@
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/app/GameManager.h"
 #include "game/app/analytics/match/PvpMatchTracker.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/cards/lineups/TeamLineup.h"
@@ -33,6 +35,7 @@
 #include "game/playerdata/mail/Mailbox.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/modes/LastPlayedMode.h"
 #include "game/ui/modes/events/EventPages.h"
 #include "game/ui/modes/events/EventRewardProgressWidget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
@@ -64,12 +67,13 @@ bool IsEventTeamValid(const EventData& event) {
     return lineup && lineup->IsLineupValid();
 }
 
-/// Roster-bonus id to the number of the lineup's cards that earn it.
+/// Roster-bonus id to the number of the lineup's cards that earn it, up to the bonus's most.
 Dictionary ActiveBonuses(const EventData& event) {
     const auto cards = EventLineup(event)->GetAllPlayerItems();
     Dictionary bonuses;
     for (const RosterWinBonus& bonus : event.Definition().m_rosterBonuses)
-        bonuses.Set(bonus.m_id, static_cast<int>(bonus.GetActiveBonusPlayers(cards).size()));
+        bonuses.Set(bonus.m_id,
+                    std::min(static_cast<int>(bonus.GetActiveBonusPlayers(cards).size()), bonus.m_maxPlayers));
     return bonuses;
 }
 
@@ -82,6 +86,34 @@ std::string PlayState(const EventData& event, bool isReady) {
 
 /// The event's flow says why, and offers where to get what the lineup lacks.
 void SendInvalidLineup() { FEFlowController::Instance()->SendFlowEvent("ON_INVALID_LINEUP"); }
+
+/// The busy dialog's words while an event's match is sought.
+std::string BusyMessage(const EventParams::EventTypeDefinition& type) {
+    return Localization::Get(type.m_playBusyDialogMessage.empty() ? "TEXT_EventFindingPlayers"
+                                                                  : type.m_playBusyDialogMessage);
+}
+
+/// The busy message with the whole seconds left of the search, never below none.
+std::string MatchmakingText(const std::string& busy, double secondsLeft) {
+    return Localization::Format("TEXT_MatchmakingTimeoutContainer", busy,
+                                static_cast<int>(std::ceil(std::max(secondsLeft, 0.0))));
+}
+
+void ShowMatchmakingText(const std::string& text) {
+    if (const auto dialog = FEScreenManager::Instance()->GetComponentOnScreen<BusyDialog>("BusyDialog", false))
+        dialog->SetMessage(text);
+}
+
+/// Where the play button has started a match: both sides are shown a moment, and then the match loads.
+constexpr double kVersusSeconds = 2.5;
+
+Routine KickOffAfterVersus() {
+    co_await WaitSeconds(kVersusSeconds);
+    while (FEScreenManager::Instance()->IsTransitioning()) co_await NextFrame();
+    // The display may have been left, without an opponent to show.
+    if (FEScreenManager::Instance()->IsAtScreen("PivotMatchUpScreen"))
+        FEFlowController::Instance()->SendFlowEvent("ON_GAME");
+}
 
 Ref<LeagueEventStateData> FindPayload(const char* owner) {
     const auto payload = FEFlowController::Instance()->FindFlowStateData<LeagueEventStateData>();
@@ -159,13 +191,8 @@ private:
 
     /// Meets another player through the live session, or gives up at the type's time limit and plays the club.
     Routine FindLiveOpponent(EventParams::EventTypeDefinition type) {
-        const std::string busy = Localization::Get(type.m_playBusyDialogMessage.empty() ? "TEXT_EventFindingPlayers"
-                                                                                        : type.m_playBusyDialogMessage);
-        const auto message = [&](double left) {
-            return Localization::Format("TEXT_MatchmakingTimeoutContainer", busy,
-                                        static_cast<int>(std::ceil(std::max(left, 0.0))));
-        };
-        BusyDialog::Show(message(type.m_matchmakingTimeout));
+        const std::string busy = BusyMessage(type);
+        BusyDialog::Show(MatchmakingText(busy, type.m_matchmakingTimeout));
         // The set-up's reply says how to match.
         while (KW::Server::ServerTransactionController::Instance()->IsBusy()) co_await NextFrame();
 
@@ -183,8 +210,7 @@ private:
                 live->Shutdown();
                 break;
             }
-            if (const auto dialog = FEScreenManager::Instance()->GetComponentOnScreen<BusyDialog>("BusyDialog", false))
-                dialog->SetMessage(message(left));
+            ShowMatchmakingText(MatchmakingText(busy, left));
             co_await NextFrame();
         }
         if (const auto tracker = PvpMatchTracker::Instance())
@@ -266,6 +292,7 @@ public:
             .Handler("OnWinBonusesTab", &LeagueScreen::OnWinBonusesTab)
             .Handler("OnInfoTab", &LeagueScreen::OnInfoTab)
             .Handler("OnScoringTab", &LeagueScreen::OnScoringTab)
+            .Handler("OnPlayClicked", &LeagueScreen::OnPlayClicked)
             .Handler("OnCollectRewardsClicked", &LeagueScreen::OnCollectRewardsClicked)
             .Handler("OnEditTeamClicked", &LeagueScreen::OnEditTeamClicked);
     }
@@ -334,6 +361,85 @@ private:
     void EventUpdated(const Ref<EventData>& event) {
         if (event->Id() != m_leagueId) return;
         if (FEScreenManager::Instance()->IsAtScreen("LeagueScreen")) UpdateCurrentTab();
+    }
+
+    void OnPlayClicked() { StartRoutine(Play()); }
+
+    /// The play button's road into a match: the event type's own set-up and start requests, with a live opponent
+    /// sought in between where the type is live, and no match-up screen.
+    Routine Play() {
+        const auto league = PlayerData::GetLeagueData(m_leagueId);
+        if (!league || !league->TypeDefinition()) co_return;
+        const EventParams::EventTypeDefinition type = *league->TypeDefinition();
+        std::string opponentId;
+        if (league->State() != EventData::eState::ACTIVE) {
+            MessageDialog::Show(fmt::format("TEXT_EventNotActiveMessage_{}", EnumName(league->State())), "TEXT_OK");
+            co_return;
+        }
+        if ((league->HasEntered() ? league->GetAvailableFuel() : 0) < 1) {
+            MessageDialog::Show("TEXT_EventNoFuelMessage", "TEXT_OK");
+            co_return;
+        }
+        if (!IsEventTeamValid(*league)) co_return SendInvalidLineup();
+
+        const std::string busy = BusyMessage(type);
+        BusyDialog::Show(MatchmakingText(busy, std::ceil(type.m_matchmakingTimeout)), false, false);
+        // The set-up's reply names both teams, so the match is made ready for them first.
+        InGameModeSetup::Current().InitMatch(eGameMode::EVENT, type.ScreenComponents());
+        const bool hasSetup = !type.m_setupMatchLogic.empty();
+        if (hasSetup) {
+            const auto setup =
+                Make<GenericServerTransactionLogic>(type.m_setupMatchLogic, Dictionary{{"event_id", m_leagueId}},
+                                                    GenericServerTransactionLogic::ORDER_DEPENDENT);
+            setup->Submit();
+            while (!setup->IsFinished()) co_await NextFrame();
+        }
+        if (type.m_isPvp) {
+            KW::Assert::Test(hasSetup, "PvP events must have a setup match logic");
+            const auto live = PhotonManager::Instance();
+            using eConnection = PhotonManager::eConnectionState;
+            const double started = Time::RealtimeSinceStartup();
+            const double deadline = started + type.m_matchmakingTimeout;
+            if (live) live->StartMatch();
+            while (live && live->ConnectionState() != eConnection::Ready &&
+                   live->ConnectionState() != eConnection::Failed) {
+                co_await NextFrame();
+                ShowMatchmakingText(MatchmakingText(busy, deadline - Time::RealtimeSinceStartup()));
+                if (Time::RealtimeSinceStartup() > deadline) {
+                    live->Shutdown();
+                    break;
+                }
+            }
+            opponentId = live ? live->OpponentId() : std::string();
+            if (const auto tracker = PvpMatchTracker::Instance())
+                tracker->OnMatchmakingComplete(static_cast<float>(Time::RealtimeSinceStartup() - started));
+            InGameModeSetup::Current().IsPvp = live && live->ConnectionState() == eConnection::Ready;
+        }
+        Make<GenericServerTransactionLogic>(
+            type.m_startMatchLogic,
+            Dictionary{
+                {"event_id", m_leagueId}, {"opponent_id", opponentId}, {"active_bonuses", ActiveBonuses(*league)}},
+            GenericServerTransactionLogic::ORDER_DEPENDENT)
+            ->Submit({this, &LeagueScreen::StartMatchCallback});
+    }
+
+    void StartMatchCallback(const Ref<KW::Server::TransactionLogic>& logic) {
+        BusyDialog::Close();
+        const auto request = logic.As<GenericServerTransactionLogic>();
+        const std::optional<Dictionary> reply = request ? request->GetResult() : std::nullopt;
+        if (!reply || reply->Get("status").ToString() != "SUCCESS") {
+            const std::string message = reply ? reply->Get("message").ToString() : std::string();
+            return MessageDialog::Show(message.empty() ? "TEXT_EventStartFailed" : message, "TEXT_OK");
+        }
+        InGameModeSetup& setup = InGameModeSetup::Current();
+        setup.EventOpponentId = setup.OpponentTeam() ? setup.OpponentTeam()->PlayerId : std::string();
+        setup.EventOpponentDifficulty = -1;
+        RecordLastPlayedMode(QuickNav::eContinueState::Events, {{"event_id", m_leagueId}});
+        if (const auto live = PhotonManager::Instance(); live && setup.IsPvp)
+            live->SetLocalPlayerState(PhotonPlayerInfo::eState::Loading);
+        PlayerData::GetEventsData()->SelectedEventId = m_leagueId;
+        FEFlowController::Instance()->SendFlowEvent("ON_START_MATCH");
+        Routines::Start(KickOffAfterVersus(), GameManager::Instance());
     }
 
     void OnPlayTab() { SetTab("Play", "play"); }

@@ -20,6 +20,7 @@
 #include "game/ui/modes/LastPlayedMode.h"
 #include "game/ui/modes/matchup/AutowinWidget.h"
 #include "game/ui/modes/matchup/MatchStart.h"
+#include "game/ui/modes/matchup/MatchUpPanels.h"
 #include "game/ui/modes/matchup/PlayerCarouselWidget.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
@@ -35,8 +36,6 @@ namespace {
 
 using eContinueState = QuickNav::eContinueState;
 
-constexpr float kLongestTextureWait = 5;  ///< Seconds.
-
 void Send(const std::string& eventName) { FEFlowController::Instance()->SendFlowEvent(eventName); }
 
 /// Null for a mode that is not played on a map.
@@ -44,42 +43,6 @@ Ref<SagaMapData> MapOf(eGameMode mode) {
     if (mode == eGameMode::QUICKMATCH) return PlayerData::GetQuickMatchData()->Map();
     if (mode == eGameMode::PROGRAM_SAGA) return PlayerData::GetSeasonalProgramData()->SagaMap();
     return nullptr;
-}
-
-void ShowIdentity(UIDataDictionary& dd, bool isPlayer) {
-    const InGameModeSetup& setup = InGameModeSetup::Current();
-    const std::string club = EnumName(isPlayer ? setup.PlayerTeamId() : setup.OpponentTeamId());
-    const bool isCampaign = setup.Mode == eGameMode::CAMPAIGN;
-    const std::string campaignClan = isPlayer ? PlayerData::Instance()->PlayerName() : "";
-    dd.SetVariable("name", isPlayer ? setup.PlayerName() : setup.OpponentName());
-    dd.SetVariable("avatar", "TeamLogos_Sm/" + club);
-    dd.SetVariable("clan", isCampaign ? campaignClan : "TEXT_Short_" + club);
-    dd.SetVariable("team_type", isCampaign && !isPlayer ? "RealTeam" : "Player");
-}
-
-void ShowPowers(UIDataDictionary& dd, const TeamData& team, const TeamData& other) {
-    dd.SetVariables({{"team_power", team.TotalPower},
-                     {"offense_power", team.OffensivePower},
-                     {"defense_power", team.DefensivePower},
-                     {"has_best_defense", team.DefensivePower >= other.DefensivePower},
-                     {"has_best_offense", team.OffensivePower >= other.OffensivePower},
-                     {"has_best_team", team.TotalPower >= other.TotalPower},
-                     {"opposing_offense_delta", team.OffensivePower - other.DefensivePower},
-                     {"opposing_defense_delta", team.DefensivePower - other.OffensivePower},
-                     {"opposing_team_delta", team.TotalPower - other.TotalPower}});
-}
-
-std::vector<Ref<PlayerStats>> StrongestFirst(std::vector<Ref<PlayerStats>> players) {
-    std::erase_if(players, [](const auto& player) { return player->IsShadowPlayer; });
-    std::ranges::stable_sort(players, std::greater(), [](const auto& player) { return player->Power; });
-    return players;
-}
-
-void ShowTeam(UIDataDictionary& dd, const Handle<PlayerCarouselWidget>& carousel, bool isPlayer) {
-    const InGameModeSetup& setup = InGameModeSetup::Current();
-    ShowIdentity(dd, isPlayer);
-    ShowPowers(dd, *setup.Side(isPlayer), *setup.Side(!isPlayer));
-    if (carousel) carousel->Init(StrongestFirst(setup.Side(isPlayer)->m_players));
 }
 
 }  // namespace
@@ -134,11 +97,11 @@ Routine MatchUpScreen::WaitForData() {
         co_return;
     }
 
-    ShowTeam(*m_awayDd, m_awayCarousel, true);
-    ShowTeam(*m_homeDd, m_homeCarousel, false);
+    MatchUpPanels::ShowTeam(*m_awayDd, m_awayCarousel, true);
+    MatchUpPanels::ShowTeam(*m_homeDd, m_homeCarousel, false);
     RefreshAutowin();
 
-    const float deadline = Time::Now() + kLongestTextureWait;
+    const float deadline = Time::Now() + MatchUpPanels::kLongestTextureWait;
     while (TextureManager::Instance()->IsBusy() && Time::Now() < deadline) co_await NextFrame();
     m_dd->SetVariable("is_busy", false);
 }

@@ -147,7 +147,10 @@ bool DebugMenu::Toggle(const std::string& text, bool& value) {
 }
 
 void DebugMenu::Label(const std::string& text) {
+    // A long line breaks at the window's right edge rather than running on past it.
+    ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(text.c_str());
+    ImGui::PopTextWrapPos();
     RecordItem(text, false);
 }
 

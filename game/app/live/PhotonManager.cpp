@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Text.h"
+#include "engine/core/Time.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
@@ -260,7 +261,7 @@ Dictionary PhotonManager::AuthenticationValues() const {
 
 Engine::Routine PhotonManager::AttemptConnect() {
     m_opponentId.clear();
-    m_opponentWalkedOut = false;
+    m_departedOpponent.reset();
     m_keptRecord = nullptr;
     m_connectionState = eConnectionState::JoiningLobby;
     CreateRunner();
@@ -488,12 +489,27 @@ void PhotonManager::OnPlayerLeft(int actor) {
     if (!m_runner || actor == m_runner->LocalActor()) return;
     if (const auto left = m_records.find(actor); left != m_records.end()) {
         const PhotonPlayerInfo& record = *left->second;
-        m_opponentWalkedOut |= !record.HasFinished();
+        if (!record.HasFinished()) {
+            m_departedOpponent = record.PlayerId.empty() ? m_opponentId : std::string(record.PlayerId);
+            m_departedAt = Engine::Time::RealtimeSinceStartup();
+        }
         m_records.erase(left);
     }
     OnRemotePlayerLeft.Raise();
     if (Params().m_enableReconnect && m_runner->IsMasterClient() && m_runner->ActivePlayers().size() <= 1)
         m_runner->SetRoom(true, true);
+}
+
+bool PhotonManager::HasOpponentWalkedOut() const {
+    if (!m_departedOpponent) return false;
+    const bool isBack = std::ranges::any_of(m_records, [this](const auto& entry) {
+        const PhotonPlayerInfo& record = *entry.second;
+        return !record.IsOwned() && record.IsStateValid() && record.PlayerId == *m_departedOpponent;
+    });
+    if (isBack) return false;
+    if (!Params().m_enableReconnect) return true;
+    const double grace = Params().m_reconnectAttempts * Params().m_reconnectDelay / 1000.0;
+    return Engine::Time::RealtimeSinceStartup() - m_departedAt >= grace;
 }
 
 void PhotonManager::OnShutdown(eReason reason) {

@@ -100,8 +100,10 @@ public:
     /// The service's region codes, once a session start has asked for them.
     const std::vector<std::string>& AvailableRegions() const { return m_availableRegions; }
 
-    /// Whether the other player left this session before finishing the match, which is then won by forfeit.
-    bool HasOpponentWalkedOut() const { return m_opponentWalkedOut; }
+    /// Whether the other player left this session before finishing the match, which is then won by forfeit. While
+    /// reconnection is on, one whose link was lost has the time of the reconnection's attempts to come back first: a
+    /// record of his that is in the session again means that he has not left.
+    bool HasOpponentWalkedOut() const;
 
     eConnectionState ConnectionState() const { return m_connectionState; }
     const std::string& OpponentId() const { return m_opponentId; }
@@ -173,9 +175,10 @@ private:
     std::vector<float> m_rttStats;
     bool m_started = false;  ///< Whether the last step of the runner succeeded.
     bool m_reconnecting = false;
-    bool m_failureRaised = false;  ///< A lost session is told once.
-    bool m_opponentWalkedOut = false;
-    Engine::Ref<PhotonPlayerInfo> m_keptRecord;  ///< The own record, which goes on in the session of a reconnection.
+    bool m_failureRaised = false;                   ///< A lost session is told once.
+    std::optional<std::string> m_departedOpponent;  ///< The id of the other player, once he has left unfinished.
+    double m_departedAt = 0;                        ///< Real time of his going.
+    Engine::Ref<PhotonPlayerInfo> m_keptRecord;     ///< The own record, which goes on in the session of a reconnection.
     std::vector<Engine::RoutineHandle> m_routines;
 };
 

@@ -126,6 +126,7 @@ void GameScreen::Awake() {
     m_dd = GetComponent<KW::Frontend::UIDataDictionary>();
     m_timeRemaining = m_dd->SlotOf("time_remaining");
     m_isDanger = m_dd->SlotOf("is_danger");
+    m_isOpponentGone = m_dd->SlotOf("is_opponent_gone");
     m_kickControls = GetComponentInChildren<Brim::KickControls>(true);
     m_kickControls->Init();
     m_playControls = GetComponentInChildren<PlaySelectionControls>(true);
@@ -164,11 +165,12 @@ void GameScreen::OnScreenActivated() {
 
 void GameScreen::WatchLiveSession(const InGameModeSetup& setup) {
     const auto live = PhotonManager::Instance();
+    m_isWatchingOpponent = false;
     if (!setup.IsPvp || setup.HasOpponentTimedOut || !live) return;
     live->OnLocalPlayerConnectionFailed.Add(this, &GameScreen::OnLocalPlayerConnectionFailed);
-    live->OnRemotePlayerLeft.Add(this, &GameScreen::OnRemotePlayerLeft);
     // One who left before the kick-off is told of as one who leaves during the match.
-    if (live->HasOpponentWalkedOut()) OnRemotePlayerLeft();
+    m_isWatchingOpponent = true;
+    UpdateOpponentGone();
     if (live->IsConnected(true)) return;
     Game& game = *Game::Instance();
     if (game.HasSubmittedResults || game.Forfeited()) return;
@@ -178,18 +180,19 @@ void GameScreen::WatchLiveSession(const InGameModeSetup& setup) {
     game.ForfeitGame(Game::eForfeitType::Disconnect);
 }
 
-void GameScreen::OnRemotePlayerLeft() {
+void GameScreen::UpdateOpponentGone() {
+    const auto live = PhotonManager::Instance();
     const Game& game = *Game::Instance();
-    if (game.HasSubmittedResults || game.Forfeited()) return;
-    // Told once, on the HUD, which plays on: the match is now the player's to finish.
-    m_dd->SetVariable("is_opponent_gone", true);
+    if (!m_isWatchingOpponent || !live || game.HasSubmittedResults || game.Forfeited()) return;
+    // Told on the HUD, which plays on: the match is now the player's to finish. A link lost and found again within
+    // the time of the reconnection is no walk-out, and an opponent who comes back after it is in the match again.
+    m_dd->SetVariableIfChanged(m_isOpponentGone, live->HasOpponentWalkedOut());
 }
 
 void GameScreen::OnScreenDisabled() {
     if (const auto game = Game::Instance()) game->m_onPlayStateChanged.Remove(this);
     if (const auto live = PhotonManager::Instance()) {
         live->OnLocalPlayerConnectionFailed.Remove(this);
-        live->OnRemotePlayerLeft.Remove(this);
     }
 }
 
@@ -204,6 +207,7 @@ void GameScreen::Update() {
     if (game.IsPlayActive()) m_dd->SetVariableIfChanged(m_isDanger, m_showDanger && game.IsDanger);
     UpdateLiveGain(game);
     UpdateOpponentFinishing(game);
+    UpdateOpponentGone();
 }
 
 void GameScreen::UpdateOpponentFinishing(const Game& game) {

@@ -52,9 +52,10 @@ public:
     void AbortCoroutines() { StopAllRoutines(); }
     /// Forfeits, says why, and leaves the match.
     void OnLocalPlayerConnectionFailed();
-    void OnRemotePlayerLeft();
     void WatchLiveSession(const InGameModeSetup& setup);
     void UpdateOpponentFinishing(const Game& game);
+    /// Shows whether the other player of a live match has walked out.
+    void UpdateOpponentGone();
 
     // The buttons.
     void OnOnePointConversion() { Choose(Game::eUiChoice::OnePointConversion); }
@@ -124,6 +125,8 @@ private:
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     KW::Frontend::UIDataDictionary::Slot m_timeRemaining;  ///< Set in every frame, as is the next.
     KW::Frontend::UIDataDictionary::Slot m_isDanger;
+    KW::Frontend::UIDataDictionary::Slot m_isOpponentGone;
+    bool m_isWatchingOpponent = false;  ///< A live match, whose other player may walk out.
     Engine::Handle<Brim::KickControls> m_kickControls;
     Engine::Handle<PlaySelectionControls> m_playControls;
     Engine::Handle<ScoreWidget> m_scoreWidget;

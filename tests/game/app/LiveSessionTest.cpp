@@ -182,15 +182,55 @@ TEST_F(LiveSession, ASimulatedDelayHoldsBackWhatTheServiceAnswersUntilItIsDue) {
     EXPECT_TRUE(StepUntilState(eState::ConnectedToSession));
 }
 
-TEST_F(LiveSession, AnOpponentWhoLeavesBeforeFinishingHasWalkedOut) {
+TEST_F(LiveSession, AnOpponentWhoLeavesBeforeFinishingHasWalkedOutOnceHeCouldHaveComeBack) {
     using ePlayer = Brim::PhotonPlayerInfo::eState;
+    Brim::PhotonParams& params = *Brim::PhotonParams::Instance();
+    params.m_reconnectAttempts = 2;
+    params.m_reconnectDelay = 1000;
     for (const auto [state, walkedOut] : {std::pair{ePlayer::Playing, true}, {ePlayer::ResultsSubmitted, false}}) {
         const auto other = JoinLiveOpponent(state);
         other->Shutdown(Brim::SessionRunner::eShutdownReason::Ok);
         ASSERT_TRUE(StepUntil([&] { return !Live().IsConnected(false); }));
+        EXPECT_FALSE(Live().HasOpponentWalkedOut()) << "within the time of his reconnection";
+        StepSeconds(2.1);
         EXPECT_EQ(Live().HasOpponentWalkedOut(), walkedOut) << Engine::EnumName(state);
         Live().Shutdown();
     }
+    params.m_enableReconnect = false;
+    JoinLiveOpponent(ePlayer::Playing)->Shutdown(Brim::SessionRunner::eShutdownReason::Ok);
+    ASSERT_TRUE(StepUntil([&] { return !Live().IsConnected(false); }));
+    EXPECT_TRUE(Live().HasOpponentWalkedOut()) << "at once, when nobody reconnects";
+}
+
+TEST_F(LiveSession, AnOpponentWhoseLinkIsLostAndFoundAgainHasNotWalkedOut) {
+    using ePlayer = Brim::PhotonPlayerInfo::eState;
+    Brim::PhotonParams& params = *Brim::PhotonParams::Instance();
+    params.m_reconnectAttempts = 2;
+    params.m_reconnectDelay = 1000;
+    Engine::Dictionary account;
+    const auto other = JoinLiveOpponent(ePlayer::Playing, &account);
+    const std::string session = other->SessionName();
+    other->Shutdown(Brim::SessionRunner::eShutdownReason::PhotonCloudTimeout);
+    ASSERT_TRUE(StepUntil([&] { return !Live().IsConnected(false); }));
+
+    // He comes back on a link of his own, as his game's reconnection does, with his record as it was.
+    const auto back = Engine::Make<Brim::SessionRunner>();
+    back->Configure(params.m_sessionAddress,
+                    {{"player_id", account.At("player_id")}, {"token", account.At("authtoken")}}, 5);
+    back->StartGame({.sessionName = session});
+    const auto stepBoth = [&](auto condition, double seconds = 10) {
+        return StepUntil(
+            [&] {
+                back->Poll(5);
+                Live().AwaitService(0.05);
+                return condition();
+            },
+            seconds);
+    };
+    ASSERT_TRUE(stepBoth([&] { return back->StartState() == Brim::SessionRunner::eStart::Started; }));
+    back->PublishRecord({{"PlayerId", account.At("player_id")}, {"State", static_cast<int>(ePlayer::Playing)}});
+    ASSERT_TRUE(stepBoth([&] { return Live().IsConnected(false); }));
+    EXPECT_FALSE(stepBoth([&] { return Live().HasOpponentWalkedOut(); }, 3)) << "he is in the match again";
 }
 
 /// Notes whether its runner is the master client when it hears that another player has left.

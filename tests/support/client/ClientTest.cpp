@@ -49,7 +49,7 @@ std::vector<Dictionary> BootTest::TakeLogged(const std::string& eventId) {
     return std::exchange(m_logged[eventId], {});
 }
 
-Ref<Brim::SessionRunner> ClientTest::JoinLiveOpponent(Brim::PhotonPlayerInfo::eState state) {
+Ref<Brim::SessionRunner> ClientTest::JoinLiveOpponent(Brim::PhotonPlayerInfo::eState state, Dictionary* made) {
     using eConnection = Brim::PhotonManager::eConnectionState;
     Brim::PhotonManager& live = *Brim::PhotonManager::Instance();
     live.SetMatchmaking(R"({"start_method": "match", "lobby_id": "duel", "steps": [{}]})");
@@ -62,6 +62,7 @@ Ref<Brim::SessionRunner> ClientTest::JoinLiveOpponent(Brim::PhotonPlayerInfo::eS
         throw std::runtime_error("The live session did not open");
 
     const Dictionary account = m_server.Control("account");
+    if (made) *made = account;
     const auto other = Make<Brim::SessionRunner>();
     other->Configure(Brim::PhotonParams::Instance()->m_sessionAddress,
                      {{"player_id", account.At("player_id")}, {"token", account.At("authtoken")}}, 5);

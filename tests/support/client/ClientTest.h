@@ -48,8 +48,10 @@ protected:
     }
 
     /// Opens a live session of the lobby "duel", and has another player's client join it with his record in that
-    /// state, until both are in. Throws when that never happens.
-    Engine::Ref<Brim::SessionRunner> JoinLiveOpponent(Brim::PhotonPlayerInfo::eState state);
+    /// state, until both are in. Throws when that never happens. The other player's account, when asked for, lets him
+    /// come back on another link.
+    Engine::Ref<Brim::SessionRunner> JoinLiveOpponent(Brim::PhotonPlayerInfo::eState state,
+                                                      Engine::Dictionary* account = nullptr);
 };
 
 }  // namespace Tests

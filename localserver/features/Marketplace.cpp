@@ -15,6 +15,7 @@
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/cards/CardMaker.h"
+#include "localserver/features/Accounts.h"
 #include "localserver/features/Roster.h"
 #include "localserver/features/Training.h"
 #include "localserver/features/Wallet.h"
@@ -74,6 +75,40 @@ std::string NewListingId(Request& request) {
     const int serial = market.Get("listed").ToInt() + 1;
     market.Set("listed", serial);
     return Engine::Format("listing_{0}", serial);
+}
+
+// The trade wire: the latest news of the market, under "wire" in the shared market, which the hub's ticker runs.
+constexpr std::size_t kWireLength = 20;
+
+List Wire(Request& request) { return ListIn(Market(request), "wire"); }
+
+void SendTradeWire(Request& request) { request.Command("setTradeWireMessages", {{"messages", Wire(request)}}); }
+
+std::string NameOf(const Dictionary& card) {
+    KW::DictReader reader(card);
+    const Engine::Ref<BrimItem> item = BrimItemFactory::SerialiseItem(reader);
+    return item ? item->m_name : std::string();
+}
+
+/// A piece of news, which the player who made it sees at once.
+void AddToWire(Request& request, const std::string& message) {
+    auto& items = Wire(request).Items();
+    items.emplace_back(message);
+    if (items.size() > kWireLength) items.erase(items.begin(), items.end() - kWireLength);
+    SendTradeWire(request);
+}
+
+/// Credits as the game writes them, thousands separated.
+std::string Grouped(int credits) {
+    std::string digits = std::to_string(credits);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+}
+
+void WireSale(Request& request, const Dictionary& card, int credits) {
+    const std::string buyer = request.Player().Document(kProfile).Get("name").ToString();
+    AddToWire(request, Engine::Format("{0} signed {1} for {2} credits", buyer.empty() ? "A coach" : buyer, NameOf(card),
+                                      Grouped(credits)));
 }
 
 void AddListing(Request& request, const Dictionary& card, float priceZelk, const std::string& seller) {
@@ -365,6 +400,7 @@ void PurchaseListing(Request& request) {
     }
     Purchases(request).Set(listingId, credits);
     AddToHistory(request, HistoryEntry(request, listingId, "PURCHASE", credits, card));
+    WireSale(request, card, credits);
     request.Reply({{"status", "PURCHASED"}});
 }
 
@@ -496,6 +532,7 @@ void FinishQuickTrade(Request& request) {
             .Add(Dictionary{{"listing_id", listingId}, {"credits", SellerShare(request, bought)}, {"card", card}});
     Purchases(request).Set(listingId, credits);
     AddToHistory(request, HistoryEntry(request, request.Text("flow_id"), "QUICK_TRADE", credits, card));
+    WireSale(request, card, credits);
     trade.Set("state", "Success");
     request.Reply({{"status", "Success"}});
 }
@@ -555,6 +592,7 @@ HttpResponse ListCardPage(Backend& backend, const HttpRequest& http) {
 
 const Feature kMarketplace = Feature("marketplace")
                                  .OnLogin(SendRecommendations)
+                                 .OnLogin(SendTradeWire)
                                  .OnLogin(SendNotifications, LAST)
                                  .Handle("getMpRecommendations", SendRecommendations)
                                  .Handle("getMpExchangeRates", SendExchangeRates)

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Format.h"
 #include "engine/core/Text.h"
 #include "tests/localserver/LocalServerTest.h"
 
@@ -108,6 +109,30 @@ TEST_F(Market, AListingIsBoughtOnceAndLeavesTheMarket) {
     EXPECT_EQ(OwnReply("getPurchaseStatus", fields).At("status"), "PURCHASED");
     EXPECT_FALSE(Has(Search(), listing.At("listing_id")));
     EXPECT_EQ(Balance(m_player), before - Cost(listing));
+}
+
+TEST_F(Market, EachPurchaseIsNewsOnTheTradeWireWhichKeepsTheLatestTwenty) {
+    const auto wire = [](const Dictionary& reply) {
+        return reply.At("setTradeWireMessages").AsDictionary().At("messages").AsList();
+    };
+    EXPECT_TRUE(wire(LogIn(m_player)).IsEmpty());
+    const Dictionary listing = Cheapest(Search());
+    const Dictionary bought =
+        Call("purchaseListing", {{"listing_id", listing.At("listing_id")}, {"cost", listing.At("cost")}});
+    const List news = wire(bought);
+    ASSERT_EQ(news.Count(), 1);
+    EXPECT_NE(news.At(0).AsText().find(Engine::Format("for {0} credits", Cost(listing))), std::string::npos)
+        << news.At(0).AsText();
+    EXPECT_EQ(wire(LogIn(m_player)).Count(), 1);
+
+    const List old;
+    for (int message = 0; message < 25; ++message) old.Add("old");
+    m_server.Control("document", {{"name", "market"}, {"set", Dictionary{{"wire", old}}}});
+    const Dictionary next = Cheapest(Search());
+    const List capped =
+        wire(Call("purchaseListing", {{"listing_id", next.At("listing_id")}, {"cost", next.At("cost")}}));
+    EXPECT_EQ(capped.Count(), 20);
+    EXPECT_NE(capped.At(19).AsText(), "old");
 }
 
 TEST_F(Market, APurchaseAtAnOldPriceOrBeyondTheBalanceTakesNothing) {

@@ -35,9 +35,6 @@ public:
 };
 ENGINE_REGISTER(PlayerListWidget);
 
-/// Shared by every ticker, so that there is something to replay when no news comes.
-Global<std::deque<std::string>> g_recentTrades;
-
 /// The ticker of the marketplace's news, as "message1" to "message9".
 class TradeWireWidget final : public Component {
 public:
@@ -51,7 +48,7 @@ private:
     static constexpr std::size_t kMessagesPerLoop = 4;
 
     static std::optional<std::string> NextMessage() {
-        std::deque<std::string>& recent = *g_recentTrades;
+        std::deque<std::string>& recent = *m_messageCache;
         if (const auto news = PlayerData::GetTradeWireData()->PopMessage()) {
             recent.push_back(*news);
             if (recent.size() > MAX_CACHED_ITEMS) recent.pop_front();
@@ -64,28 +61,34 @@ private:
     }
 
     void OnEnable() override {
-        m_messages.clear();
+        m_newMessages.clear();
         if (PlayerData::Instance()) Refill();
     }
 
     void OnTickerTapeLoop() {
-        m_messages.erase(m_messages.begin(), m_messages.begin() + std::min(kMessagesPerLoop, m_messages.size()));
+        m_newMessages.erase(m_newMessages.begin(),
+                            m_newMessages.begin() + std::min(kMessagesPerLoop, m_newMessages.size()));
         Refill();
     }
 
     void Refill() {
-        while (m_messages.size() < MESSAGE_ITEMS) {
+        while (m_newMessages.size() < MESSAGE_ITEMS) {
             const std::optional<std::string> message = NextMessage();
             if (!message) break;
-            m_messages.push_back(*message);
+            m_newMessages.push_back(*message);
         }
         UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
-        dd.SetVariable("has_messages", !m_messages.empty());
-        for (int place = 0; const std::string& message : m_messages)
-            dd.SetVariable("message" + std::to_string(++place), message);
+        dd.SetVariable("has_messages", !m_newMessages.empty());
+        if (m_newMessages.empty()) return;
+        // Fewer messages than places are shown over again, so that the tape never runs empty.
+        for (std::size_t place = 0; place < MESSAGE_ITEMS; ++place)
+            dd.SetVariable("message" + std::to_string(place + 1), m_newMessages[place % m_newMessages.size()]);
     }
 
-    std::vector<std::string> m_messages;  ///< None, or one for each place.
+    std::vector<std::string> m_newMessages;  ///< On the tape now, in order.
+    /// The recent news, shared by every ticker for the whole run, so that one shown later replays it when nothing is
+    /// new.
+    inline static Global<std::deque<std::string>> m_messageCache;
 };
 ENGINE_REGISTER(TradeWireWidget);
 

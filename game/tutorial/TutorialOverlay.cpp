@@ -5,12 +5,15 @@
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/events/UiEvents.h"
 #include "framework/core/Debug.h"
+#include "framework/frontend/SimpleStateMachine.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
@@ -49,8 +52,16 @@ ENGINE_REGISTER(TutorialOverlay);
 ENGINE_REGISTER(TutorialHighlightArea);
 ENGINE_REGISTER(TutorialOverlayBackground);
 
+void TutorialOverlay::SpriteGlowState::Describe(Type<SpriteGlowState>& type) {
+    type.Field("m_sprite", &SpriteGlowState::m_sprite).Field("m_state", &SpriteGlowState::m_state);
+}
+
 void TutorialOverlay::Describe(Type<TutorialOverlay>& type) {
-    type.Handler("OnBackgroundClicked", &TutorialOverlay::OnBackgroundClicked);
+    type.Field("m_glowStateMachine", &TutorialOverlay::m_glowStateMachine)
+        .Field("m_spriteGlowStates", &TutorialOverlay::m_spriteGlowStates)
+        .Field("m_defaultGlowState", &TutorialOverlay::m_defaultGlowState)
+        .Field("m_flipTransform", &TutorialOverlay::m_flipTransform)
+        .Handler("OnBackgroundClicked", &TutorialOverlay::OnBackgroundClicked);
 }
 
 Handle<TutorialOverlay> TutorialOverlay::Instance() {
@@ -79,15 +90,38 @@ void TutorialOverlay::OnDestroy() {
 void TutorialOverlay::Init(const Handle<RectTransform>& target, const Handle<Graphic>& targetImage,
                            const std::string& uiState, eProcessClickMode background, eProcessClickMode foreground,
                            bool closeImmediately) {
-    m_target = target;
+    InitTargets({target}, {targetImage}, uiState, background, foreground, closeImmediately, false);
+}
+
+void TutorialOverlay::Init(const std::vector<Handle<RectTransform>>& targets,
+                           const std::vector<Handle<Graphic>>& targetImages, const std::string& uiState,
+                           eProcessClickMode background, eProcessClickMode foreground, bool closeImmediately) {
+    InitTargets(targets, targetImages, uiState, background, foreground, closeImmediately, false);
+}
+
+void TutorialOverlay::InitWorldArea(const Handle<RectTransform>& target, const Handle<Graphic>& targetImage,
+                                    const std::string& uiState, eProcessClickMode background,
+                                    eProcessClickMode foreground, bool closeImmediately) {
+    InitTargets({target}, {targetImage}, uiState, background, foreground, closeImmediately, true);
+}
+
+void TutorialOverlay::InitTargets(const std::vector<Handle<RectTransform>>& targets,
+                                  const std::vector<Handle<Graphic>>& targetImages, const std::string& uiState,
+                                  eProcessClickMode background, eProcessClickMode foreground, bool closeImmediately,
+                                  bool isWorldArea) {
+    m_targets = targets;
+    m_targetImages = targetImages;
+    m_target = targets.empty() ? Handle<RectTransform>() : targets.front();
+    const Handle<Graphic> targetImage = targetImages.empty() ? Handle<Graphic>() : targetImages.front();
     m_targetImage = targetImage;
+    m_screenSpaceHighlightOfWorldRect = isWorldArea;
     m_closeImmediately = closeImmediately;
     BackgroundClickMode = background;
     HighlightClickMode = foreground;
     Prepare(uiState, eIntroMode::ZoomIn);
     m_dd->SetVariables({{"arrow_active", IsInteractive()}, {"show_outline", true}});
     ActivateScreen(true);
-    if (targetImage && !CanvasAbove(*targetImage))
+    if (!isWorldArea && targetImage && !CanvasAbove(*targetImage))
         KW::Debug::LogError("Failed to find canvas above " + targetImage->GetSceneObject()->Path());
     m_placedAt = {};
     PositionHighlight();
@@ -100,6 +134,7 @@ void TutorialOverlay::InitBlocking(bool darkenBackground) {
     m_dd->SetVariable("arrow_active", false);
     ActivateScreen(false);
     CollapseHighlight();
+    SetGlowState("");
 }
 
 void TutorialOverlay::InitNoTarget(const std::string& uiState, bool darkenBackground) {
@@ -107,10 +142,13 @@ void TutorialOverlay::InitNoTarget(const std::string& uiState, bool darkenBackgr
     m_closeImmediately = false;
     m_target = {};
     m_targetImage = {};
+    m_targets.clear();
+    m_targetImages.clear();
     Prepare(uiState, darkenBackground ? eIntroMode::FadeIn : eIntroMode::None);
     m_dd->SetVariable("arrow_active", false);
     ActivateScreen(false);
     CollapseHighlight();
+    SetGlowState("");
 }
 
 void TutorialOverlay::Prepare(const std::string& uiState, eIntroMode introMode) {
@@ -162,6 +200,8 @@ void TutorialOverlay::Deactivate(bool transitionOut) {
     if (m_introMode != eIntroMode::None) m_fade = StartRoutine(FadeMask(0));
     m_target = {};
     m_targetImage = {};
+    m_targets.clear();
+    m_targetImages.clear();
     m_dd->SetVariables({{"arrow_active", false}, {"message_state", ""}, {"message", ""}});
     if (transitionOut) m_waitForFadeCoroutine = StartRoutine(ExitScreenAfterFade());
 }
@@ -176,7 +216,10 @@ void TutorialOverlay::SetTutorialArrowState(const std::string& state) { m_dd->Se
 
 void TutorialOverlay::HideOutline() { m_dd->SetVariable("show_outline", false); }
 
-void TutorialOverlay::ClearTargetImage() { m_targetImage = {}; }
+void TutorialOverlay::ClearTargetImage() {
+    m_targetImage = {};
+    m_targetImages.clear();
+}
 
 bool TutorialOverlay::IsInteractive() const {
     return HighlightClickMode == eProcessClickMode::PassThrough && BackgroundClickMode == eProcessClickMode::Blocked;
@@ -187,15 +230,26 @@ Handle<SceneObject> TutorialOverlay::RelayTarget() const {
     return m_target->GetSceneObject();
 }
 
+Handle<SceneObject> TutorialOverlay::TargetAt(Vector2 screenPoint) const {
+    if (!m_target) return {};
+    for (size_t index = 0; m_targets.size() > 1 && index < m_targets.size(); ++index) {
+        const Handle<Graphic> image = index < m_targetImages.size() ? m_targetImages[index] : Handle<Graphic>();
+        const Handle<Canvas> canvas = image ? CanvasAbove(*image) : Handle<Canvas>();
+        if (m_targets[index] && canvas && m_targets[index]->ScreenRect(canvas->EventCamera()).Contains(screenPoint))
+            return m_targets[index]->GetSceneObject();
+    }
+    return m_target->GetSceneObject();
+}
+
 void TutorialOverlay::OnHighlightPointer(PointerEventData& event,
                                          void (*deliver)(const Handle<SceneObject>&, PointerEventData&)) {
     if (m_active && m_target && HighlightClickMode == eProcessClickMode::PassThrough)
-        deliver(m_target->GetSceneObject(), event);
+        deliver(TargetAt(event.position), event);
 }
 
 void TutorialOverlay::OnHighlightClicked(PointerEventData& event) {
     if (!m_active || HighlightClickMode == eProcessClickMode::Blocked) return;
-    const Handle<SceneObject> target = m_target ? m_target->GetSceneObject() : Handle<SceneObject>();
+    const Handle<SceneObject> target = TargetAt(event.position);
     const bool passes = HighlightClickMode == eProcessClickMode::PassThrough;
     const bool closeImmediately = m_closeImmediately;
     Deactivate(!closeImmediately);
@@ -229,9 +283,8 @@ Routine TutorialOverlay::ExitScreenAfterFade() {
 
 void TutorialOverlay::LateUpdate() {
     if (m_target && m_targetImage) {
-        const Handle<Canvas> canvas = CanvasAbove(*m_targetImage);
-        const Rect now = canvas ? m_target->ScreenRect(canvas->EventCamera()) : Rect{};
-        if (!SameRect(now, m_placedAt)) PositionHighlight();
+        const std::optional<Rect> now = TargetsScreenRect();
+        if (!SameRect(now.value_or(Rect{}), m_placedAt)) PositionHighlight();
     }
     // The outline pulses while the player is to tap the control.
     m_pulseTime += Time::UnscaledDeltaTime();
@@ -239,10 +292,62 @@ void TutorialOverlay::LateUpdate() {
     m_outline->SetLocalScale(Vector3(scale, scale, 1));
 }
 
-void TutorialOverlay::PositionHighlight() {
+/// In pixels: a world rectangle where the main camera shows it; one control's own rectangle; several controls, each
+/// counted with the first one's size around its centre.
+std::optional<Rect> TutorialOverlay::TargetsScreenRect() const {
+    if (!m_target) return std::nullopt;
+    if (m_screenSpaceHighlightOfWorldRect) {
+        const Handle<Camera> camera = Camera::Main();
+        if (!camera) return std::nullopt;
+        Vector2 low(std::numeric_limits<float>::max());
+        Vector2 high(std::numeric_limits<float>::lowest());
+        for (const Vector3& corner : m_target->WorldCorners()) {
+            const Vector2 point(camera->WorldToViewportPoint(corner));
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+        const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+        const Vector2 centre = glm::clamp((low + high) / 2.f, Vector2(0), Vector2(1)) * screen;
+        const Vector2 size = (high - low) * screen;
+        return Rect::FromCorners(centre - size / 2.f, centre + size / 2.f);
+    }
     const Handle<Canvas> canvas = m_targetImage ? CanvasAbove(*m_targetImage) : Handle<Canvas>();
-    if (!m_target || !canvas) return CollapseHighlight();
-    m_placedAt = m_target->ScreenRect(canvas->EventCamera());
+    if (!canvas) return std::nullopt;
+    const Rect first = m_target->ScreenRect(canvas->EventCamera());
+    if (m_targets.size() < 2) return first;
+    Vector2 low = first.Min();
+    Vector2 high = first.Max();
+    for (const Handle<RectTransform>& target : m_targets) {
+        if (!target) continue;
+        const Vector2 centre = target->ScreenRect(canvas->EventCamera()).Center();
+        low = glm::min(low, centre - first.Size() / 2.f);
+        high = glm::max(high, centre + first.Size() / 2.f);
+    }
+    return Rect::FromCorners(low, high);
+}
+
+void TutorialOverlay::SetGlowState(const std::string& state) {
+    m_glowState = state;
+    if (m_glowStateMachine) m_glowStateMachine->SetState(state);
+}
+
+void TutorialOverlay::PositionHighlight() {
+    const std::optional<Rect> placed = TargetsScreenRect();
+    if (!placed) return CollapseHighlight();
+    m_placedAt = *placed;
+
+    // The glow that suits the target's picture, and a mirrored target mirrors the glow too.
+    std::string glow = m_defaultGlowState;
+    const auto image = m_targets.size() == 1 ? m_targetImage.As<Image>() : Handle<Image>();
+    if (image && image->GetSprite()) {
+        const auto match = std::ranges::find(m_spriteGlowStates, image->GetSprite(), &SpriteGlowState::m_sprite);
+        if (match != m_spriteGlowStates.end() && !match->m_state.empty()) glow = match->m_state;
+    }
+    SetGlowState(glow);
+    if (m_flipTransform) {
+        const Vector3 scale = m_screenSpaceHighlightOfWorldRect ? Vector3(1) : m_target->WorldScale();
+        m_flipTransform->SetLocalScale(Vector3(scale.x < 0 ? -1 : 1, scale.y < 0 ? -1 : 1, 1));
+    }
 
     const Handle<RectTransform> area = m_highlightRect->ParentRect();
     const Handle<Canvas> own = area->GetComponentInParent<Canvas>();
@@ -261,6 +366,7 @@ void TutorialOverlay::PositionHighlight() {
 
 void TutorialOverlay::CollapseHighlight() {
     m_placedAt = {};
+    if (m_flipTransform) m_flipTransform->SetLocalScale(Vector3(1));
     for (const Handle<RectTransform>& rect : {m_highlightRect, m_outline}) {
         rect->SetAnchors(Vector2(0.5f), Vector2(0.5f));
         rect->SetAnchoredPosition({});

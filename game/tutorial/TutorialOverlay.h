@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Enum.h"
 #include "engine/core/Math.h"
@@ -12,9 +14,11 @@ namespace Engine {
 class CanvasGroup;
 class Graphic;
 class RectTransform;
+class Sprite;
 }  // namespace Engine
 
 namespace KW::Frontend {
+class SimpleStateMachine;
 class UIDataDictionary;
 }  // namespace KW::Frontend
 
@@ -32,6 +36,14 @@ public:
 
     static constexpr const char* SCREEN_NAME = "TutorialOverlay";
 
+    /// The glow to show around a highlighted image that uses the sprite.
+    struct SpriteGlowState {
+        static void Describe(Engine::Type<SpriteGlowState>& type);
+
+        Engine::Ref<Engine::Sprite> m_sprite;
+        std::string m_state;
+    };
+
     static void Describe(Engine::Type<TutorialOverlay>& type);
     /// Loads the screen when there is none yet.
     static Engine::Handle<TutorialOverlay> Instance();
@@ -40,6 +52,14 @@ public:
     void Init(const Engine::Handle<Engine::RectTransform>& target, const Engine::Handle<Engine::Graphic>& targetImage,
               const std::string& uiState, eProcessClickMode background, eProcessClickMode foreground,
               bool closeImmediately);
+    /// Highlights several controls as one rectangle; a tap on the highlight reaches the one under it, else the first.
+    void Init(const std::vector<Engine::Handle<Engine::RectTransform>>& targets,
+              const std::vector<Engine::Handle<Engine::Graphic>>& targetImages, const std::string& uiState,
+              eProcessClickMode background, eProcessClickMode foreground, bool closeImmediately);
+    /// Highlights a rectangle of the world where the main camera shows it on the screen.
+    void InitWorldArea(const Engine::Handle<Engine::RectTransform>& target,
+                       const Engine::Handle<Engine::Graphic>& targetImage, const std::string& uiState,
+                       eProcessClickMode background, eProcessClickMode foreground, bool closeImmediately);
     /// Swallows every tap, with no message, until the next prompt or Deactivate.
     void InitBlocking(bool darkenBackground);
     /// A message alone; any tap closes it. Without darkening, the overlay is clear but still takes the tap.
@@ -57,6 +77,13 @@ public:
     bool IsPromptActive() const { return m_active; }
     /// The control that a tap on the highlight is meant for; none while such a tap is swallowed.
     Engine::Handle<Engine::SceneObject> RelayTarget() const;
+    /// Of several targets, the one under the point of the screen, else the first.
+    Engine::Handle<Engine::SceneObject> TargetAt(Engine::Vector2 screenPoint) const;
+    /// The glow shown around the highlight; empty with no target.
+    const std::string& GlowState() const { return m_glowState; }
+    /// The highlight's own rectangle, in the overlay's space.
+    const Engine::Handle<Engine::RectTransform>& HighlightRect() const { return m_highlightRect; }
+    const Engine::Handle<Engine::Transform>& FlipTransform() const { return m_flipTransform; }
 
     // From the overlay's own parts.
     void OnHighlightPointer(Engine::PointerEventData& event,
@@ -76,7 +103,13 @@ private:
     void OnScreenActivated() override;
     void OnScreenDisabled() override;
 
+    void InitTargets(const std::vector<Engine::Handle<Engine::RectTransform>>& targets,
+                     const std::vector<Engine::Handle<Engine::Graphic>>& targetImages, const std::string& uiState,
+                     eProcessClickMode background, eProcessClickMode foreground, bool closeImmediately,
+                     bool isWorldArea);
     void Prepare(const std::string& uiState, eIntroMode introMode);
+    std::optional<Engine::Rect> TargetsScreenRect() const;
+    void SetGlowState(const std::string& state);
     void ActivateScreen(bool playIntro);
     void PlayIntro();
     void PositionHighlight();
@@ -97,8 +130,16 @@ private:
     Engine::Handle<Engine::RectTransform> m_arrow;
     Engine::Handle<Engine::RectTransform> m_message;
 
-    Engine::Handle<Engine::RectTransform> m_target;
+    Engine::Handle<Engine::RectTransform> m_target;  ///< The first of the targets.
     Engine::Handle<Engine::Graphic> m_targetImage;
+    std::vector<Engine::Handle<Engine::RectTransform>> m_targets;
+    std::vector<Engine::Handle<Engine::Graphic>> m_targetImages;
+    bool m_screenSpaceHighlightOfWorldRect = false;
+    Engine::Handle<KW::Frontend::SimpleStateMachine> m_glowStateMachine;
+    std::vector<SpriteGlowState> m_spriteGlowStates;
+    std::string m_defaultGlowState;
+    std::string m_glowState;
+    Engine::Handle<Engine::Transform> m_flipTransform;
     Engine::Rect m_placedAt;  ///< The target's screen rectangle at the last placement, in pixels.
     bool m_closeImmediately = false;
     bool m_active = false;

@@ -1,0 +1,83 @@
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "game/tutorial/TutorialOverlay.h"
+
+#include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+using eClick = TutorialOverlay::eProcessClickMode;
+
+class TutorialOverlayTargets : public ClientTest {
+protected:
+    /// Two controls on the hub, far apart; the second stands under a mirrored parent when asked.
+    void Place(bool mirrored = false) {
+        const auto page =
+            InstantiateXml(R"(<Box>
+            <Box name="Left" anchor="top-left" size="100 60" inset="40"><Image/></Box>
+            <Box name="Flip" anchor="bottom-right" size="160 80" inset="60">
+              <Box name="Right" size="100 60"><Image/></Box></Box></Box>)",
+                           Screens().GetCurrentScreen()->GetComponentInChildren<Canvas>()->GetTransform());
+        if (mirrored) page->GetTransform()->Find("Flip")->SetLocalScale(Vector3(-1, 1, 1));
+        Step(2);
+        for (const char* name : {"Left", "Flip/Right"}) {
+            const auto target = page->GetTransform()->Find(name).As<RectTransform>();
+            m_targets.push_back(target);
+            m_images.push_back(target->GetComponent<Image>());
+        }
+    }
+
+    static Rect ScreenRectOf(const Handle<RectTransform>& rect) { return rect->ScreenRect(nullptr); }
+
+    std::vector<Handle<RectTransform>> m_targets;
+    std::vector<Handle<Graphic>> m_images;
+};
+
+TEST_F(TutorialOverlayTargets, SeveralControlsShareOneHighlightAndATapReachesTheOneUnderIt) {
+    Place();
+    TutorialOverlay& overlay = *TutorialOverlay::Instance();
+    overlay.Init(m_targets, m_images, "", eClick::Blocked, eClick::PassThrough, true);
+    SettleScreens();
+    Step(2);
+    const Rect highlight = ScreenRectOf(overlay.HighlightRect());
+    for (const auto& target : m_targets) {
+        const Rect place = ScreenRectOf(target);
+        EXPECT_LE(highlight.x, place.x + 0.5f);
+        EXPECT_GE(highlight.Max().x, place.Max().x - 0.5f);
+        EXPECT_LE(highlight.y, place.y + 0.5f);
+        EXPECT_GE(highlight.Max().y, place.Max().y - 0.5f);
+    }
+    EXPECT_EQ(overlay.TargetAt(ScreenRectOf(m_targets[1]).Center()), m_targets[1]->GetSceneObject());
+    EXPECT_EQ(overlay.TargetAt(highlight.Center()), m_targets[0]->GetSceneObject()) << "between them, the first";
+    EXPECT_EQ(overlay.GlowState(), "Rounded");
+}
+
+TEST_F(TutorialOverlayTargets, AMirroredTargetMirrorsTheGlowAndAPromptWithoutTargetShowsNone) {
+    Place(true);
+    TutorialOverlay& overlay = *TutorialOverlay::Instance();
+    overlay.Init(m_targets[1], m_images[1], "", eClick::Close, eClick::Close, false);
+    SettleScreens();
+    Step(2);
+    EXPECT_LT(overlay.FlipTransform()->LocalScale().x, 0);
+    EXPECT_GT(overlay.FlipTransform()->LocalScale().y, 0);
+
+    overlay.Init(m_targets[0], m_images[0], "", eClick::Close, eClick::Close, false);
+    Step(2);
+    EXPECT_GT(overlay.FlipTransform()->LocalScale().x, 0);
+
+    overlay.InitNoTarget("", true);
+    Step(2);
+    EXPECT_EQ(overlay.GlowState(), "");
+    EXPECT_EQ(overlay.HighlightRect()->SizeDelta(), Vector2(0));
+}
+
+}  // namespace
+}  // namespace Tests

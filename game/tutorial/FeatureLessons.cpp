@@ -116,7 +116,11 @@ private:
         Ref<BrimPlayerItem> card;
         if (!openCard || !openLayer || openLayer->State() == KW::Frontend::FELayer::eState::OUT) {
             co_await Arrived("GameHUBScreen");
-            card = SynergyCardOfLineup();
+            // The hub keeps the card that the lesson works on; the lesson chooses one when it has none.
+            if (const auto hub = OnScreen<GameHUBScreen>("GameHUBScreen")) {
+                if (!hub->SynergyTutorialItem) hub->SynergyTutorialItem = SynergyCardOfLineup();
+                card = hub->SynergyTutorialItem;
+            }
             Manager().InitInteractive(kHubLayer, "gamehub_roster", "SynergyIntroduction_GoToRoster", true);
             co_await Arrived("EditTeamScreen");
             Manager().LogTutorialStep(kLesson, 1, "SynergyIntroductionGoToRoster");

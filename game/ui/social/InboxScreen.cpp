@@ -182,9 +182,15 @@ void InboxScreen::OnOpenPageClicked() {
     const auto screens = KW::Frontend::FEScreenManager::Instance();
     const auto page = screens->FindScreen(m_currentMail->ScreenId(), false);
     if (!page) return;
+    const std::string stack = GetComponent<KW::Frontend::FEScreen>()->StackName();
+    // A page that the mailbox closes is shown through a run of the mailbox of its one mail, which says "ON_DONE".
+    if (page->GetComponentInChildren<KW::Frontend::RemoveCurrentMailOnClick>(true)) {
+        KW::Frontend::MailboxScreen::InitScreen(m_currentMail, false);
+        return screens->PushScreen("MailboxScreen", stack);
+    }
     if (const auto handler = page->GetComponentInChildren<KW::Frontend::IMailboxDataHandler>(true))
         handler->InitMailData(m_currentMail);
-    screens->PushScreen(m_currentMail->ScreenId(), GetComponent<KW::Frontend::FEScreen>()->StackName());
+    screens->PushScreen(m_currentMail->ScreenId(), stack);
 }
 
 void InboxScreen::CollectRewards() {

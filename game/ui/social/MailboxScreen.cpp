@@ -115,8 +115,9 @@ void MailboxList::OnScreenActivated() {
     list.reserve(16);
     for (const std::string& prefix : m_tagPrefix) mailbox->AddMailWithTagPrefix(list, prefix, m_ignoreRead);
     std::ranges::stable_sort(list, std::greater<>(), &Mailbox::Mail::GetCreatedTime);
-    m_dictionary->SetVariables({{"state", list.empty() ? "NO_MAIL" : "HAS_MAIL"}, {"num", std::ssize(list)}}, false);
-    m_dictionary->SetVariable("mail", list);
+    m_dictionary->SetVariables(
+        {{"state", list.empty() ? "NO_MAIL" : "HAS_MAIL"}, {"num", std::ssize(list)}, {"mail", list}}, false);
+    m_dictionary->UpdateVariables();
 }
 
 void MailboxListItem::Describe(Type<MailboxListItem>& type) {

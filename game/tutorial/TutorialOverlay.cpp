@@ -34,7 +34,7 @@ constexpr float kMessageMargin = 32;
 /// Pixels that the target must move before the highlight follows.
 constexpr float kFollowThreshold = 0.01f;
 
-Handle<Canvas> CanvasAbove(const Graphic& graphic) {
+Handle<Canvas> GetParentCanvas(const Graphic& graphic) {
     const Handle<Canvas> active = graphic.GetComponentInParent<Canvas>();
     return active ? active : graphic.GetComponentInParent<Canvas>(true);
 }
@@ -121,7 +121,7 @@ void TutorialOverlay::InitTargets(const std::vector<Handle<RectTransform>>& targ
     Prepare(uiState, eIntroMode::ZoomIn);
     m_dd->SetVariables({{"arrow_active", IsInteractive()}, {"show_outline", true}});
     ActivateScreen(true);
-    if (!isWorldArea && targetImage && !CanvasAbove(*targetImage))
+    if (!isWorldArea && targetImage && !GetParentCanvas(*targetImage))
         KW::Debug::LogError("Failed to find canvas above " + targetImage->GetSceneObject()->Path());
     m_placedAt = {};
     PositionHighlight();
@@ -234,7 +234,7 @@ Handle<SceneObject> TutorialOverlay::TargetAt(Vector2 screenPoint) const {
     if (!m_target) return {};
     for (size_t index = 0; m_targets.size() > 1 && index < m_targets.size(); ++index) {
         const Handle<Graphic> image = index < m_targetImages.size() ? m_targetImages[index] : Handle<Graphic>();
-        const Handle<Canvas> canvas = image ? CanvasAbove(*image) : Handle<Canvas>();
+        const Handle<Canvas> canvas = image ? GetParentCanvas(*image) : Handle<Canvas>();
         if (m_targets[index] && canvas && m_targets[index]->ScreenRect(canvas->EventCamera()).Contains(screenPoint))
             return m_targets[index]->GetSceneObject();
     }
@@ -311,7 +311,7 @@ std::optional<Rect> TutorialOverlay::TargetsScreenRect() const {
         const Vector2 size = (high - low) * screen;
         return Rect::FromCorners(centre - size / 2.f, centre + size / 2.f);
     }
-    const Handle<Canvas> canvas = m_targetImage ? CanvasAbove(*m_targetImage) : Handle<Canvas>();
+    const Handle<Canvas> canvas = m_targetImage ? GetParentCanvas(*m_targetImage) : Handle<Canvas>();
     if (!canvas) return std::nullopt;
     const Rect first = m_target->ScreenRect(canvas->EventCamera());
     if (m_targets.size() < 2) return first;

@@ -11,6 +11,7 @@
 #include "framework/frontend/scrolling/ScrollTargets.h"
 #include "game/cards/inventory/BaseFilter.h"
 #include "game/ui/inventory/InventoryScreenEnums.h"
+#include "game/ui/inventory/filters/LayoutReloaderNode.h"
 #include "game/ui/scrolling/DD_ScrollToElementBase.h"
 #include "game/ui/shell/payloads/FilterStateData.h"
 
@@ -44,11 +45,21 @@ void FilterModal::OnScreenActivated() {
     m_stateData = FEFlowController::Instance()->GetFlowStateData<FilterStateData>();
     if (!m_stateData) return;
     m_filter = m_stateData->InventoryFilter;
+    ReloadGroupLayouts();
     m_filterPopulator->Populate(List());
     RemoveUnsupportedCategoryFilters(m_stateData->Tab, m_stateData->Config);
     m_filterPopulator->Populate(m_filter->GetVisibleFilterGroups());
     std::exchange(m_scrollRoutine, {}).Stop();
     m_scrollRoutine = StartRoutine(UpdateScroll(m_filter->GetFirstSelectedFilterGroupIndexOrDefault()));
+}
+
+void FilterModal::OnFocus(bool /*initial*/) {
+    if (m_resizable) ReloadGroupLayouts();
+}
+
+void FilterModal::ReloadGroupLayouts() const {
+    if (const auto node = m_filterPopulator ? m_filterPopulator->GetComponent<LayoutReloaderNode>() : nullptr)
+        node->ReloadWholeTree();
 }
 
 void FilterModal::OnFilterToggled(FilterOptionView& optionView) {
@@ -175,9 +186,17 @@ void FilterGroupView::SetExpandedState(bool expanded, bool shouldReload, bool sc
     if (m_dd) m_dd->SetVariable("expanded", expanded);
     if (!shouldReload) return;
     if (!m_hasPopulated) Populate();
-    if (!m_resizable || !expanded || !scroll || !m_filterModal) return;
+    if (!m_resizable) return;
+    if (m_hasSubGroups && expanded && m_subGroupPopulator)
+        if (const auto first = m_subGroupPopulator->GetItem(0))
+            if (const auto node = first->GetComponent<LayoutReloaderNode>(); node && node->Parent())
+                node->Parent()->ReloadChildren(nullptr, true);
+    const auto own =
+        m_content && expanded ? m_content->GetComponent<LayoutReloaderNode>() : GetComponent<LayoutReloaderNode>();
+    if (own) own->Reload();
     // Only the last group needs bringing into view: the others open downwards within it.
-    if (m_filterModal->CompareIndexToLastElement(m_index) == 0) m_filterModal->ScrollToElement(m_index);
+    if (expanded && scroll && m_filterModal && m_filterModal->CompareIndexToLastElement(m_index) == 0)
+        m_filterModal->ScrollToElement(m_index);
 }
 
 void FilterGroupView::Populate() {

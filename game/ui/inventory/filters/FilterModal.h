@@ -34,7 +34,7 @@ public:
     static void Describe(Engine::Type<FilterModal>& type);
 
     void OnScreenActivated() override;
-    void OnFocus(bool /*initial*/) override {}
+    void OnFocus(bool initial) override;
 
     void OnFilterToggled(FilterOptionView& optionView);
     void OnFiltersCleared();
@@ -67,6 +67,7 @@ private:
     Engine::Routine UpdateScroll(int index);
     /// Returns whether the content moved.
     bool ScrollTo(const Engine::RectTransform& target) const;
+    void ReloadGroupLayouts() const;
 
     Engine::Handle<KW::Frontend::UIBasePopulator> m_filterPopulator;
     Engine::Handle<Engine::ScrollView> m_scrollRect;

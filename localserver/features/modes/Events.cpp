@@ -279,7 +279,16 @@ void League::SetUpMatch() {
     RejectUnlessPlayable();
     ChooseOpponent(m_request.Fields().Has("opponent_index") ? std::optional(m_request.Int("opponent_index"))
                                                             : std::nullopt);
-    if (IsLive()) SendMatchmaking(TeamPower(m_request.Player(), "event_" + Id()));
+    if (!IsLive()) return;
+    // Asked again once the live session has found another player: the match is against him, whom the set-up names,
+    // and there is nobody more to find.
+    const std::string found = m_request.Field<std::string>("opponent_id", "");
+    const LiveSessions* live = m_request.Server().liveSessions;
+    if (!found.empty() && live && !live->SessionWith(m_request.Player().Id(), found).empty()) {
+        if (Documents* other = m_request.FindPlayer(found)) SendLiveOpponent(m_request, *other, "event_" + Id());
+        return;
+    }
+    SendMatchmaking(TeamPower(m_request.Player(), "event_" + Id()));
 }
 
 void League::ChooseOpponent(std::optional<int> picked) {

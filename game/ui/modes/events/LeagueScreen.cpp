@@ -182,7 +182,7 @@ public:
                                                          {"player_power", lineup->m_teamPower}});
         PlayerData::GetEventsData()->SelectedEventId = m_leagueId;
         const auto* type = league->TypeDefinition();
-        if (type && type->m_isPvp) return m_matchmaking = StartRoutine(FindLiveOpponent(*type)), void();
+        if (type && type->m_isPvp) return m_matchmaking = StartRoutine(FindLiveOpponent(*type, index)), void();
         FEFlowController::Instance()->SendFlowEvent("ON_GAME");
     }
 
@@ -190,7 +190,7 @@ private:
     UIDataDictionary& Dd() { return *GetComponent<UIDataDictionary>(); }
 
     /// Meets another player through the live session, or gives up at the type's time limit and plays the club.
-    Routine FindLiveOpponent(EventParams::EventTypeDefinition type) {
+    Routine FindLiveOpponent(EventParams::EventTypeDefinition type, int opponentIndex) {
         const std::string busy = BusyMessage(type);
         BusyDialog::Show(MatchmakingText(busy, type.m_matchmakingTimeout));
         // The set-up's reply says how to match.
@@ -215,10 +215,24 @@ private:
         }
         if (const auto tracker = PvpMatchTracker::Instance())
             tracker->OnMatchmakingComplete(static_cast<float>(Time::RealtimeSinceStartup() - started));
+        const bool isPaired = live && live->ConnectionState() == eState::Ready;
+        if (isPaired) {
+            live->SetLocalPlayerState(PhotonPlayerInfo::eState::Loading);
+            // The match-up shows the player who was found, as the match will, rather than the club served for the
+            // pick: the set-up is asked again with him, and its answer names him. Its answer describes the match
+            // anew, so the match is made live after it.
+            Make<GenericServerTransactionLogic>("setupLeagueMatch",
+                                                Dictionary{{"league_id", m_leagueId},
+                                                           {"opponent_index", opponentIndex},
+                                                           {"active_bonuses", m_activeBonuses},
+                                                           {"opponent_id", live->OpponentId()}},
+                                                GenericServerTransactionLogic::ORDER_DEPENDENT)
+                ->Submit();
+            while (KW::Server::ServerTransactionController::Instance()->IsBusy()) co_await NextFrame();
+        }
         InGameModeSetup& setup = InGameModeSetup::Current();
-        setup.IsPvp = live && live->ConnectionState() == eState::Ready;
+        setup.IsPvp = isPaired;
         setup.HasOpponentTimedOut = false;
-        if (setup.IsPvp) live->SetLocalPlayerState(PhotonPlayerInfo::eState::Loading);
         BusyDialog::Close();
         FEFlowController::Instance()->SendFlowEvent("ON_GAME");
     }

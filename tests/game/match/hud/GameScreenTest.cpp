@@ -271,6 +271,8 @@ TEST_F(Hud, AnOpponentWhoCallsTheTossWrongGivesThePlayerTheChoice) {
     EXPECT_NE(calledHeads, Shows("Tails"));
     TapObject("Next");
     const bool cameHeads = Shows("Heads");
+    EXPECT_EQ(Shows("The call was right"), calledHeads == cameHeads);
+    EXPECT_EQ(Shows("The call was wrong"), calledHeads != cameHeads);
     TapObject("Next");
     const bool hasWon = calledHeads != cameHeads;
     EXPECT_EQ(Shows("You won the toss"), hasWon);

@@ -1,5 +1,5 @@
-// The debug menu's page of drawing and the device: frame rate, sync, level of detail, screen sizes, content-server
-// textures, the device's class and the outline pass.
+// The debug menu's page of drawing and the device: frame rate and heap, sync, level of detail, screen sizes,
+// content-server textures, the device's class and the outline pass.
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -7,6 +7,7 @@
 #include "engine/core/Global.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Application.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/core/device/Device.h"
 #include "framework/core/device/DeviceSettings.h"
+#include "framework/core/device/MemoryManager.h"
 #include "framework/presentation/textures/TextureManager.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
@@ -146,6 +148,7 @@ void DebugMenuRender::Update() {
 void DebugMenuRender::OnDebugGUI() {
     DebugMenu::Label(fmt::format("GFX API : {0}", SystemInfo::Get().graphics.version));
     DebugMenu::Label(fmt::format("FPS : {0}", m_lastFps));
+    for (const std::string& line : SplitNonEmpty(MemoryManager::GetMemoryString(), "\n")) DebugMenu::Label(line);
 
     const int vsync = Application::VerticalSync() ? 1 : 0;
     float vsyncSlider = static_cast<float>(vsync);

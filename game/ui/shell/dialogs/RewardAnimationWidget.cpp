@@ -86,9 +86,10 @@ Routine RewardAnimationWidget::PresentRewards() {
 }
 
 Routine RewardAnimationWidget::Animate(RewardsDefinition::Item item) {
-    const Ref<SceneObject> asset = Assets::Load<SceneObject>("Frontend/RewardAnimations/" + EnumName(item.m_type));
+    const std::string path = Format("Frontend/RewardAnimations/{0}", item.m_type);
+    const Ref<SceneObject> asset = Assets::Load<SceneObject>(path);
     if (!asset) {
-        Log::Error(Format("There is no reward animation template for {0}", item.m_type));
+        Log::Error(Format("There is no reward animation template {0} for a reward of kind {1}", path, item.m_type));
         co_return;
     }
     m_animation = Instantiate(Handle<SceneObject>(asset), GetTransform());
@@ -154,12 +155,16 @@ private:
 class DD_SetRewardAnimationWidget final : public UIDataDictionaryListener {
 public:
     void OnVariableUpdated(const Value& val) override {
-        RewardAnimationWidget& widget = *GetComponent<RewardAnimationWidget>();
+        if (!m_widget) m_widget = GetComponent<RewardAnimationWidget>();
+        RewardAnimationWidget& widget = *m_widget;
         if (const auto* bundle = val.Unbox<RewardsDefinition>()) return widget.Init(*bundle);
         if (val.IsDictionary()) return widget.Init(KW::DictSerialiser::GenericRead<RewardsDefinition>(val).m_items);
         if (val.ToString().empty()) return widget.Init();
         Log::Error(Format("Unknown reward type {0}", TypeNameOf(val)));
     }
+
+private:
+    Handle<RewardAnimationWidget> m_widget;
 };
 
 ENGINE_REGISTER(AvatarRewardAnimation);

@@ -23,10 +23,6 @@ using namespace KW::Frontend;
 
 namespace {
 
-Global<std::optional<RewardsDefinition>> g_rewards;
-Global<std::optional<RewardsDefinition>> g_unclaimedRewards;
-Global<Callback<>> g_onCollected;
-
 /// Lists what something would give.
 class RewardPreviewScreen final : public Component, public IScreenActivatedHandler {
 public:
@@ -70,9 +66,14 @@ void RewardsScreen::InitTest() {
     *g_rewards = sample;
 }
 
+void RewardsScreen::Awake() {
+    SingletonFEScreen::Awake();
+    m_dd = GetComponent<UIDataDictionary>();
+}
+
 void RewardsScreen::SetSkipVisible(bool visible) {
     m_skipState = visible ? eSkipState::ForceOn : eSkipState::ForceOff;
-    GetComponent<UIDataDictionary>()->SetVariable("is_skip_visible", visible);
+    m_dd->SetVariable("is_skip_visible", visible);
 }
 
 void RewardsScreen::OnScreenActivated() {
@@ -86,25 +87,24 @@ void RewardsScreen::OnScreenDisabled() {
 }
 
 Routine RewardsScreen::ShowWhenReady() {
-    const Handle<UIDataDictionary> variables = GetComponent<UIDataDictionary>();
     const std::optional<RewardsDefinition>& pending = *g_rewards;
-    if (!pending) variables->SetVariables({{"rewards", nullptr}, {"is_skip_visible", false}});
+    if (!pending) m_dd->SetVariables({{"rewards", nullptr}, {"is_skip_visible", false}});
     while (!pending) co_await NextFrame();
 
     const RewardsDefinition& rewards = *pending;
     const bool areMany = std::ssize(rewards.m_items) >= ClientTweakParams::Instance()->m_minItemsToShowRewardSkip;
     const bool isSkipVisible = m_skipState == eSkipState::Default ? areMany : m_skipState == eSkipState::ForceOn;
-    variables->SetVariables({{"is_skip_visible", isSkipVisible}, {"rewards", Value::From(rewards)}});
+    m_dd->SetVariables({{"is_skip_visible", isSkipVisible}, {"rewards", Value::From(rewards)}});
 }
 
 void UnclaimedRewardsScreen::Describe(Type<UnclaimedRewardsScreen>& type) {
     type.Handler("Collect", &UnclaimedRewardsScreen::Collect);
 }
 
-void UnclaimedRewardsScreen::InitScreen() { g_unclaimedRewards->reset(); }
+void UnclaimedRewardsScreen::InitScreen() { g_rewards->reset(); }
 
 void UnclaimedRewardsScreen::ShowRewards(const RewardsDefinition& rewards, Callback<> onCollected) {
-    *g_unclaimedRewards = rewards;
+    *g_rewards = rewards;
     *g_onCollected = std::move(onCollected);
 }
 
@@ -115,11 +115,10 @@ void UnclaimedRewardsScreen::OnScreenActivated() {
 
 Routine UnclaimedRewardsScreen::ShowWhenReady() {
     const auto show = [this] {
-        GetComponent<UIDataDictionary>()->SetVariable(
-            "rewards", *g_unclaimedRewards ? Value::From(**g_unclaimedRewards) : Value());
+        GetComponent<UIDataDictionary>()->SetVariable("rewards", *g_rewards ? Value::From(**g_rewards) : Value());
     };
     show();
-    while (!*g_unclaimedRewards) co_await NextFrame();
+    while (!*g_rewards) co_await NextFrame();
     show();
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Callback.h"
+#include "engine/core/Global.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "framework/frontend/screens/SingletonFEScreen.h"
 #include "game/config/rewards/RewardsDefinition.h"
+
+namespace KW::Frontend {
+class UIDataDictionary;
+}
 
 namespace Brim {
 
@@ -27,12 +34,17 @@ public:
     void OnScreenActivated() override;
     void OnScreenDisabled() override;
 
-private:
-    enum class eSkipState { Default, ForceOn, ForceOff };
+    ENGINE_ENUM(eSkipState, Default, ForceOn, ForceOff);
 
+private:
+    void Awake() override;
     Engine::Routine ShowWhenReady();
 
+    /// The bundle that the screen is waiting for or showing, kept until the next InitScreen.
+    static inline Engine::Global<std::optional<RewardsDefinition>> g_rewards;
+
     eSkipState m_skipState = eSkipState::Default;
+    Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
 };
 
 /// Lists rewards that wait to be claimed, and claims them.
@@ -48,6 +60,9 @@ public:
 
 private:
     Engine::Routine ShowWhenReady();
+
+    static inline Engine::Global<std::optional<RewardsDefinition>> g_rewards;
+    static inline Engine::Global<Engine::Callback<>> g_onCollected;
 };
 
 }  // namespace Brim

@@ -22,6 +22,7 @@ using namespace KW::Frontend;
 class ProgramListener : public Component, public IScreenActivatedHandler, public IScreenDisabledHandler {
 public:
     void OnScreenActivated() override {
+        m_dd = GetComponent<UIDataDictionary>();
         Program().UpdatedEvents.Add(this, &ProgramListener::OnProgramUpdated);
         Refresh();
     }
@@ -33,11 +34,13 @@ public:
 protected:
     static PlayerSeasonalProgramData& Program() { return *PlayerData::GetSeasonalProgramData(); }
     static std::string SkinImage(const std::string& id) { return Program().GetSkinImageFilename(id, id); }
-    void Show(const Dictionary& values) const { GetComponent<UIDataDictionary>()->SetVariables(values); }
+    void Show(const Dictionary& values) const { m_dd->SetVariables(values); }
 
 private:
     virtual void Refresh() = 0;
     void OnProgramUpdated() { Refresh(); }
+
+    Handle<UIDataDictionary> m_dd;
 };
 
 /// The season pass: how long it has to run, and how near its next reward is.

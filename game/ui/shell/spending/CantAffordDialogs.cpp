@@ -83,6 +83,8 @@ void CantAffordDialog::Describe(Type<CantAffordDialog>& type) {
         .Handler("OnRejectClicked", &CantAffordDialog::OnRejectClicked);
 }
 
+void CantAffordDialog::Awake() { m_dd = GetComponent<UIDataDictionary>(); }
+
 void CantAffordDialog::GoToShop(const std::string& tab, bool ownStack) const {
     if (!tab.empty()) ShopScreen::InitScreen(tab);
     const std::string stack = ownStack ? GetComponent<FEScreen>()->StackName() : TopLayerStack();
@@ -135,7 +137,7 @@ void CantAffordGotoShopDialog::OnScreenActivated() {
     const int missing =
         payload->Cost.GetResourceAmount(m_resourceType) - PlayerData::GetResources()->GetResource(m_resourceType);
 
-    UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
+    UIDataDictionary& dd = *m_dd;
     dd.SetVariables({{"message", Localization::Format(Localization::VariantKey(payload->Message, name),
                                                       Localization::Get("TEXT_ResourceType_" + name))},
                      {"cost", Value::From(payload->Cost)},
@@ -201,10 +203,10 @@ void CantAffordCXPGotoShopDialog::OnScreenActivated() {
     // The tile offers the pack of the shop that makes up the gap, when one does. It shows before it is filled.
     Ref<PackData> pack;
     const bool hasPack = TryGetBestPack(pack, required) && m_bestPack;
-    GetComponent<UIDataDictionary>()->SetVariables({{"cost", payload->Cost},
-                                                    {"required_amount", required},
-                                                    {"has_best_pack", hasPack},
-                                                    {"state", eState::Simple}});
+    m_dd->SetVariables({{"cost", payload->Cost},
+                        {"required_amount", required},
+                        {"has_best_pack", hasPack},
+                        {"state", eState::Simple}});
     if (hasPack) m_bestPack->Init(pack);
 }
 
@@ -214,8 +216,7 @@ void GenericCantAffordDialog::OnScreenActivated() {
     const auto payload = ClaimPayload<CantAffordStateData>(*this);
     if (IsReturningTo(payload) && PlayerData::GetResources()->CanAfford(payload->Cost)) return OnRejectClicked();
     m_resourceType = ResourceToName(payload->Cost);
-    GetComponent<UIDataDictionary>()->SetVariables(
-        {{"cost", Value::From(payload->Cost)}, {"resource_type", m_resourceType}});
+    m_dd->SetVariables({{"cost", Value::From(payload->Cost)}, {"resource_type", m_resourceType}});
 }
 
 }  // namespace Brim

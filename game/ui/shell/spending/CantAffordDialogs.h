@@ -6,6 +6,10 @@
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "game/config/shop/ShopParams.h"
 
+namespace KW::Frontend {
+class UIDataDictionary;
+}
+
 namespace Brim {
 
 class PackData;
@@ -31,7 +35,11 @@ protected:
     /// The player's balances, by the number of the resource type.
     static std::vector<int> Balances();
 
+    Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;  ///< The screen's, on the dialog's own object.
+
 private:
+    void Awake() override;
+
     Engine::Ref<Engine::Object> m_payload;
 };
 

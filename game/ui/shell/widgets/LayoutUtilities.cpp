@@ -58,11 +58,14 @@ public:
     }
 
     void OnVariableUpdated(const Value& val) override {
-        GetComponent<Toggle>()->SetInteractable(!val.IsNull() && std::ranges::count(m_states, val.ToString()) > 0);
+        m_toggle->SetInteractable(!val.IsNull() && std::ranges::count(m_states, val.ToString()) > 0);
     }
 
 private:
+    void Initialise() override { m_toggle = GetComponent<Toggle>(); }
+
     std::vector<std::string> m_states;
+    Handle<Toggle> m_toggle;
 };
 
 /// A list item that passes its data on to a child.

@@ -46,9 +46,13 @@ brim_precompile(TestPch)
 # mold links the machine code of these objects and never reads their bitcode, so the programs optimised across files
 # link with lld of the compiler's own version. Its cache keeps each file's optimised code for the next link, so a link
 # after an edit optimises again only the files that the edit touches; the five programs take about 300 MB of it.
+# The programs share most of their files, and so most of that code: they link one at a time, each on every core, so
+# that each finds in the cache what the links before it optimised, where links side by side would each optimise all.
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS optimise_across_files=1)
 function(brim_optimise_across_files target)
     if(BRIM_LTO)
-        target_link_options(${target} PRIVATE -flto=thin -ffat-lto-objects -fuse-ld=lld
+        target_link_options(${target} PRIVATE -flto=thin -ffat-lto-objects -fuse-ld=lld -Wl,--thinlto-jobs=all
             -Wl,--thinlto-cache-dir=${PROJECT_BINARY_DIR}/thinlto-cache -Wl,--thinlto-cache-policy=cache_size_bytes=1g)
+        set_property(TARGET ${target} PROPERTY JOB_POOL_LINK optimise_across_files)
     endif()
 endfunction()

@@ -187,6 +187,7 @@ Routine RevealBallPassScreen::AnimationFlow() {
 
 Routine RevealBallPassScreen::BallPassTransition() {
     while (!m_canTransition) co_await NextFrame();
+    if (!m_sceneController) co_return;
     if (IsGeneric()) {
         StartRoutine(PackRevealSequence(m_reward));
         m_sceneController->InitCardRevealAnimation(static_cast<int>(m_reward.m_items.size()));
@@ -198,6 +199,7 @@ Routine RevealBallPassScreen::BallPassTransition() {
 Routine RevealBallPassScreen::LandingTransition() {
     while (m_animationState != eAnimationState::BallPass) co_await NextFrame();
     while (!m_canTransition) co_await NextFrame();
+    if (!m_sceneController) co_return;
     SetAnimationState(eAnimationState::BallLanding);
     StartRoutine(PackRevealSequence(m_reward));
     m_sceneController->InitCardRevealAnimation(static_cast<int>(m_reward.m_items.size()));
@@ -209,6 +211,7 @@ Routine RevealBallPassScreen::PackRevealSequence(RewardsDefinition reward) {
     m_cardLayoutGroup->SetSpacing(RowSpacing(static_cast<int>(reward.m_items.size())));
     co_await m_sceneController->WaitForPackOpenAnimation();
     co_await BuildRow(reward);
+    if (!m_sceneController) co_return;
 
     if (reward.m_items.size() > 4) {
         m_sceneController->InstantiateCardsOffscreen();
@@ -337,7 +340,7 @@ void RevealBallPassScreen::RestartAutoReveal(bool isFirstCard) {
 }
 
 Routine RevealBallPassScreen::AutoReveal(bool isFirstCard) {
-    if (m_loadedCards.empty() || m_sceneController->AreAllCardsRevealed()) co_return;
+    if (m_loadedCards.empty() || !m_sceneController || m_sceneController->AreAllCardsRevealed()) co_return;
     const float wait = isFirstCard ? m_initialCardRevealTime : m_subsequentCardRevealTime;
     for (float timer = 0; timer < wait; timer += Time::DeltaTime()) co_await NextFrame();
     if (const Handle<PackRevealItemParent> next = NextUnrevealed()) OnCardPressed(next);
@@ -365,12 +368,13 @@ void RevealBallPassScreen::OnCardPressed(const Handle<PackRevealItemParent>& ite
 
 Routine RevealBallPassScreen::OpenCard(Handle<PackRevealItemParent> item) {
     const int index = IndexOf(item);
-    if (index < 0 || !item->BeginReveal()) co_return;
+    if (index < 0 || !m_sceneController || !item->BeginReveal()) co_return;
     RevealSlot(*item);
     PlaySound("CardReveal_Reveal");
     PlaySound("CardReveal_Sparks");
     UpdateRevealedCount();
     co_await m_sceneController->RevealCardSequence(index);
+    if (!m_sceneController) co_return;
 
     if (m_sceneController->AreAllCardsRevealed()) co_await OnCardRevealsFinished();
     if (index == static_cast<int>(m_loadedCards.size()) - 1) co_return;
@@ -390,7 +394,7 @@ Routine RevealBallPassScreen::OpenCard(Handle<PackRevealItemParent> item) {
 }
 
 void RevealBallPassScreen::OnRevealAll() {
-    if (!m_dd->GetBool("allow_reveal_all")) return;
+    if (!m_dd->GetBool("allow_reveal_all") || !m_sceneController) return;
     m_dd->SetVariable("allow_reveal_all", false);
     StartRoutine(RevealAll());
 }

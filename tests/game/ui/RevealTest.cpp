@@ -169,6 +169,24 @@ TEST_F(RevealTest, ABallPassPackRevealsItsFirstCardByItselfTheRestOnRequestAndGo
     EXPECT_FALSE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
 }
 
+/// The ball pass's scene unloaded under its screen at each stage of the reveal, as a restart of the game does: the
+/// screen's routines end rather than reach through the controller that went with it, which is an error logged.
+class BallPassSceneGone : public RevealTest, public testing::WithParamInterface<double> {};
+
+TEST_P(BallPassSceneGone, StopsTheRevealDrivingIt) {
+    const Ref<RewardedPackData> pack = FirstRewardedPack();
+    Buy(Make<PackPurchaseRewardsController>(pack), pack);
+    ASSERT_EQ(TopScreen(), "RevealBallPassScreen");
+    const auto screen = Screens().GetComponentOnScreen<RevealBallPassScreen>("RevealBallPassScreen");
+    StepSeconds(GetParam());
+    Scenes::Unload("RevealBallPass");
+    StepSeconds(12);
+    screen->OnRevealAll();
+    StepSeconds(5);
+}
+
+INSTANTIATE_TEST_SUITE_P(After, BallPassSceneGone, testing::Values(0.0, 0.3, 1.0, 2.0, 3.0, 5.0, 8.0, 10.0, 13.0));
+
 /// A generic pack shows its rewards at once: no card of the scene is dealt over them, since none would be dissolved.
 TEST_F(RevealTest, AGenericPackShowsItsRewardsUncoveredAtOnce) {
     const auto pack = Make<PackData>();

@@ -97,6 +97,9 @@ std::string Transact(Backend& backend, const std::string& id, const Dictionary& 
     if (needsPlayer) request.CollectPushes();
     request.Run(handler);
     SendTestCommands(request);
+    // The store carries on in memory, and the player must know that what he does now is undone when the server stops.
+    if (const std::string& reason = backend.database.CannotWrite(); !reason.empty())
+        request.Command("setServerCannotSave", {{"reason", reason}});
 
     std::string answer = request.Answer();
     backend.answers.Add(attempt, answer, request.Now());

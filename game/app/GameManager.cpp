@@ -54,6 +54,8 @@ void GameManager::PreBoot() {
     ServerTransactionController::RegisterClientCommand("setCrashData", {this, &GameManager::SetCrashData});
     ServerTransactionController::RegisterClientCommand("clearCrashData", {this, &GameManager::ClearCrashData});
     ServerTransactionController::RegisterClientCommand("addLocalisations", {this, &GameManager::AddLocalisations});
+    ServerTransactionController::RegisterClientCommand("setServerCannotSave",
+                                                       {this, &GameManager::WarnThatTheServerCannotSave});
 }
 
 void GameManager::DebugSetup() {
@@ -148,13 +150,39 @@ Routine GameManager::WatchDataFolder() {
 }
 
 Routine GameManager::WarnOnceLoaded(std::string problem) {
-    // Over the loading screen, the message would stay hidden until the player had already gone on.
-    while (KW::Frontend::FEScreenManager::Instance()->IsScreenOnDirtyStack("LoadingScreen") ||
-           KW::Frontend::FEScreenManager::Instance()->IsTransitioning())
-        co_await NextFrame();
+    co_await UntilLoaded();
+    // The server's warning says more: what the player does is not kept at all.
+    if (!m_serverCannotSave.empty()) co_return;
     TitledMessageDialog::Show(
         "TEXT_CannotSaveTitle",
         KW::Frontend::Localization::Format("TEXT_CannotSaveMessage", DataFolder().string(), problem), "TEXT_Ok");
+}
+
+void GameManager::WarnThatTheServerCannotSave(const std::string& json) {
+    // Every reply says so until the player has read it: one that a restart took away is shown again.
+    const bool isShown = m_isServerWarningShown &&
+                         KW::Frontend::FEScreenManager::Instance()->IsScreenOnDirtyStack("TitledMessageDialog");
+    if (m_hasWarnedOfServer || m_serverWarning.IsRunning() || isShown) return;
+    if (m_serverCannotSave.empty()) {
+        m_serverCannotSave = KW::DictReader(json).Read<std::string>("reason");
+        KW::Debug::LogWarning("The server cannot save: " + m_serverCannotSave);
+    }
+    m_serverWarning = StartRoutine(WarnOfServerOnceLoaded());
+}
+
+Routine GameManager::WarnOfServerOnceLoaded() {
+    co_await UntilLoaded();
+    m_isServerWarningShown = true;
+    TitledMessageDialog::Show("TEXT_ServerCannotSaveTitle",
+                              KW::Frontend::Localization::Format("TEXT_ServerCannotSaveMessage", m_serverCannotSave),
+                              "TEXT_Ok", {this, [this] { m_hasWarnedOfServer = true; }});
+}
+
+Routine GameManager::UntilLoaded() {
+    // Over the loading screen, a message would stay hidden until the player had already gone on.
+    while (KW::Frontend::FEScreenManager::Instance()->IsScreenOnDirtyStack("LoadingScreen") ||
+           KW::Frontend::FEScreenManager::Instance()->IsTransitioning())
+        co_await NextFrame();
 }
 
 void GameManager::WelcomeNewPlayer() {

@@ -65,6 +65,11 @@ private:
     /// The folder can fill up during a session too, for the game's files and the local server's alike.
     Engine::Routine WatchDataFolder();
     Engine::Routine WarnOnceLoaded(std::string problem);
+    /// The server keeps what it is sent in memory alone, so what the player does is undone when it stops: he is told
+    /// until he has read it.
+    void WarnThatTheServerCannotSave(const std::string& json);
+    Engine::Routine WarnOfServerOnceLoaded();
+    Engine::Routine UntilLoaded();
     Engine::Routine ShowPromoMessageOnceResolved();
     void SubmitCreateAccount(const Engine::Callback<bool>& callback, int attempt);
     void OnCreateAccountAnswered(const CreateAccountLogic& logic, const Engine::Callback<bool>& callback, int attempt);
@@ -92,6 +97,10 @@ private:
     std::vector<std::string> m_stadiumSceneNames;  ///< The main scene first.
     bool m_logManagementLoadTimes = true;
     bool m_hasWarnedOfDataFolder = false;
+    std::string m_serverCannotSave;  ///< Why, as the server says; empty while it saves.
+    bool m_isServerWarningShown = false;
+    bool m_hasWarnedOfServer = false;  ///< The player has read it.
+    Engine::RoutineHandle m_serverWarning;
 
     bool m_wasCrashDetected = false;
     bool m_isPaused = false;      ///< As the crash markers have it.

@@ -10,8 +10,9 @@ using testing::Not;
 /// A new account would be asked for its club first. The club itself may change: the settings offer another.
 constexpr const char* kSamePlayer = "wait-screen GameHUBScreen\n";
 
-/// The warning, whole at 16:9, 4:3 and wide, then the hub behind it.
-constexpr const char* kWarnedPlayer = R"(expect-text Nothing can be saved
+/// The warning, whole at 16:9, 4:3 and wide, then the hub behind it. When the local server cannot save either, its
+/// warning stands in for the game's: what the player does is not kept at all.
+constexpr const char* kWarnedPlayer = R"(expect-text {}
 expect-text {}
 wait 1
 expect-whole-texts 1280x720 1024x768 1920x800
@@ -20,6 +21,8 @@ tap Confirm
 wait-screen GameHUBScreen
 expect-text Embers
 )";
+constexpr const char* kGameCannotSave = "Nothing can be saved";
+constexpr const char* kServerCannotSave = "Nothing you do is kept";
 
 class DataFolderTest : public ProgramsTest {
 protected:
@@ -65,13 +68,14 @@ TEST_F(DataFolderTest, SaysWhyItCannotSaveAndKeepsTheAccount) {
          "(head -c 20m /dev/zero >data/filler 2>/dev/null; true)",
          "No space left on device", false},
         // The local server keeps what it holds in memory then, and the account with it.
-        {"mount --bind -o ro data data", "Read-only file system", true},
+        {"mount --bind -o ro data data", "readonly database", true},
         {"rm -rf full && cp -a data full && mount -t tmpfs -o size=8m tmpfs data && cp -a full/. data/ && "
          "(head -c 20m /dev/zero >data/filler 2>/dev/null; true)",
-         "No space left on device", true},
+         "disk is full", true},
     };
     for (auto [setUp, reason, serverToo] : cases) {
-        const Outcome warned = Play(fmt::format(kWarnedPlayer, reason), setUp, serverToo);
+        const Outcome warned =
+            Play(fmt::format(kWarnedPlayer, serverToo ? kServerCannotSave : kGameCannotSave, reason), setUp, serverToo);
         EXPECT_TRUE(warned.succeeded) << serverToo << warned.output;
     }
     const Outcome after = Play(kSamePlayer);
@@ -88,12 +92,17 @@ TEST_F(DataFolderTest, SaysSoWhenTheFolderFillsUpDuringASession) {
     constexpr const char* kFillsUp =
         "cp -a data full && mount -t tmpfs -o size=8m tmpfs data && cp -a full/. data/ && "
         "{ (while [ ! -e hub.png ]; do sleep 0.1; done; head -c 20m /dev/zero >data/filler 2>/dev/null) & }";
+    // The server, which keeps what it is sent in memory from then on, says that nothing the player does is kept.
     const Outcome warned = Play(R"(wait-screen GameHUBScreen
 screenshot hub.png
 wait 1800
-expect-text Nothing can be saved
-expect-text No space left on device
 allow-error Cannot write
+allow-error The server failed
+expect-text Nothing you do is kept
+expect-text undone when the server stops
+expect-text database or disk is full
+wait 1
+expect-whole-texts 1280x720 1024x768 1920x800
 tap Confirm
 wait-screen GameHUBScreen
 tap Play

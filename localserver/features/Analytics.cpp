@@ -1,7 +1,10 @@
 // The two analytics collectors, which append what they are sent to a file in the data folder, one JSON object a
 // line; and the store's install referrer, kept with the player.
 
+#include <set>
+
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/GameApi.h"
@@ -14,8 +17,15 @@ constexpr uintmax_t kMostFileBytes = 16 << 20;  ///< A full file replaces the on
 
 HttpResponse Collect(Backend& backend, const char* file, const HttpRequest& http) {
     const std::string line = Engine::Json::Write(ParseObject(http.body));
-    if (!backend.lineFiles.Append(backend.settings.dataDir / file, line, kMostFileBytes))
-        throw std::runtime_error("Cannot store the event");
+    const std::filesystem::path path = backend.settings.dataDir / file;
+    // The game sends events all the time: a folder that takes none is logged when it stops and when it takes them
+    // again, or the log of a full disk would grow with every event.
+    static std::set<std::filesystem::path> failing;
+    if (!backend.lineFiles.Append(path, line, kMostFileBytes)) {
+        if (failing.insert(path).second) Engine::Log::Warning("Cannot store the events in " + path.string());
+        Reject("Cannot store the event", UNAVAILABLE);
+    }
+    if (failing.erase(path) > 0) Engine::Log::Warning("The events are stored in " + path.string() + " again");
     return {OK, "{}"};
 }
 

@@ -1,5 +1,6 @@
 #include "localserver/Request.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "framework/core/SyncedTime.h"
 #include "localserver/Backend.h"
@@ -84,6 +85,32 @@ TEST_F(FeatureInterface, AGuardKeepsPlayersOutOfItsRooms) {
     };
     EXPECT_NO_THROW(say("test_club:ours"));
     EXPECT_THROW(say("test_club:theirs"), Rejected);
+}
+
+TEST_F(FeatureInterface, AnEventThatCannotBeStoredIsRefusedAndLoggedOnceUntilOneIs) {
+    const auto& routes = FeatureRegistry::Instance().routes;
+    const auto route = std::ranges::find(routes, "analytics/events", &FeatureRegistry::Route::path);
+    ASSERT_NE(route, routes.end());
+    std::vector<std::string> logged;
+    Engine::Object listener;
+    Engine::Log::OnMessage().Add(&listener, [&](const Engine::LogMessage& message) {
+        if (message.level != Engine::eLogLevel::Info) logged.push_back(message.text);
+    });
+    const auto post = [&] {
+        HttpRequest http{.method = "POST", .path = "analytics/events", .body = R"({"event":"tap"})"};
+        try {
+            return route->page(m_backend, http).status;
+        } catch (const Rejected& refused) {
+            return static_cast<int>(refused.status);
+        }
+    };
+    const std::filesystem::path file = m_folder.Path() / "analytics-events.jsonl";
+    std::filesystem::create_directory(file);
+    for (int event = 0; event < 50; ++event) EXPECT_EQ(post(), 503);
+    std::filesystem::remove(file);
+    EXPECT_EQ(post(), 200);
+    Engine::Log::OnMessage().Remove(&listener);
+    EXPECT_EQ(logged.size(), 2u) << testing::PrintToString(logged);
 }
 
 TEST_F(FeatureInterface, ADeviceThatDrawsWithoutAGraphicsProcessorIsToldToBakeSmallerKits) {

@@ -40,7 +40,7 @@ void MintPlayerCardScreen::OnScreenActivated() {
     const auto screen = GetComponent<FEScreen>();
     const auto payload =
         screen ? FEFlowController::Instance()->GetFlowStateData<TrainPlayerStateData>(screen->StackName()) : nullptr;
-    const Ref<BrimPlayerItem> card = payload ? payload->MintingCard : nullptr;
+    const Ref<BrimPlayerItem> card = payload ? payload->MintingPlayerItem : nullptr;
     if (!card || !m_dd) return;
     const BrimPlayerDefinitionLibrary& library = *BrimPlayerDefinitionLibrary::Instance();
     if (card->ItemType() == BrimItem::eItemType::nat) {

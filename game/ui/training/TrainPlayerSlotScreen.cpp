@@ -336,7 +336,7 @@ void TrainPlayerSlotWidget::OnCollect() {
     if (m_trainingSlotData->m_trainingType == eTrainingType::Mint) {
         // The result has a screen of its own; the slot is free again once collected.
         if (const auto screen = Screen(); screen && m_player) {
-            screen->StateData()->MintingCard = m_player->Clone().As<BrimPlayerItem>();
+            screen->StateData()->MintingPlayerItem = m_player->Clone().As<BrimPlayerItem>();
             FEFlowController::Instance()->SendFlowEvent("ON_MINT", screen->StateData());
         }
         m_trainingSlotData->SetStateToSucceeded();

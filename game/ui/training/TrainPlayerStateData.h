@@ -65,7 +65,7 @@ public:
     Engine::Ref<Selecter> InventorySelecter;
     int m_index = -1;  ///< The slot; -1 until one is chosen.
     /// The card of a mint being collected, as it went in.
-    Engine::Ref<BrimPlayerItem> MintingCard;
+    Engine::Ref<BrimPlayerItem> MintingPlayerItem;
     int CurrentIncrease = 0;
     bool AtMaxXPCapacity = false;
     Engine::Callback<> m_onRefresh;

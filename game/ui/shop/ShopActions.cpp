@@ -9,6 +9,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/packs/RequestedPackCache.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shop/ShopScreen.h"
@@ -67,7 +68,8 @@ private:
 ENGINE_REGISTER(ApplyLastOpenedShopTab);
 
 /// Makes sure that the pack to show is at hand, fetching it by its definition first when need be, and leads on with
-/// "ON_PACK" or, for a pack that an exchange offer sells, "ON_EXCHANGE". A pack that never arrives ends in "ON_FAILED".
+/// "ON_PACK" or, for a pack that an exchange offer sells, "ON_EXCHANGE". A pack that never arrives ends in "ON_FAILED",
+/// and the player is told.
 class PreloadPackDataToCache final : public FsmActions::FlowAction {
     static constexpr double kMostWaitSeconds = 15;
 
@@ -88,6 +90,12 @@ class PreloadPackDataToCache final : public FsmActions::FlowAction {
         const bool hasArrived = cache.HasPack(defId) || cache.HasPack(PackInfoStateData::TieredDefId(defId));
         if (!hasArrived && Time::RealtimeSinceStartup() < m_giveUpAt) return;
         BusyDialog::Close();
+        // The request failed or is lost, which its transaction has reported: the player is told, and nothing opens.
+        if (!hasArrived) {
+            Log::Warning("The pack " + defId + " did not arrive");
+            MessageDialog::Show("TEXT_PackNotFetched", "TEXT_OK");
+            return Arrive("ON_FAILED");
+        }
         if (!m_payload->TrySetCachedPack())
             return Fail("Unable to build screen for pack " + defId + ". Pack could not be found in cache after fetch");
         Arrive(m_payload->HasExchangeOffer() ? "ON_EXCHANGE" : "ON_PACK");

@@ -16,6 +16,8 @@
 #include "game/playerdata/packs/PlayerPacksData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shop/ExchangeStore.h"
@@ -393,6 +395,22 @@ TEST_F(Shop, APackKnownByItsDefinitionIsSoldWhereThePlayerCanBuyIt) {
         EXPECT_EQ(payload.AllowPurchase(), allowed) << defId;
         EXPECT_EQ(payload.HasExchangeOffer() ? payload.ExchangeStoreOffer()->m_id : "", offer) << defId;
     }
+}
+
+TEST_F(Shop, APackWhoseFetchIsLostSaysSoAndOpensNothing) {
+    m_server.Control("delay", {{"match", "getPackData"}, {"seconds", 1000}});
+    const auto payload = Make<PackInfoStateData>("pro_pack", "ShopScreen", true);
+    ASSERT_FALSE(payload->TrySetCachedPack());
+    const Object owner;
+    Flow().PushFlowFsm("PackInfo", "ON_ADD_TO_STACK", "", payload, {&owner, [](auto...) {}});
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "MessageDialog"; }, 20));
+    SettleScreens();
+    const auto dialog = Screens().GetComponentOnScreen<MessageDialog>("MessageDialog");
+    EXPECT_EQ(dialog->GetComponent<UIDataDictionary>()->GetVariable("message"), "TEXT_PackNotFetched");
+    EXPECT_FALSE(BusyDialog::IsVisible());
+    TapObject("Confirm");
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "ShopScreen");
 }
 
 TEST_F(Shop, AStadiumPackIsLookedForAtThePlayersTier) {

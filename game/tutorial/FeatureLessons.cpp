@@ -85,7 +85,7 @@ private:
         Manager().EndGuide(kLesson, true, false);
     }
 
-    /// The achievements, from the hub's button: their tabs, one by one.
+    /// The achievements, from the hub's button: their tabs, one by one, each prompt closed by a tap on the list.
     static Routine Achievements() {
         constexpr eLesson kLesson = eLesson::Achievements;
         Manager().InitInteractive(kHubLayer, "achievements", "Achievement_Intro", true);
@@ -100,7 +100,7 @@ private:
                        {"Achievement_ExplainDaily", 4, "ExplainDaily"},
                        {"Achievement_ExplainCareer", 5, "ExplainCareer"}};
         for (const auto& prompt : prompts) {
-            Manager().InitCloseOnAnyClick(kAchievementLayer, "achievements", prompt.message, false);
+            Manager().InitInteractive(kAchievementLayer, "achievements", prompt.message, false);
             Manager().LogTutorialStep(kLesson, prompt.step, prompt.name);
             co_await Overlay();
         }

@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Global.h"
@@ -16,7 +17,7 @@ struct State {
     Event<> lowMemory;
     Event<> quitting;
     int targetFrameRate = -1;
-    bool verticalSync = true;
+    int vSyncCount = 1;
     bool paused = false;
     bool focused = true;
     bool quitRequested = false;
@@ -24,6 +25,8 @@ struct State {
 };
 
 Global<State> g_application;
+
+constexpr int MostVSyncIntervals = 4;
 
 }  // namespace
 
@@ -43,9 +46,13 @@ int TargetFrameRate() { return g_application->targetFrameRate; }
 
 void SetTargetFrameRate(int framesPerSecond) { g_application->targetFrameRate = framesPerSecond; }
 
-bool VerticalSync() { return g_application->verticalSync; }
+int VSyncCount() { return g_application->vSyncCount; }
 
-void SetVerticalSync(bool enabled) { g_application->verticalSync = enabled; }
+void SetVSyncCount(int count) { g_application->vSyncCount = std::clamp(count, 0, MostVSyncIntervals); }
+
+bool VerticalSync() { return VSyncCount() > 0; }
+
+void SetVerticalSync(bool enabled) { SetVSyncCount(enabled ? 1 : 0); }
 
 void Quit() { g_application->quitRequested = true; }
 

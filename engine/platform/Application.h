@@ -19,6 +19,10 @@ bool IsFocused();
 /// Frames a second; -1, the default, follows the display.
 int TargetFrameRate();
 void SetTargetFrameRate(int framesPerSecond);
+/// Display refreshes to wait for between frames: 0 runs free, 1 follows the display, 2 halves its rate, and so on.
+int VSyncCount();
+void SetVSyncCount(int count);
+/// True while the count is above 0; switching on waits for every refresh.
 bool VerticalSync();
 void SetVerticalSync(bool enabled);
 

@@ -1,5 +1,6 @@
 #include "engine/platform/MainLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -20,9 +21,11 @@ constexpr Seconds PausedPollInterval{0.05};
 
 Seconds ShortestFrame() {
     const int refreshRate = Screen::RefreshRate();
-    const int target = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : refreshRate;
+    const int vSyncCount = Application::VSyncCount();
+    const int displayPace = vSyncCount > 0 ? std::max(1, refreshRate / vSyncCount) : refreshRate;
+    const int target = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : displayPace;
     // The display should set the pace when it can, but some drivers ignore vertical sync, so a looser limit stays.
-    const bool pacedByDisplay = Application::VerticalSync() && target >= refreshRate;
+    const bool pacedByDisplay = vSyncCount > 0 && target >= displayPace;
     return Seconds((pacedByDisplay ? 0.9 : 1.0) / target);
 }
 
@@ -35,7 +38,7 @@ void MatchScreenTo(const Window& window) {
 
 void RunMainLoop(Window& window) {
     Frame::SetDrawing(true);
-    std::optional<bool> verticalSync;
+    std::optional<int> vSyncCount;
     Clock::time_point lastFrame = Clock::now();
     for (PumpWindowEvents(); !Application::IsQuitRequested(); PumpWindowEvents()) {
         if (Application::IsPaused()) {
@@ -43,9 +46,8 @@ void RunMainLoop(Window& window) {
             continue;
         }
         MatchScreenTo(window);
-        if (verticalSync != Application::VerticalSync()) {
-            window.SetVerticalSync(verticalSync.emplace(Application::VerticalSync()));
-        }
+        if (vSyncCount != Application::VSyncCount())
+            window.SetSwapInterval(vSyncCount.emplace(Application::VSyncCount()));
 
         const Clock::time_point now = Clock::now();
         Frame::Run(Seconds(now - std::exchange(lastFrame, now)).count());

@@ -102,7 +102,10 @@ int Window::RefreshRate() const {
     return SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(m_window.get()), &mode) == 0 ? mode.refresh_rate : 0;
 }
 
-void Window::SetVerticalSync(bool enabled) { SDL_GL_SetSwapInterval(enabled ? 1 : 0); }
+void Window::SetSwapInterval(int refreshes) {
+    // Not every driver waits for more than one refresh; it then waits for one, and the frame limit does the rest.
+    if (SDL_GL_SetSwapInterval(refreshes) != 0 && refreshes > 1) SDL_GL_SetSwapInterval(1);
+}
 
 void Window::RenewContext() {
     m_context.reset();

@@ -35,7 +35,8 @@ public:
     /// In Hz; 0 when the display does not say.
     int RefreshRate() const;
 
-    void SetVerticalSync(bool enabled);
+    /// Refreshes between swaps; 0 swaps at once.
+    void SetSwapInterval(int refreshes);
     /// Swaps the context for a new one, current in its place: a software driver keeps much of what the last one
     /// drew with for as long as it lives. Everything that holds GL objects must have gone first. Throws WindowError.
     void RenewContext();

@@ -150,11 +150,11 @@ void DebugMenuRender::OnDebugGUI() {
     DebugMenu::Label(fmt::format("FPS : {0}", m_lastFps));
     for (const std::string& line : SplitNonEmpty(MemoryManager::GetMemoryString(), "\n")) DebugMenu::Label(line);
 
-    const int vsync = Application::VerticalSync() ? 1 : 0;
+    const int vsync = Application::VSyncCount();
     float vsyncSlider = static_cast<float>(vsync);
     DebugMenu::Label(fmt::format("VSync : {0}", vsync));
     ImGui::SliderFloat("##vsync", &vsyncSlider, 0, 4, "");
-    if (RoundToInt(vsyncSlider) != vsync) Application::SetVerticalSync(RoundToInt(vsyncSlider) > 0);
+    if (RoundToInt(vsyncSlider) != vsync) Application::SetVSyncCount(RoundToInt(vsyncSlider));
 
     float target = static_cast<float>(Application::TargetFrameRate());
     DebugMenu::Label(fmt::format("Target FPS : {0}", Application::TargetFrameRate()));

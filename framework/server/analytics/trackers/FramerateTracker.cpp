@@ -67,7 +67,7 @@ void FramerateTracker::SendAnalytics(const std::string& gameLocation) {
     params.Set("fps_bracket", m_currentBracket);
     params.Set("current_perf", DeviceSettings::CurrentPerformance());
     params.Set("target_framerate", Engine::Application::TargetFrameRate());
-    params.Set("vsync_count", Engine::Application::VerticalSync() ? 1 : 0);
+    params.Set("vsync_count", Engine::Application::VSyncCount());
     CoreAnalytics::Log("frame_rate", params);
     Engine::Preferences::SetInt(kBracketKey, static_cast<int>(m_currentBracket));
 }

@@ -1,11 +1,11 @@
+#include "game/app/notifications/AppServices.h"
+
 #include "engine/core/Type.h"
 #include "engine/scene/Component.h"
-#include "framework/core/Breadcrumbs.h"
 #include "framework/core/Debug.h"
 #include "framework/core/DictSerialiser.h"
 #include "framework/server/ServerWaits.h"
 #include "game/app/services/IEngagement.h"
-#include "game/app/services/IPushMessaging.h"
 
 namespace Brim {
 
@@ -24,20 +24,19 @@ private:
     }
 };
 
-/// Starts push messaging. The game itself does not act on a push.
-class PushMessagingManager final : public Engine::Component {
-private:
-    void Awake() override {
-        IPushMessaging::Instance()->CheckAndFixDependencies({this, &PushMessagingManager::OnDependenciesChecked});
-    }
+void PushMessagingManager::Awake() {
+    if (const auto service = IPushMessaging::Instance())
+        service->CheckAndFixDependencies({this, &PushMessagingManager::OnDependenciesChecked});
+}
 
-    void OnDependenciesChecked(IPushMessaging::eDependencyStatus status) {
-        if (status != IPushMessaging::eDependencyStatus::Available)
-            return KW::Debug::LogErrorCat("Push messaging cannot start: ", status);
-        IPushMessaging::Instance()->MessageReceived().Add(this,
-                                                          [] { KW::Breadcrumbs::Add({"Push received", "push"}); });
-    }
-};
+void PushMessagingManager::OnDependenciesChecked(IPushMessaging::eDependencyStatus status) {
+    if (status != IPushMessaging::eDependencyStatus::Available)
+        return KW::Debug::LogErrorCat("Push messaging cannot start: ", status);
+    m_app = IPushMessaging::Instance();
+    if (!m_app) return;
+    m_app->TokenReceived().Add(this, [](const std::string&) {});
+    m_app->MessageReceived().Add(this, [](const Engine::Dictionary&) {});
+}
 
 /// Accepts the server's choice of an icon, which this platform cannot change.
 class AppIconManager final : public Engine::Component {

@@ -20,6 +20,7 @@
 #include "game/app/account/AccountLogic.h"
 #include "game/app/analytics/AeoEvents.h"
 #include "game/app/analytics/TradeTrackers.h"
+#include "game/app/notifications/AppServices.h"
 #include "game/app/notifications/NotificationManager.h"
 #include "game/app/promotions/DeepLinkManager.h"
 #include "game/app/promotions/PartnerPromotions.h"
@@ -154,17 +155,35 @@ TEST_F(Services, OnlyALongPauseStartsANewSession) {
 
 TEST_F(Services, TheFrameRateIsLoggedOnlyFromEnoughFrames) {
     const auto tracker = KW::FramerateTracker::Instance();
+    Application::SetVSyncCount(2);
     for (const int frames : {29, 30}) {
         tracker->Begin();
         Step(frames);
         tracker->End();
         tracker->SendAnalytics("match");
     }
-    EXPECT_EQ(Column(TakeLogged("frame_rate"), "avg_frame_rate"), Texts{"30"});
+    const std::vector<Dictionary> logged = TakeLogged("frame_rate");
+    Application::SetVSyncCount(1);
+    EXPECT_EQ(Column(logged, "avg_frame_rate"), Texts{"30"});
+    EXPECT_EQ(Column(logged, "vsync_count"), Texts{"2"}) << "every second refresh, not merely on";
     for (const auto& [fps, bracket] : {std::pair{9.9f, "_0_10"}, {29.9f, "_25_30"}, {30.0f, "_30_60"}}) {
         tracker->UpdateBracket(fps);
         EXPECT_EQ(EnumName(tracker->GetFpsBracket()), bracket);
     }
+}
+
+TEST_F(Services, PushMessagingIsReadyWithADeviceTokenThatLastsAcrossStarts) {
+    const auto manager = SceneObject::FindFirst<PushMessagingManager>();
+    ASSERT_TRUE(manager);
+    EXPECT_TRUE(manager->IsReady());
+    const std::optional<std::string> token = ReadFile(DataFolder() / "push/token.txt");
+    ASSERT_TRUE(token);
+    EXPECT_GE(token->size(), 32u);
+    RestartEngine();
+    StartGame();
+    WaitForFrontend();
+    EXPECT_TRUE(SceneObject::FindFirst<PushMessagingManager>()->IsReady());
+    EXPECT_EQ(ReadFile(DataFolder() / "push/token.txt"), token);
 }
 
 TEST_F(Services, ThePlayerIsAskedOnceForNotificationsOnTheWayToTheHub) {

@@ -103,7 +103,7 @@ void TrainPlayerInventoryScreen::OnScreenActivated() {
     if (m_inputField) m_inputField->SetTextWithoutNotify(m_stateData->InventoryFilter->m_currentSearchedName);
     m_dd->SetVariable("search_active", !m_stateData->InventoryFilter->m_currentSearchedName.empty());
     if (m_toggleController) {
-        m_toggleController->Init(m_stateData->Toggles(TrainPlayerFilterCollection::eCollectionType::Inventory));
+        m_toggleController->Init(m_stateData->InventoryToggles());
         m_toggleController->m_onUpdated.Remove(this, &TrainPlayerInventoryScreen::StartPopulate);
         m_toggleController->m_onUpdated.Add(this, &TrainPlayerInventoryScreen::StartPopulate);
     }
@@ -154,8 +154,7 @@ void TrainPlayerInventoryScreen::Populate() {
         return std::ranges::count(inTraining, card->m_id) > 0 || std::ranges::count(ingredients, card->m_id) > 0;
     };
 
-    const TrainPlayerFilterCollection& toggles =
-        *m_stateData->Toggles(TrainPlayerFilterCollection::eCollectionType::Inventory);
+    const TrainPlayerFilterCollection& toggles = *m_stateData->InventoryToggles();
     const Card& selected = m_stateData->PlayerItem();
     std::vector<Card> cards;
     std::map<std::string, bool> affordable;

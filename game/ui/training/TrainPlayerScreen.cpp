@@ -178,11 +178,10 @@ void TrainPlayerScreen::SetTabs() {
     m_dd->SetVariables({{"enable_rank_up", rankUp}, {"enable_level_up", !rankUp && !max}, {"enable_mint", mintable}});
 
     // The toggles follow the card rather than the tab shown.
-    using eType = TrainPlayerFilterCollection::eCollectionType;
     if (m_filterToggleController) {
-        m_filterToggleController->Init(m_stateData->Toggles(rankUp ? eType::RankUp
-                                                            : max  ? eType::Mint
-                                                                   : eType::LevelUp));
+        m_filterToggleController->Init(rankUp ? m_stateData->RankUpToggles()
+                                       : max  ? m_stateData->MintToggles()
+                                              : m_stateData->LevelUpToggles());
         m_filterToggleController->m_onUpdated.Remove(this, &TrainPlayerScreen::OnFilterTogglesUpdated);
         m_filterToggleController->m_onUpdated.Add(this, &TrainPlayerScreen::OnFilterTogglesUpdated);
     }

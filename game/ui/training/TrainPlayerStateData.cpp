@@ -33,18 +33,16 @@ void TrainPlayerStateData::SetTab(eTrainingType tab) {
     TrainPlayerFilter->ShouldIncludeCollectionFilter(tab == eTrainingType::LevelUp);
 }
 
-const Ref<TrainPlayerFilterCollection>& TrainPlayerStateData::Toggles(
-    TrainPlayerFilterCollection::eCollectionType type) {
+const Ref<TrainPlayerFilterCollection>& TrainPlayerStateData::Toggles(eToggles type) {
     Ref<TrainPlayerFilterCollection>& toggles = m_toggles.at(static_cast<std::size_t>(type));
     if (!toggles) toggles = Make<TrainPlayerFilterCollection>(type);
     return toggles;
 }
 
 const Ref<TrainPlayerFilterCollection>& TrainPlayerStateData::TogglesOf(eTrainingType tab) {
-    using eType = TrainPlayerFilterCollection::eCollectionType;
-    return Toggles(tab == eTrainingType::RankUp ? eType::RankUp
-                   : tab == eTrainingType::Mint ? eType::Mint
-                                                : eType::LevelUp);
+    return tab == eTrainingType::RankUp ? RankUpToggles()
+           : tab == eTrainingType::Mint ? MintToggles()
+                                        : LevelUpToggles();
 }
 
 int TrainPlayerStateData::CurrentXP() const {

@@ -44,7 +44,10 @@ public:
     /// The picker of the card to train starts unfiltered and sorted by power.
     void ResetInventoryScreenUtilities();
     /// The quick toggles of each list, made at their first use and kept while the payload lives.
-    const Engine::Ref<TrainPlayerFilterCollection>& Toggles(TrainPlayerFilterCollection::eCollectionType type);
+    const Engine::Ref<TrainPlayerFilterCollection>& LevelUpToggles() { return Toggles(eToggles::LevelUp); }
+    const Engine::Ref<TrainPlayerFilterCollection>& RankUpToggles() { return Toggles(eToggles::RankUp); }
+    const Engine::Ref<TrainPlayerFilterCollection>& MintToggles() { return Toggles(eToggles::Mint); }
+    const Engine::Ref<TrainPlayerFilterCollection>& InventoryToggles() { return Toggles(eToggles::Inventory); }
     /// Those of the tab shown: rank-up, mint or level-up.
     const Engine::Ref<TrainPlayerFilterCollection>& TogglesOf(eTrainingType tab);
 
@@ -75,6 +78,9 @@ public:
     void Dispose() override { m_toggles = {}; }
 
 private:
+    using eToggles = TrainPlayerFilterCollection::eCollectionType;
+    const Engine::Ref<TrainPlayerFilterCollection>& Toggles(eToggles type);
+
     Engine::Ref<BrimPlayerItem> m_player;
     std::array<Engine::Ref<TrainPlayerFilterCollection>, 4> m_toggles;
     eTrainingType m_tab = eTrainingType::None;

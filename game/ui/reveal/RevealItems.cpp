@@ -26,7 +26,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/cards/PlayerCardWidget.h"
-#include "game/ui/shell/dialogs/ConfirmationDialog.h"
+#include "game/ui/shell/dialogs/SellConfirmationDialog.h"
 
 namespace Brim {
 
@@ -46,17 +46,6 @@ eLesson CurrentLesson() {
 }
 
 Ref<TeamLineup> WorkingLineup() { return PlayerData::GetTeamData()->WorkingLineup; }
-
-/// "Sell this card for 250 Cash?"
-std::string SaleText(const ResourceCollection& value) {
-    std::string amounts;
-    for (const auto& [type, amount] : value.m_items) {
-        if (!amounts.empty()) amounts += ", ";
-        amounts += KW::Frontend::Localization::Format(
-            "TEXT_Reveal_SaleAmount", amount, KW::Frontend::Localization::Get("TEXT_ResourceType_" + EnumName(type)));
-    }
-    return KW::Frontend::Localization::Format("TEXT_Reveal_ConfirmSell", amounts);
-}
 
 }  // namespace
 
@@ -280,7 +269,8 @@ bool PlayerRevealItem::IsInLineup() const {
 
 bool PlayerRevealItem::CanBeSold() {
     const Ref<BrimPlayerItem> card = RosterCard();
-    if (!card || card->IsDraftPick) return false;
+    // A card sold here stays in the roster until the server's answer comes; it is not offered for sale again.
+    if (!card || card->IsDraftPick || m_sold) return false;
     m_saleValue = {};
     UpgradePlayerParams::Instance()->GetQuickSellValue(*card, m_saleValue);
     m_dd->SetVariable("sell_reward", Value::From(m_saleValue));
@@ -335,8 +325,8 @@ void PlayerRevealItem::TryReplaceShadowPlayer() {
 
 void PlayerRevealItem::QuickSellPlayer() {
     if (!CanBeSold()) return;
-    ConfirmationDialog::Show(SaleText(m_saleValue), "TEXT_Reveal_Sell", "TEXT_Cancel",
-                             {this, &PlayerRevealItem::OnSellAnswered});
+    // The shared dialogs' stack lies over every reveal, whichever flow opened it.
+    SellConfirmationDialog::Show({RosterCard()}, {this, &PlayerRevealItem::OnSellAnswered}, "overlay");
 }
 
 void PlayerRevealItem::OnSellAnswered(bool confirmed) {

@@ -7,8 +7,10 @@
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
+#include "game/cards/lineups/TeamLineup.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/packs/PlayerPacksData.h"
+#include "game/playerdata/team/PlayerTeamData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/reveal/RevealBallPassScene.h"
 #include "game/ui/reveal/RevealBallPassScreen.h"
@@ -167,6 +169,49 @@ TEST_F(RevealTest, ABallPassPackRevealsItsFirstCardByItselfTheRestOnRequestAndGo
     EXPECT_EQ(TopScreen(), "GameHUBScreen");
     EXPECT_FALSE(Scenes::IsLoaded("RevealBallPass"));
     EXPECT_FALSE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
+}
+
+/// A quick sale asks with the card and what it pays, sells it at the answer, and offers no second sale of it.
+TEST_F(RevealTest, AQuickSaleAsksWithTheCardAndSellsItOnce) {
+    // A card on the bench: one that plays in a lineup is the server's to refuse.
+    const auto fielded = PlayerData::GetTeamData()->FindLineup("default")->GetAllPlayerItems();
+    Ref<BrimPlayerItem> base;
+    for (const Ref<BrimPlayerItem>& card : PlayerData::GetRoster()->Items())
+        if (card->ItemType() == BrimItem::eItemType::base_card && !card->IsDraftPick &&
+            std::ranges::none_of(fielded, [&](const auto& placed) { return placed && placed->m_id == card->m_id; }))
+            base = card;
+    ASSERT_TRUE(base);
+    const auto pack = Make<PackData>();
+    pack->m_revealType = eRevealType::ball_pass;
+    Buy(Make<Granting>(RewardsDefinition{.m_items = {{eType::player, eResourceType::NUM, 1, base->m_id}}}), pack);
+    const auto screen = Screens().GetComponentOnScreen<RevealBallPassScreen>("RevealBallPassScreen");
+    StepSeconds(8);
+    screen->OnRevealAll();
+    StepSeconds(3);
+    Handle<PlayerRevealItem> item;
+    for (const auto& slot : screen->LoadedCards())
+        if (const auto player = slot->Item.As<PlayerRevealItem>();
+            player && player->GetComponent<KW::Frontend::UIDataDictionary>()->GetBool("can_be_sold"))
+            item = player;
+    ASSERT_TRUE(item);
+    const std::string cardId = item->PlayerItem->m_id;
+    const auto itemVariables = item->GetComponent<KW::Frontend::UIDataDictionary>();
+
+    item->QuickSellPlayer();
+    Wait();
+    ASSERT_EQ(TopScreen(), "SellConfirmationDialog");
+    const auto dialog = Screens().GetComponentOnScreen<KW::Frontend::UIDataDictionary>("SellConfirmationDialog");
+    EXPECT_EQ(dialog->GetVariable("players_to_sell").AsList().Count(), 1);
+    TapObject("ConfirmSell");
+    Wait();
+    EXPECT_EQ(TopScreen(), "RevealBallPassScreen");
+    EXPECT_FALSE(PlayerData::GetRoster()->FindItem(cardId)) << "the server sold it";
+    EXPECT_FALSE(itemVariables->GetBool("can_be_sold"));
+    EXPECT_FALSE(item->GetTransform()->Find("Row/Sell")->GetSceneObject()->ActiveInHierarchy());
+
+    item->QuickSellPlayer();
+    Wait();
+    EXPECT_EQ(TopScreen(), "RevealBallPassScreen") << "a card sold here is not offered for sale again";
 }
 
 /// The ball pass's scene unloaded under its screen at each stage of the reveal, as a restart of the game does: the

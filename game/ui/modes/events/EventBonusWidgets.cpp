@@ -77,7 +77,7 @@ private:
         const auto lineup = PlayerData::GetTeamData()->FindOrCreateLineup(
             "event_" + event.Id(), m_allowWorkingLineup && event.State() < EventData::eState::PROCESSING, true);
         const Cards active = bonus.GetActiveBonusPlayers(lineup->GetAllPlayerItems());
-        m_count = static_cast<int>(active.size());
+        m_currentBonusPlayersCount = static_cast<int>(active.size());
         m_slots = List();
         bool canImprove = false;
         for (const BonusSlot& slot :
@@ -89,13 +89,14 @@ private:
         }
         m_numPages = std::max(1, static_cast<int>(std::ceil(static_cast<float>(bonus.m_maxPlayers) /
                                                             static_cast<float>(std::max(m_maxSlotsVisible, 1)))));
-        const float progress = std::min(1.0f, static_cast<float>(m_count) / static_cast<float>(bonus.m_maxPlayers));
-        Dd().SetVariables({{"bonus_player_count", m_count},
+        const float progress =
+            std::min(1.0f, static_cast<float>(m_currentBonusPlayersCount) / static_cast<float>(bonus.m_maxPlayers));
+        Dd().SetVariables({{"bonus_player_count", m_currentBonusPlayersCount},
                            {"has_players_to_improve", canImprove},
                            {"progress_value", progress},
-                           {"progress_state", m_count == 0                   ? "empty"
-                                              : m_count < bonus.m_maxPlayers ? "in_progress"
-                                                                             : "full"}});
+                           {"progress_state", m_currentBonusPlayersCount == 0                   ? "empty"
+                                              : m_currentBonusPlayersCount < bonus.m_maxPlayers ? "in_progress"
+                                                                                                : "full"}});
         ShowPage();
         ShowRewards(bonus);
     }
@@ -118,9 +119,9 @@ private:
         int currentSum = 0;
         int totalSum = 0;
         for (const auto& item : bonus.m_rewards.m_items) {
-            current.Add(m_count * item.m_num);
+            current.Add(m_currentBonusPlayersCount * item.m_num);
             total.Add(item.m_num * bonus.m_maxPlayers);
-            currentSum += m_count * item.m_num;
+            currentSum += m_currentBonusPlayersCount * item.m_num;
             totalSum += item.m_num * bonus.m_maxPlayers;
         }
         Dd().SetVariables({{"current_rewards", current},
@@ -147,7 +148,7 @@ private:
     int m_maxSlotsVisible = 5;
     int m_page = 0;
     int m_numPages = 1;
-    int m_count = 0;
+    int m_currentBonusPlayersCount = 0;
     List m_slots;
 };
 ENGINE_REGISTER(EventBonusRewardsWidget);

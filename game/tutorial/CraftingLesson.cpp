@@ -2,11 +2,14 @@
 // from a program's crafting panel, it shows the same within the panel.
 
 #include "engine/core/Type.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/screens/FELayer.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/tutorial/LessonWaits.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/training/crafting/CraftingEventItem.h"
 #include "game/ui/training/crafting/CraftingPanel.h"
 #include "game/ui/training/crafting/CraftingScreens.h"
 
@@ -33,6 +36,36 @@ public:
 private:
     static void Log(int step, const std::string& name) { Manager().LogTutorialStep(step, name, false); }
 
+    /// The recipe on show under the layer: its first recipe card that is active and enabled.
+    static Handle<CraftingEventItem> ShownRecipe(const std::string& layer) {
+        const auto found = FEScreenManager::Instance()->FindLayer(layer, false);
+        if (!found) return nullptr;
+        for (const Handle<CraftingEventItem>& item : found->GetComponentsInChildren<CraftingEventItem>(true))
+            if (item->IsActiveAndEnabled() && item->Event()) return item;
+        return nullptr;
+    }
+
+    /// Scrolls the recipe's ingredients to the one of that index.
+    static void ScrollIngredients(const Handle<CraftingEventItem>& recipe, int index) {
+        if (!recipe) return;
+        if (const auto dd = recipe->GetComponent<KW::Frontend::UIDataDictionary>())
+            dd->SetVariable("scroll_to_end", index);
+    }
+
+    /// The ingredients from their first, then the rewards with the ingredients scrolled to their last.
+    static Routine IngredientsAndRewards(std::string layer, bool preferActive) {
+        const Handle<CraftingEventItem> recipe = ShownRecipe(layer);
+        ScrollIngredients(recipe, 0);
+        Manager().InitCloseOnAnyClick(layer, "crafting_ingredients", "Crafting_Ingredients", false, preferActive);
+        co_await Overlay();
+        Log(2, "HighlightCraftingIngredients");
+        if (recipe) ScrollIngredients(recipe, static_cast<int>(recipe->Event()->Ingredients.size()) - 1);
+        Manager().InitCloseOnAnyClick(layer, "crafting_reward", "Crafting_Rewards", false, preferActive);
+        co_await Overlay();
+        Log(3, "HighlightCraftingReward");
+        Manager().EndGuide(false);
+    }
+
     /// The panel that started the lesson, while it still shows the list with the lesson's recipe chosen.
     static Handle<CraftingPanel> ChoosingPanel() {
         const Handle<CraftingPanel> panel = std::exchange(*CraftingPanel::g_tutorialPanel, {});
@@ -58,13 +91,7 @@ private:
         Log(1, "HighlightCraftingEvents");
         co_await Arrived("CraftingRecipeScreen");
         co_await NextFrame();
-        Manager().InitCloseOnAnyClick(kRecipeLayer, "crafting_ingredients", "Crafting_Ingredients", false);
-        co_await Overlay();
-        Log(2, "HighlightCraftingIngredients");
-        Manager().InitCloseOnAnyClick(kRecipeLayer, "crafting_reward", "Crafting_Rewards", false);
-        co_await Overlay();
-        Log(3, "HighlightCraftingReward");
-        Manager().EndGuide(false);
+        co_await IngredientsAndRewards(kRecipeLayer, false);
     }
 
     Routine InPanel(Handle<CraftingPanel> panel) {
@@ -81,13 +108,7 @@ private:
         while (panel && panel->PanelState() != CraftingPanel::ePanelState::Recipe) co_await NextFrame();
         if (!panel) co_return Manager().EndGuide(false);
         co_await NextFrame();
-        Manager().InitCloseOnAnyClick(layer, "crafting_ingredients", "Crafting_Ingredients", false, true);
-        co_await Overlay();
-        Log(2, "HighlightCraftingIngredients");
-        Manager().InitCloseOnAnyClick(layer, "crafting_reward", "Crafting_Rewards", false, true);
-        co_await Overlay();
-        Log(3, "HighlightCraftingReward");
-        Manager().EndGuide(false);
+        co_await IngredientsAndRewards(layer, true);
     }
 };
 ENGINE_REGISTER(CraftingLesson);

@@ -1,4 +1,5 @@
 #include "engine/ui/RectTransform.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
@@ -6,6 +7,7 @@
 #include "game/tutorial/TutorialOverlay.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shop/programs/ProgramActivityScreen.h"
+#include "game/ui/training/crafting/CraftingEventItem.h"
 #include "game/ui/training/crafting/CraftingPanel.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/model/ModelTest.h"
@@ -77,8 +79,16 @@ TEST_F(ProgramCraftingLesson, ThePanelTeachesItsFirstOpenRecipeThenItsIngredient
     Step(2);
     SettleScreens();
     EXPECT_EQ(panel->PanelState(), CraftingPanel::ePanelState::Recipe);
-    for (int prompt = 0; prompt < 2; ++prompt) {
-        ASSERT_EQ(tutorial->CurrentLesson(), TutorialManager::eLesson::Crafting) << prompt;
+    Handle<KW::Frontend::UIDataDictionary> recipe;
+    for (const auto& item : panel->GetComponentsInChildren<CraftingEventItem>(true))
+        if (item->IsActiveAndEnabled() && item->Event() && item->Event()->Id == chosen->Id)
+            recipe = item->GetComponent<KW::Frontend::UIDataDictionary>();
+    ASSERT_TRUE(recipe);
+    // The ingredients are shown from their first, the rewards with the ingredients scrolled to their last.
+    const int lastIngredient = static_cast<int>(chosen->Ingredients.size()) - 1;
+    for (const int scrolledTo : {0, lastIngredient}) {
+        ASSERT_EQ(tutorial->CurrentLesson(), TutorialManager::eLesson::Crafting) << scrolledTo;
+        EXPECT_EQ(recipe->GetInt("scroll_to_end"), scrolledTo);
         QueueTap({640, 360});
         Step(10);
         SettleScreens();

@@ -36,6 +36,8 @@ constexpr eLesson kLesson = eLesson::CollectRewardedPacksRepeatable;
 constexpr const char* kShopScreen = "ShopScreen";
 constexpr const char* kShopLayer = "ShopScreenLayer";
 constexpr const char* kShopFlow = "Shop";
+constexpr const char* kConversionDialog = "BlueprintCardConversionDialog";
+constexpr const char* kConversionLayer = "BlueprintCardConversionDialogLayer";
 
 TutorialManager& Manager() { return *TutorialManager::Instance(); }
 void Log(int step, const std::string& name) { Manager().LogTutorialStep(step, name, false); }
@@ -238,8 +240,8 @@ private:
     }
 
     /// Until the pack's reveal has come and gone, and the shop is back; or, when the tap opened nothing, until the
-    /// shop is still again. Whatever the reveal brings up over itself, such as a blueprint that the new cards complete,
-    /// the player closes himself.
+    /// shop is still again. A blueprint that the pack brought comes up over the reveal as it ends; the player is led
+    /// to close it, and nowhere else.
     static Routine ThroughReveal(std::string screen) {
         co_await WaitUntil([] {
             const bool isBackInShop = FEScreenManager::Instance()->IsAtScreen(kShopScreen) &&
@@ -250,6 +252,19 @@ private:
         if (!Manager().m_purchaseCompleted || screen.empty()) co_return;
         co_await Arrived(screen);
         ClearTargetImage();
+        const auto isConversionUp = [] {
+            const auto screens = FEScreenManager::Instance();
+            return screens->IsScreenOnStack(kConversionDialog) || screens->IsTransitioning(kConversionDialog);
+        };
+        co_await WaitUntil([screen, isConversionUp] {
+            return !TutorialManager::IsWaitingForTransitionFrom(screen) || isConversionUp();
+        });
+        if (isConversionUp()) {
+            co_await Arrived(kConversionDialog);
+            Manager().InitInteractive(kConversionLayer, "close", "", false, true);
+            co_await Gone(kConversionDialog);
+            co_await Overlay();
+        }
         co_await Gone(screen);
         co_await Arrived(kShopScreen);
     }

@@ -12,6 +12,7 @@
 #include "game/playerdata/programs/PlayerFtueTaskData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/ui/shell/dialogs/ResourceDialog.h"
+#include "game/ui/shop/ShopScreen.h"
 #include "tests/support/client/ClientTest.h"
 
 namespace Tests {
@@ -43,6 +44,19 @@ protected:
         return shown;
     }
 };
+
+TEST_F(ResourceDialogTest, GettingMoreOfACurrencyOpensTheShopAtItsTab) {
+    for (const auto [resource, tab] :
+         {std::pair{eResourceType::cash, "cash"}, {eResourceType::gems, "gems"}, {eResourceType::credits, "credits"}}) {
+        ResourceDialog::Show(RewardsDefinition::Item::eType::resource, resource);
+        SettleScreens();
+        TapObject("GetMore");
+        ASSERT_EQ(TopScreen(), "ShopScreen") << tab;
+        EXPECT_EQ(Screens().GetComponentOnScreen<ShopScreen>("ShopScreen")->CurrentTab(), tab);
+        PressBack();
+        EXPECT_EQ(TopScreen(), "GameHUBScreen") << tab;
+    }
+}
 
 TEST_F(ResourceDialogTest, EachFuelShowsItsModesCountAndAnUnknownOneNone) {
     float wait = 0;

@@ -145,7 +145,8 @@ void ResourceDialog::ShowFuelView() {
 
 void ResourceDialog::ShowResource() {
     const std::string icon = PlayerResources::GetResourceIconString(g_request->resource);
-    const bool inShop = g_request->resource == eResourceType::cash || g_request->resource == eResourceType::gems;
+    const bool inShop = g_request->resource == eResourceType::cash || g_request->resource == eResourceType::gems ||
+                        g_request->resource == eResourceType::credits;
     m_dd->SetVariables({{"state", "resources"},
                         {"description", "TEXT_ResourceDescription_" + icon},
                         {"num_owned", PlayerData::GetResources()->GetResource(g_request->resource)},
@@ -217,7 +218,8 @@ void ResourceDialog::OnGetMore() {
     // A balance away from the hub opens the shop at its own tab.
     if (balance && !Navigation::IsGameHubActive()) return menu->OnShopForPlayerResourceWidget(balance);
     if (resource == eResourceType::gems) return menu->OnShopGems();
-    if (resource == eResourceType::cash) menu->OnShopCoins();
+    if (resource == eResourceType::cash) return menu->OnShopCoins();
+    if (resource == eResourceType::credits) menu->OnShopCredits();
 }
 
 void ResourceDialog::OnClose() { Overlay::Close(); }

@@ -30,6 +30,12 @@ protected:
             {{"player_id", m_player.At("player_id")}, {"name", "resources"}, {"set", Dictionary{{type, amount}}}});
     }
 
+    void SetLevel(int level) {
+        m_server.Control(
+            "document",
+            {{"player_id", m_player.At("player_id")}, {"name", "level"}, {"set", Dictionary{{"level", level}}}});
+    }
+
     /// The player's own lineup, as the client writes it for the event.
     Dictionary Lineup(const std::string& id) {
         const Dictionary lineup = Call("login", {{"secretkey", m_player.At("secretkey")}})
@@ -83,6 +89,7 @@ TEST_F(EventsServer, RegistrationSpendsTheEntryCostOnce) {
 
 TEST_F(EventsServer, AnEntryThatCannotBePaidForLeavesThePlayerOut) {
     const std::string elite = Round("rivals_elite");
+    SetLevel(5);
     SetResource("gems", 9);
     EXPECT_EQ(OwnReply("registerForEvent", Registration(elite)).At("status").AsText(), "CANT_AFFORD");
     EXPECT_EQ(Resource("gems").ToInt(), 9);
@@ -91,6 +98,26 @@ TEST_F(EventsServer, AnEntryThatCannotBePaidForLeavesThePlayerOut) {
     SetResource("gems", 10);
     Call("registerForEvent", Registration(elite));
     EXPECT_EQ(Resource("gems").ToInt(), 0);
+    EXPECT_TRUE(League(elite).At("has_entered").ToBool());
+}
+
+TEST_F(EventsServer, TheEliteRoundAdmitsAndPlaysOnlyACoachOfItsLevel) {
+    const std::string elite = Round("rivals_elite");
+    SetResource("gems", 10);
+    EXPECT_FALSE(League(elite).At("has_profile_requirements").ToBool());
+    EXPECT_TRUE(IsRejected("registerForEvent", Registration(elite)));
+    EXPECT_EQ(Resource("gems").ToInt(), 10);
+    EXPECT_TRUE(League(Round("rivals_pro")).At("has_profile_requirements").ToBool());
+
+    SetLevel(5);
+    EXPECT_TRUE(League(elite).At("has_profile_requirements").ToBool());
+    Call("registerForEvent", Registration(elite));
+    Call("findLeagueOpponent", {{"league_id", elite}});
+
+    // A coach whose level has fallen below the rule keeps the entry but may not play.
+    SetLevel(4);
+    EXPECT_FALSE(League(elite).At("has_profile_requirements").ToBool());
+    EXPECT_TRUE(IsRejected("setupLeagueMatch", {{"league_id", elite}, {"opponent_index", 0}}));
     EXPECT_TRUE(League(elite).At("has_entered").ToBool());
 }
 

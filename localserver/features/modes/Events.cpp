@@ -97,6 +97,8 @@ private:
     /// The same, counted in the event's lineup when the requirement's scope is the team and `inLineup` is set.
     bool RosterRequirementMet(bool inLineup) const;
     void RejectUnlessRosterSatisfied() const;
+    /// Whether the player's profile meets the event's rule on it: only the coach level ("level") is known.
+    bool SatisfiesProfileRequirement() const;
     /// What the cards of the event's lineup that earn its roster bonuses add to a win.
     RewardsDefinition BonusRewards() const;
     Dictionary PlayerRow() const;
@@ -115,6 +117,7 @@ void League::RejectUnlessPlayable() const {
     if (!HasEntered()) Reject("The player has not entered that event");
     if (!IsActive()) Reject("That event is not running");
     if (AvailableFuel() < 1) Reject("There is no fuel left for that event");
+    if (!SatisfiesProfileRequirement()) Reject("The player does not meet that event's profile requirement");
     RejectUnlessRosterSatisfied();
 }
 
@@ -145,6 +148,15 @@ bool League::RosterRequirementMet(bool inLineup) const {
         if (card && std::ranges::any_of(required.Items(), [&](const Value& id) { return id.AsText() == card->ID(); }))
             ++count;
     return TestRosterRequirements(count, requirement.m_count, requirement.m_test);
+}
+
+bool League::SatisfiesProfileRequirement() const {
+    EventParams::EntryRequirement requirement;
+    if (m_definition.Has("profile_requirement"))
+        ReadInto(requirement, m_definition.At("profile_requirement").AsDictionary());
+    if (requirement.m_tag.empty()) return true;
+    if (requirement.m_tag != "level") return false;
+    return TestRosterRequirements(PlayerLevel(m_request.Player()), requirement.m_count, requirement.m_test);
 }
 
 void League::RejectUnlessRosterSatisfied() const {
@@ -221,6 +233,7 @@ RewardsDefinition League::BonusRewards() const {
 void League::Register() {
     if (HasEntered()) Reject("The player has entered that event already");
     if (m_request.Now() >= m_finishTs) Reject("That event has finished");
+    if (!SatisfiesProfileRequirement()) Reject("The player does not meet that event's profile requirement");
     const auto cost = KW::DictReader(m_definition).Read<ResourceCollection>("cost");
     // The entry's lineup is the event's own, whichever team the client named.
     const Dictionary lineup = m_request.Field<Dictionary>("lineup");
@@ -423,7 +436,7 @@ Dictionary League::ToCommand() const {
                     {"finish_ts", m_finishTs},
                     {"priority", m_definition.Get("priority").ToInt()},
                     {"has_roster_requirements", SatisfiesRosterRequirement()},
-                    {"has_profile_requirements", true},
+                    {"has_profile_requirements", SatisfiesProfileRequirement()},
                     {"has_entered", HasEntered()},
                     {"collected", HasFinished() && !HasUnreadMail(m_request, RewardsMailTag())},
                     {"full_data", true},

@@ -35,6 +35,17 @@ class WaitForGameScreen final : public Engine::GraphAction {
     }
 };
 
+/// Holds a screen that a lesson's match shows before the kick-off, until the lesson puts what comes next on the list.
+/// Any other match is started by the screen itself.
+class WaitForLessonPreMatchEvent final : public Engine::GraphAction {
+    void OnEnter() override { OnUpdate(); }
+
+    void OnUpdate() override {
+        const InGameModeSetup& setup = InGameModeSetup::Current();
+        if (setup.Mode == eGameMode::TUTORIAL && !setup.PreMatchEvents.empty()) Finish();
+    }
+};
+
 /// Takes the next thing off the list of what comes before the match, and starts the match when there is nothing left.
 class GetNextPreMatchEvent final : public Engine::GraphAction {
 public:
@@ -133,6 +144,7 @@ class TriggerIngameIntro final : public Engine::GraphAction {
 
 ENGINE_REGISTER(WaitUntilGameSetupReady);
 ENGINE_REGISTER(WaitForGameScreen);
+ENGINE_REGISTER(WaitForLessonPreMatchEvent);
 ENGINE_REGISTER(GetNextPreMatchEvent);
 ENGINE_REGISTER(StartGame);
 ENGINE_REGISTER(SetupKickoff);

@@ -3,7 +3,11 @@
 #include "localserver/features/Tutorial.h"
 
 #include "localserver/Feature.h"
+#include "localserver/cards/CardMaker.h"
 #include "localserver/features/Rewards.h"
+#include "localserver/features/Roster.h"
+#include "localserver/features/match/Match.h"
+#include "localserver/features/match/MatchSide.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -48,6 +52,36 @@ void FinishLessonMatch(Request& request) {
     if (!Engine::ParseEnum<PlayerTutorial::eLesson>(request.Text("lesson"))) Reject("There is no such lesson");
 }
 
+BrimStructure::eTeam ClubField(Request& request, const char* field) {
+    const auto club = Engine::ParseEnum<BrimStructure::eTeam>(request.Text(field));
+    if (!club || !BrimStructure::IsClub(*club)) Reject("There is no such club");
+    return *club;
+}
+
+/// The final that a lesson plays between two clubs of the league, started over each time the lesson is. Both sides are
+/// their clubs' own starters at the power of the player's lineup, and the reply holds the cards that the final is
+/// played for: those of the lesson pack, which the player opens next. Nothing is granted or counted here.
+void StartTutorialMatch(Request& request) {
+    if (!Engine::ParseEnum<PlayerTutorial::eLesson>(request.Text("lesson"))) Reject("There is no such lesson");
+    const BrimStructure::eTeam playerClub = ClubField(request, "player_team");
+    const BrimStructure::eTeam opponentClub = ClubField(request, "opponent_team");
+    if (playerClub == opponentClub) Reject("A club cannot play itself");
+
+    const int power = TeamPower(request.Player());
+    request.Command("setInGameTeams", {{"player_name", "TEXT_Short_" + Engine::EnumName(playerClub)},
+                                       {"player_team", Engine::EnumName(playerClub)},
+                                       {"opponent_name", "TEXT_Short_" + Engine::EnumName(opponentClub)},
+                                       {"opponent_team", Engine::EnumName(opponentClub)},
+                                       {"player", ClubSide(request, playerClub, power)},
+                                       {"opponent", ClubSide(request, opponentClub, OpponentPower(request, power))}});
+
+    List cards;
+    const Value defIds = request.Params("packs").Get("tutorial_pack").AsDictionary().Get("def_ids");
+    for (const Value& defId : defIds.IsList() ? defIds.AsList() : List{})
+        cards.Add(MakeCard(defId.AsText(), "crownmatch-" + std::to_string(cards.Count() + 1)));
+    request.Reply({{"definitions", cards}});
+}
+
 /// A player of the earlier season gets the new season's starting roster once, from the welcome lesson.
 void ClaimSeason3StartRoster(Request& request) {
     Progress& progress = ProgressOf(request);
@@ -61,6 +95,7 @@ const Feature kTutorial = Feature("tutorial")
                               .OnNewAccount(StartTutorial)
                               .OnLogin(SendProgress, FIRST)
                               .Handle("completeTutorialLesson", CompleteLesson)
+                              .Handle("startTutorialMatch", StartTutorialMatch)
                               .Handle("finishTutorialMatch", FinishLessonMatch)
                               .Handle("claimSeason3StartRoster", ClaimSeason3StartRoster);
 

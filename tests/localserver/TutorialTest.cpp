@@ -1,3 +1,5 @@
+#include <set>
+
 #include "tests/localserver/LocalServerTest.h"
 
 namespace Brim::LocalServer {
@@ -43,6 +45,42 @@ TEST_F(TutorialServer, AnswersEveryResultOfALessonsMatchAndGivesNothingForIt) {
 
     for (const Dictionary& fields : {Dictionary{{"lesson", "Dancing"}}, Dictionary{{"lesson", 2}}, Dictionary{}})
         EXPECT_NE(Fetch(Prepare("finishTutorialMatch", fields)).status, 200) << Engine::Json::Write(fields);
+}
+
+TEST_F(TutorialServer, SetsUpTheLessonsFinalBetweenTheTwoClubsAndGivesNothingForIt) {
+    const auto state = [&] { return Engine::Json::Write(List{Document("tutorial"), Document("resources")}); };
+    const std::string before = state();
+    const Dictionary reply = Call("startTutorialMatch",
+                                  {{"lesson", "Crownmatch"}, {"player_team", "prisms"}, {"opponent_team", "saguaros"}});
+
+    // Each side is fielded by its own club.
+    const Dictionary teams = reply.At("setInGameTeams").AsDictionary();
+    EXPECT_EQ(teams.At("player_team"), Value("prisms"));
+    EXPECT_EQ(teams.At("opponent_team"), Value("saguaros"));
+    for (const auto& [side, club] : {std::pair{"player", "prisms"}, {"opponent", "saguaros"}}) {
+        const Dictionary players = teams.At(side).AsDictionary().At("defs").AsDictionary();
+        ASSERT_FALSE(players.IsEmpty()) << side;
+        for (const auto& [position, player] : players)
+            EXPECT_TRUE(player.AsDictionary().At("def_id").AsText().starts_with(club)) << side << " " << position;
+    }
+
+    // The cards played for are the lesson pack's, each its own copy, and none is the player's yet.
+    const List cards = reply.At("startTutorialMatch").AsDictionary().At("definitions").AsList();
+    std::vector<std::string> defIds, ids;
+    for (const Value& card : cards) {
+        defIds.push_back(card.AsDictionary().At("def_id").AsText());
+        ids.push_back(card.AsDictionary().At("id").AsText());
+    }
+    EXPECT_EQ(defIds, (std::vector<std::string>{"beacons_wr_0", "anvils_rb_0", "solars_cb_0"}));
+    EXPECT_EQ(std::set(ids.begin(), ids.end()).size(), ids.size());
+    EXPECT_EQ(state(), before);
+
+    for (const Dictionary& fields :
+         {Dictionary{{"lesson", "Dancing"}, {"player_team", "prisms"}, {"opponent_team", "saguaros"}},
+          Dictionary{{"lesson", "Crownmatch"}, {"player_team", "prisms"}, {"opponent_team", "prisms"}},
+          Dictionary{{"lesson", "Crownmatch"}, {"player_team", "free_agent"}, {"opponent_team", "saguaros"}},
+          Dictionary{{"lesson", "Crownmatch"}, {"player_team", "prisms"}}})
+        EXPECT_NE(Fetch(Prepare("startTutorialMatch", fields)).status, 200) << Engine::Json::Write(fields);
 }
 
 TEST_F(TutorialServer, GivesTheNewSeasonsRosterOnce) {

@@ -41,7 +41,11 @@ public:
 private:
     void Awake() override;
 
-    void SkipClicked() { m_isSkipClicked = true; }
+    /// Once the stages have run, as when a lesson holds the screen after them, the button leaves.
+    void SkipClicked() {
+        if (!WaitingForAnim) return OnContinue();
+        m_isSkipClicked = true;
+    }
     void OnContinue();
     void OnRetry();
     void OnAnimFinished() { WaitingForAnim = false; }

@@ -107,7 +107,10 @@ void EditTeamScreen::ChooseFindPlayersState() {
 void EditTeamScreen::RefreshMarketplace(bool justActivated) {
     if (m_findPlayersState != eFindPlayersState::Recommendations) return;
     const auto listings = PlayerData::GetMarketplaceData()->GetUnfilteredRecommendations(3);
-    m_dd->SetVariables({{"card_recommendations", listings}, {"has_recommendations", !listings.empty()}});
+    // The strongest suggestion stays in sight beside the tools while the panel is closed.
+    const auto top = listings.empty() ? decltype(listings){} : decltype(listings){listings.front()};
+    m_dd->SetVariables(
+        {{"card_recommendations", listings}, {"has_recommendations", !listings.empty()}, {"top_recommendation", top}});
     if (const auto tracker = InGameMarketplaceTracker::Instance()) {
         tracker->OnRecommendationsUpdated(listings);
         if (justActivated) tracker->OnEnterRoster();
@@ -148,6 +151,10 @@ void EditTeamScreen::OpenCollection(InventoryScreenEnums::eTab tab) {
         Make<MarketplaceStateData>(Make<MarketplaceInventoryScreenController>(), tab));
 }
 
+void EditTeamScreen::OnOpenMarketplacePurchaseWidget(const RecommendedPlayerWidget& widget) {
+    if (widget.PlayerListing) MarketplacePurchaseDialog::Show(*this, widget.PlayerListing, false);
+}
+
 void EditTeamScreen::OnOpenMarketplacePurchaseWidgetImproveMyLineup(const RecommendedPlayerWidget& widget) {
     if (!widget.PlayerListing) return;
     // The dialog draws a card of its own, so the panel's make room for it when every renderer is taken.
@@ -157,12 +164,15 @@ void EditTeamScreen::OnOpenMarketplacePurchaseWidgetImproveMyLineup(const Recomm
 }
 
 void RecommendedPlayerWidget::Describe(Type<RecommendedPlayerWidget>& type) {
-    type.Handler("OnOpenPurchase", &RecommendedPlayerWidget::OnOpenPurchase);
+    type.Field("m_inImprovePanel", &RecommendedPlayerWidget::m_inImprovePanel)
+        .Handler("OnOpenPurchase", &RecommendedPlayerWidget::OnOpenPurchase);
 }
 
 void RecommendedPlayerWidget::OnOpenPurchase() {
-    if (const auto screen = GetComponentInParent<EditTeamScreen>(true))
-        screen->OnOpenMarketplacePurchaseWidgetImproveMyLineup(*this);
+    const auto screen = GetComponentInParent<EditTeamScreen>(true);
+    if (!screen) return;
+    if (m_inImprovePanel) return screen->OnOpenMarketplacePurchaseWidgetImproveMyLineup(*this);
+    screen->OnOpenMarketplacePurchaseWidget(*this);
 }
 
 void RecommendedPlayerWidget::OnInitItem(int, const Value& item) {

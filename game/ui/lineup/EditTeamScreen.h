@@ -121,6 +121,8 @@ public:
     void OpenImproveMyLineup();
     void CloseImproveMyLineup();
     /// Opens a suggested listing in the purchase dialog.
+    void OnOpenMarketplacePurchaseWidget(const RecommendedPlayerWidget& widget);
+    /// The same from the improve-my-lineup panel.
     void OnOpenMarketplacePurchaseWidgetImproveMyLineup(const RecommendedPlayerWidget& widget);
     /// The unsaved-changes test before the player leaves; runs the jump at once or after its dialogs.
     void OnQuickNavExit(const Engine::Callback<>& jump);

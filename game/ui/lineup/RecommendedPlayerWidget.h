@@ -16,6 +16,9 @@ public:
     /// Opens the listing in the purchase dialog, over the lineup editor.
     void OnOpenPurchase();
 
+    /// Set where the listing is shown in the improve-my-lineup panel, which may have to close for the dialog.
+    bool m_inImprovePanel = true;
+
     Engine::Ref<MarketplaceItemData> PlayerListing;
     Engine::Ref<BrimPlayerItem> MatchingCard;  ///< The player's own card of the listing's role, or a stand-in.
 };

@@ -17,6 +17,7 @@
 #include "game/ui/modes/stadiums/StadiumsModeScreen.h"
 #include "game/ui/reveal/RevealController.h"
 #include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/PointerTest.h"
 
 namespace Tests {
 namespace {
@@ -51,6 +52,38 @@ TEST(StadiumMatchRelease, TakesOnlyTheWaitsOffTheFrontOfThePreMatchEvents) {
     ReleaseWaitingMatch();
     EXPECT_EQ(events, (std::vector{ePreMatchEvent::PreMatchDialog, ePreMatchEvent::Wait})) << "a dialog is not a wait";
     events.clear();
+}
+
+using SwipeStrip = PointerTest;
+
+TEST_F(SwipeStrip, AFingerMovedAtLeastTheSwipeDistanceAcrossSwipesTheOtherWay) {
+    const auto strip = AddArea("Strip", {0, 0, 600, 100});
+    const auto swipe = strip->GetSceneObject()->AddComponent<DragButton>();
+    int lefts = 0;
+    int rights = 0;
+    swipe->onSwipeLeft.Add(m_canvas, [&] { ++lefts; });
+    swipe->onSwipeRight.Add(m_canvas, [&] { ++rights; });
+    // The swipe is measured from where the finger was once the drag began, past the press's own small give.
+    const struct {
+        Vector2 press, begin, release;
+        int lefts, rights;
+    } cases[] = {
+        {{100, 50}, {120, 50}, {170, 50}, 1, 0},  // exactly the distance, to the right
+        {{300, 50}, {280, 50}, {230, 50}, 0, 1},  // exactly the distance, to the left
+        {{100, 50}, {120, 50}, {169, 50}, 0, 0},  // just short of it
+        {{100, 50}, {130, 50}, {150, 50}, 0, 0},  // far enough from the press, not from where the drag began
+        {{200, 10}, {200, 30}, {220, 90}, 0, 0},  // mostly up: only the sideways part counts
+        {{500, 50}, {520, 50}, {700, 50}, 1, 0},  // ending off the strip still swipes
+    };
+    for (const auto& [press, begin, release, wantLefts, wantRights] : cases) {
+        lefts = rights = 0;
+        Press(press);
+        Move(begin);
+        Move(release);
+        Release(release);
+        EXPECT_EQ(lefts, wantLefts) << press.x << " to " << release.x;
+        EXPECT_EQ(rights, wantRights) << press.x << " to " << release.x;
+    }
 }
 
 class Stadiums : public ClientTest {
@@ -120,6 +153,28 @@ TEST_F(Stadiums, AScrollThatOutlivesTheCarouselsLayerEasesNothingUntilItIsShownA
     layer->GetSceneObject()->SetActive(true);
     Step(30);
     EXPECT_EQ(view->ClosestIndex(), 1);
+}
+
+TEST_F(Stadiums, ASwipeMovesOneStadiumNotPastTheFirstNorWhileTheRewardsHoldTheFocus) {
+    const Handle<StadiumsModeScreen> carousel = Carousel();
+    const auto view = carousel->GetComponentInChildren<LerpingScrollRect>(true);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->ClosestIndex(), 0);
+    const auto swipe = [&](int direction) {
+        carousel->SwipeSelector(direction);
+        Step(30);
+        return view->ClosestIndex();
+    };
+    EXPECT_EQ(swipe(1), 0) << "nothing comes before the first stadium";
+    EXPECT_EQ(swipe(2), 0);
+    EXPECT_EQ(swipe(-1), 1);
+    EXPECT_EQ(swipe(1), 0);
+    carousel->BeginRewardsFocus("harbor");
+    Step(30);
+    ASSERT_EQ(view->ClosestIndex(), 1);
+    EXPECT_EQ(swipe(-1), 1) << "the rewards hold the focus";
+    carousel->EndRewardsFocus();
+    EXPECT_EQ(swipe(-1), 2);
 }
 
 TEST_F(Stadiums, ARewardSequenceStartedOverAnotherGivesInputBackWhenItEnds) {

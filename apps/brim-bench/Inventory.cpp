@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/json/parse.hpp>
 #include <chrono>
+#include <cmath>
 #include <limits>
 
 #include "apps/brim-bench/OffscreenEngine.h"
@@ -121,18 +122,28 @@ constexpr int kBaseCollection = 5000;
 constexpr int kTenTimesTheCollection = 50000;
 constexpr double kMaxGrowthForTenTimes = 12;
 constexpr int kTries = 3;
+constexpr double kLeastTryMilliseconds = 5;
+constexpr int kMostRuns = 100000;
 
-/// The best of a few tries, in milliseconds, to keep a busy machine's pauses out of a ratio. What each try needs is
-/// prepared outside the time.
+/// What one run of the work takes, in milliseconds: the least, over a few tries, of the average run of a try that
+/// repeats the work until it has lasted a few milliseconds, so that neither the clock's grain nor a busy machine's
+/// pauses decide a ratio of two such times. What each run needs is prepared outside the time.
 template <typename Prepare, typename Work>
-double BestMilliseconds(Prepare&& prepare, Work&& work) {
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < kTries; ++i) {
+double MillisecondsPerRun(Prepare&& prepare, Work&& work) {
+    const auto timeOne = [&] {
         prepare();
         const auto start = std::chrono::steady_clock::now();
         work();
-        best =
-            std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double first = timeOne();
+    const int runs =
+        std::clamp(static_cast<int>(std::ceil(kLeastTryMilliseconds / std::max(first, 1e-6))), 1, kMostRuns);
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < kTries; ++i) {
+        double total = 0;
+        for (int run = 0; run < runs; ++run) total += timeOne();
+        best = std::min(best, total / runs);
     }
     return best;
 }
@@ -191,7 +202,8 @@ std::vector<Timing> TimeEveryFilterAndSort(Collection& base, Collection& large) 
                 filter.SelectFilterOption(*option, true);
                 filter.SavePendingFilters();
                 const auto& cards = collection->Cards();
-                *milliseconds = BestMilliseconds([] {}, [&] { benchmark::DoNotOptimize(filter.ApplyFilters(cards)); });
+                *milliseconds =
+                    MillisecondsPerRun([] {}, [&] { benchmark::DoNotOptimize(filter.ApplyFilters(cards)); });
             }
         }
     }
@@ -203,7 +215,7 @@ std::vector<Timing> TimeEveryFilterAndSort(Collection& base, Collection& large) 
             const auto& cards = collection->Cards();
             auto sorted = cards;
             *milliseconds =
-                BestMilliseconds([&] { sorted = cards; }, [&] { InventorySorter::SortPlayersBy(function, sorted); });
+                MillisecondsPerRun([&] { sorted = cards; }, [&] { InventorySorter::SortPlayersBy(function, sorted); });
         }
     }
     return times;
@@ -222,22 +234,29 @@ void InventoryEveryFilterAndSort(benchmark::State& state) {
     Collection large(InventoryJson(kTenTimesTheCollection));
     base.Keep();
 
-    double worst = 0;
-    std::string worstName;
+    std::vector<Timing> timings;
     for (auto _ : state) {
+        timings = TimeEveryFilterAndSort(base, large);
         double total = 0;
-        for (const Timing& timing : TimeEveryFilterAndSort(base, large)) {
-            total += timing.large;
-            // Below a tenth of a millisecond a ratio measures the clock, not the filter.
-            const double growth = timing.large / std::max(timing.base, 0.1);
-            if (growth > worst) std::tie(worst, worstName) = std::tie(growth, timing.name);
-        }
+        for (const Timing& timing : timings) total += timing.large;
         state.SetIterationTime(total / 1000);
     }
-    state.counters["worst_growth"] = worst;
-    state.SetLabel(worstName);
-    if (worst > kMaxGrowthForTenTimes)
-        state.SkipWithError(fmt::format("{} grows {:.1f} times for ten times the cards", worstName, worst).c_str());
+    // Worst first.
+    const auto growth = [](const Timing& timing) { return timing.large / timing.base; };
+    std::ranges::sort(timings, std::ranges::greater(), growth);
+    std::vector<double> growths;
+    std::string over;
+    for (const Timing& timing : timings) {
+        growths.push_back(growth(timing));
+        if (growth(timing) > kMaxGrowthForTenTimes)
+            over += fmt::format("{}{} {:.1f}", over.empty() ? "" : ", ", timing.name, growth(timing));
+    }
+    state.counters["worst_growth"] = timings.empty() ? 0 : growth(timings.front());
+    state.counters["median_growth"] = Median(growths);
+    if (!timings.empty()) state.SetLabel(timings.front().name);
+    if (!over.empty())
+        state.SkipWithError(
+            fmt::format("grow more than {:g} times for ten times the cards: {}", kMaxGrowthForTenTimes, over).c_str());
 }
 
 BENCHMARK(InventoryEveryFilterAndSort)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

@@ -37,6 +37,7 @@ void JsonCardDatabase(benchmark::State& state) {
     state.counters["ratio"] = ratio;
     state.counters["parser_ms"] = 1000 * Median(reference);
     state.counters["megabytes"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["megabytes_per_second"] = static_cast<double>(text.size()) / 1e6 / Median(ours);
     if (ratio > kMaxRatio) state.SkipWithError(fmt::format("{:.2f} times the parser", ratio).c_str());
 }
 
@@ -59,6 +60,7 @@ void JsonWriteCardDatabase(benchmark::State& state) {
     const double ratio = Median(ours) / Median(reference);
     state.counters["ratio"] = ratio;
     state.counters["writer_ms"] = 1000 * Median(reference);
+    state.counters["megabytes_per_second"] = static_cast<double>(Json::Write(ourTree).size()) / 1e6 / Median(ours);
     if (ratio > kMaxWriteRatio) state.SkipWithError(fmt::format("{:.2f} times the writer", ratio).c_str());
 }
 

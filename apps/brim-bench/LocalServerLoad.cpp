@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -17,7 +18,8 @@ using namespace Engine;
 using WallClock = std::chrono::steady_clock;
 
 constexpr int kClients = 8;
-constexpr double kRunSeconds = 3;          ///< Of wall time, for each kind of request.
+constexpr int kRounds = 5;                 ///< For each kind of request; the figures are the rounds' medians.
+constexpr double kRoundSeconds = 1;        ///< Of wall time.
 constexpr double kMaxSlowSeconds = 0.100;  ///< At the 99th percentile.
 
 struct Load {
@@ -88,27 +90,40 @@ double Percentile(std::vector<double> samples, double fraction) {
     return *at;
 }
 
-/// Eight players ask for the same kind of request, each as fast as the answers come, on a server of their own.
+double Median(std::vector<double> values) { return Percentile(std::move(values), 0.5); }
+
+/// Eight players ask for the same kind of request, each as fast as the answers come, on a server of their own. They
+/// do so in a few rounds, and the figures are those of the middle round, so that a pause of a busy machine's other
+/// work in one round does not decide them.
 void LocalServerUnderLoad(benchmark::State& state, Load load) {
     const TemporaryFolder folder;
     const LocalServerProcess server({.dataDir = folder.Path(), .testControls = true});
-    std::vector<double> times;
-    double seconds = 0;
+    std::vector<double> rates;
+    std::vector<double> slowest;
     for (auto _ : state) {
         std::vector<Client> clients;
         clients.reserve(kClients);
         for (int i = 0; i < kClients; ++i) clients.emplace_back(server, load.request);
-        const auto start = WallClock::now();
-        while ((seconds = std::chrono::duration<double>(WallClock::now() - start).count()) < kRunSeconds) {
-            for (Client& client : clients)
-                if (const std::optional<double> time = client.Poll()) times.push_back(*time);
-            HttpExchange::WaitForActivity(std::chrono::milliseconds(1));
+        double total = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<double> times;
+            double seconds = 0;
+            const auto start = WallClock::now();
+            while ((seconds = std::chrono::duration<double>(WallClock::now() - start).count()) < kRoundSeconds) {
+                for (Client& client : clients)
+                    if (const std::optional<double> time = client.Poll()) times.push_back(*time);
+                HttpExchange::WaitForActivity(std::chrono::milliseconds(1));
+            }
+            total += seconds;
+            rates.push_back(static_cast<double>(times.size()) / seconds);
+            slowest.push_back(Percentile(times, 0.99));
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(total);
     }
-    const double perSecond = static_cast<double>(times.size()) / seconds;
-    const double slow = Percentile(times, 0.99);
+    const double perSecond = Median(rates);
+    const double slow = Median(slowest);
     state.counters["per_second"] = perSecond;
+    state.counters["least_per_second"] = *std::ranges::min_element(rates);
     state.counters["p99_ms"] = 1000 * slow;
     state.counters["min_per_second"] = load.minPerSecond;
     if (perSecond < load.minPerSecond || slow > kMaxSlowSeconds)

@@ -217,11 +217,12 @@ bool IsAtHub() {
 }
 
 /// Wall time from the start of the client to a hub at rest, and from the match-up screen's button to the kick-off,
-/// each drawn as the game draws them.
+/// each drawn as the game draws them. The figures are the medians of the runs, which a busy machine's pause in one of
+/// them does not move.
 void Loading(benchmark::State& state) {
-    double toHub = 0;
-    double toKickOff = 0;
-    double virtualToKickOff = 0;
+    std::vector<double> toHub;
+    std::vector<double> toKickOff;
+    std::vector<double> virtualToKickOff;
     for (auto _ : state) {
         const TemporaryFolder newPlayer;
         Driver driver(NewPlayer(newPlayer, 1, false));
@@ -231,7 +232,7 @@ void Loading(benchmark::State& state) {
         auto start = Clock::now();
         driver.Start();
         driver.WaitUntilClear([] { return IsAtHub() ? "" : "no hub came"; }, kPatience);
-        toHub += SecondsSince(start);
+        toHub.push_back(SecondsSince(start));
 
         for (const char* command :
              {"tap Play", "wait-screen ModeSelectScreen", "tap QuickMatch", "wait-screen QuickMatchScreen",
@@ -247,21 +248,20 @@ void Loading(benchmark::State& state) {
                 return game && game->PlayState() != ePlayState::None ? "" : "no kick-off came";
             },
             kPatience);
-        toKickOff += SecondsSince(start);
-        virtualToKickOff += Time::RealtimeSinceStartup() - virtualStart;
+        toKickOff.push_back(SecondsSince(start));
+        virtualToKickOff.push_back(Time::RealtimeSinceStartup() - virtualStart);
         driver.Stop();
-        state.SetIterationTime(toHub);
+        state.SetIterationTime(toHub.back());
     }
 
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["to_hub_s"] = toHub / runs;
-    state.counters["to_kick_off_s"] = toKickOff / runs;
-    state.counters["to_kick_off_virtual_s"] = virtualToKickOff / runs;
-    if (toHub / runs > kMaxLoadingSeconds || toKickOff / runs > kMaxLoadingSeconds)
+    state.counters["to_hub_s"] = Median(toHub);
+    state.counters["to_kick_off_s"] = Median(toKickOff);
+    state.counters["to_kick_off_virtual_s"] = Median(virtualToKickOff);
+    if (Median(toHub) > kMaxLoadingSeconds || Median(toKickOff) > kMaxLoadingSeconds)
         state.SkipWithError("a loading is too slow");
 }
 
-BENCHMARK(Loading)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(Loading)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 /// Plays a whole match drawn in every frame, as a player sees it, then restarts the client on the same window, as a
 /// player would. Returns the resident set at its peak during the match, and the heap in use after the restart.

@@ -2,7 +2,9 @@
 #include <sched.h>
 
 #include <chrono>
+#include <vector>
 
+#include "apps/brim-bench/ThreadClock.h"
 #include "engine/assets/AssetFolders.h"
 #include "engine/core/Json.h"
 #include "engine/platform/ChildProcess.h"
@@ -27,6 +29,31 @@ int OneOfOurCores() {
     return 0;
 }
 
+struct SimRun {
+    double played = 0;  ///< The matches' own seconds.
+    double wall = 0;    ///< Seconds, from the start of the process to its end.
+    int errors = 0;
+};
+
+/// `brim-sim` on one core for that many matches from that seed.
+SimRun RunSim(int matches, int seed) {
+    SimRun run;
+    const auto start = WallClock::now();
+    ChildProcess sim("/usr/bin/taskset",
+                     {"-c", std::to_string(OneOfOurCores()), (ProgramFolder() / "brim-sim").string(), "--matches",
+                      std::to_string(matches), "--seed", std::to_string(seed)});
+    int lines = 0;
+    while (const std::optional<std::string> line = sim.ReadLine(kPatience)) {
+        const Dictionary match = Json::Parse(*line).value_or(Value()).To<Dictionary>();
+        run.played += match.Get("virtual_seconds").ToDouble();
+        run.errors += match.Get("errors").ToInt();
+        ++lines;
+    }
+    run.wall = std::chrono::duration<double>(WallClock::now() - start).count();
+    run.errors += matches - lines;
+    return run;
+}
+
 /// `brim-sim` plays a batch of matches headless on one core, its set-ups included, against the real time that they
 /// would last.
 void SimulatedMatches(benchmark::State& state) {
@@ -34,21 +61,11 @@ void SimulatedMatches(benchmark::State& state) {
     double wall = 0;
     int errors = 0;
     for (auto _ : state) {
-        const auto start = WallClock::now();
-        ChildProcess sim("/usr/bin/taskset",
-                         {"-c", std::to_string(OneOfOurCores()), (ProgramFolder() / "brim-sim").string(), "--matches",
-                          std::to_string(kMatches), "--seed", "1"});
-        int lines = 0;
-        while (const std::optional<std::string> line = sim.ReadLine(kPatience)) {
-            const Dictionary match = Json::Parse(*line).value_or(Value()).To<Dictionary>();
-            played += match.Get("virtual_seconds").ToDouble();
-            errors += match.Get("errors").ToInt();
-            ++lines;
-        }
-        const double seconds = std::chrono::duration<double>(WallClock::now() - start).count();
-        wall += seconds;
-        errors += kMatches - lines;
-        state.SetIterationTime(seconds);
+        const SimRun run = RunSim(kMatches, 1);
+        played += run.played;
+        wall += run.wall;
+        errors += run.errors;
+        state.SetIterationTime(run.wall);
     }
     const double timesRealTime = played / wall;
     state.counters["times_real_time"] = timesRealTime;
@@ -60,6 +77,35 @@ void SimulatedMatches(benchmark::State& state) {
 }
 
 BENCHMARK(SimulatedMatches)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
+
+constexpr int kSingleMatchSeeds = 10;
+
+/// What one player's match costs: `brim-sim` for a single match, the start of the process and the match's set-up in
+/// it, each seed in a process of its own. The figures are the medians over the seeds.
+void SingleMatch(benchmark::State& state) {
+    std::vector<double> timesRealTime;
+    std::vector<double> walls;
+    int errors = 0;
+    for (auto _ : state) {
+        double wall = 0;
+        for (int seed = 1; seed <= kSingleMatchSeeds; ++seed) {
+            const SimRun run = RunSim(1, seed);
+            errors += run.errors;
+            wall += run.wall;
+            walls.push_back(run.wall);
+            timesRealTime.push_back(run.played / run.wall);
+        }
+        state.SetIterationTime(wall);
+    }
+    state.counters["times_real_time"] = Median(timesRealTime);
+    state.counters["match_s"] = Median(walls);
+    if (errors > 0)
+        state.SkipWithError(fmt::format("{} matches went wrong", errors).c_str());
+    else if (Median(timesRealTime) < kMinTimesRealTime)
+        state.SkipWithError(fmt::format("{:.0f} times real time", Median(timesRealTime)).c_str());
+}
+
+BENCHMARK(SingleMatch)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();
 
 }  // namespace
 }  // namespace Brim

@@ -74,11 +74,26 @@ void AnswerLog::Add(const Entry& entry, std::string_view answer, double now) {
     const std::string sendCount = attempt.sendCount ? std::to_string(*attempt.sendCount) : "";
     m_database.Run("INSERT INTO replies VALUES (?, ?, ?, nullif(?, ''), ?, ?, CAST(? AS BLOB))",
                    {entry.m_name, attempt.owner, entry.m_bodyDigest, sendCount, submitted, stored, sealed});
-    DropOldAnswers(attempt.owner);
+    DropOldAnswers(attempt.owner, static_cast<int64_t>(sealed.size()));
     Forget(attempt.owner, stored);
 }
 
-void AnswerLog::DropOldAnswers(const std::string& owner) {
+void AnswerLog::DropOldAnswers(const std::string& owner, int64_t added) {
+    // Going over every whole answer of the owner costs as much as all of them, so it waits until they are too many.
+    auto known = m_wholeBytes.find(owner);
+    if (known == m_wholeBytes.end()) {
+        const Database::Row row =
+            m_database
+                .Run("SELECT ifnull(sum(length(sealed)), 0) FROM replies WHERE owner = ? AND length(sealed) > 0",
+                     {owner})
+                .front();
+        known = m_wholeBytes.emplace(owner, std::stoll(row[0])).first;
+    } else {
+        known->second += added;
+    }
+    if (known->second <= kAnswerBytes) return;
+    // Looked up again, since a transaction that fails brings the dropped answers back.
+    m_wholeBytes.erase(known);
     m_database.Run("UPDATE replies SET sealed = X'' WHERE request IN ("
                    " SELECT request FROM ("
                    "  SELECT request, row_number() OVER newest AS n, sum(length(sealed)) OVER newest AS total"

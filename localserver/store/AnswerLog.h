@@ -67,8 +67,9 @@ public:
 private:
     /// Forgets the owner's requests that have outlived the window, or that are too many, and refuses them from then on.
     void Forget(const std::string& owner, int64_t stored);
-    /// Drops the whole answers of the owner's older requests that are past the size kept.
-    void DropOldAnswers(const std::string& owner);
+    /// Drops the whole answers of the owner's older requests that are past the size kept, once one of `added` bytes
+    /// has been stored.
+    void DropOldAnswers(const std::string& owner, int64_t added);
 
     struct Kept {
         int64_t oldestStored;  ///< A time in milliseconds at or before the storing of the oldest request remembered.
@@ -78,6 +79,9 @@ private:
     Database& m_database;
     /// For each owner. Nothing needs forgetting while both are within bounds; an owner missing here is looked up.
     std::unordered_map<std::string, Kept> m_kept;
+    /// For each owner, at least the bytes of its whole answers: none need dropping while it is within the size kept.
+    /// An owner missing here is looked up.
+    std::unordered_map<std::string, int64_t> m_wholeBytes;
 };
 
 }  // namespace Brim::LocalServer

@@ -13,8 +13,13 @@ public:
 
     std::string GetHandlerID() const override { return "purchaseSynergyRow"; }
 
+    /// Whether the server sold the row; it refuses one that the card cannot have, or that was bought meanwhile.
+    bool IsBought() const { return m_status == "SUCCESS"; }
+
 private:
-    bool HandleResponse(const std::string&) override { return true; }
+    bool HandleResponse(const std::string& json) override;
+
+    std::string m_status;
 };
 
 }  // namespace Brim

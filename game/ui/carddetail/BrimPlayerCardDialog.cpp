@@ -339,7 +339,11 @@ void BrimPlayerCardDialog::RefreshSynergy() {
     UIDataDictionary& dd = Variables();
     dd.SetVariable("is_busy", false);
     const Ref<SynergyDefinition> definition = SynergyParams::Instance()->GetSynergyDefinition(*m_player);
-    if (!definition) return;
+    // A card that cannot get synergy, whatever grid its synergy id names, has no rows to show or to buy.
+    if (!definition || !SynergyParams::Instance()->CanRecieveSynergy(*m_player)) {
+        dd.SetVariable("synergy_rows", List());
+        return;
+    }
     m_synergyHelper = m_payload->FindOrCreateHelper(m_player);
     dd.SetVariables({{"num_synergy_columns", static_cast<int>(definition->m_unlockLevels.size())},
                      {"item_level", Dictionary{{"Level", m_player->m_level}, {"Definition", definition}}}});

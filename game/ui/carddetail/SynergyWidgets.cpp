@@ -25,6 +25,7 @@
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/payloads/BrimPlayerCardDialogStateData.h"
 
 namespace Brim {
@@ -175,12 +176,15 @@ void SynergyRow::OnPurchaseConfirmed(bool confirmed) {
 
 void SynergyRow::Purchase() {
     BusyDialog::Show("TEXT_Busy", true);
-    Make<PurchaseSynergyRowLogic>(*m_row->Player)->Submit({this, [this] { OnPurchased(); }});
+    const auto purchase = Make<PurchaseSynergyRowLogic>(*m_row->Player);
+    purchase->Submit({this, [this, purchase] { OnPurchased(purchase->IsBought()); }});
 }
 
-void SynergyRow::OnPurchased() {
-    if (const auto dialog = GetComponentInParent<BrimPlayerCardDialog>(true)) dialog->RowIndexForAnimation = m_index;
+void SynergyRow::OnPurchased(bool isBought) {
     BusyDialog::Close();
+    // A refused row stays as it was: nothing is unlocked, so nothing plays or is counted as unlocked.
+    if (!isBought) return MessageDialog::Show("TEXT_SynergyRowRefused", "TEXT_OK");
+    if (const auto dialog = GetComponentInParent<BrimPlayerCardDialog>(true)) dialog->RowIndexForAnimation = m_index;
 
     const std::string& conditionId = m_row->ConditionId();
     const auto cut = conditionId.rfind('_');

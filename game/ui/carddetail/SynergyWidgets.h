@@ -39,7 +39,7 @@ private:
     bool IsPurchasable() const;
     void OnPurchaseConfirmed(bool confirmed);
     void Purchase();
-    void OnPurchased();
+    void OnPurchased(bool isBought);
     Engine::Routine CloseDescriptionOnNextTap();
     KW::Frontend::UIDataDictionary& Variables() const;
 

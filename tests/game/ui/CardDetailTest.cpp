@@ -6,9 +6,11 @@
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
+#include "game/config/cards/SynergyParams.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/ClientLink.h"
+#include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/carddetail/BlueprintDialogs.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
@@ -74,6 +76,15 @@ TEST_F(CardDetail, ACardThatIsNotOwnedOrMayNotChangeOffersNothing) {
     Open(Definition("anvils_qb_0"));
     EXPECT_EQ(Shown("training_type").AsText(), "None");
     EXPECT_EQ(Shown("training_state").AsText(), "None");
+}
+
+TEST_F(CardDetail, ACardThatCannotGetSynergyShowsNoRowsToBuyWhateverGridItNames) {
+    const Ref<BrimPlayerItem> card = Definition("anchors_prime_rare_nat");
+    ASSERT_TRUE(SynergyParams::Instance()->GetSynergyDefinition(*card));
+    ASSERT_FALSE(SynergyParams::Instance()->CanRecieveSynergy(*card));
+    Open(card, true, eTab::Synergy);
+    EXPECT_EQ(Shown("tab"), Value(eTab::Synergy));
+    EXPECT_TRUE(Shown("synergy_rows").AsList().IsEmpty());
 }
 
 TEST_F(CardDetail, ADraftPickShowsNoRatings) {
@@ -309,6 +320,23 @@ TEST_F(SynergyGrid, BuyingTheNextRowUnlocksItAndSaysWhatItCost) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].Get("metadata_path").AsText(), "all");
     EXPECT_EQ(logged[0].Get("cost").AsText(), R"({"cash":1000})");
+}
+
+TEST_F(SynergyGrid, ARowThatTheServerRefusesCostsNothingSaysSoAndIsNotCountedAsUnlocked) {
+    // The server sells the row of the level it knows, not of the one that the client sends.
+    const Ref<BrimPlayerItem> card = Dialog()->PlayerItem();
+    const int level = card->m_synergyLevel;
+    const int cash = PlayerData::GetResources()->GetResource(eResourceType::cash);
+    card->m_synergyLevel = level + 1;
+    Rows().at(0)->OnPurchaseRow();
+    SettleScreens();
+    TapObject("Spend");
+    Settle();
+    SettleScreens();
+    card->m_synergyLevel = level;
+    EXPECT_EQ(TopScreen(), "MessageDialog");
+    EXPECT_TRUE(TakeLogged("synergy_level_unlocked").empty());
+    EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::cash), cash);
 }
 
 TEST_F(SynergyGrid, AWholeRowAsksForTheCardsOfAllItsColumns) {

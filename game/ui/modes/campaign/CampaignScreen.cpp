@@ -24,6 +24,7 @@
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
+#include "game/ui/shell/widgets/ToggleDataDictionary.h"
 
 namespace Brim {
 namespace {
@@ -69,6 +70,10 @@ ENGINE_REGISTER(CampaignScoreItem);
 /// The table of one division, best first.
 class CampaignDivisionWidget final : public Component, public IScreenActivatedHandler {
 public:
+    static void Describe(Type<CampaignDivisionWidget>& type) {
+        type.Field("m_division", &CampaignDivisionWidget::m_division);
+    }
+
     void OnScreenActivated() override {
         if (m_division != BrimStructure::eDivision::NUM) Init(m_division);
     }
@@ -103,6 +108,7 @@ class CampaignScreen final : public Component,
 public:
     static void Describe(Type<CampaignScreen>& type) {
         type.Field("m_hubDivisionWidget", &CampaignScreen::m_hubDivisionWidget)
+            .Field("m_leagueToggle", &CampaignScreen::m_leagueToggle)
             .Handler("OnPlayMatch", &CampaignScreen::OnPlayMatch)
             .Handler("OnSeasonFinished", &CampaignScreen::OnSeasonFinished)
             .Handler("OnNextSeason", &CampaignScreen::OnNextSeason)
@@ -119,6 +125,10 @@ public:
                                        true);
         KW::CoreAnalytics::Log("solo_open", {});
         Dd().SetVariable("tab", m_lastTab);
+        // The division tab opens on the player's own division.
+        if (m_leagueToggle)
+            m_leagueToggle->m_defaultTab =
+                Upper(EnumName(static_cast<BrimStructure::eDivision>(campaign->PlayerDivision())));
         Refresh();
     }
 
@@ -249,6 +259,7 @@ private:
     }
 
     Handle<CampaignDivisionWidget> m_hubDivisionWidget;
+    Handle<ToggleDataDictionary> m_leagueToggle;
     eMatchState m_matchState = eMatchState::HAS_MATCH;
     eTab m_lastTab = eTab::Overview;
 };

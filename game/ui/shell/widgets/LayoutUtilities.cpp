@@ -13,36 +13,13 @@
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
+#include "game/ui/shell/widgets/ToggleDataDictionary.h"
 
 namespace Brim {
 namespace {
 
 using namespace Engine;
 using namespace KW::Frontend;
-
-/// Keeps the name of the selected tab in "tab".
-class ToggleDataDictionary final : public Component, public IScreenActivatedHandler {
-public:
-    static void Describe(Type<ToggleDataDictionary>& type) {
-        type.Field("m_defaultTab", &ToggleDataDictionary::m_defaultTab)
-            .Field("m_setToDefaultOnEnable", &ToggleDataDictionary::m_setToDefaultOnEnable)
-            .Handler("ToggleByObjectName", &ToggleDataDictionary::ToggleByObjectName);
-    }
-
-    void ToggleByObjectName(Handle<SceneObject> object) { SetTab(object->Name()); }
-    void OnScreenActivated() override { OnEnable(); }
-
-    std::string m_defaultTab;
-
-private:
-    void Start() override { SetTab(m_defaultTab); }
-    void OnEnable() override {
-        if (m_setToDefaultOnEnable) SetTab(m_defaultTab);
-    }
-    void SetTab(const std::string& tab) const { GetComponent<UIDataDictionary>()->SetVariable("tab", tab); }
-
-    bool m_setToDefaultOnEnable = false;
-};
 
 class DD_SetToggleDefaultTabListener final : public UIDataDictionaryListener {
 public:
@@ -114,7 +91,6 @@ private:
     float m_maxWidth = 0;
 };
 
-ENGINE_REGISTER(ToggleDataDictionary);
 ENGINE_REGISTER(DD_SetToggleDefaultTabListener);
 ENGINE_REGISTER(DD_SetToggleInteractableIfEqualsState);
 ENGINE_REGISTER(DD_SetChildGridPopulatorItem);
@@ -122,4 +98,22 @@ ENGINE_REGISTER(DD_ShowMoreStoreOffersCTA);
 ENGINE_REGISTER(WidthFitter);
 
 }  // namespace
+
+void ToggleDataDictionary::Describe(Type<ToggleDataDictionary>& type) {
+    type.Field("m_defaultTab", &ToggleDataDictionary::m_defaultTab)
+        .Field("m_setToDefaultOnEnable", &ToggleDataDictionary::m_setToDefaultOnEnable)
+        .Handler("ToggleByObjectName", &ToggleDataDictionary::ToggleByObjectName);
+}
+
+void ToggleDataDictionary::ToggleByObjectName(Handle<SceneObject> object) {
+    if (object) SetTab(object->Name());
+}
+
+void ToggleDataDictionary::SetTab(const std::string& tab) {
+    m_tab = tab;
+    GetComponent<UIDataDictionary>()->SetVariable("tab", m_tab);
+}
+
+ENGINE_REGISTER(ToggleDataDictionary);
+
 }  // namespace Brim

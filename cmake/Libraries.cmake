@@ -3,6 +3,6 @@ find_package(PkgConfig REQUIRED)
 find_program(PYTHON python3 REQUIRED)
 
 pkg_check_modules(THIRD_PARTY REQUIRED
-    sdl2 SDL2_image glesv2 egl freetype2 harfbuzz tinygltf openal imgui
+    sdl2 SDL2_image glesv2 freetype2 harfbuzz tinygltf openal imgui
     libcurl openssl zlib pugixml fmt icu-i18n sqlite3 libenet libnotify)
-list(APPEND THIRD_PARTY_LIBRARIES boost_json boost_container)
+list(APPEND THIRD_PARTY_LIBRARIES boost_json)

@@ -32,10 +32,16 @@ if(NOT BRIM_SHARED_LAYERS)
 endif()
 
 # These settings let one checkout use what another has compiled. How a precompiled header checks its files changes
-# nothing that is compiled, so it is left out of the cache's keys.
+# nothing that is compiled, so it is left out of the cache's keys. The cache keeps to CCACHE_MAXSIZE as it was when the
+# build folder was made, 30 GB by default.
 find_program(CCACHE ccache REQUIRED)
+set(BRIM_CCACHE_MAXSIZE 30G)
+if(DEFINED ENV{CCACHE_MAXSIZE})
+    set(BRIM_CCACHE_MAXSIZE $ENV{CCACHE_MAXSIZE})
+endif()
 set(CMAKE_CXX_COMPILER_LAUNCHER env
-    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_PCH_EXTSUM=1 CCACHE_DEPEND=1 CCACHE_MAXSIZE=30G
+    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_PCH_EXTSUM=1 CCACHE_DEPEND=1
+    CCACHE_MAXSIZE=${BRIM_CCACHE_MAXSIZE}
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     CCACHE_IGNOREOPTIONS=-fpch-validate-input-files-content ${CCACHE})
 

@@ -46,11 +46,13 @@ void StartBlueprintMerge(Request& request) {
     request.Reply({{"status", "PENDING"}});
 }
 
-/// Takes both cards, and gives the one that they become.
+/// Takes both cards, and gives the one that they become, which plays wherever the base card played.
 std::string Fuse(Request& request, const BrimBlueprintItem& blueprint, const std::string& baseId) {
     RemoveItem(request, blueprint.ID());
+    const std::string fusedId = AddCards(request, {blueprint.m_targetId}).at(0)->ID();
+    TakePlaceOf(request, baseId, fusedId);
     RemoveCards(request, {baseId});
-    return AddCards(request, {blueprint.m_targetId}).at(0)->ID();
+    return fusedId;
 }
 
 void GetBlueprintMergeStatus(Request& request) {

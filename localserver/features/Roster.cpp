@@ -401,6 +401,24 @@ void RemoveCards(Request& request, const std::vector<std::string>& ids) {
     UpdateCards(request, {});
 }
 
+void TakePlaceOf(Request& request, const std::string& oldId, const std::string& newId) {
+    Documents& player = request.Player();
+    for (const auto& [teamId, stored] : Lineups(player).Copy()) {
+        const Ref<TeamLineup> lineup = LineupOf(player, teamId);
+        bool moved = false;
+        for (TeamLineup::Position& position : lineup->m_positions) {
+            if (const std::string* filledBy = position.FilledBy(); filledBy && *filledBy == oldId) {
+                position.PlayerId = newId;
+                moved = true;
+            }
+        }
+        if (!moved) continue;
+        lineup->RecalculateTeamPower();
+        StoreLineup(player, *lineup);
+        request.Command("updateTeamLineup", Lineups(player).At(teamId).AsDictionary());
+    }
+}
+
 Ref<TeamLineup> SaveLineup(Request& request, const Dictionary& lineup) {
     Documents& player = request.Player();
     TeamLineup sent;

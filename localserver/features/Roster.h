@@ -47,6 +47,8 @@ std::vector<Engine::Ref<BrimItem>> AddCards(Request& request, const std::vector<
 void UpdateCards(Request& request, const TeamLineup::Cards& cards);
 /// They leave their lineups too.
 void RemoveCards(Request& request, const std::vector<std::string>& ids);
+/// Puts the card in every position of the player's lineups that the other one fills, as when one card becomes another.
+void TakePlaceOf(Request& request, const std::string& oldId, const std::string& newId);
 /// Takes a lineup as the client writes it. Rejects one with a card that is not the player's, is out of position, or
 /// has the definition of another.
 Engine::Ref<TeamLineup> SaveLineup(Request& request, const Dictionary& lineup);

@@ -18,6 +18,7 @@ protected:
         const Dictionary login = Call("login", {{"secretkey", m_player.At("secretkey")}});
         m_cards = login.At("setBrimPlayerItems").AsDictionary().At("items").AsList();
         m_blueprints = login.At("setBlueprintItems").AsDictionary().At("items").AsList();
+        m_lineups = Engine::Json::Write(login.At("setAllTeamLineups").AsDictionary().At("lineups"));
     }
     Dictionary Card(std::string_view key, const Value& value) const {
         for (const Value& card : m_cards)
@@ -60,12 +61,16 @@ protected:
 
     List m_cards;
     List m_blueprints;
+    std::string m_lineups;  ///< As JSON text, to look for a card's id in.
+
+    bool Plays(const Value& id) const { return m_lineups.find(Engine::Json::Write(id)) != std::string::npos; }
 };
 
 TEST_F(CardDialogsServer, AFuseTakesItsTimeThenTurnsBothCardsIntoTheLimitedEdition) {
     const Dictionary blueprint = Blueprint();
     ASSERT_FALSE(blueprint.IsEmpty());
     const Value baseId = BaseCard().At("id");
+    ASSERT_TRUE(Plays(baseId));
     EXPECT_EQ(Merge("startBlueprintMerge", baseId).At("status"), Value("PENDING"));
     EXPECT_EQ(Merge("getBlueprintMergeStatus").At("status"), Value("PENDING"));
 
@@ -78,6 +83,9 @@ TEST_F(CardDialogsServer, AFuseTakesItsTimeThenTurnsBothCardsIntoTheLimitedEditi
     EXPECT_FALSE(HasBlueprint(blueprint.At("id")));
     EXPECT_TRUE(Card("id", baseId).IsEmpty());
     EXPECT_EQ(Card("id", done.At("granted_item_id")).Get("def_id"), blueprint.At("blueprint_target"));
+    // The new card plays where its base card did.
+    EXPECT_FALSE(Plays(baseId));
+    EXPECT_TRUE(Plays(done.At("granted_item_id")));
 }
 
 TEST_F(CardDialogsServer, ACardThatDoesNotFuseIsRefusedWithAReason) {

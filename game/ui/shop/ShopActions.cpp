@@ -1,11 +1,15 @@
 // The flow actions that lead into the shop and to a pack's information.
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/graph/GraphAction.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/flow/FlowActions.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/packs/RequestedPackCache.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
@@ -102,8 +106,18 @@ class PreloadPackDataToCache final : public FsmActions::FlowAction {
     }
 
     void Arrive(const std::string& event) {
-        SendEvent(event);
+        // A pack's information asked for from over itself, as from the rewards of buying there, is already open
+        // beneath: it is not opened a second time, and this flow ends as though nothing was asked.
+        const char* screen = event == "ON_EXCHANGE" ? "ExchangeStoreInfoScreen"
+                             : event == "ON_PACK"   ? "PackInfoScreen"
+                                                    : nullptr;
+        SendEvent(screen && IsOpen(screen) ? "ON_FAILED" : event);
         Finish();
+    }
+
+    bool IsOpen(const std::string& screen) const {
+        const auto* screens = FEScreenManager::Instance()->GetScreenStack(OwnStack());
+        return screens && std::ranges::count(*screens, screen, &FEScreen::GetName) > 0;
     }
 
     void Fail(const std::string& error) {

@@ -39,6 +39,13 @@ std::string StackOf(const Component& item) {
     return screen ? screen->StackName() : std::string();
 }
 
+/// Ends what the failed purchase opened on the flow that it was made from. A flow that the player has left meanwhile
+/// took all of that with it, so there is nothing to end: the failure has been told and nothing was spent.
+void TellFlowOfFailure(const std::string& stack) {
+    const auto flows = FEFlowController::Instance();
+    if (flows->HasStack(stack)) flows->SendFlowEvent("ON_FAIL", stack);
+}
+
 void TellTutorialPurchaseEnded() {
     if (const auto tutorial = TutorialManager::Instance()) tutorial->m_purchaseCompleted = true;
 }
@@ -281,12 +288,11 @@ void ChainedNodeItem::OnPurchaseSuccess(const RewardsDefinition& rewards) {
 
 void ChainedNodeItem::OnPurchaseFailed(eBuyPackStatus /*status*/, const std::string& errorMessage) {
     if (errorMessage.empty()) {
-        FEFlowController::Instance()->SendFlowEvent("ON_FAIL", StackOf(*this));
+        TellFlowOfFailure(StackOf(*this));
         return Done();
     }
     MessageDialog::Show(errorMessage, "TEXT_OK", {this, [this] {
-                                                      FEFlowController::Instance()->SendFlowEvent("ON_FAIL",
-                                                                                                  StackOf(*this));
+                                                      TellFlowOfFailure(StackOf(*this));
                                                       Done();
                                                   }});
 }

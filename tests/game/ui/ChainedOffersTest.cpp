@@ -1,0 +1,51 @@
+#include "engine/core/Format.h"
+#include "framework/core/SyncedTime.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/config/shop/ChainedOffersParams.h"
+#include "game/ui/shop/ChainedOffers.h"
+#include "tests/support/client/ClientTest.h"
+
+namespace Tests {
+namespace {
+
+using namespace Brim;
+using namespace Engine;
+
+class ChainedOffers : public ClientTest {
+protected:
+    ChainedOffers() : ClientTest({{"chained_offers", true}}) {}
+};
+
+TEST_F(ChainedOffers, ARefusalThatAnswersOnceTheChainIsLeftIsToldOverTheHubAndLeavesItWorking) {
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "ChainedOfferScreen"; }, 30)) << TopScreen();
+    SettleScreens();
+    // The server has begun another run of the chain meanwhile, and so refuses the node that the screen sells.
+    const std::string chainId = ChainedOffersParams::Instance()->Offers().begin()->first;
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    ServerDocument("chained_offers", {{chainId, Dictionary{{"id", chainId},
+                                                           {"schedule_id", chainId + "_elsewhere"},
+                                                           {"start_ts", now - 60},
+                                                           {"finish_ts", now + 86400},
+                                                           {"current_index", 0}}}});
+    m_server.Control("delay", {{"match", "buyChainedOffer"}, {"seconds", 1000}});
+    const auto nodes = Screens().FindScreen("ChainedOfferScreen")->GetComponentsInChildren<ChainedNodeItem>(false);
+    ASSERT_FALSE(nodes.empty());
+    nodes.front()->Buy();
+    Step(5);
+
+    Flow().SendFlowEvent("ON_DONE", "ChainedOffers");
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }, 20)) << TopScreen();
+    SettleScreens();
+    m_server.Control("release");
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "MessageDialog"; }, 20)) << TopScreen();
+    SettleScreens();
+    EXPECT_EQ(Screens().GetComponentOnScreen<KW::Frontend::UIDataDictionary>("MessageDialog")->GetVariable("message"),
+              "TEXT_OfferExpired");
+    TapObject("Confirm");
+    Step(10);
+    EXPECT_EQ(TakeErrors("Failed to find fsm"), 0);
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
+}
+
+}  // namespace
+}  // namespace Tests

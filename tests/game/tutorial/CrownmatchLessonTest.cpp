@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "game/config/client/TutorialParams.h"
 #include "game/devtools/frontend/DevelopmentRequests.h"
+#include "game/match/flow/Game.h"
 #include "game/match/results/PreMatchPlayerRewardsDialog.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
@@ -25,6 +27,7 @@ protected:
         DevelopmentRequests::Hack("clear_tutorial", {{"lesson_id", static_cast<int>(eLesson::SelectAffiliation)}});
         EXPECT_TRUE(StepUntil([] { return !PlayerData::GetTutorial()->IsLessonDone(eLesson::SelectAffiliation); }));
     }
+    ~CrownmatchLesson() override { TutorialParams::Instance()->m_crownmatchSettings = m_settings; }
 
     Handle<SelectTeamDialog> StartAtTheChoice() {
         TutorialManager::Instance()->StartLesson(eLesson::Crownmatch, true);
@@ -32,6 +35,8 @@ protected:
         SettleScreens();
         return KW::Frontend::FEScreenManager::Instance()->GetComponentOnScreen<SelectTeamDialog>("SelectTeamDialog");
     }
+
+    const TutorialParams::MatchSettings m_settings = TutorialParams::Instance()->m_crownmatchSettings;
 
     std::vector<std::string> StepNames() {
         std::vector<std::string> names;
@@ -72,6 +77,29 @@ protected:
 TEST_F(CrownmatchLesson, TheFirstClubPickedPlaysAway) { ChooseAndExpectTheFinal(false); }
 
 TEST_F(CrownmatchLesson, TheSecondClubPickedPlaysAtHome) { ChooseAndExpectTheFinal(true); }
+
+// A final that ends level is not won.
+TEST_F(CrownmatchLesson, ATiedFinalIsLost) {
+    TutorialParams::MatchSettings& settings = TutorialParams::Instance()->m_crownmatchSettings;
+    settings.m_playerScore = settings.m_opponentScore = 17;
+    ChooseAndExpectTheFinal(false);
+    // The player starts the match as soon as the lesson has taken over the dialog's start.
+    ASSERT_TRUE(StepUntil([] { return PreMatchPlayerRewardsDialog::Instance()->OnStart(); }));
+    ASSERT_TRUE(StepUntil([] { return Game::Instance() && Game::Instance()->PlayerScore() == 17; }, 600));
+    Game::Instance()->SetDebugState(Game::eDebugState::EndGame);
+    // The lesson takes the level score as a loss.
+    std::vector<std::string> names;
+    const auto logged = [&](const char* name) {
+        return StepUntil(
+            [&] {
+                std::ranges::copy(StepNames(), std::back_inserter(names));
+                return std::ranges::find(names, name) != names.end();
+            },
+            2400);
+    };
+    ASSERT_TRUE(logged("LoseMatch"));
+    EXPECT_EQ(std::ranges::find(names, "WinMatch"), names.end());
+}
 
 }  // namespace
 }  // namespace Tests

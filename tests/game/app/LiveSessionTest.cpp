@@ -19,14 +19,17 @@ class LiveSession : public ClientTest {
 protected:
     static PhotonManager& Live() { return *PhotonManager::Instance(); }
 
-    /// Steps frames, letting each wait for the service's answer, as the driver does.
+    /// Steps frames, letting each wait for the service's answer, as the driver does. The service answers on the wall
+    /// clock while frames that wait on nothing run faster than it, so the time allowed is the game's and the wall's.
     [[nodiscard]] bool StepUntilState(eState state, double seconds = 20) {
-        return StepUntil(
-            [&] {
-                Live().AwaitService(2);
-                return Live().ConnectionState() == state;
-            },
-            seconds);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto reached = [&] {
+            Live().AwaitService(2);
+            return Live().ConnectionState() == state;
+        };
+        while (!StepUntil(reached, seconds))
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+        return true;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "localserver/web/WebServer.h"
 
+#include <algorithm>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -60,10 +61,16 @@ public:
     Entry StartWaiting(beast::tcp_stream* stream) { return m_waiting.insert(m_waiting.end(), stream); }
     void StopWaiting(Entry entry) { m_waiting.erase(entry); }
 
+    /// A connection whose request has arrived but is not read yet is speaking, not waiting: the silent go first.
     void CloseLongestWaiting() {
         if (m_waiting.empty()) return;
-        beast::tcp_stream* longest = m_waiting.front();
-        m_waiting.pop_front();
+        auto victim = std::ranges::find_if(m_waiting, [](beast::tcp_stream* stream) {
+            beast::error_code error;
+            return stream->socket().available(error) == 0 || error;
+        });
+        if (victim == m_waiting.end()) victim = m_waiting.begin();
+        beast::tcp_stream* longest = *victim;
+        m_waiting.erase(victim);
         longest->close();
         m_closedEarly.insert(longest);
     }

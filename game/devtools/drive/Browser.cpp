@@ -1,7 +1,9 @@
 #include "game/devtools/drive/Browser.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "engine/core/Global.h"
 #include "engine/platform/Files.h"
@@ -36,8 +38,13 @@ void PlayWebView(Driver&, const ScriptLine&) {
 }
 
 void ExpectText(Driver&, const ScriptLine& line) {
-    const std::string text = OpenBrowser().Text();
-    if (text.find(line.Text()) == std::string::npos) throw StepFailure("the page says: " + text);
+    // The page loads in a process of its own, so its words are given a few seconds to arrive.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (std::string text = OpenBrowser().Text(); text.find(line.Text()) == std::string::npos;
+         text = OpenBrowser().Text()) {
+        if (std::chrono::steady_clock::now() >= deadline) throw StepFailure("the page says: " + text);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 void Fill(Driver&, const ScriptLine& line) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/ui/shell/account/ForceSetNameScreen.h"
 #include "tests/support/client/ClientTest.h"
@@ -59,6 +60,8 @@ TEST_F(ForceSetName, ARefusedNameKeepsThePlayerOnTheScreen) {
     TapObject("Confirm");
     EXPECT_EQ(TopScreen(), "ForceSetNameScreen");
     EXPECT_FALSE(Player()->IsPlayerNameSet());
+    EXPECT_EQ(Variable("name").ToString(), KW::Frontend::Localization::Get("TEXT_DefaultPlayerName"))
+        << "the field goes back to the default name, shown as a player reads it";
 }
 
 TEST_F(ForceSetName, FiveSuggestionsServeFivePressesBeforeTheServerIsAskedAgain) {

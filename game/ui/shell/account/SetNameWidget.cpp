@@ -55,7 +55,8 @@ void SetNameWidget::SetNameCallback(const Ref<TransactionLogic>& request) {
         ShowName(m_name, true);
         if (m_callback) m_callback();
     } else if (status == "NOT_PERMITTED" || status == "NOT_AVAILABLE") {
-        ShowName(PlayerData::Instance()->PlayerName());
+        // Through the texts, since a coach who has never had a name holds the key of the default one.
+        ShowName(ShownPlayerName());
         MessageDialog::Show("TEXT_SetName_" + status, "TEXT_Ok");
     } else if (status == "NAME_NEEDS_CONFIRM") {
         ConfirmationDialog::Show("TEXT_SetName_NAME_NEEDS_CONFIRM", "TEXT_Yes", "TEXT_Cancel",

@@ -20,6 +20,7 @@
 #include "game/config/events/EventDefinition.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/events/LeagueData.h"
+#include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/lineup/EditTeamScreen.h"
 #include "game/ui/lineup/ILineupChangedHandler.h"
@@ -47,6 +48,15 @@ std::pair<Ref<EventData>, const RosterWinBonus*> FindBonus(const Value& data) {
     for (const RosterWinBonus& bonus : event->Definition().m_rosterBonuses)
         if (bonus.m_id == id) return {event, &bonus};
     return {event, nullptr};
+}
+
+/// The kind of the bonus's first reward: a resource by its icon's name, anything else by its item type.
+Value RewardType(const RosterWinBonus& bonus) {
+    if (bonus.m_rewards.m_items.empty()) return {};
+    const auto& first = bonus.m_rewards.m_items.front();
+    if (first.m_type == RewardsDefinition::Item::eType::resource)
+        return PlayerResources::GetResourceIconString(first.m_resourceType);
+    return Value(first.m_type);
 }
 
 class EventBonusRewardsWidget final : public Component, public IGridPopulatorItem {
@@ -131,6 +141,7 @@ private:
                            {"current_bonus_points_string", std::to_string(currentSum)},
                            {"max_bonus_points_string", std::to_string(totalSum)},
                            {"number_of_rewards", static_cast<int>(bonus.m_rewards.m_items.size())},
+                           {"reward_type", RewardType(bonus)},
                            {"description", bonus.GetDescription()}});
     }
 
@@ -287,6 +298,7 @@ public:
              {"rewards", Value::From(bonus->m_rewards)},
              {"title", "TEXT_EventBonusTitle_" + bonus->m_id},
              {"maximum_player_count", most},
+             {"reward_type", RewardType(*bonus)},
              {"potential_player_count", potential},
              {"owned_players_text",
               potential > most ? Format("{0}+/{1}", most, most) : Format("{0}/{1}", potential, most)}});

@@ -12,7 +12,7 @@
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/playerdata/training/TrainPlayerSettingsFilter.h"
 
-namespace Brim::TrainPlayerInventoryBuilder {
+namespace Brim {
 
 using Engine::Make;
 using Engine::Ref;
@@ -20,6 +20,9 @@ using Engine::Ref;
 namespace {
 
 using eItemType = BrimItem::eItemType;
+using Entries = TrainPlayerInventoryBuilder::Entries;
+using Card = TrainPlayerInventoryBuilder::Card;
+using Pool = TrainPlayerInventoryBuilder::Pool;
 
 /// The edition whose cards all sort as commons.
 constexpr int kUnrankedEdition = 1;
@@ -41,7 +44,8 @@ Entries Feeders(const Card& player, const Pool& pool, const InventoryFilter& fil
     const auto add = [&](auto items) {
         std::erase_if(items,
                       [&](const auto& item) { return type == eTrainingType::RankUp && !player->IsSibling(*item); });
-        std::ranges::stable_sort(items, [](const auto& a, const auto& b) { return SortDelegate(*a, *b) < 0; });
+        std::ranges::stable_sort(
+            items, [](const auto& a, const auto& b) { return TrainPlayerInventoryBuilder::SortDelegate(*a, *b) < 0; });
         for (const auto& item : items) entries.push_back(Make<TrainPlayerWidgetData>(player, item, type));
     };
     add(filter.ApplyFilters(pool.cards));
@@ -83,28 +87,48 @@ auto RankUpBucket(const BrimItem& player, const TrainPlayerWidgetData& entry) {
 
 }  // namespace
 
-Entries GetPlayerLevelUpResources(const BrimPlayerItem& player) {
+Entries TrainPlayerInventoryBuilder::WithSelection(Entries resources) const {
+    if (m_inventorySelecter) ReplaceCurrentlySelectedResources(resources);
+    return resources;
+}
+
+void TrainPlayerInventoryBuilder::ReplaceCurrentlySelectedResources(const Entries& resourceWidgets) const {
+    if (!m_inventorySelecter) return;
+    for (const Ref<TrainPlayerWidgetData>& fresh : resourceWidgets) {
+        const TrainingPick pick{fresh};
+        const auto& picks = m_inventorySelecter->CurrentlySelected();
+        const auto old = std::ranges::find(picks, pick);
+        if (old == picks.end() || old->entry == fresh) continue;
+        // The balance may have fallen since the amount was picked.
+        fresh->SetResourceCount(std::min(old->entry->ResourceCount(), fresh->MaxResourceCount));
+        m_inventorySelecter->ToggleSelection(*old, false);
+        m_inventorySelecter->ToggleSelection(pick, false);
+    }
+}
+
+Entries TrainPlayerInventoryBuilder::GetPlayerLevelUpResources(const BrimPlayerItem& player) const {
     const eResourceType types[] = {eResourceType::training_wild,
                                    UpgradePlayerParams::RoleToTrainingResource(player.Role)};
-    return Resources(types, eTrainingType::LevelUp);
+    return WithSelection(Resources(types, eTrainingType::LevelUp));
 }
 
-Entries BuildMintInventory(const BrimPlayerItem& player) {
+Entries TrainPlayerInventoryBuilder::BuildMintInventory(const BrimPlayerItem& player) const {
     const std::span<const eResourceType> tokens = PlayerResources::MINTING_TOKENS;
-    return Resources(tokens.subspan(std::min(static_cast<std::size_t>(player.m_rarity), tokens.size())),
-                     eTrainingType::Mint);
+    return WithSelection(Resources(tokens.subspan(std::min(static_cast<std::size_t>(player.m_rarity), tokens.size())),
+                                   eTrainingType::Mint));
 }
 
-Entries BuildLightCXPInventory(const Pool& pool, const InventoryFilter& filter) {
+Entries TrainPlayerInventoryBuilder::BuildLightCXPInventory(const Pool& pool, const InventoryFilter& filter) {
     return Feeders(nullptr, pool, filter, eTrainingType::LevelUp);
 }
 
-Entries BuildLightCXPInventoryCapped(const Card& player, const Pool& pool, const InventoryFilter& filter,
-                                     int maxItems) {
+Entries TrainPlayerInventoryBuilder::BuildLightCXPInventoryCapped(const Card& player, const Pool& pool,
+                                                                  const InventoryFilter& filter, int maxItems) const {
     return Joined(GetPlayerLevelUpResources(*player), BuildLightCXPInventory(pool, filter), maxItems);
 }
 
-Entries BuildCXPInventory(const Card& player, const Pool& pool, const InventoryFilter& filter) {
+Entries TrainPlayerInventoryBuilder::BuildCXPInventory(const Card& player, const Pool& pool,
+                                                       const InventoryFilter& filter) const {
     const auto bucket = [](const TrainPlayerWidgetData& entry) {
         const Ref<BrimItem>& card = entry.PlayerItem();
         return std::pair(std::max(GetItemTypePriorityOrder(card->ItemType()), 0),
@@ -113,26 +137,32 @@ Entries BuildCXPInventory(const Card& player, const Pool& pool, const InventoryF
     return Joined(GetPlayerLevelUpResources(*player), Bucketed(BuildLightCXPInventory(pool, filter), bucket));
 }
 
-Entries BuildLightRXPInventory(const Card& player, const Pool& pool, const InventoryFilter& filter) {
-    return Joined(RankUpTokens(), Feeders(player, pool, filter, eTrainingType::RankUp));
+Entries TrainPlayerInventoryBuilder::BuildLightRXPInventory(const Card& player, const Pool& pool,
+                                                            const InventoryFilter& filter) const {
+    return Joined(WithSelection(RankUpTokens()), Feeders(player, pool, filter, eTrainingType::RankUp));
 }
 
-Entries BuildLightRXPInventoryCapped(const Card& player, const Pool& pool, const InventoryFilter& filter,
-                                     int maxItems) {
-    return Joined(RankUpTokens(), Feeders(player, pool, filter, eTrainingType::RankUp), maxItems);
+Entries TrainPlayerInventoryBuilder::BuildLightRXPInventoryCapped(const Card& player, const Pool& pool,
+                                                                  const InventoryFilter& filter, int maxItems) const {
+    return Joined(WithSelection(RankUpTokens()), Feeders(player, pool, filter, eTrainingType::RankUp), maxItems);
 }
 
-Entries StreamRXPInventory(const Card& player, const Pool& pool, const InventoryFilter& filter) {
-    return Bucketed(BuildLightRXPInventory(player, pool, filter),
+Entries TrainPlayerInventoryBuilder::StreamRXPInventory(const Card& player, const Pool& pool,
+                                                        const InventoryFilter& filter) {
+    return Bucketed(Joined(RankUpTokens(), Feeders(player, pool, filter, eTrainingType::RankUp)),
                     [&](const TrainPlayerWidgetData& entry) { return RankUpBucket(*player, entry); });
 }
 
-Entries BuildRXPInventory(const Card& player, const Pool& pool, const InventoryFilter& filter) {
-    return Bucketed(StreamRXPInventory(player, pool, filter),
-                    [](const TrainPlayerWidgetData& entry) { return entry.HasPlayerItem(); });
+Entries TrainPlayerInventoryBuilder::BuildRXPInventory(const Card& player, const Pool& pool,
+                                                       const InventoryFilter& filter) const {
+    Entries ordered = Bucketed(StreamRXPInventory(player, pool, filter),
+                               [](const TrainPlayerWidgetData& entry) { return entry.HasPlayerItem(); });
+    const auto cards = std::ranges::find_if(ordered, [](const auto& entry) { return entry->HasPlayerItem(); });
+    ReplaceCurrentlySelectedResources({ordered.begin(), cards});
+    return ordered;
 }
 
-int GetItemTypePriorityOrder(eItemType itemType) {
+int TrainPlayerInventoryBuilder::GetItemTypePriorityOrder(eItemType itemType) {
     switch (itemType) {
         case eItemType::nat: return 0;
         case eItemType::blueprint: return 1;
@@ -141,7 +171,7 @@ int GetItemTypePriorityOrder(eItemType itemType) {
     }
 }
 
-int SortDelegate(const BrimItem& a, const BrimItem& b) {
+int TrainPlayerInventoryBuilder::SortDelegate(const BrimItem& a, const BrimItem& b) {
     const auto worth = [](const BrimItem& card) {
         const BrimItem::eRarity rarity =
             card.m_playerEdition == kUnrankedEdition ? BrimItem::eRarity::common : card.m_rarity;
@@ -154,4 +184,4 @@ int SortDelegate(const BrimItem& a, const BrimItem& b) {
     return 0;
 }
 
-}  // namespace Brim::TrainPlayerInventoryBuilder
+}  // namespace Brim

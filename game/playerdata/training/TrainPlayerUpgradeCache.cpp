@@ -18,7 +18,7 @@ namespace Brim {
 
 using Engine::Make;
 using Engine::Ref;
-namespace Builder = TrainPlayerInventoryBuilder;
+using Builder = TrainPlayerInventoryBuilder;
 
 namespace {
 
@@ -74,7 +74,7 @@ public:
     int AvailableCXP(const BrimPlayerItem& player) const {
         const auto own = m_cxpCosts.find(player.m_id);
         int available = player.m_xp + m_cxpSum - (own != m_cxpCosts.end() ? own->second : 0);
-        for (const Ref<TrainPlayerWidgetData>& points : Builder::GetPlayerLevelUpResources(player))
+        for (const Ref<TrainPlayerWidgetData>& points : m_builder.GetPlayerLevelUpResources(player))
             available += points->MaxXpContribution();
         return available;
     }
@@ -96,18 +96,19 @@ public:
             int total = player->m_xp;
             if (step % BrimItem::kLevelsPerRank == kRankUpLevelInRank) {
                 const int required = params.GetRequiredRXPForRank(player->m_rarity, player->GetNextRank());
-                const Builder::Entries feeders = Builder::BuildLightRXPInventory(player, m_pool, *m_filter);
+                const Builder::Entries feeders = m_builder.BuildLightRXPInventory(player, m_pool, *m_filter);
                 if (required <= 0 || !AddUniqueWidgets(feeders, used, total, required)) return false;
                 continue;
             }
             const int required = params.GetRequiredCXPForLevel(player->m_rarity, step);
             if (AddUniqueWidgets(m_cxpInventoryCache, used, total, required)) continue;
-            if (!AddUniqueWidgets(Builder::GetPlayerLevelUpResources(*player), used, total, required)) return false;
+            if (!AddUniqueWidgets(m_builder.GetPlayerLevelUpResources(*player), used, total, required)) return false;
         }
         return true;
     }
 
 private:
+    Builder m_builder;
     Builder::Pool m_pool;
     Ref<TrainPlayerSettingsFilter> m_filter = Make<TrainPlayerSettingsFilter>();
     Builder::Entries m_cxpInventoryCache;
@@ -163,7 +164,7 @@ bool TrainPlayerUpgradeCache::CanAffordFuseUpgrade(const Card& player) {
     if (!player->Mintable()) return false;
     // Tokens of different kinds are never added together.
     const int required = TrainingParams::Instance()->GetRequiredMXPForMint(player->m_rarity);
-    return required <= 0 || std::ranges::any_of(Builder::BuildMintInventory(*player), [required](const auto& tokens) {
+    return required <= 0 || std::ranges::any_of(Builder().BuildMintInventory(*player), [required](const auto& tokens) {
                return tokens->MaxXpContribution() >= required;
            });
 }

@@ -58,4 +58,11 @@ private:
     mutable std::optional<Uses> m_uses;
 };
 
+/// A chosen ingredient. Lists are rebuilt often, so a pick is known by its card or resource, not by its object.
+struct TrainingPick {
+    Engine::Ref<TrainPlayerWidgetData> entry;
+
+    bool operator==(const TrainingPick& other) const { return *entry == *other.entry; }
+};
+
 }  // namespace Brim

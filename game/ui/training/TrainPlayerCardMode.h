@@ -4,6 +4,7 @@
 
 #include "engine/core/Routine.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
+#include "game/playerdata/training/TrainPlayerInventoryBuilder.h"
 #include "game/playerdata/training/TrainingSlotData.h"
 #include "game/ui/training/ITrainPlayerMode.h"
 #include "game/ui/training/TrainPlayerModeHelper.h"
@@ -64,6 +65,8 @@ protected:
     void SplitEntries(Entries& cards, Entries& resources) const;
     const BrimPlayerItem& Player() const;
     const Engine::Ref<BrimPlayerItem>& PlayerRef() const;
+    /// Carries the picks over to the resource entries of every list it builds.
+    TrainPlayerInventoryBuilder Builder() const { return TrainPlayerInventoryBuilder(m_stateData->InventorySelecter); }
 
     Engine::Ref<TrainPlayerStateData> m_stateData;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;

@@ -166,13 +166,12 @@ bool TrainPlayerLevelUpMode::Offers(const BrimItem& item) const {
 
 TrainPlayerLevelUpMode::Entries TrainPlayerLevelUpMode::FirstList() const {
     const TrainPlayerInventoryBuilder::Pool pool{{m_baseInventory.begin(), m_baseInventory.end()}, m_baseBlueprints};
-    return TrainPlayerInventoryBuilder::BuildLightCXPInventoryCapped(PlayerRef(), pool, *m_inventoryFilter,
-                                                                     kFirstListSize);
+    return Builder().BuildLightCXPInventoryCapped(PlayerRef(), pool, *m_inventoryFilter, kFirstListSize);
 }
 
 TrainPlayerLevelUpMode::Entries TrainPlayerLevelUpMode::FullList() const {
     const TrainPlayerInventoryBuilder::Pool pool{{m_baseInventory.begin(), m_baseInventory.end()}, m_baseBlueprints};
-    return TrainPlayerInventoryBuilder::BuildCXPInventory(PlayerRef(), pool, *m_inventoryFilter);
+    return Builder().BuildCXPInventory(PlayerRef(), pool, *m_inventoryFilter);
 }
 
 }  // namespace Brim

@@ -34,9 +34,7 @@ int TrainPlayerMintMode::Required() const { return Params().GetRequiredMXPForMin
 
 ResourceCollection TrainPlayerMintMode::GetCost() const { return Params().m_mintingCost; }
 
-TrainPlayerMintMode::Entries TrainPlayerMintMode::FirstList() const {
-    return TrainPlayerInventoryBuilder::BuildMintInventory(Player());
-}
+TrainPlayerMintMode::Entries TrainPlayerMintMode::FirstList() const { return Builder().BuildMintInventory(Player()); }
 
 void TrainPlayerMintMode::ShowInventory() {
     if (const auto grid = m_inventoryPopulator)

@@ -42,8 +42,7 @@ bool TrainPlayerRankUpMode::Offers(const BrimItem& item) const {
 
 TrainPlayerRankUpMode::Entries TrainPlayerRankUpMode::FirstList() const {
     const TrainPlayerInventoryBuilder::Pool pool{{m_baseInventory.begin(), m_baseInventory.end()}, m_baseBlueprints};
-    return TrainPlayerInventoryBuilder::BuildLightRXPInventoryCapped(PlayerRef(), pool, *m_inventoryFilter,
-                                                                     kFirstListSize);
+    return Builder().BuildLightRXPInventoryCapped(PlayerRef(), pool, *m_inventoryFilter, kFirstListSize);
 }
 
 TrainPlayerRankUpMode::Entries TrainPlayerRankUpMode::FullList() const {

@@ -14,13 +14,6 @@ class BrimPlayerItem;
 class InventoryFilter;
 class TrainPlayerSettingsFilter;
 
-/// A chosen ingredient. Lists are rebuilt often, so a pick is known by its card or resource, not by its object.
-struct TrainingPick {
-    Engine::Ref<TrainPlayerWidgetData> entry;
-
-    bool operator==(const TrainingPick& other) const { return *entry == *other.entry; }
-};
-
 /// What the training screens share for one visit: the card being trained, its slot, the kind of training and the
 /// ingredients picked so far.
 class TrainPlayerStateData final : public Engine::Object,

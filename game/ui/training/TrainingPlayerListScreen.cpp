@@ -8,7 +8,9 @@
 #include "framework/frontend/screens/FEScreen.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/config/cards/TrainingParams.h"
+#include "game/playerdata/resources/PlayerResources.h"
 #include "game/ui/cards/PlayerCardWidget.h"
+#include "game/ui/training/TrainPlayerInventorySectionView.h"
 
 namespace Brim {
 
@@ -29,12 +31,29 @@ std::vector<TrainingPick> CardPicks(const TrainPlayerStateData::Selecter& select
     return picks;
 }
 
+InventorySection::Entries EntriesOf(const std::vector<TrainingPick>& picks) {
+    InventorySection::Entries entries;
+    for (const TrainingPick& pick : picks) entries.push_back(pick.entry);
+    return entries;
+}
+
+/// The cards, which may be left out here, and then the points picked with them, which are changed on the training
+/// screen.
+List Sections(const std::vector<TrainingPick>& cards, const std::vector<TrainingPick>& resources) {
+    List sections;
+    if (!cards.empty())
+        sections.Add(
+            Value(Make<InventorySection>("TEXT_TrainingPicks_Cards", "TEXT_TrainingPicks_Hint", EntriesOf(cards))));
+    if (!resources.empty())
+        sections.Add(Value(Make<InventorySection>("TEXT_TrainingPicks_Points", "TEXT_TrainingPicks_PointsHint",
+                                                  EntriesOf(resources))));
+    return sections;
+}
+
 }  // namespace
 
 void TrainingPlayerListScreen::Describe(Type<TrainingPlayerListScreen>& type) {
-    type.Field("m_populator", &TrainingPlayerListScreen::m_populator)
-        .Handler("OnApply", &TrainingPlayerListScreen::OnApply)
-        .Handler("OnClose", &TrainingPlayerListScreen::OnClose);
+    type.Handler("OnApply", &TrainingPlayerListScreen::OnApply).Handler("OnClose", &TrainingPlayerListScreen::OnClose);
 }
 
 void TrainingPlayerListScreen::Awake() { m_dd = GetComponent<UIDataDictionary>(); }
@@ -52,9 +71,9 @@ void TrainingPlayerListScreen::OnScreenActivated() {
     for (const TrainingPick& pick : cards) players.Add(Value(pick.entry));
     m_dd->SetVariables({{"players", players},
                         {"has_players", !cards.empty()},
+                        {"sections", Sections(cards, CardPicks(*m_stateData->InventorySelecter, false))},
                         {"training_type", m_stateData->Tab()},
                         {"has_changes", false}});
-    if (m_populator) m_populator->Populate(players);
 }
 
 bool TrainingPlayerListScreen::ToggleSelection(const Ref<TrainPlayerWidgetData>& widget) {
@@ -92,7 +111,8 @@ void SimpleTrainPlayerSelectableWidget::OnInitItem(int index, const Value& data)
     m_widgetData = data.AsRef<TrainPlayerWidgetData>();
     m_controller = GetComponentInParent<TrainingPlayerListScreen>(true);
     m_dd = GetComponent<UIDataDictionary>();
-    if (!m_widgetData || !m_widgetData->PlayerItem() || !m_dd) return;
+    if (!m_widgetData || !m_dd) return;
+    if (m_widgetData->HasResource()) return InitResource(index);
     const Ref<BrimItem>& card = m_widgetData->PlayerItem();
     if (m_playerCardWidget) m_playerCardWidget->Init(card, false, false);
     const Ref<TrainPlayerStateData> state = m_controller ? m_controller->StateData() : nullptr;
@@ -117,8 +137,21 @@ void SimpleTrainPlayerSelectableWidget::OnInitItem(int index, const Value& data)
          {"is_selected", true}});
 }
 
+void SimpleTrainPlayerSelectableWidget::InitResource(int index) {
+    const eResourceType resource = m_widgetData->Resource();
+    m_dd->SetVariables({{"state", "Resource"},
+                        {"type", PlayerResources::GetResourceIconString(resource)},
+                        {"resource", resource},
+                        {"selected_amount", m_widgetData->ResourceCount()},
+                        {"resource_amount", m_widgetData->MaxResourceCount},
+                        {"cxp", m_widgetData->XpContribution},
+                        {"rxp", m_widgetData->XpContribution},
+                        {"index", index},
+                        {"is_selected", true}});
+}
+
 void SimpleTrainPlayerSelectableWidget::ToggleSelect() {
-    if (m_controller && m_widgetData && m_dd)
+    if (m_controller && m_widgetData && m_widgetData->HasPlayerItem() && m_dd)
         m_dd->SetVariable("is_selected", m_controller->ToggleSelection(m_widgetData));
 }
 

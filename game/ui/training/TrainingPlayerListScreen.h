@@ -43,12 +43,11 @@ private:
 
     Engine::Ref<TrainPlayerStateData> m_stateData;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
-    Engine::Handle<KW::Frontend::UIBasePopulator> m_populator;
     Engine::Ref<TrainPlayerStateData::Selecter> m_inventorySelecter;
     int m_selectedCount = 0;
 };
 
-/// One picked card of the list: a tap drops it or picks it again.
+/// One picked card of the list: a tap drops it or picks it again. A picked resource is only shown.
 class SimpleTrainPlayerSelectableWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
 public:
     static void Describe(Engine::Type<SimpleTrainPlayerSelectableWidget>& type);
@@ -57,6 +56,8 @@ public:
     void ToggleSelect();
 
 private:
+    void InitResource(int index);
+
     Engine::Handle<PlayerCardWidget> m_playerCardWidget;
     Engine::Ref<TrainPlayerWidgetData> m_widgetData;
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;

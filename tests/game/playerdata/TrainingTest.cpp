@@ -13,7 +13,7 @@ namespace {
 
 using Engine::Dictionary;
 using Engine::Ref;
-namespace Builder = TrainPlayerInventoryBuilder;
+using Builder = TrainPlayerInventoryBuilder;
 
 struct Training : Tests::RosterTest {
     Training() {
@@ -64,10 +64,36 @@ TEST_F(Training, IngredientsComeWeakestFirstWithLineupCardsLast) {
         card->TotalPower = card->m_id == "starter" ? 60 : card->m_id == "weak" ? 70 : 75;
     TrainPlayerSettingsFilter filter;
 
-    EXPECT_EQ(Keys(Builder::BuildLightCXPInventoryCapped(trained, pool, filter, 3)), "training_qb starter weak ");
-    EXPECT_EQ(Keys(Builder::BuildCXPInventory(trained, pool, filter)), "training_qb weak strong starter ");
+    EXPECT_EQ(Keys(Builder().BuildLightCXPInventoryCapped(trained, pool, filter, 3)), "training_qb starter weak ");
+    EXPECT_EQ(Keys(Builder().BuildCXPInventory(trained, pool, filter)), "training_qb weak strong starter ");
     EXPECT_EQ(Keys(Builder::StreamRXPInventory(trained, pool, filter)), "strong rank_up_token starter ");
-    EXPECT_EQ(Keys(Builder::BuildRXPInventory(trained, pool, filter)), "rank_up_token strong starter ");
+    EXPECT_EQ(Keys(Builder().BuildRXPInventory(trained, pool, filter)), "rank_up_token strong starter ");
+}
+
+TEST_F(Training, ARebuiltListKeepsThePickedAmountsOfResources) {
+    SetBalances({{"training_wild", 8}, {"training_qb", 6}, {"rank_up_token", 5}});
+    const auto trained = AddNat("trained", 80, "star");
+    const Builder::Pool pool{{AddNat("fed", 60)}};
+    TrainPlayerSettingsFilter filter;
+    const auto picks = Engine::Make<Builder::Selection>();
+    const Builder builder(picks);
+    int heard = 0;
+    picks->m_onSelectionUpdated.Add(Player(), [&] { ++heard; });
+
+    Builder::Entries shown = builder.BuildLightCXPInventoryCapped(trained, pool, filter, 120);
+    shown.at(1)->SetResourceCount(5);
+    picks->MassSelect({{shown.at(2)}, {shown.at(1)}}, true, false);
+    SetBalances({{"training_qb", 4}});
+    const Builder::Entries rebuilt = builder.BuildCXPInventory(trained, pool, filter);
+
+    ASSERT_EQ(Keys(rebuilt), "training_wild training_qb fed ");
+    EXPECT_EQ(rebuilt.at(1)->ResourceCount(), 4) << "no more than the balance that is left";
+    EXPECT_EQ(rebuilt.at(1)->XpContribution, 4);
+    EXPECT_EQ(rebuilt.at(0)->ResourceCount(), 0) << "an unpicked resource stays unpicked";
+    ASSERT_EQ(picks->CurrentlySelected().size(), 2U);
+    EXPECT_EQ(picks->CurrentlySelected().back().entry, rebuilt.at(1)) << "the picks hold the entry now shown";
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(Builder().GetPlayerLevelUpResources(*trained).at(1)->ResourceCount(), 0) << "without picks, nothing";
 }
 
 TEST_F(Training, AffordabilityFollowsBalancesAndSparesLineupCards) {

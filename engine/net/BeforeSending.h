@@ -10,7 +10,7 @@ namespace Engine {
 /// the process-wide reset drops it.
 void SetBeforeSending(std::function<void()> hook);
 
-/// For the classes that send.
+/// For the classes that send. Called on any other thread than the main one, it runs nothing.
 void RunBeforeSending();
 
 }  // namespace Engine

@@ -13,6 +13,9 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/ScopeGuard.h"
+#include "engine/net/BeforeSending.h"
+
 namespace Engine {
 namespace {
 
@@ -182,6 +185,32 @@ TEST(WebSocket, DestroyedWithOperationsUnderWayFreesThemQuietly) {
         EXPECT_EQ(heard.Happenings(), stage.heard);
         if (stage.reachesPeer) EXPECT_TRUE(server.WaitForEnd()) << "The connection was left open";
     }
+}
+
+// A listener that answers what it heard sends from the connection's own thread. The hook that runs before a send
+// belongs to the main thread, where it may be running at that moment, so only the main thread's sends run it.
+TEST(WebSocket, SendsFromItsOwnThreadRunNoHook) {
+    std::mutex mutex;
+    std::vector<std::thread::id> hookedOn;
+    SetBeforeSending([&] {
+        const std::lock_guard lock(mutex);
+        hookedOn.push_back(std::this_thread::get_id());
+    });
+    const ScopeGuard unhook([] { SetBeforeSending(nullptr); });
+    StalledServer server(StalledServer::eUpTo::WEBSOCKET, kUnlimited);
+    WebSocket* self = nullptr;
+    WebSocket socket(server.Url(), {.opened = [&] { self->Send("from the connection"); },
+                                    .received = {},
+                                    .closed = [](uint16_t) {},
+                                    .failed = [](std::string) {}});
+    self = &socket;
+    socket.Connect();
+    // A masked text frame of 19 bytes: two bytes of head, four of mask.
+    ASSERT_TRUE(server.WaitForBytes(25)) << "the listener's text did not go out";
+    socket.Send("from the main thread");
+    ASSERT_TRUE(server.WaitForBytes(25 + 26));
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(hookedOn, std::vector(2, std::this_thread::get_id())) << "once to connect, once to send";
 }
 
 }  // namespace

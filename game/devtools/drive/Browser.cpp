@@ -37,30 +37,38 @@ void PlayWebView(Driver&, const ScriptLine&) {
     *g_browser = std::make_unique<HeadlessBrowser>(page);
 }
 
-void ExpectText(Driver&, const ScriptLine& line) {
-    // The page loads in a process of its own, so its words are given a few seconds to arrive.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (std::string text = OpenBrowser().Text(); text.find(line.Text()) == std::string::npos;
-         text = OpenBrowser().Text()) {
-        if (std::chrono::steady_clock::now() >= deadline) throw StepFailure("the page says: " + text);
+/// The page loads in a process of its own, so what a script looks for on it is given a few seconds to arrive. False
+/// when it has not by then.
+template <class Check>
+bool ComesWithinPatience(Check found) {
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10); !found();) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    return true;
+}
+
+void ExpectText(Driver&, const ScriptLine& line) {
+    std::string text;
+    if (!ComesWithinPatience([&] { return (text = OpenBrowser().Text()).find(line.Text()) != std::string::npos; }))
+        throw StepFailure("the page says: " + text);
 }
 
 void Fill(Driver&, const ScriptLine& line) {
     const size_t blank = line.arguments.find(' ');
     if (blank == std::string::npos) throw StepFailure("give a field's name, and the text to type into it");
-    if (!OpenBrowser().Fill(line.arguments.substr(0, blank), line.arguments.substr(blank + 1)))
+    const std::string field = line.arguments.substr(0, blank), text = line.arguments.substr(blank + 1);
+    if (!ComesWithinPatience([&] { return OpenBrowser().Fill(field, text); }))
         throw StepFailure("the page has no such field; it says: " + OpenBrowser().Text());
 }
 
 void Press(Driver&, const ScriptLine& line) {
-    if (!OpenBrowser().Press(line.Text()))
+    if (!ComesWithinPatience([&] { return OpenBrowser().Press(line.Text()); }))
         throw StepFailure("the page has no such button; it says: " + OpenBrowser().Text());
 }
 
 void HandBack(Driver&, const ScriptLine& line) {
-    if (!OpenBrowser().Press(line.Text(), false))
+    if (!ComesWithinPatience([&] { return OpenBrowser().Press(line.Text(), false); }))
         throw StepFailure("the page has no such button; it says: " + OpenBrowser().Text());
     // The web view closes as the game takes its address back.
     g_browser->reset();

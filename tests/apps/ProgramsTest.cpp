@@ -41,11 +41,15 @@ TEST_F(ProgramsTest, DriverAllowsExpectedErrorsAndCarriesTheServersClockAlong) {
 }
 
 TEST_F(ProgramsTest, DriverKilledFromOutsideCarriesItsClockOnFromNoEarlierThanItStopped) {
-    ASSERT_TRUE(Engine::WriteFileAtomically(m_folder.Path() / "script", "wait 600\nserver clock\nwait 100000"));
+    // The script's input stays open after its last line, so that the driver stands still at a known time, waiting for
+    // more, when it is killed; what it saved of its clock as it ran is all that the next run has.
+    ASSERT_TRUE(Engine::WriteFileAtomically(m_folder.Path() / "script", "wait 600\nserver clock\n"));
     const Outcome killed =
-        Shell("\"$BIN/brim-drive\" --data-dir data --scene Obstacles - <script >running 2>&1 & driver=$!\n"
+        Shell("mkfifo held\n"
+              "\"$BIN/brim-drive\" --data-dir data --scene Obstacles - <held >running 2>&1 & driver=$!\n"
+              "exec 3>held; cat script >&3\n"
               "for attempt in $(seq 600); do grep -q now running && break; sleep 0.1; done\n"
-              "kill -9 $driver; wait $driver; cat running");
+              "kill -9 $driver; wait $driver; exec 3>&-; cat running");
     ASSERT_THAT(killed.output, HasSubstr(R"({"now":1800000600)"));
     const std::string after = Drive("server clock").output;
     const size_t now = after.find(R"("now":)");

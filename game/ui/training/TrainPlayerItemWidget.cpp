@@ -15,6 +15,7 @@
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
+#include "game/ui/shell/dialogs/ResourceDialog.h"
 #include "game/ui/training/TrainPlayerScreen.h"
 
 namespace Brim {
@@ -49,6 +50,7 @@ int CreditsOf(const MarketplaceOffer& offer) { return offer.Cost().GetResourceAm
 
 void TrainPlayerItemWidget::Describe(Type<TrainPlayerItemWidget>& type) {
     type.Field("m_playerCardWidget", &TrainPlayerItemWidget::m_playerCardWidget)
+        .Field("m_resourceDialog", &TrainPlayerItemWidget::m_resourceDialog)
         .Handler("OnSelectedToggled", &TrainPlayerItemWidget::OnSelectedToggled)
         .Handler("OnIncreaseContribution", &TrainPlayerItemWidget::OnIncreaseContribution)
         .Handler("OnMaxContribution", &TrainPlayerItemWidget::OnMaxContribution)
@@ -157,6 +159,7 @@ void TrainPlayerItemWidget::InitResource() {
                         {"resource", resource},
                         {"resource_amount", PlayerData::GetResources()->GetResource(resource)}});
     SetContributionAmounts();
+    if (m_resourceDialog) m_resourceDialog->SetResource(resource);
 }
 
 void TrainPlayerItemWidget::Refresh() {

@@ -11,6 +11,7 @@ class UIDataDictionary;
 namespace Brim {
 
 class BrimItem;
+class OpenResourceDialog;
 class PlayerCardWidget;
 class TrainPlayerScreen;
 
@@ -61,6 +62,7 @@ private:
     void OnExclusiveIncrease();
 
     Engine::Handle<PlayerCardWidget> m_playerCardWidget;
+    Engine::Handle<OpenResourceDialog> m_resourceDialog;  ///< The resource tile's way to what the resource is.
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Handle<TrainPlayerScreen> m_screen;
     Engine::Ref<TrainPlayerWidgetData> m_widgetData;

@@ -52,6 +52,11 @@ public:
 
     /// Reads what to show from the widgets on the object; the first one found wins.
     void Setup();
+    /// For an object that shows a resource without a widget of its own, such as a training tile.
+    void SetResource(eResourceType resource) {
+        m_type = RewardsDefinition::Item::eType::resource;
+        m_resourceType = resource;
+    }
     void OnClicked();
 
 private:

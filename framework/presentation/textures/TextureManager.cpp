@@ -143,10 +143,18 @@ void TextureManager::Start() { m_simulateCdnLoadTime = false; }
 void TextureManager::Init(CdnMap cdnMap, const std::vector<std::string>& criticalTextures,
                           const std::vector<TexturePathVersion>& fileVersions, OnTexturesFound callback,
                           float texLoadTimeout) {
-    m_cdnMap = std::move(cdnMap);
+    const CdnMap previous = std::exchange(m_cdnMap, std::move(cdnMap));
     m_textureLoadTimeout = texLoadTimeout;
     m_isInitialised = true;
     TextureCache::Expire(m_folderExpiry, m_defaultExpiryInDays, fileVersions);
+
+    // The built-in settings name no server, and the server's own come later: what was missing from a server that has
+    // moved since is looked for again on the new one.
+    for (const auto& [name, def] : Catalog(m_catalog)) {
+        const auto before = previous.find(def->m_cdnId);
+        const std::string was = before != previous.end() ? before->second : std::string();
+        if (def->m_location == MISSING && BaseUrl(*def) != was) StartSearch(def);
+    }
 
     for (const std::string& name : std::exchange(m_prefetchTexturesOnInit, {})) PrefetchTexture(name);
     for (const std::string& name : criticalTextures) AddCriticalTexture(name);

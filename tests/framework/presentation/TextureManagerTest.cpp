@@ -211,6 +211,22 @@ TEST_F(TextureManagerTest, ExpiresFilesByAgeAndVersion) {
     EXPECT_FALSE(exists(Cached("Cards/a.etc2")));
 }
 
+TEST_F(TextureManagerTest, WhatNoServerHadIsLookedForOnceTheServerIsKnown) {
+    TestServer server;
+    ASSERT_TRUE(WriteFileAtomically(server.DataDir() / "Content/Textures/Skins/Night.png", Png(8)));
+    m_manager->Init({{"default", ""}});
+    m_manager->PrefetchTexture("Skins/Night");
+    ASSERT_TRUE(StepUntil([&] { return !m_manager->IsBusy(); }));
+    EXPECT_FALSE(Fetch("Skins/Night")->Texture);
+
+    m_manager->Init({{"default", server.Url() + "content/Textures/"}});
+    EXPECT_EQ(Fetch("Skins/Night")->Texture->Width(), 8);
+    // The same server again does not ask again for what it lacked.
+    EXPECT_FALSE(Fetch("Skins/Gone")->Texture);
+    m_manager->Init({{"default", server.Url() + "content/Textures/"}});
+    EXPECT_FALSE(m_manager->IsBusy());
+}
+
 TEST_F(TextureManagerTest, SkinTexturesAreFetchedAhead) {
     m_manager->Init({{"default", m_cdn.Url()}});
     *SkinningParams::g_programTextures = {"banner"};

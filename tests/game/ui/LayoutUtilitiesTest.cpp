@@ -1,5 +1,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/frontend/lists/UIBasePopulator.h"
 #include "game/ui/shell/widgets/ToggleDataDictionary.h"
 #include "tests/framework/frontend/BindingTest.h"
 
@@ -46,6 +47,51 @@ TEST_F(LayoutUtilities, TabsComeBackToTheDefaultOnEnableOnlyWhenAskedTo) {
         tabs->SetActive(true);
         EXPECT_EQ(tab(), Value(toDefault ? "Table" : "Schedule"));
     }
+}
+
+TEST_F(LayoutUtilities, TheDefaultTabFollowsItsVariableAndIsTakenAtTheNextEnable) {
+    Load("<Box name='Top'><Variables conference=''/><Box name='Tabs'>"
+         "<ToggleDataDictionary setToDefaultOnEnable='true'/>"
+         "<DD_SetToggleDefaultTabListener variableName='conference' dataDictionary='^'/><Variables "
+         "tab=''/></Box></Box>");
+    const Handle<SceneObject> tabs = Find("Top/Tabs");
+    const auto tab = [&] { return tabs->GetComponent<KW::Frontend::UIDataDictionary>()->GetVariable("tab"); };
+    const auto conference = [&](const Value& value) {
+        Find("Top")->GetComponent<KW::Frontend::UIDataDictionary>()->SetVariable("conference", value);
+    };
+    conference("QOM");
+    Step();
+    EXPECT_EQ(tab(), Value("QOM")) << "Taken at the start";
+    conference("QEL");
+    EXPECT_EQ(tab(), Value("QOM")) << "Not before the next enable";
+    tabs->SetActive(false);
+    tabs->SetActive(true);
+    EXPECT_EQ(tab(), Value("QEL"));
+    conference(3);
+    tabs->SetActive(false);
+    tabs->SetActive(true);
+    EXPECT_EQ(tab(), Value("")) << "A value that is no text leaves no default";
+}
+
+TEST_F(LayoutUtilities, ATileHandsItsMemberRecordToTheChildThatShowsIt) {
+    Load("<Box name='Tile'><DD_SetChildGridPopulatorItem childItem='Member'/>"
+         "<Box name='Member'><PlayerListWidget/><Variables player_id='' name='' role='' score='0'/></Box></Box>");
+    const auto member = Find("Tile/Member")->GetComponent<KW::Frontend::UIDataDictionary>();
+    const struct {
+        Dictionary record;
+        const char* role;
+    } cases[] = {
+        {{{"player_id", "7"}, {"n", "Ana"}, {"role", 3}, {"score", 40}, {"join_ts", 5.0}}, "OWNER"},
+        {{{"player_id", "8"}, {"n", "Bo"}, {"score", 2}}, "ROOKIE"},
+    };
+    for (const auto& c : cases) {
+        Find("Tile")->GetComponent<KW::Frontend::IGridPopulatorItem>()->OnInitItem(0, c.record);
+        EXPECT_EQ(member->GetVariable("player_id"), c.record.Get("player_id"));
+        EXPECT_EQ(member->GetVariable("name"), c.record.Get("n"));
+        EXPECT_EQ(member->GetVariable("score"), c.record.Get("score"));
+        EXPECT_EQ(member->GetVariable("role"), Value(c.role));
+    }
+    EXPECT_FALSE(member->Declares("join_ts")) << "Only the names that the tile shows are copied";
 }
 
 }  // namespace

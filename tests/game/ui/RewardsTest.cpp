@@ -1,3 +1,5 @@
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/playerdata/PlayerData.h"
@@ -84,6 +86,53 @@ TEST_F(Rewards, TheScreenWaitsForItsBundleThenATapEndsOneRewardAndSkipEndsThemAl
     Step(3);
     EXPECT_EQ(variables->GetVariable("state"), "Overview");
     EXPECT_THAT(Shown(widget), AllOf(HasSubstr("77|"), Not(HasSubstr("+77"))));
+}
+
+TEST_F(Rewards, AFloatingMarkerShowsItsRewardAndStaysOnItsTargetUntilGivenNone) {
+    const auto holder =
+        Holder("<Box name='Spot' anchor='top-left' size='1' at='200 -100'/>"
+               "<Row name='Pins' ignoreLayout='true' items='{prize:all}'><Row name='Pin' anchor='center' width='auto'>"
+               "<OffscreenRewardWidget/><Variables reward=''/><Reward variable='reward' "
+               "container='OffscreenItem'/></Row></Row>");
+    const Handle<Transform> spot = holder->GetTransform()->Find("Spot");
+    holder->SetVariable("prize", List{Dictionary{{"reward", Value::From(Bundle)}, {"target_transform", spot}}});
+    Step(2);
+    const Handle<Transform> pin = holder->GetTransform()->Find("Pins")->GetChild(0);
+    EXPECT_THAT(Shown(pin->GetSceneObject()->GetTransform()), HasSubstr("1,500"));
+    EXPECT_EQ(pin->Position(), spot->Position());
+    spot->SetPosition(spot->Position() + Vector3(40, 30, 0));
+    Step();
+    EXPECT_EQ(pin->Position(), spot->Position());
+
+    const Vector3 left = pin->Position();
+    holder->SetVariable("prize", List{Dictionary{{"reward", Value::From(Bundle.m_items[1])}}});
+    spot->SetPosition(spot->Position() + Vector3(40, 30, 0));
+    Step();
+    EXPECT_THAT(Shown(pin->GetSceneObject()->GetTransform()), HasSubstr("42"));
+    EXPECT_NE(pin->Position(), spot->Position()) << "Without a target it follows nothing";
+    EXPECT_EQ(pin->Position(), left);
+}
+
+TEST_F(Rewards, APieceShowsByWhetherACostHoldsItsResourceOrTheOpposite) {
+    ResourceCollection gems, cash;
+    gems.SetResource(eResourceType::cash, 10);
+    gems.SetResource(eResourceType::gems, 5);
+    cash.SetResource(eResourceType::cash, 10);
+    for (const bool invert : {false, true}) {
+        const auto holder = Holder(std::string("<Box name='Note'><DD_ActivateIfCollectionContainsResource "
+                                               "variableName='prize' resourceType='gems' invert='") +
+                                   (invert ? "true" : "false") + "'/></Box>");
+        const Handle<SceneObject> note = holder->GetTransform()->Find("Note")->GetSceneObject();
+        for (const auto& [cost, holds] : {std::pair{gems, true}, std::pair{cash, false}}) {
+            holder->SetVariable("prize", Value::From(cost));
+            EXPECT_EQ(note->ActiveSelf(), holds != invert) << invert << holds;
+        }
+        holder->SetVariable("prize", List{Value::From(gems.m_items[1])});
+        EXPECT_EQ(note->ActiveSelf(), !invert) << "A list of entries";
+        holder->SetVariable("prize", 12);
+        EXPECT_EQ(note->ActiveSelf(), !invert) << "Left as it was";
+        EXPECT_EQ(TakeErrors("DD_ActivateIfCollectionContainsResource updated with invalid data 12"), 1);
+    }
 }
 
 }  // namespace

@@ -27,10 +27,11 @@ class PlayerListWidget final : public Component, public IGridPopulatorItem {
 public:
     void OnInitItem(int, const Value& data) override {
         const Dictionary& member = data.AsDictionary();
-        const auto role = static_cast<ClanRoles::eRole>(member.Get("role").ToInt());
+        const auto role = static_cast<ClanRoles::eRole>(member.Has("role") ? int16_t(member.Get("role").ToInt()) : 0);
         UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
         dd.SetVariables(member);
-        dd.SetVariables({{"name", member.Get("n")}, {"role", EnumName(role)}});
+        dd.SetVariable("name", member.Get("n"));
+        dd.SetVariable("role", EnumName(role));
     }
 };
 ENGINE_REGISTER(PlayerListWidget);

@@ -57,6 +57,7 @@ ENGINE_REGISTER(FtueScreenRewards);
 
 void PassScreenRewards::Describe(Type<PassScreenRewards>& type) {
     type.Field("m_scrollSpeed", &PassScreenRewards::m_scrollSpeed)
+        .Field("m_milestoneRewardSpot", &PassScreenRewards::m_milestoneRewardSpot)
         .Handler("OnOffscreenMilestoneButton", &PassScreenRewards::OnOffscreenMilestoneButton)
         .Handler("OnOffscreenActiveTierButton", &PassScreenRewards::OnOffscreenActiveTierButton)
         .Handler("OnCollectBonusRewardButton", &PassScreenRewards::OnCollectBonusRewardButton)
@@ -216,6 +217,7 @@ void PassScreenRewards::UpdateMarkers() {
 
     if (VisibleTiersHoldMilestone()) {
         m_dd->SetVariable("show_offscreen_reward", false);
+        PinMilestoneReward({});
     } else {
         const int after = m_activeRewardIndices.empty() ? 0 : m_activeRewardIndices.back();
         const Ref<PassTier> next = m_pass->FindMilestonePastIndex(after);
@@ -226,8 +228,19 @@ void PassScreenRewards::UpdateMarkers() {
         const bool hide = m_pass->HasUncollectedReward() &&
                           ClientTweakParams::Instance()->m_programHubHideMilestoneWhenRewardCollectable;
         m_dd->SetVariable("show_offscreen_reward", next && !hide);
+        PinMilestoneReward(hide ? Ref<PassTier>() : next);
     }
     m_dd->SetVariable("show_offscreen_active_tier", IsShowActiveTierOffscreen(m_pass->GetOffscreenTierIndex()));
+}
+
+void PassScreenRewards::PinMilestoneReward(const Ref<PassTier>& milestone) {
+    if (!m_milestoneRewardSpot || milestone == m_pinnedMilestone) return;
+    m_pinnedMilestone = milestone;
+    List pins;
+    if (milestone)
+        pins.Add(Dictionary{{"reward", Value::From(*milestone->GetMilestoneReward())},
+                            {"target_transform", m_milestoneRewardSpot}});
+    m_dd->SetVariable("offscreen_reward_pins", pins);
 }
 
 bool PassScreenRewards::VisibleTiersHoldMilestone() const {

@@ -68,6 +68,8 @@ private:
     void OnItemVisibilityChanged(Engine::Handle<Engine::Transform>, Engine::Value);
     void OnScrolled(Engine::Vector2) { UpdateMarkers(); }
     void UpdateMarkers();
+    /// Floats the milestone's reward over its button while the milestone is out of view.
+    void PinMilestoneReward(const Engine::Ref<PassTier>& milestone);
     bool VisibleTiersHoldMilestone() const;
     void ScrollToPosition(int position);
     Engine::Routine ScrollToElement(int position);
@@ -76,6 +78,8 @@ private:
     Engine::Handle<KW::Frontend::UIBasePopulator> m_populator;
     std::vector<int> m_activeRewardIndices;
     Engine::Ref<PassTier> m_currentMilestone;
+    Engine::Ref<PassTier> m_pinnedMilestone;
+    Engine::Handle<Engine::Transform> m_milestoneRewardSpot;  ///< Where that reward floats; none for no float.
     int m_lastMilestoneIndex = -1;
     std::optional<int> m_scrollIndex;
     Engine::RoutineHandle m_populateRoutine;

@@ -1,8 +1,11 @@
 #include "game/ui/social/clans/ClanScreen.h"
 
 #include <algorithm>
+#include <functional>
+#include <ranges>
 
 #include "engine/core/Type.h"
+#include "framework/core/DictSerialiser.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
@@ -48,6 +51,7 @@ namespace {
 
 constexpr double kBanCheckSeconds = 5;
 constexpr int kMinPowerShown = 1000;
+constexpr std::size_t kTopScorersShown = 3;
 
 std::string OwnId() { return PlayerData::Instance()->PlayerId(); }
 
@@ -58,6 +62,15 @@ double ScoringCutOffSeconds() {
 
 double ChatLockSeconds() {
     return PlayerData::GetPermissions()->GetBanTimeRemainingSecs(PlayerPermissions::eLocks::chat_messages);
+}
+
+/// The best scorers first, as the member records that the server sends; ties keep the clan's own order.
+List TopScorers(std::vector<Ref<KW::Server::ClanMember>> members) {
+    std::ranges::stable_sort(members, std::greater{}, [](const auto& member) { return member->m_score; });
+    List records;
+    for (const auto& member : members | std::views::take(kTopScorersShown))
+        records.Add(KW::DictSerialiser::GenericWrite(member));
+    return records;
 }
 
 }  // namespace
@@ -162,6 +175,7 @@ void ClanScreen::Refresh() {
                         {"owner_name", clan.m_ownerName},
                         {"leader_name", leader == all.end() ? "TEXT_None" : (*leader)->m_name},
                         {"users_role", role < 0 ? "TEXT_Clan_Visitor" : RoleNameOf(role)},
+                        {"top_members", TopScorers(all)},
                         {"tab", m_tab}});
     RefreshSeasonEnd();
     m_dd->SetVariable("power_criteria_min_1000", std::max(kMinPowerShown, clan.m_powerCriteria));

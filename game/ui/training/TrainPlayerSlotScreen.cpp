@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Format.h"
 #include "engine/core/Type.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/core/Debug.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -279,15 +281,26 @@ void TrainPlayerSlotWidget::Refresh() {
     if (slot.m_state == InProgress) {
         const auto roster = PlayerData::GetRoster()->FindItem(slot.m_itemId);
         const BrimPlayerItem& card = roster ? *roster : *m_player;
-        m_dd->SetVariable("upgrade_stats",
-                          slot.m_trainingType == eTrainingType::RankUp
-                              ? TrainPlayerModeHelper::GetRankUpUpgradeStats(card, slot.m_targetLevel)
-                              : TrainPlayerModeHelper::GetLevelUpUpgradeStats(card, slot.m_targetLevel - card.m_level));
+        SetUpgradeStats(card, slot);
         m_dd->SetVariable("can_quick_train", slot.CanQuickTrain());
     }
     if (slot.m_state == Succeeded) {
         m_dd->SetVariables(
             {{"next_level_rank", m_player->GetNextRankUpLevel() == m_player->m_level + 1}, {"was_upgraded", false}});
+    }
+}
+
+void TrainPlayerSlotWidget::SetUpgradeStats(const BrimPlayerItem& card, const TrainingSlotData& slot) {
+    using namespace TrainPlayerModeHelper;
+    switch (slot.m_trainingType) {
+        case eTrainingType::LevelUp:
+            return m_dd->SetVariable("upgrade_stats", GetLevelUpUpgradeStats(card, slot.m_targetLevel - card.m_level));
+        case eTrainingType::RankUp:
+            return m_dd->SetVariable("upgrade_stats", GetRankUpUpgradeStats(card, slot.m_targetLevel));
+        case eTrainingType::Mint: return m_dd->SetVariable("upgrade_stats", GetMintUpgradeStats(card));
+        default:
+            return KW::Debug::LogError(
+                Engine::Format("{0} mode is not supported", std::string(EnumName(slot.m_trainingType))));
     }
 }
 

@@ -63,6 +63,8 @@ private:
     void OnDisable() override;
     std::string GetState() const;
     void OnTrainingUpdated();
+    /// What the training in progress changes, by its kind.
+    void SetUpgradeStats(const BrimPlayerItem& card, const TrainingSlotData& slot);
     Engine::Handle<TrainPlayerSlotScreen> Screen() const;
 
     // Bound in the layout.

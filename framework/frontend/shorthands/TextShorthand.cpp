@@ -38,9 +38,10 @@ constexpr LabelFormat kFormats[] = {
 
 bool IsTime(const Binding& binding) { return binding.Is(":countdown") || binding.Is(":duration"); }
 
-/// In the label's own colour, rather than the binder's two.
+/// In the label's own colour, rather than the binder's two, and written as a sentence has it: "27 days 15 h".
 XmlNode TimeBinder(const Binding& binding, const ObjectDraft& label) {
-    XmlNode binder = binding.Binder("DD_SetTimeLabel");
+    XmlNode binder =
+        binding.Binder("DD_SetTimeLabel").Set("spaceBeforePostfix", "true").Set("useLeadingZeros", "false");
     if (binding.Is(":duration")) binder.Set("isTimestamp", "false").Set("update", "false");
     const std::string color = label.element.Get("color");
     if (!color.empty() && !Contains(color, "{")) binder.Set("numberColor", color).Set("postfixColour", color);

@@ -126,7 +126,7 @@ TEST_F(CrateScreen, TheFreeCratesTextsAreCentredInItsPanel) {
             EXPECT_NEAR(place.x + (line.left + line.width / 2) * scale, middle, 2) << text->PlainText();
         shown.push_back(text->PlainText());
     }
-    EXPECT_THAT(shown, testing::IsSupersetOf({"Next free crate in", "03h 59m"}));
+    EXPECT_THAT(shown, testing::IsSupersetOf({"Next free crate in", "3 h 59 m"}));
 }
 
 }  // namespace

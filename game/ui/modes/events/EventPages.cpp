@@ -73,6 +73,17 @@ Dictionary GameplayModVariables(const EventParams::EventDefinition& definition, 
     return variables;
 }
 
+List BonusRows(const EventParams::EventDefinition& definition) {
+    const List rows;
+    for (const auto& bonus : definition.m_rosterBonuses)
+        rows.Add(Dictionary{{"id", bonus.m_id},
+                            {"title", "TEXT_EventBonusTitle_" + bonus.m_id},
+                            {"description", bonus.GetDescription()},
+                            {"rewards", Value::From(bonus.m_rewards)},
+                            {"maximum_player_count", bonus.m_maxPlayers}});
+    return rows;
+}
+
 std::string GetRewardTierPrefabId(const RankedRewardsDefinition::RewardTier& tier) {
     const RewardsDefinition* rewards = tier.GetRewardsDefinition();
     return rewards && rewards->ContainsItemType(RewardsDefinition::Item::eType::player) ? "large" : "small";

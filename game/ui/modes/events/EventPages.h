@@ -14,6 +14,8 @@ Engine::List RewardTierRows(const EventParams::EventDefinition& definition, int 
 Engine::Dictionary RequirementVariables(const EventData& event);
 /// "has_gameplay_mods", and "gameplay_mods_text" when the event's rules for the next match have words of their own.
 Engine::Dictionary GameplayModVariables(const EventParams::EventDefinition& definition, int matchesPlayed);
+/// Each win bonus: what it counts, up to how many cards, and what each card adds.
+Engine::List BonusRows(const EventParams::EventDefinition& definition);
 /// The layout of a reward tier's row: "large" for a tier that holds a player card, "small" otherwise.
 std::string GetRewardTierPrefabId(const RankedRewardsDefinition::RewardTier& tier);
 /// The best tier's prize: "top_reward_state" (Player or PlayerPlus for a card alone or with more, else how many items,

@@ -155,18 +155,6 @@ private:
                definition.HasProfileRequirements() || definition.m_cost.HasAnyAmount();
     }
 
-    /// Each win bonus: what it counts, up to how many cards, and what each card adds.
-    static List BonusRows(const EventParams::EventDefinition& definition) {
-        const List rows;
-        for (const auto& bonus : definition.m_rosterBonuses)
-            rows.Add(Dictionary{{"id", bonus.m_id},
-                                {"title", "TEXT_EventBonusTitle_" + bonus.m_id},
-                                {"description", bonus.GetDescription()},
-                                {"rewards", Value::From(bonus.m_rewards)},
-                                {"maximum_player_count", bonus.m_maxPlayers}});
-        return rows;
-    }
-
     static std::string DifficultyName(int difficulty) {
         return Localization::Get(Format("TEXT_EventDifficulty_{0}", difficulty));
     }

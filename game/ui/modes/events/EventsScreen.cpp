@@ -148,6 +148,7 @@ public:
                           {"name", entered ? definition.GetFormattedName(false) : definition.GetName()},
                           {"skin", definition.m_skin},
                           {"event_type", definition.m_type},
+                          {"event_type_skin", TypeSkin(*Event)},
                           {"state", EnumName(Event->State())},
                           {"start_ts", Event->StartTime()},
                           {"finish_ts", Event->FinishTime()},
@@ -175,6 +176,7 @@ public:
                                             definition.HasRosterRequirements() || definition.HasProfileRequirements() ||
                                             definition.m_cost.HasAnyAmount())},
              {"has_bonuses", definition.HasRosterBonuses()},
+             {"bonuses", BonusRows(definition)},
              {"num_bonuses", static_cast<int>(definition.m_rosterBonuses.size())}});
         RewardsDefinition top;
         if (const auto item = TopRewardOf(*Event); item.m_type != RewardsDefinition::Item::eType::invalid)
@@ -248,6 +250,11 @@ private:
             if (!group.empty()) return group.back()->Definition().m_rewards.GetTopReward();
         }
         return event.Definition().m_rewards.GetTopReward();
+    }
+
+    static std::string TypeSkin(const EventData& event) {
+        const auto* type = event.TypeDefinition();
+        return type ? type->m_eventTypeSkin : std::string();
     }
 
     std::string InfoState() const {

@@ -8,6 +8,7 @@
 #include "game/ui/social/clans/ClanChatWidgets.h"
 #include "game/ui/social/clans/ClanDisplay.h"
 #include "game/ui/social/clans/ClanJoining.h"
+#include "game/ui/social/clans/GamerCardDialog.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -127,6 +128,23 @@ TEST_F(ClanNotices, AChatLineReadsAsWrittenUnlessItWasDeleted) {
     // What a player types is never taken for a text of the game's own.
     EXPECT_EQ(shown({{"message", "TEXT_OK"}, {"name", "Rival Coach"}}), "TEXT_OK");
     EXPECT_EQ(shown({{"message", "TEXT_MessageDeleted"}, {"deleted", true}}), "This message was deleted.");
+}
+
+using GamerCards = ClientTest;
+
+TEST_F(GamerCards, ACardWhoseFetchIsRefusedWaitsNoLongerThanThePlayerItWasOpenedFor) {
+    // The refusal starts the game afresh, and the dialog, which stays in the screen manager, is still waiting as the
+    // player it was opened for goes and the next is made.
+    const std::string other = m_server.Control("account").At("player_id").AsText();
+    m_server.Control("fail", {{"match", "getGamerCard"}, {"status", 400}, {"count", 1}});
+    Brim::GamerCardDialog::Show(other);
+    const Handle<Brim::PlayerData> before = Player();
+    ASSERT_TRUE(StepUntil([&] { return !before; }));
+    WaitForFrontend();
+
+    Brim::GamerCardDialog::Show(other);
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "GamerCardDialog"; }));
+    EXPECT_TRUE(StepUntil([&] { return Brim::PlayerData::GetPlayerProfileCache()->HasPlayer(other); }));
 }
 
 }  // namespace

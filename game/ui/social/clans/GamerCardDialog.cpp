@@ -130,9 +130,13 @@ void GamerCardDialog::InitCache() {
 }
 
 Routine GamerCardDialog::WaitForCache(std::string playerId) {
-    while (!Cache()->HasPlayer(playerId)) co_await NextFrame();
+    // The cache goes with the player data. A restart ends both, and closes the dialog, while the fetch may still be
+    // on its way; the next player's cache owes this one nothing.
+    const Handle<PlayerProfileCache> cache = Cache();
+    co_await WaitUntil([cache, playerId] { return !cache || cache->HasPlayer(playerId); });
+    if (!cache) co_return;
     Ref<Card> card;
-    Cache()->TryGetInDatePlayer(playerId, card);
+    cache->TryGetInDatePlayer(playerId, card);
     Refresh(card);
 }
 

@@ -464,7 +464,12 @@ void RevealBallPassScreen::OnCollectClicked() { RevealController::Instance()->Cl
 
 void RevealBallPassScreen::CancelPackReveal(eBuyPackStatus status, const std::string& errorMessage) {
     if (!m_isScreenActive) return;
-    const auto onRead = [this] { GetComponent<FEScreen>()->SendFlowEvent("ON_FAIL"); };
+    const auto onRead = [this] {
+        // The reveal's flow may have ended while the message was up, and taken with it all there was to end.
+        const std::string& stack = GetComponent<FEScreen>()->StackName();
+        if (const auto flows = KW::Frontend::FEFlowController::Instance(); flows->HasStack(stack))
+            flows->SendFlowEvent("ON_FAIL", stack);
+    };
     MessageDialog::Show(status == eBuyPackStatus::SOLD_OUT ? "TEXT_PackSoldOut" : errorMessage, "TEXT_OK",
                         {this, onRead});
 }

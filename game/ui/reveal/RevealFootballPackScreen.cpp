@@ -17,6 +17,7 @@
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/LinearLayoutGroup.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/presentation/audio/SoundManager2D.h"
 #include "framework/presentation/textures/TextureManager.h"
@@ -398,7 +399,12 @@ void RevealFootballPackScreen::CancelPackReveal(eBuyPackStatus status, const std
         if (!m_packIntroSoundId.empty()) StartRoutine(sounds->FadeSoundOut(m_packIntroSoundId, 0.3f));
         if (!m_packRumbleSoundId.empty()) sounds->StopSound(m_packRumbleSoundId);
     }
-    const auto leave = [this] { GetComponent<FEScreen>()->SendFlowEvent("ON_FAIL"); };
+    const auto leave = [this] {
+        // The reveal's flow may have ended while the message was up, and taken with it all there was to end.
+        const std::string& stack = GetComponent<FEScreen>()->StackName();
+        if (const auto flows = KW::Frontend::FEFlowController::Instance(); flows->HasStack(stack))
+            flows->SendFlowEvent("ON_FAIL", stack);
+    };
     if (errorMessage.empty() && status != eBuyPackStatus::SOLD_OUT) return leave();
     MessageDialog::Show(status == eBuyPackStatus::SOLD_OUT ? "TEXT_PackSoldOut" : errorMessage, "TEXT_OK",
                         {this, leave});

@@ -15,6 +15,7 @@
 #include "game/ui/reveal/RevealBallPassScene.h"
 #include "game/ui/reveal/RevealBallPassScreen.h"
 #include "game/ui/reveal/RevealController.h"
+#include "game/ui/reveal/RevealFootballPackScreen.h"
 #include "game/ui/reveal/RevealSafeDropScreen.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/CollectRewardedPacksDialog.h"
@@ -326,6 +327,31 @@ TEST_F(RevealTest, AFailedPurchaseSaysWhyClosesTheBusyOverlayAndStartsNoReveal) 
     EXPECT_FALSE(BusyDialog::IsVisible());
     EXPECT_TRUE(Reveal().Reward().m_items.empty());
     EXPECT_FALSE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
+}
+
+/// A failure that the reveal screen shows is read after the reveal's flow has ended: nothing is left to end.
+TEST_F(RevealTest, AFailureReadOnceTheRevealHasEndedSendsNothingToItsFlow) {
+    for (const eRevealType type : {eRevealType::football, eRevealType::generic}) {
+        const auto pack = Make<PackData>();
+        pack->m_revealType = type;
+        Buy(Make<Granting>(RewardsDefinition{.m_items = {{eType::resource, eResourceType::cash, 10}}}), pack);
+        const Handle<KW::Frontend::FEScreen> screen = Screens().GetCurrentScreen();
+        ASSERT_TRUE(screen->GetComponent<RevealFootballPackScreen>() || screen->GetComponent<RevealBallPassScreen>())
+            << TopScreen();
+        if (const auto football = screen->GetComponent<RevealFootballPackScreen>())
+            football->CancelPackReveal(eBuyPackStatus::SOLD_OUT, "");
+        else
+            screen->GetComponent<RevealBallPassScreen>()->CancelPackReveal(eBuyPackStatus::SOLD_OUT, "");
+        Wait();
+        ASSERT_EQ(TopScreen(), "MessageDialog") << EnumName(type);
+
+        Flow().SendFlowEvent("ON_FAIL", screen->StackName());
+        Wait();
+        TapObject("Confirm");
+        Wait();
+        EXPECT_EQ(TakeErrors("Failed to find fsm"), 0) << EnumName(type);
+        EXPECT_EQ(TopScreen(), "GameHUBScreen") << EnumName(type);
+    }
 }
 
 TEST_F(RevealTest, AnUnfinishedRevealIsReportedOnceAndOnlyWhileTheTweakAsksForIt) {

@@ -135,5 +135,21 @@ TEST_F(Rewards, APieceShowsByWhetherACostHoldsItsResourceOrTheOpposite) {
     }
 }
 
+TEST_F(Rewards, TheScreenLeavesOutARewardWhoseKindCouldNotBeRead) {
+    RewardsScreen::InitScreen();
+    Screens().SetScreenStack({"RewardsScreen"}, "overlay");
+    SettleScreens();
+    const auto widget = RewardsScreen::Instance()->GetComponentInChildren<RewardAnimationWidget>();
+    const auto variables = widget->GetComponent<UIDataDictionary>();
+
+    RewardsScreen::ShowRewards({.m_items = {{eType::invalid, eResourceType::NUM, 5}, Bundle.m_items[0]}});
+    Step(5);
+    EXPECT_THAT(Shown(widget), HasSubstr("+1,500"));
+    EXPECT_EQ(variables->GetVariable("rewards_remaining"), 0);
+    widget->SkipReveal();
+    Step(3);
+    EXPECT_EQ(variables->GetVariable("state"), "Overview");
+}
+
 }  // namespace
 }  // namespace Brim

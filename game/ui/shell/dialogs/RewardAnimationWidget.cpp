@@ -39,6 +39,10 @@ void RewardAnimationWidget::Init() {
 
 void RewardAnimationWidget::Init(const RewardsDefinition& rewards) {
     m_rewardItems = rewards.m_items;
+    // One whose kind could not be read was reported as it was read, and has nothing to show.
+    std::erase_if(*m_rewardItems, [](const RewardsDefinition::Item& item) {
+        return item.m_type == RewardsDefinition::Item::eType::invalid;
+    });
     if (GetSceneObject()->ActiveInHierarchy()) Restart();
 }
 

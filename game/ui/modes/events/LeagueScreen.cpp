@@ -519,6 +519,7 @@ private:
                          {"has_entered", league->HasEntered()},
                          {"top_reward", Value::From(top)},
                          {"player_name", PlayerData::Instance()->PlayerName()},
+                         {"player_avatar", PlayerData::Instance()->PlayerAvatar()},
                          {"player_team_power", EventLineup(*league)->m_teamPower},
                          {"player_rank", hasRow ? entrant->m_rank + 1 : 0},
                          {"player_score", hasRow ? entrant->m_score : 0}});

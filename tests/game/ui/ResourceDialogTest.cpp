@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -123,6 +124,14 @@ TEST_F(ResourceDialogTest, AStadiumCrateCountsTheCratesOfItsKindWhateverTheirTie
     EXPECT_EQ(Opened([] { ResourceDialog::ShowByDefId(eType::pack, "stadium_1_gold_tier_2"); }).Get("num_owned"), 1);
     EXPECT_EQ(Opened([] { ResourceDialog::ShowByDefId(eType::pack, "silver_pack"); }).Get("num_owned"),
               static_cast<int>(PlayerData::GetPacksData()->GetNumRewardedPacks("silver_pack")));
+}
+
+TEST_F(ResourceDialogTest, AViewWithoutADescriptionShowsNoneOfTheViewBefore) {
+    Opened([] { ResourceDialog::Show(eType::resource, eResourceType::gems); });
+    for (const auto& open :
+         std::vector<std::function<void()>>{[] { ResourceDialog::ShowByDefId(eType::avatar, "avatar_1"); },
+                                            [] { ResourceDialog::ShowByDefId(eType::pack, "silver_pack"); }})
+        EXPECT_EQ(Opened(open).Get("description").ToString(), "");
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ void ResourceDialog::ShowFuel(const std::string& fuelType) {
 
 void ResourceDialog::OnScreenActivated() {
     m_dd = GetComponent<UIDataDictionary>();
-    m_dd->SetVariables({{"hide_amount", false}, {"can_get_more", false}});
+    // The dialog is kept between openings: a view that has no description must not show the last one's.
+    m_dd->SetVariables({{"hide_amount", false}, {"can_get_more", false}, {"description", ""}});
     if (!g_request->fuelType.empty()) return ShowFuelView();
     switch (g_request->type) {
         case eType::resource: return ShowResource();

@@ -37,6 +37,7 @@ using eFlowEvent = TrainingFlowTracker::eFlowEvent;
 
 ENGINE_REGISTER(TrainPlayerSlotScreen);
 ENGINE_REGISTER(TrainPlayerSlotWidget);
+ENGINE_REGISTER(OnTrainPlayerUpgradeAnimationEnded);
 
 namespace {
 
@@ -356,13 +357,28 @@ void TrainPlayerSlotWidget::OnCollect() {
         Training().CollectTrainingRewards(m_index);
         return;
     }
+    // The server's answer waits until the animation has shown the collection.
     m_state = "Upgrading";
     m_dd->SetVariable("slot_state", m_state);
     m_trainingSlotData->SetStateToSucceeded();
     Training().CollectTrainingRewards(m_index);
-    // The server's answer rewrites the slot; until then it shows as collected.
-    m_state = "Succeeded";
     FEFlowController::Instance()->SendFlowEvent("ON_COLLECTED");
+}
+
+void TrainPlayerSlotWidget::OnUpgradeAnimationFinished() {
+    // The animation also plays when a slot is first laid out, out of sight, with nothing collected.
+    if (m_state != "Upgrading") return;
+    Refresh();
+    if (m_dd) m_dd->SetVariable("was_upgraded", true);
+    m_onUpgradeAnimationFinished.Raise(Handle<TrainPlayerSlotWidget>(this));
+}
+
+void OnTrainPlayerUpgradeAnimationEnded::Describe(Type<OnTrainPlayerUpgradeAnimationEnded>& type) {
+    type.Handler("OnAnimationFinished", &OnTrainPlayerUpgradeAnimationEnded::OnAnimationFinished);
+}
+
+void OnTrainPlayerUpgradeAnimationEnded::OnAnimationFinished() const {
+    if (const auto slot = GetComponentInParent<TrainPlayerSlotWidget>(true)) slot->OnUpgradeAnimationFinished();
 }
 
 void TrainPlayerSlotWidget::OnClear() {

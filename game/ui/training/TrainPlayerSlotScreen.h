@@ -57,6 +57,10 @@ public:
     void OnInitItem(int index, const Engine::Value& data) override;
     void Refresh();
     int Index() const { return m_index; }
+    /// The collection has been shown: the slot shows what the server made of it.
+    void OnUpgradeAnimationFinished();
+
+    Engine::Event<Engine::Handle<TrainPlayerSlotWidget>> m_onUpgradeAnimationFinished;
 
 private:
     void Update() override;
@@ -80,6 +84,14 @@ private:
     Engine::Ref<BrimPlayerItem> m_player;
     std::string m_state;
     int m_index = 0;
+};
+
+/// On the animation of a collection: its end tells the slot around it.
+class OnTrainPlayerUpgradeAnimationEnded final : public Engine::Component {
+public:
+    static void Describe(Engine::Type<OnTrainPlayerUpgradeAnimationEnded>& type);
+
+    void OnAnimationFinished() const;
 };
 
 }  // namespace Brim

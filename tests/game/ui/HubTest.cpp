@@ -6,11 +6,14 @@
 #include "engine/ui/controls/Button.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/client/XPRewardRoadParams.h"
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/events/EventData.h"
+#include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/modes/PlayerCampaignData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
@@ -21,6 +24,8 @@
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/navigation/TitleBar.h"
+#include "game/ui/shell/payloads/EditTeamStateData.h"
+#include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/spending/SpendConfirmationDialog.h"
 #include "tests/support/client/ClientTest.h"
 
@@ -112,6 +117,34 @@ TEST_F(Hub, TheTeamButtonIsLoggedButDoesNothingWhileTheLineupIsEdited) {
     Menu().OnTeamClicked();
     EXPECT_EQ(TakeLogged("quicknav").size(), 1u);
     EXPECT_EQ(held, 0) << "the lineup editor's handler waits for a jump that goes somewhere";
+}
+
+TEST_F(Hub, TheTeamButtonEditsTheLineupOfTheModeOnTopNotOfAnEventBeneathIt) {
+    const auto& events = Player()->GetEventsData()->Events();
+    const auto open = std::ranges::find_if(events, [](const auto& event) { return event->CanEditLineup(); });
+    ASSERT_NE(open, events.end());
+    const auto teamState = [] {
+        Menu().OnOpen();
+        const std::string state = MenuVariable("team_state").ToString();
+        Menu().Close();
+        return state;
+    };
+    KW::Frontend::FEFlowController::Instance()->PushFlowFsm("LeagueEvent", "ON_ENTER", "game",
+                                                            Make<LeagueEventStateData>(*open));
+    SettleScreens();
+    EXPECT_EQ(teamState(), "Event");
+
+    // A quick match opened from the event plays with the main lineup.
+    Menu().OnQuickPlayClicked();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "QuickMatchScreen");
+    EXPECT_EQ(teamState(), "Default");
+    Menu().OnTeamClicked();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "EditTeamScreen");
+    const auto payload = KW::Frontend::FEFlowController::Instance()->FindFlowStateData<EditTeamScreenStateData>();
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->LineupId(), PlayerTeamData::DEFAULT_TEAM_ID);
 }
 
 TEST_F(Hub, EveryEntryOfTheMenuLeadsToItsScreen) {

@@ -61,6 +61,14 @@ eLiveHubTab MostUrgentPassTab() {
     return !roadDone && firstPass->HasUncollectedReward() ? FtueRewards : FtueTasks;
 }
 
+/// The event of the mode being played, when that mode is an event: a mode opened over an event plays with its own
+/// lineup.
+Ref<LeagueEventStateData> ModeEvent() {
+    return KW::Frontend::FEFlowController::Instance()
+        ->FindFlowStateData<GameModeStateData>()
+        .As<LeagueEventStateData>();
+}
+
 }  // namespace
 
 void QuickNav::ExecuteFlow(const std::string& logEvent, const PreChecks& preExecutables, const Jump& postExecute) {
@@ -118,7 +126,7 @@ void QuickNav::OnHomeClicked() { JumpTo("Home", "Frontend", "ON_HOME"); }
 
 std::string QuickNav::GetTeamState() const {
     const auto flow = KW::Frontend::FEFlowController::Instance();
-    if (const auto event = flow->FindFlowStateData<LeagueEventStateData>(); event && event->CanBeEdited()) {
+    if (const auto event = ModeEvent(); event && event->CanBeEdited()) {
         const auto league = PlayerData::GetEventsData()->GetLeagueData(event->EventID());
         if (!league || league->GetFuelState() != EventFuel::eFuelState::AllMatchesPlayed) return "Event";
     }
@@ -141,8 +149,7 @@ void QuickNav::OnTeamClicked() {
                         const std::string state = GetTeamState();
                         const auto flow = KW::Frontend::FEFlowController::Instance();
                         if (state == "Event") {
-                            payload = Make<EventEditTeamScreenStateData>(
-                                flow->FindFlowStateData<LeagueEventStateData>()->EventID());
+                            payload = Make<EventEditTeamScreenStateData>(ModeEvent()->EventID());
                         } else if (state == "Program") {
                             payload = Make<ProgramSagaMapEditTeamScreenStateData>(
                                 flow->FindFlowStateData<ProgramStateData>()->m_programId);

@@ -1,5 +1,7 @@
 #include "framework/frontend/lists/UIGridPopulator.h"
 
+#include <algorithm>
+
 #include "engine/core/Type.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/Assert.h"
@@ -19,6 +21,10 @@ void UIGridPopulator::Describe(Type<UIGridPopulator>& type) {
         .Field("m_itemPrefab", &UIGridPopulator::m_itemPrefab)
         .Field("m_maxItems", &UIGridPopulator::m_maxItems)
         .Field("m_dynamicSize", &UIGridPopulator::m_dynamicSize);
+}
+
+void OffscreenIndicatorPopulator::Describe(Type<OffscreenIndicatorPopulator>& type) {
+    type.Base<UIGridPopulator>().Field("m_indicatorParent", &OffscreenIndicatorPopulator::m_indicatorParent);
 }
 
 void UIGridPopulator::Awake() {
@@ -52,6 +58,16 @@ void UIGridPopulator::SetNumItems(int num) {
 void UIGridPopulator::Clear() {
     for (const Handle<SceneObject>& item : m_items) item->SetActive(false);
     m_availablePool.assign(m_items.begin(), m_items.end());
+}
+
+void OffscreenIndicatorPopulator::RegisterIndicator(const Handle<Transform>& indicatorTransform) {
+    if (indicatorTransform && std::ranges::find(m_indicators, indicatorTransform) == m_indicators.end())
+        m_indicators.push_back(indicatorTransform);
+}
+
+void OffscreenIndicatorPopulator::Clear() {
+    UIGridPopulator::Clear();
+    m_indicators.clear();
 }
 
 void UIGridPopulator::PrePopulate() {

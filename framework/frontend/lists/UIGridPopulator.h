@@ -4,6 +4,10 @@
 
 #include "framework/frontend/lists/UIBasePopulator.h"
 
+namespace Engine {
+class Transform;
+}
+
 namespace KW::Frontend {
 
 /// A populator whose items are copies of one template or, without one, the children that it already has.
@@ -14,7 +18,7 @@ public:
     const Engine::Handle<Engine::SceneObject>& ItemPrefab() const { return m_itemPrefab; }
     /// Makes copies of the template until there are this many.
     void SetNumItems(int num);
-    void Clear();
+    virtual void Clear();
 
 protected:
     void Awake() override;
@@ -33,9 +37,22 @@ private:
     std::deque<Engine::Handle<Engine::SceneObject>> m_availablePool;
 };
 
-/// The populator of the markers that point at things outside the screen.
+/// The populator of the markers that point at things outside the screen. Its items make themselves known to it by
+/// registering, once each.
 class OffscreenIndicatorPopulator final : public UIGridPopulator {
+public:
+    static void Describe(Engine::Type<OffscreenIndicatorPopulator>& type);
+
+    void RegisterIndicator(const Engine::Handle<Engine::Transform>& indicatorTransform);
+    const std::vector<Engine::Handle<Engine::Transform>>& Indicators() const { return m_indicators; }
+    void Clear() override;
+
+private:
+    /// Unlike a plain grid, one whose items were set by hand keeps its dynamic size setting.
     void OnChildrenAdopted() override {}
+
+    Engine::Handle<Engine::Transform> m_indicatorParent;  ///< Where the layout keeps them; informative only.
+    std::vector<Engine::Handle<Engine::Transform>> m_indicators;
 };
 
 /// Hands an item's data, a dictionary, to the variables of its object, so that binders alone can show it.

@@ -5,6 +5,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
+#include "framework/frontend/lists/UIGridPopulator.h"
 #include "tests/framework/frontend/BindingTest.h"
 
 namespace Tests {
@@ -23,6 +24,15 @@ public:
     std::vector<float> widths;
 };
 ENGINE_REGISTER(WidthWitness);
+
+/// A marker that makes itself known to the populator that shows it.
+class MarkerWitness final : public Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    void OnInitItem(int, const Value&) override {
+        GetComponentInParent<KW::Frontend::OffscreenIndicatorPopulator>()->RegisterIndicator(GetTransform());
+    }
+};
+ENGINE_REGISTER(MarkerWitness);
 
 List Rows(int count, int first = 0) {
     List rows;
@@ -152,6 +162,25 @@ TEST_F(PopulatorTest, ChildrenSetByHandAreAllThatARecycledListCanShow) {
     Step();
     First<UIBasePopulator>()->Populate(Rows(5));
     EXPECT_EQ(m_root->GetComponentsInChildren<Text>().size(), 2u);
+}
+
+TEST_F(PopulatorTest, MarkersAreMadeOnWakingGrowOnDemandAndRegisterOnceUntilCleared) {
+    using KW::Frontend::OffscreenIndicatorPopulator;
+    Load(R"(<Box><OffscreenIndicatorPopulator itemPrefab="./Marker"/><Box name="Marker"><MarkerWitness/></Box></Box>)");
+    Step();
+    const auto markers = First<OffscreenIndicatorPopulator>();
+    EXPECT_TRUE(markers->GetTransform()->Find("19"));
+    EXPECT_FALSE(markers->GetTransform()->Find("20"));
+    EXPECT_FALSE(markers->GetTransform()->Find("0")->GetSceneObject()->ActiveSelf());
+
+    markers->Populate(Rows(25));
+    markers->Populate(Rows(25));
+    EXPECT_EQ(markers->GetItemCount(), 25);
+    EXPECT_EQ(markers->Indicators().size(), 25u);
+
+    markers->Clear();
+    EXPECT_TRUE(markers->Indicators().empty());
+    EXPECT_FALSE(markers->GetTransform()->Find("24")->GetSceneObject()->ActiveSelf());
 }
 
 }  // namespace

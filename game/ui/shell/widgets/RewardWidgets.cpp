@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/lists/UIGridPopulator.h"
 #include "framework/frontend/screens/FELayer.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/frontend/screens/FEScreenManager.h"
@@ -118,15 +119,17 @@ class SquadPointNotScoringWidget final : public Component {
     }
 };
 
-/// A marker that shows a reward and stays on top of another object.
+/// A marker that shows the reward of its row, a dictionary with a "reward" and a "target_transform", and stays on top
+/// of that target.
 class OffscreenRewardWidget final : public Component, public IGridPopulatorItem {
 public:
-    static constexpr std::string_view RewardKey = "reward";
     static constexpr std::string_view TargetTransformKey = "target_transform";
 
     void OnInitItem(int, const Value& data) override {
         m_targetTransform = data.AsDictionary().Get(TargetTransformKey).AsHandle<Transform>();
-        GetComponent<UIDataDictionary>()->SetVariable("reward", data.AsDictionary().Get(RewardKey));
+        if (const auto populator = GetComponentInParent<OffscreenIndicatorPopulator>())
+            populator->RegisterIndicator(GetTransform());
+        GetComponent<UIDataDictionary>()->SetVariable("row", data);
     }
 
 private:

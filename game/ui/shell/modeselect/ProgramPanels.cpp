@@ -19,6 +19,7 @@
 #include "game/ui/shell/modeselect/ModeSelectEventsPanel.h"
 #include "game/ui/shell/modeselect/ProgramAttention.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
+#include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shop/programs/ProgramActivityScreen.h"
 
 namespace Brim {
@@ -40,17 +41,28 @@ void ShowSkin(UIDataDictionary& dd, const Program& program, const std::string& p
     dd.SetVariable("program_icon_image", program.GetSkinImageFilename(icon, icon));
 }
 
-/// Fills its grid with a fixed choice of programs.
+/// Fills its grid with the seasons of the game data, in the order in which they come round.
 class ModeSelectSmallProgramsPanel final : public Component, public IScreenActivatedHandler {
 public:
     void OnScreenActivated() override {
         const List programs;
-        for (const char* id : {"risers24", "comeback24", "risers24"})
-            programs.Add(SeasonalProgramsParams::Instance()->GetProgram(id));
+        for (const auto& program : SeasonalProgramsParams::Instance()->m_programs) programs.Add(program);
         GetComponent<UIGridPopulator>()->Populate(programs);
     }
 };
 ENGINE_REGISTER(ModeSelectSmallProgramsPanel);
+
+/// The running season's place among the seasons of the game data; none while no season runs.
+std::optional<std::size_t> RunningSeasonIndex() {
+    const auto season = PlayerData::GetSeasonalProgramData();
+    using enum PlayerSeasonalProgramData::eState;
+    if (!season || (season->State() != Active && season->State() != Finished)) return std::nullopt;
+    const auto& programs = SeasonalProgramsParams::Instance()->m_programs;
+    for (std::size_t index = 0; index < programs.size(); ++index) {
+        if (programs[index]->m_id == season->ProgramId()) return index;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -83,6 +95,11 @@ void ProgramPanel::ShowProgram(const std::string& programId, bool isPrimary) {
                      {"event_count", isOpen ? static_cast<int>(events.size()) : 0},
                      {"cta", GetProgramCta(programId)}});
     if (!isOpen) dd.SetVariable("unlock_level", kUnlockLevel);
+}
+
+void ProgramPanel::SetProgram(const std::string& programId, bool isPrimary) {
+    m_programId = programId;
+    m_isPrimary = isPrimary;
 }
 
 void ProgramPanel::OnViewProgram() {
@@ -129,6 +146,48 @@ void ModeSelectProgramPanel::ShowNextReward() const {
                      {"program_progress_float", progress},
                      {"program_progress_string", progress < 1 ? fmt::format("{}/{}", earned, needed)
                                                               : Localization::Get("TEXT_Program_Panel_Collect")}});
+}
+
+ENGINE_REGISTER(ModeSelectSmallProgramItem);
+
+void ModeSelectSmallProgramItem::Describe(Type<ModeSelectSmallProgramItem>& type) {
+    type.Base<ProgramPanel>().Handler("OnClicked", &ModeSelectSmallProgramItem::OnClicked);
+}
+
+void ModeSelectSmallProgramItem::OnInitItem(int index, const Value& data) {
+    const auto program = data.AsRef<SeasonalProgramsParams::ProgramDefinition>();
+    if (!program) return;
+    const std::size_t count = SeasonalProgramsParams::Instance()->m_programs.size();
+    const std::optional<std::size_t> running = RunningSeasonIndex();
+    m_isRunning = running == static_cast<std::size_t>(index);
+    const bool isNext = running && count > 1 && (*running + 1) % count == static_cast<std::size_t>(index);
+    const auto season = PlayerData::GetSeasonalProgramData();
+    SetProgram(program->m_id, m_isRunning);
+    // The road's last milestone, or else its last tier that pays.
+    const RewardRoad::RewardRoadTier* top = nullptr;
+    for (const RewardRoad::RewardRoadTier& tier : program->m_rewardRoad.GetRewards()) {
+        if (tier.HasRewardItem() && (tier.m_isMilestoneReward || !top || !top->m_isMilestoneReward)) top = &tier;
+    }
+    GetComponent<UIDataDictionary>()->SetVariables({{"program_id", program->m_id},
+                                                    {"state", m_isRunning ? "Running"
+                                                              : isNext    ? "Next"
+                                                                          : "Later"},
+                                                    {"tiers", program->GetTierCount()},
+                                                    {"has_top_reward", top != nullptr},
+                                                    {"top_reward", top ? Value::From(top->m_reward) : Value()},
+                                                    {"finish_time", m_isRunning || isNext ? season->FinishTs() : 0.0}});
+}
+
+void ModeSelectSmallProgramItem::OnClicked() {
+    if (m_isRunning) return OnViewProgram();
+    const auto program = SeasonalProgramsParams::Instance()->GetProgram(ProgramId());
+    if (!program) return;
+    RewardsDefinition road;
+    for (const RewardRoad::RewardRoadTier& tier : program->m_rewardRoad.GetRewards())
+        road.m_items.insert(road.m_items.end(), tier.m_reward.m_items.begin(), tier.m_reward.m_items.end());
+    FEFlowController::Instance()->PushFlowFsm(
+        "RewardPreview",
+        Make<RewardPreviewStateData>("TEXT_ProgramName_" + ProgramId(), "TEXT_SeasonToComeRoad", std::move(road)));
 }
 
 void ModeSelectSecondaryProgramPanel::Describe(Type<ModeSelectSecondaryProgramPanel>& type) {

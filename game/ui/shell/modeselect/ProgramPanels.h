@@ -29,10 +29,11 @@ public:
 protected:
     /// Sets the program's id, lock, counts and call to action.
     void ShowProgram(const std::string& programId, bool isPrimary);
-
-private:
+    /// The program that a tap opens, with nothing shown of it.
+    void SetProgram(const std::string& programId, bool isPrimary);
     void OnViewProgram();
 
+private:
     Engine::Handle<Engine::StateMachine> m_rewardsAnimation;
     std::string m_programId;
     bool m_isPrimary = false;
@@ -46,6 +47,20 @@ public:
 
 private:
     void ShowNextReward() const;
+};
+
+/// One season of the list that the mode select shows beside the running one: the running season opens, and a season
+/// to come shows what its free road pays.
+class ModeSelectSmallProgramItem final : public ProgramPanel, public KW::Frontend::IGridPopulatorItem {
+public:
+    static void Describe(Engine::Type<ModeSelectSmallProgramItem>& type);
+
+    void OnInitItem(int index, const Engine::Value& data) override;
+
+private:
+    void OnClicked();
+
+    bool m_isRunning = false;
 };
 
 class ModeSelectSecondaryProgramPanel final : public ProgramPanel, public KW::Frontend::IGridPopulatorItem {

@@ -115,15 +115,32 @@ TEST_F(ResourceDialogTest, PassPointsAreThoseOfTheFirstPassWhileItShows) {
     }
 }
 
-TEST_F(ResourceDialogTest, AStadiumCrateCountsTheCratesOfItsKindWhateverTheirTier) {
-    const List crates{Dictionary{{"id", "stadium_1_silver_tier_2"}}, Dictionary{{"id", "stadium_1_silver_tier_3"}},
+TEST_F(ResourceDialogTest, ACrateCountsTheCratesInTheSlotsThatItNames) {
+    const List crates{Dictionary{{"id", "crate_silver_tier_1"}},     Dictionary{{"id", "crate_silver_tier_1"}},
+                      Dictionary{{"id", "crate_silver_tier_10"}},    Dictionary{{"id", "crate_gold_tier_2"}},
+                      Dictionary{{"id", "stadium_1_silver_tier_2"}}, Dictionary{{"id", "stadium_1_silver_tier_3"}},
                       Dictionary{{"id", "stadium_1_gold_tier_2"}}};
     KW::Server::ServerTransactionController::Instance()->ProcessClientCommand(
         "setPlayerStadiumsModeData", Json::Write(Dictionary{{"crates", crates}}), nullptr);
-    EXPECT_EQ(Opened([] { ResourceDialog::ShowByDefId(eType::pack, "stadium_1_silver"); }).Get("num_owned"), 2);
-    EXPECT_EQ(Opened([] { ResourceDialog::ShowByDefId(eType::pack, "stadium_1_gold_tier_2"); }).Get("num_owned"), 1);
-    EXPECT_EQ(Opened([] { ResourceDialog::ShowByDefId(eType::pack, "silver_pack"); }).Get("num_owned"),
-              static_cast<int>(PlayerData::GetPacksData()->GetNumRewardedPacks("silver_pack")));
+    const struct {
+        const char* id;
+        int owned;
+    } cases[] = {
+        {"crate_silver_tier_1", 2},  // not the tier-10 crate, whose id begins with this one
+        {"crate_silver", 3},         // a stadium's reward names the kind, of any tier
+        {"crate_gold_tier_2", 1},   {"crate_platinum_tier_1", 0}, {"stadium_1_silver", 2}, {"stadium_1_gold_tier_2", 1},
+    };
+    for (const auto& [id, owned] : cases) {
+        const Dictionary shown = Opened([id] { ResourceDialog::ShowByDefId(eType::pack, id); });
+        EXPECT_EQ(shown.Get("num_owned"), owned) << id;
+        EXPECT_EQ(shown.Get("description").ToString(), "TEXT_ResourceDescription_crate") << id;
+    }
+    // A pack whose id only has a crate inside it is a pack of the player's rewarded packs.
+    for (const char* id : {"silver_pack", "league_crate_gold"}) {
+        const Dictionary shown = Opened([id] { ResourceDialog::ShowByDefId(eType::pack, id); });
+        EXPECT_EQ(shown.Get("num_owned"), static_cast<int>(PlayerData::GetPacksData()->GetNumRewardedPacks(id))) << id;
+        EXPECT_EQ(shown.Get("description").ToString(), "") << id;
+    }
 }
 
 TEST_F(ResourceDialogTest, AViewWithoutADescriptionShowsNoneOfTheViewBefore) {

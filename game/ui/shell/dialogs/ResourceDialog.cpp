@@ -99,7 +99,13 @@ void ResourceDialog::ShowFuel(const std::string& fuelType) {
 void ResourceDialog::OnScreenActivated() {
     m_dd = GetComponent<UIDataDictionary>();
     // The dialog is kept between openings: a view that has no description must not show the last one's.
-    m_dd->SetVariables({{"hide_amount", false}, {"can_get_more", false}, {"description", ""}});
+    m_dd->SetVariables({{"hide_amount", false}, {"can_get_more", false}, {"description", ""}, {"is_crate", false}});
+    ShowView();
+    // A crate is shown as the pack that it is, under its own name.
+    m_dd->SetVariable("title", m_dd->GetVariable("is_crate").ToBool() ? Value("crate") : m_dd->GetVariable("state"));
+}
+
+void ResourceDialog::ShowView() {
     if (!g_request->fuelType.empty()) return ShowFuelView();
     switch (g_request->type) {
         case eType::resource: return ShowResource();
@@ -157,17 +163,24 @@ void ResourceDialog::ShowResource() {
 
 void ResourceDialog::ShowPack() {
     const std::string& defId = g_request->defId;
-    // A stadium's crates are counted by the start of their ids, which go on with the tier.
-    static const std::regex kCrate("stadium_\\d+_[a-z]+");
+    // A crate of the slots goes by its kind and its stadium's tier, "crate_silver_tier_2"; a stadium names what it
+    // gives without the tier, "crate_silver", which stands for its kind at every tier. The older form of the ids,
+    // "stadium_1_silver" and onwards, is still known.
+    static const std::regex kCrate("^crate_([a-z]+)(_tier_\\d+)?$|stadium_\\d+_[a-z]+");
+    std::smatch crate;
     int owned = 0;
-    if (std::regex_search(defId, kCrate)) {
-        for (const auto& crate : PlayerData::GetStadiumsModeData()->Crates)
-            owned += crate && crate->Id.starts_with(defId) ? 1 : 0;
+    if (std::regex_search(defId, crate, kCrate)) {
+        // An id counts the crates that it names, not those whose longer ids merely begin with it: tier 1 is not 10.
+        const auto named = [&defId](const std::string& id) { return id == defId || id.starts_with(defId + "_"); };
+        for (const auto& held : PlayerData::GetStadiumsModeData()->Crates) owned += held && named(held->Id) ? 1 : 0;
     } else {
         owned = PlayerData::GetPacksData()->GetNumRewardedPacks(defId);
     }
     m_dd->SetVariables(
         {{"state", "pack"}, {"def_id", defId}, {"skin", PackContextParams::GetSkin(defId)}, {"num_owned", owned}});
+    if (!crate.empty())
+        m_dd->SetVariables(
+            {{"is_crate", true}, {"crate_type", crate[1].str()}, {"description", "TEXT_ResourceDescription_crate"}});
 }
 
 void ResourceDialog::ShowKind() {

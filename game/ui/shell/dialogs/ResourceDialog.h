@@ -39,6 +39,7 @@ public:
 private:
     void ShowFuelView();
     void ShowResource();
+    void ShowView();
     void ShowPack();
     void ShowKind();
 

@@ -203,6 +203,7 @@ TEST_F(Hub, EveryButtonOfTheHubAndItsTitleBarLeadsToItsScreen) {
     const std::map<std::string, std::string> expected{
         // The featured event and offer are list items, named by their place.
         {"0", "EventPreviewScreen"},
+        {"AllEvents", "EventsScreen"},
         {"Cash", "ResourceDialog"},
         {"Clan", "ClanPlayerOwnerSelectScreen"},
         {"Collection", "InventoryMarketplaceScreen"},
@@ -218,8 +219,10 @@ TEST_F(Hub, EveryButtonOfTheHubAndItsTitleBarLeadsToItsScreen) {
         {"Offer(Clone)", "OfferPopupScreen"},
         {"OpenCardOnTap", "BrimPlayerCardDialog"},
         {"Pass", "ProgramLiveHubScreen"},
+        {"PassRewards", "ProgramLiveHubScreen"},
         {"Play", "ModeSelectScreen"},
         {"Player", "SettingsScreen"},
+        {"Quests", "ProgramLiveHubScreen"},
         {"Shop", "ShopScreen"},
         {"topbar_powerpass", "ProgramLiveHubScreen"},
         {"Training", "TrainPlayerSlotScreen"},

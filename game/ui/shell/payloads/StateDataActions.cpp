@@ -4,6 +4,8 @@
 #include "engine/graph/GraphAction.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/training/TrainPlayerStateData.h"
@@ -32,7 +34,9 @@ ENGINE_REGISTER(CreateTrainingStateData);
 
 class CreateProgramStateData final : public GraphAction {
     void OnEnter() override {
-        const std::string programId = KW::PerPlayerPrefs::GetString(ProgramStateData::kLastOpenedKey);
+        std::string programId = KW::PerPlayerPrefs::GetString(ProgramStateData::kLastOpenedKey);
+        // A player who has never opened a program comes back to the season's own.
+        if (programId.empty()) programId = PlayerData::GetSeasonalProgramData()->ProgramId();
         FEFlowController::Instance()->SendFlowEvent("ON_ENTER_PROGRAM", Make<ProgramStateData>(programId));
     }
 };

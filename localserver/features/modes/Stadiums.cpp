@@ -116,6 +116,9 @@ public:
                                      std::max(stadium.m_trophyCap, before));
         record.Set("trophies", after);
         record.Set(won ? "wins" : "losses", record.Get(won ? "wins" : "losses").ToInt() + 1);
+        if (!record.Has("first_match_ts")) record.Set("first_match_ts", m_request.Now());
+        if (stadium.m_trophyCap > 0 && after >= stadium.m_trophyCap && !record.Has("completed_ts"))
+            record.Set("completed_ts", m_request.Now());
         return after - before;
     }
 
@@ -275,6 +278,7 @@ void StartMatch(Request& request) {
     }
     stadiums.Send();
     request.Reply({{"status", "SUCCESS"},
+                   {"wager", stadium.m_match_wager},
                    {"opponent_trophies", opponentTrophies},
                    {"bot_loading_time", opponent ? 0.0 : stadiums.Seconds("bot_loading_seconds", 3)},
                    {"bot_ready_time", opponent ? 0.0 : stadiums.Seconds("bot_ready_seconds", 2)}});
@@ -343,7 +347,13 @@ void CollectCompletionRewards(Request& request) {
     RewardsDefinition granted = stadiums.CollectCompletionRewards(stadium);
     if (request.Reply().Has("status")) return;
     stadiums.Send();
-    request.Reply({{"rewards", ToDictionary(granted)}});
+    const Dictionary record = stadiums.Record(stadium.m_id);
+    const double completed = record.Get("completed_ts").ToDouble();
+    const double first = record.Has("first_match_ts") ? record.Get("first_match_ts").ToDouble() : completed;
+    request.Reply({{"rewards", ToDictionary(granted)},
+                   {"total_matches", record.Get("wins").ToInt() + record.Get("losses").ToInt()},
+                   {"seconds_to_complete", std::max(0.0, completed - first)},
+                   {"trophies", record.Get("trophies").ToInt()}});
 }
 
 const Feature kStadiums = Feature("stadiums")

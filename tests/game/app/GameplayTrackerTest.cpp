@@ -83,5 +83,19 @@ TEST_F(GameplayTrackerTest, AStadiumMatchReportsItsPlaysOnce) {
     EXPECT_FALSE(events[1].Has("player_drop_off_play"));
 }
 
+TEST_F(GameplayTrackerTest, AStadiumReportsWhatWasSpentAndHowLongItTook) {
+    const struct {
+        float seconds;
+        float minutes;
+        float hours;
+    } cases[] = {{90, 1.5f, 0.025f}, {0, 0, 0}, {7200, 120, 2}};
+    for (const auto& c : cases) {
+        StadiumAnalyticsIntegration::OnCrateSpeedUp("sandlot_gold", 30, c.seconds);
+        StadiumAnalyticsIntegration::OnStadiumCompleted("sandlot", 12, c.seconds, 900);
+        EXPECT_FLOAT_EQ(TakeLogged("stadium_crate_speed_up").at(0).At("time_remaining_minutes").ToFloat(), c.minutes);
+        EXPECT_FLOAT_EQ(TakeLogged("stadium_completed").at(0).At("time_to_complete_hours").ToFloat(), c.hours);
+    }
+}
+
 }  // namespace
 }  // namespace Tests

@@ -1,8 +1,11 @@
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/ui/events/EventSystem.h"
+#include "framework/core/JsonLines.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FELayer.h"
 #include "game/app/live/PhotonManager.h"
+#include "game/config/modes/StadiumsModeParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
@@ -317,6 +320,40 @@ TEST_F(Stadiums, AStartAnsweredAfterThePreMatchWasLeftLoadsNoMatchAndTakesNothin
     EXPECT_EQ(fuel(), fuelBefore);
     ExpectTheNextPlayToLoadOneMatch();
     EXPECT_LT(cash(), cashBefore) << "a match that is played takes its stake";
+}
+
+TEST_F(Stadiums, AVisitIsReportedFromTheCarouselThroughAbandonedMatchmakingToAPaidStart) {
+    EXPECT_EQ(TakeLogged("stadium_ccu_tracking").at(0).At("action").AsText(), "enter");
+
+    HoldFirst("setupStadiumsModeMatch");
+    OpenStadiumPreMatch("sandlot");
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "StadiumPreMatchScreen"; }));
+    StepSeconds(2);
+    PreMatch()->OnBackClicked();
+    const std::vector<Dictionary> abandoned = TakeLogged("matchmaking_abandoned");
+    ASSERT_EQ(abandoned.size(), 1u);
+    EXPECT_EQ(abandoned[0].At("stadium_id").AsText(), "sandlot");
+    EXPECT_NEAR(abandoned[0].At("time_in_matchmaking").ToFloat(), 2, 0.5) << "seconds on the virtual clock";
+    EXPECT_EQ(abandoned[0].At("reason").AsText(), "user_cancelled");
+    m_server.Control("release", {{"forget", true}});
+
+    ExpectTheNextPlayToLoadOneMatch();
+    EXPECT_TRUE(TakeLogged("matchmaking_abandoned").empty()) << "a search that found its match was not abandoned";
+    const std::vector<Dictionary> entered = TakeLogged("stadium_entered");
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0].At("stadium_id").AsText(), "sandlot");
+    EXPECT_EQ(entered[0].At("cost_spent").ToInt(),
+              StadiumsModeParams::Instance()->GetStadiumsModeDefinition("sandlot")->m_match_wager);
+    EXPECT_EQ(entered[0].At("cost_type").AsText(), "cash");
+
+    StepSeconds(10);
+    std::set<std::string> collected;
+    for (const Dictionary& batch : KW::JsonLines::Read(m_server.DataDir() / "analytics-events.jsonl"))
+        for (const Value& event : batch.At("data").AsList())
+            collected.insert(event.AsDictionary().At("event").AsDictionary().At("schema").AsText());
+    for (const char* name : {"stadium_ccu_tracking", "matchmaking_abandoned", "stadium_entered"})
+        EXPECT_TRUE(std::ranges::any_of(collected, [&](const std::string& schema) { return Contains(schema, name); }))
+            << name << " reached the collector";
 }
 
 }  // namespace

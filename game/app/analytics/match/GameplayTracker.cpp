@@ -1,5 +1,7 @@
 #include "game/app/analytics/match/GameplayTracker.h"
+
 #include "game/app/analytics/match/PvpMatchTracker.h"
+#include "game/app/analytics/match/StadiumAnalytics.h"
 #include "game/app/live/PhotonManager.h"
 
 #include "engine/core/Format.h"
@@ -132,12 +134,15 @@ void GameplayTracker::OnMatchStart(const InGameModeSetup& setup) {
     KW::FramerateTracker::Instance()->Begin();
     m_record = Make<MatchRecord>();
     m_record->Follow(*Game::Instance());
+    StadiumAnalyticsIntegration::OnStadiumMatchStart(setup);
 }
 
 void GameplayTracker::LogMatchCompleted(const InGameModeSetup& setup, const MatchStats& stats) {
     const Game& game = *Game::Instance();
     if (game.HasWon()) AeoEvents::Instance()->OnMatchWon();
     if (setup.Mode == eGameMode::NONE) return;
+    StadiumAnalyticsIntegration::OnStadiumMatchCompleted(setup, game.HasWon(), game.PlayerScore(),
+                                                         game.OpponentScore());
 
     const Opponent opponent = GetOpponent(setup);
     const PlayerCampaignData& campaign = *PlayerData::GetCampaignData();

@@ -1,12 +1,15 @@
 #include "game/app/analytics/match/MatchRecord.h"
 
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "framework/core/Debug.h"
 #include "framework/core/ListExtensions.h"
+#include "game/app/analytics/match/StadiumAnalytics.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/flow/Game.h"
 #include "game/match/players/Player.h"
 #include "game/match/strategy/PlayManager.h"
+#include "game/matchsetup/InGameModeSetup.h"
 
 namespace Brim {
 namespace {
@@ -30,6 +33,21 @@ float DifficultyOf(const Player& player, float absent = -1) {
 std::string LastPlayName() {
     const auto& play = PlayManager::Instance()->LastOffensive;
     return play ? play->m_name : "unknown";
+}
+
+std::string GetPlayTypeForAnalytics(ePlayState state) {
+    using enum ePlayState;
+    switch (state) {
+        case Touchdown: return "touchdown";
+        case Tackled: return "tackle";
+        case Intercept: return "interception";
+        case Incomplete: return "incomplete_pass";
+        case Sacked: return "sack";
+        case OutOfBounds: return "out_of_bounds";
+        case TwoPointConversionSuccess: return "two_point_conversion";
+        case OvertimeSuccess: return "overtime_success";
+        default: return ToLower(EnumName(state));
+    }
 }
 
 }  // namespace
@@ -159,6 +177,10 @@ void MatchRecord::RecordEndOfPlay(ePlayState state) {
     if (m_playDetails.empty() || Match().IsKickOff()) return;
     m_playDetails.back().m_endPlayState = state;
     m_playDetails.back().m_yards = Match().YardsImprovement();
+    if (InGameModeSetup::Current().Mode == eGameMode::STADIUMS_MODE) {
+        StadiumAnalyticsIntegration::OnPlayCompleted(static_cast<int>(m_playDetails.size()), Match().PlayerScore(),
+                                                     Match().OpponentScore(), GetPlayTypeForAnalytics(state));
+    }
 }
 
 void MatchRecord::AddPossession(const Dictionary& event) const {

@@ -24,6 +24,8 @@ void StadiumAnalytics::LogStadiumEntered(const std::string& stadiumId, int costS
                        {{"stadium_id", stadiumId}, {"cost_spent", costSpent}, {"cost_type", costType}});
 }
 
+void StadiumAnalytics::LogMatchmakingStarted(const std::string&) { m_matchmakingStartTime = Time::Now(); }
+
 void StadiumAnalytics::LogMatchmakingAbandoned(const std::string& stadiumId, float timeInMatchmaking) const {
     CoreAnalytics::Log(
         "matchmaking_abandoned",
@@ -32,8 +34,11 @@ void StadiumAnalytics::LogMatchmakingAbandoned(const std::string& stadiumId, flo
 
 void StadiumAnalytics::LogPlayScore(int playNumber, int playerScore, int opponentScore, const std::string& playType,
                                     float gameTime) {
-    m_playScores[playNumber] =
-        Dictionary{{"play", playNumber}, {"player", playerScore}, {"opponent", opponentScore}, {"time", gameTime}};
+    m_playScores[playNumber] = {.playNumber = playNumber,
+                                .playerScore = playerScore,
+                                .opponentScore = opponentScore,
+                                .gameTime = gameTime,
+                                .playType = playType};
     m_currentPlayNumber = playNumber;
     CoreAnalytics::Log("play_by_play_score", {{"stadium_id", m_currentStadiumId},
                                               {"play_number", playNumber},
@@ -53,7 +58,11 @@ void StadiumAnalytics::LogStadiumMatchCompleted(const MatchResult& result) {
         {"total_plays", m_currentPlayNumber},     {"time_in_stadium", GetStadiumSessionTime()}};
     if (!m_playScores.empty()) {
         const List plays;
-        for (const auto& [number, play] : m_playScores) plays.Add(play);
+        for (const auto& [number, play] : m_playScores)
+            plays.Add(Dictionary{{"play", play.playNumber},
+                                 {"player", play.playerScore},
+                                 {"opponent", play.opponentScore},
+                                 {"time", play.gameTime}});
         event.Set("play_scores", plays);
         event.Set("player_drop_off_play", m_currentPlayNumber);
     }
@@ -111,12 +120,44 @@ void OnStadiumMatchCompleted(const InGameModeSetup& setup, bool won, int playerS
                                          .forfeitReason = game.Forfeited() ? EnumName(game.ForfeitType) : ""});
 }
 
+void OnStadiumEntered(const std::string& stadiumId, int entryCost, const std::string& costType) {
+    if (const auto analytics = StadiumAnalytics::Instance())
+        analytics->LogStadiumEntered(stadiumId, entryCost, costType);
+}
+
+void OnMatchmakingStarted(const std::string& stadiumId) {
+    if (const auto analytics = StadiumAnalytics::Instance()) analytics->LogMatchmakingStarted(stadiumId);
+}
+
+void OnMatchmakingAbandoned(const std::string& stadiumId, float timeInMatchmaking) {
+    if (const auto analytics = StadiumAnalytics::Instance())
+        analytics->LogMatchmakingAbandoned(stadiumId, timeInMatchmaking);
+}
+
+void OnPlayCompleted(int, int, int, const std::string&) {}
+
+bool IsInStadiumMode() { return false; }
+
 void OnCrateOpened(const std::string& crateId, const List& rewards) {
     const auto analytics = StadiumAnalytics::Instance();
     if (!analytics) return;
     const auto data = PlayerData::GetStadiumsModeData();
     analytics->LogCrateOpened(crateId, data ? data->CurrentStadium() : "", rewards);
 }
+
+void OnCrateSpeedUp(const std::string& crateId, int gemsSpent, float timeRemaining) {
+    if (const auto analytics = StadiumAnalytics::Instance())
+        analytics->LogCrateSpeedUp(crateId, gemsSpent, timeRemaining);
+}
+
+void OnStadiumCompleted(const std::string& stadiumId, int totalMatches, float timeToComplete, int totalTrophies) {
+    if (const auto analytics = StadiumAnalytics::Instance())
+        analytics->LogStadiumCompleted(stadiumId, totalMatches, timeToComplete, totalTrophies);
+}
+
+void OnPlayerExitMidGame(int) {}
+
+void TrackStadiumPlayTime() {}
 
 void TrackStadiumCCU(const std::string& stadiumId, bool entering) {
     CoreAnalytics::Log("stadium_ccu_tracking", {{"stadium_id", stadiumId}, {"action", entering ? "enter" : "exit"}});

@@ -27,7 +27,18 @@ public:
         std::string forfeitReason;
     };
 
+    /// One play of the current match, as it was last reported.
+    struct PlayScoreData {
+        int playNumber = 0;
+        int playerScore = 0;
+        int opponentScore = 0;
+        float gameTime = 0;
+        std::string playType;
+    };
+
     void LogStadiumEntered(const std::string& stadiumId, int costSpent, const std::string& costType);
+    /// Only notes the time; the event is that of abandoning.
+    void LogMatchmakingStarted(const std::string& stadiumId);
     void LogMatchmakingAbandoned(const std::string& stadiumId, float timeInMatchmaking) const;
     void LogPlayScore(int playNumber, int playerScore, int opponentScore, const std::string& playType, float gameTime);
     /// Also reports the plays since the last one, and forgets them.
@@ -44,9 +55,10 @@ public:
 
 private:
     float m_stadiumEnteredTime = 0;
+    float m_matchmakingStartTime = 0;
     std::string m_currentStadiumId;
     int m_currentEntryCost = 0;
-    tsl::ordered_map<int, Engine::Dictionary> m_playScores;  ///< By play number.
+    tsl::ordered_map<int, PlayScoreData> m_playScores;  ///< By play number, in the order first reported.
     int m_currentPlayNumber = 0;
 };
 
@@ -56,7 +68,23 @@ namespace StadiumAnalyticsIntegration {
 /// These two ignore the matches of other modes.
 void OnStadiumMatchStart(const InGameModeSetup& setup);
 void OnStadiumMatchCompleted(const InGameModeSetup& setup, bool won, int playerScore, int opponentScore);
+void OnStadiumEntered(const std::string& stadiumId, int entryCost, const std::string& costType);
+void OnMatchmakingStarted(const std::string& stadiumId);
+/// Seconds.
+void OnMatchmakingAbandoned(const std::string& stadiumId, float timeInMatchmaking);
+/// Plays are not reported one by one.
+void OnPlayCompleted(int playNumber, int playerScore, int opponentScore, const std::string& playType);
+/// The stadiums mode keeps no state of its own in a match, so this says false.
+bool IsInStadiumMode();
 void OnCrateOpened(const std::string& crateId, const Engine::List& rewards);
+/// Seconds that the crate had still to wait.
+void OnCrateSpeedUp(const std::string& crateId, int gemsSpent, float timeRemaining);
+/// Seconds from the stadium's first match to its last.
+void OnStadiumCompleted(const std::string& stadiumId, int totalMatches, float timeToComplete, int totalTrophies);
+/// The match's own events say how it ended, so these two add nothing.
+void OnPlayerExitMidGame(int lastPlayNumber);
+void TrackStadiumPlayTime();
+/// Sent whether or not the stadium analytics exist.
 void TrackStadiumCCU(const std::string& stadiumId, bool entering);
 
 }  // namespace StadiumAnalyticsIntegration

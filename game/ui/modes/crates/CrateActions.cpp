@@ -3,11 +3,13 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
+#include "framework/core/SyncedTime.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FELayer.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/app/GameManager.h"
+#include "game/app/analytics/match/StadiumAnalytics.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/packs/PackData.h"
@@ -34,6 +36,19 @@ Ref<GenericServerTransactionLogic> CrateRequest(const std::string& id, int index
 Ref<PlayerStadiumsModeData::CrateData> CrateAt(int index) {
     const auto& crates = PlayerData::GetStadiumsModeData()->Crates;
     return index >= 0 && index < std::ssize(crates) ? crates[index] : nullptr;
+}
+
+/// Seconds that it would still take to open by waiting.
+float SecondsToOpen(const PlayerStadiumsModeData::CrateData& crate) {
+    if (crate.State != "unlocking") return static_cast<float>(crate.OpenTs * 3600);
+    return static_cast<float>(std::max(0.0, crate.OpenFinishTs - KW::SyncedTime::GetCurrentTimeInSeconds()));
+}
+
+/// The items of what a crate gave.
+List RewardList(const Value& rewards) {
+    if (rewards.IsList()) return rewards.AsList();
+    const Value items = rewards.IsDictionary() ? rewards.AsDictionary().Get("items") : Value();
+    return items.IsList() ? items.AsList() : List();
 }
 
 }  // namespace
@@ -66,8 +81,18 @@ void CrateActions::UnlockCrate() {
 }
 
 void CrateActions::Unlock() {
+    const auto crate = CrateAt(m_index);
+    const auto crates = GetComponentInParent<PlayerStadiumsModeCrates>(true);
+    const int gems = !crate || (crates && crates->ForceSkipUnlockIsFree()) ? 0 : crate->CostAmount;
+    const std::string crateId = crate ? crate->Id : std::string();
+    const float remaining = crate ? SecondsToOpen(*crate) : 0;
     BusyDialog::Show("TEXT_Busy", false, false);
-    CrateRequest("unlockCrate", m_index)->Submit({this, [](const Ref<TransactionLogic>&) { BusyDialog::Close(); }});
+    CrateRequest("unlockCrate", m_index)->Submit({this, [crateId, gems, remaining](const Ref<TransactionLogic>& logic) {
+                                                      BusyDialog::Close();
+                                                      if (logic->HasSucceded())
+                                                          StadiumAnalyticsIntegration::OnCrateSpeedUp(crateId, gems,
+                                                                                                      remaining);
+                                                  }});
 }
 
 void CrateActions::CheckUnlocking() {
@@ -124,11 +149,14 @@ std::string CrateActions::Location() const {
 
 void CrateOpenRewardsController::Purchase(const SuccessCallback& onSuccess, const FailCallback& onFail,
                                           const std::string&, const CancellationToken&) {
+    const auto crate = CrateAt(m_crateIndex);
     CrateRequest("openCrate", m_crateIndex)
-        ->Submit({this, [onSuccess, onFail](const Ref<TransactionLogic>& logic) {
+        ->Submit({this, [onSuccess, onFail, crateId = crate ? crate->Id : ""](const Ref<TransactionLogic>& logic) {
                       const auto request = logic.As<GenericServerTransactionLogic>();
                       const bool succeeded = request && request->HasSucceded() && request->GetResult();
                       if (succeeded && request->GetResult()->Has("rewards")) {
+                          StadiumAnalyticsIntegration::OnCrateOpened(crateId,
+                                                                     RewardList(request->GetResult()->At("rewards")));
                           if (onSuccess) onSuccess(CrateRewards::Parse(request->GetResult()->At("rewards")));
                       } else if (onFail) {
                           onFail(eBuyPackStatus::INVALID,

@@ -4,6 +4,7 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/app/GameManager.h"
+#include "game/app/analytics/match/StadiumAnalytics.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/ui/cards/PlayerCardPoolManager.h"
 #include "game/ui/modes/stadiums/PivotPreMatchScreen.h"
@@ -59,6 +60,7 @@ Routine PveStadiumMatch(std::string stadiumId) {
         co_return Refuse(failure);
 
     const Dictionary& result = *start->GetResult();
+    StadiumAnalyticsIntegration::OnStadiumEntered(stadiumId, result.Get("wager").ToInt(), "cash");
     const double loadingTime = result.Has("bot_loading_time") ? result.Get("bot_loading_time").ToDouble() : 0;
     auto& events = InGameModeSetup::Current().PreMatchEvents;
     events.insert(events.begin(), ePreMatchEvent::Wait);

@@ -12,6 +12,7 @@
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/GameManager.h"
+#include "game/app/analytics/match/StadiumAnalytics.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/modes/StadiumsModeParams.h"
@@ -154,6 +155,7 @@ void StadiumPreMatchScreen::OnScreenActivated() {
     TheHold() = {};
     m_isMatchStarted = false;
     m_isStartPending = false;
+    m_matchmakingStart = -1;
     SetActivationVariables();
     StartRoutine(Matchmaking());
 }
@@ -174,6 +176,10 @@ void StadiumPreMatchScreen::OnBackClicked() {
     // Over the loaded match there is no way back: the match begins at the end of the countdown. Nor is there while the
     // server is starting it, whose answer loads it.
     if (TheHold().m_isHolding || m_isMatchStarted || m_isStartPending) return;
+    if (m_matchmakingStart >= 0) {
+        StadiumAnalyticsIntegration::OnMatchmakingAbandoned(StadiumId, static_cast<float>(Now() - m_matchmakingStart));
+        m_matchmakingStart = -1;
+    }
     FEFlowController::Instance()->SendFlowEvent("ON_BACK");
 }
 
@@ -254,6 +260,8 @@ Routine StadiumPreMatchScreen::Matchmaking() {
     Ref<GenericServerTransactionLogic> setup;
     SubmitStadiumRequest("setupStadiumsModeMatch", {{"stadium_id", StadiumId}}, {}, &setup);
     const double started = Now();
+    m_matchmakingStart = started;
+    StadiumAnalyticsIntegration::OnMatchmakingStarted(StadiumId);
     int lastShown = -1;
     while (!setup->IsFinished()) {
         ShowMatchmakingTime(started, lastShown);
@@ -262,6 +270,7 @@ Routine StadiumPreMatchScreen::Matchmaking() {
     const std::string failure =
         StadiumRequestFailure(setup->HasSucceded(), setup->GetResult(), "TEXT_Stadium_Setup_Failed");
     if (!failure.empty()) {
+        m_matchmakingStart = -1;
         MessageDialog::Show(failure, "TEXT_OK", {this, [] { FEFlowController::Instance()->SendFlowEvent("ON_BACK"); }});
         co_return;
     }
@@ -283,6 +292,7 @@ Routine StadiumPreMatchScreen::Matchmaking() {
     }
     InGameModeSetup::Current().InitStadiumMatch(StadiumId, opponent);
     m_isStartPending = true;
+    m_matchmakingStart = -1;
     m_startedStadiumId = StadiumId;
     SubmitStadiumRequest("startStadiumsModeMatch", {{"stadium_id", StadiumId}, {"opponent_id", opponent}},
                          {this, &StadiumPreMatchScreen::StartMatchCallback}, nullptr);
@@ -326,6 +336,7 @@ void StadiumPreMatchScreen::StartMatchCallback(const Ref<TransactionLogic>& logi
         return MessageDialog::Show(failure, "TEXT_OK");
     }
     m_isMatchStarted = true;
+    StadiumAnalyticsIntegration::OnStadiumEntered(m_startedStadiumId, result->Get("wager").ToInt(), "cash");
     SetOpponentVariables(*result);
     ShowWait({{"state", "Loading"}});
     if (const auto live = Live(); live && live->IsConnected(false)) live->SetLocalPlayerState(ePlayerState::Loading);

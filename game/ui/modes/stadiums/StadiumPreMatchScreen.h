@@ -57,6 +57,7 @@ private:
     bool m_isMatchStarted = false;   ///< The server has started it, and it is being loaded.
     bool m_isStartPending = false;   ///< The server has been asked to start it, and has not answered yet.
     std::string m_startedStadiumId;  ///< Of the start last asked for.
+    double m_matchmakingStart = -1;  ///< Real seconds since start while an opponent is sought, otherwise negative.
 
 public:
     /// Where the wait of one match stands. It outlives the screen, which the menus may unload while the match loads,

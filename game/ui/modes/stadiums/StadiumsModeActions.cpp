@@ -8,6 +8,7 @@
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/server/GenericServerTransactionLogic.h"
+#include "game/app/analytics/match/StadiumAnalytics.h"
 #include "game/playerdata/packs/PackData.h"
 #include "game/ui/modes/stadiums/StadiumMatchStart.h"
 #include "game/ui/reveal/RevealController.h"
@@ -93,6 +94,11 @@ Routine StadiumsModeActions::CollectionRoutine(std::string stadiumId) {
         MessageDialog::Show(CollectionFailureText(failure), "TEXT_OK");
         BusyDialog::Close();
         co_return;
+    }
+    if (result) {
+        StadiumAnalyticsIntegration::OnStadiumCompleted(stadiumId, result->Get("total_matches").ToInt(),
+                                                        result->Get("seconds_to_complete").ToFloat(),
+                                                        result->Get("trophies").ToInt());
     }
     if (result && result->Get("rewards").IsDictionary()) {
         received.Add(result->Get("rewards"));

@@ -18,6 +18,7 @@
 #include "framework/frontend/tweeners/Tweeners.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/app/analytics/match/StadiumAnalytics.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/clans/PlayerClanData.h"
@@ -182,6 +183,7 @@ void StadiumsModeScreen::OnScreenActivated() {
     if (const auto data = StadiumsData()) {
         data->StadiumsUpdatedEvents.Remove(this, &StadiumsModeScreen::RefreshUI);
         data->StadiumsUpdatedEvents.Add(this, &StadiumsModeScreen::RefreshUI);
+        StadiumAnalyticsIntegration::TrackStadiumCCU(data->CurrentStadium(), true);
     }
     if (const auto bar = TitleBar::Instance()) {
         bar->SetTitleState(TitleBar::eTitleState::Title);
@@ -207,7 +209,10 @@ void StadiumsModeScreen::BuildCarousel() {
 }
 
 void StadiumsModeScreen::OnScreenDisabled() {
-    if (const auto data = StadiumsData()) data->StadiumsUpdatedEvents.Remove(this, &StadiumsModeScreen::RefreshUI);
+    if (const auto data = StadiumsData()) {
+        data->StadiumsUpdatedEvents.Remove(this, &StadiumsModeScreen::RefreshUI);
+        StadiumAnalyticsIntegration::TrackStadiumCCU(data->CurrentStadium(), false);
+    }
     for (const auto& card : instantiatedStadiumItems)
         if (card) card->Destroy();
     instantiatedStadiumItems.clear();

@@ -6,6 +6,7 @@
 #include "engine/core/Type.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Scrollbar.h"
+#include "engine/ui/events/UiEvents.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 
 namespace Engine {
@@ -68,6 +69,20 @@ void ScrollView::SetNormalizedPosition(Vector2 position) {
 void ScrollView::OnInitializePotentialDrag(PointerEventData&) { StopMovement(); }
 
 void ScrollView::OnBeginDrag(PointerEventData& event) {
+    // A drag across the way that this view scrolls belongs to a view that holds it, such as a row of panels each with
+    // a list of its own: the rest of the drag goes there.
+    const Vector2 travel = event.position - event.pressPosition;
+    const int along = std::abs(travel.x) >= std::abs(travel.y) ? 0 : 1;
+    if (!Scrolls(along) && GetTransform()->Parent()) {
+        const Handle<SceneObject> outer =
+            UiEvents::FindHandler<IDragHandler>(GetTransform()->Parent()->GetSceneObject());
+        if (outer) {
+            event.pointerDrag = outer;
+            UiEvents::Send(outer, &IInitializePotentialDragHandler::OnInitializePotentialDrag, event);
+            UiEvents::Send(outer, &IBeginDragHandler::OnBeginDrag, event);
+            return;
+        }
+    }
     const std::optional<Vector2> pointer = LocalPointer(event);
     if (!IsActive() || !pointer) return;
     m_dragPointer = event.pointerId;

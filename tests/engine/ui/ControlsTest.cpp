@@ -256,5 +256,29 @@ TEST_F(ScrollViewTest, WheelScrollbarAndCodeAgreeOnThePosition) {
     EXPECT_NEAR(Scrolled(), 2000, 0.05);
 }
 
+// A row of panels written into the layout, wider than its view, follows a sideways drag that starts on any panel,
+// one with a list of its own too; that list still takes the drags along it.
+TEST_F(ControlsTest, AScrollRowFollowsASidewaysDragFromAnyOfItsPanels) {
+    const char* list = R"(<ScrollList name="List" size="200 100"><Box height="300"/></ScrollList>)";
+    for (const std::string& panel : {std::string(R"(<Box size="200 100"/>)"),
+                                     std::string(R"(<Button text="A" size="200 100"/>)"), std::string(list)}) {
+        const Handle<ScrollView> row =
+            Show<ScrollView>("<ScrollRow>" + panel + R"(<Box size="200 100"/><Box size="200 100"/></ScrollRow>)", 100);
+        Press({100, 50});
+        for (int frame = 1; frame <= 5; ++frame) Move({100.0f - 20 * frame, 52});
+        EXPECT_LT(row->content->AnchoredPosition().x, -60) << panel;
+        Release({0, 52});
+        row->GetSceneObject()->SetActive(false);
+    }
+
+    const Handle<ScrollView> row = Show<ScrollView>("<ScrollRow>" + std::string(list) + "</ScrollRow>", 100);
+    const Handle<ScrollView> inner = row->content->Find("List")->GetSceneObject()->GetComponent<ScrollView>();
+    Press({100, 20});
+    for (int frame = 1; frame <= 5; ++frame) Move({102, 20.0f + 12 * frame});
+    EXPECT_GT(inner->content->AnchoredPosition().y, 40);
+    EXPECT_EQ(row->content->AnchoredPosition().x, 0);
+    Release({102, 80});
+}
+
 }  // namespace
 }  // namespace Engine

@@ -23,6 +23,8 @@ struct Settings {
     std::string authority;  ///< The address and port that the server listens on.
     std::string appSecret;
     std::string devToken;
+    std::string bucketKeyId;   ///< The storage service's one access key; with no secret, it serves nobody.
+    std::string bucketSecret;  ///< Never logged.
     bool testControls = false;
 };
 

@@ -45,6 +45,8 @@ int main(int argc, char** argv) try {
     settings.dataDir = Engine::DefaultDataFolder() / "server";
     settings.appSecret = Setting("BRIM_APP_SECRET", Engine::kLocalAppSecret);
     settings.devToken = Setting("BRIM_DEV_TOKEN", Engine::kLocalDevToken);
+    settings.bucketKeyId = Setting("BRIM_BUCKET_KEY_ID", "");
+    settings.bucketSecret = Setting("BRIM_BUCKET_SECRET", "");
 
     CLI::App options("Stands in for Brim's game server and outside services, on this machine only. Prints its URL.");
     options.add_option("--port", port, "The port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));

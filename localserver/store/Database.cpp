@@ -29,6 +29,7 @@ constexpr const char* kSetUp = R"(
     CREATE INDEX IF NOT EXISTS replies_by_age ON replies (owner, stored);
     CREATE INDEX IF NOT EXISTS replies_kept_whole ON replies (owner, stored) WHERE length(sealed) > 0;
     CREATE TABLE IF NOT EXISTS reply_floors (owner TEXT PRIMARY KEY, submitted INTEGER NOT NULL);
+    CREATE TABLE IF NOT EXISTS bucket_files (bucket TEXT, key TEXT, body BLOB NOT NULL, PRIMARY KEY (bucket, key));
     COMMIT;
     PRAGMA synchronous = NORMAL;
 )";

@@ -98,15 +98,28 @@ HttpRequest FromWire(WireRequest& wire) {
     return request;
 }
 
-awaitable<void> Write(beast::tcp_stream* stream, HttpResponse response, bool keepAlive) {
-    http::response<http::string_body> wire;
+template <class Body>
+http::response<Body> WireHeader(const HttpResponse& response, bool keepAlive) {
+    http::response<Body> wire;
     wire.result(static_cast<unsigned>(response.status));
     wire.set(http::field::content_type, response.contentType);
     for (const auto& [name, value] : response.headers) wire.set(name, value);
-    wire.body() = std::move(response.body);
     wire.keep_alive(keepAlive);
-    wire.prepare_payload();
+    return wire;
+}
+
+/// The answer to a HEAD request tells the length of the body that a GET would get, and leaves the body out.
+awaitable<void> Write(beast::tcp_stream* stream, HttpResponse response, bool keepAlive, bool headOnly = false) {
     stream->expires_after(kIdleTimeout);
+    if (headOnly) {
+        auto wire = WireHeader<http::empty_body>(response, keepAlive);
+        wire.content_length(response.body.size());
+        co_await http::async_write(*stream, wire, use_awaitable);
+        co_return;
+    }
+    auto wire = WireHeader<http::string_body>(response, keepAlive);
+    wire.body() = std::move(response.body);
+    wire.prepare_payload();
     co_await http::async_write(*stream, wire, use_awaitable);
 }
 
@@ -220,7 +233,7 @@ awaitable<void> ServeConnection(IWebSite* site, Connections* connections, tcp::s
         HttpResponse response = co_await Ask(site, std::move(request), stream.get_executor());
         if (response.status == NO_ANSWER) co_return;
         keepAlive = wire.keep_alive();
-        co_await Write(&stream, std::move(response), keepAlive);
+        co_await Write(&stream, std::move(response), keepAlive, wire.method() == http::verb::head);
     }
 }
 

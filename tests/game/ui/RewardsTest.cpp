@@ -92,8 +92,7 @@ TEST_F(Rewards, AFloatingMarkerShowsItsRewardAndStaysOnItsTargetUntilGivenNone) 
     const auto holder =
         Holder("<Box name='Spot' anchor='top-left' size='1' at='200 -100'/>"
                "<Row name='Pins' ignoreLayout='true' items='{prize:all}'><Row name='Pin' anchor='center' width='auto'>"
-               "<OffscreenRewardWidget/><Variables reward=''/><Reward variable='reward' "
-               "container='OffscreenItem'/></Row></Row>");
+               "<OffscreenRewardWidget/><Variables row=''/><DD_OffscreenIndicators variableName='row'/></Row></Row>");
     const Handle<Transform> spot = holder->GetTransform()->Find("Spot");
     holder->SetVariable("prize", List{Dictionary{{"reward", Value::From(Bundle)}, {"target_transform", spot}}});
     Step(2);

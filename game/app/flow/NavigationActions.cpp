@@ -7,8 +7,6 @@
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/modeselect/ModeSelectScreen.h"
 
-// TODO: BattlePassInfoScreen, with the live hub; OpenThreeImageTutorialDialog, with the dialog that it opens.
-
 namespace Brim {
 namespace {
 

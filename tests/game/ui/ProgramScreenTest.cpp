@@ -7,6 +7,7 @@
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shop/programs/BattlePassInfoScreen.h"
 #include "game/ui/shop/programs/PassScreenRewards.h"
 #include "game/ui/shop/programs/ProgramLiveHubScreen.h"
 #include "game/ui/shop/programs/ProgramProgress.h"
@@ -127,6 +128,37 @@ TEST_F(ProgramScreenTest, TheMenusSeasonShortcutsOpenTheLiveHubOnTheirTab) {
         EXPECT_EQ(Screens().GetComponentOnScreen<ProgramLiveHubScreen>("ProgramLiveHubScreen")->TabCurrent, c.tab);
         Close();
     }
+}
+
+TEST_F(ProgramScreenTest, ThePassInfoSellsOnlyWhatCanBeBoughtAndLeavesWithTheSeason) {
+    QuickNav::Instance()->OnSeasonProgramRewardsClicked();
+    SettleScreens();
+    const auto hub = Screens().GetComponentOnScreen<ProgramLiveHubScreen>("ProgramLiveHubScreen");
+    hub->GetComponentInChildren<ProgramScreenRewards>(true)->OnBattlePassInfoButton();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "BattlePassInfoScreen");
+    const auto info = Screens().GetComponentOnScreen<BattlePassInfoScreen>("BattlePassInfoScreen");
+    const auto shown = info->GetComponent<UIDataDictionary>();
+    EXPECT_EQ(shown->GetString("button_state"), "Buy");
+    EXPECT_FALSE(shown->GetString("price").empty());
+    EXPECT_TRUE(shown->GetString("image").ends_with("premium_info_popup_background"));
+
+    const auto program =
+        SeasonalProgramsParams::Instance()->GetProgram(PlayerData::GetSeasonalProgramData()->ProgramId());
+    program->m_isPremiumEnabled = false;
+    shown->SetVariable("price", "");
+    info->Refresh();
+    program->m_isPremiumEnabled = true;
+    EXPECT_FALSE(shown->GetBool("enable_button"));
+    EXPECT_EQ(shown->GetString("button_state"), "Unavailable");
+    EXPECT_EQ(shown->GetString("price"), "") << "no price is offered";
+
+    // The pass goes with its season, and its information with it.
+    Push("setSeasonalProgram", {{"program_id", "a_season_long_gone"}});
+    if (info) info->Refresh();
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
+    EXPECT_FALSE(Screens().IsScreenOnStack("BattlePassInfoScreen", true));
 }
 
 TEST_F(ProgramScreenTest, ASeasonWithoutTiersShowsAnEmptyRoadOnBothHubs) {

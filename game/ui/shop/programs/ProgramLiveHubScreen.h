@@ -52,6 +52,8 @@ public:
 
     eTabs TabCurrent = eTabs::None;
     eTabs TabPrevious = eTabs::None;
+    /// Set by the pass's information, which has been asked to buy the Power Pass; taken when this is on top again.
+    bool PurchasePremiumOnFocus = false;
 
 private:
     void Awake() override;

@@ -1,5 +1,8 @@
 #include "game/config/modes/StadiumsModeParams.h"
 
+#include <algorithm>
+
+#include "engine/core/Format.h"
 #include "engine/core/Text.h"
 #include "framework/core/ListExtensions.h"
 
@@ -79,6 +82,17 @@ void StadiumsModeParams::Serialise(KW::DictSerialiser& serialiser) {
 const StadiumsModeParams::StadiumsModeDefinition* StadiumsModeParams::GetStadiumsModeDefinition(
     std::string_view id) const {
     return KW::ListExtensions::FindBy(m_stadiums, &StadiumsModeDefinition::m_id, id);
+}
+
+std::string StadiumsModeParams::WinCrateId(std::string_view packId) const {
+    for (size_t index = 0; index < m_stadiums.size(); ++index) {
+        const std::string& stadium = m_stadiums[index].m_id;
+        if (stadium.empty() || !packId.starts_with(stadium + "_")) continue;
+        const std::string_view kind = packId.substr(stadium.size() + 1);
+        if (kind.empty() || !std::ranges::all_of(kind, [](char c) { return c >= 'a' && c <= 'z'; })) continue;
+        return Engine::Format("crate_{0}_tier_{1}", std::string(kind), static_cast<int>(index) + 1);
+    }
+    return {};
 }
 
 }  // namespace Brim

@@ -61,6 +61,9 @@ public:
 
     /// Null when there is none.
     const StadiumsModeDefinition* GetStadiumsModeDefinition(std::string_view id) const;
+    /// The id under which the crate slots hold the crate that a stadium's win names among its packs: "sandlot_silver"
+    /// is the silver crate of the first stadium's tier, "crate_silver_tier_1". Empty for any other id.
+    std::string WinCrateId(std::string_view packId) const;
 
     std::vector<StadiumsModeDefinition> m_stadiums;  ///< In ladder order.
     GlobalConfig m_globalConfig;

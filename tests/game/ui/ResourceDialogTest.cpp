@@ -5,6 +5,7 @@
 #include "engine/core/Json.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/server/ServerTransactionController.h"
+#include "game/config/modes/StadiumsModeParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerCampaignData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
@@ -122,13 +123,21 @@ TEST_F(ResourceDialogTest, ACrateCountsTheCratesInTheSlotsThatItNames) {
                       Dictionary{{"id", "stadium_1_gold_tier_2"}}};
     KW::Server::ServerTransactionController::Instance()->ProcessClientCommand(
         "setPlayerStadiumsModeData", Json::Write(Dictionary{{"crates", crates}}), nullptr);
+    // A stadium names its crates after itself, at the tier of its place on the ladder.
+    const auto& stadiums = StadiumsModeParams::Instance()->m_stadiums;
     const struct {
-        const char* id;
+        std::string id;
         int owned;
     } cases[] = {
         {"crate_silver_tier_1", 2},  // not the tier-10 crate, whose id begins with this one
-        {"crate_silver", 3},         // a stadium's reward names the kind, of any tier
-        {"crate_gold_tier_2", 1},   {"crate_platinum_tier_1", 0}, {"stadium_1_silver", 2}, {"stadium_1_gold_tier_2", 1},
+        {"crate_silver", 3},         // a kind alone, of any tier
+        {"crate_gold_tier_2", 1},
+        {"crate_platinum_tier_1", 0},
+        {stadiums.at(0).m_id + "_silver", 2},
+        {stadiums.at(1).m_id + "_gold", 1},
+        {stadiums.at(1).m_id + "_silver", 0},
+        {"stadium_1_silver", 2},
+        {"stadium_1_gold_tier_2", 1},
     };
     for (const auto& [id, owned] : cases) {
         const Dictionary shown = Opened([id] { ResourceDialog::ShowByDefId(eType::pack, id); });

@@ -2,6 +2,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/config/modes/StadiumsModeParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/ui/shell/dialogs/RewardAnimationWidget.h"
@@ -48,6 +49,13 @@ TEST_F(Rewards, BindersPickATemplateForEachKindAndKeepItWhenThereIsNothingToShow
     single->SetVariable("prize", Value::From(RewardsDefinition::Item{eType::squad_points, eResourceType::NUM, 9}));
     Step();
     EXPECT_THAT(Shown(single), AllOf(HasSubstr("9|Squad Points"), Not(HasSubstr("Not scoring")))) << "Outside a clan";
+    // A stadium names the crate that a win brings as a pack after itself; it shows as the crate it is.
+    const std::string stadium = StadiumsModeParams::Instance()->m_stadiums.at(0).m_id;
+    for (const std::string& crate : {stadium + "_silver", std::string("crate_silver")}) {
+        single->SetVariable("prize", Value::From(RewardsDefinition::Item{eType::pack, eResourceType::NUM, 1, crate}));
+        Step();
+        EXPECT_THAT(Shown(single), AllOf(HasSubstr("Crate"), Not(HasSubstr("x1")))) << crate;
+    }
 
     const auto list = Holder("<RewardList variable='prize' maxCount='3'/>");
     list->SetVariable("prize", Value::From(Bundle));

@@ -9,6 +9,7 @@
 #include "framework/core/Debug.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "game/config/modes/StadiumsModeParams.h"
 #include "game/config/shop/PackParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/clans/PlayerClanData.h"
@@ -163,16 +164,18 @@ void ResourceDialog::ShowResource() {
 
 void ResourceDialog::ShowPack() {
     const std::string& defId = g_request->defId;
-    // A crate of the slots goes by its kind and its stadium's tier, "crate_silver_tier_2"; a stadium names what it
-    // gives without the tier, "crate_silver", which stands for its kind at every tier. The older form of the ids,
-    // "stadium_1_silver" and onwards, is still known.
+    // A crate of the slots goes by its kind and its stadium's tier, "crate_silver_tier_2"; its stadium names it after
+    // itself, "harbor_silver", and a kind alone, "crate_silver", stands for that kind at every tier. The older form of
+    // the ids, "stadium_1_silver" and onwards, is still known.
     static const std::regex kCrate("^crate_([a-z]+)(_tier_\\d+)?$|stadium_\\d+_[a-z]+");
+    const std::string held = StadiumsModeParams::Instance()->WinCrateId(defId);
+    const std::string& crateId = held.empty() ? defId : held;
     std::smatch crate;
     int owned = 0;
-    if (std::regex_search(defId, crate, kCrate)) {
+    if (std::regex_search(crateId, crate, kCrate)) {
         // An id counts the crates that it names, not those whose longer ids merely begin with it: tier 1 is not 10.
-        const auto named = [&defId](const std::string& id) { return id == defId || id.starts_with(defId + "_"); };
-        for (const auto& held : PlayerData::GetStadiumsModeData()->Crates) owned += held && named(held->Id) ? 1 : 0;
+        const auto named = [&crateId](const std::string& id) { return id == crateId || id.starts_with(crateId + "_"); };
+        for (const auto& slot : PlayerData::GetStadiumsModeData()->Crates) owned += slot && named(slot->Id) ? 1 : 0;
     } else {
         owned = PlayerData::GetPacksData()->GetNumRewardedPacks(defId);
     }

@@ -12,6 +12,7 @@
 #include "framework/core/Assert.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "framework/frontend/lists/UIMultiGridTypePopulator.h"
+#include "game/config/modes/StadiumsModeParams.h"
 #include "game/ui/shell/widgets/ResourceWidgets.h"
 #include "game/ui/shell/widgets/RewardWidgets.h"
 
@@ -38,7 +39,14 @@ std::vector<GridItem> LoadItemTypes(const std::string& containerName, int numSta
 
 std::string GetTemplateId(const Value& entry) {
     const auto* item = entry.Unbox<RewardItem>();
-    return item ? EnumName(item->m_type) : "resource";
+    if (!item) return "resource";
+    // A stadium names the crate that a win brings as a pack after itself and the crate's kind, "sandlot_silver": it
+    // shows as the crate it is, as does a crate's own id.
+    const auto stadiums = StadiumsModeParams::Instance();
+    if (item->m_type == RewardItem::eType::pack &&
+        (item->m_id.starts_with("crate_") || (stadiums && !stadiums->WinCrateId(item->m_id).empty())))
+        return "crate";
+    return EnumName(item->m_type);
 }
 
 class DD_SetSingleReward : public UIDataDictionaryListener {

@@ -60,6 +60,23 @@ TEST_F(Collector, GetsTheEventsOfAnEarlierRunOneByOneDespiteAFailure) {
     EXPECT_TRUE(KW::JsonLines::Read(store).empty());
 }
 
+TEST_F(Collector, AnEmitterIsSendingOnlyUntilTheCollectorAnswers) {
+    Connect();
+    const std::filesystem::path store = DataFolder() / "events.jsonl";
+    const auto emitter = Make<KW::MicrothreadEmitter>(m_server.Url() + "analytics/events", store);
+    m_server.Control("delay", {{"match", "analytics/events"}});
+    emitter->Add({{"n", 1}});
+    Spawn<Component>()->StartRoutine(emitter->EmitLoop());
+    Step(3);
+    EXPECT_TRUE(emitter->IsSending());
+    EXPECT_EQ(KW::JsonLines::Read(store).size(), 1u);
+
+    m_server.Control("release");
+    Step(2);
+    EXPECT_FALSE(emitter->IsSending());
+    EXPECT_TRUE(KW::JsonLines::Read(store).empty());
+}
+
 TEST_F(Collector, TheInstallReferrerReachesTheGameServer) {
     Connect();
     SignIn();

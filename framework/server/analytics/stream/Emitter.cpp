@@ -55,10 +55,12 @@ std::string Emitter::BodyOfOldest(size_t count) const {
         Engine::Dictionary{{"schema", CoreAnalytics::FrameworkSchema("payload_data", "1-0-0")}, {"data", batch}});
 }
 
-Engine::Ref<HttpRequest> Emitter::NewRequest(const std::string& body) const {
-    const auto request = Engine::Make<HttpRequest>(m_collectorUri, body);
-    request->AddHeader("content-type", "application/json");
-    return request;
+bool Emitter::IsSending() const { return m_sending && !m_sending->IsDone(); }
+
+Engine::Ref<HttpRequest> Emitter::NewRequest(const std::string& body) {
+    m_sending = Engine::Make<HttpRequest>(m_collectorUri, body);
+    m_sending->AddHeader("content-type", "application/json");
+    return m_sending;
 }
 
 void Emitter::RemoveOldest(size_t count) {

@@ -21,6 +21,8 @@ public:
     void Add(const Engine::Dictionary& payload);
     /// Sends for as long as it runs.
     Engine::Routine EmitLoop();
+    /// Whether a request to the collector is out, and has not been answered yet.
+    bool IsSending() const;
 
 protected:
     /// Sends some of the stored events, of which there is at least one.
@@ -28,13 +30,15 @@ protected:
 
     std::size_t StoredCount() const { return m_events.size(); }
     std::string BodyOfOldest(std::size_t count) const;
-    Engine::Ref<HttpRequest> NewRequest(const std::string& body) const;
+    /// The request is the one that IsSending watches.
+    Engine::Ref<HttpRequest> NewRequest(const std::string& body);
     void RemoveOldest(std::size_t count);
 
 private:
     std::string m_collectorUri;
     std::filesystem::path m_storeFile;
     std::vector<Engine::Dictionary> m_events;
+    Engine::Ref<HttpRequest> m_sending;  ///< The last request sent.
 };
 
 /// The alternative that sends one event a request, and logs how each went.

@@ -129,7 +129,8 @@ void ResultsScreen::Describe(Engine::Type<ResultsScreen>& type) {
         .Handler("OnContinue", &ResultsScreen::OnContinue)
         .Handler("OnRetry", &ResultsScreen::OnRetry)
         .Handler("OnAnimFinished", &ResultsScreen::OnAnimFinished)
-        .Handler("SetTimelineTab", &ResultsScreen::SetTimelineTab);
+        .Handler("SetTimelineTab", &ResultsScreen::SetTimelineTab)
+        .Handler("ShowEveryPlay", &ResultsScreen::ShowEveryPlay);
 }
 
 void ResultsScreen::Awake() {
@@ -140,7 +141,7 @@ void ResultsScreen::Awake() {
 
 void ResultsScreen::OnScreenActivated() {
     StartRoutine(UpdateScreen());
-    ScoreLists::Publish(Game::Instance()->PointHistory(), Setup().PlayerTeamId(), Setup().OpponentTeamId(), *m_dd);
+    ShowEveryPlay(false);
     SetTimelineTab("Graph");
 }
 
@@ -153,6 +154,11 @@ void ResultsScreen::SetFloatVariable(const std::string& variableName, float valu
 }
 
 void ResultsScreen::SetTimelineTab(const std::string& tab) { m_dd->SetVariable("timeline_tab", tab); }
+
+void ResultsScreen::ShowEveryPlay(bool everyPlay) {
+    m_dd->SetVariables({{"collate_drives", !everyPlay}, {"show_drive_headers", everyPlay}});
+    ScoreLists::Publish(Game::Instance()->PointHistory(), Setup().PlayerTeamId(), Setup().OpponentTeamId(), *m_dd);
+}
 
 void ResultsScreen::SetStage(eStages stage) { m_dd->SetVariable("stage", stage); }
 

@@ -50,6 +50,8 @@ private:
     void OnRetry();
     void OnAnimFinished() { WaitingForAnim = false; }
     void SetTimelineTab(const std::string& tab);
+    /// Lists every play of each drive under its name, or each drive as one line.
+    void ShowEveryPlay(bool everyPlay);
 
     Engine::Routine UpdateScreen();
     void ShowSummary();

@@ -146,6 +146,8 @@ void ScoreLists::PopulateScoreEventList(const std::string& variableName, const S
 void ScoreLists::AddDrive(const List& rows, const Side& side, std::span<const Event> events) const {
     const int index = events.front().m_driveIndex;
     const bool collate = m_dd.GetBool("collate_drives", true);
+    if (index >= 0 && m_dd.GetBool("show_drive_headers"))
+        AddDriveHeader(rows, events.front(), m_dd.GetString("drive_text", "TEXT_DriveX"));
     if (index < 0 || !collate)
         for (const Event& event : events) rows.Add(EventRow(side, event, collate ? event.m_type : eType::Score));
     if (index < 0) return;
@@ -173,6 +175,12 @@ Dictionary ScoreLists::DriveSummary(const Side& side, std::span<const Event> eve
     row.Set("score_text", EventText(last, yards, true));
     row.Set("score_value", points);
     return row;
+}
+
+void ScoreLists::AddDriveHeader(const List& rows, const Event& lastEvent, const std::string& driveFormat) {
+    rows.Add(Dictionary{{"item_type", "drive_header"},
+                        {"drive_text", Localization::Format(driveFormat, lastEvent.m_driveIndex)},
+                        {"drive_index", lastEvent.m_driveIndex}});
 }
 
 Dictionary ScoreLists::EventRow(const Side& side, const Event& event, eType shownType) const {

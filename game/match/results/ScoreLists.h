@@ -64,6 +64,8 @@ private:
     /// The events are those of one drive, or of the time between two.
     void AddDrive(const Engine::List& rows, const Side& side, std::span<const Event> events) const;
     Engine::Dictionary DriveSummary(const Side& side, std::span<const Event> events) const;
+    /// Names the drive of the event, for a list that shows each play of it beneath.
+    static void AddDriveHeader(const Engine::List& rows, const Event& lastEvent, const std::string& driveFormat);
     Engine::Dictionary EventRow(const Side& side, const Event& event, PointHistory::eType shownType) const;
     bool WonDrive(const Side& side, int driveIndex) const;
 

@@ -65,6 +65,16 @@ TEST_F(ScoreRows, ASidesListHasItsBankedTotalsThenItsDrives) {
     EXPECT_EQ(m_dd->GetVariable("total_opponent_score_events").AsList().Count(), 1);
 }
 
+TEST_F(ScoreRows, EveryPlayIsListedUnderItsDriveAndTheTimeBetweenDrivesUnderNone) {
+    m_dd->SetVariable("collate_drives", false);
+    m_dd->SetVariable("show_drive_headers", true);
+    m_dd->SetVariable("include_totals_in_main_list", false);
+    EXPECT_EQ(Publish("player_score_events", {"item_type", "drive_text", "score_text", "score_value"}),
+              (Lines{"drive_header|D1", "timeline|5 yd|5", "timeline|É. Oka 20 yd|40", "drive|D1|É. Oka 25 yd|45",
+                     "drive_header|D2", "timeline|9 yd|9", "timeline|lost|-9", "drive|D2|lost|0", "timeline|3 yd|3",
+                     "timeline|TEXT_TimeUpWipe|-3"}));
+}
+
 TEST_F(ScoreRows, TheTableCountsWipedPointsAndTheGraphRunsOn) {
     EXPECT_EQ(Publish("total_score_events", {"score_text", "player_value", "opponent_value", "higher_player"}),
               (Lines{"TEXT_Total_TD|40|0|Player", "TEXT_Total_Run|17|7|Player"}));

@@ -14,26 +14,14 @@ using KW::AmazonS3;
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
-/// The server takes its access key from the environment that it starts in.
-struct BucketCredentials {
-    BucketCredentials() {
-        setenv("BRIM_BUCKET_KEY_ID", "photo-key", true);
-        setenv("BRIM_BUCKET_SECRET", "photo-secret", true);
-    }
-    ~BucketCredentials() {
-        unsetenv("BRIM_BUCKET_KEY_ID");
-        unsetenv("BRIM_BUCKET_SECRET");
-    }
-};
-
 /// The client's storage component, against the local server's storage service.
 class StorageBucket : public Tests::FrameworkTest {
 protected:
     StorageBucket() {
         m_bucket->m_urlBase = m_server.Url() + "storage/photos/";
         m_bucket->m_bucket = "photos";
-        m_bucket->m_accessKeyID = "photo-key";
-        m_bucket->m_secretKey = "photo-secret";
+        m_bucket->m_accessKeyID = StorageKeyInEnvironment::kKeyId;
+        m_bucket->m_secretKey = StorageKeyInEnvironment::kSecret;
         m_bucket->m_requireServerTime = false;
     }
 
@@ -57,7 +45,7 @@ protected:
         return std::exchange(m_heard, {});
     }
 
-    BucketCredentials m_credentials;
+    StorageKeyInEnvironment m_storageKey;
     TestServer m_server;
     Engine::Handle<AmazonS3> m_bucket = Spawn<AmazonS3>();
     std::vector<std::string> m_heard;
@@ -87,7 +75,9 @@ TEST_F(StorageBucket, KeepsUploadedFilesAndServesThemBack) {
 }
 
 TEST_F(StorageBucket, RefusesRequestsNotSignedWithTheConfiguredKey) {
-    for (const auto& [keyId, secret] : {std::pair{"photo-key", "guessed"}, {"other-key", "photo-secret"}}) {
+    const char* const kKeyId = StorageKeyInEnvironment::kKeyId;
+    const char* const kSecret = StorageKeyInEnvironment::kSecret;
+    for (const auto& [keyId, secret] : {std::pair{kKeyId, "guessed"}, {"other-key", kSecret}}) {
         m_bucket->m_accessKeyID = keyId;
         m_bucket->m_secretKey = secret;
         m_bucket->PutFile("a.png", "pixels", Note<AmazonS3::S3Callback>());
@@ -100,8 +90,8 @@ TEST_F(StorageBucket, RefusesRequestsNotSignedWithTheConfiguredKey) {
         EXPECT_EQ(TakeErrors("Error sending"), 5) << keyId;
     }
 
-    m_bucket->m_accessKeyID = "photo-key";
-    m_bucket->m_secretKey = "photo-secret";
+    m_bucket->m_accessKeyID = kKeyId;
+    m_bucket->m_secretKey = kSecret;
     m_bucket->HeadFile("a.png", Note<AmazonS3::HeadCallback>());
     EXPECT_THAT(Heard(1), ElementsAre(R"(["a.png",0])"));
 }

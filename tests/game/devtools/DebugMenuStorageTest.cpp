@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/core/Text.h"
 #include "game/devtools/menu/DebugMenu.h"
@@ -10,20 +9,8 @@ namespace {
 
 using KW::Shared::DebugMenu;
 
-/// The client and its server both take the storage service's key from the environment they start in.
-struct BucketKeyInEnvironment {
-    BucketKeyInEnvironment() {
-        setenv("BRIM_BUCKET_KEY_ID", "debug-key", true);
-        setenv("BRIM_BUCKET_SECRET", "debug-secret", true);
-    }
-    ~BucketKeyInEnvironment() {
-        unsetenv("BRIM_BUCKET_KEY_ID");
-        unsetenv("BRIM_BUCKET_SECRET");
-    }
-};
-
 /// The storage page of the signed-in game's debug menu.
-class DebugMenuStorageTest : private BucketKeyInEnvironment, public ClientTest {
+class DebugMenuStorageTest : private StorageKeyInEnvironment, public ClientTest {
 protected:
     DebugMenuStorageTest() {
         DebugMenu::Instance()->Open();

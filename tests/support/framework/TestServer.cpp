@@ -1,5 +1,7 @@
 #include "tests/support/framework/TestServer.h"
 
+#include <cstdlib>
+
 #include "engine/core/Json.h"
 #include "framework/core/encoding/Hmac.h"
 #include "tests/support/engine/Required.h"
@@ -33,4 +35,14 @@ void TestServer::Restart(bool testControls) {
     m_process.emplace(Engine::LocalServerProcess::Options{DataDir(), m_port, testControls});
     m_url = m_process->Url();
     m_port = m_process->Port();
+}
+
+StorageKeyInEnvironment::StorageKeyInEnvironment() {
+    setenv("BRIM_BUCKET_KEY_ID", kKeyId, true);
+    setenv("BRIM_BUCKET_SECRET", kSecret, true);
+}
+
+StorageKeyInEnvironment::~StorageKeyInEnvironment() {
+    unsetenv("BRIM_BUCKET_KEY_ID");
+    unsetenv("BRIM_BUCKET_SECRET");
 }

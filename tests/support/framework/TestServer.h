@@ -35,3 +35,15 @@ private:
     std::string m_url;
     int m_port = 0;
 };
+
+/// Gives the storage service's access key to the servers and clients started while it lives, through the environment
+/// that they take it from.
+struct StorageKeyInEnvironment {
+    static constexpr const char* kKeyId = "test-key";
+    static constexpr const char* kSecret = "test-secret";
+
+    StorageKeyInEnvironment();
+    ~StorageKeyInEnvironment();
+    StorageKeyInEnvironment(const StorageKeyInEnvironment&) = delete;
+    StorageKeyInEnvironment& operator=(const StorageKeyInEnvironment&) = delete;
+};

@@ -3,7 +3,6 @@
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreen.h"
-#include "framework/frontend/screens/FEScreenManager.h"
 #include "game/app/purchases/PurchaseController.h"
 #include "game/config/programs/SeasonalProgramsParams.h"
 #include "game/config/shop/ShopParams.h"
@@ -47,9 +46,7 @@ bool BattlePassInfoScreen::OnBackButton() {
 }
 
 void BattlePassInfoScreen::OnPurchase() {
-    if (const auto hub = KW::Frontend::FEScreenManager::Instance()->GetComponentOnScreen<ProgramLiveHubScreen>(
-            "ProgramLiveHubScreen"))
-        hub->PurchasePremiumOnFocus = true;
+    *ProgramLiveHubScreen::g_isTryPurchasePremium = true;
     CloseScreen();
 }
 

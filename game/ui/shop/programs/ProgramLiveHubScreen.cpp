@@ -145,7 +145,7 @@ void ProgramLiveHubScreen::OnScreenActivated() {
 }
 
 void ProgramLiveHubScreen::OnFocus(bool) {
-    if (std::exchange(PurchasePremiumOnFocus, false) && m_seasonRewards) m_seasonRewards->OnPurchaseBattlePassButton();
+    if (std::exchange(*g_isTryPurchasePremium, false) && m_seasonRewards) m_seasonRewards->OnPurchaseBattlePassButton();
     if (m_showFullPowerPassVisuals || !IsFtuePassDone()) return;
     m_showFullPowerPassVisuals = true;
     m_startingTab = eTabs::None;

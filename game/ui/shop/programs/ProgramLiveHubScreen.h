@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Global.h"
 #include "engine/scene/Component.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "game/config/client/LiveHubTab.h"
@@ -53,7 +54,7 @@ public:
     eTabs TabCurrent = eTabs::None;
     eTabs TabPrevious = eTabs::None;
     /// Set by the pass's information, which has been asked to buy the Power Pass; taken when this is on top again.
-    bool PurchasePremiumOnFocus = false;
+    static inline Engine::Global<bool> g_isTryPurchasePremium;
 
 private:
     void Awake() override;

@@ -1,5 +1,7 @@
 #include "game/cards/filters/RosterFilterTests.h"
 
+#include <tuple>
+
 #include "engine/core/Text.h"
 #include "game/playerdata/marketplace/MarketplaceConfig.h"
 #include "tests/support/model/RosterTest.h"
@@ -52,8 +54,23 @@ TEST_F(RosterFilters, SelectCards) {
         {R"({"AND": []})", "base star agent"},
         {R"({"AND": [{"=": ["player_edition", 2]}, {"OR": [{"=": ["position", "qb"]}, {"=": ["position", "wr"]}]}]})",
          "agent"},
+        {R"({"OR": [{"=": ["position", "k"]}, {"AND": [{"=": ["rarity", "rare"]}, {"!=": ["level", 9]}]}]})", "agent"},
+        {R"({"AND": [{"=": ["rarity", "epic"]}, {"OR": []}]})", ""},
     };
     for (const auto& [json, expected] : cases) EXPECT_EQ(Passing(*RosterFilter(json).Clone()), expected) << json;
+}
+
+TEST_F(RosterFilters, ReadAnOrderingOfAKindAsInequality) {
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {R"({">": ["position", "qb"]})", "'PositionFilter' >'", "star agent"},
+        {R"({"<=": ["category", "nat"]})", "'CategoryFilter' <='", "base star"},
+        {R"({">=": ["pack", "gold"]})", "'PackFilter' >='", "star agent"},
+        {R"({"<": ["event_tag", "x"]})", "'EventTagFilter' <'", "base star agent"},
+    };
+    for (const auto& [json, assertion, expected] : cases) {
+        EXPECT_EQ(Passing(RosterFilter(json)), expected) << json;
+        EXPECT_EQ(TakeAssertions("Invalid operation for " + assertion), 1) << json;
+    }
 }
 
 TEST_F(RosterFilters, TakeValuesFromATemplate) {

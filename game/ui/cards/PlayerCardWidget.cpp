@@ -16,10 +16,12 @@
 #include "game/config/rewards/RewardsDefinition.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/ui/cards/PlayerCardEventBonusPip.h"
 #include "game/ui/cards/PlayerCardInfoPip.h"
 #include "game/ui/cards/PlayerCardLayout.h"
 #include "game/ui/cards/PlayerCardPoolManager.h"
 #include "game/ui/cards/PlayerCardRenderManager.h"
+#include "game/ui/cards/PlayerCardRequirementsPip.h"
 
 namespace Brim {
 
@@ -128,7 +130,11 @@ void PlayerCardWidget::BuildPlayer(const Ref<BrimPlayerItem>& player) {
     const bool isNat = player->ItemType() == BrimItem::eItemType::nat;
     if (!CommonInit(player->m_rarity, player->m_playerEdition, player->m_level, player->m_card, isNat)) return;
     KW::Assert::TestFormat(m_infoPip != nullptr, "Failed to find info pip on card {0}", player->m_card);
+    KW::Assert::TestFormat(m_requirementsPip != nullptr, "Failed to find requirements pip on card {0}", player->m_card);
+    KW::Assert::TestFormat(m_bonusPip != nullptr, "Failed to find bonus pip on card {0}", player->m_card);
     if (m_infoPip) m_infoPip->Init(player, m_showInfoPip, std::exchange(m_isNew, false));
+    if (m_requirementsPip) m_requirementsPip->RefreshPip(player, m_showInfoPip);
+    if (m_bonusPip) m_bonusPip->Init(player, m_showInfoPip);
     Show(BasicInformation(*player));
     RefreshStats();
     Show({{"show_blueprint", m_showBlueprintAnimation && m_initialiseWithBlueprint && OwnsBlueprintFor(m_defId)},
@@ -156,6 +162,8 @@ void PlayerCardWidget::BuildBlueprint(const BrimBlueprintItem& blueprint) {
 void PlayerCardWidget::BuildMatchPlayer(const PlayerStats& stats) {
     if (!CommonInit(stats.m_rarity, stats.m_playerEdition, stats.m_level, stats.m_card, stats.m_isNat)) return;
     HideInfoPip();
+    if (m_requirementsPip) m_requirementsPip->RefreshPip(nullptr, false);
+    if (m_bonusPip) m_bonusPip->Init(nullptr, false);
     Show({{"is_locked", false},
           {"player_image", HeadshotTexture(stats.GetHeadshotId())},
           {"first_name", stats.m_firstName},
@@ -205,6 +213,8 @@ bool PlayerCardWidget::TakeLayout(const std::string& name) {
     m_layoutPath = name + VarientSuffix();
     m_lastLayout = instance;
     m_infoPip = instance->GetComponentInChildren<PlayerCardInfoPip>(true);
+    m_requirementsPip = instance->GetComponentInChildren<PlayerCardRequirementsPip>(true);
+    m_bonusPip = instance->GetComponentInChildren<PlayerCardEventBonusPip>(true);
     // Whatever the screen puts inside the widget goes over the card.
     instance->GetTransform()->SetAsFirstSibling();
     FitLayout();
@@ -232,6 +242,8 @@ void PlayerCardWidget::GiveBackRendererAndEffects() {
 
 void PlayerCardWidget::GiveBackLayout() {
     m_infoPip = nullptr;
+    m_requirementsPip = nullptr;
+    m_bonusPip = nullptr;
     m_layoutPath.clear();
     const Handle<PlayerCardPoolManager> pool = PlayerCardPoolManager::Instance();
     if (const auto held = std::exchange(m_layout, nullptr); held && pool)
@@ -300,6 +312,8 @@ void PlayerCardWidget::RefreshStats() const {
 
 void PlayerCardWidget::RefreshPip() const {
     if (m_infoPip) m_infoPip->RefreshPip();
+    if (m_requirementsPip) m_requirementsPip->RefreshPip(PlayerItem(), m_showInfoPip);
+    if (m_bonusPip) m_bonusPip->Init(PlayerItem(), m_showInfoPip);
 }
 
 void PlayerCardWidget::ShowInfoPip() const {

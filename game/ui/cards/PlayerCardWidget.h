@@ -9,13 +9,14 @@ namespace Brim {
 
 class BrimBlueprintItem;
 class BrimPlayerItem;
+class PlayerCardEventBonusPip;
 class PlayerCardInfoPip;
 class PlayerCardLayout;
 class PlayerCardRendered;
+class PlayerCardRequirementsPip;
 class PlayerStats;
 
 /// Shows one card, scaled to fit its rectangle, on a pooled layout that it holds only while it is active.
-// TODO: show an event's requirement and bonus pips, once those screens exist.
 class PlayerCardWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
 public:
     ENGINE_ENUM(eLayoutVarient, full, thumb);
@@ -43,6 +44,7 @@ public:
     const Engine::Handle<PlayerCardLayout>& Layout() const { return m_layout; }
 
     void RefreshStats() const;
+    /// All three pips, as the lineup and what the player can afford now stand.
     void RefreshPip() const;
     void ShowInfoPip() const;
     void HideInfoPip() const;
@@ -93,6 +95,8 @@ private:
     std::string m_layoutPath;                          ///< Of the layout held, as the pool knows it.
     Engine::Handle<Engine::SceneObject> m_lastLayout;  ///< The last one held, which holds what this card showed.
     Engine::Handle<PlayerCardInfoPip> m_infoPip;
+    Engine::Handle<PlayerCardRequirementsPip> m_requirementsPip;
+    Engine::Handle<PlayerCardEventBonusPip> m_bonusPip;
     Engine::Handle<Engine::SceneObject> m_blueprintForegroundFX, m_blueprintBackgroundFX;
 };
 

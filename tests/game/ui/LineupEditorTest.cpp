@@ -16,6 +16,9 @@
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/tutorial/TutorialMaskTarget.h"
+#include "game/ui/cards/PlayerCardEventBonusPip.h"
+#include "game/ui/cards/PlayerCardRequirementsPip.h"
+#include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/inventory/FilterPresetOption.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
 #include "game/ui/lineup/EditTeamScreen.h"
@@ -258,6 +261,73 @@ TEST_F(LineupEditor, ANewEventEntryStartsWithTheMainLineupCardsThatTheEventAllow
     Open(Make<EventEditTeamScreenStateData>("cup_1"));
     EXPECT_TRUE(Player()->GetTeamData()->WorkingLineup->HasPlayer(spare));
     EXPECT_FALSE(Variable("is_event_team_valid").ToBool());
+}
+
+/// While an event's lineup is prepared, each card that the event requires says whether the lineup has room for it, and
+/// each card that would earn a bonus says how many and whether the bonus still has a place for it.
+TEST_F(LineupEditor, CardsTellHowTheyStandWithTheEventsRequirementAndBonuses) {
+    const std::string quarterback = InMainLineup("qb_0"), back = InMainLineup("rb_0");
+    std::string spare;
+    for (const auto& card : Player()->GetTeamData()->Roster()->Items())
+        if (card->Role == eRole::qb && card->ID() != quarterback) spare = card->ID();
+    ASSERT_FALSE(spare.empty());
+    const auto pipsOf = [](const std::string& cardId) {
+        for (const auto& widget : Editor().GetComponentsInChildren<PlayerCardWidget>()) {
+            if (!widget->PlayerItem() || widget->PlayerItem()->ID() != cardId) continue;
+            const auto requirement = widget->GetComponentInChildren<PlayerCardRequirementsPip>(true);
+            const auto bonus = widget->GetComponentInChildren<PlayerCardEventBonusPip>(true);
+            return requirement->GetComponent<KW::Frontend::UIDataDictionary>()->GetString("state") + " " +
+                   EnumName(bonus->State()) + " " +
+                   std::to_string(bonus->GetComponent<KW::Frontend::UIDataDictionary>()->GetInt("count")) +
+                   (requirement->GetSceneObject()->ActiveSelf() ? "" : " hidden");
+        }
+        return std::string("none");
+    };
+    const Dictionary quarterbacksOnly{{"id", "qb"}, {"max_players", 1}, {"filter", R"({"=": ["position", "QB"]})"}};
+    struct Case {
+        const char* test;
+        int count;
+        List placed;  ///< The required cards that the lineup starts with; the spare is never among them.
+        std::string placedPips, sparePips;
+    };
+    const Case cases[] = {
+        {"lte", 2, {quarterback, back}, "Green EligibleOpenSpaces 1", "Red EligibleAllFull 1"},
+        {"eq", 2, {quarterback}, "Green EligibleOpenSpaces 1", "Green EligibleAllFull 1"},
+        {"lte", 2, {quarterback}, "Green EligibleOpenSpaces 1", "Grey EligibleAllFull 1"},
+    };
+    // One payload of the event being prepared, as the events' screens leave it in the flow; the cases are difficulties
+    // of one event, so that it can switch between them.
+    Ref<LeagueEventStateData> preparing;
+    int round = 0;
+    for (const auto& [test, count, placed, placedPips, sparePips] : cases) {
+        SCOPED_TRACE(Json::Write(placed) + test);
+        const std::string id = "pips_" + std::to_string(++round);
+        const List required(placed.Items());
+        required.Add(spare);
+        ServeEvent(id, {{"group_id", "pips"},
+                        {"available_players", required},
+                        {"required_players", required},
+                        {"definition",
+                         Dictionary{{"roster_requirement", Dictionary{{"tag", "qb"}, {"count", count}, {"test", test}}},
+                                    {"roster_bonuses", List{quarterbacksOnly}}}}});
+        const Ref<EventData> event = Player()->GetEventsData()->GetEventData(id);
+        if (preparing) {
+            preparing->UpdateDifficulty(event);
+        } else {
+            preparing = Make<LeagueEventStateData>(event);
+            KW::Frontend::FEFlowController::Instance()->AddStateData(preparing);
+        }
+        Open(Make<EventEditTeamScreenStateData>(id));
+        EXPECT_EQ(pipsOf(quarterback), placedPips);
+        EXPECT_EQ(pipsOf(spare), sparePips);
+        if (placed.Count() == 1) EXPECT_EQ(pipsOf(back), "none") << "not available to the event";
+        PressBack();
+        Settle();
+    }
+
+    // The main lineup's editor prepares no event, whatever the flow holds.
+    OpenMainLineup();
+    EXPECT_EQ(pipsOf(quarterback), "Off Off 0 hidden");
 }
 
 /// An entered lineup that no longer meets the event's rules is not saved on leaving: the player is told, and it goes

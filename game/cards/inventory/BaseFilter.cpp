@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 
 #include "engine/core/Text.h"
 #include "engine/platform/Culture.h"
@@ -60,13 +61,24 @@ bool SortUnique(const Ref<BrimItem>& a, const Ref<BrimItem>& b) {
 
 /// One option's test of a row.
 struct RowCheck {
-    const std::int32_t* column = nullptr;  ///< Null to ask the set, by the card's address.
+    const std::int32_t* column = nullptr;  ///< Null to ask the set, by the card's row.
     std::int32_t least = 0;
     std::int32_t most = 0;
     bool orBlueprint = false;
-    const CardSet* set = nullptr;
+    /// A bit for each row of the table, set for the rows of the cards in the option's set.
+    const std::vector<std::uint64_t>* setRows = nullptr;
     bool inSet = false;
 };
+
+/// The rows of the set's cards, as bits by row: a pass over many cards then tests a bit of a few kilobytes for each,
+/// where a search of the set by address would read each card's place in the list again and hash it.
+std::vector<std::uint64_t> RowsOf(const CardTable& table, const CardSet& set) {
+    std::vector<std::uint64_t> bits((table.Size() + 63) / 64);
+    for (const Ref<BrimItem>& card : set.Cards())
+        if (const std::optional<std::uint32_t> row = table.RowOf(*card))
+            bits[*row / 64] |= std::uint64_t(1) << (*row % 64);
+    return bits;
+}
 
 struct RowRule {
     std::vector<RowCheck> checks;
@@ -91,6 +103,7 @@ void TestRows(const std::vector<Ref<T>>& items, const std::vector<FilterGroup::R
     const CardTable::Rows rows(table, items, [](const Ref<T>& item) -> const BrimItem* { return item.Get(); });
 
     std::vector<RowRule> rowRules;
+    std::deque<std::vector<std::uint64_t>> setRows;
     for (const FilterGroup::Rule& rule : rules) {
         RowRule& rowRule = rowRules.emplace_back(
             RowRule{.needsMatch = rule.NeedsMatch(), .refusesBlueprints = rule.RefusesBlueprints()});
@@ -100,7 +113,7 @@ void TestRows(const std::vector<Ref<T>>& items, const std::vector<FilterGroup::R
                            .least = test.least,
                            .most = test.most,
                            .orBlueprint = test.orBlueprint,
-                           .set = test.set.get(),
+                           .setRows = test.set ? &setRows.emplace_back(RowsOf(table, *test.set)) : nullptr,
                            .inSet = test.inSet};
             if (test.text) {
                 // A text that no card has had matches none.
@@ -116,7 +129,7 @@ void TestRows(const std::vector<Ref<T>>& items, const std::vector<FilterGroup::R
     const auto blueprintType = static_cast<std::int32_t>(BrimItem::eItemType::blueprint);
     const auto passes = [&](const RowRule& rule, std::size_t i, std::uint32_t row) {
         const bool matched = std::ranges::any_of(rule.checks, [&](const RowCheck& check) {
-            if (!check.column) return check.set->Holds(*items[i].Get()) == check.inSet;
+            if (!check.column) return (((*check.setRows)[row / 64] >> (row % 64) & 1) != 0) == check.inSet;
             return (check.least <= check.column[row] && check.column[row] <= check.most) ||
                    (check.orBlueprint && blueprint[row] != 0);
         });

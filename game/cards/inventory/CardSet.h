@@ -27,6 +27,8 @@ public:
         }
     }
 
+    const std::vector<Engine::Ref<BrimItem>>& Cards() const { return m_cards; }
+
 private:
     static constexpr std::size_t kSpread = 4;
 

@@ -77,6 +77,13 @@ public:
     void UpdatePower(const BrimItem& card);
     void Remove(const BrimItem& card);
     bool HasRow(const BrimItem& card) const { return m_rowOf.contains(&card); }
+    /// How many rows the table keeps.
+    std::size_t Size() const { return m_keys.size(); }
+    /// Empty if the card has no row.
+    std::optional<std::uint32_t> RowOf(const BrimItem& card) const {
+        const auto found = m_rowOf.find(&card);
+        return found != m_rowOf.end() ? std::optional(found->second) : std::nullopt;
+    }
     /// The number that the Variant and Period columns give a text; empty for a text that no card has had.
     std::optional<std::int32_t> TextNumber(std::string_view text) const;
 

@@ -1,5 +1,5 @@
-// The debug menu's page of drawing and the device: frame rate and heap, sync, level of detail, screen sizes,
-// content-server textures, the device's class and the outline pass.
+// The debug menu's page of drawing and the device: frame rate and heap, sync, level of detail, screen sizes and
+// imitated cut-outs, content-server textures, the device's class and the outline pass.
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -19,6 +19,7 @@
 #include "framework/core/device/Device.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/core/device/MemoryManager.h"
+#include "framework/frontend/screens/UISafeArea.h"
 #include "framework/presentation/textures/TextureManager.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
@@ -68,6 +69,7 @@ private:
     void Update() override;
     void OnDebugGUI() override;
     static void DrawScreen();
+    static void DrawFakeNotches();
     static void DrawDevice();
     static void DrawOutline();
 
@@ -185,6 +187,21 @@ void DebugMenuRender::DrawScreen() {
     DebugMenu::Label(fmt::format("Original Width : {0}, Height : {1}, DPI : {2}",
                                  DeviceSettings::GetOriginalScreenWidth(), DeviceSettings::GetOriginalScreenHeight(),
                                  DeviceSettings::GetOriginalScreenDPI()));
+    DrawFakeNotches();
+}
+
+/// Cut-outs that a device without them imitates, so that screens can be checked against each edge.
+void DebugMenuRender::DrawFakeNotches() {
+    Frontend::UISafeArea::FakeNotches& fake = Frontend::UISafeArea::Fake();
+    DebugMenu::Toggle("Fake Top Notch", fake.top);
+    ImGui::SameLine();
+    DebugMenu::Toggle("Fake Bottom Notch", fake.bottom);
+    DebugMenu::Toggle("Fake Left Notch", fake.left);
+    ImGui::SameLine();
+    DebugMenu::Toggle("Fake Right Notch", fake.right);
+    const Rect safeArea = Frontend::UISafeArea::GetSafeArea();
+    DebugMenu::Label(fmt::format("Safe Area : {0}, {1}, {2} x {3}", RoundToInt(safeArea.x), RoundToInt(safeArea.y),
+                                 RoundToInt(safeArea.width), RoundToInt(safeArea.height)));
 }
 
 void DebugMenuRender::DrawDevice() {

@@ -338,5 +338,22 @@ TEST_F(SafeArea, ContainersFollowItAndElementsShrinkToFit) {
     EXPECT_FLOAT_EQ(container->AnchorMax().y, 2200 * 0.94f / 2340);
 }
 
+TEST_F(SafeArea, FakeNotchesTakeTheirShareOfTheDeviceArea) {
+    Screen::SetSize(1000, 500);
+    Screen::SetSafeInsets(0, 0, 0, 0);
+    UISafeArea::Fake() = {.top = true, .bottom = true, .left = true, .right = true};
+    const Rect all = UISafeArea::GetSafeArea();
+    EXPECT_FLOAT_EQ(all.x, 60);
+    EXPECT_FLOAT_EQ(all.y, 20);
+    EXPECT_FLOAT_EQ(all.width, 880);
+    EXPECT_FLOAT_EQ(all.height, 450);
+
+    UISafeArea::Fake() = {.right = true};
+    const Rect right = UISafeArea::GetSafeArea();
+    EXPECT_FLOAT_EQ(right.x, 0);
+    EXPECT_FLOAT_EQ(right.width, 940);
+    EXPECT_FLOAT_EQ(right.height, 500);
+}
+
 }  // namespace
 }  // namespace Tests

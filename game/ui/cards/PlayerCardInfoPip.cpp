@@ -3,11 +3,16 @@
 #include "engine/core/Type.h"
 #include "framework/frontend/SimpleStateMachine.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/presentation/audio/SoundManager2D.h"
+#include "game/app/analytics/TradeTrackers.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/lineups/TeamLineup.h"
 #include "game/cards/synergy/SynergyDefinition.h"
 #include "game/config/cards/SynergyParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/playerdata/marketplace/MarketplaceOffer.h"
+#include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/playerdata/training/TrainPlayerUpgradeCache.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
@@ -37,7 +42,30 @@ void PlayerCardInfoPip::Describe(Engine::Type<PlayerCardInfoPip>& type) {
 }
 
 void PlayerCardInfoPip::OnClicked() const {
-    if (m_player) BrimPlayerCardDialog::ShowTapped(*this, m_player);
+    if (!m_isActive || !m_player) return;
+    const auto screen = GetComponentInParent<KW::Frontend::FEScreen>(true);
+    const std::string stack = screen ? screen->StackName() : std::string();
+    BrimPlayerCardDialog::Show(m_player, true, stack, SetDialogTab());
+    KW::Audio::SoundManager2D::Play("UI_Select");
+    TrackOffer(stack);
+}
+
+eCardDialogTab PlayerCardInfoPip::SetDialogTab() const {
+    const bool opensSynergy =
+        m_state == eState::SynergyLocked && SynergyParams::Instance()->CanRecieveSynergy(*m_player);
+    return opensSynergy ? eCardDialogTab::Synergy : eCardDialogTab::Stats;
+}
+
+void PlayerCardInfoPip::TrackOffer(const std::string& stack) const {
+    const auto offer = PlayerData::GetMarketplaceData()->GetMarketplaceOffer(*m_player);
+    const auto tracker = InGameQuickSellTracker::Instance();
+    if (!offer || offer->State() != MarketplaceOffer::eState::HasOffer || !tracker) return;
+    KW::Frontend::FEFlowController& flow = *KW::Frontend::FEFlowController::Instance();
+    if (flow.FindFlowStateDataOnStack<EditTeamScreenStateData>(stack)) {
+        tracker->OnListingSelectedRoster(offer, bool(flow.FindFlowStateDataOnStack<LeagueEventStateData>(stack)));
+    } else {
+        tracker->OnListingSelectedPackReveal({offer});
+    }
 }
 
 void PlayerCardInfoPip::Init(const Engine::Ref<BrimPlayerItem>& player, bool active, bool isNew) {

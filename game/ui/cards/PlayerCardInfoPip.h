@@ -2,6 +2,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/scene/Component.h"
+#include "game/ui/shell/payloads/BrimPlayerCardDialogStateData.h"
 
 namespace Brim {
 
@@ -20,6 +21,9 @@ public:
     void HidePip();
     void RefreshPip();
     eInfoPipState State() const { return m_state; }
+    /// The synergy tab when the pip says that a synergy row can be unlocked now.
+    eCardDialogTab SetDialogTab() const;
+    /// Opens the card's dialog, on the tab that the pip speaks of.
     void OnClicked() const;
 
 private:
@@ -27,6 +31,8 @@ private:
     eInfoPipState IsSynergyState() const;
     bool ImprovesCurrentTeam() const;
     bool IsUpgradable() const;
+    /// Tells the quick-sell funnel that a card which the marketplace would buy now was looked at.
+    void TrackOffer(const std::string& stack) const;
 
     Engine::Ref<BrimPlayerItem> m_player;
     eInfoPipState m_state = eInfoPipState::Off;

@@ -17,6 +17,7 @@
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/cards/PlayerCardEventBonusPip.h"
+#include "game/ui/cards/PlayerCardInfoPip.h"
 #include "game/ui/cards/PlayerCardRequirementsPip.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/inventory/FilterPresetOption.h"
@@ -328,6 +329,24 @@ TEST_F(LineupEditor, CardsTellHowTheyStandWithTheEventsRequirementAndBonuses) {
     // The main lineup's editor prepares no event, whatever the flow holds.
     OpenMainLineup();
     EXPECT_EQ(pipsOf(quarterback), "Off Off 0 hidden");
+}
+
+TEST_F(LineupEditor, ACardsBadgeOpensItsDialogOnlyWhileShown) {
+    OpenMainLineup();
+    Handle<PlayerCardWidget> card;
+    for (const auto& widget : Editor().GetComponentsInChildren<PlayerCardWidget>())
+        if (!card && widget->InfoPip() && widget->InfoPip()->GetSceneObject()->ActiveInHierarchy()) card = widget;
+    ASSERT_TRUE(card) << "the editor's cards carry their badges";
+
+    card->HideInfoPip();
+    card->InfoPip()->OnClicked();
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "EditTeamScreen");
+
+    card->ShowInfoPip();
+    card->InfoPip()->OnClicked();
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "BrimPlayerCardDialog");
 }
 
 /// An entered lineup that no longer meets the event's rules is not saved on leaving: the player is told, and it goes

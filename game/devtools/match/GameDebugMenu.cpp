@@ -62,6 +62,29 @@ std::vector<std::string> DebugCommandsOf(const ScriptDefinition& script) {
     return commands;
 }
 
+/// The match each section was given at its last run, and whether it ran in this step.
+void DrawRuns(const Script& running, const ScriptDefinition& script) {
+    for (const RootSection& root : script.m_sections) {
+        std::string line = fmt::format("{}/{}: {}", script.m_id, root.EventName(), Engine::EnumName(root.DebugState));
+        if (const ScriptRootInspection* run = running.LastRunOf(script, root)) {
+            const InGameState& state = run->gameState;
+            const ScriptFacts& facts = run->additionalGameState;
+            line +=
+                fmt::format(" | {} Q{} D{} {}-{} at {} | simulation {} holder {} {:.2f} s in state",
+                            Engine::EnumName(state.PlayState), state.Quarter + 1, state.Down + 1, state.PlayerScore(),
+                            state.OpponentScore(), state.ScrimmageYards, Engine::EnumName(facts.SimulationState),
+                            Engine::EnumName(facts.BallHolderRole), facts.TimeInState);
+        }
+        DebugMenu::Label(line);
+    }
+    for (const auto& fallback : script.FallbackScripts) DrawRuns(running, *fallback);
+}
+
+void DrawRuns(const Script& running) {
+    DebugMenu::Label(fmt::format("Runs: {}", running.DebugRunCount));
+    DrawRuns(running, running.Definition());
+}
+
 }  // namespace
 
 ENGINE_REGISTER(GameDebugMenu);
@@ -423,6 +446,7 @@ void GameDebugMenu::OnDebugScript() {
             if (DebugMenu::Button(command, "Game Mode Script: " + command)) m_game->Rules().RunDebugCommand(command);
         }
     }
+    if (const Ref<Script>& running = m_game->Rules().GetScript()) DrawRuns(*running);
     const Handle<AsyncOpponent>& opponent = m_game->GetAsyncOpponent();
     if (!opponent || !opponent->GetScript()) return;
     DebugMenu::Label("\nAsync Opponent Script");
@@ -430,6 +454,7 @@ void GameDebugMenu::OnDebugScript() {
         if (DebugMenu::Button(command, "Async Opponent Script: " + command)) opponent->RunDebugScriptCommand(command);
     }
     if (DebugMenu::Button("Stop AI Coroutine")) opponent->Stop();
+    DrawRuns(*opponent->GetScript());
 }
 
 }  // namespace Brim

@@ -59,6 +59,7 @@ bool ScriptRun::Execute(Script& script, ScriptDefinition::Handler handler, InGam
 bool ScriptRun::RunRootSection() {
     RootSection& root = *m_handler.root;
     root.DebugState = eScriptDebugState::Pass;
+    m_script.Inspect(m_handler, m_state);
     ClearMarks(root.m_sections);
     return CheckSubset(root.m_sections);
 }

@@ -214,6 +214,27 @@ TEST_F(Interpreter, MarksWhatTheLastRunReachedAndNothingOfTheRunBefore) {
     EXPECT_EQ(inner.m_actions[0].DebugState, eScriptDebugState::None);
 }
 
+TEST_F(Interpreter, KeepsWhatEachSectionWasGivenAtItsLastRunForDevelopers) {
+    const auto fallback = Engine::Make<ScriptDefinition>();
+    fallback->m_id = "base";
+    m_definition->FallbackScripts = {fallback};
+    Define(*fallback, "E", {Do({Say("e")})});
+    m_state.Down = 2;
+    Run({Do({{TriggerCustomEvent, {Text("E")}}})});
+    m_state.Down = 3;
+    RunAgain(eScriptEvent::Update);  // Handled nowhere, and still counted.
+
+    EXPECT_EQ(m_script->DebugRunCount, 2);
+    EXPECT_EQ(m_script->DebugGameState.Down, 3);
+    const ScriptRootInspection* start = m_script->LastRunOf(*m_definition, m_definition->m_sections.back());
+    const ScriptRootInspection* custom = m_script->LastRunOf(*fallback, fallback->m_sections.back());
+    ASSERT_TRUE(start && custom);
+    EXPECT_EQ(start->gameState.Down, 2);
+    EXPECT_EQ(custom->eventName, "E");
+    EXPECT_EQ(custom->gameState.Down, 2);
+    EXPECT_EQ(m_script->LastRunOf(*m_definition, fallback->m_sections.back()), nullptr);
+}
+
 TEST_F(Interpreter, SendsAChangedVariableOnceAndTakesThePeers) {
     const ScriptAction add{Increment, {Var("X"), Number(1)}};
     Run({Do({{NetSyncVariable, {Var("X"), Text("Changed"), Var("PEER")}}, add, add})});

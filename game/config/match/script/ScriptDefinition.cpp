@@ -79,10 +79,19 @@ ScriptDefinition::Handler ScriptDefinition::FindHandler(eScriptEvent event, std:
 ScriptDefinition::Handler ScriptDefinition::Search(eScriptEvent event, std::string_view customEvent) {
     for (auto root = m_sections.rbegin(); root != m_sections.rend(); ++root)
         if (root->Handles(event, customEvent)) return {this, &*root};
-    return FindFallback(event, customEvent);
+    return FindInFallbacks(event, customEvent);
 }
 
 ScriptDefinition::Handler ScriptDefinition::FindFallback(eScriptEvent event, std::string_view customEvent) const {
+    for (auto fallback = FallbackScripts.rbegin(); fallback != FallbackScripts.rend(); ++fallback) {
+        for (RootSection& root : (*fallback)->m_sections)
+            if (root.Handles(event, customEvent)) return {&**fallback, &root};
+        if (const Handler handler = (*fallback)->FindFallback(event, customEvent)) return handler;
+    }
+    return {};
+}
+
+ScriptDefinition::Handler ScriptDefinition::FindInFallbacks(eScriptEvent event, std::string_view customEvent) const {
     for (auto fallback = FallbackScripts.rbegin(); fallback != FallbackScripts.rend(); ++fallback)
         if (const Handler handler = (*fallback)->FindHandler(event, customEvent)) return handler;
     return {};

@@ -46,7 +46,8 @@ public:
 
     /// `customEvent` counts only for Custom and Debug.
     Handler FindHandler(eScriptEvent event, std::string_view customEvent = {});
-    /// The same, passing over this script's own sections.
+    /// The section of the same event that this script's own one overrides: the nearest in its fallback scripts, the
+    /// last-listed script first, and within a script its first section of that event.
     Handler FindFallback(eScriptEvent event, std::string_view customEvent) const;
     /// Those of the fallback scripts first, so that a later declaration of a name replaces an earlier one.
     void ForEachVariable(Engine::FunctionRef<void(const DynamicVariable&)> visit) const;
@@ -64,6 +65,8 @@ public:
 
 private:
     Handler Search(eScriptEvent event, std::string_view customEvent);
+    /// Where an event that this script does not handle is looked up: in each fallback script as in this one.
+    Handler FindInFallbacks(eScriptEvent event, std::string_view customEvent) const;
     void IndexHandlers();
 
     /// The handler of each event that goes by no name, by its value, found once rather than at each raise: the Update

@@ -139,9 +139,11 @@ TEST_F(Interpreter, TakesEventsFromTheLastFallbackAndCanRunTheOneItOverrides) {
     m_definition->FallbackScripts = {first, last};
     last->FallbackScripts = {deep};
     Define(*first, "E", {Do({Say("first")})});
+    // An event is looked up as its last section; the one that a section overrides is the first.
     Define(*deep, "E", {Do({Say("deep"), {Stop, {}}})});
+    Define(*deep, "E", {Do({Say("later deep"), {Stop, {}}})});
     const ScriptSection trigger = Do({{TriggerCustomEvent, {Text("E")}}, Say("after")});
-    EXPECT_EQ(Run({trigger}), "deep");
+    EXPECT_EQ(Run({trigger}), "later deep");
     Define(*m_definition, "E", {Do({Say("own "), {TriggerFallbackFlow, {}}})});
     EXPECT_EQ(Run({trigger}), "own deep");
 }

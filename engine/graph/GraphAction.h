@@ -22,6 +22,10 @@ public:
 
     std::string DebugName() const override;
 
+    /// What keeps the action's settings from working on the object that its machine is on; empty when nothing does.
+    /// A machine refuses to start with such an action.
+    virtual std::string ErrorCheck(const SceneObject& /*owner*/) const { return {}; }
+
 protected:
     virtual void OnEnter() {}
     /// Every frame until the action finishes.

@@ -37,6 +37,9 @@ Ref<GraphAction> GraphReader::ReadAction(const XmlNode& element) const {
         if (IsBinding(attribute)) Bind(*action, attribute);
     }
     CheckVariableNames(*action, element.location);
+    if (m_owner) {
+        if (const std::string error = action->ErrorCheck(*m_owner); !error.empty()) element.location.Fail(error);
+    }
     return action;
 }
 

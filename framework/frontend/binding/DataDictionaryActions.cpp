@@ -19,6 +19,18 @@ public:
             .Field("m_dictionaryVariable", &DataDictionaryVariableBaseAction::m_dictionaryVariable);
     }
 
+    /// A dictionary that declares its names must declare the one that the action reads or writes. One that declares
+    /// none takes any, and one that is missing is reported when the action runs.
+    std::string ErrorCheck(const SceneObject& owner) const override {
+        const auto dictionary = m_dataDictionary ? m_dataDictionary : owner.GetComponent<UIDataDictionary>();
+        return ErrorCheckDataDictionaryVariable(dictionary, m_dictionaryVariable);
+    }
+    static std::string ErrorCheckDataDictionaryVariable(const Handle<UIDataDictionary>& dataDictionary,
+                                                        const std::string& dictionaryVariableName) {
+        if (!dataDictionary || dataDictionary->m_variableNames.empty()) return {};
+        return dataDictionary->Declares(dictionaryVariableName) ? "" : "Dictionary Variable not found";
+    }
+
 protected:
     /// The one given, or else the one on the graph's object.
     UIDataDictionary& DataDictionary() const {

@@ -195,5 +195,18 @@ TEST_F(DataDictionaryTest, GraphIsToldOfAValueCountsToItAndAnswers) {
     EXPECT_EQ(m_dd->GetInt("answer"), 9);
 }
 
+TEST_F(DataDictionaryTest, AGraphNamingAVariableThatItsDictionaryDoesNotDeclareIsRefused) {
+    const std::string graph = R"(<Graph><Variable name="got" kind="Int"/>
+        <State name="Read"><GetDataDictionaryVariable dictionaryVariable="count" fsmVariableName="got"
+                                   ignoreMissingVariable="true"/></State>
+        </Graph>)";
+    for (const auto& [variables, errors] :
+         {std::pair{"", 0}, {R"(<Variables count="0"/>)", 0}, {R"(<Variables score="0"/>)", 1}}) {
+        Load(variables + graph);
+        Step();
+        EXPECT_EQ(TakeErrors("Dictionary Variable not found"), errors) << variables;
+    }
+}
+
 }  // namespace
 }  // namespace Tests

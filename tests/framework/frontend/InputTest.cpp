@@ -1,5 +1,9 @@
+#include <fmt/format.h>
+
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/events/EventHandlers.h"
 #include "framework/frontend/SimpleStateMachine.h"
 #include "framework/frontend/input/Buttons.h"
 #include "tests/support/engine/TestAssets.h"
@@ -71,6 +75,35 @@ TEST_F(FrontendInput, TheCrosshairClicksWhatIsInTheMiddleWhereverTheFingerIs) {
     QueueTap({5, 5});
     Step(3);
     EXPECT_TRUE(IsOn("Middle"));
+}
+
+/// Notes each drag event it takes, with the frame that it came in.
+struct DragJournal : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    explicit DragJournal(std::shared_ptr<std::string> journal) : m_journal(std::move(journal)) {}
+    void OnBeginDrag(PointerEventData&) override { Note("begin"); }
+    void OnDrag(PointerEventData&) override { Note("drag"); }
+    void OnEndDrag(PointerEventData&) override { Note("end"); }
+    void Note(const char* event) { *m_journal += fmt::format("{}@{} ", event, Time::FrameCount()); }
+    std::shared_ptr<std::string> m_journal;
+};
+
+TEST_F(FrontendInput, TurningTheCrosshairDragsFromTheFrameAfterThePress) {
+    const auto root = InstantiateXml(R"(<Object><EventSystem/><Camera/><CrosshairInputModule uiCamera='.'/>
+        <Canvas><Shape name='Pad' size='400' raycastTarget='true'/></Canvas></Object>)");
+    const auto journal = std::make_shared<std::string>();
+    SceneObject::Find("Pad")->AddComponent<DragJournal>(journal);
+    const auto eye = root->GetTransform();
+    Step(2);
+    const int pressed = Time::FrameCount() + 1;
+    Input::PressFinger(0, {5, 5});
+    eye->SetPosition({1, 0, 0});
+    Step();
+    EXPECT_EQ(*journal, "");
+    eye->SetPosition({2, 0, 0});
+    Step();
+    Input::ReleaseFinger(0, {5, 5});
+    Step();
+    EXPECT_EQ(*journal, fmt::format("begin@{0} drag@{0} end@{1} ", pressed + 1, pressed + 2));
 }
 
 using SimpleStates = FrameworkTest;

@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
@@ -6,6 +7,7 @@
 #include "engine/ui/events/EventHandlers.h"
 #include "framework/frontend/SimpleStateMachine.h"
 #include "framework/frontend/input/Buttons.h"
+#include "framework/frontend/input/FEInputModule.h"
 #include "tests/support/engine/TestAssets.h"
 #include "tests/support/framework/FrontendTest.h"
 
@@ -104,6 +106,23 @@ TEST_F(FrontendInput, TurningTheCrosshairDragsFromTheFrameAfterThePress) {
     Input::ReleaseFinger(0, {5, 5});
     Step();
     EXPECT_EQ(*journal, fmt::format("begin@{0} drag@{0} end@{1} ", pressed + 1, pressed + 2));
+}
+
+TEST_F(FrontendInput, SwitchingTheModuleOffEndsTheDragInProgress) {
+    Show("<Shape name='Pad' size='400' raycastTarget='true'/>");
+    const auto journal = std::make_shared<std::string>();
+    SceneObject::Find("Pad")->AddComponent<DragJournal>(journal);
+    const Vector2 start = PointOn("Pad");
+    Input::PressFinger(0, start);
+    Step();
+    for (float x : {40.0f, 80.0f}) {
+        Input::MoveFinger(0, start + Vector2(x, 0));
+        Step();
+    }
+    ASSERT_THAT(*journal, testing::HasSubstr("begin@"));
+    Screens().GetComponent<FEInputModule>()->SetEnabled(false);
+    Step();
+    EXPECT_THAT(*journal, testing::EndsWith(fmt::format("end@{} ", Time::FrameCount())));
 }
 
 using SimpleStates = FrameworkTest;

@@ -1,6 +1,10 @@
+#include <fmt/format.h>
+
 #include "engine/platform/Input.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/layout/LayoutUtility.h"
 #include "framework/frontend/layout/UiUtils.h"
 #include "framework/frontend/scrolling/ScrollPages.h"
@@ -79,6 +83,10 @@ TEST_F(WidgetsTest, AClampCountsOnlyWhatIsSeen) {
 TEST_F(WidgetsTest, LayoutElementsReportTheirWidths) {
     const std::pair<const char*, float> cases[] = {
         {R"(<ChildSizeLayoutElement padding="5"/><Object><RectTransform anchoredPosition="70 0"/></Object>)", 130},
+        {R"(<ChildSizeLayoutElement/><Object><RectTransform anchoredPosition="70 0"/></Object>
+            <Object active="false"><RectTransform anchoredPosition="500 0"/></Object>
+            <Box at="900 0" ignoreLayout="true"/>)",
+         120},
         {R"(<MaxChildSizeLayoutElement/><Box><LayoutElement preferredWidth="80"/></Box><Box><LayoutElement minWidth="60"/></Box>)",
          80},
         {R"(<LayoutElement preferredWidth="350"/><LimitLayoutElementSize maxWidth="200"/>)", 200},
@@ -88,6 +96,26 @@ TEST_F(WidgetsTest, LayoutElementsReportTheirWidths) {
         Load(std::string("<Box>") + content + "</Box>");
         UiUtils::ForceRebuildLayoutImmediate(First<RectTransform>());
         EXPECT_EQ(LayoutUtility::SizeOf(*First<RectTransform>(), 0).preferred, width) << content;
+    }
+}
+
+TEST_F(WidgetsTest, AReversedRowPutsItsLastChildFirst) {
+    for (const auto& [expand, a, b, c] :
+         {std::tuple{"false", 220.0f, 110.0f, 0.0f}, {"true", 820 / 3.0f, 410 / 3.0f, 0}}) {
+        Load(fmt::format(R"(<Box size="400 50"><ReverseHorizontalLayoutGroup spacing="10" childForceExpandWidth="{}"/>
+            <Box name="A"><LayoutElement minWidth="100" preferredWidth="100"/></Box>
+            <Box name="B"><LayoutElement minWidth="100" preferredWidth="100"/></Box>
+            <Box name="C"><LayoutElement minWidth="100" preferredWidth="100"/></Box></Box>)",
+                         expand));
+        const Handle<RectTransform> row = First<RectTransform>();
+        UiUtils::ForceRebuildLayoutImmediate(row);
+        EXPECT_EQ(row->GetComponent<LayoutGroup>()->PreferredWidth(), 320);
+        const auto left = [&](const char* name) {
+            return SceneObject::Find(name)->GetComponent<RectTransform>()->ScreenRect({}).x - row->ScreenRect({}).x;
+        };
+        EXPECT_NEAR(left("A"), a, 0.01f) << expand;
+        EXPECT_NEAR(left("B"), b, 0.01f) << expand;
+        EXPECT_NEAR(left("C"), c, 0.01f) << expand;
     }
 }
 

@@ -80,6 +80,32 @@ void DrawRuns(const Script& running, const ScriptDefinition& script) {
     for (const auto& fallback : script.FallbackScripts) DrawRuns(running, *fallback);
 }
 
+/// Lists the conditions and actions that hold the text of the last search.
+void DrawFinds(ScriptDefinition& script) {
+    if (script.SearchState == eScriptSearchState::None) return;
+    for (RootSection& root : script.m_sections) {
+        if (root.SearchState == eScriptSearchState::None) continue;
+        const std::string place = script.m_id + "/" + root.EventName();
+        if (root.SearchState == eScriptSearchState::Exact) DebugMenu::Label(place);
+        root.ForEachSection([&](ScriptSection& section) {
+            for (const ScriptCondition& condition : section.m_conditions) {
+                if (condition.SearchState != eScriptSearchState::Exact) continue;
+                DebugMenu::Label(fmt::format("{}: if {} {} {}", place, condition.DebugPrimaryVariable,
+                                             Engine::EnumName(condition.m_comparison),
+                                             condition.DebugSecondaryVariable));
+            }
+            for (const ScriptAction& action : section.m_actions) {
+                if (action.SearchState != eScriptSearchState::Exact) continue;
+                std::string line =
+                    fmt::format("{}/{}: {}", place, action.LineNumber, Engine::EnumName(action.m_action));
+                for (const ScriptVariable& operand : action.m_variables) line += " " + operand.DisplayText();
+                DebugMenu::Label(line);
+            }
+        });
+    }
+    for (const auto& fallback : script.FallbackScripts) DrawFinds(*fallback);
+}
+
 void DrawRuns(const Script& running) {
     DebugMenu::Label(fmt::format("Runs: {}", running.DebugRunCount));
     DrawRuns(running, running.Definition());
@@ -437,8 +463,16 @@ void GameDebugMenu::OnDebugVfxGUI() {
     }
 }
 
+void GameDebugMenu::DrawSearch(ScriptDefinition& script) {
+    const int found = script.MarkSearch(m_scriptSearch);
+    if (m_scriptSearch.empty()) return;
+    DebugMenu::Label(fmt::format("Found in {}: {}", script.m_id, found));
+    DrawFinds(script);
+}
+
 void GameDebugMenu::OnDebugScript() {
     if (!m_game) return;
+    DebugMenu::TextField(m_scriptSearch, "Search");
     DebugMenu::Label("Game Mode Script");
     if (const Ref<ScriptDefinition> script =
             GameScriptParams::Instance()->GetScript(InGameModeSetup::Current().GameScriptId)) {
@@ -446,7 +480,10 @@ void GameDebugMenu::OnDebugScript() {
             if (DebugMenu::Button(command, "Game Mode Script: " + command)) m_game->Rules().RunDebugCommand(command);
         }
     }
-    if (const Ref<Script>& running = m_game->Rules().GetScript()) DrawRuns(*running);
+    if (const Ref<Script>& running = m_game->Rules().GetScript()) {
+        DrawSearch(running->Definition());
+        DrawRuns(*running);
+    }
     const Handle<AsyncOpponent>& opponent = m_game->GetAsyncOpponent();
     if (!opponent || !opponent->GetScript()) return;
     DebugMenu::Label("\nAsync Opponent Script");
@@ -454,6 +491,7 @@ void GameDebugMenu::OnDebugScript() {
         if (DebugMenu::Button(command, "Async Opponent Script: " + command)) opponent->RunDebugScriptCommand(command);
     }
     if (DebugMenu::Button("Stop AI Coroutine")) opponent->Stop();
+    DrawSearch(opponent->GetScript()->Definition());
     DrawRuns(*opponent->GetScript());
 }
 

@@ -13,10 +13,12 @@ class InGameSlowMo;
 class PlayManager;
 class Player;
 class PlayerVFX;
+class ScriptDefinition;
 
 /// The debug menu's pages of a running match: the touch controls' tuning, any situation of the match (score, clock,
 /// down and lines) and its export, the kick-off spot, tackles, effects, the cameras of each phase, the play's
-/// difficulty, the rules script's developer commands, and freezing play while the menu is open.
+/// difficulty, the rules script's developer commands, its last runs and a search through it, and freezing play while
+/// the menu is open.
 class GameDebugMenu final : public Engine::Component {
 public:
     /// The situation as JSON, for a test that starts from it.
@@ -36,6 +38,7 @@ private:
     void OnDebugVfxGUI();
     void OnDebugPauseGUI();
     void OnDebugScript();
+    void DrawSearch(ScriptDefinition& script);
 
     void DrawSituation(Game& game);
     void ApplySituation(Game& game) const;
@@ -66,6 +69,7 @@ private:
     float m_scrimmage = 0;       ///< Yards from midfield along the play.
     float m_targetYards = 10;
     bool m_pauseWhileOpen = false;
+    std::string m_scriptSearch;
     std::string m_jsonExport;
 };
 

@@ -154,6 +154,15 @@ void DebugMenu::Label(const std::string& text) {
     RecordItem(text, false);
 }
 
+bool DebugMenu::TextField(std::string& text, const std::string& label) {
+    std::array<char, 128> typed{};
+    text.copy(typed.data(), typed.size() - 1);
+    const bool changed = ImGui::InputText(label.c_str(), typed.data(), typed.size());
+    RecordItem(label, true);
+    if (changed) text = typed.data();
+    return changed;
+}
+
 void DebugMenu::BoldLabel(const std::string& text) {
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_CheckMark));
     Label(text);

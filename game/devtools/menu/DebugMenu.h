@@ -64,6 +64,8 @@ public:
     /// Returns true when the user changed the value.
     static bool Toggle(const std::string& text, bool& value);
     static void Label(const std::string& text);
+    /// Returns true when the user changed the text. The driver finds it by its label.
+    static bool TextField(std::string& text, const std::string& label);
     /// Puts the next button of this text on the current line while it fits there.
     static void SameLineIfRoom(const std::string& text);
     static void BoldLabel(const std::string& text);

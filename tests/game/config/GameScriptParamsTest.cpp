@@ -68,4 +68,41 @@ TEST_F(ScriptData, ACircleOfFallbacksIsBrokenAndAnUnknownStateRefused) {
 }
 
 }  // namespace
+TEST_F(ScriptData, ASearchMarksThePiecesThatHoldItsTextAndWhatHoldsThem) {
+    SetGameData("gamescript", R"({"scripts": [
+        {"id": "base", "variables": [{"id": "YARDS"}], "sections": [{"event": "Update", "sections": [{"actions": [
+            {"action": "Set", "variables": [{"variable": "Custom", "custom": "YARDS"}, {"number": 3}]}]}]}]},
+        {"id": "s", "fallback_ids": ["base"], "sections": [{"event": "Custom", "custom_event": "Gain", "sections": [{
+            "conditions": [{"primary": {"variable": "Down"}, "secondary": {"number": 3}}],
+            "subsections": [{"conditions": [{"primary": {"variable": "ScrimmageYards"}, "secondary": {"number": 0}}]}],
+            "actions": [{"action": "Comment", "variables": [{"string": "fourth"}]}]}]}]}]})");
+    ScriptDefinition& script = *Params().GetScript("s");
+    const ScriptDefinition& base = *script.FallbackScripts.at(0);
+    const RootSection& root = script.m_sections.at(0);
+    const ScriptSection& outer = root.m_sections.at(0);
+    const ScriptSection& inner = outer.m_subsections.at(0);
+    const ScriptAction& set = base.m_sections.at(0).m_sections.at(0).m_actions.at(0);
+
+    using enum eScriptSearchState;
+    struct Case {
+        const char* text;
+        int found;
+        std::vector<eScriptSearchState> marks;  ///< s, its root, outer, its condition, inner, its condition, base, set
+    };
+    for (const Case& test : {Case{"yards", 2, {Child, Child, Child, None, Child, Exact, Child, Exact}},
+                             Case{"GAIN", 1, {Child, Exact, None, None, None, None, None, None}},
+                             Case{"fourth", 1, {Child, Child, Child, None, None, None, None, None}},
+                             Case{"base", 1, {Child, None, None, None, None, None, Exact, None}},
+                             Case{"", 0, {None, None, None, None, None, None, None, None}}}) {
+        EXPECT_EQ(script.MarkSearch(test.text), test.found) << test.text;
+        const std::vector<eScriptSearchState> marks{script.SearchState, root.SearchState,
+                                                    outer.SearchState,  outer.m_conditions[0].SearchState,
+                                                    inner.SearchState,  inner.m_conditions[0].SearchState,
+                                                    base.SearchState,   set.SearchState};
+        EXPECT_EQ(marks, test.marks) << test.text;
+    }
+    EXPECT_EQ(inner.m_conditions[0].DebugPrimaryVariable, "ScrimmageYards");
+    EXPECT_EQ(inner.m_conditions[0].DebugSecondaryVariable, "0");
+}
+
 }  // namespace Tests

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Text.h"
 #include "framework/core/Debug.h"
 #include "framework/core/DictSerialiser.h"
 #include "framework/core/ListExtensions.h"
@@ -10,6 +11,49 @@
 namespace Brim {
 
 using KW::ListExtensions::FindBy;
+
+namespace {
+
+eScriptSearchState SearchMark(bool isExact, bool holdsOne) {
+    return isExact ? eScriptSearchState::Exact : holdsOne ? eScriptSearchState::Child : eScriptSearchState::None;
+}
+
+bool Holds(std::string_view piece, std::string_view text) {
+    return !text.empty() && Engine::ContainsIgnoreCase(piece, text);
+}
+
+/// Returns how many of the root's conditions and actions hold the text.
+int MarkSearchIn(RootSection& root, std::string_view text) {
+    int found = 0;
+    // Subsections come before their section, so that each knows whether one below it holds the text.
+    root.ForEachSection([&](ScriptSection& section) {
+        bool holdsOne = std::ranges::any_of(section.m_subsections, [](const ScriptSection& subsection) {
+            return subsection.SearchState != eScriptSearchState::None;
+        });
+        for (ScriptCondition& condition : section.m_conditions) {
+            condition.DebugPrimaryVariable = condition.m_primary.DisplayText();
+            condition.DebugSecondaryVariable = condition.m_secondary.DisplayText();
+            const bool isExact =
+                Holds(condition.DebugPrimaryVariable, text) || Holds(condition.DebugSecondaryVariable, text);
+            condition.SearchState = SearchMark(isExact, false);
+            found += isExact;
+            holdsOne |= isExact;
+        }
+        for (ScriptAction& action : section.m_actions) {
+            const bool isExact = Holds(Engine::EnumName(action.m_action), text) ||
+                                 std::ranges::any_of(action.m_variables, [&](const ScriptVariable& operand) {
+                                     return Holds(operand.DisplayText(), text);
+                                 });
+            action.SearchState = SearchMark(isExact, false);
+            found += isExact;
+            holdsOne |= isExact;
+        }
+        section.SearchState = SearchMark(false, holdsOne);
+    });
+    return found;
+}
+
+}  // namespace
 
 void DynamicVariable::Serialise(KW::DictSerialiser& serialiser) {
     serialiser.Serialise("id", m_id);
@@ -114,6 +158,20 @@ const Engine::Curve* ScriptDefinition::GetCurve(std::string_view id) const {
     for (auto fallback = FallbackScripts.rbegin(); fallback != FallbackScripts.rend(); ++fallback)
         if (const Engine::Curve* curve = (*fallback)->GetCurve(id)) return curve;
     return nullptr;
+}
+
+int ScriptDefinition::MarkSearch(std::string_view text) {
+    int found = 0;
+    for (RootSection& root : m_sections) {
+        const bool isExact = Holds(root.EventName(), text);
+        const int inside = MarkSearchIn(root, text);
+        root.SearchState = SearchMark(isExact, inside > 0);
+        found += isExact + inside;
+    }
+    for (const auto& fallback : FallbackScripts) found += fallback->MarkSearch(text);
+    const bool isExact = Holds(m_id, text);
+    SearchState = SearchMark(isExact, found > 0);
+    return found + isExact;
 }
 
 bool ScriptDefinition::FallsBackTo(const ScriptDefinition& other) const {

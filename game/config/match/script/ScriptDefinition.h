@@ -55,6 +55,10 @@ public:
     /// Null when there is none.
     const Engine::Curve* GetCurve(std::string_view id) const;
     bool FallsBackTo(const ScriptDefinition& other) const;
+    /// Marks, for a developer, the pieces of this script and its fallback scripts that hold the text, whatever its
+    /// case: a script's id, an event's name, a condition's operand, an action's name or operand. Empty text clears the
+    /// marks. Returns how many pieces hold it.
+    int MarkSearch(std::string_view text);
 
     std::string m_id;
     std::vector<std::string> m_fallbackIds;
@@ -62,6 +66,7 @@ public:
     std::vector<ScriptCurve> m_curves;
     std::vector<RootSection> m_sections;
     std::vector<Engine::Ref<ScriptDefinition>> FallbackScripts;  ///< Linked by the game data, never in a circle.
+    eScriptSearchState SearchState = eScriptSearchState::None;
 
 private:
     Handler Search(eScriptEvent event, std::string_view customEvent);

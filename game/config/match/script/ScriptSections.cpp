@@ -1,5 +1,6 @@
 #include "game/config/match/script/ScriptSections.h"
 
+#include "engine/core/Text.h"
 #include "framework/core/DictSerialiser.h"
 
 namespace Brim {
@@ -19,6 +20,12 @@ void ScriptVariable::Serialise(KW::DictSerialiser& serialiser) {
     if (m_variable == eScriptVariable::Custom) serialiser.Serialise("custom", m_custom);
     serialiser.Serialise("number", m_number);
     serialiser.Serialise("string", m_string);
+}
+
+std::string ScriptVariable::DisplayText() const {
+    if (m_variable == eScriptVariable::Custom) return m_custom;
+    if (m_variable != eScriptVariable::None) return std::string(Engine::EnumName(m_variable));
+    return m_string.empty() ? Engine::NumberToString(m_number) : m_string;
 }
 
 void ScriptCondition::Serialise(KW::DictSerialiser& serialiser) {

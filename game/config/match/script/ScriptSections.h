@@ -15,10 +15,14 @@ namespace Brim {
 
 /// What the last run made of a piece of script. It is for developers to look at, and changes nothing.
 ENGINE_ENUM(eScriptDebugState, None, Pass, Fail);
+/// Where a developer's search found its text: in the piece itself, or only in what it holds.
+ENGINE_ENUM(eScriptSearchState, None, Exact, Child);
 
 /// An operand: a variable, or else a literal.
 struct ScriptVariable {
     void Serialise(KW::DictSerialiser& serialiser);
+    /// As a developer reads it: the variable's name, or else the literal.
+    std::string DisplayText() const;
 
     eScriptVariable m_variable = eScriptVariable::None;
     std::string m_custom;  ///< The name of a Custom variable.
@@ -33,6 +37,10 @@ struct ScriptCondition {
     eScriptComparison m_comparison = eScriptComparison::Equal;
     ScriptVariable m_secondary;
     eScriptDebugState DebugState = eScriptDebugState::None;
+    eScriptSearchState SearchState = eScriptSearchState::None;
+    // The operands as the last search read them.
+    std::string DebugPrimaryVariable;
+    std::string DebugSecondaryVariable;
 };
 
 struct ScriptAction {
@@ -42,6 +50,7 @@ struct ScriptAction {
     std::vector<ScriptVariable> m_variables;
     int LineNumber = 0;  ///< Its place in its event's order of execution, from 1.
     eScriptDebugState DebugState = eScriptDebugState::None;
+    eScriptSearchState SearchState = eScriptSearchState::None;
 };
 
 /// A guarded block. Its subsections run before its own actions.
@@ -53,6 +62,7 @@ struct ScriptSection {
     std::vector<ScriptCondition> m_conditions;
     std::vector<ScriptSection> m_subsections;
     std::vector<ScriptAction> m_actions;
+    eScriptSearchState SearchState = eScriptSearchState::None;
 };
 
 /// What a script does at one event.
@@ -73,6 +83,7 @@ struct RootSection {
     std::string m_customEvent;
     std::vector<ScriptSection> m_sections;
     eScriptDebugState DebugState = eScriptDebugState::None;
+    eScriptSearchState SearchState = eScriptSearchState::None;
 };
 
 }  // namespace Brim

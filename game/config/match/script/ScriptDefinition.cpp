@@ -105,6 +105,12 @@ bool ScriptDefinition::Init() {
 }
 
 void ScriptDefinition::IndexHandlers() {
+    m_customEventLookup.clear();
+    m_debugEventLookup.clear();
+    for (RootSection& root : m_sections) {
+        if (root.m_event == eScriptEvent::Custom) m_customEventLookup.insert_or_assign(root.m_customEvent, &root);
+        if (root.m_event == eScriptEvent::Debug) m_debugEventLookup.insert_or_assign(root.m_customEvent, &root);
+    }
     m_handlers.clear();
     for (const Engine::EnumInfo::Entry& entry : Engine::EnumInfoOf<eScriptEvent>().Entries()) {
         const auto event = static_cast<eScriptEvent>(entry.value);
@@ -121,8 +127,13 @@ ScriptDefinition::Handler ScriptDefinition::FindHandler(eScriptEvent event, std:
 }
 
 ScriptDefinition::Handler ScriptDefinition::Search(eScriptEvent event, std::string_view customEvent) {
-    for (auto root = m_sections.rbegin(); root != m_sections.rend(); ++root)
-        if (root->Handles(event, customEvent)) return {this, &*root};
+    if (RootSection::IsNamed(event)) {
+        const NamedLookup& lookup = event == eScriptEvent::Custom ? m_customEventLookup : m_debugEventLookup;
+        if (const auto found = lookup.find(customEvent); found != lookup.end()) return {this, found->second};
+    } else {
+        for (auto root = m_sections.rbegin(); root != m_sections.rend(); ++root)
+            if (root->Handles(event, customEvent)) return {this, &*root};
+    }
     return FindInFallbacks(event, customEvent);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     eScriptSearchState SearchState = eScriptSearchState::None;
 
 private:
+    using NamedLookup = std::map<std::string, RootSection*, std::less<>>;
+
     Handler Search(eScriptEvent event, std::string_view customEvent);
     /// Where an event that this script does not handle is looked up: in each fallback script as in this one.
     Handler FindInFallbacks(eScriptEvent event, std::string_view customEvent) const;
@@ -77,6 +80,9 @@ private:
     /// The handler of each event that goes by no name, by its value, found once rather than at each raise: the Update
     /// is raised in every step, and is handled in a fallback script. Empty until Init.
     std::vector<Handler> m_handlers;
+    // This script's own sections of the events that go by a name; the last of a name counts. Empty until Init.
+    NamedLookup m_customEventLookup;
+    NamedLookup m_debugEventLookup;
 };
 
 }  // namespace Brim

@@ -100,6 +100,33 @@ TEST_F(Simulation, TheEndOfAQuarterSaysWhichEndItIs) {
     }
 }
 
+TEST_F(Simulation, AnOvertimeDriveScoresInASecondAndAStepTellsItsEndUntilAnotherBegins) {
+    m_state.SetTimeRemaining(100);
+    m_simulation->Init(m_state);
+    m_simulation->StartSimulation(SimulationOpponentPossession, true);
+    EXPECT_EQ(m_simulation->TimeScale(), 30);
+    EXPECT_EQ(m_simulation->GetNextStateTime(), 70);
+    ePlayState state = None;
+    int scrimmage = 0;
+    ASSERT_TRUE(StepUntil([&] { return m_simulation->UpdateSimulation(state, scrimmage); }, 2));
+    for (int again = 0; again < 3; ++again) {
+        EXPECT_EQ(state, SimulationTouchdown);
+        state = None;
+        EXPECT_TRUE(m_simulation->UpdateSimulation(state, scrimmage));
+    }
+    m_simulation->StartSimulation(SimulationTouchdown, true);
+    m_simulation->GoToNextState(state, scrimmage);
+    EXPECT_EQ(state, EndOfQuarter);
+
+    // A step that stands for more time than is left takes the clock to 0, and no further.
+    Settings().m_puntSecondsMin = 5;
+    Settings().m_puntSecondsMax = 10;
+    m_state.SetTimeRemaining(3);
+    m_simulation->StartSimulation(SimulationPunt, false);
+    EXPECT_EQ(m_simulation->GetNextStateTime(), 0);
+    EXPECT_GE(m_simulation->TimeScale(), 5);
+}
+
 TEST_F(Simulation, TheOpponentKeepsWithinItsCaps) {
     m_state.SetTimeRemaining(100);
     m_state.SetPlayerScore(7);

@@ -41,4 +41,8 @@ void Throw(bool condition, std::string_view message) {
     if (!condition) throw std::runtime_error(std::string(message));
 }
 
+void ThrowFormatException(bool condition, std::string_view message) {
+    if (!condition) throw FormatError(std::string(message));
+}
+
 }  // namespace KW::Assert

@@ -51,5 +51,7 @@ inline void LogWarning(std::string_view, const Engine::Object* = nullptr) {}
 
 /// Stops the caller with a std::runtime_error when the condition is false.
 void Throw(bool condition, std::string_view message);
+/// Stops the caller with a FormatError when the condition is false: for input that is malformed.
+void ThrowFormatException(bool condition, std::string_view message);
 
 }  // namespace KW::Assert

@@ -33,7 +33,7 @@ std::optional<std::string> InflateAsGzip(std::string_view bytes) {
 
 std::string Decode(std::string_view base64) {
     std::optional<std::string> bytes = Engine::FromBase64(base64);
-    if (!bytes) throw Assert::FormatError("The text is not valid base64");
+    Assert::ThrowFormatException(bytes.has_value(), "The text is not valid base64");
     return std::move(*bytes);
 }
 
@@ -58,13 +58,13 @@ std::string Encryption::Decompress(std::string_view compressedText) {
     const std::string bytes = Decode(compressedText);
     if (std::optional<std::string> text = InflateAsGzip(bytes)) return std::move(*text);
 
-    if (bytes.size() < kPrefixSize) throw Assert::FormatError("The packed text is cut off");
+    Assert::ThrowFormatException(bytes.size() >= kPrefixSize, "The packed text is cut off");
     const size_t byteCount = ReadPrefix(bytes);
-    if (byteCount > Engine::kMaxInflatedSize)
-        throw Assert::FormatError("The packed text declares an impossible length");
+    Assert::ThrowFormatException(byteCount <= Engine::kMaxInflatedSize,
+                                 "The packed text declares an impossible length");
     std::optional<std::string> text =
         Engine::Inflate(Engine::eCompression::Zlib, std::string_view(bytes).substr(kPrefixSize));
-    if (!text) throw Assert::FormatError("The packed text is corrupt, cut off or too large");
+    Assert::ThrowFormatException(text.has_value(), "The packed text is corrupt, cut off or too large");
     text->resize(byteCount);
     return std::move(*text);
 }

@@ -33,6 +33,28 @@ TEST_F(AssertTest, ACheckThatFailsInsideAnalyticsDoesNotRecurse) {
     EXPECT_EQ(TakeAssertions(""), 2);
 }
 
+TEST_F(AssertTest, OnlyTheThrowingFormsStopTheCallerAndEachWithItsOwnKind) {
+    EXPECT_NO_THROW(Assert::Throw(true, "fine"));
+    EXPECT_NO_THROW(Assert::ThrowFormatException(true, "fine"));
+
+    try {
+        Assert::ThrowFormatException(false, "not a number");
+        ADD_FAILURE() << "no error was raised";
+    } catch (const Assert::FormatError& error) {
+        EXPECT_STREQ(error.what(), "not a number");
+    }
+    try {
+        Assert::Throw(false, "broken");
+        ADD_FAILURE() << "no error was raised";
+    } catch (const Assert::FormatError&) {
+        ADD_FAILURE() << "a general error was raised as a format error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "broken");
+    }
+    // Neither is a report.
+    EXPECT_TRUE(TakeAnalytics("assert").empty());
+}
+
 TEST_F(AssertTest, DebugJoinsAndFormatsItsArguments) {
     Debug::LogErrorCat("a", nullptr, 3, " ", DebugUtils::Print(Engine::Vector2(1, 2.25f)));
     Debug::LogException(std::runtime_error("broken"));

@@ -1,4 +1,6 @@
 #include "engine/core/Json.h"
+#include "framework/server/ServerTransactionController.h"
+#include "framework/server/TestTransaction.h"
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimItemFactory.h"
 #include "game/cards/items/BrimPlayerItem.h"
@@ -139,6 +141,33 @@ TEST_F(OwnedCards, AnInventoryFollowsItsCommands) {
     Command("clearAllSpareItems", "{}");
     EXPECT_FALSE(inventory->FindItem("b"));
     EXPECT_EQ(heard, "a.ba.a.a....");
+}
+
+TEST_F(OwnedCards, AFailedRequestEmptiesEveryInventoryStillThereUntilTheServerFillsThemAgain) {
+    const auto spare = Make<ItemInventory<BrimPlayerItem>>("Spare");
+    Command("setSpareItem", R"({"id": "a", "position": "qb"})");
+    std::string heard;
+    spare->ItemUpdatedEvents.Add(spare, [&](const Ref<BrimPlayerItem>& item) { heard += item->ID(); });
+    spare->UpdatedEvents.Add(spare, [&] { heard += "."; });
+    // One that is gone answers nothing, and a failure does not reach it.
+    Make<ItemInventory<BrimPlayerItem>>("Gone");
+    EXPECT_FALSE(KW::Server::ServerTransactionController::Instance()->HasHandler("setGoneItem"));
+    const size_t cards = PlayerData::GetRoster()->Items().size();
+    ASSERT_GT(cards, 0u);
+    ASSERT_FALSE(PlayerData::GetBlueprints()->Items().empty());
+
+    m_server.Control("fail", {{"match", "test"}, {"status", 400}});
+    EXPECT_FALSE(Complete(Make<KW::Server::TestTransaction>()));
+    EXPECT_EQ(TakeFailedTransactions().size(), 1u);
+    EXPECT_TRUE(spare->Items().empty() && spare->ItemsDictionary().empty());
+    EXPECT_FALSE(spare->FindItem("a"));
+    EXPECT_TRUE(PlayerData::GetRoster()->Items().empty());
+    EXPECT_TRUE(PlayerData::GetBlueprints()->Items().empty());
+    EXPECT_EQ(heard, ".") << "a clear names no item";
+
+    LogInAgain();
+    EXPECT_EQ(PlayerData::GetRoster()->Items().size(), cards);
+    EXPECT_FALSE(PlayerData::GetBlueprints()->Items().empty());
 }
 
 TEST_F(OwnedCards, WildcardsMakeUpForMissingTrainingPoints) {

@@ -1,6 +1,7 @@
 #include "engine/net/LiveLink.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -120,8 +121,29 @@ std::vector<LiveLink::Event> LiveLink::Poll(int waitMs) {
             case ENET_EVENT_TYPE_NONE: break;
         }
     }
+    GiveUpSilentPeers(events);
     enet_host_flush(m_host->host);
     return events;
+}
+
+void LiveLink::GiveUpSilentPeers(std::vector<Event>& events) {
+    // The library judges a silent peer only as it sends to it again, and its waits between sends double, so a peer
+    // would be given up as much as twice its time-out late. Its time counts from the oldest send that went unanswered.
+    ENetHost* host = m_host->host;
+    for (auto entry = m_host->peers.begin(); entry != m_host->peers.end();) {
+        ENetPeer* peer = entry->second;
+        const bool gone = peer->state != ENET_PEER_STATE_DISCONNECTED && peer->state != ENET_PEER_STATE_ZOMBIE &&
+                          peer->earliestTimeout != 0 &&
+                          ENET_TIME_DIFFERENCE(host->serviceTime, peer->earliestTimeout) >= peer->timeoutMaximum;
+        if (!gone) {
+            ++entry;
+            continue;
+        }
+        events.push_back({eEvent::TimedOut, entry->first, {}});
+        peer->data = nullptr;
+        enet_peer_reset(peer);
+        entry = m_host->peers.erase(entry);
+    }
 }
 
 void LiveLink::Flush() { enet_host_flush(m_host->host); }

@@ -54,6 +54,8 @@ private:
     static constexpr PeerId kServerPeer = 1;
     struct Host;
     explicit LiveLink(std::unique_ptr<Host> host);
+    /// Reports as `TimedOut`, and drops, each peer that has not answered for its time-out.
+    void GiveUpSilentPeers(std::vector<Event>& events);
     std::unique_ptr<Host> m_host;
 };
 

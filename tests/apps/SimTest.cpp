@@ -61,15 +61,17 @@ TEST(Sim, TwoPlayersMeetLiveAndAgreeOnTheScoreThroughALossyDelayedLink) {
 }
 
 TEST(Sim, APlayerWhoseLiveOpponentDiesWinsByForfeitOnceAndTheOtherComesBackToItsHub) {
-    // The one who stays is told, and plays on to the end. The service gives a silent client up after ten seconds of
-    // wall time, which the faster session clock of the driver makes forty.
+    // The one who stays is told, and plays on to the end. The other dies eight seconds into the match; the service
+    // gives a silent client up after ten seconds of wall time, which the faster session clock of the driver makes
+    // forty, and the game waits 25 seconds more for him to come back: the notice comes some 75 seconds in, well
+    // before the match's two minutes run out and take it away.
     const std::string stays = std::string(Brim::LiveMatchSteps.substr(0, Brim::LiveMatchSteps.find("autoplay"))) +
                               "wait 80\nexpect-text Your opponent has left\nautoplay\nwait-screen ResultsScreen\n"
                               "server live\n";
     const Engine::TemporaryFolder folder;
     ASSERT_TRUE(Engine::WriteFileAtomically(folder.Path() / "stays.drive", stays));
     const Dictionary match = SimulateLive(
-        fmt::format("--seed 3 --kill-after 20 --live-script '{}'", (folder.Path() / "stays.drive").string()));
+        fmt::format("--seed 3 --kill-after 8 --live-script '{}'", (folder.Path() / "stays.drive").string()));
     EXPECT_EQ(match.At("killed"), true);
     EXPECT_EQ(match.At("results_sent"), 1);
     const Dictionary results = match.At("results").AsDictionary();

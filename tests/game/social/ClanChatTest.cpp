@@ -71,6 +71,9 @@ protected:
         ASSERT_TRUE(Await([] { return HasLine("Anyone?", true); }));
         Chat().SendChatMessage("Here!");
         ASSERT_TRUE(Await([] { return HasLine("Welcome aboard", true); }));
+        // The owner kicks once he reads the thanks: a kick that came in the same frame as the welcome would take the
+        // chat away before this client saw the line.
+        Chat().SendChatMessage("Thanks");
         // The kick reaches this client by socket, and the chat goes at once.
         ASSERT_TRUE(Await([] { return !PlayerClanData::Instance()->IsPlayerInClan(); }));
         EXPECT_FALSE(Chat().IsConnected());
@@ -110,11 +113,11 @@ TEST_F(ClanChat, TwoMembersTalkBothWaysAndAKickedOneIsPutOut) {
     EXPECT_FALSE((*here)->GetStringData("name").empty());
     Chat().SendChatMessage("Welcome aboard");
 
-    // Once the server has the welcome, it has gone to the other client ahead of the kick.
-    ASSERT_TRUE(Await([&] {
-        const Engine::Dictionary room = m_server.Control("document", {{"name", "chat:clan:" + clanId}});
-        return room.Has("messages") && room.At("messages").AsList().Count() == 3;
-    }));
+    ASSERT_TRUE(Await([] { return HasLine("Thanks", true); })) << theOthersOutput();
+    // The server keeps the room's lines.
+    const Engine::Dictionary room = m_server.Control("document", {{"name", "chat:clan:" + clanId}});
+    ASSERT_TRUE(room.Has("messages"));
+    EXPECT_EQ(room.At("messages").AsList().Count(), 4);
     const auto kick = Engine::Make<KW::Server::KickPlayerFromClanLogic>(clanId, otherId, "Bye", "N", true);
     ASSERT_TRUE(Complete(kick));
     EXPECT_EQ(kick->GetResult(), KW::Server::KickPlayerFromClanLogic::eResult::SUCCESS);

@@ -100,12 +100,17 @@ TEST_F(Rewards, AFloatingMarkerShowsItsRewardAndStaysOnItsTargetUntilGivenNone) 
     const auto holder =
         Holder("<Box name='Spot' anchor='top-left' size='1' at='200 -100'/>"
                "<Row name='Pins' ignoreLayout='true' items='{prize:all}'><Row name='Pin' anchor='center' width='auto'>"
-               "<OffscreenRewardWidget/><Variables row=''/><DD_OffscreenIndicators variableName='row'/></Row></Row>");
+               "<OffscreenRewardWidget/><Variables reward='' row=''/><DD_OffscreenIndicators "
+               "variableName='row'/></Row></Row>");
     const Handle<Transform> spot = holder->GetTransform()->Find("Spot");
     holder->SetVariable("prize", List{Dictionary{{"reward", Value::From(Bundle)}, {"target_transform", spot}}});
     Step(2);
     const Handle<Transform> pin = holder->GetTransform()->Find("Pins")->GetChild(0);
     EXPECT_THAT(Shown(pin->GetSceneObject()->GetTransform()), HasSubstr("1,500"));
+    const auto* reward =
+        pin->GetComponent<KW::Frontend::UIDataDictionary>()->GetVariable("reward").Unbox<RewardsDefinition>();
+    ASSERT_NE(reward, nullptr) << "The reward alone";
+    EXPECT_EQ(reward->m_items.size(), Bundle.m_items.size());
     EXPECT_EQ(pin->Position(), spot->Position());
     spot->SetPosition(spot->Position() + Vector3(40, 30, 0));
     Step();

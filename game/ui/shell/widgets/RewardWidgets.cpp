@@ -120,16 +120,20 @@ class SquadPointNotScoringWidget final : public Component {
 };
 
 /// A marker that shows the reward of its row, a dictionary with a "reward" and a "target_transform", and stays on top
-/// of that target.
+/// of that target. It publishes the reward alone as "reward" and the whole row, which the reward binder reads, as
+/// "row".
 class OffscreenRewardWidget final : public Component, public IGridPopulatorItem {
 public:
+    static constexpr std::string_view RewardKey = "reward";
     static constexpr std::string_view TargetTransformKey = "target_transform";
 
     void OnInitItem(int, const Value& data) override {
-        m_targetTransform = data.AsDictionary().Get(TargetTransformKey).AsHandle<Transform>();
+        if (!m_dd) m_dd = GetComponent<UIDataDictionary>();
+        const Dictionary& row = data.AsDictionary();
+        m_targetTransform = row.Get(TargetTransformKey).AsHandle<Transform>();
         if (const auto populator = GetComponentInParent<OffscreenIndicatorPopulator>())
             populator->RegisterIndicator(GetTransform());
-        GetComponent<UIDataDictionary>()->SetVariable("row", data);
+        m_dd->SetVariables({{std::string(RewardKey), row.Get(RewardKey)}, {"row", data}});
     }
 
 private:
@@ -138,6 +142,7 @@ private:
     }
 
     Handle<Transform> m_targetTransform;
+    Handle<UIDataDictionary> m_dd;
 };
 
 /// Opens the whole list of a bundle that is too long to be shown in place.

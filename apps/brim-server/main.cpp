@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/LocalServerProcess.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/scene/Frame.h"
 #include "localserver/Server.h"
 
@@ -58,7 +59,7 @@ int main(int argc, char** argv) try {
     if (verbose) Engine::Log::SetPrintLevel(Engine::eLogLevel::Info);
     const bool served = Engine::Guarded(nullptr, [&] { Serve(port, settings); });
     Engine::ResetEngine();
-    return served ? EXIT_SUCCESS : EXIT_FAILURE;
+    return Engine::EndProcess(served ? EXIT_SUCCESS : EXIT_FAILURE);
 } catch (const std::exception& error) {
     std::cerr << "brim-server: " << error.what() << '\n';
     return EXIT_FAILURE;

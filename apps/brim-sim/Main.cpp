@@ -5,6 +5,7 @@
 #include "apps/brim-sim/LiveMatch.h"
 #include "apps/brim-sim/SimulatedMatch.h"
 #include "engine/core/Json.h"
+#include "engine/platform/SystemInfo.h"
 
 int main(int argc, char** argv) try {
     Brim::SimOptions options;
@@ -38,7 +39,9 @@ int main(int argc, char** argv) try {
         std::cout << Engine::Json::Write(line) << '\n' << std::flush;
         isClean &= line.At("errors") == 0;
     }
-    return isClean ? 0 : 1;
+    // Stops the game and its server, and removes their folders.
+    batch.reset();
+    return Engine::EndProcess(isClean ? 0 : 1);
 } catch (const std::exception& error) {
     std::cerr << "brim-sim: " << error.what() << '\n';
     return 1;

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -93,6 +96,17 @@ void KeepLargeBlocksOutOfHeap() {
     // A fixed threshold also stops the allocator from raising it each time such a block is freed.
     constexpr int kLargeBlock = 256 << 10;
     mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+}
+
+int EndProcess(int status) {
+#if __has_feature(address_sanitizer)
+    return status;
+#else
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
 }
 
 std::vector<std::string> LocalAddresses() {

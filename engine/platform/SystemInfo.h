@@ -61,6 +61,12 @@ void KeepFreeHeap(bool keep);
 /// freed, rather than leaving holes in the heap that keep its pages resident. For a program that loads and drops many.
 void KeepLargeBlocksOutOfHeap();
 
+/// Ends the process with this status, for a program that has closed whatever it wrote: what is left then is memory
+/// alone, which the system takes back at once, where the destructors of the static caches (the game data read, the
+/// files parsed) would take tens of milliseconds more. A sanitized build runs them, so that its check for leaks sees
+/// everything let go, and returns the status instead.
+int EndProcess(int status);
+
 /// The IPv4 addresses of this machine's interfaces, as text.
 std::vector<std::string> LocalAddresses();
 

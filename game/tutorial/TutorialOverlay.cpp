@@ -17,6 +17,7 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/frontend/tweeners/BaseTweener.h"
 
 namespace Brim {
 
@@ -26,7 +27,6 @@ using KW::Frontend::FEScreenManager;
 
 namespace {
 
-constexpr float kFadeSeconds = 0.2f;
 /// Units of the overlay between the cut-out and the arrow, and between the arrow and the message.
 constexpr float kArrowGap = 8;
 constexpr float kArrowSize = 56;
@@ -61,6 +61,9 @@ void TutorialOverlay::Describe(Type<TutorialOverlay>& type) {
         .Field("m_spriteGlowStates", &TutorialOverlay::m_spriteGlowStates)
         .Field("m_defaultGlowState", &TutorialOverlay::m_defaultGlowState)
         .Field("m_flipTransform", &TutorialOverlay::m_flipTransform)
+        .Field("m_introTween", &TutorialOverlay::m_introTween)
+        .Field("m_fadeOutTweens", &TutorialOverlay::m_fadeOutTweens)
+        .Field("m_flashTween", &TutorialOverlay::m_flashTween)
         .Handler("OnBackgroundClicked", &TutorialOverlay::OnBackgroundClicked);
 }
 
@@ -78,6 +81,7 @@ void TutorialOverlay::Awake() {
     m_rootCanvasGroup = maskLayer->GetComponent<CanvasGroup>();
     m_maskGroup = maskLayer->Find("Mask")->GetComponent<CanvasGroup>();
     m_highlightRect = maskLayer->Find("Mask/Highlight").As<RectTransform>();
+    m_tapArea = maskLayer->Find("Mask/Area").As<RectTransform>();
     m_outline = maskLayer->Find("Outline").As<RectTransform>();
     m_arrow = maskLayer->Find("Arrow").As<RectTransform>();
     m_message = maskLayer->Find("Message").As<RectTransform>();
@@ -170,34 +174,68 @@ void TutorialOverlay::ActivateScreen(bool playIntro) {
     std::exchange(m_waitForFadeCoroutine, {}).Stop();
     m_active = true;
     if (playIntro) return PlayIntro();
-    std::exchange(m_fade, {}).Stop();
-    m_fade = StartRoutine(FadeMask(m_introMode == eIntroMode::None ? 0 : 1));
+    FadeMask(m_introMode == eIntroMode::None);
 }
 
 void TutorialOverlay::OnScreenActivated() {
     m_active = true;
-    if (m_introMode == eIntroMode::ZoomIn) return PlayIntro();
-    m_maskGroup->alpha = 0;
-    if (m_introMode == eIntroMode::FadeIn) m_fade = StartRoutine(FadeMask(1));
+    switch (m_introMode) {
+        case eIntroMode::ZoomIn: return PlayIntro();
+        case eIntroMode::FadeIn: SetMaskFade(true); return FadeMask(false);
+        case eIntroMode::None: return SetMaskFade(true);
+    }
 }
 
 void TutorialOverlay::OnScreenDisabled() {
     std::exchange(m_waitForFadeCoroutine, {}).Stop();
-    std::exchange(m_fade, {}).Stop();
+    std::exchange(m_flash, {}).Stop();
     m_active = false;
 }
 
 void TutorialOverlay::PlayIntro() {
-    std::exchange(m_fade, {}).Stop();
-    m_maskGroup->alpha = 1;
-    m_pulseTime = 0;
+    if (m_introTween) {
+        m_introTween->Play(true);
+        m_introTween->Sample(0, false);
+    }
+    SetMaskFade(false);
+    std::exchange(m_flash, {}).Stop();
+    m_flash = StartRoutine(Flash());
+}
+
+void TutorialOverlay::SetMaskFade(bool clear) {
+    for (const Handle<KW::Frontend::BaseTweener>& fade : m_fadeOutTweens) {
+        if (!fade) continue;
+        fade->Stop();
+        fade->m_t = clear ? fade->m_duration : 0;
+        fade->Sample(fade->m_t, false);
+    }
+}
+
+void TutorialOverlay::FadeMask(bool clear) {
+    for (const Handle<KW::Frontend::BaseTweener>& fade : m_fadeOutTweens)
+        if (fade) fade->Resume(clear);
+}
+
+bool TutorialOverlay::IsIntroPlaying() const { return m_introTween && m_introTween->IsEnabled(); }
+
+/// The outline pulses, once the cut-out has zoomed in, for as long as the player is to tap the control.
+Routine TutorialOverlay::Flash() {
+    while (IsIntroPlaying()) co_await NextFrame();
+    for (;; co_await NextFrame()) {
+        if (!m_flashTween) co_return;
+        if (!m_active || !IsInteractive()) {
+            m_flashTween->Stop();
+            m_flashTween->Sample(0, false);
+            co_return;
+        }
+        if (!m_flashTween->IsEnabled()) m_flashTween->Play(true);
+    }
 }
 
 void TutorialOverlay::Deactivate(bool transitionOut) {
     if (!m_active) return;
     m_active = false;
-    std::exchange(m_fade, {}).Stop();
-    if (m_introMode != eIntroMode::None) m_fade = StartRoutine(FadeMask(0));
+    if (m_introMode != eIntroMode::None) FadeMask(true);
     m_target = {};
     m_targetImage = {};
     m_targets.clear();
@@ -267,17 +305,9 @@ void TutorialOverlay::OnBackgroundClicked() {
 
 void TutorialOverlay::SendDone() const { FEFlowController::Instance()->SendFlowEvent("ON_DONE", "tutorial"); }
 
-Routine TutorialOverlay::FadeMask(float to) {
-    const float from = m_maskGroup->alpha;
-    for (float elapsed = 0; elapsed < kFadeSeconds; elapsed += Time::UnscaledDeltaTime()) {
-        m_maskGroup->alpha = from + (to - from) * (elapsed / kFadeSeconds);
-        co_await NextFrame();
-    }
-    m_maskGroup->alpha = to;
-}
-
 Routine TutorialOverlay::ExitScreenAfterFade() {
-    while (m_fade.IsRunning()) co_await NextFrame();
+    for (const Handle<KW::Frontend::BaseTweener>& fade : m_fadeOutTweens)
+        while (fade && fade->IsEnabled()) co_await NextFrame();
     SendDone();
 }
 
@@ -286,10 +316,8 @@ void TutorialOverlay::LateUpdate() {
         const std::optional<Rect> now = TargetsScreenRect();
         if (!SameRect(now.value_or(Rect{}), m_placedAt)) PositionHighlight();
     }
-    // The outline pulses while the player is to tap the control.
-    m_pulseTime += Time::UnscaledDeltaTime();
-    const float scale = m_active && IsInteractive() ? 1 + 0.03f * (1 - std::cos(m_pulseTime * 5)) : 1;
-    m_outline->SetLocalScale(Vector3(scale, scale, 1));
+    // Between its pulses the outline keeps to the cut-out that it rings, zooming in with it.
+    if (!m_flashTween || !m_flashTween->IsEnabled()) m_outline->SetLocalScale(m_highlightRect->LocalScale());
 }
 
 /// In pixels: a world rectangle where the main camera shows it; one control's own rectangle; several controls, each
@@ -356,7 +384,7 @@ void TutorialOverlay::PositionHighlight() {
     const std::optional<Vector2> high = area->ScreenPointToLocal(m_placedAt.Max(), camera);
     if (!low || !high) return CollapseHighlight();
     const Vector2 centre = (*low + *high) / 2.f - area->GetRect().Center();
-    for (const Handle<RectTransform>& rect : {m_highlightRect, m_outline}) {
+    for (const Handle<RectTransform>& rect : {m_highlightRect, m_tapArea, m_outline}) {
         rect->SetAnchors(Vector2(0.5f), Vector2(0.5f));
         rect->SetAnchoredPosition(centre);
         rect->SetSizeDelta(glm::abs(*high - *low));
@@ -367,7 +395,7 @@ void TutorialOverlay::PositionHighlight() {
 void TutorialOverlay::CollapseHighlight() {
     m_placedAt = {};
     if (m_flipTransform) m_flipTransform->SetLocalScale(Vector3(1));
-    for (const Handle<RectTransform>& rect : {m_highlightRect, m_outline}) {
+    for (const Handle<RectTransform>& rect : {m_highlightRect, m_tapArea, m_outline}) {
         rect->SetAnchors(Vector2(0.5f), Vector2(0.5f));
         rect->SetAnchoredPosition({});
         rect->SetSizeDelta({});

@@ -18,6 +18,7 @@ class Sprite;
 }  // namespace Engine
 
 namespace KW::Frontend {
+class BaseTweener;
 class SimpleStateMachine;
 class UIDataDictionary;
 }  // namespace KW::Frontend
@@ -117,7 +118,12 @@ private:
     void PlaceMessageAndArrow(bool hasTarget);
     bool IsInteractive() const;
     void SendDone() const;
-    Engine::Routine FadeMask(float to);
+    /// Shows the mask at once: dark at the fade's start, clear at its end.
+    void SetMaskFade(bool clear);
+    /// From where the fade stands: forward clears the mask, backward darkens it.
+    void FadeMask(bool clear);
+    bool IsIntroPlaying() const;
+    Engine::Routine Flash();
     Engine::Routine ExitScreenAfterFade();
 
     static Engine::Handle<TutorialOverlay> g_instance;
@@ -126,6 +132,7 @@ private:
     Engine::Handle<Engine::CanvasGroup> m_rootCanvasGroup;
     Engine::Handle<Engine::CanvasGroup> m_maskGroup;
     Engine::Handle<Engine::RectTransform> m_highlightRect;
+    Engine::Handle<Engine::RectTransform> m_tapArea;  ///< Over the target, unscaled by the intro.
     Engine::Handle<Engine::RectTransform> m_outline;
     Engine::Handle<Engine::RectTransform> m_arrow;
     Engine::Handle<Engine::RectTransform> m_message;
@@ -144,8 +151,11 @@ private:
     bool m_closeImmediately = false;
     bool m_active = false;
     eIntroMode m_introMode = eIntroMode::None;
-    float m_pulseTime = 0;
-    Engine::RoutineHandle m_fade;
+    Engine::Handle<KW::Frontend::BaseTweener> m_introTween;  ///< Zooms the cut-out in onto its target.
+    /// Played forward they clear the mask, backward they darken it.
+    std::vector<Engine::Handle<KW::Frontend::BaseTweener>> m_fadeOutTweens;
+    Engine::Handle<KW::Frontend::BaseTweener> m_flashTween;  ///< One pulse of the outline.
+    Engine::RoutineHandle m_flash;
     Engine::RoutineHandle m_waitForFadeCoroutine;
 };
 

@@ -50,7 +50,7 @@ TEST_F(QuickPlayLessons, TheTaskLessonPointsAtTheTaskThatWaitsOnTheRoad) {
     overlay.OnBackgroundClicked();
     StepSeconds(1);
     EXPECT_TRUE(overlay.IsPromptActive());
-    TapObject("TutorialMaskLayer/Mask/Highlight/Area");
+    TapObject("TutorialMaskLayer/Mask/Area");
     StepSeconds(1);
     EXPECT_FALSE(overlay.IsPromptActive());
     EXPECT_TRUE(PlayerData::GetTutorial()->IsLessonDone(eLesson::QuickPlayExplainTaskNode));

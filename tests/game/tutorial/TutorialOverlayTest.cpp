@@ -1,6 +1,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/frontend/screens/FEScreen.h"
@@ -77,6 +78,34 @@ TEST_F(TutorialOverlayTargets, AMirroredTargetMirrorsTheGlowAndAPromptWithoutTar
     Step(2);
     EXPECT_EQ(overlay.GlowState(), "");
     EXPECT_EQ(overlay.HighlightRect()->SizeDelta(), Vector2(0));
+}
+
+TEST_F(TutorialOverlayTargets, TheCutOutZoomsInAndTheOutlinePulsesUntilTheTapThenTheMaskFadesAndTheScreenLeaves) {
+    Place();
+    TutorialOverlay& overlay = *TutorialOverlay::Instance();
+    overlay.Init(m_targets[0], m_images[0], "", eClick::Blocked, eClick::PassThrough, false);
+    SettleScreens();
+    const Handle<Transform> layer = overlay.GetTransform()->Find("TutorialOverlayLayer/TutorialMaskLayer");
+    const Handle<Transform> outline = layer->Find("Outline");
+    const Handle<CanvasGroup> mask = layer->Find("Mask")->GetComponent<CanvasGroup>();
+    EXPECT_GT(overlay.HighlightRect()->LocalScale().x, 1.2f) << "closing in";
+    EXPECT_EQ(outline->LocalScale(), overlay.HighlightRect()->LocalScale());
+    EXPECT_EQ(mask->alpha, 1);
+
+    StepSeconds(0.5);
+    EXPECT_EQ(overlay.HighlightRect()->LocalScale(), Vector3(1));
+    float widest = 1;
+    for (int frame = 0; frame < 90; ++frame, Step()) widest = std::max(widest, outline->LocalScale().x);
+    EXPECT_GT(widest, 1.03f);
+
+    overlay.Deactivate(true);
+    Step(2);
+    EXPECT_EQ(outline->LocalScale(), Vector3(1));
+    EXPECT_GT(mask->alpha, 0);
+    EXPECT_LT(mask->alpha, 1);
+    StepSeconds(0.5);
+    EXPECT_EQ(mask->alpha, 0);
+    EXPECT_FALSE(Screens().IsScreenOnDirtyStack(TutorialOverlay::SCREEN_NAME));
 }
 
 }  // namespace

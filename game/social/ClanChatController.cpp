@@ -223,7 +223,11 @@ void ClanChatController::OnRoomJoined(Engine::Ref<ChatRoom> /*room*/) {
 void ClanChatController::OnChatMessage(Engine::Ref<ChatRoom> /*room*/, Engine::Ref<Message> message) {
     const auto same = std::ranges::find_if(m_chatMessages, [&](const auto& held) { return IsSame(*held, *message); });
     if (same != m_chatMessages.end()) m_chatMessages.erase(same);
-    m_chatMessages.push_back(message);
+    // In the order of their times, as a rebuild leaves them: a line whose confirmation comes after a newer line is not
+    // the newest.
+    const auto later = std::ranges::upper_bound(m_chatMessages, message->m_ts, {},
+                                                [](const Engine::Ref<Message>& held) { return held->m_ts; });
+    m_chatMessages.insert(later, message);
     m_messageRecievedEvents.Raise(message, m_chatMessages);
 }
 

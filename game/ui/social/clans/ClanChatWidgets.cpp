@@ -317,7 +317,8 @@ bool ClanLastSentMessageWidget::ShowMessage(const Ref<Message>& message) {
 }
 
 void ClanLastSentMessageWidget::OnMessageReceived(const Ref<Message>& message, const std::vector<Ref<Message>>&) {
-    ShowMessage(message);
+    // A line confirmed late does not take the place of a newer one.
+    if (message && message->m_ts >= m_updateTs) ShowMessage(message);
 }
 
 void ClanLastSentMessageWidget::Update() {

@@ -22,6 +22,7 @@
 #include "game/tutorial/TutorialOverlay.h"
 #include "game/ui/modes/stadiums/StadiumsModeScreen.h"
 #include "game/ui/shell/dialogs/Generic3ImageTutorialDialog.h"
+#include "game/ui/shell/hub/GameHUBScreen.h"
 
 namespace Brim {
 namespace {
@@ -34,8 +35,7 @@ using eLesson = PlayerTutorial::eLesson;
 
 constexpr const char* kHubLayer = "GameHUBScreenLayer";
 constexpr const char* kModesLayer = "ModeSelectScreenLayer";
-constexpr const char* kStadiumsScreen = "StadiumsModeScreen";
-constexpr const char* kStadiumsLayer = "StadiumsModeScreenLayer";
+constexpr const char* kHubScreen = "GameHUBScreen";
 constexpr const char* kGameLayer = "GameScreenLayer";
 
 TutorialManager& Manager() { return *TutorialManager::Instance(); }
@@ -47,11 +47,13 @@ const StadiumsModeParams::StadiumsModeDefinition* FirstStadium() {
     return stadiums.empty() ? nullptr : &stadiums.front();
 }
 
+/// The hub's carousel, while the hub shows its stadiums.
 Handle<StadiumsModeScreen> Carousel() {
     const auto screens = FEScreenManager::Instance();
-    return screens->IsScreenOnStack(kStadiumsScreen)
-               ? screens->GetComponentOnScreen<StadiumsModeScreen>(kStadiumsScreen, false)
-               : Handle<StadiumsModeScreen>();
+    if (!screens->IsScreenOnStack(kHubScreen)) return {};
+    const auto hub = screens->GetComponentOnScreen<GameHUBScreen>(kHubScreen, false);
+    if (!hub || hub->View() != GameHUBScreen::eView::Stadiums) return {};
+    return screens->GetComponentOnScreen<StadiumsModeScreen>(kHubScreen, false);
 }
 
 bool CanAffordWager(const StadiumsModeParams::StadiumsModeDefinition& stadium) {
@@ -68,16 +70,17 @@ public:
     }
 
 private:
-    /// The carousel is a screen of its own, reached through the mode select: from anywhere else the lesson leads there.
+    /// The carousel is the hub's stadiums, reached through the mode select: from anywhere else the lesson leads there.
     static Routine GoToCarousel() {
         if (Carousel()) co_return;
-        if (FEScreenManager::Instance()->IsScreenOnStack("GameHUBScreen")) {
+        if (FEScreenManager::Instance()->IsScreenOnStack(kHubScreen)) {
             Manager().InitInteractive(kHubLayer, "play", "", true);
             co_await Arrived("ModeSelectScreen");
         }
         ScrollIntoView(kModesLayer, "modeselect_stadiums");
         Manager().InitInteractive(kModesLayer, "modeselect_stadiums", "", true);
-        co_await Arrived(kStadiumsScreen);
+        co_await WaitUntil([] { return static_cast<bool>(Carousel()); });
+        co_await Arrived(kHubScreen);
     }
 
     /// The hub, as for any lesson of the hub; the carousel is where both lessons lead from there.
@@ -111,7 +114,7 @@ private:
             co_await Overlay();
             Log(1, "Intro");
             co_await GoToCarousel();
-            Manager().InitInteractive(kStadiumsLayer, "new_play_" + stadium->m_id, "", true);
+            Manager().InitInteractive(kHubLayer, "new_play_" + stadium->m_id, "", true);
             if (const auto carousel = Carousel()) carousel->UnlockStadiums();
             Log(2, "HighlightPlayButton");
             if (isPvp) {
@@ -205,7 +208,7 @@ private:
             co_return Manager().EndGuide(false);
         }
         co_await GoToCarousel();
-        Manager().InitInteractive(kStadiumsLayer, "play_" + stadium->m_id, "", true);
+        Manager().InitInteractive(kHubLayer, "play_" + stadium->m_id, "", true);
         co_await Overlay();
         Log(2, "HighlightPlayButton");
         Log(4, "GoToGame");

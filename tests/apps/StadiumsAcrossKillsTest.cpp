@@ -13,7 +13,7 @@ wait 1
 drag 1100 400 100 400 0.4
 wait 1
 tap Stadiums
-wait-screen StadiumsModeScreen
+wait-screen GameHUBScreen
 wait 1
 )";
 
@@ -21,7 +21,7 @@ wait 1
 constexpr const char* kStarted = "tap Stadium_sandlot/Play\nwait-screen StadiumPreMatchScreen\nwait 14\n";
 constexpr const char* kPlayed =
     "tap Ready\nwait-screen GameScreen\nwait 1\nautoplay\nwait-screen ResultsScreen\nwait 3\n";
-constexpr const char* kBackToCarousel = "tap Skip\nwait 3\ntap Collect\nwait-screen StadiumsModeScreen\n";
+constexpr const char* kBackToCarousel = "tap Skip\nwait 3\ntap Collect\nwait-screen GameHUBScreen\n";
 
 /// What a player finds whose one win counted once: its stake back twice, its trophies and its crate.
 constexpr const char* kWonOnce = R"(expect-text Crates 1/4
@@ -34,7 +34,7 @@ wait 1
 drag 1100 400 100 400 0.4
 wait 1
 tap Stadiums
-wait-screen StadiumsModeScreen
+wait-screen GameHUBScreen
 wait 3
 expect-text 20/100
 expect-text 4 / 5
@@ -59,7 +59,7 @@ wait 1
 drag 1100 400 100 400 0.4
 wait 1
 tap Stadiums
-wait-screen StadiumsModeScreen
+wait-screen GameHUBScreen
 wait 3
 expect-no-text Collect
 )";

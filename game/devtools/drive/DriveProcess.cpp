@@ -43,7 +43,7 @@ wait 1
 drag 1100 400 100 400 0.4
 wait 1
 tap Stadiums
-wait-screen StadiumsModeScreen
+wait-screen GameHUBScreen
 wait 1
 tap Stadium_sandlot/Play
 wait-screen StadiumPreMatchScreen

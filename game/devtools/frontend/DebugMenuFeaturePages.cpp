@@ -73,7 +73,7 @@ private:
         DebugMenu::Label(
             fmt::format("Crates : {0}, free crate : {1}, fuel : {2}", stadiums->HasCrate() ? "yes" : "none",
                         stadiums->FreeCrate().empty() ? "(none)" : stadiums->FreeCrate(), stadiums->GetFuel(nextFuel)));
-        DebugMenu::Label("A made-up win at the second stadium waits for the stadiums screen, which plays it.");
+        DebugMenu::Label("A made-up win at the second stadium, played over the hub's stadiums.");
         const auto hub = Hub();
         if (!hub) return DebugMenu::Label("The hub is not loaded");
         if (DebugMenu::Button("Post-match rewards")) hub->DebugTestPostMatchUI();

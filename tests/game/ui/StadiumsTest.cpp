@@ -5,6 +5,7 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FELayer.h"
 #include "game/app/live/PhotonManager.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/config/modes/StadiumsModeParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/PlayerData.h"
@@ -19,6 +20,8 @@
 #include "game/ui/modes/stadiums/StadiumsModeActions.h"
 #include "game/ui/modes/stadiums/StadiumsModeScreen.h"
 #include "game/ui/reveal/RevealController.h"
+#include "game/ui/shell/hub/GameHUBScreen.h"
+#include "game/ui/shell/navigation/TitleBar.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/PointerTest.h"
 
@@ -89,20 +92,28 @@ TEST_F(SwipeStrip, AFingerMovedAtLeastTheSwipeDistanceAcrossSwipesTheOtherWay) {
     }
 }
 
+/// The hub, showing its stadiums.
+bool OnCarousel() {
+    const auto hub =
+        KW::Frontend::FEScreenManager::Instance()->GetComponentOnScreen<GameHUBScreen>("GameHUBScreen", false);
+    const auto top = KW::Frontend::FEScreenManager::Instance()->GetCurrentScreen();
+    return top && top->GetName() == "GameHUBScreen" && hub && hub->View() == GameHUBScreen::eView::Stadiums;
+}
+
 class Stadiums : public ClientTest {
 protected:
     Stadiums() {
         Flow().PushFlowFsm("Stadiums");
-        EXPECT_TRUE(StepUntil([] { return TopScreen() == "StadiumsModeScreen"; }));
+        EXPECT_TRUE(StepUntil([] { return OnCarousel(); }));
         SettleScreens();
         Step(30);
     }
 
     static Handle<StadiumsModeScreen> Carousel() {
-        return Screens().GetComponentOnScreen<StadiumsModeScreen>("StadiumsModeScreen");
+        return Screens().GetComponentOnScreen<StadiumsModeScreen>("GameHUBScreen");
     }
     static Handle<StadiumPostMatchUI> Sequence() {
-        return Screens().GetComponentOnScreen<StadiumPostMatchUI>("StadiumsModeScreen");
+        return Screens().GetComponentOnScreen<StadiumPostMatchUI>("GameHUBScreen");
     }
     static StadiumMatchPostGameData& Pending(int trophyChange) {
         StadiumMatchPostGameData& record = StadiumPostMatchManager::Instance()->PostGameData();
@@ -127,7 +138,7 @@ protected:
     /// After a pre-match that was left, the carousel is shown, no match waits to load, and the next play loads one
     /// match under one pre-match.
     void ExpectTheNextPlayToLoadOneMatch() {
-        ASSERT_TRUE(StepUntil([] { return TopScreen() == "StadiumsModeScreen"; }));
+        ASSERT_TRUE(StepUntil([] { return OnCarousel(); }));
         Step(60);
         const auto& events = InGameModeSetup::Current().PreMatchEvents;
         EXPECT_TRUE(events.empty() || events.front() != ePreMatchEvent::Wait) << "no load waits for a match";
@@ -142,6 +153,36 @@ protected:
         EXPECT_EQ(TakeErrors("Couldn't find screen to remove"), 0);
     }
 };
+
+/// The carousel writes what the next stadium takes and the way back to the current one into the hub's own dictionary.
+/// Back from the stadiums is the hub's home, headed by the player's profile.
+TEST_F(Stadiums, TheHubShowsTheCarouselsFiguresAndBackLeadsToItsHome) {
+    const auto hub = Screens().GetComponentOnScreen<UIDataDictionary>("GameHUBScreen");
+    EXPECT_EQ(hub->GetVariable("trophy_unlock_amount").ToInt(), 100) << "the stadium beside the first one";
+    const Handle<StadiumsModeScreen> carousel = Carousel();
+    for (int i = 0; i < 4; ++i) {
+        carousel->OnNextClicked();
+        Step(40);
+    }
+    Step(60);
+    EXPECT_EQ(hub->GetVariable("trophy_unlock_amount").ToInt(), 1500) << "the one after the fifth, for a new player";
+    EXPECT_TRUE(hub->GetVariable("show_stadium_prompt_left").ToBool());
+    EXPECT_FALSE(hub->GetVariable("show_stadium_prompt_right").ToBool());
+    EXPECT_EQ(hub->GetVariable("stadium_num").ToInt(), 1);
+    carousel->OnStadiumPromptClicked();
+    Step(60);
+    EXPECT_FALSE(hub->GetVariable("show_stadium_prompt_left").ToBool());
+    EXPECT_EQ(hub->GetVariable("stadium_num").ToInt(), 0);
+
+    PressBack();
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
+    EXPECT_EQ(Screens().GetComponentOnScreen<GameHUBScreen>("GameHUBScreen")->View(), GameHUBScreen::eView::Home);
+    EXPECT_EQ(TitleBar::Instance()->GetComponent<UIDataDictionary>()->GetString("title_state"), "Profile");
+    PressBack();
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "GameHUBScreen") << "the home goes back no further";
+}
 
 TEST_F(Stadiums, AScrollThatOutlivesTheCarouselsLayerEasesNothingUntilItIsShownAgain) {
     const Handle<StadiumsModeScreen> carousel = Carousel();
@@ -376,7 +417,7 @@ protected:
 
     void OpenStadiums() {
         Flow().PushFlowFsm("Stadiums");
-        EXPECT_TRUE(StepUntil([] { return TopScreen() == "StadiumsModeScreen"; }));
+        EXPECT_TRUE(StepUntil([] { return OnCarousel(); }));
         SettleScreens();
         Step(30);
     }
@@ -386,7 +427,7 @@ protected:
 TEST_F(StadiumLesson, APlayButtonTeachesTheFirstMatchBeforeItLeadsToThePreMatch) {
     OpenStadiums();
     const auto card =
-        Screens().GetComponentOnScreen<StadiumsModeScreen>("StadiumsModeScreen")->GetStadiumNodeItem("sandlot");
+        Screens().GetComponentOnScreen<StadiumsModeScreen>("GameHUBScreen")->GetStadiumNodeItem("sandlot");
     ASSERT_TRUE(card);
     card->OnPlayClicked();
     Step(10);
@@ -415,7 +456,42 @@ TEST_F(StadiumLesson, APlayerWhoHasPlayedTheFirstStadiumIsNotTaughtIt) {
     OpenStadiums();
     TutorialManager::Instance()->StartLesson(TutorialManager::eLesson::StadiumMatch, false);
     EXPECT_TRUE(StepUntil([] { return IsDone(); }, 5));
-    EXPECT_EQ(TopScreen(), "StadiumsModeScreen");
+    EXPECT_TRUE(OnCarousel());
+}
+
+/// A lesson of the hub's home waits while the hub shows its stadiums, whose own lessons do not, and starts once the
+/// player is back home.
+class HomeLessonOverStadiums : public BootTest {
+protected:
+    HomeLessonOverStadiums() {
+        StartGame({{"lessons_to_teach", List{"EventsUnlock"}}});
+        WaitForFrontend();
+        EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+        SettleScreens();
+    }
+};
+
+TEST_F(HomeLessonOverStadiums, WaitsForTheHome) {
+    ASSERT_FALSE(TutorialManager::Instance()->IsActive()) << "the events are not open yet";
+    Flow().PushFlowFsm("Stadiums");
+    ASSERT_TRUE(StepUntil([] { return OnCarousel(); }));
+    SettleScreens();
+    Push("setPlayerLevel", {{"level", 10}});
+    ASSERT_TRUE(PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Events));
+    // The list of stadiums and back: the hub has the focus again, on its stadiums.
+    Flow().SendFlowEvent("ON_STADIUM_LIST");
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "StadiumsModeSelectorScreen"; }));
+    SettleScreens();
+    PressBack();
+    ASSERT_TRUE(StepUntil([] { return OnCarousel(); }));
+    SettleScreens();
+    Step(30);
+    EXPECT_FALSE(TutorialManager::Instance()->IsActive());
+
+    PressBack();
+    SettleScreens();
+    Step(30);
+    EXPECT_TRUE(TutorialManager::Instance()->IsActive());
 }
 
 }  // namespace

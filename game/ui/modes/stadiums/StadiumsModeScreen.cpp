@@ -183,11 +183,11 @@ void StadiumsModeScreen::OnScreenActivated() {
     if (const auto data = StadiumsData()) {
         data->StadiumsUpdatedEvents.Remove(this, &StadiumsModeScreen::RefreshUI);
         data->StadiumsUpdatedEvents.Add(this, &StadiumsModeScreen::RefreshUI);
-        StadiumAnalyticsIntegration::TrackStadiumCCU(data->CurrentStadium(), true);
     }
-    if (const auto bar = TitleBar::Instance()) {
-        bar->SetTitleState(TitleBar::eTitleState::Title);
-        bar->SetTitle(Localization::Get("TEXT_StadiumsMode_Title"), TitleBar::eCurrencyState::Stadiums, true);
+    m_inView = IsInView();
+    if (m_inView) {
+        ShowTitle();
+        TrackVisit(true);
     }
     m_stadiumDefinitions = StadiumsModeParams::Instance()->m_stadiums;
     if (HasStadiumRecords()) return BuildCarousel();
@@ -209,10 +209,8 @@ void StadiumsModeScreen::BuildCarousel() {
 }
 
 void StadiumsModeScreen::OnScreenDisabled() {
-    if (const auto data = StadiumsData()) {
-        data->StadiumsUpdatedEvents.Remove(this, &StadiumsModeScreen::RefreshUI);
-        StadiumAnalyticsIntegration::TrackStadiumCCU(data->CurrentStadium(), false);
-    }
+    if (const auto data = StadiumsData()) data->StadiumsUpdatedEvents.Remove(this, &StadiumsModeScreen::RefreshUI);
+    if (m_inView) TrackVisit(false);
     for (const auto& card : instantiatedStadiumItems)
         if (card) card->Destroy();
     instantiatedStadiumItems.clear();
@@ -223,14 +221,47 @@ void StadiumsModeScreen::OnScreenDisabled() {
     ResetPrompts();
     StopAllRoutines();
     if (scrollRect) scrollRect->m_onNewItemClosestToCenter.Remove(this);
+    m_inView = false;
 }
 
 void StadiumsModeScreen::OnFocus(bool initial) {
-    if (!initial) RefreshUI();
+    if (initial) return;
+    RefreshUI();
+    if (IsInView()) ShowTitle();
 }
 
 void StadiumsModeScreen::Update() {
+    if (const bool inView = IsInView(); inView != m_inView) {
+        m_inView = inView;
+        TrackVisit(inView);
+        if (inView) OnCameIntoView();
+    }
     if (m_showTrophiesForNextStadium) UpdateGameHubTrophyUnlockAmount();
+}
+
+bool StadiumsModeScreen::IsInView() const { return scrollRect && scrollRect->GetSceneObject()->ActiveInHierarchy(); }
+
+/// A visit is the time that the carousel is in sight.
+void StadiumsModeScreen::TrackVisit(bool isEntering) {
+    if (const auto data = StadiumsData())
+        StadiumAnalyticsIntegration::TrackStadiumCCU(data->CurrentStadium(), isEntering);
+}
+
+void StadiumsModeScreen::ShowTitle() const {
+    if (const auto bar = TitleBar::Instance()) {
+        bar->SetTitleState(TitleBar::eTitleState::Title);
+        bar->SetTitle(Localization::Get("TEXT_StadiumsMode_Title"), TitleBar::eCurrencyState::Stadiums, true);
+    }
+}
+
+/// The screen may open on another of its views: cards made out of sight wake only as the carousel shows, and are
+/// filled, fitted to the carousel and brought to the centre again then.
+void StadiumsModeScreen::OnCameIntoView() {
+    ShowTitle();
+    if (instantiatedStadiumItems.empty()) return;
+    RefreshUI();
+    StartRoutine(PadContent());
+    if (!m_initialScrollCoroutine.IsRunning()) StartRoutine(ImmediateScroll());
 }
 
 void StadiumsModeScreen::ResetPrompts() {

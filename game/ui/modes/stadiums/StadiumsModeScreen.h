@@ -47,8 +47,8 @@ private:
     bool m_isBusy = false;
 };
 
-/// The ladder of stadiums as a row of cards that snaps one into the centre. It marks the player's current stadium,
-/// plays unlocks, points back to the current stadium from afar, and says how many trophies the next one needs.
+/// The ladder of stadiums as a row of cards that snaps one into the centre, on the hub. It marks the player's current
+/// stadium, plays unlocks, points back to the current stadium from afar, and says how many trophies the next one needs.
 class StadiumsModeScreen final : public Engine::Component,
                                  public KW::Frontend::IScreenActivatedHandler,
                                  public KW::Frontend::IScreenDisabledHandler,
@@ -79,6 +79,10 @@ public:
 private:
     void Update() override;
 
+    bool IsInView() const;
+    static void TrackVisit(bool isEntering);
+    void ShowTitle() const;
+    void OnCameIntoView();
     void CreateStadiumItems();
     Engine::Routine PadContent();
     void RefreshUI();
@@ -122,6 +126,7 @@ private:
     bool isScrolling = false;
     bool m_showTrophiesForNextStadium = false;
     bool m_focusLockedByRewards = false;
+    bool m_inView = false;  ///< The carousel showed at the last frame.
     Engine::RoutineHandle m_initialScrollCoroutine;
     Engine::RoutineHandle m_refreshFuelCo;
 };

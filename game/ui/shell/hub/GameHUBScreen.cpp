@@ -7,11 +7,14 @@
 
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
+#include "engine/graph/GraphAction.h"
+#include "engine/ui/CanvasGroup.h"
 #include "framework/core/Debug.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/app/analytics/TradeTrackers.h"
 #include "game/app/analytics/TrainingFlowTracker.h"
@@ -39,6 +42,7 @@
 #include "game/ui/modes/stadiums/StadiumPostMatchUI.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/Navigation.h"
+#include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shop/ShopScreen.h"
@@ -88,6 +92,7 @@ ENGINE_REGISTER(GameHUBScreen);
 void GameHUBScreen::Describe(Type<GameHUBScreen>& type) {
     type.Field("m_clanCTA", &GameHUBScreen::m_clanCTA)
         .Field("m_postMatchUI", &GameHUBScreen::m_postMatchUI)
+        .Field("m_homeView", &GameHUBScreen::m_homeView)
         .Handler("OnPlayNow", &GameHUBScreen::OnPlayNow)
         .Handler("OnEventsClicked", &GameHUBScreen::OnEventsClicked)
         .Handler("OnEditTeam", &GameHUBScreen::OnEditTeam)
@@ -106,7 +111,36 @@ void GameHUBScreen::Describe(Type<GameHUBScreen>& type) {
 
 void GameHUBScreen::Awake() { m_dd = GetComponent<UIDataDictionary>(); }
 
+void GameHUBScreen::ShowView(eView view) {
+    const bool isBackHome = m_view != eView::Home && view == eView::Home;
+    m_view = view;
+    SetViewVariables();
+    if (!IsActiveAndEnabled()) return;
+    ShowHomeTitle();
+    if (isBackHome) ManageTutorials();
+}
+
+void GameHUBScreen::SetViewVariables() {
+    if (!m_dd) m_dd = GetComponent<UIDataDictionary>();
+    if (m_dd) m_dd->SetVariable("hub_view", EnumName(m_view));
+    if (!m_homeView) return;
+    const bool isHome = m_view == eView::Home;
+    m_homeView->alpha = isHome ? 1.0f : 0.0f;
+    m_homeView->interactable = isHome;
+    m_homeView->blocksRaycasts = isHome;
+}
+
+void GameHUBScreen::ShowHomeTitle() const {
+    if (m_view != eView::Home) return;
+    if (const auto bar = TitleBar::Instance()) {
+        bar->SetTitle("", TitleBar::eCurrencyState::Currency, false);
+        bar->SetTitleState(TitleBar::eTitleState::Profile);
+    }
+}
+
 void GameHUBScreen::OnScreenActivated() {
+    SetViewVariables();
+    ShowHomeTitle();
     for (const eUnlockableFeature feature : kUnlockableFeatures) {
         const bool isUnlocked = PlayerData::Instance()->IsFeatureUnlockedWaitForTutorial(feature);
         SetFeatureUnlockState(feature, isUnlocked ? "unlocked" : "locked");
@@ -155,10 +189,17 @@ void GameHUBScreen::StopFollowingChanges() {
 }
 
 void GameHUBScreen::OnFocus(bool isInitialFocus) {
+    ShowHomeTitle();
     ManageTutorials();
     if (isInitialFocus) return RefreshTeamPower();
     Refresh();
     CheckUnlockingCrate();
+}
+
+bool GameHUBScreen::OnBackButton() {
+    if (m_view != eView::Stadiums) return false;
+    FEFlowController::Instance()->SendFlowEvent("ON_BACK", GetComponent<FEScreen>()->StackName());
+    return true;
 }
 
 void GameHUBScreen::ManageTutorials() {
@@ -180,6 +221,9 @@ void GameHUBScreen::ManageTutorials() {
         {eLesson::ForceCollectFtueTask, &GameHUBScreen::TryStartForceCollectFtueTask},
     };
     for (const eLesson lesson : TutorialParams::Instance()->m_gameHubScreenTutorialPriorityOrder) {
+        // All but the stadium lessons point at the home, and wait for it.
+        const bool isStadiumLesson = lesson == eLesson::StadiumMatch || lesson == eLesson::SecondStadiumMatch;
+        if (m_view == eView::Stadiums && !isStadiumLesson) continue;
         const auto test = tests.find(lesson);
         if (test != tests.end() && (this->*test->second)()) return;
     }
@@ -408,6 +452,9 @@ void GameHUBScreen::ShowTestPostMatch(bool withCrate) {
     }
     if (!m_postMatchUI)
         return KW::Debug::LogError("[GameHubScreen] StadiumPostMatchUI component not set! Cannot show test UI.");
+    // The rewards play over the stadiums, which the hub shows for them if it shows its home.
+    if (m_view != eView::Stadiums && IsActiveAndEnabled())
+        FEFlowController::Instance()->SendFlowEvent("ON_STADIUMS_HUB", GetComponent<FEScreen>()->StackName());
     m_postMatchUI->ShowPostMatchRewards(&record);
 }
 
@@ -500,5 +547,21 @@ void GameHUBScreen::OpenMarketplaceScreen() {
     FEFlowController::Instance()->SendFlowEvent("ON_INVENTORY_MARKETPLACE", GetComponent<FEScreen>()->StackName(),
                                                 InventoryPayload(InventoryScreenEnums::eTab::Listings));
 }
+
+/// Fills the hub with one of its views, for the flow state that shows it.
+class ShowGameHubView final : public GraphAction {
+public:
+    static void Describe(Type<ShowGameHubView>& type) { type.Field("m_view", &ShowGameHubView::m_view); }
+
+private:
+    void OnEnter() override {
+        if (const auto hub = FEScreenManager::Instance()->GetComponentOnScreen<GameHUBScreen>("GameHUBScreen", false))
+            hub->ShowView(m_view);
+        Finish();
+    }
+
+    GameHUBScreen::eView m_view = GameHUBScreen::eView::Home;
+};
+ENGINE_REGISTER(ShowGameHubView);
 
 }  // namespace Brim

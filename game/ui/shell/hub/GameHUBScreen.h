@@ -8,6 +8,10 @@
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
 
+namespace Engine {
+class CanvasGroup;
+}
+
 namespace KW::Frontend {
 class UIDataDictionary;
 }
@@ -23,9 +27,12 @@ enum class eUnlockableFeature;
 class GameHUBScreen final : public Engine::Component,
                             public KW::Frontend::IScreenActivatedHandler,
                             public KW::Frontend::IScreenDisabledHandler,
-                            public KW::Frontend::IFocusHandler {
+                            public KW::Frontend::IFocusHandler,
+                            public KW::Frontend::IBackButtonHandler {
 public:
     ENGINE_ENUM(ePlayNowState, CampaignMatch, CampaignPlayoffs, CampaignFinished);
+    /// What fills the hub: its home, or the carousel of stadiums.
+    ENGINE_ENUM(eView, Home, Stadiums);
 
     static void Describe(Engine::Type<GameHUBScreen>& type);
 
@@ -47,14 +54,23 @@ public:
     /// The card that the synergy lesson works on; the lesson sets it, the hub keeps it.
     Engine::Ref<BrimPlayerItem> SynergyTutorialItem;
 
+    /// Set by the flow state that shows the hub, and kept while features open over it.
+    void ShowView(eView view);
+    eView View() const { return m_view; }
+
     void OnScreenActivated() override;
     void OnScreenDisabled() override;
     void OnFocus(bool isInitialFocus) override;
+    /// Back leads from the stadiums to the home, and no further.
+    bool OnBackButton() override;
 
 private:
     void Awake() override;
 
     void ShowTestPostMatch(bool withCrate);
+    /// The player's profile heads the home; the carousel puts its own title there.
+    void ShowHomeTitle() const;
+    void SetViewVariables();
     void OnPlayNow();
     void OnEditTeam();
     void OpenShop();
@@ -115,8 +131,10 @@ private:
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     Engine::Handle<ClanCTAWidget> m_clanCTA;
     Engine::Handle<StadiumPostMatchUI> m_postMatchUI;  ///< May be unset.
+    Engine::Handle<Engine::CanvasGroup> m_homeView;
     Engine::RoutineHandle m_crateCheck;
     Engine::RoutineHandle m_offerEnds;
+    eView m_view = eView::Home;
     double m_nextOfferEnd = 0;  ///< Synced seconds: when the first featured offer ends.
 };
 

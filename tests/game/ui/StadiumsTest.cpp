@@ -239,6 +239,18 @@ TEST_F(Stadiums, ARewardSequenceStartedOverAnotherGivesInputBackWhenItEnds) {
     EXPECT_FALSE(Carousel()->IsFocusLockedByRewards());
 }
 
+/// The trophy bar sits deep in the card: the match's trophies still reach it, and a refresh settles it again.
+TEST_F(Stadiums, TheMatchsTrophiesSetTheCardsBarMovingAndARefreshStopsIt) {
+    const auto bar = Carousel()->GetStadiumNodeItem("sandlot")->ProgressGroupDictionary();
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->GetVariable("update_status").ToBool());
+    Sequence()->ShowPostMatchRewards(&Pending(20));
+    EXPECT_TRUE(StepUntil([&] { return bar->GetVariable("update_status").ToBool(); }));
+    EXPECT_TRUE(StepUntil([] { return !Carousel()->IsFocusLockedByRewards(); }));
+    Carousel()->OnFocus(false);
+    EXPECT_FALSE(bar->GetVariable("update_status").ToBool());
+}
+
 TEST_F(Stadiums, LeavingInTheMiddleOfTheRewardsGivesBackInputTheTimeScaleAndTheCarousel) {
     const auto events = SceneObject::FindFirst<EventSystem>(true);
     Time::SetTimeScale(0);

@@ -157,10 +157,7 @@ void StadiumPostMatchUI::TriggerTrophyUpdate(const std::string& stadiumId, int t
     item->m_dd->SetVariables({{"current_trophies", std::to_string(trophies) + "/" + std::to_string(cap)},
                               {"trophy_progress_sampled", before},
                               {"trophy_progress", now}});
-    if (const auto group = item->GetTransform()->Find("Progress_Grp")) {
-        if (const auto dd = group->GetSceneObject()->GetComponent<UIDataDictionary>())
-            dd->SetVariable("update_status", true);
-    }
+    if (const auto dd = item->ProgressGroupDictionary()) dd->SetVariable("update_status", true);
 }
 
 Routine StadiumPostMatchUI::ShowNewlyUnlockedStadium(std::string newStadiumId) {

@@ -119,6 +119,12 @@ void StadiumsModeNodeItem::OnCardClicked() const {
         carousel->OnStadiumItemClicked(m_stadiumId);
 }
 
+Handle<UIDataDictionary> StadiumsModeNodeItem::ProgressGroupDictionary() const {
+    for (const auto& dd : GetComponentsInChildren<UIDataDictionary>(true))
+        if (dd->GetSceneObject()->Name() == "Progress_Grp") return dd;
+    return {};
+}
+
 void StadiumsModeNodeItem::Awake() {
     if (!m_dd) m_dd = GetComponent<UIDataDictionary>();
 }
@@ -250,7 +256,7 @@ void StadiumsModeScreen::TrackVisit(bool isEntering) {
 void StadiumsModeScreen::ShowTitle() const {
     if (const auto bar = TitleBar::Instance()) {
         bar->SetTitleState(TitleBar::eTitleState::Title);
-        bar->SetTitle(Localization::Get("TEXT_StadiumsMode_Title"), TitleBar::eCurrencyState::Stadiums, true);
+        bar->SetTitle(Localization::Get("TEXT_StadiumsMode_Title"), TitleBar::eCurrencyState::Currency, true);
     }
 }
 
@@ -372,11 +378,8 @@ void StadiumsModeScreen::SetCardVariables(int index, const Definition& definitio
          {"highlight_play", false},
          {"has_completion_collect", record.IsCompleted && !record.CompletionRewardsCollected},
          {"stadium_unlock_state", isStadiumsOpen ? "unlocked" : "locked"}});
-    const Handle<Transform> progressGroup = instantiatedStadiumItems[index]->GetTransform()->Find("Progress_Grp");
-    if (progressGroup) {
-        if (const auto groupDd = progressGroup->GetSceneObject()->GetComponent<UIDataDictionary>())
-            groupDd->SetVariable("update_status", false);
-    }
+    if (const auto groupDd = stadiumNodeItems[index]->ProgressGroupDictionary())
+        groupDd->SetVariable("update_status", false);
 }
 
 Value StadiumsModeScreen::UnlockedState(const Definition& definition, const StadiumData& record) const {

@@ -33,6 +33,8 @@ public:
     void OnCollectRewardsClicked();
     /// A tap on the card brings it to the middle of the carousel.
     void OnCardClicked() const;
+    /// The dictionary of the card's trophy bar group, wherever it sits in the card.
+    Engine::Handle<KW::Frontend::UIDataDictionary> ProgressGroupDictionary() const;
 
     std::string m_stadiumId;
     Engine::Ref<PlayerStadiumsModeData::StadiumData> m_stadiumData;

@@ -81,7 +81,8 @@ TEST_F(StadiumsAcrossKillsTest, AMatchIsStakedAndPaidOnceWhereverTheGameIsKilled
 
 TEST_F(StadiumsAcrossKillsTest, ACompletedStadiumPaysItsRewardsOnceWhereverTheGameIsKilled) {
     const std::string collecting = std::string(kCompleted) + kCarousel;
-    KillThenCheck("collecting", collecting + Held("collectCompletionRewards") + "tap Stadium_sandlot/Collect\nwait 2\n",
+    KillThenCheck("collecting",
+                  collecting + Held("collectStadiumCompletionRewards") + "tap Stadium_sandlot/Collect\nwait 2\n",
                   kCollectedOnce);
     KillThenCheck("revealing", collecting + "tap Stadium_sandlot/Collect\nwait 4\n", kCollectedOnce);
 }

@@ -20,6 +20,7 @@
 #include "game/ui/modes/stadiums/StadiumsModeActions.h"
 #include "game/ui/modes/stadiums/StadiumsModeScreen.h"
 #include "game/ui/reveal/RevealController.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/hub/GameHUBScreen.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "tests/support/client/ClientTest.h"
@@ -266,6 +267,29 @@ TEST_F(Stadiums, LeavingInTheMiddleOfTheRewardsGivesBackInputTheTimeScaleAndTheC
     EXPECT_EQ(Time::TimeScale(), 0);
     EXPECT_FALSE(carousel->IsFocusLockedByRewards());
     Time::SetTimeScale(1);
+}
+
+TEST_F(Stadiums, ASecondCollectWhileTheFirstIsAnsweredSendsNothingAndARefusalFreesTheCard) {
+    m_server.Control("delay", {{"match", "collectStadiumCompletionRewards"}, {"seconds", 1000}});
+    const auto card = Carousel()->GetStadiumNodeItem("sandlot");
+    card->OnCollectRewardsClicked();
+    Step(5);
+    EXPECT_TRUE(BusyDialog::IsVisible());
+    card->OnCollectRewardsClicked();
+    Step(5);
+    EXPECT_EQ(RequestsTo("api/collectStadiumCompletionRewards").size(), 1u);
+
+    // The new player's first stadium is not completed: the server's own words are shown.
+    m_server.Control("release", {{"forget", true}});
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "MessageDialog"; }));
+    EXPECT_TRUE(StepUntil([] { return !BusyDialog::IsVisible(); }));
+    EXPECT_EQ(TopScreen(), "MessageDialog");
+    EXPECT_EQ(Screens().GetComponentOnScreen<UIDataDictionary>("MessageDialog")->GetString("message"),
+              "Stadium not completed yet");
+    EXPECT_FALSE(Screens().IsScreenOnStack("RevealFootballPackScreen", true)) << "nothing to reveal";
+    card->OnCollectRewardsClicked();
+    Step(5);
+    EXPECT_EQ(RequestsTo("api/collectStadiumCompletionRewards").size(), 2u) << "the card can be tapped again";
 }
 
 TEST_F(Stadiums, ACompletionPackThatCannotBeOpenedIsOwnedUpToBesideTheRestOfTheRewards) {

@@ -1,5 +1,7 @@
 #include "game/ui/modes/stadiums/StadiumsModeActions.h"
 
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
@@ -25,15 +27,17 @@ using KW::Server::TransactionLogic;
 
 namespace {
 
-/// A request of the collection and whether it has been answered, however.
+/// A request of the collection and whether it has been answered, however: a reply without an entry for it counts.
 struct Step {
     Ref<GenericServerTransactionLogic> request;
-    bool IsDone() const { return request->IsFinished(); }
+    std::shared_ptr<bool> answered = std::make_shared<bool>(false);
+    bool IsDone() const { return *answered || request->IsFinished(); }
 };
 
 Step Submit(const std::string& handlerId, const Dictionary& fields) {
     Step step{Make<GenericServerTransactionLogic>(handlerId, fields, TransactionLogic::ORDER_DEPENDENT)};
-    step.request->Submit();
+    step.request->Submit(
+        TransactionLogic::TransactionFinishedFunc::Unowned([answered = step.answered] { *answered = true; }));
     return step;
 }
 
@@ -81,10 +85,6 @@ void StadiumsModeActions::CollectRewards() {
 }
 
 Routine StadiumsModeActions::CollectionRoutine(std::string stadiumId) {
-    const List received;
-    std::vector<std::string> packs;
-    m_unopenedPacks = 0;
-
     const Step collect = Submit("collectCompletionRewards", {{"stadium_id", stadiumId}});
     while (!collect.IsDone()) co_await NextFrame();
     const auto& result = collect.request->GetResult();
@@ -95,14 +95,24 @@ Routine StadiumsModeActions::CollectionRoutine(std::string stadiumId) {
         BusyDialog::Close();
         co_return;
     }
-    if (result) {
-        StadiumAnalyticsIntegration::OnStadiumCompleted(stadiumId, result->Get("total_matches").ToInt(),
-                                                        result->Get("seconds_to_complete").ToFloat(),
-                                                        result->Get("trophies").ToInt());
-    }
-    if (result && result->Get("rewards").IsDictionary()) {
-        received.Add(result->Get("rewards"));
-        CollectPackIds(result->Get("rewards").AsDictionary(), packs);
+    co_await RevealRoutine(stadiumId, result.value_or(Dictionary{}));
+}
+
+void StadiumsModeActions::RevealCollected(const std::string& stadiumId, const Dictionary& collected) {
+    BusyDialog::Show("TEXT_Busy", false, false);
+    StartRoutine(RevealRoutine(stadiumId, collected));
+}
+
+Routine StadiumsModeActions::RevealRoutine(std::string stadiumId, Dictionary result) {
+    const List received;
+    std::vector<std::string> packs;
+    m_unopenedPacks = 0;
+    StadiumAnalyticsIntegration::OnStadiumCompleted(stadiumId, result.Get("total_matches").ToInt(),
+                                                    result.Get("seconds_to_complete").ToFloat(),
+                                                    result.Get("trophies").ToInt());
+    if (result.Get("rewards").IsDictionary()) {
+        received.Add(result.Get("rewards"));
+        CollectPackIds(result.Get("rewards").AsDictionary(), packs);
     }
 
     Ref<PackData> shown;

@@ -14,13 +14,16 @@ namespace Brim {
 
 class PackData;
 
-/// A completed stadium's collect button: collects its rewards, opens each pack among them on the server, and reveals
-/// everything together.
+/// A completed stadium's rewards: collects them, opens each pack among them on the server, and reveals everything
+/// together.
 class StadiumsModeActions final : public Engine::Component {
 public:
     static void Describe(Engine::Type<StadiumsModeActions>& type);
 
     void CollectRewards();
+    /// Reveals rewards that the server has already granted, given its answer to the collection; packs among them are
+    /// opened first.
+    void RevealCollected(const std::string& stadiumId, const Engine::Dictionary& collected);
     void StartStadiumCompletionReveal(Engine::Ref<PackData> packData, Engine::List allRewards,
                                       const std::string& stadiumId);
     void OnStadiumCompletionRevealComplete(bool success);
@@ -29,6 +32,7 @@ public:
 private:
     void Awake() override;
     Engine::Routine CollectionRoutine(std::string stadiumId);
+    Engine::Routine RevealRoutine(std::string stadiumId, Engine::Dictionary result);
 
     Engine::Handle<KW::Frontend::UIDataDictionary> ui_dd;
     int m_unopenedPacks = 0;  ///< Of the last collection.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -17,6 +18,7 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/tweeners/Tweeners.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/analytics/match/StadiumAnalytics.h"
 #include "game/config/client/ClientTweakParams.h"
@@ -30,12 +32,15 @@
 #include "game/ui/modes/stadiums/StadiumsModeActions.h"
 #include "game/ui/scrolling/DD_ScrollToElementBase.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 
 namespace Brim {
 
 using namespace Engine;
 using namespace KW::Frontend;
+using KW::Server::GenericServerTransactionLogic;
+using KW::Server::TransactionLogic;
 using Definition = StadiumsModeParams::StadiumsModeDefinition;
 using StadiumData = PlayerStadiumsModeData::StadiumData;
 
@@ -156,8 +161,37 @@ void StadiumsModeNodeItem::OnPlayClicked() {
 
 void StadiumsModeNodeItem::OnCollectRewardsClicked() {
     if (m_isBusy) return;
+    m_isBusy = true;
+    BusyDialog::Show(Localization::Get("TEXT_Loading"), false, false);
     LogPlayButton("stadium_rewards");
-    if (const auto actions = GetComponent<StadiumsModeActions>()) actions->CollectRewards();
+    StartRoutine(CollectCompletionRewards());
+}
+
+Routine StadiumsModeNodeItem::CollectCompletionRewards() {
+    const auto request = Make<GenericServerTransactionLogic>(
+        "collectStadiumCompletionRewards", Dictionary{{"stadium_id", m_stadiumId}}, TransactionLogic::ORDER_DEPENDENT);
+    // A reply without an entry for the request still ends the wait, as a failure.
+    const auto answered = std::make_shared<bool>(false);
+    request->Submit(TransactionLogic::TransactionFinishedFunc::Unowned([answered] { *answered = true; }));
+    while (!*answered && !request->IsFinished()) co_await NextFrame();
+    m_isBusy = false;
+    BusyDialog::Close();
+    const auto& result = request->GetResult();
+    const std::string failure = StadiumRequestFailure(request->HasSucceded(), result, "TEXT_FailedToCollectRewards");
+    if (!failure.empty()) {
+        MessageDialog::Show(failure, "TEXT_OK");
+        co_return;
+    }
+    // The stadium's new record arrives with the answer and refreshes the cards; what was granted is then revealed.
+    if (const auto actions = GetComponent<StadiumsModeActions>())
+        actions->RevealCollected(m_stadiumId, result.value_or(Dictionary{}));
+}
+
+void StadiumsModeNodeItem::OnDisable() {
+    // A card taken down while its collection is in flight leaves no overlay behind.
+    if (!m_isBusy) return;
+    m_isBusy = false;
+    BusyDialog::Close();
 }
 
 // The carousel.

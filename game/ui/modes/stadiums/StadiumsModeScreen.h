@@ -45,8 +45,10 @@ public:
 
 private:
     void Awake() override;
+    void OnDisable() override;
+    Engine::Routine CollectCompletionRewards();
 
-    bool m_isBusy = false;
+    bool m_isBusy = false;  ///< A collection is in flight.
 };
 
 /// The ladder of stadiums as a row of cards that snaps one into the centre, on the hub. It marks the player's current

@@ -368,21 +368,21 @@ private:
 /// Reads well-formed text straight into Values, in one pass and without a buffer of its own. It gives up at the first
 /// thing that it does not take, and the full parser then decides. Each list is built in its place in its parent's
 /// items, and the entries of every dictionary still open wait side by side, so that each dictionary is made at its
-/// final size.
+/// final size. The place to read next goes from piece to piece as an argument and a result, null once the text is
+/// not taken, so that the compiler keeps it in a register; scalars are read in the loop over their list or dictionary.
 class TextReader {
 public:
     std::optional<Value> Read(std::string_view text) {
-        m_at = text.data();
         m_end = text.data() + text.size();
         m_keys.clear();
         m_values.clear();
         m_decodedKeys.clear();
         m_lastListSizes.fill(0);
         std::vector<Value> root;
-        SkipSpace();
-        if (!Append(root, 0)) return std::nullopt;
-        SkipSpace();
-        if (m_at != m_end) return std::nullopt;
+        const char* at = SkipSpace(text.data());
+        if (at == m_end) return std::nullopt;
+        at = ReadValue(at, root, 0);
+        if (!at || SkipSpace(at) != m_end) return std::nullopt;
         return std::move(root.back());
     }
 
@@ -394,95 +394,86 @@ private:
     static constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
     static constexpr std::uint64_t kHighs = kOnes * 0x80;
 
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-    void SkipSpace() {
-        while (m_at != m_end && static_cast<unsigned char>(*m_at) <= ' ' &&
-               (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
-            ++m_at;
+    static bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+    static bool IsSpace(char c) {
+        return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\n' || c == '\r' || c == '\t');
     }
 
-    /// Skips the space before the next character and takes it if it is `c`.
-    bool Take(char c) {
-        SkipSpace();
-        if (m_at == m_end || *m_at != c) return false;
-        ++m_at;
-        return true;
+    [[gnu::always_inline]] const char* SkipSpace(const char* at) const {
+        while (at != m_end && IsSpace(*at)) ++at;
+        return at;
     }
 
-    [[nodiscard]] bool Append(std::vector<Value>& items, size_t depth) {
-        if (m_at == m_end) return false;
-        switch (*m_at) {
-            case '{': return AppendDictionary(items, depth);
-            case '[': return AppendList(items, depth);
-            case '"': {
-                ++m_at;
-                std::string_view plain;
-                if (ReadPlainText(plain)) {
-                    items.emplace_back(plain);
-                    return true;
-                }
-                std::string decoded(plain);
-                if (!ReadEscapedText(decoded)) return false;
-                items.emplace_back(std::move(decoded));
-                return true;
-            }
-            case 't': return AppendWord(items, "true", true);
-            case 'f': return AppendWord(items, "false", false);
-            case 'n': return AppendWord(items, "null", nullptr);
-            default: return AppendNumber(items);
+    /// Past the space before the next character and that character, if it is `c`; otherwise null.
+    [[gnu::always_inline]] const char* Take(const char* at, char c) const {
+        at = SkipSpace(at);
+        return at != m_end && *at == c ? at + 1 : nullptr;
+    }
+
+    /// From a character that is not space, with room to read it.
+    [[gnu::always_inline]] const char* ReadValue(const char* at, std::vector<Value>& items, size_t depth) {
+        switch (*at) {
+            case '"': return ReadText(at + 1, items);
+            case '{': return ReadDictionary(at + 1, items, depth);
+            case '[': return ReadList(at + 1, items, depth);
+            case 't': return ReadWord(at, items, "true", true);
+            case 'f': return ReadWord(at, items, "false", false);
+            case 'n': return ReadWord(at, items, "null", nullptr);
+            default: return ReadNumber(at, items);
         }
     }
 
     template <size_t N, class T>
-    [[nodiscard]] bool AppendWord(std::vector<Value>& items, const char (&word)[N], T value) {
-        if (static_cast<size_t>(m_end - m_at) < N - 1 || std::memcmp(m_at, word, N - 1) != 0) return false;
-        m_at += N - 1;
+    const char* ReadWord(const char* at, std::vector<Value>& items, const char (&word)[N], T value) const {
+        if (static_cast<size_t>(m_end - at) < N - 1 || std::memcmp(at, word, N - 1) != 0) return nullptr;
         items.emplace_back(value);
-        return true;
+        return at + N - 1;
     }
 
-    [[nodiscard]] bool AppendList(std::vector<Value>& items, size_t depth) {
-        if (depth >= kMaxFastDepth) return false;
-        ++m_at;
+    [[gnu::noinline]] const char* ReadList(const char* at, std::vector<Value>& items, size_t depth) {
+        if (depth >= kMaxFastDepth) return nullptr;
         std::vector<Value> list;
+        at = SkipSpace(at);
+        if (at == m_end) return nullptr;
+        if (*at == ']') {
+            items.emplace_back(List(std::move(list)));
+            return at + 1;
+        }
         // Lists side by side tend to be as long as each other, as the rows of a table are.
         list.reserve(std::min(m_lastListSizes[depth], kMaxGuessedSize));
-        if (!Take(']')) {
-            do {
-                SkipSpace();
-                if (!Append(list, depth + 1)) return false;
-            } while (Take(','));
-            if (!Take(']')) return false;
+        for (;;) {
+            at = ReadValue(at, list, depth + 1);
+            if (!at || (at = SkipSpace(at)) == m_end) return nullptr;
+            if (*at == ']') break;
+            if (*at != ',') return nullptr;
+            if ((at = SkipSpace(at + 1)) == m_end) return nullptr;
         }
         m_lastListSizes[depth] = list.size();
         // A list much shorter than the one before it does not keep the room that it was given.
         if (list.capacity() > 2 * list.size()) list.shrink_to_fit();
         items.emplace_back(List(std::move(list)));
-        return true;
+        return at + 1;
     }
 
-    [[nodiscard]] bool AppendDictionary(std::vector<Value>& items, size_t depth) {
-        if (depth >= kMaxFastDepth) return false;
-        ++m_at;
+    [[gnu::noinline]] const char* ReadDictionary(const char* at, std::vector<Value>& items, size_t depth) {
+        if (depth >= kMaxFastDepth) return nullptr;
         const size_t firstKey = m_keys.size();
         const size_t firstValue = m_values.size();
-        if (!Take('}')) {
-            do {
-                if (!Take('"')) return false;
+        at = SkipSpace(at);
+        if (at == m_end) return nullptr;
+        if (*at != '}') {
+            for (;;) {
+                if (*at != '"') return nullptr;
                 std::string_view key;
-                if (!ReadPlainText(key)) {
-                    std::string& decoded = m_decodedKeys.emplace_back(key);
-                    if (!ReadEscapedText(decoded)) return false;
-                    key = decoded;
-                }
-                if (!Take(':')) return false;
-                SkipSpace();
+                if (!(at = ReadKey(at + 1, key)) || !(at = Take(at, ':')) || (at = SkipSpace(at)) == m_end)
+                    return nullptr;
                 // The value first, which may open lists and dictionaries of its own above this one's entries.
-                if (!Append(m_values, depth + 1)) return false;
+                at = ReadValue(at, m_values, depth + 1);
+                if (!at || (at = SkipSpace(at)) == m_end) return nullptr;
                 m_keys.push_back(key);
-            } while (Take(','));
-            if (!Take('}')) return false;
+                if (*at == '}') break;
+                if (*at != ',' || (at = SkipSpace(at + 1)) == m_end) return nullptr;
+            }
         }
         const size_t count = m_keys.size() - firstKey;
         Dictionary dictionary;
@@ -491,49 +482,71 @@ private:
         m_keys.resize(firstKey);
         m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(firstValue), m_values.end());
         items.emplace_back(std::move(dictionary));
-        return true;
+        return at + 1;
     }
 
-    /// From just after the opening quote: true with the text, and past its closing quote, if the text has no escape;
-    /// false with the text up to its first escape, and at the backslash, if it has one, or when it is malformed.
-    [[nodiscard]] bool ReadPlainText(std::string_view& text) {
-        const char* const start = m_at;
+    /// From just after the opening quote of a text to past its closing one.
+    [[gnu::always_inline]] const char* ReadText(const char* at, std::vector<Value>& items) {
+        const char* const stop = SkipPlain(at);
+        if (!stop) return nullptr;
+        if (*stop == '"') {
+            items.emplace_back(std::string_view(at, static_cast<size_t>(stop - at)));
+            return stop + 1;
+        }
+        return ReadEscapedValue(at, stop, items);
+    }
+
+    [[gnu::noinline]] const char* ReadEscapedValue(const char* at, const char* backslash, std::vector<Value>& items) {
+        std::string decoded(at, backslash);
+        if (!(at = ReadEscapedText(backslash, decoded))) return nullptr;
+        items.emplace_back(std::move(decoded));
+        return at;
+    }
+
+    /// A key's text, as it stands in the text where it has no escape.
+    const char* ReadKey(const char* at, std::string_view& key) {
+        const char* const stop = SkipPlain(at);
+        if (!stop) return nullptr;
+        if (*stop == '"') {
+            key = std::string_view(at, static_cast<size_t>(stop - at));
+            return stop + 1;
+        }
+        std::string& decoded = m_decodedKeys.emplace_back(at, stop);
+        at = ReadEscapedText(stop, decoded);
+        key = decoded;
+        return at;
+    }
+
+    /// From inside a text to its first quote or backslash, past plain characters and well-formed UTF-8; null at a
+    /// control character, malformed UTF-8 or the end of the text.
+    const char* SkipPlain(const char* at) const {
         for (;;) {
             // Eight at a time, up to the first byte that is a quote, a backslash, a control character or not ASCII.
-            while (m_end - m_at >= 8) {
+            while (m_end - at >= 8) {
                 std::uint64_t word = 0;
-                std::memcpy(&word, m_at, sizeof(word));
+                std::memcpy(&word, at, sizeof(word));
                 const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
                 const std::uint64_t stop = hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\')) |
                                            ((word - kOnes * ' ') & ~word & kHighs) | (word & kHighs);
                 if (stop != 0) {
-                    m_at += std::countr_zero(stop) / 8;
+                    at += std::countr_zero(stop) / 8;
                     break;
                 }
-                m_at += 8;
+                at += 8;
             }
-            while (m_at != m_end && static_cast<unsigned char>(*m_at) >= ' ' &&
-                   static_cast<unsigned char>(*m_at) < 0x80 && *m_at != '"' && *m_at != '\\')
-                ++m_at;
-            if (m_at == m_end) return Unfinished(text, start);
-            const auto byte = static_cast<unsigned char>(*m_at);
-            if (byte == '"') {
-                text = std::string_view(start, static_cast<size_t>(m_at++ - start));
-                return true;
-            }
-            if (byte == '\\' || byte < ' ') return Unfinished(text, start);
-            if (!SkipCharacter()) return Unfinished(text, start);
+            while (at != m_end && static_cast<unsigned char>(*at) >= ' ' && static_cast<unsigned char>(*at) < 0x80 &&
+                   *at != '"' && *at != '\\')
+                ++at;
+            if (at == m_end) return nullptr;
+            const auto byte = static_cast<unsigned char>(*at);
+            if (byte == '"' || byte == '\\') return at;
+            if (byte < ' ' || !(at = SkipCharacter(at))) return nullptr;
         }
     }
 
-    bool Unfinished(std::string_view& text, const char* start) {
-        text = std::string_view(start, static_cast<size_t>(m_at - start));
-        return false;
-    }
-
     /// Past one character of two to four bytes of well-formed UTF-8.
-    [[nodiscard]] bool SkipCharacter() {
-        const auto lead = static_cast<unsigned char>(*m_at);
+    const char* SkipCharacter(const char* at) const {
+        const auto lead = static_cast<unsigned char>(*at);
         size_t length = 0;
         unsigned char low = 0x80;
         unsigned char high = 0xBF;
@@ -548,22 +561,21 @@ private:
             if (lead == 0xF0) low = 0x90;
             if (lead == 0xF4) high = 0x8F;
         } else {
-            return false;
+            return nullptr;
         }
-        if (static_cast<size_t>(m_end - m_at) < length) return false;
-        const auto second = static_cast<unsigned char>(m_at[1]);
-        if (second < low || second > high) return false;
+        if (static_cast<size_t>(m_end - at) < length) return nullptr;
+        const auto second = static_cast<unsigned char>(at[1]);
+        if (second < low || second > high) return nullptr;
         for (size_t i = 2; i < length; ++i)
-            if ((static_cast<unsigned char>(m_at[i]) & 0xC0) != 0x80) return false;
-        m_at += length;
-        return true;
+            if ((static_cast<unsigned char>(at[i]) & 0xC0) != 0x80) return nullptr;
+        return at + length;
     }
 
     /// From a backslash in a text to past its closing quote, adding what it reads to `text`.
-    [[nodiscard]] bool ReadEscapedText(std::string& text) {
-        while (m_at != m_end && *m_at == '\\') {
-            if (++m_at == m_end) return false;
-            switch (*m_at++) {
+    const char* ReadEscapedText(const char* at, std::string& text) const {
+        while (at != m_end && *at == '\\') {
+            if (++at == m_end) return nullptr;
+            switch (*at++) {
                 case '"': text += '"'; break;
                 case '\\': text += '\\'; break;
                 case '/': text += '/'; break;
@@ -574,48 +586,48 @@ private:
                 case 't': text += '\t'; break;
                 case 'u': {
                     char32_t character = 0;
-                    if (!ReadUtf16(character)) return false;
+                    if (!(at = ReadUtf16(at, character))) return nullptr;
                     AppendUtf8(text, character);
                     break;
                 }
-                default: return false;
+                default: return nullptr;
             }
-            std::string_view plain;
-            const bool ended = ReadPlainText(plain);
-            text.append(plain);
-            if (ended) return true;
+            const char* const stop = SkipPlain(at);
+            if (!stop) return nullptr;
+            text.append(at, stop);
+            at = stop;
+            if (*at == '"') return at + 1;
         }
-        return false;
+        return nullptr;
     }
 
     /// The four hex digits after "\u", and a second unit after them for a character beyond the first plane.
-    [[nodiscard]] bool ReadUtf16(char32_t& character) {
+    const char* ReadUtf16(const char* at, char32_t& character) const {
         std::uint32_t unit = 0;
-        if (!ReadHexUnit(unit) || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+        if (!(at = ReadHexUnit(at, unit)) || (unit >= 0xDC00 && unit <= 0xDFFF)) return nullptr;
         if (unit < 0xD800 || unit > 0xDBFF) {
             character = unit;
-            return true;
+            return at;
         }
         std::uint32_t second = 0;
-        if (m_end - m_at < 2 || m_at[0] != '\\' || m_at[1] != 'u') return false;
-        m_at += 2;
-        if (!ReadHexUnit(second) || second < 0xDC00 || second > 0xDFFF) return false;
+        if (m_end - at < 2 || at[0] != '\\' || at[1] != 'u') return nullptr;
+        if (!(at = ReadHexUnit(at + 2, second)) || second < 0xDC00 || second > 0xDFFF) return nullptr;
         character = 0x10000 + ((unit - 0xD800) << 10) + (second - 0xDC00);
-        return true;
+        return at;
     }
 
-    [[nodiscard]] bool ReadHexUnit(std::uint32_t& unit) {
-        if (m_end - m_at < 4) return false;
+    const char* ReadHexUnit(const char* at, std::uint32_t& unit) const {
+        if (m_end - at < 4) return nullptr;
         for (int i = 0; i < 4; ++i) {
-            const char c = *m_at++;
+            const char c = *at++;
             const int digit = c >= '0' && c <= '9'   ? c - '0'
                               : c >= 'a' && c <= 'f' ? c - 'a' + 10
                               : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                      : -1;
-            if (digit < 0) return false;
+            if (digit < 0) return nullptr;
             unit = unit << 4 | static_cast<std::uint32_t>(digit);
         }
-        return true;
+        return at;
     }
 
     static void AppendUtf8(std::string& text, char32_t character) {
@@ -637,55 +649,60 @@ private:
     }
 
     /// A whole number that fits in 64 bits with its sign is a Long, and any other number a Double, as the full
-    /// parser reads them.
-    [[nodiscard]] bool AppendNumber(std::vector<Value>& items) {
-        const char* const start = m_at;
-        const bool negative = m_at != m_end && *m_at == '-';
-        if (negative) ++m_at;
-        if (m_at == m_end || !IsDigit(*m_at)) return false;
+    /// parser reads them. Whole numbers of up to 18 digits, which cannot overflow, are read as they are checked.
+    [[gnu::always_inline]] const char* ReadNumber(const char* at, std::vector<Value>& items) const {
+        const char* const start = at;
+        const bool negative = *at == '-';
+        if (negative) ++at;
+        if (at == m_end || !IsDigit(*at)) return nullptr;
         std::uint64_t whole = 0;
-        if (*m_at == '0') {
-            ++m_at;
+        if (*at == '0') {
+            ++at;
         } else {
-            while (m_at != m_end && IsDigit(*m_at)) whole = whole * 10 + static_cast<std::uint64_t>(*m_at++ - '0');
+            while (at != m_end && IsDigit(*at)) whole = whole * 10 + static_cast<std::uint64_t>(*at++ - '0');
         }
-        const size_t digits = static_cast<size_t>(m_at - start) - (negative ? 1 : 0);
-        bool isWhole = true;
-        if (m_at != m_end && *m_at == '.') {
-            isWhole = false;
-            if (++m_at == m_end || !IsDigit(*m_at)) return false;
-            while (m_at != m_end && IsDigit(*m_at)) ++m_at;
-        }
-        if (m_at != m_end && (*m_at == 'e' || *m_at == 'E')) {
-            isWhole = false;
-            if (++m_at != m_end && (*m_at == '+' || *m_at == '-')) ++m_at;
-            if (m_at == m_end || !IsDigit(*m_at)) return false;
-            while (m_at != m_end && IsDigit(*m_at)) ++m_at;
-        }
-        const std::string_view token(start, static_cast<size_t>(m_at - start));
-        if (isWhole && digits <= 18) {
+        const auto digits = static_cast<size_t>(at - start) - (negative ? 1 : 0);
+        if (digits <= 18 && (at == m_end || (*at != '.' && *at != 'e' && *at != 'E'))) {
             items.emplace_back(negative ? -static_cast<std::int64_t>(whole) : static_cast<std::int64_t>(whole));
-            return true;
+            return at;
         }
+        return ReadOtherNumber(start, at, items);
+    }
+
+    /// A number with a fraction or an exponent, or a whole number of more than 18 digits, from the first digit after
+    /// its whole part.
+    [[gnu::noinline]] const char* ReadOtherNumber(const char* start, const char* at, std::vector<Value>& items) const {
+        bool isWhole = true;
+        if (at != m_end && *at == '.') {
+            isWhole = false;
+            if (++at == m_end || !IsDigit(*at)) return nullptr;
+            while (at != m_end && IsDigit(*at)) ++at;
+        }
+        if (at != m_end && (*at == 'e' || *at == 'E')) {
+            isWhole = false;
+            if (++at != m_end && (*at == '+' || *at == '-')) ++at;
+            if (at == m_end || !IsDigit(*at)) return nullptr;
+            while (at != m_end && IsDigit(*at)) ++at;
+        }
+        const std::string_view token(start, static_cast<size_t>(at - start));
         if (isWhole) {
             std::int64_t signedNumber = 0;
-            if (std::from_chars(token.data(), m_at, signedNumber).ec == std::errc()) {
+            if (std::from_chars(token.data(), at, signedNumber).ec == std::errc()) {
                 items.emplace_back(signedNumber);
-                return true;
+                return at;
             }
             std::uint64_t unsignedNumber = 0;
-            if (!negative && std::from_chars(token.data(), m_at, unsignedNumber).ec == std::errc()) {
+            if (*start != '-' && std::from_chars(token.data(), at, unsignedNumber).ec == std::errc()) {
                 items.emplace_back(static_cast<double>(unsignedNumber));
-                return true;
+                return at;
             }
         }
         const std::optional<double> number = ParseDouble(token);
-        if (!number) return false;
+        if (!number) return nullptr;
         items.emplace_back(*number);
-        return true;
+        return at;
     }
 
-    const char* m_at = nullptr;
     const char* m_end = nullptr;
     std::vector<std::string_view> m_keys;                 ///< The keys of every dictionary still open, in order.
     std::vector<Value> m_values;                          ///< Their values, beside them.

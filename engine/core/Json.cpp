@@ -114,6 +114,16 @@ constexpr auto kNeedsEscape = [] {
     return table;
 }();
 
+/// The two digits of each number under a hundred, side by side.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t number = 0; number < 100; ++number) {
+        pairs[2 * number] = static_cast<char>('0' + number / 10);
+        pairs[2 * number + 1] = static_cast<char>('0' + number % 10);
+    }
+    return pairs;
+}();
+
 /// Whether none of eight bytes needs an escape: each lies from ' ' to '~' and is neither a quote nor a backslash.
 bool IsPlainWord(const char* bytes) {
     constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
@@ -231,14 +241,23 @@ private:
         return Append(out, ']');
     }
 
-    char* WriteWhole(char* out, std::int64_t number) {
+    /// Most whole numbers in game data are ratings, counts and flags, under a hundred, which are written here in the
+    /// loop over their list or dictionary.
+    [[gnu::always_inline]] char* WriteWhole(char* out, std::int64_t number) {
         out = Reserve(out, 24);
-        // Most whole numbers in game data are ratings, counts and flags, under a hundred.
         if (const auto small = static_cast<std::uint64_t>(number); small < 100) {
-            if (small >= 10) *out++ = static_cast<char>('0' + small / 10);
-            *out++ = static_cast<char>('0' + small % 10);
-            return out;
+            if (small < 10) {
+                *out = static_cast<char>('0' + small);
+                return out + 1;
+            }
+            std::memcpy(out, &kDigitPairs[2 * small], 2);
+            return out + 2;
         }
+        return WriteLargeWhole(out, number);
+    }
+
+    /// Room for it is reserved by the caller.
+    [[gnu::noinline]] static char* WriteLargeWhole(char* out, std::int64_t number) {
         return std::to_chars(out, out + 24, number).ptr;
     }
 

@@ -1,6 +1,10 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <vector>
+
+#include "apps/brim-bench/ThreadClock.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Gpu.h"
 #include "engine/scene/Frame.h"
@@ -13,7 +17,8 @@ namespace {
 using namespace Engine;
 
 constexpr int kMaxDrawCalls = 40;
-constexpr double kPatience = 60;  ///< Seconds.
+constexpr double kMaxUndrawnSeconds = 0.001;  ///< The median frame's.
+constexpr double kPatience = 60;              ///< Seconds.
 
 void StartAtHub(Driver& driver) {
     driver.Start();
@@ -27,7 +32,8 @@ void StartAtHub(Driver& driver) {
     driver.Wait(1);
 }
 
-/// A frame of the real game at its hub.
+/// A frame of the real game at its hub. The budget holds the median frame, which a busy machine's pauses in a few
+/// frames do not move.
 void Hub(benchmark::State& state, bool draw) {
     const TemporaryFolder newPlayer;
     Driver driver({.launch = {.dataFolder = newPlayer.Path(), .forTesting = true}});
@@ -35,11 +41,18 @@ void Hub(benchmark::State& state, bool draw) {
     Frame::SetDrawing(draw);
     driver.Wait(0.1);
 
+    std::vector<double> frames;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         Frame::Run(VirtualFrameTime);
         if (draw) glFinish();
+        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 
+    const double median = Median(frames);
+    state.counters["median_ms"] = 1000 * median;
+    if (!draw && median > kMaxUndrawnSeconds)
+        state.SkipWithError(fmt::format("a hub frame takes {:.3f} ms", 1000 * median).c_str());
     if (draw) {
         const int drawCalls = Gpu::Stats().drawCalls;
         state.counters["draw_calls"] = drawCalls;

@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <boost/json/parse.hpp>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "apps/brim-bench/OffscreenEngine.h"
@@ -120,30 +122,44 @@ BENCHMARK(JsonCardReply)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 constexpr int kBaseCollection = 5000;
 constexpr int kTenTimesTheCollection = 50000;
-constexpr double kMaxGrowthForTenTimes = 12;
-constexpr int kTries = 3;
-constexpr double kLeastTryMilliseconds = 5;
+constexpr double kMaxGrowthForTenTimes = 11;
+constexpr int kTries = 7;
+constexpr double kLeastTrySeconds = 0.005;
 constexpr int kMostRuns = 100000;
 
-/// What one run of the work takes, in milliseconds: the least, over a few tries, of the average run of a try that
-/// repeats the work until it has lasted a few milliseconds, so that neither the clock's grain nor a busy machine's
-/// pauses decide a ratio of two such times. What each run needs is prepared outside the time.
-template <typename Prepare, typename Work>
-double MillisecondsPerRun(Prepare&& prepare, Work&& work) {
-    const auto timeOne = [&] {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
-    const double first = timeOne();
-    const int runs =
-        std::clamp(static_cast<int>(std::ceil(kLeastTryMilliseconds / std::max(first, 1e-6))), 1, kMostRuns);
-    double best = std::numeric_limits<double>::max();
+/// One side of a comparison: what a run needs, prepared outside the time, and the run itself.
+struct Timed {
+    std::function<void()> prepare;
+    std::function<void()> work;
+};
+
+/// The milliseconds of one run of each side: the least, over a few tries, of a try's average run. A try runs the two
+/// sides in turn, each run timed on this thread's clock, until the longer side has run for a few milliseconds, so that
+/// neither the clock's grain nor the time that the rest of the machine takes the core decides the ratio of two such
+/// times. Taking turns run by run puts both sides under the same load, and starts each run as a screen's pass starts,
+/// after other work: a small side repeated alone would find all its cards in the second-level cache, which a large
+/// one cannot hold.
+std::array<double, 2> MillisecondsPerRun(const std::array<Timed, 2>& sides) {
+    double longest = 0;
+    for (const Timed& side : sides) {
+        // The first run sets up what the later ones find ready, such as the offers that a sort by price asks for, so
+        // the second judges how many make a try.
+        side.prepare();
+        side.work();
+        side.prepare();
+        longest = std::max(longest, SecondsFor(side.work));
+    }
+    const int runs = std::clamp(static_cast<int>(std::ceil(kLeastTrySeconds / std::max(longest, 1e-7))), 1, kMostRuns);
+    std::array<double, 2> best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     for (int i = 0; i < kTries; ++i) {
-        double total = 0;
-        for (int run = 0; run < runs; ++run) total += timeOne();
-        best = std::min(best, total / runs);
+        std::array<double, 2> total{};
+        for (int run = 0; run < runs; ++run)
+            for (std::size_t side = 0; side < sides.size(); ++side) {
+                sides[side].prepare();
+                total[side] += SecondsFor(sides[side].work);
+            }
+        for (std::size_t side = 0; side < sides.size(); ++side)
+            best[side] = std::min(best[side], 1000 * total[side] / runs);
     }
     return best;
 }
@@ -186,7 +202,7 @@ struct Timing {
 };
 
 /// The time that each filter option and each sort takes over each collection, by name. The two collections take
-/// their turns filter by filter and sort by sort, so that the rest of the machine loads both alike.
+/// their turns run by run, so that the rest of the machine loads both alike.
 std::vector<Timing> TimeEveryFilterAndSort(Collection& base, Collection& large) {
     std::vector<Timing> times;
     const auto& groups = base.Filter().m_allFilterGroups;
@@ -194,29 +210,31 @@ std::vector<Timing> TimeEveryFilterAndSort(Collection& base, Collection& large) 
         const auto options = groups[g]->AllOptions();
         const auto largeOptions = large.Filter().m_allFilterGroups.at(g)->AllOptions();
         for (std::size_t o = 0; o < options.size(); ++o) {
-            Timing& timing = times.emplace_back(Timing{options[o]->Value});
-            for (const auto& [collection, option, milliseconds] :
-                 {std::tuple{&base, options[o], &timing.base}, {&large, largeOptions.at(o), &timing.large}}) {
-                InventoryFilter& filter = collection->Filter();
+            const auto filterBy = [](Collection& collection, FilterOption& option) -> Timed {
+                InventoryFilter& filter = collection.Filter();
                 filter.ClearSelectedFilters();
-                filter.SelectFilterOption(*option, true);
+                filter.SelectFilterOption(option, true);
                 filter.SavePendingFilters();
-                const auto& cards = collection->Cards();
-                *milliseconds =
-                    MillisecondsPerRun([] {}, [&] { benchmark::DoNotOptimize(filter.ApplyFilters(cards)); });
-            }
+                return {[] {},
+                        [filter = &filter, cards = &collection.Cards()] {
+                            benchmark::DoNotOptimize(filter->ApplyFilters(*cards));
+                        }};
+            };
+            const auto [baseTime, largeTime] =
+                MillisecondsPerRun({filterBy(base, *options[o]), filterBy(large, *largeOptions.at(o))});
+            times.push_back({options[o]->Value, baseTime, largeTime});
         }
     }
     for (const auto function : EnumValues<InventorySorter::eSortFunction>()) {
         if (function == InventorySorter::eSortFunction::NUM) continue;
-        Timing& timing = times.emplace_back(Timing{std::string(EnumName(function))});
-        for (const auto& [collection, milliseconds] : {std::pair{&base, &timing.base}, {&large, &timing.large}}) {
-            // The cards are sorted as a screen sorts its list, in place.
-            const auto& cards = collection->Cards();
-            auto sorted = cards;
-            *milliseconds =
-                MillisecondsPerRun([&] { sorted = cards; }, [&] { InventorySorter::SortPlayersBy(function, sorted); });
-        }
+        // The cards are sorted as a screen sorts its list, in place.
+        std::vector<Ref<BrimPlayerItem>> baseSorted, largeSorted;
+        const auto sortBy = [function](const Collection& collection, std::vector<Ref<BrimPlayerItem>>& sorted) {
+            return Timed{[list = &sorted, cards = &collection.Cards()] { *list = *cards; },
+                         [list = &sorted, function] { InventorySorter::SortPlayersBy(function, *list); }};
+        };
+        const auto [baseTime, largeTime] = MillisecondsPerRun({sortBy(base, baseSorted), sortBy(large, largeSorted)});
+        times.push_back({std::string(EnumName(function)), baseTime, largeTime});
     }
     return times;
 }

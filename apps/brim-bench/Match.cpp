@@ -1,9 +1,11 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <utility>
 
 #include "apps/brim-bench/OffscreenEngine.h"
 #include "apps/brim-bench/Options.h"
@@ -81,17 +83,33 @@ const Dictionary& Overrides() {
 /// So that the road stays at its first match, which has no lesson for the bot to sit through.
 const Dictionary kSureLoss{{"player_power", 1050}, {"opponent_power", 2100}};
 
-/// The game's own fixed step, in the frames where a play is live, over a whole match played by the bot.
+/// How many times the system has taken this thread's core for other work.
+long CoreTakenCount() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
+}
+
+/// The game's own fixed step, in the frames where a play is live, over a whole match played by the bot. The steps
+/// are timed on the wall clock, and a frame in which the system gave this thread's core to other work is left out:
+/// on a busy machine a few such pauses would decide the figures, and the steps' own time is what they judge.
 void MatchStep(benchmark::State& state) {
     std::vector<double> steps;
+    int framesLeftOut = 0;
     for (auto _ : state) {
         const TemporaryFolder newPlayer;
         Driver driver(NewPlayer(newPlayer, 1, true));
         driver.Start();
         LoadQuickMatch(driver, Overrides(), 1);
         const Handle<Game> game = Game::Instance();
+        long coreTaken = CoreTakenCount();
         Autoplay(driver, 1, [&] {
-            if (game && game->IsPlayActive()) std::ranges::copy(Frame::FixedStepDurations(), std::back_inserter(steps));
+            const long taken = std::exchange(coreTaken, CoreTakenCount());
+            if (!game || !game->IsPlayActive() || Frame::FixedStepDurations().empty()) return;
+            if (taken != coreTaken)
+                ++framesLeftOut;
+            else
+                std::ranges::copy(Frame::FixedStepDurations(), std::back_inserter(steps));
         });
         driver.Stop();
         state.SetIterationTime(Mean(steps));
@@ -100,6 +118,7 @@ void MatchStep(benchmark::State& state) {
     const double mean = Mean(steps) / kStep;
     const double slow = Percentile(steps, 0.99) / kStep;
     state.counters["live_steps"] = static_cast<double>(steps.size());
+    state.counters["frames_left_out"] = framesLeftOut;
     state.counters["mean_percent"] = 100 * mean;
     state.counters["p99_percent"] = 100 * slow;
     if (steps.empty() || mean > kMaxMeanStep || slow > kMaxSlowStep)

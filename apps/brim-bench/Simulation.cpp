@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
-#include <sched.h>
 
 #include <chrono>
 #include <vector>
 
+#include "apps/brim-bench/Cores.h"
 #include "apps/brim-bench/ThreadClock.h"
 #include "engine/assets/AssetFolders.h"
 #include "engine/core/Json.h"
@@ -19,16 +19,6 @@ constexpr int kMatches = 10;
 constexpr double kMinTimesRealTime = 600;
 constexpr double kPatience = 600;  ///< Wall seconds for the whole batch.
 
-/// The core that this process may run on, so that the batch runs on one core, as the budget says.
-int OneOfOurCores() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof(cores), &cores) != 0) return 0;
-    for (int core = CPU_SETSIZE - 1; core >= 0; --core)
-        if (CPU_ISSET(core, &cores)) return core;
-    return 0;
-}
-
 struct SimRun {
     double played = 0;  ///< The matches' own seconds.
     double wall = 0;    ///< Seconds, from the start of the process to its end.
@@ -40,7 +30,7 @@ SimRun RunSim(int matches, int seed) {
     SimRun run;
     const auto start = WallClock::now();
     ChildProcess sim("/usr/bin/taskset",
-                     {"-c", std::to_string(OneOfOurCores()), (ProgramFolder() / "brim-sim").string(), "--matches",
+                     {"-c", std::to_string(LastOfOurCores()), (ProgramFolder() / "brim-sim").string(), "--matches",
                       std::to_string(matches), "--seed", std::to_string(seed)});
     int lines = 0;
     while (const std::optional<std::string> line = sim.ReadLine(kPatience)) {

@@ -34,12 +34,13 @@ inline double ThreadClockCost() {
     return cost;
 }
 
-/// The work's own time on this thread's clock, the clock's cost taken off.
+/// The work's own time on this thread's clock, the clock's cost taken off. Work shorter than the clock's grain may come
+/// out below zero: it is left so, since a floor would raise the sum of many such times.
 inline double SecondsFor(auto&& work) {
     const double start = ThreadSeconds();
     work();
     const double end = ThreadSeconds();
-    return std::max(0.0, end - start - ThreadClockCost());
+    return end - start - ThreadClockCost();
 }
 
 }  // namespace Brim

@@ -24,6 +24,8 @@ public:
     /// The next line of its standard output; nothing once that has ended, or when none comes in time.
     std::optional<std::string> ReadLine(double timeoutSeconds);
 
+    /// Its process id; -1 once it has been seen to end.
+    int Id() const { return m_id; }
     /// Whether it has ended, by itself or killed. Its output can still be read.
     bool HasEnded();
     /// Its exit code once it has ended by itself; 128 and the signal's number for one that a signal ended.

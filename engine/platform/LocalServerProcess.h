@@ -27,6 +27,8 @@ public:
     /// Ends with "/".
     const std::string& Url() const { return m_url; }
     int Port() const;
+    /// The server's process id.
+    int ProcessId() const { return m_process.Id(); }
 
     /// Ends the server as a crash would.
     void Kill() { m_process.Kill(); }

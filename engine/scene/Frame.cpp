@@ -1,7 +1,8 @@
 #include "engine/scene/Frame.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
-#include <map>
 #include <vector>
 
 #include "engine/core/Global.h"
@@ -12,23 +13,32 @@
 namespace Engine {
 namespace {
 
-using SystemsByOrder = std::multimap<int, void (*)()>;
+struct System {
+    int order;
+    void (*run)();
+};
+
+/// Each phase's systems, lowest order first and, within an order, as they were added.
+using SystemsByOrder = std::vector<System>;
 
 Global<bool> g_drawing;
 Global<std::vector<double>> g_fixedStepDurations;
 
 SystemsByOrder& SystemsOf(ePhase phase) {
-    static std::map<ePhase, SystemsByOrder> systems;
-    return systems[phase];
+    static std::array<SystemsByOrder, static_cast<std::size_t>(ePhase::End) + 1> systems;
+    return systems[static_cast<std::size_t>(phase)];
 }
 
 void RunPhase(ePhase phase) {
-    for (const auto& [order, run] : SystemsOf(phase)) Guarded(nullptr, run);
+    for (const System& system : SystemsOf(phase)) Guarded(nullptr, system.run);
 }
 
 }  // namespace
 
-FrameSystem::FrameSystem(ePhase phase, void (*run)(), int order) { SystemsOf(phase).emplace(order, run); }
+FrameSystem::FrameSystem(ePhase phase, void (*run)(), int order) {
+    SystemsByOrder& systems = SystemsOf(phase);
+    systems.insert(std::ranges::upper_bound(systems, order, {}, &System::order), {order, run});
+}
 
 void Frame::Run(double deltaTime) {
     World& world = World::Instance();

@@ -134,6 +134,7 @@ BENCHMARK(MatchStep)->Iterations(1)->Unit(benchmark::kMicrosecond)->UseManualTim
 void TouchRaycast(benchmark::State& state) {
     std::vector<double> frames;
     std::vector<double> raycasts;
+    std::vector<double> empties;
     for (auto _ : state) {
         const TemporaryFolder newPlayer;
         Driver driver(NewPlayer(newPlayer, 1, true));
@@ -150,21 +151,27 @@ void TouchRaycast(benchmark::State& state) {
                     for (const Touch& touch : touches)
                         benchmark::DoNotOptimize(EventSystem::RaycastAll(touch.position));
                 }));
+                empties.push_back(SecondsFor([] {}));
             }
             frameStart = ThreadSeconds();
         });
         driver.Stop();
         state.SetIterationTime(Mean(raycasts));
     }
-    const double share = Mean(raycasts) / Mean(frames);
+    // What the clock itself costs beyond its cost at the start, timed beside each raycast: on a busy machine a read of
+    // the clock can take longer than when it was first timed.
+    const double clockDrift = Mean(empties);
+    const double raycast = Mean(raycasts) - clockDrift;
+    const double frame = Mean(frames) - clockDrift;
+    const double share = raycast / frame;
     state.counters["touch_frames"] = static_cast<double>(frames.size());
-    state.counters["raycast_us"] = 1e6 * Mean(raycasts);
-    state.counters["frame_us"] = 1e6 * Mean(frames);
-    state.counters["clock_us"] = 1e6 * ThreadClockCost();
+    state.counters["raycast_us"] = 1e6 * raycast;
+    state.counters["frame_us"] = 1e6 * frame;
+    state.counters["clock_us"] = 1e6 * (ThreadClockCost() + clockDrift);
     state.counters["percent"] = 100 * share;
     if (frames.empty() || share > kMaxRaycastShare)
         state.SkipWithError(fmt::format("the raycast is {:.2f}% of a touch frame ({:.2f} us of {:.1f} us)", 100 * share,
-                                        1e6 * Mean(raycasts), 1e6 * Mean(frames))
+                                        1e6 * raycast, 1e6 * frame)
                                 .c_str());
 }
 

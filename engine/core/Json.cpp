@@ -506,7 +506,7 @@ private:
 
     /// From just after the opening quote of a text to past its closing one.
     [[gnu::always_inline]] const char* ReadText(const char* at, std::vector<Value>& items) {
-        const char* const stop = SkipPlain(at);
+        const char* const stop = SkipShortPlain(at);
         if (!stop) return nullptr;
         if (*stop == '"') {
             items.emplace_back(std::string_view(at, static_cast<size_t>(stop - at)));
@@ -524,7 +524,7 @@ private:
 
     /// A key's text, as it stands in the text where it has no escape.
     const char* ReadKey(const char* at, std::string_view& key) {
-        const char* const stop = SkipPlain(at);
+        const char* const stop = SkipShortPlain(at);
         if (!stop) return nullptr;
         if (*stop == '"') {
             key = std::string_view(at, static_cast<size_t>(stop - at));
@@ -536,18 +536,38 @@ private:
         return at;
     }
 
+    /// The bytes of eight that are a quote, a backslash, a control character or not ASCII, as their high bits; the
+    /// lowest one set is the first such byte.
+    static std::uint64_t StopsIn(const char* at) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, sizeof(word));
+        const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+        return hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\')) |
+               ((word - kOnes * ' ') & ~word & kHighs) | (word & kHighs);
+    }
+
+    /// SkipPlain, in the loop that reads the text where it ends in plain ASCII within its first sixteen bytes, as most
+    /// keys and texts of game data do.
+    [[gnu::always_inline]] const char* SkipShortPlain(const char* at) const {
+        if (m_end - at >= 16) {
+            std::uint64_t stop = StopsIn(at);
+            const char* word = at;
+            if (stop == 0) stop = StopsIn(word += 8);
+            if (stop != 0) {
+                const char* const first = word + std::countr_zero(stop) / 8;
+                if (*first == '"') return first;
+            }
+        }
+        return SkipPlain(at);
+    }
+
     /// From inside a text to its first quote or backslash, past plain characters and well-formed UTF-8; null at a
     /// control character, malformed UTF-8 or the end of the text.
-    const char* SkipPlain(const char* at) const {
+    [[gnu::noinline]] const char* SkipPlain(const char* at) const {
         for (;;) {
             // Eight at a time, up to the first byte that is a quote, a backslash, a control character or not ASCII.
             while (m_end - at >= 8) {
-                std::uint64_t word = 0;
-                std::memcpy(&word, at, sizeof(word));
-                const auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-                const std::uint64_t stop = hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\')) |
-                                           ((word - kOnes * ' ') & ~word & kHighs) | (word & kHighs);
-                if (stop != 0) {
+                if (const std::uint64_t stop = StopsIn(at); stop != 0) {
                     at += std::countr_zero(stop) / 8;
                     break;
                 }

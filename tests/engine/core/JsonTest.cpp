@@ -67,6 +67,13 @@ TEST(Json, EscapesACharacterWhereverItFallsInALongText) {
         }
     }
     EXPECT_EQ(Json::Write(Value(std::string("~ !#[]}{"))), R"("~ !#[]}{")");
+    // As they stand in the text, a character beyond ASCII is read and a control character refused, wherever they fall.
+    for (size_t at = 0; at <= 17; ++at) {
+        const std::string before(at, 'a');
+        const std::string after(17 - at, ' ');
+        EXPECT_EQ(Json::Parse('"' + before + "é" + after + '"'), Value(before + "é" + after)) << at;
+        EXPECT_FALSE(Json::Parse('"' + before + '\x1F' + after + '"')) << at;
+    }
 }
 
 TEST(Json, WritesEveryKindAsStoredFilesHaveIt) {

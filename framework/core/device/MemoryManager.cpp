@@ -1,6 +1,7 @@
 #include "framework/core/device/MemoryManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Global.h"
 #include "engine/core/Type.h"
@@ -28,6 +29,17 @@ Engine::Global<MemoryState> g_state;
 
 std::int64_t MeasureTotal() { return Engine::MeasureHeap().usedBytes; }
 
+int BlockSize() { return std::max(g_state->m_blockSize, 1); }
+
+/// As many blocks as fit in `numBytes`, never written to: the heap grows by all of them, but the system maps a page of
+/// them only when something writes there, so the heap's growth costs no page faults of its own.
+std::vector<std::unique_ptr<std::byte[]>> MakeUnwrittenBlocks(int numBytes) {
+    const int blockSize = BlockSize();
+    std::vector<std::unique_ptr<std::byte[]>> blocks(std::max(numBytes, 0) / blockSize);
+    for (auto& block : blocks) block = std::make_unique_for_overwrite<std::byte[]>(blockSize);
+    return blocks;
+}
+
 void AddLine(std::string& text, std::string_view label, std::int64_t used, std::int64_t limit) {
     const Engine::Culture culture = Engine::Culture::Current();
     text.append(label);
@@ -44,10 +56,11 @@ void MemoryManager::Describe(Engine::Type<MemoryManager>& type) {
 }
 
 MemoryManager::Blocks MemoryManager::Allocate(int numBytes, bool free) {
-    const int blockSize = std::max(g_state->m_blockSize, 1);
-    Blocks blocks(std::max(numBytes, 0) / blockSize, std::vector<std::byte>(blockSize));
-    if (free) return {};
-    return blocks;
+    if (free) {
+        MakeUnwrittenBlocks(numBytes);
+        return {};
+    }
+    return Blocks(std::max(numBytes, 0) / BlockSize(), std::vector<std::byte>(BlockSize()));
 }
 
 std::string MemoryManager::GetMemoryString() {
@@ -79,8 +92,7 @@ void MemoryManager::Awake() {
     state.m_preWarm = m_preWarm;
     state.m_totalMem = MeasureTotal();
     {
-        Blocks buffer;
-        if (m_preWarm) buffer = Allocate(m_heapSizeInMB << 20, false);
+        const auto blocks = MakeUnwrittenBlocks(m_preWarm ? m_heapSizeInMB << 20 : 0);
         state.m_ceiling = MeasureTotal();
     }
     Engine::ReturnFreeHeap();

@@ -182,6 +182,7 @@ class _Writer:
     def __init__(self, model):
         self.model = model
         self.binary = bytearray()
+        self.key_times = {}  # A clip's tracks mostly share their keys' times, which one accessor then holds.
         self.document = {"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": self.children(None)}]}
 
     def to_bytes(self):
@@ -204,15 +205,25 @@ class _Writer:
     def children(self, parent):
         return [i for i, node in enumerate(self.model.nodes) if node.parent is parent]
 
-    def accessor(self, rows, code="f"):
+    def accessor(self, rows, code="f", bounds=False):
+        """Bounds are written only where glTF requires them (positions and keys' times): a reader parses every number
+        of the document, and the clips' values are most of them."""
         layout = struct.Struct(f"<{len(rows[0])}{code}")
         data = b"".join(layout.pack(*row) for row in rows)
         view = self.append("bufferViews", {"buffer": 0, "byteOffset": len(self.binary), "byteLength": len(data)})
         self.binary += data
-        columns = list(zip(*layout.iter_unpack(data)))
-        return self.append("accessors", {
-            "bufferView": view, "componentType": self.COMPONENT_TYPES[code], "count": len(rows),
-            "type": self.TYPES[len(columns)], "min": list(map(min, columns)), "max": list(map(max, columns))})
+        entry = {"bufferView": view, "componentType": self.COMPONENT_TYPES[code], "count": len(rows),
+                 "type": self.TYPES[len(rows[0])]}
+        if bounds:
+            columns = list(zip(*layout.iter_unpack(data)))
+            entry.update(min=list(map(min, columns)), max=list(map(max, columns)))
+        return self.append("accessors", entry)
+
+    def times(self, keys):
+        times = tuple(time for time, _ in keys)
+        if times not in self.key_times:
+            self.key_times[times] = self.accessor([(time,) for time in times], bounds=True)
+        return self.key_times[times]
 
     def node(self, node):
         entry = {"name": node.name, "translation": _mirror(node.position), "rotation": _mirror_rotation(node.rotation)}
@@ -232,7 +243,8 @@ class _Writer:
         shared = {"attributes": self.attributes(mesh, bones)}
         if mesh.shapes:
             shared["targets"] = [
-                {"POSITION": self.accessor([_mirror(vertex.shapes.get(name, ZERO)) for vertex in mesh.vertices])}
+                {"POSITION": self.accessor(
+                    [_mirror(vertex.shapes.get(name, ZERO)) for vertex in mesh.vertices], bounds=True)}
                 for name in mesh.shapes]
         primitives = [
             {**shared, "material": self.append("materials", {"name": material}),
@@ -242,7 +254,7 @@ class _Writer:
 
     def attributes(self, mesh, bones):
         attributes = {
-            "POSITION": self.accessor([_mirror(vertex.position) for vertex in mesh.vertices]),
+            "POSITION": self.accessor([_mirror(vertex.position) for vertex in mesh.vertices], bounds=True),
             "NORMAL": self.accessor([_mirror(normal) for normal in mesh.normals()]),
             "TEXCOORD_0": self.accessor([(vertex.uv[0], 1 - vertex.uv[1]) for vertex in mesh.vertices]),
             "COLOR_0": self.accessor([vertex.color for vertex in mesh.vertices])}
@@ -253,7 +265,7 @@ class _Writer:
 
     def clip(self, name, tracks):
         samplers = [
-            {"input": self.accessor([(time,) for time, _ in track.keys]),
+            {"input": self.times(track.keys),
              "output": self.accessor([self.MIRRORS[track.channel](value) for _, value in track.keys])}
             for track in tracks]
         channels = [

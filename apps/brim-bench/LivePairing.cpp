@@ -4,6 +4,7 @@
 #include <map>
 #include <thread>
 
+#include "apps/brim-bench/ServerControl.h"
 #include "engine/core/Json.h"
 #include "engine/net/HttpExchange.h"
 #include "engine/net/LiveLink.h"
@@ -20,15 +21,6 @@ constexpr int kClients = 64;
 constexpr double kBudgetSeconds = 2;  ///< From the last request to the last answer.
 constexpr auto kPatience = std::chrono::seconds(30);
 constexpr int kPollMs = 1;
-
-Dictionary Control(const LocalServerProcess& server, const std::string& name, const Dictionary& fields = {}) {
-    const HttpReply reply =
-        HttpExchange::Fetch({.url = server.Url() + "test/" + name, .method = "POST", .body = Json::Write(fields)});
-    const std::optional<Value> answer = Json::Parse(reply.body);
-    if (reply.status != 200 || !answer || !answer->IsDictionary())
-        throw std::runtime_error("the server refused the control " + name);
-    return answer->AsDictionary();
-}
 
 /// One player's link to the session service, signed in.
 struct LiveClient {

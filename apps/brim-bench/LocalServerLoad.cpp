@@ -12,6 +12,7 @@
 
 #include "apps/brim-bench/Cores.h"
 
+#include "apps/brim-bench/ServerControl.h"
 #include "engine/core/Json.h"
 #include "engine/net/HttpExchange.h"
 #include "engine/platform/Files.h"
@@ -37,15 +38,6 @@ struct Load {
 /// What the server must answer each second, with eight players asking at once.
 constexpr Load kLight{"fetchMail", 3300};
 constexpr Load kMatchSetUp{"setupQuickMatch", 280};
-
-Dictionary Control(const LocalServerProcess& server, const std::string& name, const Dictionary& fields = {}) {
-    const HttpReply reply =
-        HttpExchange::Fetch({.url = server.Url() + "test/" + name, .method = "POST", .body = Json::Write(fields)});
-    const std::optional<Value> answer = Json::Parse(reply.body);
-    if (reply.status != 200 || !answer || !answer->IsDictionary())
-        throw std::runtime_error("the server refused the control " + name);
-    return answer->AsDictionary();
-}
 
 /// One player, who sends the next request as soon as the last is answered.
 class Client {

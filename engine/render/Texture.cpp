@@ -87,7 +87,7 @@ Ref<Texture> Texture::FromSvg(std::string svg, int width, int height, bool mipCh
     Ref<Texture> texture = Make<Drawing>(width, height);
     texture->m_readable = true;
     texture->m_mipCount = mipChain ? FullMipCount(width, height) : 1;
-    texture->m_svg = std::move(svg);
+    texture->m_drawing = [svg = std::move(svg), width, height] { return Bitmap::DecodeSvg(svg, width, height); };
     g_memoryInUse += MemorySize(*texture);
     return texture;
 }
@@ -104,6 +104,11 @@ Ref<Texture> Texture::FromRawData(int width, int height, eTextureFormat format, 
 
 bool Texture::HasPixels() const {
     return m_readable && !m_writeOnly && TextureLayout::Of(m_format)->glType == GL_UNSIGNED_BYTE;
+}
+
+void Texture::RedrawWith(Drawing drawing) {
+    Require(HasPixels() && m_format == eTextureFormat::RGBA32);
+    m_drawing = std::move(drawing);
 }
 
 void Texture::MakeWriteOnly() {
@@ -126,7 +131,7 @@ Bitmap Texture::Pixels() const {
 
 void Texture::SetPixels(const Bitmap& bitmap) {
     Require(m_readable);
-    m_svg.clear();
+    m_drawing = nullptr;
     if (m_data.empty()) Allocate(bitmap.width, bitmap.height, eTextureFormat::RGBA32, m_mipCount > 1);
     if (bitmap.width != m_width || bitmap.height != m_height || m_format != eTextureFormat::RGBA32)
         Allocate(bitmap.width, bitmap.height, eTextureFormat::RGBA32, m_mipCount > 1);
@@ -146,6 +151,7 @@ void Texture::WriteRegion(const Gpu::PixelRect& region, std::span<const std::uin
     Realise();
     const auto [x, y, width, height] = region;
     if (width <= 0 || height <= 0) return;
+    m_drawing = nullptr;
 
     const std::size_t pixelSize = TextureLayout::Of(m_format)->blockBytes;
     const std::size_t rowSize = width * pixelSize;
@@ -180,7 +186,7 @@ void Texture::Bind(int unit) {
     }
     m_endChangedRow = 0;
     UploadPendingRegions();
-    if (!m_readable || m_writeOnly) std::string().swap(m_data);
+    if (!m_readable || m_writeOnly || m_drawing) std::string().swap(m_data);
     ApplySampling();
 }
 
@@ -191,7 +197,7 @@ void Texture::OnDestroy() {
     m_texture = {};
     m_readable = false;
     std::string().swap(m_data);
-    std::string().swap(m_svg);
+    m_drawing = nullptr;
     std::vector<PendingRegion>().swap(m_pendingRegions);
 }
 
@@ -222,11 +228,12 @@ void Texture::Upload() {
 }
 
 void Texture::Realise() const {
-    if (m_svg.empty()) return;
-    const std::optional<Bitmap> bitmap = Bitmap::DecodeSvg(std::exchange(m_svg, {}), m_width, m_height);
+    if (!m_data.empty() || !m_drawing) return;
+    const std::optional<Bitmap> bitmap = m_drawing();
     m_data.assign(TextureDataSize(m_width, m_height, m_format, m_mipCount > 1).value_or(0), '\0');
     if (!bitmap || bitmap->width < m_width || bitmap->height < m_height) {
         Log::Warning("The drawing is damaged", this);
+        m_drawing = nullptr;
         return;
     }
     // The rasteriser may round a size up; the picture is the top left of what it made.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,7 +31,8 @@ public:
     /// From the bytes of a PNG or JPEG file; empty when they are damaged.
     static Ref<Texture> Decode(std::string_view bytes, bool mipChain = true);
     /// A drawing of this size, rasterised only when it is first drawn or its pixels are used, so that a picture that
-    /// is never shown costs nothing. A drawing that turns out to be damaged stays transparent.
+    /// is never shown costs nothing, and again whenever they are needed after the GPU has them (see `RedrawWith`). A
+    /// drawing that turns out to be damaged stays transparent.
     static Ref<Texture> FromSvg(std::string svg, int width, int height, bool mipChain = true);
     /// From all levels, largest first; empty when there are too few bytes. Spare ones are dropped.
     static Ref<Texture> FromRawData(int width, int height, eTextureFormat format, bool mipChain, std::string data);
@@ -44,6 +46,11 @@ public:
 
     /// Lets the copy in memory go once the GPU has it. Reading and writing throw from here on.
     void MakeUnreadable() { m_readable = false; }
+    /// Whatever makes the pixels: a picture of the texture's size, or one whose top left is. It makes them again
+    /// whenever they are needed (read, written, or drawn on a new GL context), so the copy in memory goes once the GPU
+    /// has it; the texture stays readable. A change to the pixels ends it.
+    using Drawing = std::function<std::optional<Bitmap>()>;
+    void RedrawWith(Drawing drawing);
     /// Lets the copy in memory go once the GPU has it, while WriteRegion goes on working: what is written from then
     /// on waits in memory only until the next draw sends it. Reading throws from here on, and a texture whose GL
     /// context is lost after that starts again from transparent black.
@@ -95,7 +102,8 @@ private:
     };
 
     void Require(bool possible) const;
-    /// Rasterises a drawing that waits. The pixels are the texture's from the start, so this is no change of state.
+    /// Makes the pixels from the drawing when they are not in memory. They are the texture's from the start, so this
+    /// is no change of state.
     void Realise() const;
     void UploadPendingRegions();
     void Allocate(int width, int height, eTextureFormat format, bool mipChain);
@@ -108,7 +116,7 @@ private:
     eTextureFormat m_format = eTextureFormat::RGBA32;
     int m_mipCount = 1;
     mutable std::string m_data;
-    mutable std::string m_svg;  ///< The drawing that the pixels are still to come from.
+    mutable Drawing m_drawing;  ///< What the pixels come from while nothing has changed them.
     bool m_readable = false;
     bool m_writeOnly = false;
     std::vector<PendingRegion> m_pendingRegions;

@@ -45,34 +45,40 @@ Ref<Texture> LoadPicture(const AssetFile& file) {
             }
         }
     }
-    const std::optional<Bitmap> bitmap =
-        file.extension == ".svg" ? Bitmap::DecodeSvg(file.bytes, 0, 0) : Bitmap::Decode(file.bytes);
+    const Texture::Drawing decode = [bytes = file.bytes, svg = file.extension == ".svg"] {
+        return svg ? Bitmap::DecodeSvg(bytes, 0, 0) : Bitmap::Decode(bytes);
+    };
+    const std::optional<Bitmap> bitmap = decode();
     if (!bitmap) throw std::runtime_error("the picture is damaged");
     Ref<Texture> texture = Texture::FromBitmap(*bitmap);
+    // The file is smaller than its pixels, which the GPU keeps once drawn.
+    texture->RedrawWith(decode);
     texture->name = file.path;
     return texture;
 }
 
-Bitmap ReadSource(const XmlNode& element) {
+/// What decodes the picture that the element names, at the size that it asks for.
+Texture::Drawing ReadSource(const XmlNode& element) {
     const XmlAttribute& source = element.Require("source");
     const FieldReader reader;
     const auto path = Assets::FindFile(source.value, {".svg", ".png", ".jpg"});
-    const std::optional<std::string> bytes = path ? ReadFile(*path) : std::nullopt;
+    std::optional<std::string> bytes = path ? ReadFile(*path) : std::nullopt;
     if (!bytes) source.Fail("there is no picture '" + source.value + "'");
 
-    const std::optional<Bitmap> bitmap =
-        path->extension() == ".svg"
-            ? Bitmap::DecodeSvg(*bytes, reader.Get<int>(element, "width"), reader.Get<int>(element, "height"))
-            : Bitmap::Decode(*bytes);
-    if (!bitmap) source.Fail("the picture is damaged");
-    return *bitmap;
+    if (path->extension() != ".svg") return [bytes = std::move(*bytes)] { return Bitmap::Decode(bytes); };
+    return [bytes = std::move(*bytes), width = reader.Get<int>(element, "width"),
+            height = reader.Get<int>(element, "height")] { return Bitmap::DecodeSvg(bytes, width, height); };
 }
 
 /// A picture with settings other than the usual ones.
 Ref<Texture> LoadTexture(const XmlNode& element) {
     element.AllowOnly({"source", "width", "height", "mipmaps", "filter", "wrap"});
     const FieldReader reader;
-    Ref<Texture> texture = Texture::FromBitmap(ReadSource(element), reader.Get(element, "mipmaps", true));
+    const Texture::Drawing decode = ReadSource(element);
+    const std::optional<Bitmap> bitmap = decode();
+    if (!bitmap) element.Require("source").Fail("the picture is damaged");
+    Ref<Texture> texture = Texture::FromBitmap(*bitmap, reader.Get(element, "mipmaps", true));
+    texture->RedrawWith(decode);
     texture->name = element.Get("source");
     texture->SetFilter(reader.Get(element, "filter", Texture::eFilter::Bilinear));
     texture->SetWrap(reader.Get(element, "wrap", Texture::eWrap::Clamp));

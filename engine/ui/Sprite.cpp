@@ -28,6 +28,14 @@ Bitmap TopLeft(const Bitmap& source, int width, int height) {
     return part;
 }
 
+/// The drawing at this height, cut to the width that its size gives it, its colours multiplied by their alpha.
+Bitmap RasteriseAt(std::string_view svg, Vector2 size, int height) {
+    Bitmap bitmap = Bitmap::DecodeSvg(svg, 0, height).value_or(Bitmap{1, 1, {Pixel(0)}});
+    bitmap = TopLeft(bitmap, std::max(RoundToInt(size.x * static_cast<float>(height) / size.y), 1), height);
+    Premultiply(bitmap);
+    return bitmap;
+}
+
 /// Most drawings state their size, which saves rasterising one that may never be shown.
 std::optional<Vector2> SizeOfSvg(std::string_view svg) {
     const XmlNode root = ParseXml(svg, "SVG");
@@ -68,7 +76,10 @@ Ref<Sprite> Sprite::FromSvg(std::string svg) {
 
 Ref<Texture> Sprite::GetTexture() {
     if (!m_texture) {
-        if (const auto bitmap = Bitmap::DecodeSvg(m_svg, 0, 0)) m_texture = Texture::FromBitmap(*bitmap);
+        if (const auto bitmap = Bitmap::DecodeSvg(m_svg, 0, 0)) {
+            m_texture = Texture::FromBitmap(*bitmap);
+            m_texture->RedrawWith([svg = m_svg] { return Bitmap::DecodeSvg(svg, 0, 0); });
+        }
     }
     return m_texture;
 }
@@ -91,12 +102,11 @@ TextureRegion Sprite::Region(float pixelScale) {
 }
 
 Sprite::Raster Sprite::Rasterise(int height) const {
-    Bitmap bitmap = Bitmap::DecodeSvg(m_svg, 0, height).value_or(Bitmap{1, 1, {Pixel(0)}});
-    bitmap = TopLeft(bitmap, std::max(RoundToInt(m_size.x * static_cast<float>(height) / m_size.y), 1), height);
-    Premultiply(bitmap);
+    const Bitmap bitmap = RasteriseAt(m_svg, m_size, height);
     if (std::max(bitmap.width, bitmap.height) <= UiAtlas::kMaxSide)
         return {height, UiAtlas::Instance().Add(bitmap), false};
     const Ref<Texture> texture = Texture::FromBitmap(bitmap, false);
+    texture->RedrawWith([svg = m_svg, size = m_size, height] { return std::optional(RasteriseAt(svg, size, height)); });
     return {height, {texture, {0, 0, 1, 1}, true}, true};
 }
 

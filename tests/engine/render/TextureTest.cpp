@@ -186,6 +186,37 @@ TEST_F(TextureDrawing, ADrawingIsRasterisedWhenItIsFirstNeeded) {
     EXPECT_EQ(TextureMemoryInUse(), before);
 }
 
+TEST_F(TextureDrawing, ADrawingKeepsNoCopyOnceDrawnAndMakesItAgainWhenNeeded) {
+    const auto heap = [] { return static_cast<double>(MeasureHeap().usedBytes) / (1 << 20); };
+    constexpr std::string_view HalvesSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="1024">
+        <rect width="1024" height="512" fill="red"/><rect y="512" width="1024" height="512" fill="blue"/></svg>)";
+    const std::uint8_t green[] = {0, 255, 0, 255};
+    Drawn(*Texture::FromBitmap(Bitmap::Filled(1024, 1024, Pixel(0)), false));
+
+    const Ref<Texture> flag = Texture::FromSvg(std::string(HalvesSvg), 1024, 1024, false);
+    const Ref<Texture> written = Texture::FromSvg(std::string(HalvesSvg), 1024, 1024, false);
+    const double before = heap();
+    EXPECT_THAT(Drawn(*flag).At(0, 1000), IsPixel(255, 0, 0));
+    Drawn(*written);
+    // The driver's copy of each is 4 MB.
+    EXPECT_LT(heap() - before, 12) << "MB held for two drawings";
+    EXPECT_TRUE(flag->HasPixels());
+    EXPECT_THAT(flag->Pixels().At(0, 10), IsPixel(0, 0, 255));
+    written->WriteRegion({0, 0, 1, 1}, green);
+
+    // A new context has none of them: the drawing is made again, and what was written is kept.
+    Graphics::Stop();
+    TheWindow().RenewContext();
+    Graphics::Start();
+    for (const Ref<Texture>& texture : {flag, written}) {
+        const Bitmap picture = Drawn(*texture);
+        EXPECT_THAT(picture.At(5, 1000), IsPixel(255, 0, 0));
+        EXPECT_THAT(picture.At(5, 10), IsPixel(0, 0, 255));
+    }
+    EXPECT_THAT(Drawn(*written).At(0, 0), IsPixel(0, 255, 0));
+    EXPECT_THAT(Drawn(*flag).At(0, 0), IsPixel(0, 0, 255));
+}
+
 TEST_F(TextureDrawing, ADamagedDrawingThatStatesItsSizeIsTransparent) {
     const Ref<Texture> cut = Texture::FromSvg(std::string(RedOverBlueSvg.substr(0, 90)), 4, 2);
     EXPECT_THAT(cut->Pixels().At(0, 1), IsPixel(0, 0, 0, 0));

@@ -20,19 +20,37 @@
 #include "engine/platform/BuildInfo.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Regex.h"
 
 namespace Engine {
 namespace {
 
 Global<SystemInfo> g_systemInfo;
 
-/// What the pattern's first group captures in a system file.
-std::optional<std::string> FindInFile(const char* path, std::string_view pattern) {
-    return Regex(pattern).Find(ReadFile(path).value_or(""), 1);
+constexpr std::string_view kBlanks = " \t\r\n\v\f";
+
+/// The text from the first character that is not blank to the end of its line, without the blanks at its end. System
+/// files are read as plain text: compiling a pattern to search them would cost more than the rest of the facts.
+std::optional<std::string> FirstLineOf(std::string_view text) {
+    const size_t start = text.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos) return std::nullopt;
+    const std::string_view line = text.substr(start, text.find('\n', start) - start);
+    return std::string(line.substr(0, line.find_last_not_of(kBlanks) + 1));
 }
 
-std::optional<std::string> FirstLineOf(const char* path) { return FindInFile(path, R"(\A\s*(\S.*?)\s*(?:\n|\z))"); }
+std::optional<std::string> FirstLineOf(const char* path) { return FirstLineOf(ReadFile(path).value_or("")); }
+
+/// What follows the first "model name:" of the processors' list, to the end of its line.
+std::optional<std::string> ProcessorName() {
+    const std::string list = ReadFile("/proc/cpuinfo").value_or("");
+    constexpr std::string_view kKey = "model name";
+    for (size_t at = list.find(kKey); at != std::string::npos; at = list.find(kKey, at + 1)) {
+        const size_t colon = list.find_first_not_of(kBlanks, at + kKey.size());
+        if (colon == std::string::npos || list[colon] != ':') continue;
+        const size_t start = list.find_first_not_of(kBlanks, colon + 1);
+        if (start != std::string::npos) return list.substr(start, list.find('\n', start) - start);
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -67,7 +85,7 @@ SystemInfo::SystemInfo() {
     const std::string machineId = FirstLineOf("/etc/machine-id").value_or(deviceName);
     deviceUniqueIdentifier = ToHex(Hmac(eHash::SHA256, machineId, BuildInfo::Get().identifier).substr(0, 16));
 
-    processorType = FindInFile("/proc/cpuinfo", R"(model name\s*:\s*(.+))").value_or(kernel.machine);
+    processorType = ProcessorName().value_or(kernel.machine);
     processorCount = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     systemMemoryMB = static_cast<int>((std::int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE)) >> 20);
 }

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
@@ -26,6 +28,27 @@ struct DataFolderChoice {
 };
 
 Global<DataFolderChoice> g_dataFolder;
+
+/// The temporary folders of this process that have not been removed yet. What is written in one goes with it, so it
+/// is still replaced in one step, which a crash of the program cannot split, but the wait for the disk to hold it,
+/// milliseconds a file, buys nothing.
+struct TemporaryFolders {
+    std::mutex mutex;
+    std::vector<std::string> paths;
+
+    static TemporaryFolders& Get() {
+        static TemporaryFolders folders;
+        return folders;
+    }
+
+    bool Holds(const fs::path& file) {
+        const std::string text = file.string();
+        const std::scoped_lock lock(mutex);
+        return std::ranges::any_of(paths, [&](const std::string& folder) {
+            return text.size() > folder.size() && text.starts_with(folder) && text[folder.size()] == '/';
+        });
+    }
+};
 
 bool WriteAll(const FileDescriptor& file, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -132,8 +155,9 @@ bool WriteFileAtomically(const fs::path& path, std::string_view contents, eFileA
     if (!file) return false;
     if (access == eFileAccess::Default) fchmod(file.Get(), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
 
-    const bool replaced =
-        WriteAll(file, contents) && fsync(file.Get()) == 0 && std::rename(draft.c_str(), path.c_str()) == 0;
+    const bool durable = !TemporaryFolders::Get().Holds(path);
+    const bool replaced = WriteAll(file, contents) && (!durable || fsync(file.Get()) == 0) &&
+                          std::rename(draft.c_str(), path.c_str()) == 0;
     if (!replaced) {
         const int reason = errno;
         unlink(draft.c_str());
@@ -153,11 +177,18 @@ TemporaryFolder::TemporaryFolder() {
     std::string name = fs::temp_directory_path() / "brim-XXXXXX";
     if (!mkdtemp(name.data())) throw std::system_error(errno, std::generic_category(), "Cannot create " + name);
     m_path = name;
+    TemporaryFolders& live = TemporaryFolders::Get();
+    const std::scoped_lock lock(live.mutex);
+    live.paths.push_back(name);
 }
 
 TemporaryFolder::~TemporaryFolder() {
     std::error_code ignored;
     fs::remove_all(m_path, ignored);
+    TemporaryFolders& live = TemporaryFolders::Get();
+    const std::scoped_lock lock(live.mutex);
+    if (const auto found = std::ranges::find(live.paths, m_path.string()); found != live.paths.end())
+        live.paths.erase(found);
 }
 
 }  // namespace Engine

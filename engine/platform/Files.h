@@ -30,7 +30,8 @@ bool CreateFolders(const std::filesystem::path& folder, std::error_code& error);
 
 /// The file's bytes; none when it is missing or cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
-/// Replaces the file in one step, so that a crash leaves the old contents or the new. Creates missing folders. On
+/// Replaces the file in one step, so that a crash leaves the old contents or the new, and waits until the disk holds
+/// it, unless it lies in a TemporaryFolder of this process, which takes it away anyway. Creates missing folders. On
 /// failure, errno says why.
 [[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
                                        eFileAccess access = eFileAccess::Default);

@@ -26,15 +26,18 @@ int LevelSide(int side, int level) { return std::max(side >> level, 1); }
 
 /// Writes the next level of an image of one byte a channel, each pixel the mean of four.
 void Halve(const char* source, int width, int height, int channels, char* target) {
-    const auto at = [&](int x, int y, int channel) -> int {
-        const std::size_t pixel = static_cast<std::size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1);
-        return static_cast<std::uint8_t>(source[pixel * channels + channel]);
-    };
-    for (int y = 0; y < 2 * LevelSide(height, 1); y += 2)
-        for (int x = 0; x < 2 * LevelSide(width, 1); x += 2)
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(source);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * channels;
+    // A side of one pixel is its own neighbour.
+    const std::size_t down = height > 1 ? rowBytes : 0;
+    const std::size_t right = width > 1 ? channels : 0;
+    for (int y = 0; y < LevelSide(height, 1); ++y) {
+        const std::uint8_t* top = bytes + 2 * static_cast<std::size_t>(y) * down;
+        for (int x = 0; x < LevelSide(width, 1); ++x, top += 2 * right)
             for (int c = 0; c < channels; ++c)
                 *target++ =
-                    static_cast<char>((at(x, y, c) + at(x + 1, y, c) + at(x, y + 1, c) + at(x + 1, y + 1, c) + 2) / 4);
+                    static_cast<char>((top[c] + top[c + right] + top[c + down] + top[c + down + right] + 2) / 4);
+    }
 }
 
 /// GL has no alpha-only or alpha-first format, so those are stored as others and rearranged when sampled.
@@ -208,6 +211,9 @@ void Texture::Upload() {
         m_data.assign(TextureDataSize(m_width, m_height, m_format, false).value_or(0), '\0');
     }
     if (m_data.empty()) return;
+    // A software driver generates levels by drawing, and compiles the code for that afresh in each context, for each
+    // format and for sides that are not powers of two: far longer than working the levels out here.
+    if (m_mipsStale && Graphics::Device().isSoftware) RebuildMips();
     const TextureLayout& layout = *TextureLayout::Of(m_format);
     const char* data = m_data.data();
     for (int level = 0; level < (m_mipsStale ? 1 : m_mipCount); ++level) {
@@ -289,7 +295,15 @@ void Texture::UploadChangedRows() {
     const TextureLayout& layout = *TextureLayout::Of(m_format);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_firstChangedRow, m_width, m_endChangedRow - m_firstChangedRow,
                     layout.glFormat, layout.glType, &m_data[m_firstChangedRow * layout.LevelSize(m_width, 1)]);
-    if (m_mipCount > 1) {
+    if (m_mipCount > 1 && Graphics::Device().isSoftware) {
+        RebuildMips();
+        const char* data = m_data.data() + layout.LevelSize(m_width, m_height);
+        for (int level = 1; level < m_mipCount; ++level) {
+            const int width = LevelSide(m_width, level), height = LevelSide(m_height, level);
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, layout.glFormat, layout.glType, data);
+            data += layout.LevelSize(width, height);
+        }
+    } else if (m_mipCount > 1) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
         glGenerateMipmap(GL_TEXTURE_2D);
         m_appliedSampling.reset();

@@ -142,6 +142,10 @@ TEST_F(TextureDrawing, TheMipmapLimitDropsDetail) {
     EXPECT_THAT(Drawn(*texture).At(0, 0), IsPixel(0, 0, 0));
     RenderSettings::Get().textureMipmapLimit = 1;
     EXPECT_THAT(Drawn(*texture).At(0, 0), IsPixel(128, 128, 128));
+    // The smaller levels follow a change made after the texture was drawn.
+    const std::uint8_t white[] = {255, 255, 255, 255};
+    texture->WriteRegion({0, 0, 1, 1}, white);
+    EXPECT_THAT(Drawn(*texture).At(0, 0), IsPixel(255, 255, 255));
 }
 
 TEST_F(TextureDrawing, ABlitWithAMaterialLiesOverWhatIsThere) {

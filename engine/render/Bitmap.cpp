@@ -64,12 +64,16 @@ bool IsSoundJpeg(std::string_view jpeg) {
 
 std::optional<Bitmap> ToBitmap(const Surface& decoded) {
     if (!decoded || !Bitmap::IsValidSize(decoded->w, decoded->h)) return std::nullopt;
-    const Surface rgba = Own(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return std::nullopt;
+    // Drawings and most pictures come in the order of a Pixel already, and are only turned upright.
+    const bool converted = decoded->format->format != SDL_PIXELFORMAT_RGBA32;
+    const Surface rgba = converted ? Own(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0))
+                                   : Surface(nullptr, SDL_FreeSurface);
+    if (converted && !rgba) return std::nullopt;
+    const SDL_Surface* source = converted ? rgba.get() : decoded.get();
 
-    Bitmap bitmap = Bitmap::Filled(rgba->w, rgba->h, Pixel(0));
-    const auto* row = static_cast<const std::byte*>(rgba->pixels);
-    for (int y = bitmap.height - 1; y >= 0; --y, row += rgba->pitch)
+    Bitmap bitmap = Bitmap::Filled(source->w, source->h, Pixel(0));
+    const auto* row = static_cast<const std::byte*>(source->pixels);
+    for (int y = bitmap.height - 1; y >= 0; --y, row += source->pitch)
         // Pixel is four bytes. glm writes its copy constructor out only because of GLM_FORCE_CTOR_INIT.
         // NOLINTNEXTLINE(bugprone-undefined-memory-manipulation)
         std::memcpy(&bitmap.At(0, y), row, bitmap.width * sizeof(Pixel));

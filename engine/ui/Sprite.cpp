@@ -21,7 +21,8 @@ void Premultiply(Bitmap& bitmap) {
 }
 
 /// The rasteriser rounds sizes up, which can leave an empty line along the bottom or the right.
-Bitmap TopLeft(const Bitmap& source, int width, int height) {
+Bitmap TopLeft(Bitmap source, int width, int height) {
+    if (source.width <= width && source.height <= height) return source;
     Bitmap part{std::min(width, source.width), std::min(height, source.height), {}};
     for (int y = source.height - part.height; y < source.height; ++y)
         part.pixels.insert(part.pixels.end(), &source.At(0, y), &source.At(0, y) + part.width);
@@ -31,7 +32,7 @@ Bitmap TopLeft(const Bitmap& source, int width, int height) {
 /// The drawing at this height, cut to the width that its size gives it, its colours multiplied by their alpha.
 Bitmap RasteriseAt(std::string_view svg, Vector2 size, int height) {
     Bitmap bitmap = Bitmap::DecodeSvg(svg, 0, height).value_or(Bitmap{1, 1, {Pixel(0)}});
-    bitmap = TopLeft(bitmap, std::max(RoundToInt(size.x * static_cast<float>(height) / size.y), 1), height);
+    bitmap = TopLeft(std::move(bitmap), std::max(RoundToInt(size.x * static_cast<float>(height) / size.y), 1), height);
     Premultiply(bitmap);
     return bitmap;
 }

@@ -183,6 +183,7 @@ class _Writer:
         self.model = model
         self.binary = bytearray()
         self.key_times = {}  # A clip's tracks mostly share their keys' times, which one accessor then holds.
+        self.clips_view = None
         self.document = {"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": self.children(None)}]}
 
     def to_bytes(self):
@@ -205,24 +206,35 @@ class _Writer:
     def children(self, parent):
         return [i for i, node in enumerate(self.model.nodes) if node.parent is parent]
 
-    def accessor(self, rows, code="f", bounds=False):
+    def accessor(self, rows, code="f", bounds=False, view=None):
         """Bounds are written only where glTF requires them (positions and keys' times): a reader parses every number
-        of the document, and the clips' values are most of them."""
+        of the document, and the clips' values are most of them. Data given a view goes at its end."""
         layout = struct.Struct(f"<{len(rows[0])}{code}")
         data = b"".join(layout.pack(*row) for row in rows)
-        view = self.append("bufferViews", {"buffer": 0, "byteOffset": len(self.binary), "byteLength": len(data)})
+        entry = {"componentType": self.COMPONENT_TYPES[code], "count": len(rows), "type": self.TYPES[len(rows[0])]}
+        if view is None:
+            entry["bufferView"] = self.append(
+                "bufferViews", {"buffer": 0, "byteOffset": len(self.binary), "byteLength": len(data)})
+        else:
+            entry.update(bufferView=view, byteOffset=self.document["bufferViews"][view]["byteLength"])
+            self.document["bufferViews"][view]["byteLength"] += len(data)
         self.binary += data
-        entry = {"bufferView": view, "componentType": self.COMPONENT_TYPES[code], "count": len(rows),
-                 "type": self.TYPES[len(rows[0])]}
         if bounds:
             columns = list(zip(*layout.iter_unpack(data)))
             entry.update(min=list(map(min, columns)), max=list(map(max, columns)))
         return self.append("accessors", entry)
 
+    def clip_view(self):
+        """One view holds every clip's times and values, written one after another, since each view is a document
+        entry of its own to read."""
+        if self.clips_view is None:
+            self.clips_view = self.append("bufferViews", {"buffer": 0, "byteOffset": len(self.binary), "byteLength": 0})
+        return self.clips_view
+
     def times(self, keys):
         times = tuple(time for time, _ in keys)
         if times not in self.key_times:
-            self.key_times[times] = self.accessor([(time,) for time in times], bounds=True)
+            self.key_times[times] = self.accessor([(time,) for time in times], bounds=True, view=self.clip_view())
         return self.key_times[times]
 
     def node(self, node):
@@ -266,7 +278,8 @@ class _Writer:
     def clip(self, name, tracks):
         samplers = [
             {"input": self.times(track.keys),
-             "output": self.accessor([self.MIRRORS[track.channel](value) for _, value in track.keys])}
+             "output": self.accessor(
+                 [self.MIRRORS[track.channel](value) for _, value in track.keys], view=self.clip_view())}
             for track in tracks]
         channels = [
             {"sampler": i, "target": {"node": self.model.nodes.index(track.node), "path": track.channel}}

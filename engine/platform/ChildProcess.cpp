@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +31,7 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment) {
-    // Nothing may allocate between fork and exec, so both lists are made first. The first entry of a name wins.
+    // Nothing may allocate between vfork and exec, so both lists are made first. The first entry of a name wins.
     std::vector<char*> argv = Pointers(arguments);
     argv.insert(argv.begin(), const_cast<char*>(program.c_str()));
     argv.push_back(nullptr);
@@ -43,17 +44,27 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
     m_output = FileDescriptor(ends[0]);
     const FileDescriptor childsEnd(ends[1]);
 
+    // The child borrows this process's memory until it runs the program (vfork), rather than being given a copy of
+    // its page tables: copying them, and the faults on each page that this process writes next, cost milliseconds in
+    // a process of the game's size. No handler may run in the borrowed memory, so signals wait meanwhile.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
     const pid_t parent = getpid();
-    m_id = fork();
+    m_id = vfork();
     if (m_id == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(kCannotRun);
         dup2(childsEnd.Get(), STDOUT_FILENO);
         close_range(STDERR_FILENO + 1, ~0U, 0);
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         execve(argv[0], argv.data(), envp.data());
         _exit(kCannotRun);
     }
-    if (m_id < 0) throw std::system_error(errno, std::generic_category(), "fork");
+    const int reason = errno;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (m_id < 0) throw std::system_error(reason, std::generic_category(), "vfork");
 }
 
 ChildProcess::~ChildProcess() { Stop(); }

@@ -7,8 +7,9 @@
 namespace Engine {
 namespace {
 
-constexpr int kPageSide = 2048;
-constexpr std::size_t kMaxPages = 3;
+// Small pages, so that the driver holds little more than the pictures fill; all are dropped past twelve million pixels.
+constexpr int kPageSide = 1024;
+constexpr std::size_t kMaxPages = 12;
 constexpr int kGutter = 2;  ///< Empty pixels between pictures, which filtering reads.
 constexpr int kShelfStep = 8;
 constexpr float kSubpixelSteps = 4;

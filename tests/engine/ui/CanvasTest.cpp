@@ -365,7 +365,10 @@ TEST_F(CanvasDrawingTest, TextIsDrawnAgainAfterTheAtlasOverflows) {
     const Bitmap before = Draw(R"(<Label text="Touchdown"/>)");
     const Bitmap filler{UiAtlas::kMaxSide, UiAtlas::kMaxSide,
                         std::vector(std::size_t{UiAtlas::kMaxSide} * UiAtlas::kMaxSide, Pixel(255))};
-    for (int i = 0; i < 40; ++i) UiAtlas::Instance().Add(filler);
+    for (const int generation = UiAtlas::Instance().Generation(); UiAtlas::Instance().Generation() == generation;) {
+        UiAtlas::Instance().Add(filler);
+        UiAtlas::Instance().DropAllIfFull();
+    }
     const int meshes = Graphic::MeshesBuilt();
     EXPECT_TRUE(Capture().pixels == before.pixels);
     EXPECT_GT(Graphic::MeshesBuilt(), meshes);

@@ -41,10 +41,10 @@ std::optional<std::string> Drain(z_stream& stream, int (*step)(z_stream*, int), 
 
 }  // namespace
 
-std::string Deflate(eCompression format, std::string_view bytes) {
+std::string Deflate(eCompression format, std::string_view bytes, eDeflateEffort effort) {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, WindowBits(format), kDefaultMemoryLevel,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
+    const int level = effort == eDeflateEffort::Quickest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
+    if (deflateInit2(&stream, level, Z_DEFLATED, WindowBits(format), kDefaultMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("Cannot start compressing");
     const StreamGuard guard(&stream, deflateEnd);
     std::optional<std::string> deflated = Drain(stream, deflate, Z_FINISH, bytes, std::numeric_limits<size_t>::max());

@@ -12,7 +12,11 @@ enum class eCompression { Zlib, Gzip };
 /// Far above any game data or reply, and far below what would exhaust a phone.
 inline constexpr size_t kMaxInflatedSize = size_t{64} << 20;
 
-std::string Deflate(eCompression format, std::string_view bytes);
+/// `Quickest` takes a fraction of the time for output some tenths larger: for bytes kept a while and read by no one
+/// else.
+enum class eDeflateEffort { Default, Quickest };
+
+std::string Deflate(eCompression format, std::string_view bytes, eDeflateEffort effort = eDeflateEffort::Default);
 /// None when the stream is corrupt, cut off, or holds more than `maxSize` bytes.
 std::optional<std::string> Inflate(eCompression format, std::string_view compressed, size_t maxSize = kMaxInflatedSize);
 /// Whether the bytes begin with the gzip signature.

@@ -65,8 +65,10 @@ std::optional<std::string> AnswerLog::Find(const Entry& entry, double now) {
 void AnswerLog::Add(const Entry& entry, std::string_view answer, double now) {
     const Attempt& attempt = entry.m_attempt;
     const std::string iv = Engine::RandomBytes(kIvBytes);
+    // Kept answers are sealed after every request, and most are never asked for again: quick to pack beats small.
     const std::string sealed =
-        iv + Engine::AesEncrypt(entry.m_sealKey, iv, Engine::Deflate(Engine::eCompression::Zlib, answer));
+        iv + Engine::AesEncrypt(entry.m_sealKey, iv,
+                                Engine::Deflate(Engine::eCompression::Zlib, answer, Engine::eDeflateEffort::Quickest));
     const int64_t stored = Milliseconds(now);
     // A client whose clock runs ahead must not shut out the requests that follow once its answers are gone.
     const double time = attempt.sent.value_or(attempt.submitted.value_or(now));

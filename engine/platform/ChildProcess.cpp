@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kStopPatience{5};
 constexpr int kCannotRun = 127;
+
+double Seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + 1e-6 * static_cast<double>(time.tv_usec);
+}
 
 std::vector<char*> Pointers(const std::vector<std::string>& texts) {
     std::vector<char*> pointers;
@@ -95,7 +100,9 @@ bool ChildProcess::ReadMore(int timeoutMilliseconds) {
 bool ChildProcess::HasEnded() {
     if (m_id < 0) return true;
     int status = 0;
-    if (waitpid(m_id, &status, WNOHANG) != m_id) return false;
+    rusage usage{};
+    if (wait4(m_id, &status, WNOHANG, &usage) != m_id) return false;
+    m_processorSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     m_exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     m_id = -1;
     return true;

@@ -30,6 +30,9 @@ public:
     bool HasEnded();
     /// Its exit code once it has ended by itself; 128 and the signal's number for one that a signal ended.
     int ExitStatus() const { return m_exitStatus; }
+    /// Its processor time, user and system, and that of the programs that it started and waited for, in seconds; 0
+    /// until `HasEnded` has seen it end.
+    double ProcessorSeconds() const { return m_processorSeconds; }
 
     /// Asks it to end and waits for that; one that takes more than a few seconds is killed.
     void Stop();
@@ -41,6 +44,7 @@ private:
 
     int m_id = -1;
     int m_exitStatus = -1;
+    double m_processorSeconds = 0;
     FileDescriptor m_output;
     std::string m_unread;
 };

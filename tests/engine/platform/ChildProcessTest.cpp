@@ -1,6 +1,7 @@
 #include "engine/platform/ChildProcess.h"
 #include "tests/support/engine/Required.h"
 
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -38,6 +39,36 @@ TEST(ChildProcess, DiesWithAParentThatNeverStopsIt) {
     }).join();
     ASSERT_NE(started, nullptr);
     EXPECT_EQ(started->ReadLine(kPatience), std::nullopt);
+}
+
+bool EndsInTime(ChildProcess& child) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+    while (!child.HasEnded())
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+TEST(ChildProcess, CountsTheProcessorTimeOfItselfAndOfTheProgramsThatItWaitedFor) {
+    // About 0.15 s of work, done by the child, or by a program of its own that it waits for; a sleep is wall time only.
+    const std::string work = "i=0; while ((i < 200000)); do ((i++)); done";
+    struct Case {
+        std::string script;
+        double least;
+        double most;
+    };
+    for (const auto& [script, least, most] :
+         {Case{work, 0.05, 30}, Case{"bash -c '" + work + "'; true", 0.05, 30}, Case{"sleep 0.3", 0, 0.05}}) {
+        ChildProcess child("/bin/bash", {"-c", script});
+        EXPECT_EQ(child.ProcessorSeconds(), 0) << script;
+        EXPECT_EQ(child.ReadLine(kPatience), std::nullopt);
+        ASSERT_TRUE(EndsInTime(child)) << script;
+        EXPECT_EQ(child.ExitStatus(), 0) << script;
+        EXPECT_GE(child.ProcessorSeconds(), least) << script;
+        EXPECT_LE(child.ProcessorSeconds(), most) << script;
+    }
 }
 
 }  // namespace

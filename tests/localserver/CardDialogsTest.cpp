@@ -5,10 +5,13 @@
 namespace Brim::LocalServer {
 namespace {
 
-/// A new player's cards, with the blueprint that tests of the fuse ask for.
+/// A new player's cards, with the blueprint that tests of the fuse ask for. The squad's draws follow the server's
+/// clock, so it stands still at a time whose squad fields the trained base card: drawn at random, two starters of its
+/// role can match its power and keep it on the bench.
 class CardDialogsServer : public LocalServerTest {
 protected:
     CardDialogsServer() {
+        m_server.Control("clock", {{"frozen", true}, {"set", 1e9}});
         m_server.Control("document", {{"name", "new_accounts"}, {"set", Dictionary{{"blueprint_to_fuse", true}}}});
         m_player = m_server.Control("account");
         Refresh();

@@ -3,6 +3,7 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -17,9 +18,12 @@ using StreamGuard = std::unique_ptr<z_stream, int (*)(z_stream*)>;
 
 int WindowBits(eCompression format) { return format == eCompression::Gzip ? MAX_WBITS + 16 : MAX_WBITS; }
 
-/// Feeds all of `input` through `step` until the stream ends.
+/// What to do with output beyond the most that is wanted.
+enum class eExcess { Fail, Cut };
+
+/// Feeds all of `input` through `step` until the stream ends, or its output reaches `maxSize` bytes.
 std::optional<std::string> Drain(z_stream& stream, int (*step)(z_stream*, int), int flush, std::string_view input,
-                                 size_t maxSize) {
+                                 size_t maxSize, eExcess excess = eExcess::Fail) {
     if (input.size() > std::numeric_limits<uInt>::max()) return std::nullopt;
     stream.next_in = reinterpret_cast<const Bytef*>(input.data());
     stream.avail_in = static_cast<uInt>(input.size());
@@ -28,10 +32,12 @@ std::optional<std::string> Drain(z_stream& stream, int (*step)(z_stream*, int), 
     std::array<char, 32768> chunk;
     int status = Z_OK;
     while (status == Z_OK) {
+        const size_t wanted = excess == eExcess::Cut ? std::min(chunk.size(), maxSize - output.size()) : chunk.size();
+        if (wanted == 0) return output;
         stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
-        stream.avail_out = chunk.size();
+        stream.avail_out = static_cast<uInt>(wanted);
         status = step(&stream, flush);
-        const size_t produced = chunk.size() - stream.avail_out;
+        const size_t produced = wanted - stream.avail_out;
         if (produced > maxSize - output.size()) return std::nullopt;
         output.append(chunk.data(), produced);
     }
@@ -57,6 +63,13 @@ std::optional<std::string> Inflate(eCompression format, std::string_view compres
     if (inflateInit2(&stream, WindowBits(format)) != Z_OK) return std::nullopt;
     const StreamGuard guard(&stream, inflateEnd);
     return Drain(stream, inflate, Z_NO_FLUSH, compressed, maxSize);
+}
+
+std::optional<std::string> InflateFront(eCompression format, std::string_view compressed, size_t count) {
+    z_stream stream{};
+    if (inflateInit2(&stream, WindowBits(format)) != Z_OK) return std::nullopt;
+    const StreamGuard guard(&stream, inflateEnd);
+    return Drain(stream, inflate, Z_NO_FLUSH, compressed, count, eExcess::Cut);
 }
 
 bool IsGzip(std::string_view bytes) { return bytes.starts_with("\x1F\x8B"); }

@@ -39,6 +39,9 @@ constexpr size_t kTokenBytes = 24;
 constexpr size_t kLongestPassword = 128;
 constexpr size_t kLongestEmail = 254;
 constexpr size_t kLongestDetail = 32;  ///< A country or a date of birth.
+/// The unpacked "creds" field: the longest of each of its texts, every character escaped, and room to spare. A field
+/// that declares more is refused before it is unpacked, so a small field cannot make the server unpack megabytes.
+constexpr size_t kLongestCredentials = 4096;
 
 std::string Hex(std::string_view bytes) { return Engine::ToHex(bytes); }
 
@@ -57,9 +60,9 @@ std::string TokenKey(const std::string& token) { return Hex(Engine::Hash(eHash::
 Dictionary Credentials(Request& request) {
     std::optional<Engine::Value> parsed;
     try {
-        parsed = Engine::Json::Parse(KW::Encryption::Decompress(request.Text("creds")));
-    } catch (const std::exception&) {
-        Reject("The credentials are not packed JSON");
+        parsed = Engine::Json::Parse(KW::Encryption::Decompress(request.Text("creds"), kLongestCredentials));
+    } catch (const std::exception& error) {
+        Reject(std::string("The credentials are not packed JSON: ") + error.what());
     }
     if (!parsed || !parsed->IsDictionary()) Reject("The credentials are not a JSON object");
     const Dictionary& credentials = parsed->AsDictionary();

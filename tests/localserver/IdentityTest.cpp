@@ -49,12 +49,19 @@ TEST_F(Identity, SignsInOnlyWithThePasswordItWasMadeWithWhichItNeverStores) {
 
 TEST_F(Identity, RefusesALongPasswordOrAddressBeforeStretchingIt) {
     const auto started = std::chrono::steady_clock::now();
-    // Packed, a megabyte of one letter fits easily in a request.
-    const Engine::HttpReply reply =
-        Fetch(Prepare("createFusionAuthAccount",
-                      {{"creds", Packed({{"e", "coach@example.com"}, {"p", std::string(1 << 20, 'a')}})}}));
+    const Engine::HttpReply reply = Fetch(Prepare(
+        "createFusionAuthAccount", {{"creds", Packed({{"e", "coach@example.com"}, {"p", std::string(2000, 'a')}})}}));
     EXPECT_EQ(reply.status, 400);
     EXPECT_THAT(reply.body, testing::HasSubstr("password is longer than 128"));
+    // Packed, a megabyte of one letter fits easily in a request, and so do 32 MB of spaces: neither is unpacked, for
+    // each declares more than the longest of credentials would take.
+    for (const std::string& packed : {Packed({{"e", "coach@example.com"}, {"p", std::string(1 << 20, 'a')}}),
+                                      KW::Encryption::Compress(std::string(32 << 20, ' '))}) {
+        ASSERT_LT(packed.size(), size_t{64} << 10);
+        const Engine::HttpReply unpacked = Fetch(Prepare("createFusionAuthAccount", {{"creds", packed}}));
+        EXPECT_EQ(unpacked.status, 400);
+        EXPECT_THAT(unpacked.body, testing::HasSubstr("declares an impossible length"));
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 
     EXPECT_EQ(Fetch(Prepare("loginFusionAuth", {{"creds", Packed({{"e", std::string(300, 'e')}, {"p", "x"}})}})).status,

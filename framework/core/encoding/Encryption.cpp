@@ -1,8 +1,9 @@
 #include "framework/core/encoding/Encryption.h"
 
+#include <algorithm>
+
 #include "engine/core/Global.h"
 #include "engine/core/Type.h"
-#include "engine/platform/Compression.h"
 #include "engine/platform/Crypto.h"
 #include "framework/core/Assert.h"
 
@@ -27,8 +28,8 @@ size_t ReadPrefix(std::string_view bytes) {
 }
 
 /// A byte count can begin with the gzip signature too, so the rest of a gzip header and of the stream must agree.
-std::optional<std::string> InflateAsGzip(std::string_view bytes) {
-    return Engine::IsGzip(bytes) ? Engine::Inflate(Engine::eCompression::Gzip, bytes) : std::nullopt;
+std::optional<std::string> InflateAsGzip(std::string_view bytes, size_t maxSize) {
+    return Engine::IsGzip(bytes) ? Engine::Inflate(Engine::eCompression::Gzip, bytes, maxSize) : std::nullopt;
 }
 
 std::string Decode(std::string_view base64) {
@@ -54,17 +55,17 @@ std::string Encryption::Compress(std::string_view text) {
     return GetString(WritePrefix(text.size()) + Engine::Deflate(Engine::eCompression::Zlib, text));
 }
 
-std::string Encryption::Decompress(std::string_view compressedText) {
+std::string Encryption::Decompress(std::string_view compressedText, size_t maxSize) {
     const std::string bytes = Decode(compressedText);
-    if (std::optional<std::string> text = InflateAsGzip(bytes)) return std::move(*text);
+    if (std::optional<std::string> text = InflateAsGzip(bytes, maxSize)) return std::move(*text);
 
     Assert::ThrowFormatException(bytes.size() >= kPrefixSize, "The packed text is cut off");
     const size_t byteCount = ReadPrefix(bytes);
-    Assert::ThrowFormatException(byteCount <= Engine::kMaxInflatedSize,
+    Assert::ThrowFormatException(byteCount <= std::min(maxSize, Engine::kMaxInflatedSize),
                                  "The packed text declares an impossible length");
     std::optional<std::string> text =
-        Engine::Inflate(Engine::eCompression::Zlib, std::string_view(bytes).substr(kPrefixSize));
-    Assert::ThrowFormatException(text.has_value(), "The packed text is corrupt, cut off or too large");
+        Engine::InflateFront(Engine::eCompression::Zlib, std::string_view(bytes).substr(kPrefixSize), byteCount);
+    Assert::ThrowFormatException(text.has_value(), "The packed text is corrupt or cut off");
     text->resize(byteCount);
     return std::move(*text);
 }

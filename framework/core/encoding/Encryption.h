@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/Compression.h"
 #include "engine/scene/Component.h"
 
 namespace KW {
@@ -15,9 +16,10 @@ public:
     static Engine::Handle<Encryption> Instance();
 
     static std::string Compress(std::string_view text);
-    /// Pads with zero bytes, or cuts, to the byte count; also takes a gzip stream with no count. Throws
-    /// Assert::FormatError for text that is malformed, cut off or would unpack to more than Engine::kMaxInflatedSize.
-    static std::string Decompress(std::string_view compressedText);
+    /// Pads with zero bytes, or cuts, to the byte count, and unpacks no more of the stream than that; also takes a
+    /// gzip stream with no count. Throws Assert::FormatError for text that is malformed, cut off before its count,
+    /// or that declares or would unpack to more than `maxSize` bytes.
+    static std::string Decompress(std::string_view compressedText, size_t maxSize = Engine::kMaxInflatedSize);
     static std::string Encrypt(std::string_view input) { return Compress(input); }
     static std::string Decrypt(std::string_view input) { return Decompress(input); }
 

@@ -40,11 +40,23 @@ TEST_F(EncodingTest, AByteCountThatLooksLikeGzipStillUnpacks) {
 
 TEST_F(EncodingTest, DamagedOrOversizedPackedTextFails) {
     const std::string bytes = Encryption::GetBytes(Encryption::Compress("some text to cut short"));
-    for (size_t size = 0; size < bytes.size(); ++size)
+    // Cut anywhere short of the end of its text; the end of the stream and its checksum lie past the byte count.
+    for (size_t size = 0; size + 5 < bytes.size(); ++size)
         EXPECT_THROW(Encryption::Decompress(ToBase64(bytes.substr(0, size))), Assert::FormatError) << size;
-    for (const std::string& bad : {Packed("ffffff7f", "a"), Packed("ffffffff", "a"), std::string("not base64!"),
-                                   Packed("01000000", std::string(Engine::kMaxInflatedSize + 1, '\0'))})
+    for (const std::string& bad :
+         {Packed("ffffff7f", "a"), Packed("ffffffff", "a"), std::string("not base64!"), Packed("01000004", "a")})
         EXPECT_THROW(Encryption::Decompress(bad), Assert::FormatError);
+    EXPECT_THROW(Encryption::Decompress(Packed("00040000", "abc"), 1023), Assert::FormatError);
+    EXPECT_THROW(Encryption::Decompress(ToBase64(Engine::Deflate(eCompression::Gzip, "abcd")), 3), Assert::FormatError);
+}
+
+TEST_F(EncodingTest, UnpacksNoMoreThanTheByteCount) {
+    // A stream cut off far beyond its byte count: what lies past the count is never reached.
+    const std::string bomb = Engine::Deflate(eCompression::Zlib, std::string(Engine::kMaxInflatedSize + 1, 'x'));
+    const std::string front =
+        ToBase64(Tests::Required(Engine::FromHex("10000000"), "the prefix") + bomb.substr(0, 1000));
+    EXPECT_EQ(Encryption::Decompress(front), std::string(16, 'x'));
+    EXPECT_EQ(Encryption::Decompress(Packed("01000000", std::string(Engine::kMaxInflatedSize + 1, 'y'))), "y");
 }
 
 TEST_F(EncodingTest, TheScrambleTakesItsAlphabetsOnce) {

@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Type.h"
 #include "engine/platform/SystemInfo.h"
+#include "framework/core/utils/NetworkUtils.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/devtools/menu/DebugMenu.h"
 
@@ -49,7 +50,10 @@ private:
 
     void Draw() {
         for (const std::string& line : m_lines) DebugMenu::Label(line);
-        DebugMenu::Label("Local IP Address: 127.0.0.1");
+        DebugMenu::Label("Local IP Address: " + KW::NetworkUtils::GetLocalIP());
+        // Asks the echo service, on each draw, until it has answered.
+        const std::string publicIP = KW::NetworkUtils::GetPublicIP();
+        DebugMenu::Label("Public IP Address: " + (publicIP.empty() ? std::string("Unknown") : publicIP));
         DebugMenu::Label("Device: " + Engine::SystemInfo::Get().deviceName);
         const auto live = PhotonManager::Instance();
         if (!live) return;

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include "engine/core/Format.h"
+#include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
 #include "game/devtools/menu/DebugMenu.h"
@@ -13,16 +15,23 @@ namespace {
 using KW::Shared::DebugMenu;
 
 constexpr const char* PAGE = "Celebrations";
+Engine::Global<std::vector<AnimData>> g_offered;
 constexpr eSpecialPlayerType PLAYER_TYPES[] = {eSpecialPlayerType::None, eSpecialPlayerType::Orvane,
                                                eSpecialPlayerType::Luminous};
 
 void DrawStadium() {
     const std::string& scene = InGameModeSetup::Current().m_stadiumSetup.m_scene;
-    ImGui::Text("Stadium: %s", scene.empty() ? "Unknown" : scene.c_str());
+    DebugMenu::Label("Stadium: " + (scene.empty() ? std::string("Unknown") : scene));
     if (const auto* stadium = StadiumParams::Instance()->GetStadiumMetadata(scene)) {
-        ImGui::Text("Indoor: %s | Blocked: %zu animations", stadium->m_isIndoor ? "True" : "False",
-                    stadium->m_blockedTouchdownAnimations.size());
+        DebugMenu::Label(Engine::Format("Indoor: {0} | Blocked: {1} animations", stadium->m_isIndoor ? "True" : "False",
+                                        static_cast<int>(stadium->m_blockedTouchdownAnimations.size())));
     }
+}
+
+bool RadioButton(const std::string& text, bool isSelected) {
+    const bool pressed = ImGui::RadioButton(text.c_str(), isSelected);
+    DebugMenu::RecordItem(text, true);
+    return pressed;
 }
 
 }  // namespace
@@ -53,7 +62,13 @@ const AnimData* CelebrationManager::OverrideAnimation() const {
     return m_selectedAnimIndex >= 0 ? &m_data.at(m_selectedAnimIndex) : nullptr;
 }
 
+void CelebrationManager::Offer(const std::vector<AnimData>& data) {
+    *g_offered = data;
+    if (const auto manager = Instance()) manager->m_data = data;
+}
+
 void CelebrationManager::Start() {
+    if (m_data.empty()) m_data = *g_offered;
     if (const auto menu = DebugMenu::Instance()) menu->Register(PAGE, {this, &CelebrationManager::DrawDebugPage});
 }
 
@@ -62,15 +77,14 @@ void CelebrationManager::OnDestroy() {
 }
 
 void CelebrationManager::DrawDebugPage() {
-    ImGui::TextUnformatted("Force Player Variation");
-    if (ImGui::RadioButton("[Off]", !OverridePlayerType)) OverridePlayerType.reset();
+    DebugMenu::Label("Force Player Variation");
+    if (RadioButton("[Off]", !OverridePlayerType)) OverridePlayerType.reset();
     for (const eSpecialPlayerType type : PLAYER_TYPES) {
         ImGui::SameLine();
-        if (ImGui::RadioButton(std::string(Engine::EnumName(type)).c_str(), OverridePlayerType == type))
-            OverridePlayerType = type;
+        if (RadioButton(std::string(Engine::EnumName(type)), OverridePlayerType == type)) OverridePlayerType = type;
     }
 
-    ImGui::TextUnformatted("Force Animation");
+    DebugMenu::Label("Force Animation");
     DrawStadium();
     for (int index = 0; index < std::ssize(m_data); ++index) DrawCelebration(index);
 }
@@ -80,7 +94,7 @@ void CelebrationManager::DrawCelebration(int index) {
     const bool isBlocked = data.IsBlocked();
     const bool isSelected = index == m_selectedAnimIndex;
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(isBlocked ? ImGuiCol_TextDisabled : ImGuiCol_Text));
-    if (ImGui::RadioButton((data.Timeline + (isBlocked ? " (BLOCKED)" : "")).c_str(), isSelected)) {
+    if (RadioButton(data.Timeline + (isBlocked ? " (BLOCKED)" : ""), isSelected)) {
         if (isBlocked && !isSelected)
             Engine::Log::Warning("[Debug Override] Forcing blocked animation: " + data.Timeline);
         m_selectedAnimIndex = isSelected ? -1 : index;
@@ -89,7 +103,7 @@ void CelebrationManager::DrawCelebration(int index) {
     for (const eAnimVariations variation : {eAnimVariations::Orvane, eAnimVariations::Luminous}) {
         if (!data.HasVariation(variation)) continue;
         ImGui::SameLine();
-        ImGui::Text("Has %s Variation", std::string(Engine::EnumName(variation)).c_str());
+        DebugMenu::Label(Engine::Format("Has {0} Variation", std::string(Engine::EnumName(variation))));
     }
 }
 

@@ -35,6 +35,10 @@ struct AnimData {
 /// The debug page on which a developer forces a celebration.
 class CelebrationManager : public KW::SingletonComponent<CelebrationManager> {
 public:
+    /// Hands over the players' celebration list. Their animators may wake before the manager does, so the list is
+    /// kept for the manager to take when it starts.
+    static void Offer(const std::vector<AnimData>& data);
+
     /// Null when none is forced.
     const AnimData* OverrideAnimation() const;
 

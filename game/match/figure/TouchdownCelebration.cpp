@@ -1,3 +1,5 @@
+#include <map>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/Timeline.h"
 #include "engine/core/Type.h"
@@ -17,12 +19,14 @@ namespace Brim {
 /// Draws the scorer's celebration as he enters the state, and has the presentation play its timeline.
 class TouchdownCelebration final : public StateBehaviour {
 public:
-    static void Describe(Type<TouchdownCelebration>& type) { type.Field("m_data", &TouchdownCelebration::m_data); }
+    static void Describe(Type<TouchdownCelebration>& type) {
+        type.Field("m_forcedIndex", &TouchdownCelebration::m_forcedIndex)
+            .Field("m_forcedType", &TouchdownCelebration::m_forcedType)
+            .Field("m_data", &TouchdownCelebration::m_data);
+    }
 
 private:
-    void OnAnimatorAwake(Animator&) override {
-        if (const auto manager = CelebrationManager::Instance()) manager->m_data = m_data;
-    }
+    void OnAnimatorAwake(Animator&) override { CelebrationManager::Offer(m_data); }
 
     void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
         const PlayerHandle scorer = animator.GetComponentInParent<Player>();
@@ -32,18 +36,21 @@ private:
             StartTimeline(scorer, animator, *data);
     }
 
-    const AnimData* Draw(const Player& scorer, bool hasDived) const {
+    const AnimData* Draw(const Player& scorer, bool hasDived) {
         if (m_data.empty()) return nullptr;
         const auto tutorial = TutorialManager::Instance();
         const bool teamMayJoin = scorer.IsPlayerTeam() && !(tutorial && tutorial->IsActive());
+        m_animsEnabled.clear();
         std::vector<std::optional<float>> weights;
-        for (const AnimData& data : m_data) {
+        for (int index = 0; index < std::ssize(m_data); ++index) {
+            const AnimData& data = m_data[index];
             const bool isUsable =
                 (data.IsSolo() || teamMayJoin) && (data.IsCameraCut() || !hasDived) && !data.IsBlocked();
+            m_animsEnabled[index] = isUsable;
             weights.push_back(isUsable ? std::optional(data.Weight) : std::nullopt);
         }
         const int index = WeightedDraw(weights);
-        return weights[index] ? &m_data[index] : nullptr;
+        return m_animsEnabled.at(index) ? &m_data[index] : nullptr;
     }
 
     static void StartTimeline(const PlayerHandle& scorer, Animator& animator, const AnimData& data) {
@@ -60,7 +67,11 @@ private:
         if (const auto presentation = InGameFSM::Instance()) presentation->OnTouchdownTimeline(name, data.CameraId);
     }
 
+    // The choice reads neither: a developer forces a celebration on the celebration manager's page.
+    int m_forcedIndex = -1;
+    eSpecialPlayerType m_forcedType = eSpecialPlayerType::None;
     std::vector<AnimData> m_data;
+    std::map<int, bool> m_animsEnabled;  ///< By index into m_data: usable in the last choice.
 };
 
 ENGINE_REGISTER(TouchdownCelebration);

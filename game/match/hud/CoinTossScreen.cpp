@@ -108,6 +108,9 @@ void CoinTossScreen::FlipCoin() {
     m_dd->SetVariable("is_heads_chosen", m_headsPicked);
     m_dd->SetVariable("is_heads_result", m_headsResult);
     m_dd->SetVariable("did_player_choose_correctly", m_headsPicked == m_headsResult);
+    // Both lesson sides can be the same club, so the words say whose call it was and who won by it.
+    m_dd->SetVariable("toss_outcome", Engine::Format("{0}Call{1}", m_opponentChoseResult ? "Their" : "Your",
+                                                     m_headsPicked == m_headsResult ? "Right" : "Wrong"));
 }
 
 void CoinTossScreen::TossResultAcknowledged() {

@@ -251,6 +251,8 @@ TEST_F(Hud, TheTutorialsCoinTossEndsByStartingTheMatch) {
     TapObject("Next");
     TapObject("Heads");
     const bool hasWon = Shows("Heads");
+    EXPECT_EQ(Shows("Your call was right: the toss is yours"), hasWon);
+    EXPECT_EQ(Shows("Your call was wrong: your opponents win the toss"), !hasWon);
     TapObject("Next");
     EXPECT_EQ(Shows("You won the toss"), hasWon);
     TapObject(hasWon ? "Receive" : "Next");
@@ -271,8 +273,8 @@ TEST_F(Hud, AnOpponentWhoCallsTheTossWrongGivesThePlayerTheChoice) {
     EXPECT_NE(calledHeads, Shows("Tails"));
     TapObject("Next");
     const bool cameHeads = Shows("Heads");
-    EXPECT_EQ(Shows("The call was right"), calledHeads == cameHeads);
-    EXPECT_EQ(Shows("The call was wrong"), calledHeads != cameHeads);
+    EXPECT_EQ(Shows("Their call was right: they win the toss"), calledHeads == cameHeads);
+    EXPECT_EQ(Shows("Their call was wrong: the toss is yours"), calledHeads != cameHeads);
     TapObject("Next");
     const bool hasWon = calledHeads != cameHeads;
     EXPECT_EQ(Shows("You won the toss"), hasWon);

@@ -52,11 +52,37 @@ std::string Sign(Request& request, const std::string& purchaseData) {
 std::string Customer(Request& request) {
     const auto playerId = request.Field<std::string>("player_id", "");
     request.Server().credentials.Verify(playerId, request.Field<std::string>("authtoken", ""));
+    request.SetPlayer(playerId);
     return playerId;
 }
 
-/// The unconfirmed purchases made on the device, by product.
-Dictionary PendingPurchases(Request& request) { return request.Shared().Document("store:" + request.Text("account")); }
+/// The devices on which one customer may have purchases waiting at once, and the longest name of a device.
+constexpr int kMostDevices = 8;
+constexpr size_t kLongestAccount = 128;
+/// Far above what the game writes: the product's id and the data of the offer that sells it.
+constexpr size_t kLongestPayload = 4096;
+
+/// The customer's unconfirmed purchases, by device and then by product. They are the customer's own, so nobody fills
+/// a document that others share by naming devices.
+Dictionary PendingByDevice(Request& request) { return request.Player().Document("store_pending"); }
+
+std::string DeviceOf(const Request& request) {
+    const std::string account = request.Text("account");
+    if (account.size() > kLongestAccount)
+        Reject("The account is longer than " + std::to_string(kLongestAccount) + " bytes");
+    return account;
+}
+
+/// Purchases that were pending for the device before they were kept by customer; they name their buyer.
+Dictionary EarlierPendingPurchases(Request& request) { return request.Shared().Document("store:" + DeviceOf(request)); }
+
+/// The customer's unconfirmed purchases made on the device, by product.
+Dictionary PendingPurchases(Request& request) {
+    const Dictionary byDevice = PendingByDevice(request);
+    const std::string device = DeviceOf(request);
+    if (!byDevice.Has(device)) return {};
+    return byDevice.At(device).AsDictionary();
+}
 
 /// A purchase of this customer's: one that names nobody was made before purchases named their buyer.
 bool IsCustomers(const Value& purchase, const std::string& customer) {
@@ -83,39 +109,53 @@ Dictionary ListProducts(Request& request) {
     for (const std::string& id : request.Field<std::vector<std::string>>("ids")) products.Add(Listing(request, id));
     const std::string customer = Customer(request);
     const List pending;
-    for (const auto& [id, purchase] : PendingPurchases(request))
-        if (IsCustomers(purchase, customer)) pending.Add(purchase);
+    for (const Dictionary& purchases : {PendingPurchases(request), EarlierPendingPurchases(request)})
+        for (const auto& [id, purchase] : purchases)
+            if (IsCustomers(purchase, customer)) pending.Add(purchase);
     return {{"products", products}, {"pending", pending}};
 }
 
 Dictionary Sell(Request& request) {
     const std::string customer = Customer(request);
     const std::string id = request.Text("id");
+    const std::string developerPayload = request.Text("payload");
+    if (developerPayload.size() > kLongestPayload)
+        Reject("The payload is longer than " + std::to_string(kLongestPayload) + " bytes");
     if (!FindProduct(request, id)) return {{"failure", "ProductUnavailable"}};
-    if (PendingPurchases(request).Has(id)) return {{"failure", "ExistingPurchasePending"}};
+    if (PendingPurchases(request).Has(id) || EarlierPendingPurchases(request).Has(id))
+        return {{"failure", "ExistingPurchasePending"}};
+    const Dictionary byDevice = PendingByDevice(request);
+    // A purchase waits only until the device confirms it; more devices than this at once are not a player's own.
+    if (!byDevice.Has(DeviceOf(request)) && byDevice.Count() >= kMostDevices)
+        return {{"failure", "PurchasingUnavailable"}};
 
     const std::string orderId = Engine::ToHex(Engine::RandomBytes(12));
     const std::string data = Engine::Json::Write(Dictionary{{"order_id", orderId},
                                                             {"product_id", id},
                                                             {"ts", request.Now()},
-                                                            {"payload", request.Text("payload")},
+                                                            {"payload", developerPayload},
                                                             {"player_id", customer}});
     const std::string payload = Engine::Json::Write(Dictionary{{"json", data}, {"signature", Sign(request, data)}});
     const Dictionary purchase = Listing(request, id);
     purchase.Set("transaction_id", orderId);
     purchase.Set("player_id", customer);
     purchase.Set("receipt", Engine::Json::Write(Dictionary{{"Store", "Sandbox"}, {"Payload", payload}}));
-    PendingPurchases(request).Set(id, purchase);
+    const Dictionary pending = PendingPurchases(request);
+    pending.Set(id, purchase);
+    byDevice.Set(DeviceOf(request), pending);
     return purchase;
 }
 
 Dictionary Confirm(Request& request) {
     const std::string customer = Customer(request);
-    const Dictionary pending = PendingPurchases(request);
-    for (const auto& [id, purchase] : pending.Copy())
-        if (purchase.AsDictionary().At("transaction_id") == request.Text("transaction_id") &&
-            IsCustomers(purchase, customer))
-            pending.Remove(id);
+    const Dictionary byDevice = PendingByDevice(request);
+    for (const Dictionary& pending : {PendingPurchases(request), EarlierPendingPurchases(request)})
+        for (const auto& [id, purchase] : pending.Copy())
+            if (purchase.AsDictionary().At("transaction_id") == request.Text("transaction_id") &&
+                IsCustomers(purchase, customer))
+                pending.Remove(id);
+    if (byDevice.Has(DeviceOf(request)) && byDevice.At(DeviceOf(request)).AsDictionary().IsEmpty())
+        byDevice.Remove(DeviceOf(request));
     return {};
 }
 

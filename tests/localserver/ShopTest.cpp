@@ -148,6 +148,28 @@ TEST_F(ServerShop, TheStoreShowsAndPaysAPurchaseToItsBuyerAlone) {
     EXPECT_EQ(pending(m_player), 0);
 }
 
+/// Made-up devices and payloads fill no more than one player's own purchases, and leave others free to buy.
+TEST_F(ServerShop, TheStoreKeepsWhatOnePlayerLeavesPendingSmall) {
+    const auto buy = [&](const Dictionary& who, const std::string& device, const std::string& payload) {
+        Engine::HttpCall call{.url = m_server.Url() + "store/buy", .method = "POST"};
+        call.body = Engine::Json::Write(Dictionary{{"account", device},
+                                                   {"player_id", who.At("player_id")},
+                                                   {"authtoken", who.At("authtoken")},
+                                                   {"id", "gems_small"},
+                                                   {"payload", payload}});
+        const Engine::HttpReply reply = Fetch(call);
+        return reply.status == 200 ? Parse(reply.body).AsDictionary().Get("failure").ToString()
+                                   : std::to_string(reply.status);
+    };
+    for (int device = 0; device < 8; ++device) EXPECT_EQ(buy(m_player, "device" + std::to_string(device), ""), "");
+    EXPECT_EQ(buy(m_player, "device8", ""), "PurchasingUnavailable");
+    EXPECT_EQ(buy(m_player, "device0", ""), "ExistingPurchasePending");
+    const Dictionary other = m_server.Control("account");
+    EXPECT_EQ(buy(other, "device8", std::string(4096, 'p')), "");
+    EXPECT_EQ(buy(other, "device9", std::string(4097, 'p')), "400");
+    EXPECT_EQ(buy(other, std::string(129, 'd'), ""), "400");
+}
+
 /// The kickoff bundle is sold for real money, once a player.
 TEST_F(ServerShop, TheStoreRefusesAPackWhoseLimitThePlayerHasReached) {
     EXPECT_EQ(OwnReply("startPurchase", {{"product_id", "kickoff_bundle"}}).At("result"), "SUCCESS");

@@ -5,6 +5,7 @@
 // flow of native applications, with a proof key (S256) and a redirect to a loopback port. The game server's
 // "getFusionAuthToken" trades the code, and the key's verifier, for the tokens.
 
+#include <algorithm>
 #include <optional>
 #include <regex>
 
@@ -23,9 +24,20 @@ namespace {
 
 using Engine::eHash;
 
-constexpr const char* kIdentities = "identities";   ///< Shared: by e-mail in lower case.
-constexpr const char* kTokens = "identity_tokens";  ///< Shared: e-mails by the hash of an access token.
-constexpr const char* kResets = "password_resets";  ///< Shared: when each e-mail last asked for one.
+/// Shared, one for each identity: "identity:" and the hash of its e-mail in lower case, so that no player's identities
+/// fill a document that holds another's.
+constexpr const char* kIdentityPrefix = "identity:";
+/// Shared, from before identities had a document each: by e-mail in lower case. Read, and changed in place.
+constexpr const char* kEarlierIdentities = "identities";
+/// Shared, from before an identity kept its own tokens: e-mails by the hash of an access token. Only read.
+constexpr const char* kEarlierTokens = "identity_tokens";
+/// The player's own: when each identity that he made was made, oldest first.
+constexpr const char* kMade = "identities_made";
+/// What one player may make in a day of the server's clock: an address mistyped, and one more.
+constexpr int kMostIdentitiesADay = 3;
+constexpr double kSecondsPerDay = 24 * 3600;
+/// The access tokens that an identity keeps, the newest: one for each device that signs in with it, and more.
+constexpr int kTokensKept = 8;
 constexpr const char* kGrants = "identity_grants";  ///< Shared: sign-ins that wait for consent, by ticket.
 constexpr const char* kCodes = "identity_codes";    ///< Shared: codes not yet traded, by their hash.
 constexpr double kGrantSeconds = 600;               ///< How long a sign-in page's ticket and a code last.
@@ -83,30 +95,72 @@ std::string EmailOf(const Dictionary& credentials) {
     return Engine::ToLower(Engine::Trim(credentials.Get("e").ToString()));
 }
 
+/// The identity's own document; empty when there is none.
+Dictionary IdentityOf(Request& request, const std::string& email) {
+    const Dictionary own = request.Shared().Document(kIdentityPrefix + TokenKey(email));
+    if (!own.IsEmpty()) return own;
+    const Value earlier = request.Shared().Document(kEarlierIdentities).Get(email);
+    return earlier.IsDictionary() ? earlier.AsDictionary() : Dictionary();
+}
+
 void StoreIdentity(Request& request, const std::string& email, const std::string& password, const Dictionary& details) {
     const std::string salt = Hex(Engine::RandomBytes(kSaltBytes));
-    request.Shared()
-        .Document(kIdentities)
-        .Set(email, Dictionary{{"salt", salt},
-                               {"hash", PasswordHash(salt, password)},
-                               {"country", details.Get("c")},
-                               {"birthdate", details.Get("b")},
-                               {"mailing_list", details.Get("m").ToBool()},
-                               {"player_id", ""}});
+    request.Shared().Replace(kIdentityPrefix + TokenKey(email), {{"email", email},
+                                                                 {"salt", salt},
+                                                                 {"hash", PasswordHash(salt, password)},
+                                                                 {"country", details.Get("c")},
+                                                                 {"birthdate", details.Get("b")},
+                                                                 {"mailing_list", details.Get("m").ToBool()},
+                                                                 {"player_id", ""}});
 }
 
 bool IsPasswordOf(Request& request, const std::string& email, const std::string& password) {
-    const Value identity = request.Shared().Document(kIdentities).Get(email);
-    if (!identity.IsDictionary()) return false;
-    const Dictionary& known = identity.AsDictionary();
+    const Dictionary known = IdentityOf(request, email);
+    if (known.IsEmpty()) return false;
     return PasswordHash(known.Get("salt").ToString(), password) == known.Get("hash").ToString();
 }
 
+/// An access token names its identity, which keeps the hashes of its newest ones.
 void ReplyWithTokens(Request& request, const std::string& email) {
-    const std::string access = Hex(Engine::RandomBytes(kTokenBytes));
+    const std::string access = TokenKey(email) + "." + Hex(Engine::RandomBytes(kTokenBytes));
     const std::string refresh = Hex(Engine::RandomBytes(kTokenBytes));
-    request.Shared().Document(kTokens).Set(TokenKey(access), email);
+    const Dictionary identity = request.Shared().Document(kIdentityPrefix + TokenKey(email));
+    if (identity.IsEmpty()) {
+        // One made before identities had documents of their own moves into its own.
+        const Dictionary earlier = IdentityOf(request, email);
+        for (const auto& [key, value] : earlier) identity.Set(key, value);
+        identity.Set("email", email);
+        request.Shared().Document(kEarlierIdentities).Remove(email);
+    }
+    List tokens = identity.Get("tokens").IsList() ? identity.At("tokens").AsList() : List();
+    tokens.Add(TokenKey(access));
+    if (tokens.Count() > kTokensKept) tokens.Items().erase(tokens.Items().begin());
+    identity.Set("tokens", tokens);
     request.Reply({{"status", "SUCCESS"}, {"access_token", access}, {"refresh_token", refresh}});
+}
+
+/// The identity that an access token was given for; empty for none.
+Dictionary IdentityWithToken(Request& request, const std::string& access) {
+    const size_t dot = access.find('.');
+    if (dot == std::string::npos) {
+        const std::string email = request.Shared().Document(kEarlierTokens).Get(TokenKey(access)).ToString();
+        return email.empty() ? Dictionary() : IdentityOf(request, email);
+    }
+    const Dictionary identity = request.Shared().Document(kIdentityPrefix + access.substr(0, dot));
+    const Value& tokens = identity.Get("tokens");
+    if (!tokens.IsList() || std::ranges::count(tokens.AsList().Items(), Value(TokenKey(access))) == 0) return {};
+    return identity;
+}
+
+/// Makes room for one more identity of the player's making today, or says that there is none.
+bool MayMakeIdentity(Request& request) {
+    const Dictionary made = request.Player().Document(kMade);
+    List times = made.Get("times").IsList() ? made.At("times").AsList() : List();
+    std::erase_if(times.Items(), [&](const Value& time) { return time.ToDouble() <= request.Now() - kSecondsPerDay; });
+    if (times.Count() >= kMostIdentitiesADay) return false;
+    times.Add(request.Now());
+    made.Set("times", times);
+    return true;
 }
 
 void LoginIdentity(Request& request) {
@@ -121,8 +175,8 @@ void CreateIdentity(Request& request) {
     const std::string email = EmailOf(credentials);
     const std::string password = credentials.Get("p").ToString();
     if (email.find('@') == std::string::npos || password.empty()) return request.Reply({{"status", "FAILED"}});
-    const Dictionary identities = request.Shared().Document(kIdentities);
-    if (identities.Has(email)) return request.Reply({{"status", "ACCOUNT_EXISTS"}});
+    if (!IdentityOf(request, email).IsEmpty()) return request.Reply({{"status", "ACCOUNT_EXISTS"}});
+    if (!MayMakeIdentity(request)) return request.Reply({{"status", "FAILED"}});
 
     StoreIdentity(request, email, password, credentials);
     ReplyWithTokens(request, email);
@@ -132,8 +186,9 @@ void CreateIdentity(Request& request) {
 void ResetPassword(Request& request) {
     const std::string email = Engine::ToLower(Engine::Trim(request.Text("email")));
     if (email.size() > kLongestEmail) Reject("The e-mail address is longer than " + std::to_string(kLongestEmail));
-    if (!request.Shared().Document(kIdentities).Has(email)) return request.Reply({{"status", "ACCOUNT_NOT_FOUND"}});
-    request.Shared().Document(kResets).Set(email, request.Now());
+    const Dictionary identity = IdentityOf(request, email);
+    if (identity.IsEmpty()) return request.Reply({{"status", "ACCOUNT_NOT_FOUND"}});
+    identity.Set("reset_asked", request.Now());
     request.Reply({{"status", "SUCCESS"}});
 }
 
@@ -294,6 +349,15 @@ HttpResponse InTransaction(Backend& backend, const char* what, Work work) {
     return response;
 }
 
+/// Adds a grant or a code to its document, and takes out those that have expired, which nobody can use.
+void AddUnexpired(Request& request, const char* document, const std::string& key, const Dictionary& grant) {
+    const Dictionary entries = request.Shared().Document(document);
+    for (const auto& [old, entry] : entries.Copy())
+        if (!entry.IsDictionary() || entry.AsDictionary().Get("expires").ToDouble() < request.Now())
+            entries.Remove(old);
+    entries.Set(key, grant);
+}
+
 HttpResponse AuthorizePage(Backend&, const HttpRequest& http) {
     const Authorization asked = AuthorizationIn(http);
     if (FieldOf(http, "response_type") != "code")
@@ -320,7 +384,7 @@ HttpResponse SignIn(Backend& backend, const HttpRequest& http) {
         Dictionary grant = asked.ToDictionary();
         grant.Set("email", email);
         grant.Set("expires", request.Now() + kGrantSeconds);
-        request.Shared().Document(kGrants).Set(TokenKey(ticket), grant);
+        AddUnexpired(request, kGrants, TokenKey(ticket), grant);
         return ConsentPage(ticket, email);
     });
 }
@@ -340,7 +404,7 @@ HttpResponse Consent(Backend& backend, const HttpRequest& http) {
         if (FieldOf(form, "action") != "allow") return Redirect(asked, "error=access_denied");
 
         const std::string code = Hex(Engine::RandomBytes(kTokenBytes));
-        request.Shared().Document(kCodes).Set(TokenKey(code), grant);
+        AddUnexpired(request, kCodes, TokenKey(code), grant);
         return Redirect(asked, "code=" + code);
     });
 }
@@ -374,10 +438,9 @@ void LinkToPlayer(Request& request, const Dictionary& identity) {
 }
 
 void LinkAccount(Request& request) {
-    const std::string email = request.Shared().Document(kTokens).Get(TokenKey(request.Text("access_token"))).ToString();
-    const Value found = request.Shared().Document(kIdentities).Get(email);
-    if (email.empty() || !found.IsDictionary()) return request.Reply({{"status", "UNKNOWN_PLAYER"}});
-    const Dictionary& identity = found.AsDictionary();
+    const Dictionary identity = IdentityWithToken(request, request.Text("access_token"));
+    if (identity.IsEmpty()) return request.Reply({{"status", "UNKNOWN_PLAYER"}});
+    const std::string email = identity.Get("email").ToString();
 
     const std::string owner = identity.Get("player_id").ToString();
     if (owner.empty()) return LinkToPlayer(request, identity);

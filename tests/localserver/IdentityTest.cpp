@@ -75,6 +75,32 @@ TEST_F(Identity, RefusesALongPasswordOrAddressBeforeStretchingIt) {
     EXPECT_EQ(Create("coach@example.com", std::string(128, 'a')).At("status"), Value("SUCCESS"));
 }
 
+TEST_F(Identity, APlayerMakesAFewIdentitiesADayAndNoneStandsInAnothersWay) {
+    m_server.Control("clock", {{"frozen", true}});
+    const auto create = [&](int n) { return Create(std::to_string(n) + "@example.com", "Secret#123").At("status"); };
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(create(n), "SUCCESS") << n;
+    EXPECT_EQ(create(3), "FAILED");
+    m_server.Control("clock", {{"advance", 24 * 3600 - 1}});
+    EXPECT_EQ(create(3), "FAILED");
+    m_server.Control("clock", {{"advance", 1}});
+    EXPECT_EQ(create(3), "SUCCESS");
+    EXPECT_EQ(create(0), "ACCOUNT_EXISTS");
+
+    // The identities made stay whole, and another player makes his own meanwhile.
+    BecomeNewPlayer();
+    EXPECT_EQ(Create("honest@example.com", "Secret#123").At("status"), "SUCCESS");
+    EXPECT_EQ(Login("1@example.com", "Secret#123").At("status"), "SUCCESS");
+}
+
+TEST_F(Identity, KeepsTheNewestAccessTokensOfEachSignIn) {
+    const Value first = Create("coach@example.com", "Secret#123").At("access_token");
+    Value newest;
+    for (int signIn = 0; signIn < 8; ++signIn) newest = Login("coach@example.com", "Secret#123").At("access_token");
+    EXPECT_EQ(Link(first).At("status"), "UNKNOWN_PLAYER");
+    EXPECT_EQ(Link(newest.AsText() + "x").At("status"), "UNKNOWN_PLAYER");
+    EXPECT_EQ(Link(newest).At("status"), "SUCCESS");
+}
+
 TEST_F(Identity, APasswordResetNeedsAKnownAccount) {
     Create("coach@example.com", "Secret#123");
     EXPECT_EQ(OwnReply("resetFusionAuthPassword", {{"email", "coach@example.com"}}).At("status"), Value("SUCCESS"));

@@ -1,0 +1,60 @@
+// The sample values of the gallery's pages, one class a page.
+
+#include "engine/core/Format.h"
+#include "engine/core/Type.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/devtools/gallery/GalleryPage.h"
+
+namespace Brim {
+
+using namespace Engine;
+using KW::Frontend::UIDataDictionary;
+
+namespace {
+
+List Names(std::initializer_list<const char*> names) {
+    List list;
+    for (const char* name : names) list.Add(name);
+    return list;
+}
+
+/// The dictionary of a part of the page that keeps its own, so that it can start without a value.
+UIDataDictionary& Inner(const Component& page, std::string_view part) {
+    for (const auto& dictionary : page.GetComponentsInChildren<UIDataDictionary>(true)) {
+        if (dictionary->GetName() == part) return *dictionary;
+    }
+    throw std::out_of_range(Format("The gallery page has no part {0}", part));
+}
+
+}  // namespace
+
+ENGINE_REGISTER(GalleryPage);
+
+class ActivationGallery final : public GalleryPage {
+public:
+    static void Describe(Type<ActivationGallery>& type) { type.Base<GalleryPage>(); }
+
+private:
+    int SampleCount() const override { return 3; }
+    void ShowSample(int index, UIDataDictionary& variables) override {
+        static const std::array<List, 3> Lineups{Names({"Halloran"}), Names({"Halloran", "Okafor", "Reyes", "Lund"}),
+                                                 Names({"Okafor", "Reyes"})};
+        static const std::array<List, 3> Roles{Names({"QB"}), Names({"WR", "RB"}), List()};
+        const List& lineup = Lineups.at(index);
+        variables.SetVariables(
+            {{"stars", std::array{1, 3, 4}.at(index)},
+             {"pips", std::array{2, 4, 6}.at(index)},
+             {"lineup", lineup},
+             {"lineup_size", Format("{0}", lineup.Count())},
+             {"roles", Roles.at(index)},
+             {"edition", std::array{"AllStars", "Nobody", "PrimeTime"}.at(index)},
+             {"weather", std::array{"Rain", "Clear", "Rain"}.at(index)},
+             {"rating", std::array{95.0F, 80.0F, 60.0F}.at(index)},
+             {"point", std::array{Vector2(0.5F), Vector2(1.2F, 0.5F), Vector2(-0.3F, 1.4F)}.at(index)}});
+        if (index > 0) Inner(*this, "Arrival").SetVariable("kickoff", "19:30");
+    }
+};
+ENGINE_REGISTER(ActivationGallery);
+
+}  // namespace Brim

@@ -18,6 +18,7 @@ struct Product {
     double price = 0;  ///< Dollars.
     RewardsDefinition rewards;
     std::string packDefId;  ///< For a pack of the shop.
+    std::string name;       ///< What the store calls it: the pack that it sells, or else its own id.
 };
 
 /// A real-money item of the shop, or a pack that names the product.
@@ -25,15 +26,16 @@ std::optional<Product> FindProduct(const Request& request, const std::string& id
     for (const auto& [key, value] : request.Params("shop").At("items").AsDictionary()) {
         KW::DictReader item(value);
         if (item.GetValue("product_id") == id && item.GetValue("purchase_type") == "iap")
-            return Product{item.Read<double>("ref_price"), item.Read<RewardsDefinition>("rewards")};
+            return Product{item.Read<double>("ref_price"), item.Read<RewardsDefinition>("rewards"), "", id};
     }
     for (const auto& [defId, value] : request.Params("packs").At("catalogue").AsDictionary()) {
         KW::DictReader pack(value);
         if (pack.GetValue("iap_product_id") != id) continue;
         if (IsPowerPass(value.AsDictionary()))
-            return Product{pack.Read<double>("ref_price"), {.m_items = {{.m_type = RewardItem::eType::power_pass}}}};
+            return Product{
+                pack.Read<double>("ref_price"), {.m_items = {{.m_type = RewardItem::eType::power_pass}}}, "", defId};
         const RewardItem item{.m_type = RewardItem::eType::pack, .m_num = 1, .m_id = defId};
-        return Product{pack.Read<double>("ref_price"), {.m_items = {item}}, defId};
+        return Product{pack.Read<double>("ref_price"), {.m_items = {item}}, defId, defId};
     }
     return std::nullopt;
 }
@@ -101,7 +103,8 @@ std::string TitleOf(const std::string& id) {
 Dictionary Listing(const Request& request, const std::string& id) {
     const std::optional<Product> product = FindProduct(request, id);
     if (!product) return {{"id", id}};
-    return {{"id", id}, {"title", TitleOf(id)}, {"description", "A test purchase"}, {"price", product->price}};
+    return {
+        {"id", id}, {"title", TitleOf(product->name)}, {"description", "A test purchase"}, {"price", product->price}};
 }
 
 Dictionary ListProducts(Request& request) {

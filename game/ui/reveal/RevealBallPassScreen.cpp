@@ -39,6 +39,8 @@ using EState = PackRevealItemParent::EState;
 namespace {
 
 constexpr const char* kScreenName = "RevealBallPassScreen";
+/// The 3D scene that the reveal flow loads behind the screen.
+constexpr const char* kSceneName = "RevealBallPass";
 constexpr int kCardsBeforeScrolling = 5;
 constexpr int kRenderTextureSize = 1024;
 constexpr const char* kSoundsToStop[] = {"Reveal_CrowdExcitement", "Reveal_CrowdBed", "Reveal_BallMovement",
@@ -117,8 +119,16 @@ Routine RevealBallPassScreen::Activate() {
     Scenes::OnLoaded().Remove(this, &RevealBallPassScreen::OnSceneLoaded);
     Scenes::OnLoaded().Add(this, &RevealBallPassScreen::OnSceneLoaded);
     const Handle<FEScreen> screen = GetComponent<FEScreen>();
-    // The flow loads the scene on this.
-    screen->SendFlowEvent("ON_DONE");
+    if (Scenes::IsLoaded(kSceneName)) {
+        // Back on the screen from another that covered it, such as a revealed card's training: the flow loaded the
+        // scene the first time and now waits for the collect. The scene has played its pack already, so a fresh one
+        // opens it again.
+        Scenes::Unload(kSceneName);
+        Scenes::Load(kSceneName);
+    } else {
+        // The flow loads the scene on this.
+        screen->SendFlowEvent("ON_DONE");
+    }
     if (IsGeneric()) {
         KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_START_GENERIC", screen->StackName());
     } else {

@@ -57,4 +57,21 @@ private:
 };
 ENGINE_REGISTER(ActivationGallery);
 
+class TransformGallery final : public GalleryPage {
+public:
+    static void Describe(Type<TransformGallery>& type) { type.Base<GalleryPage>(); }
+
+private:
+    int SampleCount() const override { return 3; }
+    void ShowSample(int index, UIDataDictionary& variables) override {
+        variables.SetVariables(
+            {{"level", std::array{0.0F, 0.5F, 1.0F}.at(index)},
+             {"amount", std::array{0, 2, 4}.at(index)},
+             {"size_mode", std::array{"Small", "Normal", "Big"}.at(index)},
+             {"side", std::array{"Left", "Middle", "Right"}.at(index)},
+             {"spot", std::array{Vector2(0.1F, 0.2F), Vector2(0.5F), Vector2(1.4F, -0.2F)}.at(index)}});
+    }
+};
+ENGINE_REGISTER(TransformGallery);
+
 }  // namespace Brim

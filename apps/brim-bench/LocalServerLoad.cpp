@@ -179,6 +179,74 @@ void LocalServerUnderLoad(benchmark::State& state, Load load) {
                                 .c_str());
 }
 
+constexpr int kSteadyRequests = 100'000;
+constexpr int kSteadyBlock = 1000;         ///< Requests a rate is taken over.
+constexpr int kSteadyBlocksCompared = 10;  ///< At each end.
+constexpr double kSteadyMinShare = 0.8;    ///< Of the rate at the start, that the rate at the end must reach.
+
+/// Eight clients without a player send a request that needs none, one after another, 100,000 in all, which the server
+/// remembers for retries like any other. The rate over the last ten thousand must be that over the first ten, after
+/// the first thousand, in which the server reads its game data: what it keeps must not slow what it answers.
+void LocalServerSteadyRate(benchmark::State& state, bool testControls) {
+    const TemporaryFolder folder;
+    cpu_set_t serverCore;
+    CPU_ZERO(&serverCore);
+    CPU_SET(LastOfOurCores(), &serverCore);
+    std::optional<OnCores> starter(std::in_place, serverCore);
+    const LocalServerProcess server({.dataDir = folder.Path(), .testControls = testControls});
+    starter.reset();
+    const OnCores playersCores(PinnedServer::PlayersCores());
+    std::vector<double> blockRates;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<HttpExchange>> exchanges(kClients);
+        int sent = 0;
+        int answered = 0;
+        auto blockStart = WallClock::now();
+        const auto start = blockStart;
+        const auto send = [&](std::unique_ptr<HttpExchange>& exchange) {
+            const int nonce = ++sent;
+            const Dictionary body{{"nonce", nonce}, {"session_ts", 1000.0}};
+            HttpCall call{.url = server.Url() + "api/getGameParams", .method = "POST", .body = Json::Write(body)};
+            call.headers.Set("x-kw-developer", kLocalDevToken);
+            call.headers.Set("x-kw-nonce", std::to_string(nonce));
+            call.headers.Set("x-kw-sig", KW::hmac::MD5(kLocalAppSecret, *call.body + std::to_string(nonce)));
+            exchange = std::make_unique<HttpExchange>(std::move(call));
+        };
+        for (auto& exchange : exchanges) send(exchange);
+        while (answered < kSteadyRequests) {
+            for (auto& exchange : exchanges) {
+                if (!exchange || !exchange->Poll()) continue;
+                if (exchange->Reply().status != 200)
+                    throw std::runtime_error("getGameParams was refused: " + exchange->Reply().body);
+                exchange.reset();
+                if (++answered % kSteadyBlock == 0) {
+                    const auto now = WallClock::now();
+                    blockRates.push_back(kSteadyBlock / std::chrono::duration<double>(now - blockStart).count());
+                    blockStart = now;
+                }
+                if (sent < kSteadyRequests) send(exchange);
+            }
+            HttpExchange::WaitForActivity(std::chrono::milliseconds(1));
+        }
+        state.SetIterationTime(std::chrono::duration<double>(WallClock::now() - start).count());
+    }
+    const auto first = blockRates.begin() + 1;
+    const double atStart = Median({first, first + kSteadyBlocksCompared});
+    const double atEnd = Median({blockRates.end() - kSteadyBlocksCompared, blockRates.end()});
+    state.counters["start_per_second"] = atStart;
+    state.counters["end_per_second"] = atEnd;
+    state.counters["least_per_second"] = *std::ranges::min_element(first, blockRates.end());
+    state.counters["end_share"] = atEnd / atStart;
+    if (atEnd < kSteadyMinShare * atStart)
+        state.SkipWithError(fmt::format("{:.0f} a second at the start, {:.0f} at the end", atStart, atEnd).c_str());
+}
+
+BENCHMARK_CAPTURE(LocalServerSteadyRate, WithTestControls, true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(LocalServerSteadyRate, Plain, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 BENCHMARK_CAPTURE(LocalServerUnderLoad, Light, kLight)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(LocalServerUnderLoad, MatchSetUp, kMatchSetUp)
     ->Iterations(1)

@@ -11,6 +11,8 @@ namespace Brim::LocalServer {
 namespace {
 
 constexpr size_t kIvBytes = 16;
+/// Counting an owner's requests again after each one would cost more than the few more that are let in meanwhile.
+constexpr int64_t kRequestsBetweenCounts = 1000;
 
 std::string Derive(std::string_view purpose, std::string_view identity) {
     return Engine::Hmac(Engine::eHash::SHA256, purpose, identity);
@@ -94,7 +96,8 @@ void AnswerLog::DropOldAnswers(const std::string& owner, int64_t added) {
         known->second += added;
     }
     if (known->second <= kAnswerBytes) return;
-    // Looked up again, since a transaction that fails brings the dropped answers back.
+    // Looked up again, since a transaction that fails brings the dropped answers back. Dropping to a share of the size
+    // kept lets the next drop, and the lookup before it, wait for that many bytes more rather than come at once.
     m_wholeBytes.erase(known);
     m_database.Run("UPDATE replies SET sealed = X'' WHERE request IN ("
                    " SELECT request FROM ("
@@ -102,7 +105,7 @@ void AnswerLog::DropOldAnswers(const std::string& owner, int64_t added) {
                    "  FROM replies WHERE owner = ? AND length(sealed) > 0"
                    "  WINDOW newest AS (ORDER BY stored DESC, rowid DESC))"
                    " WHERE n > 1 AND total > ?)",
-                   {owner, kAnswerBytes});
+                   {owner, kAnswerBytes - kAnswerBytes / 4});
 }
 
 void AnswerLog::Forget(const std::string& owner, int64_t stored) {
@@ -111,16 +114,17 @@ void AnswerLog::Forget(const std::string& owner, int64_t stored) {
         const Database::Row row =
             m_database.Run("SELECT ifnull(min(stored), ?), count(*) FROM replies WHERE owner = ?", {stored, owner})
                 .front();
-        known = m_kept.emplace(owner, Kept{std::stoll(row[0]), std::stoll(row[1])}).first;
+        const int64_t requests = std::stoll(row[1]);
+        // Those of the last minutes are kept however many they are, and counting them all again after every request
+        // would make each cost as much as all of them: the next count waits for a share more of them.
+        const int64_t recountAt = std::max(requests, kRequestsKept) + std::max(kRequestsBetweenCounts, requests / 8);
+        known = m_kept.emplace(owner, Kept{std::stoll(row[0]), requests, recountAt}).first;
     } else {
         known->second.oldestStored = std::min(known->second.oldestStored, stored);
         ++known->second.requests;
     }
-    // Counting them again after each request would cost more than the few more that are let in meanwhile.
-    constexpr int64_t kRequestsBetweenCounts = 1000;
     const int64_t oldestKept = stored - Milliseconds(kRetryWindow);
-    if (known->second.oldestStored >= oldestKept && known->second.requests <= kRequestsKept + kRequestsBetweenCounts)
-        return;
+    if (known->second.oldestStored >= oldestKept && known->second.requests <= known->second.recountAt) return;
 
     int64_t forgottenBefore = oldestKept;
     const std::optional<std::string> lastOfTheNewest = m_database.Find(

@@ -74,6 +74,7 @@ private:
     struct Kept {
         int64_t oldestStored;  ///< A time in milliseconds at or before the storing of the oldest request remembered.
         int64_t requests;      ///< At least as many as are remembered.
+        int64_t recountAt;     ///< Requests past which they are counted again.
     };
 
     Database& m_database;

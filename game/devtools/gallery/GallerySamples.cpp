@@ -74,4 +74,26 @@ private:
 };
 ENGINE_REGISTER(TransformGallery);
 
+class ScrollGallery final : public GalleryPage {
+public:
+    static void Describe(Type<ScrollGallery>& type) { type.Base<GalleryPage>(); }
+
+private:
+    int SampleCount() const override { return 3; }
+    void ShowSample(int index, UIDataDictionary& variables) override {
+        static constexpr std::array Clubs{"Ironline",      "Harbour Hawks", "Redzone Rovers",  "Blitz Street",
+                                          "Long Snappers", "Cinder Bay",    "Northern Lights", "Gridiron Gulls",
+                                          "Anvils",        "Embers",        "Quarry Kings",    "Last Place"};
+        const int current = std::array{2, 10, 6}.at(index);
+        List standings;
+        for (int rank = 0; rank < std::ssize(Clubs); ++rank)
+            standings.Add(Dictionary{{"name", Format("{0}. {1}", rank + 1, Clubs.at(rank))},
+                                     {"points", 3 * (std::ssize(Clubs) - rank)},
+                                     {"current", rank == current}});
+        variables.SetVariables(
+            {{"reel", index}, {"week", std::array{"Week3", "Week7", "Week5"}.at(index)}, {"standings", standings}});
+    }
+};
+ENGINE_REGISTER(ScrollGallery);
+
 }  // namespace Brim

@@ -47,7 +47,9 @@ std::string TypeOf(const KW::Server::Mailbox::Mail& mail) {
     if (screen == "clan_invite") return "INVITE";
     if (screen == "inbox_link") return "LINK";
     if (screen == "inbox_gift") return mail.IsRead() ? "COLLECTED_GIFT" : "GIFT";
-    if (KW::Frontend::FEScreenManager::Instance()->IsScreenRegistered(screen)) return "PAGE";
+    // A page whose rewards were handed over as it closed is done with, like a collected gift.
+    if (KW::Frontend::FEScreenManager::Instance()->IsScreenRegistered(screen))
+        return mail.HasRewards() && mail.IsRead() ? "COLLECTED_GIFT" : "PAGE";
     return "MESSAGE";
 }
 
@@ -97,6 +99,13 @@ void InboxScreen::OnScreenDisabled() {
     m_dd->SetVariable("message_state",
                       EnumName(OpenList().empty() ? eMessageState::NoMessages : eMessageState::HasMessages));
     if (m_mailbox) m_mailbox->m_mailUpdated.Remove(this, &InboxScreen::BuildInbox);
+}
+
+void InboxScreen::OnFocus(bool isInitialFocus) {
+    if (isInitialFocus || !m_currentInboxItem || !m_currentMail) return;
+    m_currentInboxItem->Refresh();
+    OnMessageClicked(m_currentInboxItem);
+    PublishUnread();
 }
 
 void InboxScreen::BuildInbox() {
@@ -184,12 +193,13 @@ void InboxScreen::OnOpenPageClicked() {
     if (!page) return;
     const std::string stack = GetComponent<KW::Frontend::FEScreen>()->StackName();
     // A page that the mailbox closes is shown through a run of the mailbox of its one mail, which says "ON_DONE".
-    if (page->GetComponentInChildren<KW::Frontend::RemoveCurrentMailOnClick>(true)) {
+    const auto handler = page->GetComponentInChildren<KW::Frontend::IMailboxDataHandler>(true);
+    if (page->GetComponentInChildren<KW::Frontend::RemoveCurrentMailOnClick>(true) ||
+        (handler && handler->IsClosedByMailbox())) {
         KW::Frontend::MailboxScreen::InitScreen(m_currentMail, false);
         return screens->PushScreen("MailboxScreen", stack);
     }
-    if (const auto handler = page->GetComponentInChildren<KW::Frontend::IMailboxDataHandler>(true))
-        handler->InitMailData(m_currentMail);
+    if (handler) handler->InitMailData(m_currentMail);
     screens->PushScreen(m_currentMail->ScreenId(), stack);
 }
 

@@ -24,7 +24,8 @@ class InboxItem;
 /// plain message.
 class InboxScreen final : public Engine::Component,
                           public KW::Frontend::IScreenActivatedHandler,
-                          public KW::Frontend::IScreenDisabledHandler {
+                          public KW::Frontend::IScreenDisabledHandler,
+                          public KW::Frontend::IFocusHandler {
 public:
     ENGINE_ENUM(eMessageState, NoMessages, ViewingMessage, HasMessages, MessageDeleted);
 
@@ -56,6 +57,8 @@ public:
 
     void OnScreenActivated() override;
     void OnScreenDisabled() override;
+    /// Back from a mail's own page, the shown mail may have been read and its rewards collected meanwhile.
+    void OnFocus(bool isInitialFocus) override;
 
     const Engine::Ref<KW::Server::Mailbox::Mail>& CurrentMail() const { return m_currentMail; }
 

@@ -18,6 +18,8 @@ class UIDataDictionary;
 class IMailboxDataHandler {
 public:
     virtual void InitMailData(const Engine::Ref<Server::Mailbox::Mail>& mail) = 0;
+    /// Whether the screen gives way through the mailbox screen, which hands the mail's rewards over as it does.
+    virtual bool IsClosedByMailbox() const { return false; }
 
 protected:
     ~IMailboxDataHandler() = default;

@@ -55,6 +55,19 @@ protected:
     }
 };
 
+TEST_F(Hub, AJumpHasLeftAScreenOnlyOnceItIsOffEveryStack) {
+    EXPECT_TRUE(QuickNav::IsTransitioningFrom("GameHUBScreen"));
+    EXPECT_FALSE(QuickNav::IsTransitioningFrom("ShopScreen"));
+    Menu().OnShopClicked();
+    EXPECT_TRUE(StepUntil([] { return TopScreen() == "ShopScreen"; }));
+    SettleScreens();
+    EXPECT_TRUE(QuickNav::IsTransitioningFrom("ShopScreen"));
+    Menu().OnHomeClicked();
+    EXPECT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+    SettleScreens();
+    EXPECT_FALSE(QuickNav::IsTransitioningFrom("ShopScreen"));
+}
+
 TEST_F(Hub, AHandlerHoldsBackTheNextJumpThatIsAllowed) {
     int held = 0;
     Menu().SetFlowToExecute({&m_owner, [&held](QuickNav::Jump) { ++held; }});

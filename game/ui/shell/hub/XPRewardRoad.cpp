@@ -1,6 +1,7 @@
 #include "game/ui/shell/hub/XPRewardRoad.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Format.h"
 #include "engine/core/Math.h"
@@ -337,18 +338,45 @@ void LevelUpScreen::Describe(Type<LevelUpScreen>& type) {
 void LevelUpScreen::Init(const RewardsDefinition& rewards) {
     GetComponent<UIDataDictionary>()->SetVariables(
         {{"new_level", PlayerData::Instance()->Level()}, {"rewards", Value::From(rewards)}});
+    m_usesNewFlow = true;
 }
 
-void LevelUpScreen::OnScreenActivated() {
+void LevelUpScreen::InitMailData(const Ref<KW::Server::Mailbox::Mail>& mail) {
+    m_usesNewFlow = false;
+    const Handle<UIDataDictionary> dd = GetComponent<UIDataDictionary>();
+    // The level that the mail is about, which its data may give as "level"; else the one that the player has reached.
+    const Engine::Value& level = mail->Data().Get("level");
+    dd->SetVariable("new_level", level.IsNull() ? Value(PlayerData::Instance()->Level()) : level, false);
+    for (const auto& [key, value] : mail->Data()) dd->SetVariable(key, value, false);
+    dd->SetVariable("rewards", mail->Rewards(), false);
+    dd->UpdateVariables();
+    // The mailbox gives the mail before it pushes the screen; then the animation waits for the screen to show.
+    m_isAnimationDue = !IsActiveAndEnabled();
+    if (m_isAnimationDue) return;
     StopAllRoutines();
     StartRoutine(AnimateXP());
 }
 
-void LevelUpScreen::OnCollectClicked() { KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_DONE"); }
+void LevelUpScreen::OnScreenActivated() {
+    if (!m_usesNewFlow && !std::exchange(m_isAnimationDue, false)) return;
+    StopAllRoutines();
+    StartRoutine(AnimateXP());
+}
+
+void LevelUpScreen::OnCollectClicked() {
+    if (m_usesNewFlow) {
+        KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_DONE");
+        return;
+    }
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    if (const auto mailbox = screens->GetComponentOnActiveScreen<KW::Frontend::MailboxScreen>())
+        mailbox->RemoveCurrentMailScreen();
+}
 
 Routine LevelUpScreen::AnimateXP() {
     const Handle<UIDataDictionary> dd = GetComponent<UIDataDictionary>();
-    const int level = PlayerData::Instance()->Level();
+    // The level reached: the player's own, after a collection on the road; a mail's may name an earlier one.
+    const int level = dd->GetInt("new_level");
     const auto threshold = static_cast<float>(PlayerData::GetXPRoadData()->GetLastRewardThreshold());
     dd->SetVariables({{"level", level - 1},
                       {"is_lerp_finished", false},

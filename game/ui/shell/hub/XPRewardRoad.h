@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "game/config/client/XPRewardRoadParams.h"
+#include "game/ui/social/MailboxScreen.h"
 
 namespace Engine {
 class RectTransform;
@@ -104,13 +105,19 @@ private:
     Engine::RoutineHandle m_show;
 };
 
-/// Celebrates the levels that a collection on the road reached, with their rewards.
-class LevelUpScreen final : public Engine::Component, public KW::Frontend::IScreenActivatedHandler {
+/// Celebrates the levels that a collection on the road reached, with their rewards; or a level-up that came by mail,
+/// whose rewards the mailbox hands over as the player collects.
+class LevelUpScreen final : public Engine::Component,
+                            public KW::Frontend::IScreenActivatedHandler,
+                            public KW::Frontend::IMailboxDataHandler {
 public:
     static void Describe(Engine::Type<LevelUpScreen>& type);
 
     /// The animation starts when the screen shows.
     void Init(const RewardsDefinition& rewards);
+    /// The animation starts at once.
+    void InitMailData(const Engine::Ref<KW::Server::Mailbox::Mail>& mail) override;
+    bool IsClosedByMailbox() const override { return true; }
     void OnCollectClicked();
 
     void OnScreenActivated() override;
@@ -120,6 +127,8 @@ private:
 
     float m_startDelay = 1;  ///< Seconds, and the next too.
     float m_timeToLerp = 2;
+    bool m_usesNewFlow = false;  ///< Shown by the road, rather than by a mail.
+    bool m_isAnimationDue = false;
 };
 
 }  // namespace Brim

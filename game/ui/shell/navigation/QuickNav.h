@@ -46,6 +46,8 @@ public:
     bool HasUnlockedCrafting() const;
     bool HasUnlockedLiveHub() const;
     bool HasUnlockedProgram() const;
+    /// Whether the screen is coming or going, or stands on a stack: a jump from it has not finished leaving it.
+    static bool IsTransitioningFrom(const std::string& screenName);
     void EnableButton(bool enable);
     void SetTutorialRequiresQuicknav(bool isRequired);
     /// Works out Continue, the badges and the state of the menu's button anew.

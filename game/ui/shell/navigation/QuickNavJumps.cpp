@@ -109,6 +109,12 @@ bool QuickNav::HasUnlockedLiveHub() const { return IsUnlocked(eUnlockableFeature
 
 bool QuickNav::HasUnlockedProgram() const { return PlayerData::Instance()->IsProgramFeatureUnlocked(); }
 
+bool QuickNav::IsTransitioningFrom(const std::string& screenName) {
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    return screens->IsTransitioning(screenName) || screens->IsScreenOnDirtyStack(screenName) ||
+           screens->IsScreenOnStack(screenName, false);
+}
+
 void QuickNav::Push(const std::string& flow, const std::string& enterEvent, const std::string& stack,
                     const Payload& payload) {
     // The flow underneath is not to take the feature's exit for an event of its own.

@@ -2,6 +2,8 @@
 // at a marked receiver, with the aim judged as it is drawn; three passes to different receivers, leading each one; and
 // three more past defenders who cover them. The earlier form has a file of its own.
 
+#include <optional>
+
 #include "engine/core/Type.h"
 #include "framework/core/ListExtensions.h"
 #include "framework/frontend/flow/FEFlowController.h"
@@ -179,6 +181,20 @@ private:
         screen.m_helpAction = show ? Callback<>(this, [] { HelpClicked(); }) : Callback<>();
     }
 
+    /// Until the ball is snapped, with a word on how to snap it while the down waits; a snap that comes at the same
+    /// moment of the match as `since` is an earlier down's.
+    static Routine AwaitHike(Handle<Game> game, Handle<GameScreen> screen, std::optional<float> since = {}) {
+        const auto isSnapped = [game, since] {
+            return game->PlayState() == ePlayState::Snap && (!since || game->StateTime() != *since);
+        };
+        co_await WaitUntil(
+            [game, isSnapped] { return IsOver(game) || isSnapped() || game->PlayState() == ePlayState::Prep; });
+        if (IsOver(game) || isSnapped()) co_return;
+        if (screen) SetObjective(*screen, "TEXT_HikeTheBall");
+        co_await WaitUntil([game, isSnapped] { return IsOver(game) || isSnapped(); });
+        if (screen) SetObjective(*screen, "");
+    }
+
     /// One aimed pass to the first receiver, repeated until it is caught.
     Routine FirstPhase(Handle<Game> game, Handle<GameScreen> screen) {
         const Handle<ControlsArea> controls = screen->GetComponentInChildren<ControlsArea>(true);
@@ -192,7 +208,7 @@ private:
 
         for (int completed = 0; completed == 0 && game;) {
             IgnorePlayState(fsm, ePlayState::Snap);
-            co_await WaitUntil([game] { return IsOver(game) || game->PlayState() == ePlayState::Snap; });
+            co_await AwaitHike(game, screen);
             co_await Gone("LoadingScreen");
             if (IsOver(game)) co_return;
             SetControls(controls, std::nullopt, eRight::Off);
@@ -236,7 +252,7 @@ private:
                 continue;
             }
             Log(6, "FirstPhaseFail");
-            co_await AwaitEndOfDown(game);
+            co_await AwaitEndOfDown(game, [] { Manager().InitNoTarget("ThrowBall_FirstPassFail", true); });
             if (IsOver(game)) co_return;
             game->UiChoice = Game::eUiChoice::SetTutorialState;
         }
@@ -270,7 +286,7 @@ private:
             // The snap waits to be announced until the fly-over of the missed receiver's route is done.
             const bool snapHeld = static_cast<bool>(lastFailedCatcher);
             if (snapHeld) IgnorePlayState(fsm, ePlayState::Snap);
-            co_await WaitUntil([game] { return IsOver(game) || game->PlayState() == ePlayState::Snap; });
+            co_await AwaitHike(game, screen);
             if (IsOver(game)) co_return;
             const Players friendlyPlayers = game->FriendlyPlayers();
             bool resetUi = snapHeld;
@@ -373,9 +389,7 @@ private:
 
         for (int completePasses = 0; completePasses < NEW_THROW_TARGET;) {
             game->UiChoice = Game::eUiChoice::SetTutorialState;
-            co_await WaitUntil([game, stateTime] {
-                return IsOver(game) || (game->PlayState() == ePlayState::Snap && game->StateTime() != stateTime);
-            });
+            co_await AwaitHike(game, screen, stateTime);
             if (IsOver(game)) co_return;
             if (showControls && Settings().m_showControlSelectionThirdPhase) {
                 showControls = false;

@@ -1,5 +1,7 @@
 #include "game/match/controls/ThrowControlArea.h"
 
+#include <utility>
+
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
@@ -27,6 +29,7 @@ using namespace Engine;
 constexpr float kMinAimDrag = 10;
 /// How long a release that threw nothing is told about.
 constexpr float kShortThrowHintSeconds = 2.5f;
+constexpr float kHikePressSeconds = 0.1f;  ///< A press this soon after the snap is the one that hiked the ball.
 
 const GameplayConfiguration& Config() { return *InGameModeSetup::Current().GameplayConfig; }
 
@@ -102,6 +105,7 @@ void ThrowControlArea::OnEnable() {
     m_state = eState::Ready;
     m_isPressing = false;
     m_hasAimedThisPress = false;
+    m_isHikePress = false;
     ShowShortThrowHint(false);
     m_qbOrigin.reset();
     m_repositionOnTouch = g_tunables->ENABLE_DYNAMIC_POSITIONING;
@@ -129,10 +133,11 @@ void ThrowControlArea::Update() {
     const bool wasPressing = m_isPressing;
     if (m_repositionOnTouch && Touch().IsDown != m_isPressing) UpdatePress();
     const bool isReleased = wasPressing && !m_isPressing;
+    const bool wasOnlyHike = isReleased && std::exchange(m_isHikePress, false) && !m_hasAimedThisPress;
     if (m_state == eState::Ready && Touch().IsDown) StartAim();
     if (m_state != eState::Aiming) {
         // A finger that never pulled far enough aimed nothing; one that called its aim off meant to.
-        if (isReleased && !m_hasAimedThisPress) ShowShortThrowHint(true);
+        if (isReleased && !m_hasAimedThisPress && !wasOnlyHike) ShowShortThrowHint(true);
         return;
     }
 
@@ -163,10 +168,14 @@ void ThrowControlArea::UpdatePress() {
     m_isPressing = !m_isPressing;
     m_dd->SetVariable("state", m_isPressing ? eState::Aiming : eState::Ready);
     if (m_isPressing) {
+        // The finger that hiked the ball may go on to aim, but lifted at once it was no throw.
+        const Game& game = *Game::Instance();
+        m_isHikePress =
+            game.PlayState() == ePlayState::Snap && Touch().DownTime <= game.StateRealTime() + kHikePressSeconds;
         m_hasAimedThisPress = false;
         return ShowShortThrowHint(false);
     }
-    if (Drag().y >= 0) m_onBadThrowAttempt.Raise();
+    if (Drag().y >= 0 && !(m_isHikePress && !m_hasAimedThisPress)) m_onBadThrowAttempt.Raise();
     // A flick can lift the finger in the frame that moved it: it aims from where it went down before the pad leaves.
     if (m_state == eState::Ready) {
         StartAim();

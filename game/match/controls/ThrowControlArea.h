@@ -80,6 +80,8 @@ private:
     bool m_areControlsInverted = true;  ///< Pull back to throw, rather than push.
     bool m_isPressing = false;
     bool m_hasAimedThisPress = false;
+    bool m_wasPrep = false;
+    bool m_isHikePress = false;        ///< The finger that hiked the ball is still down.
     float m_shortThrowHintUntil = -1;  ///< Unscaled time.
     Engine::Vector3 m_throwOrigin{0};
     std::optional<Engine::Vector3> m_qbOrigin;  ///< Set once he has left his route, and the aim moves with him.

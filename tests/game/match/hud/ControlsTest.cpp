@@ -2,6 +2,7 @@
 #include "engine/platform/Screen.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/controls/ControlsArea.h"
 #include "game/match/controls/KickControls.h"
@@ -187,6 +188,22 @@ TEST_F(Controls, AFlickThrowsThoughItLiftsInTheFrameThatMovedItAndATapSaysItWasT
     Press(kRightThumb);
     Release(kRightThumb - Vector2(0, 0.12f));
     EXPECT_EQ(State(), Thrown);
+}
+
+TEST_F(Controls, TheTapThatHikesTheBallOnTheRightHalfIsNoThrow) {
+    ClientTweakParams::Instance()->m_clickToHike = false;
+    LineUp(kPassPlay);
+    StepSeconds(1);
+    Press(kRightThumb);
+    ASSERT_EQ(State(), ePlayState::Snap) << "the press hikes the ball";
+    Step(3);
+    Release(kRightThumb);
+    StepSeconds(0.5);
+    EXPECT_FALSE(Shows("Too short to throw"));
+
+    Press(kRightThumb);
+    Release(kRightThumb);
+    EXPECT_TRUE(Shows("Too short to throw")) << "the next tap is the pad's again";
 }
 
 TEST_F(Controls, TheStandardSchemeAimsWithTheFinger) {

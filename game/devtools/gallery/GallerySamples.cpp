@@ -96,4 +96,34 @@ private:
 };
 ENGINE_REGISTER(ScrollGallery);
 
+class ColourGallery final : public GalleryPage {
+public:
+    static void Describe(Type<ColourGallery>& type) { type.Base<GalleryPage>(); }
+
+private:
+    int SampleCount() const override { return 3; }
+    void ShowSample(int index, UIDataDictionary& variables) override {
+        const auto squad = [](const char* name, int players) {
+            return Dictionary{{"name", name}, {"players", players}};
+        };
+        static const std::array<List, 3> Squads{
+            List{squad("Offence", 11), squad("Defence", 11)},
+            List{squad("Offence", 11), squad("Defence", 11), squad("Kickers", 3)},
+            List{squad("Practice", 45)},
+        };
+        variables.SetVariables(
+            {{"fade", std::array{0.25F, 0.6F, 1.0F}.at(index)},
+             {"outline", std::array{Color(1, 0.3F, 0.37F), Color(0.25F, 0.66F, 1), Color(1, 0.77F, 0.2F)}.at(index)},
+             {"result", std::array{"Won", "Lost", "Drawn"}.at(index)},
+             {"tier", std::array{"Gold", "Bronze", "Silver"}.at(index)},
+             {"rival", 17},
+             {"score", std::array{24, 17, 10}.at(index)},
+             {"edition", std::array{"AllStars", "Nobody", "PrimeTime"}.at(index)},
+             {"refresh", index},
+             {"xp", std::array{150, 620, 1000}.at(index)},
+             {"squads", Squads.at(index)}});
+    }
+};
+ENGINE_REGISTER(ColourGallery);
+
 }  // namespace Brim

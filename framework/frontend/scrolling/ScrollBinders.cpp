@@ -80,7 +80,8 @@ private:
         const float duration = m_duration * (m_scaleDurationBySizeDelta ? std::max(1.0f, hidden) : 1);
         scroll->SetVerticalNormalizedPosition(from);
 
-        while (m_waitForTransitions && FEScreenManager::Instance()->IsTransitioning()) co_await NextFrame();
+        while (m_waitForTransitions && FEScreenManager::Instance() && FEScreenManager::Instance()->IsTransitioning())
+            co_await NextFrame();
         if (m_delay > 0) co_await WaitSeconds(m_delay);
         for (float t = 0; t < 1; t += Time::DeltaTime() / duration) {
             scroll->SetVerticalNormalizedPosition(Lerp(from, 1 - from, CurveUtils::SineInOut(t)));

@@ -91,7 +91,7 @@ private:
                                      {"points", 3 * (std::ssize(Clubs) - rank)},
                                      {"current", rank == current}});
         variables.SetVariables(
-            {{"reel", index}, {"week", std::array{"Week3", "Week7", "Week5"}.at(index)}, {"standings", standings}});
+            {{"reel", index}, {"week", std::array{"Week3", "Week6", "Week4"}.at(index)}, {"standings", standings}});
     }
 };
 ENGINE_REGISTER(ScrollGallery);

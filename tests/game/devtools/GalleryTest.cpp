@@ -2,7 +2,10 @@
 #include "engine/core/Format.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Effects.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "game/devtools/gallery/GalleryPage.h"
 #include "tests/support/framework/FrameworkTest.h"
 
@@ -22,7 +25,7 @@ Handle<Transform> Below(const Handle<Transform>& root, std::string_view name) {
 /// The gallery's pages as a developer opens them, stepped through their samples.
 class GalleryTest : public FrameworkTest {
 protected:
-    using Reading = Vector3 (*)(RectTransform&);
+    using Reading = Vector3 (*)(SceneObject&);
     struct Case {
         std::string tile;  ///< Each tile is named after the piece that it shows.
         std::string part;
@@ -38,9 +41,9 @@ protected:
             for (const Case& each : cases) {
                 const auto tile = Below(root->GetTransform(), each.tile);
                 ASSERT_TRUE(tile) << each.tile;
-                const auto part = Below(tile, each.part).As<RectTransform>();
+                const auto part = Below(tile, each.part);
                 ASSERT_TRUE(part) << each.tile << "/" << each.part;
-                EXPECT_LT(Distance(each.read(*part), each.samples.at(sample)), 0.01f)
+                EXPECT_LT(Distance(each.read(*part->GetSceneObject()), each.samples.at(sample)), 0.01f)
                     << each.tile << " in sample " << sample + 1;
             }
             root->GetComponent<Brim::GalleryPage>()->Next();
@@ -48,13 +51,43 @@ protected:
         root->DestroyImmediate();
     }
 
-    static Vector3 Scale(RectTransform& rect) { return rect.LocalScale(); }
-    static Vector3 Turn(RectTransform& rect) { return {rect.LocalEulerAngles().z, 0, 0}; }
-    static Vector3 Across(RectTransform& rect) { return {rect.AnchoredPosition().x, 0, 0}; }
-    static Vector3 Anchor(RectTransform& rect) { return Vector3(rect.AnchorMax(), 0); }
-    static Vector3 Size(RectTransform& rect) { return Vector3(rect.SizeDelta(), 0); }
-    static Vector3 Insets(RectTransform& rect) { return {rect.OffsetMin().x, -rect.OffsetMax().x, 0}; }
-    static Vector3 ActiveChildren(RectTransform& rect) {
+    static Vector3 Scale(SceneObject& object) {
+        RectTransform& rect = *object.GetComponent<RectTransform>();
+        return rect.LocalScale();
+    }
+    static Vector3 Turn(SceneObject& object) {
+        RectTransform& rect = *object.GetComponent<RectTransform>();
+        return {rect.LocalEulerAngles().z, 0, 0};
+    }
+    static Vector3 Across(SceneObject& object) {
+        RectTransform& rect = *object.GetComponent<RectTransform>();
+        return {rect.AnchoredPosition().x, 0, 0};
+    }
+    static Vector3 Anchor(SceneObject& object) {
+        RectTransform& rect = *object.GetComponent<RectTransform>();
+        return Vector3(rect.AnchorMax(), 0);
+    }
+    static Vector3 Size(SceneObject& object) {
+        RectTransform& rect = *object.GetComponent<RectTransform>();
+        return Vector3(rect.SizeDelta(), 0);
+    }
+    static Vector3 Insets(SceneObject& object) {
+        RectTransform& rect = *object.GetComponent<RectTransform>();
+        return {rect.OffsetMin().x, -rect.OffsetMax().x, 0};
+    }
+    static Vector3 RGB(const Color& color) { return {color.r, color.g, color.b}; }
+    static Vector3 Tint(SceneObject& object) { return RGB(object.GetComponent<Graphic>()->GetColor()); }
+    static Vector3 Alpha(SceneObject& object) { return {object.GetComponent<Graphic>()->GetColor().a, 0, 0}; }
+    static Vector3 Edge(SceneObject& object) { return RGB(object.GetComponent<Outline>()->EffectColor()); }
+    /// How far from the scroll view's middle the nearest of its content's children stands.
+    static Vector3 OffCentre(SceneObject& object) {
+        float nearest = std::numeric_limits<float>::max();
+        for (const auto& child : object.GetComponent<ScrollView>()->content->Children())
+            nearest = std::min(nearest, std::abs(child->Position().x - object.GetTransform()->Position().x));
+        return {nearest, 0, 0};
+    }
+    static Vector3 ActiveChildren(SceneObject& object) {
+        RectTransform& rect = *object.GetComponent<RectTransform>();
         return Vector3(static_cast<float>(std::ranges::count_if(
                            rect.Children(), [](const auto& child) { return child->GetSceneObject()->ActiveSelf(); })),
                        0, 0);
@@ -94,6 +127,21 @@ TEST_F(GalleryTest, CountsShowSoManyObjects) {
                                      ActiveChildren,
                                      {Vector3(2, 0, 0), Vector3(4, 0, 0), Vector3(6, 0, 0)}},
                                 });
+}
+
+TEST_F(GalleryTest, ColoursFollowTheSamples) {
+    const Vector3 go(0xC8 / 255.0f, 0xF5 / 255.0f, 0x3A / 255.0f), gold(1, 0xC5 / 255.0f, 0x33 / 255.0f),
+        red(1, 0x4D / 255.0f, 0x5E / 255.0f), line(0x34 / 255.0f, 0x45 / 255.0f, 0x7F / 255.0f);
+    Check("ColoursAndLabels",
+          {
+              {"DD_SetWidgetAlpha", "Stadium", Alpha, {Vector3(0.25f, 0, 0), Vector3(0.6f, 0, 0), Vector3(1, 0, 0)}},
+              {"DD_SetOutlineColorByState", "FinalScore", Edge, {go, red, line}},
+              {"DD_SetTextColorByVariableDelta", "Score", Tint, {go, gold, red}},
+          });
+}
+
+TEST_F(GalleryTest, ScrollViewsBringTheirChoiceToTheMiddle) {
+    Check("ScrollViews", {{"DD_AlignScrollByState", "Weeks", OffCentre, {}}});
 }
 
 }  // namespace

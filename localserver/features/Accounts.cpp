@@ -72,6 +72,9 @@ void Acknowledge(Request&) {}
 /// the full size cost four times what they show at a phone's or a laptop's resolution. It keeps its own tier, and
 /// bakes its kits at the smaller size from the next match on, the first one included.
 void TuneDevice(Request& request) {
+    // The operators may hold every device to one tier, as the service does for a model it has measured.
+    const Value tier = request.Shared().Document("device_performance").Get("perf");
+    if (tier.IsText()) request.Reply({{"perf", tier}});
     const std::string graphics = request.Field<std::string>("gfx_device", "");
     if (graphics.starts_with("llvmpipe") || graphics.starts_with("softpipe"))
         request.Reply({{"overrides", Dictionary{{"KIT_TEX_SIZE", 512}}}});

@@ -22,18 +22,24 @@ class FaceCamera final : public Component {
 
 ENGINE_REGISTER(FaceCamera);
 
-/// Blows its object's particles along with the match's wind.
+/// Blows its object's particles along with the match's wind: their drift, as authored for a wind of one metre a second
+/// along the object's forward axis, is scaled by the wind's speed, and the object turns to the wind's direction.
 class AlignWindParticles final : public Component {
     void Start() override {
+        m_particleSystem = GetComponent<ParticleSystem>();
+        m_drift = m_particleSystem->drift;
         Game::Instance()->m_onPlayStateChanged.Add(this, [this](ePlayState, ePlayState) { Refresh(); });
         Refresh();
     }
 
     void Refresh() {
         const Game& game = *Game::Instance();
-        GetComponent<ParticleSystem>()->speedModifier = game.WindSpeed * Field::Instance()->YardsToMetres();
+        m_particleSystem->drift = m_drift * (game.WindSpeed * Field::Instance()->YardsToMetres());
         GetTransform()->SetRotation(AngleAxis(game.WindDirection, Axis::Up));
     }
+
+    Handle<ParticleSystem> m_particleSystem;
+    Vector3 m_drift{0};
 };
 
 ENGINE_REGISTER(AlignWindParticles);

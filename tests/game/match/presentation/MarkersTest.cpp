@@ -1,3 +1,4 @@
+#include "engine/assets/LayerNames.h"
 #include "engine/render/effects/LineRenderer.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/match/players/Player.h"
@@ -94,6 +95,24 @@ TEST_F(Markers, AnAimPicksOutWhoWouldReachTheBall) {
 
     Match().CancelAim();
     EXPECT_TRUE(StepUntil([&] { return !IsShown("AimRing") && MarkOf(corner) == Engine::Value(false); }, 0.1));
+}
+
+TEST_F(Markers, TheCarriersRingAndARunnersPathShowThroughThePlayers) {
+    const auto layerOf = [](const char* name) {
+        return Engine::LayerNames::NameOf(Marker(name)->GetSceneObject()->Layer());
+    };
+    SetPassingDown();
+    EXPECT_EQ(layerOf("ControllerRing/Ring"), "Default");
+    Match().StartSnap();
+    ASSERT_TRUE(StepUntil([] { return Match().SnapReceiver()->HasBall; }, 3));
+    (void)StepUntil([] { return false; }, 0.05);
+    EXPECT_EQ(layerOf("ControllerRing/Ring"), "Outline");
+    EXPECT_EQ(layerOf("Steering"), "Default");
+
+    HandTo(Match().SnapReceiver(), ePlayState::Runner);
+    EXPECT_EQ(layerOf("Steering"), "Outline");
+    SetPassingDown();
+    EXPECT_EQ(layerOf("Steering"), "Default");
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/core/device/DeviceSettings.h"
+#include "game/match/ball/Field.h"
 #include "game/match/presentation/stadium/CrowdManager.h"
 #include "game/match/presentation/stadium/EndzoneBannerController.h"
 #include "tests/game/match/rules/StagedMatchTest.h"
@@ -74,6 +79,64 @@ TEST_F(Stadium, FansSitAtRestBetweenLongRunsAndRiseForEachOfThem) {
         Next();
     }
 }
+
+/// The stadium as the match setup and the device leave it, before any play.
+class StadiumDressing : public StagedMatchTest {
+protected:
+    static bool IsOn(std::string_view path) { return static_cast<bool>(Engine::SceneObject::Find(path)); }
+    static bool IsEmitting(std::string_view path) {
+        const auto found = Engine::SceneObject::Find(path);
+        return found && found->GetComponent<Engine::ParticleSystem>()->IsEnabled();
+    }
+    static bool IsPictureSmoothed() {
+        return Engine::SceneObject::Find("MainCamera")->GetComponent<Engine::Camera>()->postProcessing;
+    }
+};
+
+TEST_F(StadiumDressing, TrialsAndCustomisationsComeFromTheMatchSetup) {
+    StartStagedMatch();
+    EXPECT_FALSE(IsOn("Snowfall"));
+    EXPECT_TRUE(IsOn("Dressing/Fountains"));
+}
+
+TEST_F(StadiumDressing, ASnowfallTrialIsBlownByTheWindAndACustomisationTakesTheFountainsAway) {
+    MatchSetup().m_gameplayMods.m_mods = {{GameplayMods::eModType::prototype_option, "snowfall"}};
+    MatchSetup().m_stadiumSetup.m_customisation["touchdown_effect"] = "none";
+    StartStagedMatch();
+    ASSERT_TRUE(IsOn("Snowfall"));
+    EXPECT_FALSE(IsOn("Dressing/Fountains"));
+
+    SetDown({.target = 10});
+    Match().WindSpeed = 10;
+    Match().WindDirection = 90;
+    HandTo(Match().SnapReceiver(), ePlayState::Runner);
+    const auto snow = Engine::SceneObject::Find("Snowfall");
+    const Engine::Vector3 drift = snow->GetComponent<Engine::ParticleSystem>()->drift;
+    EXPECT_NEAR(drift.z, 10 * Match().m_field->YardsToMetres(), 1e-4f);
+    EXPECT_NEAR(glm::dot(snow->GetTransform()->Forward(), Engine::Axis::Right), 1, 1e-4f);
+}
+
+/// A device's tier, and whether it is fast enough for the picture's smoothing and the floodlights' glare.
+using QualityCase = std::pair<KW::eDevicePerformance, bool>;
+class StadiumQuality : public StadiumDressing, public testing::WithParamInterface<QualityCase> {};
+
+TEST_P(StadiumQuality, ASlowDeviceGoesWithoutFlashesSnowGlareOrSmoothing) {
+    const auto [tier, isFast] = GetParam();
+    KW::DeviceSettings::Instance()->SetPerformanceSettings(tier, std::nullopt);
+    MatchSetup().m_gameplayMods.m_mods = {{GameplayMods::eModType::prototype_option, "snowfall"}};
+    StartStagedMatch();
+    const bool isRated = tier != KW::eDevicePerformance::LOW;
+    EXPECT_EQ(IsEmitting("Photographers/North"), isRated);
+    EXPECT_EQ(IsEmitting("Snowfall"), isRated);
+    EXPECT_EQ(IsEmitting("Glare"), isFast);
+    EXPECT_EQ(IsPictureSmoothed(), isFast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiers, StadiumQuality,
+                         testing::Values(QualityCase{KW::eDevicePerformance::LOW, false},
+                                         QualityCase{KW::eDevicePerformance::MED, false},
+                                         QualityCase{KW::eDevicePerformance::BEST, true}),
+                         [](const auto& info) { return Engine::EnumName(info.param.first); });
 
 }  // namespace
 }  // namespace Tests

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Json.h"
+#include "engine/platform/Compression.h"
 #include "localserver/Refusal.h"
 #include "localserver/store/Database.h"
 
@@ -13,6 +14,19 @@ namespace {
 constexpr const char* kEmpty = "{}";
 /// No reply may carry more than a client takes in; a document that would grow past this is a fault to refuse.
 constexpr size_t kMostDocumentBytes = size_t{4} << 20;
+
+/// A document longer than this is stored packed: a player's cards take a tenth of their text so.
+constexpr size_t kPackedFrom = 1024;
+
+/// A zlib stream begins with this byte, and a document's text never does.
+bool IsPacked(std::string_view stored) { return stored.starts_with('\x78'); }
+
+std::string Unpacked(std::string stored) {
+    if (!IsPacked(stored)) return stored;
+    std::optional<std::string> json = Engine::Inflate(Engine::eCompression::Zlib, stored);
+    if (!json) throw std::runtime_error("A stored document is packed, but its packing is damaged");
+    return std::move(*json);
+}
 
 Dictionary CopyOf(const Dictionary& data) { return Value(data).DeepCopy().AsDictionary(); }
 
@@ -41,7 +55,10 @@ void Documents::Save() {
         if (json == kEmpty) {
             m_database.Run("DELETE FROM documents WHERE owner = ? AND name = ?", {m_owner, name});
         } else {
-            m_database.Run("REPLACE INTO documents VALUES (?, ?, ?)", {m_owner, name, json});
+            const std::string stored = json.size() < kPackedFrom ? json
+                                                                 : Engine::Deflate(Engine::eCompression::Zlib, json,
+                                                                                   Engine::eDeflateEffort::Quickest);
+            m_database.Run("REPLACE INTO documents VALUES (?, ?, ?)", {m_owner, name, stored});
         }
     }
 }
@@ -69,8 +86,8 @@ const Documents::Kept::Document& Documents::Load(const std::string& name) {
 }
 
 Documents::Kept::Document Documents::Read(const std::string& name) const {
-    std::string stored =
-        m_database.Find("SELECT json FROM documents WHERE owner = ? AND name = ?", {m_owner, name}).value_or(kEmpty);
+    std::string stored = Unpacked(
+        m_database.Find("SELECT json FROM documents WHERE owner = ? AND name = ?", {m_owner, name}).value_or(kEmpty));
     const std::optional<Value> parsed = Engine::Json::Parse(stored);
     if (!parsed) throw std::runtime_error("The stored document \"" + name + "\" is not JSON");
     return {std::move(stored), parsed->AsDictionary(), NextVersion()};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Json.h"
 #include "engine/platform/Files.h"
 #include "localserver/Refusal.h"
 #include "localserver/store/Database.h"
@@ -27,6 +28,31 @@ TEST(Documents, RefusesToStoreADocumentThatGrowsPastItsBoundAndKeepsTheLastOne) 
     EXPECT_EQ(stored(), 1);
     grow(size_t{512} << 10);
     EXPECT_EQ(stored(), 2);
+}
+
+TEST(Documents, AreStoredPackedOnceLongAndReadAsTheyWereWrittenEitherWay) {
+    const Engine::TemporaryFolder folder;
+    Database database(folder.Path() / "server.sqlite");
+    const List cards;
+    for (int card = 0; card < 40; ++card)
+        cards.Add(Dictionary{{"id", card}, {"speed_rating", 63}, {"strength_rating", 63}, {"is_blueprint", false}});
+    {
+        Documents documents(database, "player");
+        documents.Replace("roster", {{"items", cards}});
+        documents.Replace("wallet", {{"coins", 5}});
+        documents.Save();
+    }
+    // Written as it was before documents were packed.
+    database.Run("REPLACE INTO documents VALUES ('player', 'old', '{\"coins\":7}')");
+
+    const auto storedBytes = [&](const char* name) {
+        return std::stoi(*database.Find("SELECT length(CAST(json AS BLOB)) FROM documents WHERE name = ?", {name}));
+    };
+    EXPECT_LT(storedBytes("roster") * 5, static_cast<int>(Engine::Json::Write(Dictionary{{"items", cards}}).size()));
+    EXPECT_EQ(storedBytes("wallet"), 11);  // {"coins":5}
+    Documents documents(database, "player");
+    EXPECT_EQ(Value(documents.Document("roster")), Value(Dictionary{{"items", cards}}));
+    EXPECT_EQ(documents.Document("old").Get("coins").ToInt(), 7);
 }
 
 TEST(Documents, KeepOnlyWhatTheStoreHoldsWhateverBecomesOfATransaction) {

@@ -7,6 +7,7 @@
 
 #include "localserver/Clock.h"
 #include "localserver/GameData.h"
+#include "localserver/RateBounds.h"
 #include "localserver/SocketHub.h"
 #include "localserver/store/AnswerLog.h"
 #include "localserver/store/Credentials.h"
@@ -36,6 +37,13 @@ struct ServiceStatus {
     std::vector<std::pair<std::string, Dictionary>> nextReplyCommands;  ///< For whoever asks next.
 };
 
+/// How many new accounts the server makes: for each device, and for all of them together, which bounds what a program
+/// that names a new device each time can make.
+struct NewAccountBounds {
+    RateBounds perDevice{10, 360};
+    RateBounds overall{30, 30};
+};
+
 /// The parts of a running server, which all requests share.
 struct Backend {
     explicit Backend(Settings given) : settings(std::move(given)) {}
@@ -51,6 +59,7 @@ struct Backend {
     GameData gameData{url};
     SocketHub sockets;
     ServiceStatus status;
+    NewAccountBounds newAccounts;
     LiveSessions* liveSessions = nullptr;  ///< Owned by the server.
 };
 

@@ -1,5 +1,10 @@
 #include "localserver/features/Accounts.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 
@@ -54,8 +59,31 @@ void Login(Request& request) {
     if (!TurnAwayBanned(request, *request.FindPlayer(*playerId))) SignIn(request, *playerId);
 }
 
+/// The longest device id that a new account is counted under; a platform's are far shorter.
+constexpr size_t kLongestDeviceId = 256;
+
+/// A device makes a few accounts at once and then one every few minutes, as a player who starts afresh would; all
+/// devices together make a few dozen at once and then two a minute. An old player's log-in is never bounded.
+void TurnAwayAccountFlood(Request& request) {
+    const std::string device = request.Field<std::string>("device_id", "");
+    if (device.size() > kLongestDeviceId) Reject("The device id is longer than 256 bytes");
+    NewAccountBounds& bounds = request.Server().newAccounts;
+    const double wait = std::max(bounds.perDevice.SecondsToWait(device, request.Now()),
+                                 bounds.overall.SecondsToWait("", request.Now()));
+    if (wait > 0) {
+        const int minutes = static_cast<int>(std::ceil(wait / 60));
+        Reject(fmt::format("Too many new accounts have been made here. Try again in {} minute{}.", minutes,
+                           minutes == 1 ? "" : "s"),
+               TOO_MANY_REQUESTS);
+    }
+    bounds.perDevice.Take(device, request.Now());
+    bounds.overall.Take("", request.Now());
+}
+
 void Register(Request& request) {
-    if (!TurnAwayOldClient(request)) CreateAccount(request);
+    if (TurnAwayOldClient(request)) return;
+    TurnAwayAccountFlood(request);
+    CreateAccount(request);
 }
 
 void StartProfile(Request& request) {

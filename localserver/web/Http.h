@@ -18,6 +18,7 @@ enum eHttpStatus {
     NOT_FOUND = 404,
     METHOD_NOT_ALLOWED = 405,
     TOO_LARGE = 413,
+    TOO_MANY_REQUESTS = 429,  ///< The client tries again later.
     SERVER_ERROR = 500,
     UNAVAILABLE = 503,
 };

@@ -227,6 +227,31 @@ TEST_F(GameApi, LosesNoAnsweredRequestWheneverItIsKilled) {
     }
 }
 
+TEST_F(GameApi, BoundsTheNewAccountsOfEachDeviceAndOfAllButNeverALogIn) {
+    m_server.Control("clock", {{"frozen", true}});
+    const auto create = [&](const std::string& device) {
+        return Fetch(Prepare("createAccount", {{"device_id", device}}));
+    };
+    const std::string key =
+        Call("createAccount", {{"device_id", "phone"}}).At("setSecretKey").AsDictionary().At("secretkey").AsText();
+    for (int made = 1; made < 10; ++made) EXPECT_EQ(create("phone").status, 200) << made;
+    const Engine::HttpReply refused = create("phone");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_THAT(refused.body, testing::HasSubstr("Try again in 6 minutes"));
+    EXPECT_EQ(OwnReply("login", {{"secretkey", key}, {"device_id", "phone"}}).At("status"), "SUCCESS");
+
+    // Each new device is bounded by what all of them together may make.
+    for (int device = 0; device < 20; ++device) EXPECT_EQ(create("tablet" + std::to_string(device)).status, 200);
+    EXPECT_EQ(create("laptop").status, 429);
+    m_server.Control("clock", {{"advance", 30}});
+    EXPECT_EQ(create("laptop").status, 200);
+    EXPECT_EQ(create("laptop").status, 429);
+    m_server.Control("clock", {{"advance", 360}});
+    EXPECT_EQ(create("phone").status, 200);
+    EXPECT_EQ(create("phone").status, 429);
+    EXPECT_EQ(create(std::string(257, 'd')).status, 400);
+}
+
 TEST_F(GameApi, LogsInWithTheSecretKeyWhichItNeverStores) {
     const Dictionary created = Call("createAccount");
     const Value key = created.At("setSecretKey").AsDictionary().At("secretkey");

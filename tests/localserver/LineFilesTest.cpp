@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/platform/Files.h"
 #include "localserver/store/LineFiles.h"
@@ -34,6 +35,21 @@ TEST(LineFiles, AFileThatCannotBeWrittenIsTriedAgainAtTheNextLine) {
     std::filesystem::create_directory(file.parent_path());
     EXPECT_TRUE(lines.Append(file, "kept", 100));
     EXPECT_EQ(Engine::ReadFile(file), "kept\n");
+}
+
+TEST(LineFiles, AreMadeReadableByOthersButWritableByTheServerAloneWhateverTheUmask) {
+    const Engine::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "events.jsonl";
+    const mode_t before = umask(0);
+    LineFiles lines;
+    const bool added = lines.Append(file, "a", 1) && lines.Append(file, "b", 1);
+    umask(before);
+    ASSERT_TRUE(added);
+    using std::filesystem::perms;
+    for (const std::filesystem::path& made : {file, folder.Path() / "events.jsonl.old"})
+        EXPECT_EQ(std::filesystem::status(made).permissions(),
+                  perms::owner_read | perms::owner_write | perms::group_read | perms::others_read)
+            << made;
 }
 
 }  // namespace

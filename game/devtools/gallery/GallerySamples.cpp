@@ -4,6 +4,7 @@
 #include "engine/core/Type.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/lists/UIBasePopulator.h"
 #include "game/devtools/gallery/GalleryPage.h"
 
 namespace Brim {
@@ -125,5 +126,41 @@ private:
     }
 };
 ENGINE_REGISTER(ColourGallery);
+
+/// A slot of a gallery page that a list is dealt to: it shows its pick, or that it is open.
+class GallerySlot final : public Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    void OnInitItem(int index, const Value& data) override {
+        const Dictionary open{{"name", "Open"}, {"round", Format("Slot {0}", index + 1)}};
+        GetComponent<UIDataDictionary>()->SetVariables(data.IsDictionary() ? data.AsDictionary() : open);
+    }
+};
+ENGINE_REGISTER(GallerySlot);
+
+class ControlGallery final : public GalleryPage {
+public:
+    static void Describe(Type<ControlGallery>& type) { type.Base<GalleryPage>(); }
+
+private:
+    int SampleCount() const override { return 3; }
+    void ShowSample(int index, UIDataDictionary& variables) override {
+        const auto pick = [](const char* name, int round) {
+            return Dictionary{{"name", name}, {"round", Format("Round {0}", round)}};
+        };
+        static const std::array<List, 3> Picks{
+            List{pick("D. Halloran", 1)},
+            List{pick("D. Halloran", 1), pick("T. Okafor", 2), pick("M. Reyes", 3), pick("J. Lund", 4)},
+            List{pick("T. Okafor", 2), pick("J. Lund", 4)},
+        };
+        variables.SetVariables({{"has_lineup", index != 2},
+                                {"has_fuel", index != 0},
+                                {"clip", index != 1},
+                                {"front_card", index % 2},
+                                {"headline", std::array{"Derby day", "Last match of the season", "Final"}.at(index)},
+                                {"picks", Picks.at(index)}});
+        variables.SetVariable("checks", index);
+    }
+};
+ENGINE_REGISTER(ControlGallery);
 
 }  // namespace Brim

@@ -2,10 +2,13 @@
 #include "engine/core/Format.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/controls/Selectable.h"
 #include "game/devtools/gallery/GalleryPage.h"
 #include "tests/support/framework/FrameworkTest.h"
 
@@ -86,6 +89,15 @@ protected:
             nearest = std::min(nearest, std::abs(child->Position().x - object.GetTransform()->Position().x));
         return {nearest, 0, 0};
     }
+    static Vector3 Interactable(SceneObject& object) {
+        return {object.GetComponent<Selectable>()->Interactable() ? 1.0f : 0.0f, 0, 0};
+    }
+    static Vector3 Clipping(SceneObject& object) {
+        return {object.GetComponent<RectMask>()->IsEnabled() ? 1.0f : 0.0f, 0, 0};
+    }
+    static Vector3 Order(SceneObject& object) {
+        return {static_cast<float>(object.GetComponent<Canvas>()->sortingOrder - 900000), 0, 0};
+    }
     static Vector3 ActiveChildren(SceneObject& object) {
         RectTransform& rect = *object.GetComponent<RectTransform>();
         return Vector3(static_cast<float>(std::ranges::count_if(
@@ -142,6 +154,16 @@ TEST_F(GalleryTest, ColoursFollowTheSamples) {
 
 TEST_F(GalleryTest, ScrollViewsBringTheirChoiceToTheMiddle) {
     Check("ScrollViews", {{"DD_AlignScrollByState", "Weeks", OffCentre, {}}});
+}
+
+TEST_F(GalleryTest, ControlsFollowTheSamples) {
+    const Vector3 yes(1, 0, 0), no(0);
+    Check("Controls", {
+                          {"DD_SetButtonInteractableOnMultipleVariables", "Play", Interactable, {no, yes, no}},
+                          {"DD_EnableMask", "Frame", Clipping, {yes, no, yes}},
+                          {"DD_SetCanvasOrder", "Home", Order, {Vector3(1, 0, 0), Vector3(2, 0, 0), Vector3(1, 0, 0)}},
+                          {"DD_SetCanvasOrder", "Away", Order, {Vector3(2, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)}},
+                      });
 }
 
 }  // namespace

@@ -50,5 +50,13 @@ TEST_F(BonusSlots, CountAPlayerOnceAndSkipRolesThatCountingCardsFillAlready) {
     EXPECT_EQ(Slots(4, {kicker}, {kicker, rb, copy, otherKicker}), "O:k A U U");
 }
 
+TEST_F(BonusSlots, GiveThePowerOfTheirCardAndNoneWithoutOne) {
+    const auto card = AddCard("a", "WR", 90);
+    card->TotalPower = 93;
+    EXPECT_EQ(GetPlayerPower(Engine::Dictionary{{"state", eBonusSlotState::Occupied}, {"player_item", card}}), 93);
+    EXPECT_EQ(GetPlayerPower(Engine::Dictionary{{"state", eBonusSlotState::Available}}), 0);
+    EXPECT_EQ(GetPlayerPower(Engine::Value()), 0);
+}
+
 }  // namespace
 }  // namespace Brim

@@ -46,4 +46,10 @@ std::vector<BonusSlot> BuildBonusSlots(int maxPlayers, const TeamLineup& lineup,
     return slots;
 }
 
+int GetPlayerPower(const Engine::Value& slotRecord) {
+    if (slotRecord.Kind() != Engine::Value::eKind::Dictionary) return 0;
+    const Cards::value_type card = slotRecord.AsDictionary().Get("player_item").AsRef<BrimPlayerItem>();
+    return card ? card->TotalPower : 0;
+}
+
 }  // namespace Brim

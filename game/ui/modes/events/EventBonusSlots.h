@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Enum.h"
+#include "engine/core/Value.h"
 #include "game/cards/lineups/TeamLineup.h"
 
 namespace Brim {
@@ -19,5 +20,8 @@ struct BonusSlot {
 /// has a position without a counting card, then Unavailable slots.
 std::vector<BonusSlot> BuildBonusSlots(int maxPlayers, const TeamLineup& lineup, const TeamLineup::Cards& active,
                                        TeamLineup::Cards potential);
+
+/// The total power of the card of a slot's record, as the rewards widget lists them ("player_item"), or 0 without one.
+int GetPlayerPower(const Engine::Value& slotRecord);
 
 }  // namespace Brim

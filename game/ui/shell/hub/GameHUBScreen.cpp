@@ -16,6 +16,7 @@
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/server/GenericServerTransactionLogic.h"
+#include "framework/server/ServerController.h"
 #include "game/app/analytics/TradeTrackers.h"
 #include "game/app/analytics/TrainingFlowTracker.h"
 #include "game/cards/items/BrimPlayerItem.h"
@@ -66,8 +67,11 @@ constexpr const char* kSeenTradingKey = "marketplace::seen_marketplace_trading_t
 constexpr std::array kUnlockableFeatures{Training, Crafting, Marketplace, Events, Clan, Crates, PowerPass};
 constexpr float kCrateCheckSeconds = 30;
 
+/// Asked only while a player is signed in: after a log-out the hub may stay up until the game has restarted.
 void CheckUnlockingCrate() {
     using KW::Server::GenericServerTransactionLogic;
+    const auto server = KW::Server::ServerController::Instance();
+    if (!server || server->GetAuthToken().empty()) return;
     Make<GenericServerTransactionLogic>("checkUnlockingCrate", GenericServerTransactionLogic::ORDER_DEPENDENT)
         ->Submit();
 }

@@ -1,6 +1,7 @@
 // The sample values of the gallery's pages, one class a page.
 
 #include "engine/core/Format.h"
+#include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -162,5 +163,24 @@ private:
     }
 };
 ENGINE_REGISTER(ControlGallery);
+
+class TweenerGallery final : public GalleryPage {
+public:
+    static void Describe(Type<TweenerGallery>& type) { type.Base<GalleryPage>(); }
+
+private:
+    int SampleCount() const override { return 3; }
+    void ShowSample(int index, UIDataDictionary& variables) override {
+        variables.SetVariables({{"goals", std::array{1, 2, 3}.at(index)},
+                                {"deadline", static_cast<float>(Time::Now()) + std::array{3.0F, 6.0F, 1.5F}.at(index)},
+                                {"progress", std::array{0.1F, 0.5F, 0.9F}.at(index)},
+                                {"mood", std::array{"Calm", "Tense", "Frantic"}.at(index)},
+                                {"spin_time", std::array{3.0F, 1.0F, 0.4F}.at(index)},
+                                {"stagger", std::array{0.1F, 0.2F, 0.05F}.at(index)},
+                                {"broadcast", std::array{"Live", "Off", "Live"}.at(index)},
+                                {"charge", std::array{0.2F, 0.6F, 1.0F}.at(index)}});
+    }
+};
+ENGINE_REGISTER(TweenerGallery);
 
 }  // namespace Brim

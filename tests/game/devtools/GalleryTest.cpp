@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/controls/Selectable.h"
+#include "framework/frontend/tweeners/BaseTweener.h"
 #include "game/devtools/gallery/GalleryPage.h"
 #include "tests/support/framework/FrameworkTest.h"
 
@@ -98,6 +99,12 @@ protected:
     static Vector3 Order(SceneObject& object) {
         return {static_cast<float>(object.GetComponent<Canvas>()->sortingOrder - 900000), 0, 0};
     }
+    static Vector3 Length(SceneObject& object) {
+        return {object.GetComponent<KW::Frontend::BaseTweener>()->m_duration, 0, 0};
+    }
+    static Vector3 Playing(SceneObject& object) {
+        return {object.GetComponent<KW::Frontend::BaseTweener>()->IsEnabled() ? 1.0f : 0.0f, 0, 0};
+    }
     static Vector3 ActiveChildren(SceneObject& object) {
         RectTransform& rect = *object.GetComponent<RectTransform>();
         return Vector3(static_cast<float>(std::ranges::count_if(
@@ -164,6 +171,16 @@ TEST_F(GalleryTest, ControlsFollowTheSamples) {
                           {"DD_SetCanvasOrder", "Home", Order, {Vector3(1, 0, 0), Vector3(2, 0, 0), Vector3(1, 0, 0)}},
                           {"DD_SetCanvasOrder", "Away", Order, {Vector3(2, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)}},
                       });
+}
+
+TEST_F(GalleryTest, TweenersAreSampledRetimedAndStartedByTheSamples) {
+    Check("Tweeners",
+          {
+              {"DD_SampleTween", "Marker", Across, {Vector3(-80, 0, 0), Vector3(0), Vector3(80, 0, 0)}},
+              {"DD_SampleTweenersByState", "Mood", Scale, {Vector3(0.6f), Vector3(0.8f), Vector3(1)}},
+              {"DD_SetTweenerDuration", "Spinner", Length, {Vector3(3, 0, 0), Vector3(1, 0, 0), Vector3(0.4f, 0, 0)}},
+              {"DD_TriggerTweenersByState", "OnAir", Playing, {Vector3(1, 0, 0), Vector3(0), Vector3(1, 0, 0)}},
+          });
 }
 
 }  // namespace

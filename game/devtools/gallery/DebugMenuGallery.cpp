@@ -30,6 +30,8 @@ private:
     void Open(const std::string& path) {
         if (m_page) m_page->Destroy();
         m_page = Instantiate(Handle<SceneObject>(Assets::Require<SceneObject>(path)));
+        // The page's graphs find its dictionary by the name of the file.
+        m_page->SetName(path.substr(Folder.size()));
         DebugMenu::Instance()->Close();
     }
 

@@ -183,4 +183,17 @@ private:
 };
 ENGINE_REGISTER(TweenerGallery);
 
+class GraphGallery final : public GalleryPage {
+public:
+    static void Describe(Type<GraphGallery>& type) { type.Base<GalleryPage>(); }
+
+private:
+    int SampleCount() const override { return 3; }
+    void ShowSample(int index, UIDataDictionary& variables) override {
+        variables.SetVariables({{"target", std::array{2450, 800, 12000}.at(index)},
+                                {"formation", std::array{"Shotgun", "I formation", "Pistol"}.at(index)}});
+    }
+};
+ENGINE_REGISTER(GraphGallery);
+
 }  // namespace Brim

@@ -166,8 +166,14 @@ private:
     KW::DeviceBase::eDevicePerformance m_performance = KW::DeviceBase::eDevicePerformance::UNKNOWN;
 };
 
-/// The framework's sign-in, followed by the device's performance when it succeeds.
+/// The framework's sign-in, with the textures that the device's driver reads, followed by the device's performance
+/// when it succeeds.
 class SampleLoginLogic final : public KW::Server::LoginLogic {
+    void GetData(KW::DictWriter& writer) override {
+        LoginLogic::GetData(writer);
+        KW::Server::ClientFacts::WriteTextureCompression(writer);
+    }
+
     bool HandleResponse(const std::string& json) override {
         const bool handled = LoginLogic::HandleResponse(json);
         if (GetResult() == eResult::SUCCESS) Make<GetDevicePerformanceLogic>()->Submit();

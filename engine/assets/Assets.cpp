@@ -203,6 +203,12 @@ std::shared_ptr<const XmlNode> Assets::LoadXml(std::string_view path) {
     return root;
 }
 
+bool Assets::IsXmlLoaded(std::string_view path) { return Parsed().byPath.contains(path); }
+
+void Assets::ForgetXml(std::string_view path) {
+    if (const auto found = Parsed().byPath.find(path); found != Parsed().byPath.end()) Parsed().byPath.erase(found);
+}
+
 std::uint64_t Assets::XmlGeneration() { return Parsed().generation; }
 
 std::optional<fs::path> Assets::FindFile(std::string_view path, const std::vector<std::string>& extensions) {

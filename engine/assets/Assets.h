@@ -70,6 +70,10 @@ std::optional<std::string> LoadText(std::string_view path);
 /// The parsed .xml file; null when there is none. Parsed files outlast the process-wide reset while the folders stay
 /// the same.
 std::shared_ptr<const XmlNode> LoadXml(std::string_view path);
+/// Whether the parsed file is kept.
+bool IsXmlLoaded(std::string_view path);
+/// Lets go of one parsed file; the next LoadXml reads it again. What was made from it must go first.
+void ForgetXml(std::string_view path);
 /// Changes whenever the parsed files are let go of, so that what is made from them can tell when to make it again.
 std::uint64_t XmlGeneration();
 /// The file with the first of these extensions that exists, for libraries that read files themselves.

@@ -15,15 +15,21 @@ namespace {
 
 using Drafts = std::vector<ObjectDraft>;
 
-/// What a parsed file expands to, which is most of the cost of building its objects. The store keeps the parsed files
-/// across restarts of the game, as it does the roots given here, so their expansions are kept by the root as long.
-const Drafts& Expanded(const XmlNode& root, Drafts (*expand)(const XmlNode&)) {
+/// What the parsed files expand to, which is most of the cost of building their objects. The store keeps the parsed
+/// files across restarts of the game, as it does the roots given here, so their expansions are kept by the root as
+/// long.
+std::map<std::pair<const XmlNode*, Drafts (*)(const XmlNode&)>, Drafts>& Expansions() {
     static std::uint64_t generation = 0;
     static std::map<std::pair<const XmlNode*, Drafts (*)(const XmlNode&)>, Drafts> kept;
     if (generation != Assets::XmlGeneration()) {
         kept.clear();
         generation = Assets::XmlGeneration();
     }
+    return kept;
+}
+
+const Drafts& Expanded(const XmlNode& root, Drafts (*expand)(const XmlNode&)) {
+    auto& kept = Expansions();
     const auto key = std::pair(&root, expand);
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
     return kept.emplace(key, expand(root)).first->second;
@@ -49,9 +55,18 @@ void FillScene(Scene& scene) {
     BuildObjects(Expanded(*root, &ExpandSceneFile), scene);
 }
 
+/// Drops the scene's expansion before its parsed file, whose address could otherwise be taken by another file's.
+void ReleaseScene(const std::string& name) {
+    const std::string path = "Scenes/" + name;
+    if (!Assets::IsXmlLoaded(path)) return;
+    const auto root = Assets::LoadXml(path);
+    std::erase_if(Expansions(), [&](const auto& kept) { return kept.first.first == root.get(); });
+    Assets::ForgetXml(path);
+}
+
 const XmlAssetLoader<SceneObject> g_objectLoader(std::string(kAnyObjectElement), &LoadObject);
 const XmlAssetLoader<Object> g_sceneCheck("Scene", &CheckScene);
-const Scenes::Filler g_sceneFiller(&FillScene);
+const Scenes::Filler g_sceneFiller(&FillScene, &ReleaseScene);
 
 }  // namespace
 

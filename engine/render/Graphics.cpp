@@ -1,5 +1,6 @@
 #include "engine/render/Graphics.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -158,16 +159,24 @@ Bitmap CaptureScreen() {
     return picture;
 }
 
-void WarmUp(std::string_view materialFolder) {
+void WarmUp(std::string_view collection) {
     if (!IsStarted()) return;
+    const std::optional<std::string> list = Assets::LoadText(collection);
+    if (!list) return Log::Error(fmt::format("There is no shader-variant collection {}", collection));
     const Vector4 restingBone[] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
-    for (const std::string& path : Assets::List(materialFolder)) {
-        // Many materials share a program, and most are not wanted soon: their textures are not kept for them.
-        const Assets::TemporaryLoads loads;
-        const Ref<Material> material = Assets::Load<Material>(path);
-        if (!material) continue;
-        material->Prepare({});
-        if (material->State().blend == Gpu::eBlend::Opaque) material->Prepare({.bones = restingBone});
+    for (const std::string& line : Split(*list, '\n')) {
+        const std::string entry = Trim(line);
+        if (entry.empty()) continue;
+        const std::vector<std::string> paths = Assets::Exists(entry) ? std::vector{entry} : Assets::List(entry);
+        if (paths.empty()) Log::Error(fmt::format("{}: there is no material or folder {}", collection, entry));
+        for (const std::string& path : paths) {
+            // Many materials share a program, and most are not wanted soon: their textures are not kept for them.
+            const Assets::TemporaryLoads loads;
+            const Ref<Material> material = Assets::Load<Material>(path);
+            if (!material) continue;
+            material->Prepare({});
+            if (material->State().blend == Gpu::eBlend::Opaque) material->Prepare({.bones = restingBone});
+        }
     }
 }
 

@@ -35,8 +35,9 @@ Event<const View&, DrawQueue&>& Collecting();
 /// Draws the frame afresh and reads it back, opaque. Black when headless.
 Bitmap CaptureScreen();
 
-/// Compiles what the materials in an asset folder need, so that their first draw does not stall.
-void WarmUp(std::string_view materialFolder);
+/// Compiles what the materials of a shader-variant collection need, so that their first draw does not stall. The
+/// collection is a text asset whose lines each name a material or a folder of them.
+void WarmUp(std::string_view collection);
 
 /// Fills the target with transparent black.
 void Clear(RenderTexture& target);

@@ -36,7 +36,9 @@ Ref<SceneOperation> Scenes::Load(std::string name, eLoadMode mode) {
     return World::Instance().QueueLoad(std::move(name), mode);
 }
 
-Ref<SceneOperation> Scenes::Unload(std::string name) { return World::Instance().QueueUnload(std::move(name)); }
+Ref<SceneOperation> Scenes::Unload(std::string name, eUnloadOptions options) {
+    return World::Instance().QueueUnload(std::move(name), options);
+}
 
 Handle<Scene> Scenes::Create(std::string name) { return World::Instance().OpenScene(std::move(name), nullptr); }
 
@@ -68,6 +70,9 @@ Event<Handle<Scene>>& Scenes::OnLoaded() { return World::Instance().onLoaded; }
 
 Event<std::string>& Scenes::OnUnloaded() { return World::Instance().onUnloaded; }
 
-Scenes::Filler::Filler(void (*fill)(Scene&)) { World::g_fillScene = fill; }
+Scenes::Filler::Filler(void (*fill)(Scene&), void (*release)(const std::string&)) {
+    World::g_fillScene = fill;
+    World::g_releaseScene = release;
+}
 
 }  // namespace Engine

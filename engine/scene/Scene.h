@@ -53,11 +53,17 @@ enum class eLoadMode {
     Single,  ///< First unloads every other scene, and makes the new one active.
 };
 
+enum class eUnloadOptions {
+    None,
+    /// Also lets go of what was made from the scene's file to build it, which a later load of the scene makes again.
+    UnloadEmbeddedSceneObjects,
+};
+
 namespace Scenes {
 
 /// A scene that cannot be loaded logs an error; its operation still ends.
 Ref<SceneOperation> Load(std::string name, eLoadMode mode = eLoadMode::Additive);
-Ref<SceneOperation> Unload(std::string name);
+Ref<SceneOperation> Unload(std::string name, eUnloadOptions options = eUnloadOptions::None);
 /// Opens an empty scene at once.
 Handle<Scene> Create(std::string name);
 
@@ -79,9 +85,10 @@ Handle<Scene> Templates();
 Event<Handle<Scene>>& OnLoaded();
 Event<std::string>& OnUnloaded();
 
-/// Names, at start-up, the function that fills a scene by its name. The function throws when it cannot.
+/// Names, at start-up, the function that fills a scene by its name, which throws when it cannot, and the one that lets
+/// go of what the first kept from the scene's file.
 struct Filler {
-    explicit Filler(void (*fill)(Scene& scene));
+    Filler(void (*fill)(Scene& scene), void (*release)(const std::string& name));
 };
 
 }  // namespace Scenes

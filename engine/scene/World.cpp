@@ -53,8 +53,8 @@ Ref<SceneOperation> World::QueueLoad(std::string name, eLoadMode mode) {
     return m_operations.emplace_back(std::move(name), mode, Make<SceneOperation>()).operation;
 }
 
-Ref<SceneOperation> World::QueueUnload(std::string name) {
-    return m_operations.emplace_back(std::move(name), std::nullopt, Make<SceneOperation>()).operation;
+Ref<SceneOperation> World::QueueUnload(std::string name, eUnloadOptions options) {
+    return m_operations.emplace_back(std::move(name), std::nullopt, Make<SceneOperation>(), options).operation;
 }
 
 std::vector<Handle<Transform>> World::Roots() const {
@@ -68,7 +68,7 @@ void World::RunSceneOperations() {
     for (const PendingOperation& pending : std::exchange(m_operations, {})) {
         Guarded(nullptr, [&] {
             if (pending.mode) return Load(pending.scene, *pending.mode);
-            if (const Handle<Scene> scene = Scenes::Find(pending.scene)) Unload(scene);
+            if (const Handle<Scene> scene = Scenes::Find(pending.scene)) Unload(scene, pending.unloadOptions);
         });
         pending.operation->m_done = true;
     }
@@ -82,10 +82,11 @@ void World::Load(const std::string& name, eLoadMode mode) {
     onLoaded.Raise(OpenScene(name, g_fillScene));
 }
 
-void World::Unload(const Handle<Scene>& scene) {
+void World::Unload(const Handle<Scene>& scene, eUnloadOptions options) {
     const Ref<Scene> leaving = scene.Lock();
     std::erase(loaded, leaving);
     leaving->Destroy();
+    if (options == eUnloadOptions::UnloadEmbeddedSceneObjects && g_releaseScene) g_releaseScene(leaving->Name());
     onUnloaded.Raise(leaving->Name());
 }
 

@@ -31,7 +31,7 @@ public:
 
     Handle<Scene> OpenScene(std::string name, void (*fill)(Scene&));
     Ref<SceneOperation> QueueLoad(std::string name, eLoadMode mode);
-    Ref<SceneOperation> QueueUnload(std::string name);
+    Ref<SceneOperation> QueueUnload(std::string name, eUnloadOptions options);
     /// The top objects of every open scene.
     std::vector<Handle<Transform>> Roots() const;
 
@@ -48,6 +48,7 @@ public:
     void NotifyQuit();
 
     static inline void (*g_fillScene)(Scene&) = nullptr;
+    static inline void (*g_releaseScene)(const std::string&) = nullptr;
 
     Ref<Scene> persistent;
     Ref<Scene> templates;
@@ -61,6 +62,7 @@ private:
         std::string scene;
         std::optional<eLoadMode> mode;  ///< None for an unload.
         Ref<SceneOperation> operation;
+        eUnloadOptions unloadOptions = eUnloadOptions::None;
     };
     struct Doomed {
         double time;
@@ -79,7 +81,7 @@ private:
     };
 
     void Load(const std::string& name, eLoadMode mode);
-    void Unload(const Handle<Scene>& scene);
+    void Unload(const Handle<Scene>& scene, eUnloadOptions options = eUnloadOptions::None);
     void ListForUpdates(Component& component);
     /// One for each kind, so that each component's update is a plain virtual call.
     template <Component::eUpdate kind>

@@ -56,6 +56,7 @@ private:
     Engine::Routine HandleTransactionFailed(std::string transactionId) override;
     void ClearGameState() override;
     void PlayerLoggedIn() override;
+    Engine::eUnloadOptions GetUnloadSceneOptions() const override;
     void PreLoadLevel() override;
 
     void ServeModel();

@@ -43,6 +43,12 @@ bool GameManager::IsStadiumScene(std::string_view sceneName) const {
 
 bool GameManager::AllStadiumScenesLoaded() const { return std::ranges::all_of(m_stadiumSceneNames, Scenes::IsLoaded); }
 
+Engine::eUnloadOptions GameManager::GetUnloadSceneOptions() const {
+    const auto tweaks = ClientTweakParams::Instance();
+    return tweaks && tweaks->m_unloadEmbeddedSceneObjects ? eUnloadOptions::UnloadEmbeddedSceneObjects
+                                                          : eUnloadOptions::None;
+}
+
 void GameManager::PreLoadLevel() {
     ClientLink::Get().gameState = GameState();
     const auto live = PhotonManager::Instance();
@@ -58,6 +64,7 @@ void GameManager::OnLoadComplete() { Analytics::OnLoadComplete(); }
 
 Routine GameManager::LoadFrontend() {
     if (const auto kits = LiveryCustomizer::Instance()) kits->FreeKitTextures();
+    if (!IsShortOfMemory()) Graphics::WarmUp("ShaderVariants/Frontend");
     co_await LoadScene("Frontend");
     KW::DeviceSettings::Instance()->ApplyTargetFramerate(true);
 }
@@ -65,7 +72,7 @@ Routine GameManager::LoadFrontend() {
 Routine GameManager::LoadMatch() {
     if (const auto clanChat = ClanChatController::Instance()) clanChat->LeaveClanChat();
     KW::Server::ClientSocketController::Instance()->Disconnect();
-    if (!IsShortOfMemory()) Graphics::WarmUp("Materials");
+    if (!IsShortOfMemory()) Graphics::WarmUp("ShaderVariants/InGame");
     co_await LoadScene("GameCommon");
     co_await LoadStadium();
     KW::DeviceSettings::Instance()->ApplyTargetFramerate(false);

@@ -103,7 +103,7 @@ TEST_F(CalendarServer, AnOfferThatPopsUpHearsWhatThePlayerMadeOfIt) {
     EXPECT_EQ(stored.At("counts").AsDictionary().At("DECLINED").ToInt(), 2);
 }
 
-/// The built-in road: 25, then 40, then 55 experience to each node.
+/// The built-in road, which game data cannot switch on.
 class XPRoadServer : public CalendarServer {
 protected:
     Dictionary Road() {
@@ -111,28 +111,17 @@ protected:
     }
 };
 
-TEST_F(XPRoadServer, CollectsTheNodesThatTheExperienceReachesAndRaisesTheLevel) {
+TEST_F(XPRoadServer, TheSwitchedOffRoadCountsTheExperienceAndCollectsNothing) {
+    Document("resources", {{"xp", 70}});
     Document("xp_road", {{"xp", 70}});
-    EXPECT_EQ(Road().At("rewards_to_collect").ToInt(), 2);
+    const Dictionary road = Road();
+    EXPECT_EQ(road.At("xp").ToInt(), 70);
+    EXPECT_EQ(road.At("rewards_collected").ToInt(), 0);
+    EXPECT_FALSE(road.Has("rewards_to_collect"));
     const int cash = Cash();
-
-    const Dictionary entries = Call("levelUpXPRoad", {{"amount", 25}, {"reward_index", 0}, {"rewards_to_collect", 2}});
-    const Dictionary reply = entries.At("levelUpXPRoad").AsDictionary();
-    EXPECT_EQ(reply.At("rewards").AsDictionary().At("items").AsList().Count(), 2);
-    EXPECT_EQ(entries.At("setPlayerLevel").AsDictionary().At("level").ToInt(), 2);
-    EXPECT_EQ(reply.At("level").ToInt(), 1);
-    EXPECT_EQ(Cash(), cash + 300);
-    const Dictionary road = entries.At("setPlayerXPRoadData").AsDictionary();
-    EXPECT_EQ(road.At("xp").ToInt(), 5);
-    EXPECT_EQ(road.At("rewards_collected").ToInt(), 2);
-    EXPECT_EQ(road.At("rewards_to_collect").ToInt(), 0);
-
-    // The same collection again, as a client that missed the answer would ask for it, grants nothing.
-    EXPECT_EQ(OwnReply("levelUpXPRoad", {{"amount", 25}, {"reward_index", 0}, {"rewards_to_collect", 2}})
-                  .At("status")
-                  .AsText(),
-              "NOTHING_TO_COLLECT");
-    EXPECT_EQ(Cash(), cash + 300);
+    EXPECT_NE(Fetch(Prepare("levelUpXPRoad", {{"amount", 25}, {"reward_index", 0}, {"rewards_to_collect", 2}})).status,
+              200);
+    EXPECT_EQ(Cash(), cash);
 }
 
 }  // namespace

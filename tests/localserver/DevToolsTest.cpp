@@ -118,8 +118,8 @@ TEST_F(ServerDevTools, SetsABalanceAndTheLevel) {
     const Dictionary levelUp{{"amount", 0}, {"data_version", 0}};
     EXPECT_EQ(Call("debugLevelUpPlayer", levelUp).At("setPlayerLevel").AsDictionary().At("level").ToInt(), 13);
     EXPECT_EQ(Document("level").Get("level").ToInt(), 13);
-    // Without the debug form, experience decides, and while the XP road is on only the road raises the level.
-    EXPECT_EQ(OwnReply("levelUpPlayer", levelUp).At("status"), "XP_ROAD_ENABLED");
+    // Without the debug form, experience decides.
+    EXPECT_EQ(OwnReply("levelUpPlayer", levelUp).At("status"), "NOT_ENOUGH_XP");
     EXPECT_EQ(Document("level").Get("level").ToInt(), 13);
 
     for (const Dictionary& bad : {Dictionary{{"hack_type", "set_resource"}, {"resource", "cash"}, {"amount", -1}},

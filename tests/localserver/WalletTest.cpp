@@ -37,7 +37,6 @@ TEST_F(ServerWallet, SpendsOnlyWhatIsThere) {
 }
 
 TEST_F(ServerWallet, GrantsABundleAndLevelsThePlayerUp) {
-    XPRewardRoadParams::Instance()->m_enabled = false;
     LevelingParams::Instance()->m_xpThresholds = {10, 40, 60};
     const RewardsDefinition bundle{.m_items = {{.m_type = eType::resource, .m_resourceType = cash, .m_num = INT_MAX},
                                                {.m_type = eType::xp, .m_num = 40},
@@ -50,7 +49,6 @@ TEST_F(ServerWallet, GrantsABundleAndLevelsThePlayerUp) {
 }
 
 TEST_F(ServerWallet, WithTheRoadOffALevelUpTakesTheNextThresholdsExperience) {
-    XPRewardRoadParams::Instance()->m_enabled = false;
     LevelingParams::Instance()->m_xpThresholds = {10, 40, 60};
     Wallet(m_request).Add(xp, 30);
     ASSERT_EQ(PlayerLevel(m_request.Player()), 1);
@@ -74,11 +72,56 @@ TEST_F(ServerWallet, WithTheRoadOffALevelUpTakesTheNextThresholdsExperience) {
 }
 
 TEST_F(ServerWallet, ExperienceFillsTheXPRoadWhileItIsOn) {
-    ASSERT_TRUE(XPRewardRoadParams::Instance()->m_enabled);
+    XPRewardRoadParams::Instance()->m_enabled = true;
     Wallet(m_request).Add(xp, 30);
     EXPECT_EQ(PlayerLevel(m_request.Player()), 0);
     EXPECT_EQ(m_request.Player().Document("xp_road").Get("xp").ToInt(), 30);
     EXPECT_THAT(m_request.Answer(), HasSubstr(R"(\"rewards_to_collect\":1)"));
+}
+
+/// A road that is on, as game data cannot make it: its first nodes take 25, then 40 experience.
+class ServerXPRoad : public Tests::GameDataTest {
+protected:
+    ServerXPRoad() {
+        XPRewardRoadParams::Instance()->m_enabled = true;
+        Request setup(m_backend, "login", {});
+        setup.Run([this](Request& request) { m_playerId = CreateAccount(request).At("player_id").AsText(); });
+        setup.Commit();
+    }
+
+    Dictionary Ask(const std::string& id, const Dictionary& fields, Dictionary* road = nullptr) {
+        Request request(m_backend, id, fields);
+        request.SetPlayer(m_playerId);
+        request.Run(id == "xp" ? [](Request& r) { Wallet(r).Add(xp, 70); }
+                               : FeatureRegistry::Instance().endpoints.at(id).handler);
+        if (road) *road = request.Player().Document("xp_road").Copy();
+        const int cash = Wallet(request).Balance(eResourceType::cash);
+        request.Commit();
+        Dictionary reply = request.Reply().Copy();
+        reply.Set("cash", cash);
+        return reply;
+    }
+
+    Engine::TemporaryFolder m_folder;
+    Backend m_backend{{.dataDir = m_folder.Path(), .authority = "127.0.0.1:1"}};
+    std::string m_playerId;
+};
+
+TEST_F(ServerXPRoad, CollectsTheNodesThatTheExperienceReachesOnceAndRaisesTheLevel) {
+    const int cash = Ask("xp", {}).At("cash").ToInt();
+    const Dictionary collect{{"amount", 25}, {"reward_index", 0}, {"rewards_to_collect", 2}};
+    Dictionary road;
+    const Dictionary reply = Ask("levelUpXPRoad", collect, &road);
+    EXPECT_EQ(reply.At("rewards").AsDictionary().At("items").AsList().Count(), 2);
+    EXPECT_EQ(reply.At("level").ToInt(), 1);
+    EXPECT_EQ(reply.At("cash").ToInt(), cash + 300);
+    EXPECT_EQ(road.At("xp").ToInt(), 5);
+    EXPECT_EQ(road.At("rewards_collected").ToInt(), 2);
+
+    // The same collection again, as a client that missed the answer would ask for it, grants nothing.
+    const Dictionary again = Ask("levelUpXPRoad", collect);
+    EXPECT_EQ(again.At("status").AsText(), "NOTHING_TO_COLLECT");
+    EXPECT_EQ(again.At("cash").ToInt(), cash + 300);
 }
 
 }  // namespace

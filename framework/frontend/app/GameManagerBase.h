@@ -84,6 +84,8 @@ protected:
     /// Return true after setting out to find the account's key elsewhere.
     virtual bool RetrieveSecretKey() { return false; }
     virtual void PlayerLoggedIn();
+    /// How the scenes of the level that ends are unloaded.
+    virtual Engine::eUnloadOptions GetUnloadSceneOptions() const { return Engine::eUnloadOptions::None; }
     virtual void PreLoadLevel() {}
     virtual Engine::Routine UnloadAssets() { co_return; }
 

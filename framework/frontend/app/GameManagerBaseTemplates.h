@@ -401,7 +401,8 @@ Engine::Routine GameManagerBase<T1, T2>::UnloadLevel() {
     m_levelLoadOp = nullptr;
     for (const Engine::Handle<Engine::Scene>& scene : Engine::Scenes::Loaded()) {
         if (!scene || IsManagementScene(scene->Name())) continue;
-        const Engine::Ref<Engine::SceneOperation> unload = Engine::Scenes::Unload(scene->Name());
+        const Engine::Ref<Engine::SceneOperation> unload =
+            Engine::Scenes::Unload(scene->Name(), GetUnloadSceneOptions());
         co_await unload->Completion();
     }
 }

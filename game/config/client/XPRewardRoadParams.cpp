@@ -29,6 +29,10 @@ void XPRewardRoadParams::ReadGameData(const Engine::Dictionary& data) {
         node.m_index = index++;
         node.m_totalXP = Engine::ToInt(totalXP);
     }
+    // The road is switched off in this client whatever the data holds, and so is its lesson for any player past
+    // level 0.
+    m_enabled = false;
+    m_maximumTutorialLevel = 0;
 }
 
 Engine::Dictionary XPRewardRoadParams::WriteGameData() {

@@ -378,6 +378,27 @@ TEST_F(AssetsTest, SceneFilesLoadBesideEachOther) {
     EXPECT_EQ(TakeErrors("Scenes/Broken.xml:2"), 1);
 }
 
+TEST_F(AssetsTest, AScenesFileIsLetGoOfOnlyByAnUnloadThatAsks) {
+    const auto load = [this](std::string_view child) {
+        WriteAsset("Scenes/Pitch.xml", fmt::format(R"(<Scene><Object name="{}"/></Scene>)", child));
+        const auto operation = Scenes::Load("Pitch");
+        EXPECT_TRUE(StepUntil([&] { return operation->IsDone(); }));
+        return SceneObject::Find(child) != nullptr;
+    };
+    const auto unload = [this](eUnloadOptions options) {
+        const auto operation = Scenes::Unload("Pitch", options);
+        EXPECT_TRUE(StepUntil([&] { return operation->IsDone(); }));
+    };
+    EXPECT_TRUE(load("Ball"));
+    unload(eUnloadOptions::None);
+    EXPECT_TRUE(Assets::IsXmlLoaded("Scenes/Pitch"));
+    EXPECT_FALSE(load("Goal")) << "built again from the file as it was first read";
+    unload(eUnloadOptions::UnloadEmbeddedSceneObjects);
+    EXPECT_FALSE(Assets::IsXmlLoaded("Scenes/Pitch"));
+    EXPECT_FALSE(SceneObject::Find("Ball"));
+    EXPECT_TRUE(load("Goal"));
+}
+
 TEST_F(AssetsTest, ARestartedEngineReadsTheFilesThatTakeTheirPlaceAfterIt) {
     const auto build = [this](std::string_view child) {
         WriteAsset("Scenes/Pitch.xml", fmt::format(R"(<Scene><Object name="{}"/></Scene>)", child));

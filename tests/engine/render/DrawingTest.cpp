@@ -137,10 +137,22 @@ TEST_F(Drawing, EdgesAreSmoothedByEitherMeans) {
     EXPECT_GT(blendedPixels(), 100);
 }
 
+TEST_F(Drawing, AWarmUpNamesWhatItCannotFind) {
+    for (const char* collection : {"ShaderVariants/Frontend", "ShaderVariants/InGame"}) {
+        Graphics::WarmUp(collection);
+        EXPECT_EQ(TakeErrors(""), 0) << collection;
+    }
+    Tests::WriteAsset("ShaderVariants/Menu.txt", "Flat\nMaterials/Nothing\n");
+    Graphics::WarmUp("ShaderVariants/Menu");
+    EXPECT_EQ(TakeErrors("ShaderVariants/Menu: there is no material or folder Materials/Nothing"), 1);
+    Graphics::WarmUp("ShaderVariants/Match");
+    EXPECT_EQ(TakeErrors("There is no shader-variant collection ShaderVariants/Match"), 1);
+}
+
 TEST_F(Drawing, EveryShaderCompilesWithItsSwitchesOffAndOn) {
     const int uploads = Gpu::Stats().textureUploads;
     const std::int64_t textureBytes = TextureMemoryInUse();
-    Graphics::WarmUp("Materials");
+    Graphics::WarmUp("ShaderVariants/InGame");
     EXPECT_EQ(Gpu::Stats().textureUploads, uploads) << "warming up compiles programs, and readies no texture";
     EXPECT_EQ(TextureMemoryInUse(), textureBytes) << "nor keeps the textures of the materials it looked at";
     for (const std::string& path : Assets::List("Shaders")) {

@@ -1,3 +1,4 @@
+#include "engine/assets/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/OpenUrl.h"
@@ -8,6 +9,7 @@
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/TestTransaction.h"
 #include "game/app/account/AccountLogic.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
@@ -179,6 +181,23 @@ TEST_F(Running, LoadsAMatchWithItsStadiumAndTimesEachSceneOnce) {
     StayAway(60);
     Step(3);
     EXPECT_TRUE(RequestsTo("api/resumeGame").empty());
+}
+
+TEST_F(Running, LeavingALevelLetsGoOfItsScenesFilesUnlessTheTweaksKeepThem) {
+    WriteAsset("Scenes/GameCommon.xml", "<Scene/>");
+    WriteAsset("Scenes/Sandlot.xml", "<Scene/>");
+    InGameModeSetup::Current().m_stadiumSetup = {.m_scene = "Sandlot"};
+    for (const bool unload : {true, false}) {
+        ClientTweakParams::Instance()->m_unloadEmbeddedSceneObjects = unload;
+        Screens().ClearScreenStack("Frontend");
+        SettleScreens();
+        Manager()->LoadGameState(eGameState::InGame);
+        ASSERT_TRUE(StepUntil([] { return !Manager()->IsLoading(); }));
+        EXPECT_NE(Assets::IsXmlLoaded("Scenes/Frontend"), unload);
+        Manager()->LoadGameState(eGameState::Frontend);
+        ASSERT_TRUE(StepUntil([] { return !Manager()->IsLoading(); }));
+        EXPECT_NE(Assets::IsXmlLoaded("Scenes/Sandlot"), unload);
+    }
 }
 
 TEST_F(Running, OnlyALongPauseRefreshesThePlayer) {

@@ -107,17 +107,20 @@ TEST_F(ClientParams, TweakLookupsFallBack) {
     EXPECT_EQ(TakeErrors("Unknown unlockable feature: 8"), 1);
 }
 
-TEST_F(ClientParams, LevelLimitsStayOffAndTheXPRoadFollowsItsData) {
+TEST_F(ClientParams, LevelLimitsAndTheXPRoadStayOff) {
     SetGameData("tweaks", R"({"connect_cta_minimum_level": 4, "onboarding_tweaks": {"level": 4}})");
     SetGameData("tutorial",
                 R"({"min_level_to_enable_sprint_tutorial": 7, "level_tweaks": {"reward_node_tutorial_max_level": 5}})");
-    SetGameData("xp_reward_road", R"({"enabled": true, "road": [{"xp": 100}, {"xp": 150}, {"xp": 250}]})");
+    SetGameData("xp_reward_road",
+                R"({"enabled": true, "maximum_tutorial_level": 10, "road": [{"xp": 100}, {"xp": 150}, {"xp": 250}]})");
     EXPECT_EQ(ClientTweakParams::Instance()->m_connectCtaMinimumLevel, 0);
     EXPECT_EQ(ClientTweakParams::Instance()->m_onboardingTweaks.m_onboardedLevel, 0);
     EXPECT_EQ(TutorialParams::Instance()->m_minLevelToEnableSprintTutorial, 0);
     EXPECT_EQ(TutorialParams::Instance()->m_levelTweaks.m_rewardNodeTutorialMaxLevel, 0);
-    EXPECT_TRUE(XPRewardRoadParams::Instance()->m_enabled);
+    EXPECT_FALSE(XPRewardRoadParams::Instance()->m_enabled);
+    EXPECT_EQ(XPRewardRoadParams::Instance()->m_maximumTutorialLevel, 0);
     EXPECT_EQ(XPRewardRoadParams::Instance()->m_road.at(2).m_totalXP, 500);
+    EXPECT_EQ(XPRewardRoadParams::Instance()->m_road.at(2).m_index, 2);
 }
 
 TEST_F(ClientParams, LessonsAreReadByName) {

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "framework/core/SyncedTime.h"
+#include "game/config/client/XPRewardRoadParams.h"
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/profile/PlayerAvatars.h"
 #include "game/playerdata/profile/PlayerMessageOfTheDayData.h"
@@ -90,7 +91,9 @@ TEST_F(Profile, ThresholdsFollowTheLevelAndSurviveAnEmptyTable) {
 
 TEST_F(Profile, TheXPRoadGivesItsOwnThresholdsAndWhatWaits) {
     const auto road = PlayerData::GetXPRoadData();
-    SetGameData("xp_reward_road", R"({"enabled": true, "road": [{"xp": 100}, {"xp": 250}, {"xp": 500}]})");
+    SetGameData("xp_reward_road", R"({"road": [{"xp": 100}, {"xp": 250}, {"xp": 500}]})");
+    // Game data cannot switch the road on; the thresholds that it would give are the road's own.
+    XPRewardRoadParams::Instance()->m_enabled = true;
     for (const auto [collected, last, next] : {std::array{0, 100, 100}, {2, 250, 500}, {5, 500, 500}}) {
         Command("setPlayerXPRoadData",
                 fmt::format(R"({{"xp": 120, "rewards_collected": {}, "rewards_to_collect": 1}})", collected));

@@ -87,26 +87,20 @@ TEST_F(Settings, TheStartTabServesOneOpeningAndTheRoadTabShowsTheProfile) {
     EXPECT_EQ(Variable("tab").ToString(), "Profile");
 }
 
-TEST_F(Settings, ALevelReachedOnTheRoadShowsOnTheProfileOnComingBack) {
-    // Enough for the road's first node alone.
-    const int xp = XPRewardRoadParams::Instance()->m_road.at(0).m_xp;
-    ServerDocument("xp_road", {{"xp", xp}, {"rewards_collected", 0}});
-    Push("setPlayerXPRoadData", {{"xp", xp}, {"rewards_collected", 0}, {"rewards_to_collect", 1}});
+TEST_F(Settings, TheProfileHidesTheSwitchedOffRoadAndShowsALevelReachedOnComingBack) {
     Open();
-    ASSERT_EQ(Variable("level").ToInt(), 0);
-    const int due = 1;
-
-    Screen().GetComponentInChildren<XPRewardRoadPanel>(true)->OnCollectClicked();
-    ASSERT_TRUE(StepUntil([] { return TopScreen() == "LevelUpScreen"; }));
-    SettleScreens();
-    Screens().GetComponentOnScreen<LevelUpScreen>("LevelUpScreen")->OnCollectClicked();
-    SettleScreens();
-    ASSERT_EQ(TopScreen(), "SettingsScreen");
-    EXPECT_EQ(Player()->Level(), due);
-    EXPECT_EQ(Variable("level").ToInt(), due);
+    EXPECT_EQ(Variable("is_road_enabled"), Value(false));
+    EXPECT_FALSE(Screen().GetComponentInChildren<XPRewardRoadPanel>(false));
+    Leave();
+    Push("setPlayerLevel", {{"level", 3}});
+    Settle();
+    Open();
+    EXPECT_EQ(Variable("level").ToInt(), 3);
 }
 
 TEST_F(Settings, ExperienceShortOfTheFirstLevelFillsTheRoadInView) {
+    // As a client whose road was on would show it; game data cannot switch it on.
+    XPRewardRoadParams::Instance()->m_enabled = true;
     const int xp = XPRewardRoadParams::Instance()->m_road.at(0).m_xp * 2 / 5;
     ServerDocument("xp_road", {{"xp", xp}, {"rewards_collected", 0}});
     Push("setPlayerXPRoadData", {{"xp", xp}, {"rewards_collected", 0}, {"rewards_to_collect", 0}});

@@ -55,6 +55,38 @@ private:
 
 ENGINE_REGISTER(RandomiseVariable);
 
+/// Draws a whole number, either bound included, for a float parameter: a blend position among clips.
+class RandomiseVariableFloat final : public StateBehaviour {
+public:
+    static void Describe(Type<RandomiseVariableFloat>& type) {
+        type.Field("m_variableName", &RandomiseVariableFloat::m_variableName)
+            .Field("m_min", &RandomiseVariableFloat::m_min)
+            .Field("m_max", &RandomiseVariableFloat::m_max);
+    }
+
+private:
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
+        animator.SetFloat(m_variableName, static_cast<float>(Random::Shared().Range(m_min, m_max + 1)));
+    }
+
+    std::string m_variableName;
+    int m_min = 0;
+    int m_max = 1;
+};
+
+ENGINE_REGISTER(RandomiseVariableFloat);
+
+/// A note to whoever reads the controller: what the state is for. It does nothing as the state is entered.
+class LogState final : public StateBehaviour {
+public:
+    static void Describe(Type<LogState>& type) { type.Field("m_logMessage", &LogState::m_logMessage); }
+
+private:
+    std::string m_logMessage;
+};
+
+ENGINE_REGISTER(LogState);
+
 /// Stops the player from running or turning, for so many seconds or for as long as the state lasts.
 class DisablePlayerMotion final : public StateBehaviour {
 public:

@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Timeline.h"
+#include "engine/graph/StateMachine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/effects/ParticleSystem.h"
@@ -16,6 +18,7 @@
 #include "game/match/figure/WeightedDraw.h"
 #include "game/match/figure/kits/LiveryCustomizer.h"
 #include "game/match/players/Player.h"
+#include "game/match/presentation/InGameFSM.h"
 #include "game/match/presentation/cameras/CameraEffects.h"
 #include "game/match/presentation/cameras/TouchdownTimeline.h"
 #include "game/matchsetup/teams/PlayerStats.h"
@@ -194,6 +197,35 @@ TEST_F(Figure, AScorerCelebratesAndTheCelebrationEnds) {
     };
     EXPECT_TRUE(StepUntil(isCelebrating, 5));
     EXPECT_TRUE(StepUntil([&] { return !isCelebrating(); }, 5));
+}
+
+TEST_F(Figure, AScorerClosesHisCelebrationFacingTheCameraInAPoseThatTheNextPlayWaitsFor) {
+    RunTo(52);
+    ASSERT_EQ(State(), ePlayState::Touchdown);
+    const PlayerHandle scorer = Match().BallHolder();
+    ASSERT_TRUE(StepUntil([&] { return StateOf(scorer) == "Centrepiece"; }, 6));
+    const std::string camera = InGameFSM::Instance()->m_inGamefsm->Variables().Get("touchdown_camera").ToString();
+    EXPECT_TRUE(camera == "TouchdownCloseUp" || camera == "TouchdownLowAngle") << camera;
+
+    const Vector3 lens = KW::CameraManager::CameraManager::Instance()->Camera()->GetTransform()->Position();
+    StepSeconds(0.5);
+    EXPECT_GT(glm::dot(scorer->Forward(), Normalized(Flat(lens - scorer->Position()))), 0.9f);
+    EXPECT_EQ(State(), ePlayState::Touchdown) << "the pose is cut short";
+}
+
+TEST_F(Figure, AReceiverAtTheEndOfAStopRouteTurnsToFaceHisQuarterback) {
+    const PlayerHandle receiver = Match().GetPlayer(eRole::wr);
+    Match().RunningPlayHandoff = false;
+    Match().StartSnap();
+    StepSeconds(2);
+    const Vector3 toQuarterback = Flat(Match().SnapReceiver()->Position() - receiver->Position());
+    ASSERT_LT(glm::dot(receiver->Forward(), Normalized(toQuarterback)), 0.5f);
+    receiver->GetComponentInChildren<Animator>()->SetTrigger("stop_turn_for_catch");
+    ASSERT_TRUE(StepUntil([&] { return StateOf(receiver, 1) == "StopTurn"; }, 0.5));
+    StepSeconds(0.3);
+    EXPECT_GT(
+        glm::dot(receiver->Forward(), Normalized(Flat(Match().SnapReceiver()->Position() - receiver->Position()))),
+        0.9f);
 }
 
 TEST_F(Figure, TeamMatesWhoJoinACelebrationStandClearOfTheScorer) {

@@ -2,9 +2,12 @@
 
 #include "engine/graph/StateMachine.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/camera/CameraManager.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/ball/TouchdownParticles.h"
+#include "game/match/hud/ScoreWidget.h"
 #include "game/match/players/Player.h"
 #include "game/match/presentation/InGameFSM.h"
 #include "tests/game/match/rules/StagedMatchTest.h"
@@ -119,6 +122,42 @@ TEST_F(Presentation, AnIgnoredStateKeepsItsCameraUntilItIsFaked) {
 
     InGameFSM::Instance()->FakePlayState(Snap);
     EXPECT_TRUE(KW::CameraManager::CameraManager::Instance()->IsCameraActive("Snap"));
+}
+
+TEST_F(Presentation, TheLowCelebrationShotHasStreamersOnlyWhileItIsLive) {
+    StartStagedMatch();
+    KW::CameraManager::CameraManager& cameras = *KW::CameraManager::CameraManager::Instance();
+    const auto streamers = [] { return static_cast<bool>(Engine::SceneObject::Find("TouchdownLowAngle/Streamers")); };
+    EXPECT_FALSE(streamers());
+    InGameFSM::Instance()->OnTouchdownCamera("TouchdownLowAngle");
+    EXPECT_TRUE(cameras.IsCameraActive("TouchdownLowAngle"));
+    EXPECT_TRUE(streamers());
+    InGameFSM::Instance()->OnTouchdownCamera("TouchdownCloseUp");
+    EXPECT_FALSE(streamers());
+}
+
+TEST_F(Presentation, TheScoresDimWhileAKickIsInTheAir) {
+    StartStagedMatch();
+    const auto isDimmed = [] {
+        const auto scores =
+            Engine::SceneObject::FindFirst<ScoreWidget>()->GetComponent<KW::Frontend::UIDataDictionary>();
+        return scores->GetVariable("fade_down_scores") == Engine::Value(true);
+    };
+    SetDown({.scrimmage = 40, .target = 50});
+    RunTo(53);
+    ASSERT_EQ(Next(), ConversionChoice);
+    Choose(Game::eUiChoice::OnePointConversion);
+    Step(2);
+    EXPECT_FALSE(isDimmed());
+    Match().StartSnap();
+    ASSERT_TRUE(StepUntil([] { return Match().BallHolder() == Match().SnapReceiver(); }, 10));
+    Match().KickTo(Match().PlayDirection * 70.0f, false);
+    ASSERT_TRUE(StepUntilState(GoalKicked, 2));
+    Step(2);
+    EXPECT_TRUE(isDimmed());
+    ASSERT_TRUE(FinishPlay());
+    Step(2);
+    EXPECT_FALSE(isDimmed()) << "once the kick is over";
 }
 
 TEST_F(Presentation, TheOutroHasFireworksOnlyForAWin) {

@@ -1,8 +1,10 @@
 #include "game/ui/shop/ChainedOffers.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Type.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/events/EventHandlers.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
@@ -55,6 +57,29 @@ void ShowExpired(const ChainedNodeLink& link) {
                                                              if (panel) panel->OnOfferExpired();
                                                          }});
 }
+
+/// Scrolls the chain's list to the node that the player taps, whichever kind of node item holds it.
+class SetChainedIndexScroll final : public Component, public IPointerClickHandler {
+public:
+    void OnPointerClick(PointerEventData&) override {
+        if (m_node) return m_node->ScrollToItem();
+        if (m_shop) return m_shop->ScrollToItem();
+        if (m_pack) return m_pack->ScrollToItem();
+        Log::Error("No item type found");
+    }
+
+private:
+    void Awake() override {
+        m_node = GetComponentInParent<ChainedNodeItem>(true);
+        m_shop = GetComponentInParent<ChainedShopItem>(true);
+        m_pack = GetComponentInParent<ChainedPackItem>(true);
+    }
+
+    Handle<ChainedNodeItem> m_node;
+    Handle<ChainedShopItem> m_shop;
+    Handle<ChainedPackItem> m_pack;
+};
+ENGINE_REGISTER(SetChainedIndexScroll);
 
 }  // namespace
 

@@ -196,4 +196,21 @@ private:
 };
 ENGINE_REGISTER(GraphGallery);
 
+class ModelGallery final : public GalleryPage {
+public:
+    static void Describe(Type<ModelGallery>& type) { type.Base<GalleryPage>(); }
+
+private:
+    int SampleCount() const override { return 3; }
+    void ShowSample(int index, UIDataDictionary& variables) override {
+        variables.SetVariables({{"kit", std::array{"Home", "Away", "Neutral"}.at(index)},
+                                {"finish", std::array{"Default", "Ball/Standard", "Glow"}.at(index)},
+                                {"poster", std::array{"Modes/QuickMatch", "Modes/Chest", "Boot/Logo"}.at(index)},
+                                {"sparks", std::array{"Home", "Away", "Neutral"}.at(index)},
+                                {"dial", std::array{0.0F, 0.5F, 1.0F}.at(index)},
+                                {"move", std::array{"Warm-up", "Celebrate", "Warm-up"}.at(index)}});
+    }
+};
+ENGINE_REGISTER(ModelGallery);
+
 }  // namespace Brim

@@ -1,5 +1,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Format.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -105,6 +107,10 @@ protected:
     static Vector3 Playing(SceneObject& object) {
         return {object.GetComponent<KW::Frontend::BaseTweener>()->IsEnabled() ? 1.0f : 0.0f, 0, 0};
     }
+    static Vector3 Paint(SceneObject& object) {
+        return RGB(object.GetComponent<Renderer>()->SharedMaterial()->GetColor(Material::MainColorName));
+    }
+    static Vector3 Roll(SceneObject& object) { return {object.GetTransform()->LocalEulerAngles().z, 0, 0}; }
     static Vector3 ActiveChildren(SceneObject& object) {
         RectTransform& rect = *object.GetComponent<RectTransform>();
         return Vector3(static_cast<float>(std::ranges::count_if(
@@ -181,6 +187,14 @@ TEST_F(GalleryTest, TweenersAreSampledRetimedAndStartedByTheSamples) {
               {"DD_SetTweenerDuration", "Spinner", Length, {Vector3(3, 0, 0), Vector3(1, 0, 0), Vector3(0.4f, 0, 0)}},
               {"DD_TriggerTweenersByState", "OnAir", Playing, {Vector3(1, 0, 0), Vector3(0), Vector3(1, 0, 0)}},
           });
+}
+
+TEST_F(GalleryTest, ModelsArePaintedAndPosedByTheSamples) {
+    const Vector3 go(0xC8 / 255.0f, 0xF5 / 255.0f, 0x3A / 255.0f), sky(0x3F / 255.0f, 0xA9 / 255.0f, 1);
+    Check("Models", {
+                        {"Models", "Kit", Paint, {go, sky, Vector3(1)}},
+                        {"Models", "Needle", Roll, {Vector3(90, 0, 0), Vector3(0), Vector3(270, 0, 0)}},
+                    });
 }
 
 }  // namespace

@@ -111,6 +111,12 @@ void ClanChatController::EnterClanChat(const std::string& clanId) {
     JoinClanChatRoom(clanId);
 }
 
+void ClanChatController::EnterViewedClanChat() {
+    m_isViewedClanWanted = true;
+    const auto clans = PlayerClanData::Instance();
+    if (clans && !clans->CurrentViewedClanId.empty()) EnterClanChat(clans->CurrentViewedClanId);
+}
+
 void ClanChatController::JoinClanChatRoom(const std::string& clanId) {
     m_clanId = clanId;
     m_clanChatRoom = JoinRoom(m_clanChatRoom, false);
@@ -135,6 +141,7 @@ Engine::Ref<ClanChatRoom> ClanChatController::JoinRoom(Engine::Ref<ClanChatRoom>
 }
 
 void ClanChatController::LeaveClanChat() {
+    m_isViewedClanWanted = false;
     for (const auto& room : {m_clanChatRoom, m_notificationClanChatRoom})
         if (room) room->Leave();
     DestroyAllRooms();
@@ -245,7 +252,11 @@ void ClanChatController::UpdatePlayerDetails() {
 void ClanChatController::OnClanUpdated(const Engine::Ref<KW::Server::ClanData>& /*clan*/) { CheckMembership(); }
 
 void ClanChatController::CheckMembership() {
-    if (!m_clanId.empty() && m_clanData && m_clanData->GetPlayerClanId() != m_clanId) LeaveClanChat();
+    if (!m_clanData) return;
+    const std::string ownClanId = m_clanData->GetPlayerClanId();
+    if (!m_clanId.empty() && ownClanId != m_clanId) LeaveClanChat();
+    // The clan screens asked before the server said which clan is the player's.
+    if (m_isViewedClanWanted && !ownClanId.empty() && !IsConnected()) EnterClanChat(ownClanId);
 }
 
 Engine::Ref<ClanChatController::Message> ClanChatController::FindVisible(const Message& message) const {
@@ -254,18 +265,13 @@ Engine::Ref<ClanChatController::Message> ClanChatController::FindVisible(const M
 }
 
 void JoinClanChat::OnEnter() {
-    const auto clans = PlayerClanData::Instance();
-    const auto chat = ClanChatController::Instance();
-    if (clans && chat && !clans->CurrentViewedClanId.empty()) chat->EnterClanChat(clans->CurrentViewedClanId);
+    if (const auto chat = ClanChatController::Instance()) chat->EnterViewedClanChat();
     Finish();
 }
 
 void SetViewedClan::OnEnter() {
-    if (const auto clans = PlayerClanData::Instance()) {
-        clans->CurrentViewedClanId = clans->GetPlayerClanId();
-        const auto chat = ClanChatController::Instance();
-        if (chat && !clans->CurrentViewedClanId.empty()) chat->EnterClanChat(clans->CurrentViewedClanId);
-    }
+    if (const auto clans = PlayerClanData::Instance()) clans->CurrentViewedClanId = clans->GetPlayerClanId();
+    if (const auto chat = ClanChatController::Instance()) chat->EnterViewedClanChat();
     Finish();
 }
 

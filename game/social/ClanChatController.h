@@ -29,6 +29,9 @@ public:
     /// Joins both rooms of the player's own clan, leaving those of another first. Joining them again does nothing, and
     /// so does any other clan's id.
     void EnterClanChat(const std::string& clanId);
+    /// Enters the chat of the clan that the clan screens show. When the server has yet to say that the player is in
+    /// it, as after he is accepted, the chat is entered as soon as it does.
+    void EnterViewedClanChat();
     void JoinClanChatRoom(const std::string& clanId);
     /// Leaves both rooms and forgets every room of the chat transport. Before a match, and when the player leaves.
     void LeaveClanChat();
@@ -80,6 +83,7 @@ private:
     Engine::Ref<Message> FindVisible(const Message& message) const;
 
     std::string m_clanId;
+    bool m_isViewedClanWanted = false;  ///< The clan screens want the chat of the clan they show, until it is left.
     std::vector<Engine::Ref<Message>> m_visibleNotifications;
     std::vector<Engine::Ref<Message>> m_chatMessages;
     Engine::Ref<ClanChatRoom> m_clanChatRoom;

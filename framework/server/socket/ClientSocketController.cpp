@@ -96,6 +96,7 @@ void ClientSocketController::OnDiscovered(const Engine::Ref<TransactionLogic>& l
 void ClientSocketController::Disconnect() {
     IsMaintainConnection = false;
     m_state = eState::DISCONNECTED;
+    m_isClosingOnPurpose = true;
     m_socket->Close();
 }
 
@@ -120,11 +121,13 @@ void ClientSocketController::MarkDisconnected() {
 }
 
 void ClientSocketController::HandleDisconnection(eState previous) {
-    m_connectionFailedTime = Engine::Time::RealtimeSinceStartup();
     m_socket->Close();
     TellHandlers(&ISocketHandler::OnDisconnected);
     IsAuthenticated = false;
+    // A connection that this client closed itself was not lost: the next one is made as soon as it is wanted.
+    if (std::exchange(m_isClosingOnPurpose, false)) return;
 
+    m_connectionFailedTime = Engine::Time::RealtimeSinceStartup();
     if (previous == eState::CONNECTING) MoveToNextServer();
     if (previous == eState::CONNECTED) ResetRetries();
 }
@@ -155,6 +158,7 @@ void ClientSocketController::AttemptConnection() {
 
     // An attempt can fail before the next frame, which must still see that one was under way.
     m_state = m_lastState = eState::CONNECTING;
+    m_isClosingOnPurpose = false;
     const auto server = ServerController::Instance();
     m_socket->Init(Engine::Format("{0}&player_id={1}&authtoken={2}&lang={3}", Url(), server->GetPlayerId(),
                                   server->GetAuthToken(), Locale::GetLanguageRaw()));
@@ -164,12 +168,17 @@ void ClientSocketController::AttemptConnection() {
 
 void ClientSocketController::OnServerStateChanged(ServerController::eConnectivityState state,
                                                   const Engine::Dictionary& /*response*/) {
-    if (state == ServerController::eConnectivityState::CONNECTED) {
+    using eConnectivity = ServerController::eConnectivityState;
+    if (state == eConnectivity::CONNECTED) {
         ResetRetries();
-        // The delay is for a socket that was lost with the server. The first connection of the process waits for
-        // nothing, or a chat entered at once would stay empty until it had passed.
-        if (NumConnectionAttempts > 0) m_connectionFailedTime = Engine::Time::RealtimeSinceStartup();
+        // The delay is for a socket that was lost with the server. A new test of a server that answered all along, as
+        // a restart of the game makes, and the first connection of the process wait for nothing, or a chat entered at
+        // once would stay empty until the delay had passed.
+        if (std::exchange(m_wasServerLost, false)) m_connectionFailedTime = Engine::Time::RealtimeSinceStartup();
+    } else if (state != eConnectivity::TESTING) {
+        m_wasServerLost = NumConnectionAttempts > 0;
     }
+    if (m_state != eState::DISCONNECTED) m_isClosingOnPurpose = !m_wasServerLost;
     m_state = eState::DISCONNECTED;
 }
 

@@ -106,6 +106,8 @@ private:
     size_t m_currentServer = 0;
     int m_retries = 0;  ///< Failed passes over the addresses since they were discovered.
     double m_connectionFailedTime = -1000;
+    bool m_wasServerLost = false;       ///< The server controller has failed to reach the server since it last did.
+    bool m_isClosingOnPurpose = false;  ///< The connection being closed was not lost, but closed by this client.
     float m_connectRetryTime = kFirstRetrySeconds;
     bool m_logConnectionResult = true;
 

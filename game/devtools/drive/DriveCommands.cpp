@@ -189,6 +189,26 @@ void ControlServer(Driver& driver, const ScriptLine& line) {
     std::cout << Json::Write(driver.Server().Control(control->command, fields->AsDictionary())) << '\n' << std::flush;
 }
 
+/// "TEXT" or a word, then a control with its fields: works the control until its answer contains the text.
+void AwaitServer(Driver& driver, const ScriptLine& line) {
+    const std::string& arguments = line.arguments;
+    const std::size_t textEnd = arguments.starts_with('"') ? arguments.find('"', 1) : arguments.find_first_of(" \t");
+    if (textEnd == std::string::npos) throw StepFailure("give a text, a control's name and its fields");
+    const std::string text =
+        arguments.starts_with('"') ? arguments.substr(1, textEnd - 1) : arguments.substr(0, textEnd);
+    const std::optional<ScriptLine> control = ScriptLine::Parse(arguments.substr(textEnd + 1), line.number);
+    const std::optional<Value> fields =
+        control ? Json::Parse(control->arguments.empty() ? "{}" : control->arguments) : std::nullopt;
+    if (text.empty() || !fields || !fields->IsDictionary())
+        throw StepFailure("give a text, a control's name and its fields as a JSON object");
+    driver.WaitUntilClear(
+        [&]() -> std::string {
+            const std::string answer = Json::Write(driver.Server().Control(control->command, fields->AsDictionary()));
+            return answer.find(text) == std::string::npos ? "the server's answer does not contain it: " + answer : "";
+        },
+        Patience);
+}
+
 void CallAsPlayer(Driver& driver, const ScriptLine& line) {
     const std::optional<ScriptLine> name = ScriptLine::Parse(line.Text(), line.number);
     const std::optional<ScriptLine> call = name ? ScriptLine::Parse(name->arguments, line.number) : std::nullopt;
@@ -250,6 +270,8 @@ constexpr DriveCommand Commands[] = {
     {"screenshot", "FILE", "Saves a PNG", Screenshot},
     {"dump", "", "Prints the visible texts and the tappable objects, with their rectangles", Dump},
     {"server", "CONTROL [JSON]", "Works a test control of the local server, and prints its answer", ControlServer},
+    {"await-server", "\"TEXT\" CONTROL [JSON]",
+     "Works a test control of the local server, letting time pass, until its answer contains the text", AwaitServer},
     {"as", "NAME HANDLER [JSON]",
      "Sends a request of the game's interface as another player, made on the name's first use, and prints its reply",
      CallAsPlayer},

@@ -269,7 +269,6 @@ void ClanLastSentMessageWidget::Describe(Type<ClanLastSentMessageWidget>& type) 
 
 void ClanLastSentMessageWidget::OnScreenActivated() {
     m_dd = GetComponent<UIDataDictionary>();
-    m_clanData = PlayerClanData::Instance()->GetCurrentViewedClan();
     ShowInitialMessage();
     const auto chat = ClanChatController::Instance();
     if (!chat) return;
@@ -287,6 +286,9 @@ void ClanLastSentMessageWidget::OnScreenDisabled() {
 }
 
 void ClanLastSentMessageWidget::ShowInitialMessage() {
+    // The clan as it is viewed now: the screen stays active under the screens where the player joins a clan or waits
+    // for his application, and the chat of the clan that took him is joined later.
+    m_clanData = PlayerClanData::Instance()->GetCurrentViewedClan();
     const auto chat = ClanChatController::Instance();
     const std::string room = m_clanData ? "clan:" + m_clanData->m_clanId : "";
     if (chat) {

@@ -94,7 +94,6 @@ TEST_F(SocketClient, ComesBackAfterEveryKindOfLossUntilToldToDisconnect) {
         [&] { m_server.Control("sockets", {{"close", true}}); },
         [&] { SendRaw(R"(["clear_connection",{}])"); },
         [] { Engine::Frame::NotifyPause(true); },
-        [] { ServerController::Instance()->TestConnection(); },
     };
     for (const auto& lose : losses) {
         m_listener.heard.clear();
@@ -106,6 +105,12 @@ TEST_F(SocketClient, ComesBackAfterEveryKindOfLossUntilToldToDisconnect) {
         ASSERT_TRUE(AwaitHeard(3));
         EXPECT_THAT(m_listener.heard, testing::UnorderedElementsAre("disconnected", "connected", "authenticated"));
     }
+    // A new test of a server that has answered all along, as a restart of the game makes, loses nothing: the socket
+    // that it closes opens again at once.
+    m_listener.heard.clear();
+    ServerController::Instance()->TestConnection();
+    ASSERT_TRUE(StepUntil([] { return Socket()->State() == eSocket::CONNECTED && Socket()->IsAuthenticated; }, 1));
+    EXPECT_THAT(m_listener.heard, testing::UnorderedElementsAre("disconnected", "connected", "authenticated"));
 
     Socket()->Disconnect();
     EXPECT_TRUE(Await([&] { return OpenSockets() == 0; }));

@@ -1,5 +1,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/config/client/ClientTweakParams.h"
@@ -231,6 +233,20 @@ TEST_F(Controls, TheKeysSteerWhileTheMouseAims) {
     Input::ReleaseKey(eKey::A);
     Step(3);
     EXPECT_FALSE(Match().IsManualMoving);
+}
+
+TEST_F(Controls, TheRunnersThumbIsHalfAnInchAcross) {
+    LineUp(kRunPlay);
+    Match().TacklesEnabled = false;
+    TapField();
+    ASSERT_TRUE(StepUntilState(Runner, 5));
+    Press(kLeftThumb);
+    Step(2);
+    const auto thumb = Engine::SceneObject::Find("MovePad/Thumb");
+    ASSERT_TRUE(thumb);
+    const float across = thumb->GetComponent<Engine::RectTransform>()->ScreenRect(nullptr).width;
+    EXPECT_NEAR(across, KW::DeviceSettings::GetScreenDPI() / 2, 1);
+    Release(kLeftThumb);
 }
 
 TEST_F(Controls, ARunnerIsSteeredWithOneThumbAndSprintsJukesAndDivesWithTheOther) {

@@ -3,6 +3,8 @@
 #include "engine/assets/Theme.h"
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Effects.h"
 #include "engine/ui/Text.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/config/match/GameplayConfiguration.h"
@@ -237,6 +239,24 @@ TEST_F(Hud, TheScoreBarsTextReadsOnEitherClubsBar) {
         const char* otherScore = playerIsFree ? "OpponentScore" : "PlayerScore";
         EXPECT_EQ(Engine::SceneObject::Find(freeScore)->GetComponent<Engine::Text>()->GetColor(), dark);
         EXPECT_EQ(Engine::SceneObject::Find(otherScore)->GetComponent<Engine::Text>()->GetColor(), light);
+    }
+}
+
+TEST_F(Hud, TheWindArrowTurnsWithTheWindAndItsShadowStillFallsBelowIt) {
+    StartMatch();
+    LineUp({.target = 10});
+    for (const float direction : {0.0f, 90.0f, -135.0f}) {
+        Match().WindSpeed = 5;
+        Match().WindDirection = direction;
+        Match().ChangeState(ePlayState::Snap);
+        Step(2);
+        const auto arrow = Engine::SceneObject::Find("WindArrow");
+        ASSERT_TRUE(arrow) << direction;
+        const Engine::Vector2 offset = arrow->GetComponent<Engine::Shadow>()->EffectDistance();
+        const Engine::Vector3 onScreen = arrow->GetTransform()->TransformDirection({offset, 0});
+        EXPECT_NEAR(onScreen.x, 0, 1e-3f) << direction;
+        EXPECT_NEAR(onScreen.y, -2, 1e-3f) << direction;
+        LineUp({.target = 10});
     }
 }
 

@@ -100,10 +100,12 @@ void CelebrationManager::DrawCelebration(int index) {
         m_selectedAnimIndex = isSelected ? -1 : index;
     }
     ImGui::PopStyleColor();
-    for (const eAnimVariations variation : {eAnimVariations::Orvane, eAnimVariations::Luminous}) {
+    constexpr std::pair<eAnimVariations, const char*> VARIATION_LABELS[] = {
+        {eAnimVariations::Orvane, "Has Orvane Variation"}, {eAnimVariations::Luminous, "Has Luminous Variation"}};
+    for (const auto& [variation, label] : VARIATION_LABELS) {
         if (!data.HasVariation(variation)) continue;
         ImGui::SameLine();
-        DebugMenu::Label(Engine::Format("Has {0} Variation", std::string(Engine::EnumName(variation))));
+        DebugMenu::Label(label);
     }
 }
 

@@ -88,6 +88,21 @@ void DebugLevelUpPlayer(Request& request) {
     request.Reply({{"status", "SUCCESS"}, {"level", level}});
 }
 
+/// Has the front end refresh what it shows, or send a flow event, as the server may at any time: by the player's socket
+/// when it is open, and otherwise in this reply.
+void PushFrontendCommand(Request& request) {
+    static const std::set<std::string> kCommands = {"triggerScreenActivated", "triggerLayerActivated",
+                                                    "triggerScreenFocus", "triggerLayerFocus", "sendFlowEvent"};
+    const std::string command = request.Text("command");
+    if (!kCommands.contains(command)) Reject("There is no front-end command \"" + command + "\"");
+    const auto data = request.Field<Dictionary>("data", {});
+    const std::string& player = request.Player().Id();
+    if (request.Server().sockets.IsOnline(player))
+        request.Push(player, command, data);
+    else
+        request.Command(command, data);
+}
+
 void DevelopmentHack(Request& request) {
     static const std::map<std::string, Feature::Handler> kHacks = {
         {"skip_tutorial",
@@ -109,6 +124,7 @@ void DevelopmentHack(Request& request) {
         {"uncollect_ftue_reward", UncollectFtueReward},
         {"set_resource", SetResource},
         {"set_level", SetLevel},
+        {"frontend_command", PushFrontendCommand},
     };
     const auto hack = kHacks.find(request.Text("hack_type"));
     if (hack == kHacks.end()) Reject("There is no hack \"" + request.Text("hack_type") + "\"");

@@ -43,6 +43,7 @@ TEST_F(ServerDevTools, WithoutItsTestControlsTheServerDeclinesEveryDebugRequestA
         {"developmentHack", {{"hack_type", "uncollect_ftue_reward"}, {"index", 0}}},
         {"developmentHack", {{"hack_type", "set_resource"}, {"resource", "cash"}, {"amount", 1}}},
         {"developmentHack", {{"hack_type", "set_level"}, {"level", 30}}},
+        {"developmentHack", {{"hack_type", "frontend_command"}, {"command", "sendFlowEvent"}}},
         {"skipTraining", {{"slot_id", 0}}},
         {"debugLevelUpPlayer", {{"amount", 0}, {"data_version", 0}}},
         {"debugSetPlayer", {{"new_player_id", m_player.At("player_id")}}},
@@ -127,6 +128,25 @@ TEST_F(ServerDevTools, SetsABalanceAndTheLevel) {
                                   Dictionary{{"hack_type", "set_level"}, {"level", -3}}})
         EXPECT_NE(Fetch(Prepare("developmentHack", bad)).status, 200) << Engine::Json::Write(bad);
     EXPECT_EQ(Document("resources").Get("cash").ToInt(), 7);
+}
+
+TEST_F(ServerDevTools, SendsTheFrontEndEachOfItsCommandsWithItsPayloadAndNoOtherCommand) {
+    const std::pair<const char*, Dictionary> commands[] = {
+        {"triggerScreenActivated", {{"screen_name", "GameHUBScreen"}}},
+        {"triggerLayerActivated", {{"layer_name", "TopBarLayer"}, {"check_has_focus", true}}},
+        {"triggerScreenFocus", {{"screen_name", "GameHUBScreen"}, {"is_initial_focus", true}}},
+        {"triggerLayerFocus", {{"layer_name", "TopBarLayer"}, {"check_has_focus", false}}},
+        {"sendFlowEvent", {{"flow_event", "ON_CRAFTING"}, {"stack", "game"}, {"state_name", "Hub"}}},
+    };
+    for (const auto& [command, data] : commands) {
+        const Dictionary reply = Hack("frontend_command", {{"command", command}, {"data", data}});
+        ASSERT_TRUE(reply.Has(command)) << command;
+        EXPECT_EQ(Engine::Json::Write(reply.At(command)), Engine::Json::Write(data)) << command;
+    }
+    for (const char* other : {"rebootPlayer", "setPlayerLevel", "sendflowevent", ""}) {
+        const Dictionary bad{{"hack_type", "frontend_command"}, {"command", other}};
+        EXPECT_NE(Fetch(Prepare("developmentHack", bad)).status, 200) << other;
+    }
 }
 
 TEST_F(ServerDevTools, ListsEveryCardOfTheKindsAskedForPageByPage) {

@@ -1,0 +1,92 @@
+// The debug menu's page of the commands by which the server steers the menus: it asks the server to send one, which
+// comes back as the server would send it at any time.
+
+#include <fmt/format.h>
+
+#include "engine/core/Type.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreenManager.h"
+#include "game/devtools/frontend/DevelopmentRequests.h"
+#include "game/devtools/menu/DebugMenu.h"
+#include "game/devtools/menu/DebugMenuPage.h"
+
+namespace Brim {
+
+using KW::Shared::DebugMenu;
+
+/// A screen or layer shown now runs its activation or focus handlers again, as when it refreshes itself; a flow event
+/// goes to a stack, only while it is in the state named when one is.
+class DebugMenuServerCommands final : public KW::Shared::DebugMenuPage {
+public:
+    DebugMenuServerCommands() : DebugMenuPage("Server Commands") {}
+
+private:
+    void OnDebugGUI() override;
+    void DrawShown() const;
+    void DrawHandlers();
+    void DrawFlowEvent();
+    static void Send(const std::string& command, const Engine::Dictionary& data);
+
+    std::string m_screen = "GameHUBScreen";
+    std::string m_layer = "TopBarLayer";
+    bool m_onlyFocused = false;
+    bool m_initialFocus = false;
+    std::string m_flowEvent;
+    std::string m_stack;
+    std::string m_state;
+};
+
+ENGINE_REGISTER(DebugMenuServerCommands);
+
+void DebugMenuServerCommands::OnDebugGUI() {
+    DrawShown();
+    DrawFlowEvent();
+    DevelopmentRequests::DrawOutcome();
+    DebugMenu::Label("\nHandlers of what is shown");
+    DrawHandlers();
+}
+
+void DebugMenuServerCommands::DrawShown() const {
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    const auto flow = KW::Frontend::FEFlowController::Instance();
+    if (!screens || !flow) return DebugMenu::Label("The menus are not running.");
+    const Engine::Handle<KW::Frontend::FEScreen> current = screens->GetCurrentScreen();
+    DebugMenu::Label(fmt::format("Shown : {0}, flow state : {1}", current ? current->GetName() : "none",
+                                 flow->GetCurrentStateName()));
+}
+
+void DebugMenuServerCommands::DrawHandlers() {
+    DebugMenu::TextField(m_screen, "Screen");
+    DebugMenu::TextField(m_layer, "Layer");
+    DebugMenu::Toggle("Only if it has the focus", m_onlyFocused);
+    DebugMenu::Toggle("As its first focus", m_initialFocus);
+    const Engine::Dictionary screen{{"screen_name", m_screen}, {"check_has_focus", m_onlyFocused}};
+    const Engine::Dictionary layer{{"layer_name", m_layer}, {"check_has_focus", m_onlyFocused}};
+    if (DebugMenu::Button("Screen activated")) Send("triggerScreenActivated", screen);
+    DebugMenu::SameLineIfRoom("Layer activated");
+    if (DebugMenu::Button("Layer activated")) Send("triggerLayerActivated", layer);
+    if (DebugMenu::Button("Screen focus")) {
+        screen.Set("is_initial_focus", m_initialFocus);
+        Send("triggerScreenFocus", screen);
+    }
+    DebugMenu::SameLineIfRoom("Layer focus");
+    if (DebugMenu::Button("Layer focus")) {
+        layer.Set("is_initial_focus", m_initialFocus);
+        Send("triggerLayerFocus", layer);
+    }
+}
+
+/// An empty stack is the primary one; an empty state sends the event whatever the state.
+void DebugMenuServerCommands::DrawFlowEvent() {
+    DebugMenu::TextField(m_flowEvent, "Event");
+    DebugMenu::TextField(m_stack, "Stack");
+    DebugMenu::TextField(m_state, "Only in state");
+    if (DebugMenu::Button("Send flow event"))
+        Send("sendFlowEvent", {{"flow_event", m_flowEvent}, {"stack", m_stack}, {"state_name", m_state}});
+}
+
+void DebugMenuServerCommands::Send(const std::string& command, const Engine::Dictionary& data) {
+    DevelopmentRequests::Hack("frontend_command", {{"command", command}, {"data", data}});
+}
+
+}  // namespace Brim

@@ -119,7 +119,8 @@ private:
         const Number start = m_useVariableForStart
                                  ? DataDictionary().GetVariable(m_dictionaryVariable).template To<Number>()
                                  : m_startNumber;
-        if (!m_useVariableForStart) Set(start);
+        // The start is written as a float, whatever the ticks that follow write.
+        if (!m_useVariableForStart) DataDictionary().SetVariable(m_dictionaryVariable, static_cast<float>(start));
         m_start = start;
         m_duration = Duration(std::abs(m_targetNumber - m_start));
         m_t = 0;

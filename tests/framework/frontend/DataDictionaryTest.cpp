@@ -192,6 +192,8 @@ TEST_F(DataDictionaryTest, GraphIsToldOfAValueCountsToItAndAnswers) {
     Set("goal", 9);
     Step(6);
     EXPECT_THAT(listener->seen, ElementsAre(0, 3, 7, 9));
+    EXPECT_EQ(listener->seen.front().Kind(), Value::eKind::Float);
+    EXPECT_EQ(listener->seen.back().Kind(), Value::eKind::Int);
     EXPECT_EQ(m_dd->GetInt("answer"), 9);
 }
 

@@ -2,7 +2,9 @@
 // stadium's play button (by way of what live matches are, where stadiums meet other players) and through the first
 // play, and a second match at the same stadium; both stay with the match to its end.
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
@@ -56,6 +58,19 @@ Handle<StadiumsModeScreen> Carousel() {
     return screens->GetComponentOnScreen<StadiumsModeScreen>(kHubScreen, false);
 }
 
+/// Points at a way towards the match; Back instead leaves the lesson, which is not offered again.
+void PointTowardsMatch(const std::string& layer, const std::string& target, const std::string& message,
+                       std::function<void()> onLeave = {}) {
+    Manager().InitInteractive(layer, target, message, true);
+    const auto overlay = TutorialOverlay::Instance();
+    if (!overlay) return;
+    overlay->BackAction = [onLeave = std::move(onLeave)] {
+        if (onLeave) onLeave();
+        if (const auto overlay = TutorialOverlay::Instance()) overlay->Deactivate(true);
+        Manager().EndGuide(false);
+    };
+}
+
 bool CanAffordWager(const StadiumsModeParams::StadiumsModeDefinition& stadium) {
     if (PlayerData::GetResources()->GetResource(eResourceType::cash) >= stadium.m_match_wager) return true;
     Log::Error("Skipping stadium tutorial since the player can't afford the wager");
@@ -74,11 +89,11 @@ private:
     static Routine GoToCarousel() {
         if (Carousel()) co_return;
         if (FEScreenManager::Instance()->IsScreenOnStack(kHubScreen)) {
-            Manager().InitInteractive(kHubLayer, "play", "", true);
+            PointTowardsMatch(kHubLayer, "play", "StadiumMatch_GoToModes");
             co_await Arrived("ModeSelectScreen");
         }
         ScrollIntoView(kModesLayer, "modeselect_stadiums");
-        Manager().InitInteractive(kModesLayer, "modeselect_stadiums", "", true);
+        PointTowardsMatch(kModesLayer, "modeselect_stadiums", "StadiumMatch_GoToStadiums");
         co_await WaitUntil([] { return static_cast<bool>(Carousel()); });
         co_await Arrived(kHubScreen);
     }
@@ -114,7 +129,10 @@ private:
             co_await Overlay();
             Log(1, "Intro");
             co_await GoToCarousel();
-            Manager().InitInteractive(kHubLayer, "new_play_" + stadium->m_id, "", true);
+            const std::string stadiumId = stadium->m_id;
+            PointTowardsMatch(kHubLayer, "new_play_" + stadiumId, "StadiumMatch_Play", [stadiumId] {
+                if (const auto node = NodeOf(stadiumId)) node->OverridePlayAction = nullptr;
+            });
             if (const auto carousel = Carousel()) carousel->UnlockStadiums();
             Log(2, "HighlightPlayButton");
             if (isPvp) {
@@ -208,7 +226,7 @@ private:
             co_return Manager().EndGuide(false);
         }
         co_await GoToCarousel();
-        Manager().InitInteractive(kHubLayer, "play_" + stadium->m_id, "", true);
+        PointTowardsMatch(kHubLayer, "play_" + stadium->m_id, "SecondStadiumMatch_Play");
         co_await Overlay();
         Log(2, "HighlightPlayButton");
         Log(4, "GoToGame");

@@ -155,9 +155,16 @@ void TutorialOverlay::InitNoTarget(const std::string& uiState, bool darkenBackgr
     SetGlowState("");
 }
 
+bool TutorialOverlay::OnBackButton() {
+    if (!m_active || !BackAction) return false;
+    std::exchange(BackAction, {})();
+    return true;
+}
+
 void TutorialOverlay::Prepare(const std::string& uiState, eIntroMode introMode) {
     m_introMode = introMode;
     DragsForwarded = false;
+    BackAction = {};
     m_rootCanvasGroup->blocksRaycasts = true;
     m_dd->SetVariables({{"message_state", uiState},
                         {"message", uiState.empty() ? "" : "TEXT_Lesson_" + uiState},

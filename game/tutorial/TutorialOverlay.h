@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ namespace Brim {
 /// target after every layout, at any window size.
 class TutorialOverlay final : public Engine::Component,
                               public KW::Frontend::IScreenActivatedHandler,
-                              public KW::Frontend::IScreenDisabledHandler {
+                              public KW::Frontend::IScreenDisabledHandler,
+                              public KW::Frontend::IBackButtonHandler {
 public:
     ENGINE_ENUM(eProcessClickMode, Blocked, PassThrough, Close);
     ENGINE_ENUM(eIntroMode, None, ZoomIn, FadeIn);
@@ -96,6 +98,8 @@ public:
     eProcessClickMode HighlightClickMode = eProcessClickMode::Blocked;
     /// Drags on the highlight reach the target.
     bool DragsForwarded = false;
+    /// What Back does while this prompt stands, which the next prompt clears; without one, Back waits for the prompt.
+    std::function<void()> BackAction;
 
 private:
     void Awake() override;
@@ -103,6 +107,7 @@ private:
     void LateUpdate() override;
     void OnScreenActivated() override;
     void OnScreenDisabled() override;
+    bool OnBackButton() override;
 
     void InitTargets(const std::vector<Engine::Handle<Engine::RectTransform>>& targets,
                      const std::vector<Engine::Handle<Engine::Graphic>>& targetImages, const std::string& uiState,

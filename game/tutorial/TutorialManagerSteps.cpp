@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
@@ -12,7 +15,9 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FELayer.h"
+#include "framework/frontend/screens/FEScreen.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/app/GameManager.h"
 #include "game/config/client/TutorialParams.h"
@@ -22,6 +27,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialMaskTarget.h"
 #include "game/ui/shell/hub/GameHUBScreen.h"
+#include "game/ui/shell/navigation/QuickNav.h"
 
 namespace Brim {
 
@@ -54,6 +60,33 @@ Handle<Graphic> HighlightedGraphic(const TutorialMaskTarget& target) {
     return {};
 }
 
+/// The hub is the screen in front, which a prompt over it leaves so.
+bool IsHubInFront() {
+    const auto screens = FEScreenManager::Instance();
+    const auto hub = screens->GetComponentOnScreen<KW::Frontend::FEScreen>("GameHUBScreen", false);
+    return hub && hub->HasFocus() && !screens->IsTransitioning("GameHUBScreen");
+}
+
+/// The words of a prompt that waits for a tap on a control but brings none of its own: they say what the control
+/// does, by its name. A name that ends in an id, such as a pack's, a task's or a slot's, reads as the part before it.
+std::string WordsForTapOn(const std::string& targetName) {
+    constexpr std::string_view kNamesWithIds[] = {"pack_",
+                                                  "collect_reward_",
+                                                  "collect_",
+                                                  "training_slot_",
+                                                  "train_player_inventory_widget_",
+                                                  "train_player_food_item_",
+                                                  "train_player_slot_collect_"};
+    std::string name = targetName;
+    for (const std::string_view prefix : kNamesWithIds) {
+        if (!name.starts_with(prefix)) continue;
+        name = prefix.substr(0, prefix.size() - 1);
+        break;
+    }
+    const std::string state = "Tap_" + name;
+    return KW::Frontend::Localization::Exists("TEXT_Lesson_" + state) ? state : "Tap_Any";
+}
+
 }  // namespace
 
 void TutorialManager::InitTarget(const std::string& root, const std::string& targetName, eClickMode background,
@@ -65,7 +98,9 @@ void TutorialManager::InitTarget(const std::string& root, const std::string& tar
     if (!graphic) return;
     const Handle<TutorialOverlay> overlay = TutorialOverlay::Instance();
     if (!overlay) return;
-    overlay->Init(target->GetTransform().As<RectTransform>(), graphic, uiState, background, foreground,
+    const bool waitsForTap = foreground == eClickMode::PassThrough && background == eClickMode::Blocked;
+    overlay->Init(target->GetTransform().As<RectTransform>(), graphic,
+                  uiState.empty() && waitsForTap ? WordsForTapOn(targetName) : uiState, background, foreground,
                   switchActiveScreen);
     overlay->SetTutorialArrowState(fmt::format("{0}_{1}", EnumName(CurrentLesson()), m_currentStep));
 }
@@ -193,10 +228,31 @@ Routine TutorialManager::BootEvent(bool inGame, bool resetGameModeSetup, bool hi
         while (game->IsLoading() || !Game::Instance()) co_await NextFrame();
         co_return;
     }
-    // The way home is the quick navigation's button, beside the top bar.
-    if (highlightQuickNav && FEScreenManager::Instance()->IsLayerVisible(kQuickNavLayer))
-        InitInteractive(kQuickNavLayer, "home", "", false);
+    // The way home is the quick navigation's menu, beside the top bar. From another screen the prompt waits for the
+    // player to take it: a lesson of the hub cannot go on anywhere else.
+    const auto screens = FEScreenManager::Instance();
+    if (highlightQuickNav && screens->IsLayerVisible(kQuickNavLayer)) {
+        if (IsHubInFront() || screens->IsTransitioning("GameHUBScreen")) {
+            InitInteractive(kQuickNavLayer, "home", "", false);
+        } else {
+            co_await LeadHomeByMenu();
+        }
+    }
     while (IsWaitingForTransitionTo("GameHUBScreen")) co_await NextFrame();
+}
+
+Routine TutorialManager::LeadHomeByMenu() {
+    const Handle<QuickNav> menu = QuickNav::Instance();
+    if (!menu) co_return;
+    const auto isHome = [] { return IsHubInFront() || FEScreenManager::Instance()->IsTransitioning("GameHUBScreen"); };
+    menu->SetTutorialRequiresQuicknav(true);
+    InitInteractive(kQuickNavLayer, "home", "GoHome_OpenMenu", false);
+    co_await WaitUntil([menu, isHome] { return !menu || menu->IsOpen() || isHome(); });
+    if (menu && !isHome()) {
+        InitInteractive(kQuickNavLayer, "quicknav_home", "GoHome_Home", false);
+        co_await WaitUntil(isHome);
+    }
+    if (menu) menu->SetTutorialRequiresQuicknav(false);
 }
 
 Routine TutorialManager::ShowGameHubFeatureUnlock(eUnlockableFeature feature) {

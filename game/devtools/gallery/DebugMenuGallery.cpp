@@ -46,7 +46,8 @@ private:
     static constexpr std::string_view Folder = "GalleryPages/";
 
     void OnDebugGUI() override {
-        DebugMenu::Label("The framework's binders, tweeners and scroll views at work on sample values.");
+        DebugMenu::Label("The binders, tweeners, actions and scroll views of the framework and the match, at work on "
+                         "sample values.");
         for (const std::string& path : Assets::List(Folder)) {
             if (DebugMenu::Button(path.substr(Folder.size()))) Open(path);
         }

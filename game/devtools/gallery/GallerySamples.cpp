@@ -1,5 +1,6 @@
 // The sample values of the gallery's pages, one class a page.
 
+#include "engine/assets/Theme.h"
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
@@ -212,5 +213,22 @@ private:
     }
 };
 ENGINE_REGISTER(ModelGallery);
+
+class MatchPiecesGallery final : public GalleryPage {
+public:
+    static void Describe(Type<MatchPiecesGallery>& type) { type.Base<GalleryPage>(); }
+
+private:
+    int SampleCount() const override { return 3; }
+    void ShowSample(int index, UIDataDictionary& variables) override {
+        variables.SetVariables(
+            {{"trim", Theme::Get().GetColor(std::array{"go", "sky", "red"}.at(index))},
+             {"hold", std::array{0.0F, 1.5F, 3.0F}.at(index)},
+             {"snap", index},
+             {"landing", std::array{Vector3(120, 0, 0), Vector3(0, 0, 0), Vector3(60, 0, 0)}.at(index)},
+             {"played", "–"}});
+    }
+};
+ENGINE_REGISTER(MatchPiecesGallery);
 
 }  // namespace Brim

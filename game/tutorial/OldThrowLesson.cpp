@@ -484,6 +484,7 @@ void SetUpMatch() {
 Routine OldThrowTutorial(Handle<Game> game, Handle<GameScreen> screen) {
     const bool tapToHike = ClientTweakParams::Instance()->m_clickToHike;
     AdjustMatch(*game, *screen, tapToHike);
+    UseLessonCameras(false);
     const Lesson lesson{.game = game,
                         .screen = screen,
                         .controls = screen->GetComponentInChildren<ControlsArea>(true),

@@ -151,6 +151,7 @@ private:
 
     void AdjustMatch(Game& game, GameScreen& screen) {
         ThrowLessonKit::AdjustMatch(game, screen, false);
+        ThrowLessonKit::UseLessonCameras(true);
         const Handle<CatchManager> catches = game.GetComponent<CatchManager>();
         const auto highlighter = game.GetComponent<ActivePlayerHighlighter>();
         if (highlighter && catches) highlighter->MaxCatchTime = catches->m_catchTime;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/graph/StateMachine.h"
 #include "framework/core/Debug.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "game/match/ball/CatchManager.h"
@@ -12,6 +13,7 @@
 #include "game/match/hud/GameScreen.h"
 #include "game/match/hud/InGameTutorialScreen.h"
 #include "game/match/players/Player.h"
+#include "game/match/presentation/InGameFSM.h"
 #include "game/match/presentation/markers/ActivePlayerHighlighter.h"
 #include "game/match/presentation/markers/GameUI.h"
 #include "game/match/strategy/PlayManager.h"
@@ -115,6 +117,13 @@ void AdjustMatch(Game& game, GameScreen& screen, bool tapToHike) {
         controls->ShowControlsDuringPrep = !tapToHike;
     }
     game.TimerPaused = true;
+}
+
+void UseLessonCameras(bool forTheSnapToo) {
+    const auto presentation = InGameFSM::Instance();
+    if (!presentation || !presentation->m_inGamefsm) return;
+    presentation->m_inGamefsm->Variables().Set("prep_camera", "Prep-Tutorial");
+    if (forTheSnapToo) presentation->m_inGamefsm->Variables().Set("snap_camera", "Snap-Tutorial");
 }
 
 void UsePlays(std::string_view offence, std::string_view defence) {

@@ -65,6 +65,8 @@ void LetMatchStart();
 /// What the lesson turns off once the match has booted: the idle figures, the catches that stretch or dive, the play
 /// summary, first downs, the clock and the skills.
 void AdjustMatch(Game& game, GameScreen& screen, bool tapToHike);
+/// Frames the line of scrimmage, and the snap when asked, with the lessons' own closer cameras.
+void UseLessonCameras(bool forTheSnapToo);
 void UsePlays(std::string_view offence, std::string_view defence);
 void SetStrategy(Game& game, Strategy strategy);
 

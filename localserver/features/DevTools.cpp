@@ -10,6 +10,7 @@
 #include "game/config/client/TutorialParams.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
+#include "localserver/GameData.h"
 #include "localserver/cards/CardMaker.h"
 #include "localserver/features/Mail.h"
 #include "localserver/features/Training.h"
@@ -103,6 +104,35 @@ void PushFrontendCommand(Request& request) {
         request.Command(command, data);
 }
 
+/// Turns one of the game data's developer switches on or off for everyone, and sends the entry to this player at once.
+/// Only these switches: they open what the shipped data keeps shut, such as the quick sale that wants a linked
+/// account, or the earlier throw lesson.
+void SetGameDataSwitch(Request& request) {
+    static const std::set<std::pair<std::string, std::string>> kSwitches = {
+        {"marketplace", "offers_to_linked_only"},
+        {"marketplace", "accept_offers_on_linked_only"},
+        {"tutorial", "catch_lesson/new_catch_tutorial"},
+    };
+    const std::string id = request.Text("id");
+    const std::string key = request.Text("key");
+    if (!kSwitches.contains({id, key})) Reject("There is no switch \"" + key + "\" in \"" + id + "\"");
+    GameData& gameData = request.Server().gameData;
+    const Dictionary data = gameData.Entry(id).Copy();
+    Dictionary inner = data;
+    std::string name = key;
+    if (const auto slash = key.find('/'); slash != std::string::npos) {
+        const Dictionary copy = data.Get(key.substr(0, slash)).AsDictionary().Copy();
+        data.Set(key.substr(0, slash), copy);
+        inner = copy;
+        name = key.substr(slash + 1);
+    }
+    inner.Set(name, request.Field<bool>("value"));
+    gameData.Override(id, data);
+    // No client holds version -1, so there is always an update.
+    if (const std::optional<Dictionary> update = gameData.UpdateFor({{id, -1}}))
+        request.Command("setGameData", *update);
+}
+
 void DevelopmentHack(Request& request) {
     static const std::map<std::string, Feature::Handler> kHacks = {
         {"skip_tutorial",
@@ -125,6 +155,7 @@ void DevelopmentHack(Request& request) {
         {"set_resource", SetResource},
         {"set_level", SetLevel},
         {"frontend_command", PushFrontendCommand},
+        {"set_game_data_switch", SetGameDataSwitch},
     };
     const auto hack = kHacks.find(request.Text("hack_type"));
     if (hack == kHacks.end()) Reject("There is no hack \"" + request.Text("hack_type") + "\"");

@@ -21,6 +21,14 @@ constexpr char kPage[] = "Live session";
 constexpr std::string_view kPrefix = "Photon: ";
 constexpr size_t kLines = 10;
 
+/// The machine's own address on its network. The client's usual answer looks for a home network alone, and gives the
+/// loopback address on any other.
+std::string LocalAddress() {
+    for (const std::string& address : Engine::LocalAddresses())
+        if (!address.starts_with("127.")) return address;
+    return KW::NetworkUtils::GetLocalIP();
+}
+
 }  // namespace
 
 /// A page of the developers' menu for trying live sessions: the session's last log lines, its state and players,
@@ -50,7 +58,7 @@ private:
 
     void Draw() {
         for (const std::string& line : m_lines) DebugMenu::Label(line);
-        DebugMenu::Label("Local IP Address: " + KW::NetworkUtils::GetLocalIP());
+        DebugMenu::Label("Local IP Address: " + LocalAddress());
         // Asks the echo service, on each draw, until it has answered.
         const std::string publicIP = KW::NetworkUtils::GetPublicIP();
         DebugMenu::Label("Public IP Address: " + (publicIP.empty() ? std::string("Unknown") : publicIP));

@@ -33,6 +33,7 @@ constexpr std::array kScreens = {
     GalleryScreen{"Input", "ON_INPUT"},
     GalleryScreen{"Pointer events", "ON_EVENTS"},
     GalleryScreen{"Visual helpers", "ON_HELPERS"},
+    GalleryScreen{"Safe area", "ON_SAFE_AREA"},
     GalleryScreen{"Flow actions", "ON_FLOW"},
 };
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -45,12 +46,25 @@ std::optional<std::string> Drain(z_stream& stream, int (*step)(z_stream*, int), 
     return output;
 }
 
+/// The window and the table of matches that a stream starts with are allocated and cleared whole, which for a few
+/// kilobytes costs more than packing them: the quickest packing sizes both to the input, and no larger window would
+/// find more in it. The stream is read as any other.
+std::pair<int, int> WindowAndMemory(eCompression format, size_t size, eDeflateEffort effort) {
+    constexpr int kSmallestWindowBits = 9;
+    int bits = MAX_WBITS;
+    if (effort == eDeflateEffort::Quickest)
+        while (bits > kSmallestWindowBits && size <= (size_t{1} << (bits - 1))) --bits;
+    const int memory = std::clamp(bits - 7, 1, kDefaultMemoryLevel);
+    return {format == eCompression::Gzip ? bits + 16 : bits, memory};
+}
+
 }  // namespace
 
 std::string Deflate(eCompression format, std::string_view bytes, eDeflateEffort effort) {
     z_stream stream{};
     const int level = effort == eDeflateEffort::Quickest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
-    if (deflateInit2(&stream, level, Z_DEFLATED, WindowBits(format), kDefaultMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    const auto [windowBits, memory] = WindowAndMemory(format, bytes.size(), effort);
+    if (deflateInit2(&stream, level, Z_DEFLATED, windowBits, memory, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("Cannot start compressing");
     const StreamGuard guard(&stream, deflateEnd);
     std::optional<std::string> deflated = Drain(stream, deflate, Z_FINISH, bytes, std::numeric_limits<size_t>::max());

@@ -17,5 +17,18 @@ TEST(Compression, InflatesOnlyWholeStreamsWithinTheBound) {
     }
 }
 
+TEST(Compression, PacksEverySizeEitherWayIntoAStreamThatAnyReaderUnpacks) {
+    // Text that repeats from far back, so that a window smaller than the input would lose the repeats, not the bytes.
+    std::string text;
+    for (int line = 0; text.size() < 70'000; ++line) text += "{\"card\":" + std::to_string(line % 97 * 7919) + "},";
+    for (const size_t size :
+         {size_t{0}, size_t{1}, size_t{255}, size_t{256}, size_t{257}, size_t{4096}, size_t{40'000}, text.size()}) {
+        const std::string bytes = text.substr(0, size);
+        for (const eCompression format : {eCompression::Zlib, eCompression::Gzip})
+            for (const eDeflateEffort effort : {eDeflateEffort::Default, eDeflateEffort::Quickest})
+                EXPECT_EQ(Inflate(format, Deflate(format, bytes, effort)), bytes) << size;
+    }
+}
+
 }  // namespace
 }  // namespace Engine

@@ -57,6 +57,22 @@ protected:
     double m_advanced = 0;
 };
 
+TEST_F(StadiumsServer, EveryMatchPlayedToTheEndEarnsExperienceWonOrLostAndAForfeitNone) {
+    const int before = Resource("xp");
+    Play("sandlot", true);
+    const int afterWin = Resource("xp");
+    EXPECT_GT(afterWin, before);
+    Play("sandlot", false);
+    const int afterLoss = Resource("xp");
+    EXPECT_GT(afterLoss, afterWin);
+
+    SetUpMatch("sandlot");
+    Start("sandlot");
+    OwnReply("finishStadiumsModeMatch",
+             {{"stadium_id", "sandlot"}, {"player_score", 0}, {"opponent_score", 0}, {"forfeit", true}});
+    EXPECT_EQ(Resource("xp"), afterLoss);
+}
+
 TEST_F(StadiumsServer, ANewPlayerHasTheFirstStadiumOpenFullFuelAndEveryOtherStadiumLocked) {
     const Dictionary state = State();
     const Dictionary stadiums = state.At("stadiums").AsDictionary();

@@ -41,13 +41,13 @@ protected:
         Call("startTieredLeagueMatch", Fields(opponent, isRevenge));
         return Finish(opponent, ours, theirs);
     }
-    Dictionary Finish(const std::string& opponent, int ours, int theirs) {
+    Dictionary Finish(const std::string& opponent, int ours, int theirs, bool forfeit = false) {
         return Call("finishTieredLeagueMatch", {{"opponent_id", opponent},
                                                 {"clan_id", ""},
                                                 {"points_won", 999},
                                                 {"player_score", ours},
                                                 {"opponent_score", theirs},
-                                                {"forfeit", false}});
+                                                {"forfeit", forfeit}});
     }
     bool IsRejected(const char* id, const Dictionary& fields) { return Fetch(Prepare(id, fields)).status != 200; }
     List Mail() { return Call("fetchMail").At("SetMail").AsDictionary().At("mail").AsList(); }
@@ -96,6 +96,26 @@ TEST_F(TieredLeagueServer, AWinEarnsTheOfferedPointsOnceAndLocksThatRival) {
     EXPECT_TRUE(IsRejected("setupTieredLeagueMatch", Fields("nobody", false)));
     EXPECT_TRUE(IsRejected("startTieredLeagueMatch", Fields("rival_4", false))) << "rival_4 was never set up";
     EXPECT_EQ(Score(), offer.At("points").ToInt());
+}
+
+TEST_F(TieredLeagueServer, ALossPlayedToTheEndPaysAndAForfeitPaysNothing) {
+    const int before = Cash();
+    Play("rival_5", 7, 21);
+    const int afterLoss = Cash();
+    EXPECT_GT(afterLoss, before);
+
+    Call("setupTieredLeagueMatch", Fields("rival_4", false));
+    Call("startTieredLeagueMatch", Fields("rival_4", false));
+    const Dictionary forfeited = Finish("rival_4", 0, 0, true);
+    EXPECT_EQ(forfeited.At("finishTieredLeagueMatch")
+                  .AsDictionary()
+                  .At("rewards")
+                  .AsDictionary()
+                  .At("items")
+                  .AsList()
+                  .Count(),
+              0u);
+    EXPECT_EQ(Cash(), afterLoss);
 }
 
 TEST_F(TieredLeagueServer, EachOfferIsWhatAWinOverThatRivalEarnsWhereverBothStand) {

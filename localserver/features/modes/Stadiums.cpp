@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "game/config/modes/StadiumsModeParams.h"
+#include "game/config/rewards/RewardParams.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
@@ -284,7 +285,8 @@ void StartMatch(Request& request) {
                    {"bot_ready_time", opponent ? 0.0 : stadiums.Seconds("bot_ready_seconds", 2)}});
 }
 
-/// A win pays the wager back twice, the stadium's win rewards, and a crate when a slot is free.
+/// A win pays the wager back twice, the stadium's win rewards, and a crate when a slot is free. Every match played to
+/// the end earns experience too, won or lost; a forfeit earns none.
 void FinishMatch(Request& request) {
     Stadiums stadiums(request);
     const Definition& stadium = stadiums.Requested();
@@ -292,13 +294,13 @@ void FinishMatch(Request& request) {
     const bool won = result == eMatchResult::Won;
     const int trophyChange = stadiums.CountMatch(stadium, won);
 
-    Dictionary rewards{{"items", List()}};
+    const int cash = won ? 2 * stadium.m_match_wager : 0;
+    RewardsDefinition paid;
+    // Reading the entry has named a pack among the win rewards after its stadium, as "sandlot_silver".
+    std::vector<std::string> crateKinds;
     if (won) {
-        const int cash = 2 * stadium.m_match_wager;
-        RewardsDefinition paid{
-            .m_items = {{.m_type = RewardItem::eType::resource, .m_resourceType = eResourceType::cash, .m_num = cash}}};
-        // Reading the entry has named a pack among the win rewards after its stadium, as "sandlot_silver".
-        std::vector<std::string> crateKinds;
+        paid.m_items.push_back(
+            {.m_type = RewardItem::eType::resource, .m_resourceType = eResourceType::cash, .m_num = cash});
         for (const RewardItem& item : stadium.m_winRewards.m_items) {
             if (item.m_type == RewardItem::eType::pack) {
                 crateKinds.push_back(item.m_id.substr(item.m_id.rfind('_') + 1));
@@ -306,8 +308,17 @@ void FinishMatch(Request& request) {
                 paid.m_items.push_back(item);
             }
         }
+    }
+    if (result != eMatchResult::Forfeited) {
+        if (const auto* played = RewardParams::Instance()->GetDefinition(won ? "stadium_win" : "stadium_loss"))
+            paid.m_items.insert(paid.m_items.end(), played->m_items.begin(), played->m_items.end());
+    }
+    Dictionary rewards{{"items", List()}};
+    if (!paid.m_items.empty()) {
         RewardsDefinition granted = Grant(request, paid);
         rewards = ToDictionary(granted);
+    }
+    if (won) {
         rewards.Set("resources", Dictionary{{"cash", cash}});
         for (const std::string& kind : crateKinds) AwardCrate(request, stadium, kind, ListIn(rewards, "items"));
     }

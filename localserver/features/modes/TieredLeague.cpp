@@ -423,6 +423,8 @@ void FinishMatch(Request& request) {
                       {won, request.Int("player_score"), request.Int("opponent_score")});
     }
     league.Send();
+    // Only a match played to the end pays, as in every mode.
+    if (result == eMatchResult::Forfeited) return request.Reply({{"rewards", Dictionary{{"items", List()}}}});
     RewardsDefinition granted = Grant(request, won ? "tiered_league_win" : "tiered_league_loss");
     request.Reply({{"rewards", ToDictionary(granted)}});
 }

@@ -188,6 +188,29 @@ std::string ToAscii(std::string_view text) {
     return ascii;
 }
 
+std::string Printable(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string printable;
+    printable.reserve(bytes.size());
+    for (size_t offset = 0; offset < bytes.size();) {
+        const size_t start = offset;
+        const char32_t codePoint = NextCodePoint(bytes, offset);
+        std::string character;
+        AppendCodePoint(character, codePoint);
+        const std::string_view source = bytes.substr(start, offset - start);
+        // The controls of C0 and C1, and the marks, embeddings, overrides and isolates of direction.
+        const bool isControl = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0) || codePoint == 0x200E ||
+                               codePoint == 0x200F || (codePoint >= 0x202A && codePoint <= 0x202E) ||
+                               (codePoint >= 0x2066 && codePoint <= 0x2069);
+        if (!isControl && character == source) {
+            printable += source;
+        } else {
+            for (const unsigned char byte : source) printable += {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 15]};
+        }
+    }
+    return printable;
+}
+
 std::optional<int> ParseInt(std::string_view text) { return Parse<int>(text); }
 std::optional<int64_t> ParseInt64(std::string_view text) { return Parse<int64_t>(text); }
 std::optional<float> ParseFloat(std::string_view text) { return Parse<float>(text); }

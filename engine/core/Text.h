@@ -48,6 +48,9 @@ size_t CountCharacters(std::string_view text);
 std::string FirstCharacters(std::string_view text, size_t count);
 /// With "?" in place of every character that ASCII lacks.
 std::string ToAscii(std::string_view text);
+/// For a log: bytes that came from outside, with "\xNN" in place of each byte of a control character (a direction's
+/// too) or of what is not UTF-8, so that nothing in them can move the cursor, colour the terminal or spoil the file.
+std::string Printable(std::string_view bytes);
 
 /// The parsers allow surrounding blanks and a sign. Anything else, or a number out of range, gives none.
 std::optional<int> ParseInt(std::string_view text);

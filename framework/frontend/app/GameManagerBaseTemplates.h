@@ -4,6 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Json.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/OpenUrl.h"
@@ -274,9 +275,10 @@ Engine::Routine GameManagerBase<T1, T2>::LoadBannedClientScene() {
 template <class T1, class T2>
 void GameManagerBase<T1, T2>::TransactionFailedCallback(const std::string& response,
                                                         const Engine::Ref<Server::TransactionLogic>& logic) {
-    Debug::LogWarningFormat("{0} failed with status {1}: {2}", logic ? logic->GetHandlerID() : "A request",
-                            logic ? logic->GetStatusCode() : 0,
-                            response.empty() ? "no answer" : response.substr(0, Detail::LoggedFailureBytes));
+    Debug::LogWarningFormat(
+        "{0} failed with status {1}: {2}", logic ? logic->GetHandlerID() : "A request",
+        logic ? logic->GetStatusCode() : 0,
+        response.empty() ? "no answer" : Engine::Printable(response.substr(0, Detail::LoggedFailureBytes)));
     const std::string transactionId = Detail::TransactionIdIn(response);
     EngineErrorTracker::LogError(response);
     RestartClient(transactionId);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace Engine {
 namespace {
 
@@ -44,6 +46,18 @@ TEST(Text, WalksUtf8AndSurvivesMalformedBytes) {
         EXPECT_EQ(NextCodePoint(bad, offset), U'\uFFFD');
         EXPECT_EQ(offset, 1u);
     }
+}
+
+TEST(Text, MakesBytesFromOutsidePrintableForALog) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"name\": \"caf\xC3\xA9 \xF0\x9F\x8F\x88\"}", "{\"name\": \"caf\xC3\xA9 \xF0\x9F\x8F\x88\"}"},
+        {"\x1B[2J\r\n\t\x7F", "\\x1B[2J\\x0D\\x0A\\x09\\x7F"},
+        {"a\xFF\xC3", "a\\xFF\\xC3"},
+        {"\xC2\x85\xE2\x80\xAE"
+         "dir",
+         "\\xC2\\x85\\xE2\\x80\\xAEdir"},
+    };
+    for (const auto& [bytes, printable] : cases) EXPECT_EQ(Printable(bytes), printable) << bytes;
 }
 
 }  // namespace

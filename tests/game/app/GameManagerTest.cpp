@@ -121,9 +121,17 @@ TEST_F(Running, ARequestThatFailsTwiceStartsThePlayerAfresh) {
     const Handle<PlayerData> before = Player();
     const std::string id = before->PlayerId();
     InGameModeSetup::Current().Mode = eGameMode::QUICKMATCH;
-    m_server.Control("fail", {{"match", "test"}, {"count", 2}});
+    // What the reply holds is logged, but nothing of it reaches the log as the network gave it.
+    m_server.Control("fail",
+                     {{"match", "test"}, {"count", 2}, {"status", 400}, {"body", "\x1B[2J caf\xC3\xA9\n"}});
+    const auto warnings = std::make_shared<std::vector<std::string>>();
+    Engine::Log::OnMessage().Add(Engine::Callback<Engine::LogMessage>::Unowned([warnings](const auto& message) {
+        if (message.level == Engine::eLogLevel::Warning) warnings->push_back(message.text);
+    }));
     Make<KW::Server::TestTransaction>()->Submit();
     ASSERT_TRUE(StepUntil([&] { return !before; }));
+    EXPECT_THAT(*warnings, testing::Contains(testing::EndsWith(": \\x1B[2J caf\xC3\xA9\\x0A")));
+    EXPECT_EQ(TakeErrors("syntax error"), 1);
     EXPECT_FALSE(Scenes::IsLoaded("Frontend"));
     EXPECT_TRUE(Scenes::IsLoaded("Management"));
     EXPECT_EQ(InGameModeSetup::Current().Mode, eGameMode::NONE);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -81,15 +82,15 @@ bool KeyValueFile::Save() {
 
     const Dictionary root;
     for (const auto& [key, stored] : m_entries) root.Set(key, Encode(stored));
-    if (!m_mayReplace) {
-        Log::Error("Cannot write " + m_path.string() + ": it could not be read, and is kept as it is");
+    const auto fail = [&](const std::string& reason) {
+        // Said once: a folder that stays read-only is tried again at every change.
+        if (std::exchange(m_failure, reason) != reason) Log::Error("Cannot write " + m_path.string() + ": " + reason);
         return false;
-    }
-    if (!WriteFileAtomically(m_path, Json::Write(root), m_access)) {
-        Log::Error("Cannot write " + m_path.string() + ": " + std::strerror(errno));
-        return false;
-    }
+    };
+    if (!m_mayReplace) return fail("it could not be read, and is kept as it is");
+    if (!WriteFileAtomically(m_path, Json::Write(root), m_access)) return fail(std::strerror(errno));
     m_changed = false;
+    m_failure.clear();
     return true;
 }
 

@@ -42,6 +42,7 @@ private:
     Entries m_entries;
     bool m_changed = false;
     bool m_mayReplace = true;  ///< False while a damaged file could not be moved out of the way.
+    std::string m_failure;     ///< Why the last save failed, which is logged once; empty once one succeeds.
 };
 
 }  // namespace Engine

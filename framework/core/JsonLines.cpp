@@ -4,6 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -14,12 +20,41 @@ namespace {
 
 constexpr mode_t kFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 
+/// The files that cannot be written, and why. A file is warned of once, and again only when the reason changes or
+/// after it has been written since: a folder that stays read-only would otherwise fill the log with one line a record.
+class Trouble {
+public:
+    void Failed(const std::filesystem::path& file, int error) {
+        const std::string reason = std::strerror(error);
+        {
+            const std::scoped_lock lock(m_mutex);
+            const auto [known, isNew] = m_reasons.try_emplace(file.string(), reason);
+            if (!isNew && known->second == reason) return;
+            known->second = reason;
+        }
+        Engine::Log::Warning("Cannot write " + file.string() + ": " + reason);
+    }
+    void Wrote(const std::filesystem::path& file) {
+        const std::scoped_lock lock(m_mutex);
+        if (!m_reasons.empty()) m_reasons.erase(file.string());
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unordered_map<std::string, std::string> m_reasons;
+};
+
+Trouble& FilesInTrouble() {
+    static Trouble trouble;
+    return trouble;
+}
+
 /// A file is made as rw-r--r-- less the umask: a stream would make it rw-rw-rw- less the umask.
 Engine::FileDescriptor OpenFile(const std::filesystem::path& file, int flags) {
     std::error_code ignored;
     Engine::CreateFolders(file.parent_path(), ignored);
     Engine::FileDescriptor descriptor(open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, kFileMode));
-    if (!descriptor) Engine::Log::Warning("Cannot write " + file.string());
+    if (!descriptor) FilesInTrouble().Failed(file, errno);
     return descriptor;
 }
 
@@ -28,11 +63,12 @@ bool SendAll(const Engine::FileDescriptor& descriptor, const std::filesystem::pa
         const ssize_t written = write(descriptor.Get(), text.data() + sent, text.size() - sent);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
-            Engine::Log::Warning("Cannot write " + file.string());
+            FilesInTrouble().Failed(file, written < 0 ? errno : ENOSPC);
             return false;
         }
         sent += static_cast<std::size_t>(written);
     }
+    FilesInTrouble().Wrote(file);
     return true;
 }
 
@@ -67,7 +103,7 @@ void Appender::Append(const std::filesystem::path& file, const Engine::Dictionar
 
 void Appender::Write(const std::filesystem::path& file, const std::vector<Engine::Dictionary>& records) {
     if (!Open(file)) return;
-    if (ftruncate(m_descriptor.Get(), 0) != 0) return Engine::Log::Warning("Cannot write " + file.string());
+    if (ftruncate(m_descriptor.Get(), 0) != 0) return FilesInTrouble().Failed(file, errno);
     std::string text;
     for (const Engine::Dictionary& record : records) text += Engine::Json::Write(record) + '\n';
     Send(file, text);

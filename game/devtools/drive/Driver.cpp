@@ -230,8 +230,9 @@ void Driver::MarkExplanationsRead() {
 
 void Driver::SaveClock(double secondsAhead) {
     m_savedUtc = Time::UtcNow() + secondsAhead;
-    if (!WriteFileAtomically(ClockFile(m_options), NumberToString(m_savedUtc)))
-        Log::Error("Cannot write the virtual clock's time");
+    const bool saved = WriteFileAtomically(ClockFile(m_options), NumberToString(m_savedUtc));
+    if (!saved && !m_clockUnsaved) Log::Error("Cannot write the virtual clock's time");
+    m_clockUnsaved = !saved;
 }
 
 void Driver::Crash() {

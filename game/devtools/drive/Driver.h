@@ -88,8 +88,9 @@ private:
     ClientHost m_host;
     ServerRemote m_server;
     int m_starts = 0;
-    double m_savedUtc = 0;      ///< The clock's time when it was last saved.
-    std::string m_explainedTo;  ///< The player whose explanations are marked read.
+    double m_savedUtc = 0;        ///< The clock's time when it was last saved.
+    bool m_clockUnsaved = false;  ///< Said once, until the clock is saved again.
+    std::string m_explainedTo;    ///< The player whose explanations are marked read.
     std::chrono::steady_clock::time_point m_lastStep;
     std::unique_ptr<LiveOpponent> m_opponent;
     std::vector<ScriptLine> m_monkeyReturns;

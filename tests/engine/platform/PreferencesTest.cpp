@@ -84,16 +84,25 @@ TEST_F(PreferencesTest, NeverSetsAsideNorReplacesAFileThatCannotBeRead) {
     EXPECT_FALSE(fs::exists(PathOf("credentials.json.corrupt")));
 }
 
-TEST_F(PreferencesTest, ReportsAFailedSaveAndTriesAgain) {
+TEST_F(PreferencesTest, ReportsAFailedSaveOnceAndTriesAgain) {
     Preferences::SetInt("kept", 1);
     fs::create_directory(PathOf("preferences.json"));
+    EXPECT_FALSE(Preferences::Save());
+    Preferences::SetInt("kept", 2);
     EXPECT_FALSE(Preferences::Save());
     EXPECT_EQ(*m_errors, 1);
 
     fs::remove(PathOf("preferences.json"));
     EXPECT_TRUE(Preferences::Save());
+    Preferences::SetInt("kept", 3);
+    fs::remove(PathOf("preferences.json"));
+    fs::create_directory(PathOf("preferences.json"));
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(*m_errors, 2) << "again, once it has saved since";
+    fs::remove(PathOf("preferences.json"));
+    EXPECT_TRUE(Preferences::Save());
     Restart();
-    EXPECT_TRUE(Preferences::HasKey("kept"));
+    EXPECT_EQ(Preferences::GetInt("kept"), 3);
 }
 
 TEST_F(PreferencesTest, WritesSecretsAtOnceForTheirOwnerOnly) {

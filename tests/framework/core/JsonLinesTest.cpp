@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "tests/support/framework/FrameworkTest.h"
 
@@ -37,6 +38,33 @@ TEST(JsonLinesAppender, EachRecordIsInTheFileAsItIsAddedAndOutlivesACrash) {
     appender.Write(file, {{{"message", "kept"}}});
     appender.Append(file, {{"message", "after"}});
     EXPECT_EQ(Messages(file), (std::vector<std::string>{"kept", "after"}));
+}
+
+TEST(JsonLines, AFileThatCannotBeWrittenIsWarnedOfOnceUntilItIsWrittenAgain) {
+    const Engine::TemporaryFolder folder;
+    // A file where its folder should be stops every write, whoever runs the test.
+    const std::filesystem::path blocked = folder.Path() / "crashes";
+    const std::filesystem::path file = blocked / "reports.jsonl";
+    ASSERT_TRUE(Engine::WriteFileAtomically(blocked, "not a folder"));
+    int warnings = 0;
+    const Engine::Object hearer;
+    Engine::Log::OnMessage().Add(
+        &hearer, [&](const Engine::LogMessage& message) { warnings += message.level == Engine::eLogLevel::Warning; });
+
+    JsonLines::Appender appender;
+    for (int record = 0; record < 5; ++record) {
+        JsonLines::Append(file, {{"message", "lost"}});
+        appender.Append(file, {{"message", "lost"}});
+    }
+    EXPECT_EQ(warnings, 1);
+    std::filesystem::remove(blocked);
+    JsonLines::Append(file, {{"message", "kept"}});
+    EXPECT_EQ(Messages(file), std::vector<std::string>{"kept"});
+    std::filesystem::remove_all(blocked);
+    ASSERT_TRUE(Engine::WriteFileAtomically(blocked, "not a folder"));
+    JsonLines::Append(file, {{"message", "lost"}});
+    EXPECT_EQ(warnings, 2);
+    Engine::Log::OnMessage().Remove(&hearer);
 }
 
 mode_t ModeOf(const std::filesystem::path& path) {

@@ -34,14 +34,15 @@ std::optional<KeyValueFile::Stored> Decode(const Value& value) {
     return std::nullopt;
 }
 
-std::optional<KeyValueFile::Entries> ReadEntries(const std::string& text) {
+std::optional<KeyValueFile::Entries> ReadEntries(const std::string& text, KeyValueFile::eValues values) {
     const std::optional<Value> root = Json::Parse(text);
     if (!root || !root->IsDictionary()) return std::nullopt;
 
     KeyValueFile::Entries entries;
     for (const auto& [key, value] : root->AsDictionary()) {
         auto stored = Decode(value);
-        if (!stored) return std::nullopt;
+        if (!stored || (values == KeyValueFile::eValues::TextsOnly && !std::holds_alternative<std::string>(*stored)))
+            return std::nullopt;
         entries.emplace(key, std::move(*stored));
     }
     return entries;
@@ -49,7 +50,8 @@ std::optional<KeyValueFile::Entries> ReadEntries(const std::string& text) {
 
 }  // namespace
 
-KeyValueFile::KeyValueFile(fs::path path, eFileAccess access) : m_path(std::move(path)), m_access(access) {
+KeyValueFile::KeyValueFile(fs::path path, eFileAccess access, eValues values)
+    : m_path(std::move(path)), m_access(access) {
     std::error_code ignored;
     if (!fs::exists(m_path, ignored)) return;
     const std::optional<std::string> text = ReadFile(m_path);
@@ -57,7 +59,7 @@ KeyValueFile::KeyValueFile(fs::path path, eFileAccess access) : m_path(std::move
         // Unreadable is not damaged: the file may hold the account, and must survive until it can be read again.
         Log::Error("Cannot read " + m_path.string() + ": " + std::strerror(errno));
         m_mayReplace = false;
-    } else if (auto entries = ReadEntries(*text)) {
+    } else if (auto entries = ReadEntries(*text, values)) {
         m_entries = std::move(*entries);
     } else {
         SetAside();
@@ -101,6 +103,8 @@ void KeyValueFile::SetAside() {
 
     fs::rename(m_path, aside, error);
     m_mayReplace = !error;
+    m_wasDamaged = true;
+    if (!error) m_keptAs = aside;
     Log::Error(m_path.string() + " is damaged, and " + (error ? "is left as it is" : "has been kept as " + aside));
 }
 

@@ -16,9 +16,16 @@ public:
     using Stored = std::variant<int, float, std::string>;
     using Entries = std::map<std::string, Stored, std::less<>>;
 
+    /// What a file may hold; any other value is damage.
+    enum class eValues { Any, TextsOnly };
+
     /// A damaged file is renamed to end in ".corrupt", with a logged error, and the store starts empty. One that cannot
     /// be read at all starts it empty too, but is never replaced.
-    KeyValueFile(std::filesystem::path path, eFileAccess access);
+    KeyValueFile(std::filesystem::path path, eFileAccess access, eValues values = eValues::Any);
+
+    /// Whether the file was damaged when it was read; where it was kept, empty if it could not be moved.
+    bool WasDamaged() const { return m_wasDamaged; }
+    const std::filesystem::path& KeptAs() const { return m_keptAs; }
 
     const Entries& All() const { return m_entries; }
     /// Null when the key is absent or holds another kind.
@@ -43,6 +50,8 @@ private:
     bool m_changed = false;
     bool m_mayReplace = true;  ///< False while a damaged file could not be moved out of the way.
     std::string m_failure;     ///< Why the last save failed, which is logged once; empty once one succeeds.
+    bool m_wasDamaged = false;
+    std::filesystem::path m_keptAs;
 };
 
 }  // namespace Engine

@@ -7,7 +7,7 @@ namespace Engine::ProtectedStore {
 namespace {
 
 struct CredentialFile : KeyValueFile {
-    CredentialFile() : KeyValueFile(DataFolder() / "credentials.json", eFileAccess::OwnerOnly) {}
+    CredentialFile() : KeyValueFile(DataFolder() / "credentials.json", eFileAccess::OwnerOnly, eValues::TextsOnly) {}
 };
 
 Global<CredentialFile> g_file;
@@ -27,6 +27,10 @@ bool Set(std::string_view name, std::string_view secret) {
 bool Delete(std::string_view name) {
     g_file->Remove(name);
     return g_file->Save();
+}
+
+std::optional<std::filesystem::path> DamagedFileKeptAs() {
+    return g_file->WasDamaged() ? std::optional(g_file->KeptAs()) : std::nullopt;
 }
 
 }  // namespace Engine::ProtectedStore

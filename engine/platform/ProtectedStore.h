@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,5 +12,8 @@ namespace Engine::ProtectedStore {
 std::optional<std::string> Get(std::string_view name);
 bool Set(std::string_view name, std::string_view secret);
 bool Delete(std::string_view name);
+/// Where the file was kept aside when this run found it damaged, in any way: cut short, emptied, or holding what is not
+/// text. Empty when it was sound, or missing; "" in a path when it was damaged but could not be moved.
+std::optional<std::filesystem::path> DamagedFileKeptAs();
 
 }  // namespace Engine::ProtectedStore

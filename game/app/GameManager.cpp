@@ -2,6 +2,9 @@
 
 #include "engine/core/Type.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/ProtectedStore.h"
+#include "framework/core/http/HttpUtils.h"
 #include "framework/frontend/app/GameManagerBaseTemplates.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "game/app/account/AccountLogic.h"
@@ -13,6 +16,7 @@
 #include "game/playerdata/packs/PackData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/reveal/RevealController.h"
+#include "game/ui/shell/dialogs/ConfirmationDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shop/PowerPassUtils.h"
 
@@ -28,6 +32,10 @@ namespace {
 
 /// The server picks the name, so another try may well get a free one.
 constexpr int MaxCreateAccountAttempts = 5;
+/// The player who signed in last on this device.
+constexpr const char* kLastPlayerKey = "last_player_id";
+/// The player whose account damaged credentials left behind, until he has read how to get it back.
+constexpr const char* kLeftBehindKey = "left_behind_player_id";
 
 }  // namespace
 
@@ -127,6 +135,7 @@ void GameManager::PlayerLoggedIn() {
     LogManagementLoadTimes();
     WarnIfNothingCanBeSaved();
     if (!m_hasWarnedOfDataFolder) StartRoutine(WatchDataFolder());
+    TellOfAnAccountLeftBehind();
     if (PlayerData::GetTutorial()->AreCompulsoryTutorialsComplete()) {
         ResumeTutorial();
     } else {
@@ -176,6 +185,33 @@ Routine GameManager::WarnOfServerOnceLoaded() {
     TitledMessageDialog::Show("TEXT_ServerCannotSaveTitle",
                               KW::Frontend::Localization::Format("TEXT_ServerCannotSaveMessage", m_serverCannotSave),
                               "TEXT_Ok", {this, [this] { m_hasWarnedOfServer = true; }});
+}
+
+void GameManager::TellOfAnAccountLeftBehind() {
+    const std::string current = PlayerData::Instance()->PlayerId();
+    const std::string previous = Preferences::GetString(kLastPlayerKey);
+    Preferences::SetString(kLastPlayerKey, current);
+    if (const auto keptAs = ProtectedStore::DamagedFileKeptAs(); keptAs && !Preferences::HasKey(kLeftBehindKey)) {
+        // Only a file that held an account leaves one behind; one that another player's id follows has already told.
+        if (previous.empty() || previous == current) return;
+        KW::Debug::LogWarning(fmt::format("The credentials were damaged, and are kept as {}: the player {} is left "
+                                          "behind, and {} starts anew",
+                                          keptAs->string(), previous, current));
+        Preferences::SetString(kLeftBehindKey, previous);
+    }
+    const std::string leftBehind = Preferences::GetString(kLeftBehindKey);
+    if (leftBehind.empty() || leftBehind == current || m_accountNotice.IsRunning()) return;
+    m_accountNotice = StartRoutine(TellOfAnAccountLeftBehindOnceLoaded(leftBehind));
+}
+
+Routine GameManager::TellOfAnAccountLeftBehindOnceLoaded(std::string playerId) {
+    co_await UntilLoaded();
+    ConfirmationDialog::Show(
+        KW::Frontend::Localization::Format("TEXT_AccountLeftBehind", playerId), "TEXT_Ok", "TEXT_ContactSupport",
+        {this, [](bool isRead) {
+             if (!isRead) KW::HttpUtils::OpenWebPage(KW::Frontend::Localization::Get("TEXT_AccountSupportUrl"));
+             Preferences::DeleteKey(kLeftBehindKey);
+         }});
 }
 
 Routine GameManager::UntilLoaded() {

@@ -70,6 +70,10 @@ private:
     /// until he has read it.
     void WarnThatTheServerCannotSave(const std::string& json);
     Engine::Routine WarnOfServerOnceLoaded();
+    /// A damaged credentials file made a new account, while the old one stays on the server: the player is told how
+    /// to get it back, at every sign-in until he has read it.
+    void TellOfAnAccountLeftBehind();
+    Engine::Routine TellOfAnAccountLeftBehindOnceLoaded(std::string playerId);
     Engine::Routine UntilLoaded();
     Engine::Routine ShowPromoMessageOnceResolved();
     void SubmitCreateAccount(const Engine::Callback<bool>& callback, int attempt);
@@ -102,6 +106,7 @@ private:
     bool m_isServerWarningShown = false;
     bool m_hasWarnedOfServer = false;  ///< The player has read it.
     Engine::RoutineHandle m_serverWarning;
+    Engine::RoutineHandle m_accountNotice;
 
     bool m_wasCrashDetected = false;
     bool m_isPaused = false;      ///< As the crash markers have it.

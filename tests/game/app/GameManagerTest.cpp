@@ -5,6 +5,7 @@
 #include "engine/platform/Preferences.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/core/device/MemoryManager.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/TestTransaction.h"
@@ -77,6 +78,45 @@ TEST_F(SigningIn, AKeyThatTheServerDoesNotKnowGetsANewAccount) {
     EXPECT_EQ(TakeAnalytics("account_created").size(), 2u);
 }
 
+TEST_F(SigningIn, DamagedCredentialsKeepACopyAndTellHowToGetTheOldTeamBack) {
+    std::vector<std::string> opened;
+    const auto restart = [&] {
+        Preferences::Save();
+        RestartEngine();
+        SetUrlHandler([&](const std::string& url) { return opened.push_back(url), true; });
+        StartGame();
+        WaitForFrontend();
+    };
+    const auto told = [&] {
+        if (!StepUntil([] { return TopScreen() == "ConfirmationDialog"; }, 5)) return std::string();
+        const auto dialog = Screens().GetComponentOnScreen<KW::Frontend::UIDataDictionary>("ConfirmationDialog");
+        return dialog->GetVariable("message").ToString();
+    };
+    // Emptied, cut in half, and a key that is not text: each is kept aside, and the player is told alike, at every
+    // start until he has read it or gone to support.
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Yes"}, {"{\"ServerController:m_sec", "No"}, {"{\"ServerController:m_secretKey\": 5}", "Yes"}};
+    for (const auto& [damage, answer] : cases) {
+        restart();
+        const std::string old = Player()->PlayerId();
+        ASSERT_TRUE(WriteFileAtomically(DataFolder() / "credentials.json", damage));
+        for (int start = 0; start < 2; ++start) {
+            restart();
+            EXPECT_NE(Player()->PlayerId(), old) << damage;
+            EXPECT_THAT(told(), testing::HasSubstr("player ID " + old)) << damage << start;
+        }
+        SettleScreens();
+        TapObject(answer);
+        EXPECT_TRUE(std::filesystem::exists(DataFolder() / "credentials.json.corrupt")) << damage;
+        std::filesystem::remove(DataFolder() / "credentials.json.corrupt");
+        EXPECT_EQ(TakeErrors("credentials.json is damaged"), 1) << damage;
+        restart();
+        EXPECT_EQ(told(), "") << damage;
+    }
+    EXPECT_THAT(opened, testing::ElementsAre(testing::HasSubstr("account-recovery")));
+    SetUrlHandler(nullptr);
+}
+
 TEST_F(SigningIn, ALoginReplyWithAnUnreadableStatusKeepsTheAccount) {
     StartGame();
     WaitForFrontend();
@@ -122,8 +162,7 @@ TEST_F(Running, ARequestThatFailsTwiceStartsThePlayerAfresh) {
     const std::string id = before->PlayerId();
     InGameModeSetup::Current().Mode = eGameMode::QUICKMATCH;
     // What the reply holds is logged, but nothing of it reaches the log as the network gave it.
-    m_server.Control("fail",
-                     {{"match", "test"}, {"count", 2}, {"status", 400}, {"body", "\x1B[2J caf\xC3\xA9\n"}});
+    m_server.Control("fail", {{"match", "test"}, {"count", 2}, {"status", 400}, {"body", "\x1B[2J caf\xC3\xA9\n"}});
     const auto warnings = std::make_shared<std::vector<std::string>>();
     Engine::Log::OnMessage().Add(Engine::Callback<Engine::LogMessage>::Unowned([warnings](const auto& message) {
         if (message.level == Engine::eLogLevel::Warning) warnings->push_back(message.text);

@@ -1,5 +1,6 @@
 #include "framework/server/ServerController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -120,6 +121,23 @@ void ServerController::AddServerData(const Engine::Dictionary& ht) const {
 void ServerController::ClearAuthToken() {
     m_playerId.clear();
     m_authToken.clear();
+}
+
+void ServerController::NoteRefusedSignIn(std::string reason) {
+    m_refusal = std::move(reason);
+    ++m_refusedSignIns;
+}
+
+void ServerController::ClearRefusedSignIns() {
+    m_refusal.clear();
+    m_refusedSignIns = 0;
+}
+
+float ServerController::SecondsBetweenTests() const {
+    constexpr float kFirst = 5;
+    constexpr float kLongest = 300;
+    if (m_refusal.empty()) return kFirst;
+    return std::min(kLongest, kFirst * std::exp2(static_cast<float>(std::min(m_refusedSignIns, 16) - 1)));
 }
 
 void ServerController::SetSecretKey(std::string secretKey) {

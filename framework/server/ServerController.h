@@ -47,6 +47,12 @@ public:
     }
     /// Starts a new test, unless the state is TESTING or tests are switched off.
     void TestConnection();
+    /// Why the server, though it answers, turned away the sign-ins since the last one that went through; empty when it
+    /// did not. Each refusal in a row doubles the wait before the next test, from 5 seconds up to 5 minutes.
+    void NoteRefusedSignIn(std::string reason);
+    void ClearRefusedSignIns();
+    const std::string& GetRefusal() const { return m_refusal; }
+    float SecondsBetweenTests() const;
     void SetConnectionTestsEnabled(bool testsEnabled) { m_connectionTestsEnabled = testsEnabled; }
 
     /// The redirect when the server has given one. Ends with "/".
@@ -105,6 +111,8 @@ private:
     Engine::Handle<NTP> m_ntpTester;
     bool m_connectionTestsEnabled = true;
     int m_failedServerTests = 0;  ///< Pings in a row that failed although the internet was there.
+    std::string m_refusal;
+    int m_refusedSignIns = 0;
     bool m_isInternetReachable = false;
     std::string m_playerId;
     std::string m_authToken;

@@ -2,6 +2,7 @@
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "framework/server/ServerController.h"
 
 namespace KW::Frontend {
@@ -13,7 +14,10 @@ using eConnectivityState = ServerController::eConnectivityState;
 
 constexpr float SecondsBetweenTests = 5;
 
-const char* MessageFor(eConnectivityState state) {
+Value MessageFor(eConnectivityState state) {
+    const std::string& refusal = ServerController::Instance()->GetRefusal();
+    if (state == eConnectivityState::FAILED_TO_CONNECT_TO_SERVER && !refusal.empty())
+        return Localization::Format("TEXT_Server_Refused", refusal);
     switch (state) {
         case eConnectivityState::SCHEDULED_MAINTENANCE: return "TEXT_Server_Down_For_Maintenance";
         case eConnectivityState::FAILED_TO_CONNECT_TO_SERVER: return "TEXT_Server_Down_Unexpectedly";
@@ -22,16 +26,20 @@ const char* MessageFor(eConnectivityState state) {
     }
 }
 
-/// Says why the server cannot be reached, and keeps trying it.
+/// Says why the server cannot be reached, and keeps trying it. A server that answers but turns the game away is
+/// named as such, with its reason; the player may ask again at once, and the game asks less often each time.
 class ConnectionIssuesScreen final : public Component, public IScreenActivatedHandler, public IScreenUpdateHandler {
 public:
     static void Describe(Type<ConnectionIssuesScreen>& type) {
         type.Field("m_testingGO", &ConnectionIssuesScreen::m_testingGO)
-            .Field("m_wait", &ConnectionIssuesScreen::m_wait);
+            .Field("m_wait", &ConnectionIssuesScreen::m_wait)
+            .Handler("OnRetry", &ConnectionIssuesScreen::OnRetry);
     }
 
     void OnScreenActivated() override {
         m_connectionState = eConnectivityState::UNINITIALISED;
+        if (!ServerController::Instance()->GetRefusal().empty())
+            m_wait = ServerController::Instance()->SecondsBetweenTests();
         OnUpdateCurrent();
     }
 
@@ -41,7 +49,10 @@ private:
     void OnUpdateCurrent() {
         const eConnectivityState state = ServerController::Instance()->GetState();
         if (ServerController::IsUnreachable(state)) m_connectionState = state;
-        GetComponent<UIDataDictionary>()->SetVariable("message", MessageFor(m_connectionState));
+        const bool isRefused = m_connectionState == eConnectivityState::FAILED_TO_CONNECT_TO_SERVER &&
+                               !ServerController::Instance()->GetRefusal().empty();
+        GetComponent<UIDataDictionary>()->SetVariables(
+            {{"message", MessageFor(m_connectionState)}, {"is_refused", isRefused}});
 
         const bool isTesting = state == eConnectivityState::TESTING;
         if (m_testingGO) m_testingGO->SetActive(isTesting);
@@ -50,7 +61,13 @@ private:
         m_wait -= Time::UnscaledDeltaTime();
         if (m_wait >= 0) return;
         ServerController::Instance()->TestConnection();
-        m_wait = SecondsBetweenTests;
+        m_wait = ServerController::Instance()->SecondsBetweenTests();
+    }
+
+    void OnRetry() {
+        if (ServerController::Instance()->GetState() == eConnectivityState::TESTING) return;
+        ServerController::Instance()->TestConnection();
+        m_wait = ServerController::Instance()->SecondsBetweenTests();
     }
 
     Handle<SceneObject> m_testingGO;

@@ -136,6 +136,7 @@ private:
     bool m_isLoading = false;
     bool m_isSigningIn = false;  ///< From the start of a sign-in until the start that it leads to is confirmed.
     int m_failedSignIns = 0;     ///< Sign-ins in a row that a failed request cut short.
+    std::string m_lastRefusal;   ///< What the server said when it refused the request that failed last.
     bool m_autoCreateAccount;
     int m_createAccountThrottleTime = 0;         ///< Seconds.
     double m_lastTransactionFailedTime = -1000;  ///< Real time of the last log-in after a restart.

@@ -6,6 +6,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpStatus.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/SystemInfo.h"
@@ -45,6 +46,18 @@ inline constexpr double SecondsBetweenMemoryWarnings = 5;
 
 inline Engine::Wait TransitionsEnd() {
     return Engine::WaitUntil([] { return !FEScreenManager::Instance()->IsTransitioning(); });
+}
+
+/// What the server said when it answered and refused, rather than failed: its "error", or the start of its answer.
+inline std::string RefusalIn(int status, const std::string& response) {
+    using namespace Engine::HttpStatus;
+    const bool isRefusal =
+        status == BadRequest || status == Unauthorised || status == Forbidden || status == TooManyRequests;
+    if (!isRefusal || response.empty()) return {};
+    const std::optional<Engine::Value> parsed = Engine::Json::Parse(response);
+    if (parsed && parsed->IsDictionary() && parsed->AsDictionary().Get("error").IsText())
+        return Engine::Printable(parsed->AsDictionary().Get("error").AsText().substr(0, LoggedFailureBytes));
+    return Engine::Printable(response.substr(0, LoggedFailureBytes));
 }
 
 inline std::string TransactionIdIn(const std::string& response) {
@@ -232,6 +245,7 @@ Engine::Routine GameManagerBase<T1, T2>::ConfirmSignIn() {
     }
     m_isSigningIn = false;
     m_failedSignIns = 0;
+    Server::ServerController::Instance()->ClearRefusedSignIns();
 }
 
 template <class T1, class T2>
@@ -281,6 +295,7 @@ void GameManagerBase<T1, T2>::TransactionFailedCallback(const std::string& respo
         response.empty() ? "no answer" : Engine::Printable(response.substr(0, Detail::LoggedFailureBytes)));
     const std::string transactionId = Detail::TransactionIdIn(response);
     EngineErrorTracker::LogError(response);
+    m_lastRefusal = Detail::RefusalIn(logic ? logic->GetStatusCode() : 0, response);
     RestartClient(transactionId);
 }
 
@@ -291,7 +306,9 @@ void GameManagerBase<T1, T2>::RestartClient(const std::string& transactionId) {
     if (std::exchange(m_isSigningIn, false)) {
         Server::ServerTransactionController::Instance()->ClearTransactions();
         ++m_failedSignIns;
+        if (!m_lastRefusal.empty()) Server::ServerController::Instance()->NoteRefusedSignIn(m_lastRefusal);
     }
+    m_lastRefusal.clear();
     m_isFreeingMemory = false;
     this->StartRoutine(TransactionFailedCo(transactionId));
 }

@@ -18,8 +18,14 @@ constexpr size_t kMostDocumentBytes = size_t{4} << 20;
 /// A document longer than this is stored packed: a player's cards take a tenth of their text so.
 constexpr size_t kPackedFrom = 1024;
 
-/// A zlib stream begins with this byte, and a document's text never does.
-bool IsPacked(std::string_view stored) { return stored.starts_with('\x78'); }
+/// A zlib stream begins with a header of two bytes that names deflate and is a multiple of 31; a document's text begins
+/// with "{", which names no method.
+bool IsPacked(std::string_view stored) {
+    if (stored.size() < 2) return false;
+    const auto method = static_cast<unsigned char>(stored[0]);
+    const auto flags = static_cast<unsigned char>(stored[1]);
+    return (method & 0x0F) == 8 && (method * 256 + flags) % 31 == 0;
+}
 
 std::string Unpacked(std::string stored) {
     if (!IsPacked(stored)) return stored;

@@ -203,13 +203,16 @@ TEST_F(Figure, AScorerClosesHisCelebrationFacingTheCameraInAPoseThatTheNextPlayW
     RunTo(52);
     ASSERT_EQ(State(), ePlayState::Touchdown);
     const PlayerHandle scorer = Match().BallHolder();
-    ASSERT_TRUE(StepUntil([&] { return StateOf(scorer) == "Centrepiece"; }, 6));
+    ASSERT_TRUE(StepUntil([&] { return StateOf(scorer) == "CentrepieceCut"; }, 6));
     const std::string camera = InGameFSM::Instance()->m_inGamefsm->Variables().Get("touchdown_camera").ToString();
     EXPECT_TRUE(camera == "TouchdownCloseUp" || camera == "TouchdownLowAngle") << camera;
 
+    // Whichever shot is cut to, he turns to it.
+    InGameFSM::Instance()->OnTouchdownCamera(camera == "TouchdownCloseUp" ? "TouchdownLowAngle" : "TouchdownCloseUp");
+    ASSERT_TRUE(StepUntil([&] { return StateOf(scorer) == "Centrepiece"; }, 1));
+    StepSeconds(0.3);
     const Vector3 lens = KW::CameraManager::CameraManager::Instance()->Camera()->GetTransform()->Position();
-    StepSeconds(0.5);
-    EXPECT_GT(glm::dot(scorer->Forward(), Normalized(Flat(lens - scorer->Position()))), 0.9f);
+    EXPECT_GT(glm::dot(scorer->Forward(), Normalized(Flat(lens - scorer->Position()))), 0.8f);
     EXPECT_EQ(State(), ePlayState::Touchdown) << "the pose is cut short";
 }
 

@@ -140,16 +140,22 @@ private:
         Log(kLesson, 2, "GoToModeSelect");
         Manager().InitInteractive(kModeSelectLayer, "campaign", "", true);
         TutorialManager::ToggleTopBarNavigation("", false, false);
-        co_await Arrived("CampaignArenaSelectScreen");
+        // The campaign opens on its arenas, or straight on the season of the arena that the player is in.
+        co_await Engine::WaitUntil([] {
+            return !TutorialManager::IsWaitingForTransitionTo("CampaignArenaSelectScreen") ||
+                   !TutorialManager::IsWaitingForTransitionTo("CampaignScreen");
+        });
         Log(kLesson, 3, "GoToCampaign");
         TutorialManager::ToggleTopBarNavigation("", false, false);
-        const auto& campaign = *PlayerData::GetCampaignData();
-        const auto& arenas = CampaignArenaParams::Instance()->m_arenas;
-        const std::string arena = campaign.IsArenaActive() ? "arena_continue_" + campaign.ArenaId()
-                                  : arenas.empty()         ? std::string()
-                                                           : "arena_start_" + arenas.front().m_id;
-        Manager().InitInteractive(kArenasLayer, arena, "Campaign_ArenasOverview", true, true);
-        co_await Arrived("CampaignScreen");
+        if (!TutorialManager::IsWaitingForTransitionTo("CampaignArenaSelectScreen")) {
+            const auto& campaign = *PlayerData::GetCampaignData();
+            const auto& arenas = CampaignArenaParams::Instance()->m_arenas;
+            const std::string arena = campaign.IsArenaActive() ? "arena_continue_" + campaign.ArenaId()
+                                      : arenas.empty()         ? std::string()
+                                                               : "arena_start_" + arenas.front().m_id;
+            Manager().InitInteractive(kArenasLayer, arena, "Campaign_ArenasOverview", true, true);
+            co_await Arrived("CampaignScreen");
+        }
         co_await Gone("BusyDialog");
         Log(kLesson, 4, "Overview");
         Manager().InitOptionalInteractive(kCampaignLayer, "next_match", "Campaign_PlayoffsPlayNextMatch", false);

@@ -34,6 +34,7 @@ constexpr std::array kScreens = {
     GalleryScreen{"Pointer events", "ON_EVENTS"},
     GalleryScreen{"Visual helpers", "ON_HELPERS"},
     GalleryScreen{"Safe area", "ON_SAFE_AREA"},
+    GalleryScreen{"Camera layer", "ON_CAMERA"},
     GalleryScreen{"Flow actions", "ON_FLOW"},
 };
 

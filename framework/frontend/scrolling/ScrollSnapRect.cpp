@@ -50,7 +50,14 @@ void ScrollSnapRect::Start() {
 }
 
 void ScrollSnapRect::Update() {
-    if (m_container->ChildCount() != m_oldChildCount) Refresh();
+    if (m_container->ChildCount() != m_oldChildCount) {
+        Refresh();
+    } else if (GetComponent<RectTransform>()->GetRect().Size() != m_oldPageSize) {
+        // A first layout or a new window size: the same page, laid out again at the new size.
+        m_lerp = false;
+        LayOutPages();
+        SetPage(m_currentPage);
+    }
     if (m_lerp) Glide();
 }
 
@@ -76,7 +83,8 @@ void ScrollSnapRect::Refresh() {
 void ScrollSnapRect::LayOutPages() {
     const std::vector<Handle<RectTransform>> pages = UiUtils::ActiveChildren(*m_container);
     const int axis = m_horizontal ? 0 : 1;
-    const int pageSize = ToInt(GetComponent<RectTransform>()->GetRect().Size()[axis]);
+    m_oldPageSize = GetComponent<RectTransform>()->GetRect().Size();
+    const int pageSize = ToInt(m_oldPageSize[axis]);
     const int halfPage = pageSize / 2;
     const float stride = static_cast<float>(pageSize) + m_spacing;
     m_fastSwipeThresholdMaxLimit = pageSize;
@@ -91,6 +99,7 @@ void ScrollSnapRect::LayOutPages() {
         const float along = static_cast<float>(m_pagePositions.size()) * stride - size[axis] / 2 + halfPage;
         const Vector2 position = m_horizontal ? Vector2(along, 0) : Vector2(0, -along);
         page->SetAnchors(Vector2(0.5f), Vector2(0.5f));
+        page->SetSizeDelta(m_oldPageSize);
         page->SetAnchoredPosition(position);
         m_pagePositions.push_back(-position);
     }

@@ -63,6 +63,7 @@ private:
     bool m_horizontal = true;
     int m_fastSwipeThresholdMaxLimit = 0;
     int m_oldChildCount = 0;
+    Engine::Vector2 m_oldPageSize{0};  ///< The own rectangle's size when the pages were last laid out.
     int m_currentPage = 0;
     std::vector<Engine::Vector2> m_pagePositions;  ///< Where the container is when it shows each page.
 

@@ -7,6 +7,7 @@
 #include "engine/graph/GraphAction.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/scrolling/ScrollSnapRect.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/tutorial/TutorialManager.h"
@@ -42,13 +43,32 @@ class CheckMessagesOfTheDay final : public GraphAction {
 };
 ENGINE_REGISTER(CheckMessagesOfTheDay);
 
+/// The message's values over the defaults. A texture's name comes from the server, and is refused unless it is a
+/// plain name.
+Dictionary ValuesOf(const PlayerMessageOfTheDayData::Message& message, const Dictionary& defaults) {
+    const Dictionary values = defaults.Copy();
+    for (const auto& [key, value] : message.Data) values.Set(key, value);
+    for (const char* key : kTextureKeys) {
+        const Value& name = values.Get(key);
+        if (!name.IsText() || !IsPlainTextureName(name.AsText())) values.Set(key, "");
+    }
+    return values;
+}
+
 }  // namespace
+
+ENGINE_REGISTER(MessageOfTheDayMessage);
+
+void MessageOfTheDayMessage::SetMessage(const PlayerMessageOfTheDayData::Message* message) {
+    GetSceneObject()->SetActive(message != nullptr);
+    if (message) GetComponent<UIDataDictionary>()->SetVariables(ValuesOf(*message, {{"icon", "campaign"}}));
+}
 
 ENGINE_REGISTER(MessageOfTheDayScreen);
 
 void MessageOfTheDayScreen::Describe(Type<MessageOfTheDayScreen>& type) {
-    type.Handler("OnNext", &MessageOfTheDayScreen::OnNext)
-        .Handler("OnPrevious", &MessageOfTheDayScreen::OnPrevious)
+    type.Field("m_pageView", &MessageOfTheDayScreen::m_pageView)
+        .Field("m_messageSlots", &MessageOfTheDayScreen::m_messageSlots)
         .Handler("OnButtonClicked", &MessageOfTheDayScreen::OnButtonClicked)
         .Handler("OnClose", &MessageOfTheDayScreen::OnClose);
 }
@@ -61,26 +81,26 @@ void MessageOfTheDayScreen::Awake() {
                   {"background", ""},
                   {"image", ""},
                   {"enable_close", "True"}};
+    if (m_pageView) m_pageView->OnPageSet.Add(this, &MessageOfTheDayScreen::OnSetMessage);
 }
 
 void MessageOfTheDayScreen::OnScreenActivated() {
     const Messages& messages = *g_messages;
     m_messageCount = static_cast<int>(messages.size());
     if (messages.empty()) return OnClose();
-    SetMessage(0, *messages.front());
+    for (int slot = 0; slot < std::ssize(m_messageSlots); ++slot)
+        m_messageSlots[slot]->SetMessage(slot < m_messageCount ? messages[slot].Get() : nullptr);
+    // Back on the first page, the page view tells of it unless it was there already.
+    m_index = -1;
+    if (m_pageView) m_pageView->Refresh();
+    if (m_index != 0) SetMessage(0, *messages.front());
 }
 
 void MessageOfTheDayScreen::OnScreenDisabled() { g_messages->clear(); }
 
 void MessageOfTheDayScreen::SetMessage(int index, const PlayerMessageOfTheDayData::Message& message) {
     m_index = index;
-    const Dictionary values = m_defaults.Copy();
-    for (const auto& [key, value] : message.Data) values.Set(key, value);
-    // A texture's name comes from the server, and is refused unless it is a plain name.
-    for (const char* key : kTextureKeys) {
-        const Value& name = values.Get(key);
-        if (!name.IsText() || !IsPlainTextureName(name.AsText())) values.Set(key, "");
-    }
+    const Dictionary values = ValuesOf(message, m_defaults);
     List pips;
     for (int pip = 0; m_messageCount > 1 && pip < m_messageCount; ++pip)
         pips.Add(Dictionary{{"state", pip == index ? "Active" : "Empty"}});

@@ -6,7 +6,17 @@
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "game/playerdata/profile/PlayerMessageOfTheDayData.h"
 
+namespace KW::Frontend {
+class ScrollSnapRect;
+}
+
 namespace Brim {
+
+/// One page of the messages of the day: it shows its message's own values, or is hidden without one.
+class MessageOfTheDayMessage final : public Engine::Component {
+public:
+    void SetMessage(const PlayerMessageOfTheDayData::Message* message);
+};
 
 /// The messages of the day, a page each, over the front end. Whoever opens it gives it the list first; it closes at
 /// once without one.
@@ -24,9 +34,8 @@ public:
 
     /// Shows one message, and marks it seen.
     void SetMessage(int index, const PlayerMessageOfTheDayData::Message& message);
+    /// The page view's news that another page is in front.
     void OnSetMessage(int index);
-    void OnNext() { OnSetMessage(m_index + 1); }
-    void OnPrevious() { OnSetMessage(m_index - 1); }
     /// The page's own button: it closes the messages and goes where the message says.
     void OnButtonClicked();
     void OnClose();
@@ -34,6 +43,8 @@ public:
 private:
     void Awake() override;
 
+    Engine::Handle<KW::Frontend::ScrollSnapRect> m_pageView;
+    std::vector<Engine::Handle<MessageOfTheDayMessage>> m_messageSlots;
     Engine::Dictionary m_defaults;
     int m_messageCount = 0;
     int m_index = 0;

@@ -1,5 +1,6 @@
 // The public web page that proves the internet reachable, the address echo and the three geolocation services. Every
-// caller is on this machine, so all are told the same: the loopback address, in the middle of Kansas City.
+// caller is on this machine, so all are told the same: the loopback address, in the middle of Kansas City. The client
+// tweaks' link "server_status" leads to that page.
 
 #include "localserver/Feature.h"
 
@@ -10,8 +11,14 @@ Feature::Page Always(const char* body, const char* contentType = "application/js
     return [=](Backend&, const HttpRequest&) { return HttpResponse{OK, body, contentType}; };
 }
 
+void LinkStatusPageHere(Dictionary entry, const std::string& url) {
+    if (!entry.Has("urls") || !entry.Get("urls").IsDictionary()) entry.Set("urls", Dictionary());
+    entry.Get("urls").AsDictionary().Set("server_status", url);
+}
+
 const Feature kPublicServices =
     Feature("public services")
+        .AdjustGameData("tweaks", LinkStatusPageHere)
         .Serve("GET", "", Always("Brim local server\n", "text/plain"))
         .Serve("GET", "reachability", Always("OK\n", "text/plain"))
         .Serve("GET", "ip", Always("127.0.0.1\n", "text/plain"))

@@ -23,7 +23,7 @@ public:
     void Close();
 
 protected:
-    virtual int SampleCount() const = 0;
+    virtual int SampleCount() const { return 3; }
     /// Sets the page's variables for the sample of that index, from 0.
     virtual void ShowSample(int index, KW::Frontend::UIDataDictionary& variables) = 0;
 

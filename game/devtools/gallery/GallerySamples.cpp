@@ -35,11 +35,6 @@ UIDataDictionary& Inner(const Component& page, std::string_view part) {
 ENGINE_REGISTER(GalleryPage);
 
 class ActivationGallery final : public GalleryPage {
-public:
-    static void Describe(Type<ActivationGallery>& type) { type.Base<GalleryPage>(); }
-
-private:
-    int SampleCount() const override { return 3; }
     void ShowSample(int index, UIDataDictionary& variables) override {
         static const std::array<List, 3> Lineups{Names({"Halloran"}), Names({"Halloran", "Okafor", "Reyes", "Lund"}),
                                                  Names({"Okafor", "Reyes"})};
@@ -61,11 +56,6 @@ private:
 ENGINE_REGISTER(ActivationGallery);
 
 class TransformGallery final : public GalleryPage {
-public:
-    static void Describe(Type<TransformGallery>& type) { type.Base<GalleryPage>(); }
-
-private:
-    int SampleCount() const override { return 3; }
     void ShowSample(int index, UIDataDictionary& variables) override {
         variables.SetVariables(
             {{"level", std::array{0.0F, 0.5F, 1.0F}.at(index)},
@@ -78,11 +68,6 @@ private:
 ENGINE_REGISTER(TransformGallery);
 
 class ScrollGallery final : public GalleryPage {
-public:
-    static void Describe(Type<ScrollGallery>& type) { type.Base<GalleryPage>(); }
-
-private:
-    int SampleCount() const override { return 3; }
     void ShowSample(int index, UIDataDictionary& variables) override {
         static constexpr std::array Clubs{"Ironline",      "Harbour Hawks", "Redzone Rovers",  "Blitz Street",
                                           "Long Snappers", "Cinder Bay",    "Northern Lights", "Gridiron Gulls",
@@ -100,11 +85,6 @@ private:
 ENGINE_REGISTER(ScrollGallery);
 
 class ColourGallery final : public GalleryPage {
-public:
-    static void Describe(Type<ColourGallery>& type) { type.Base<GalleryPage>(); }
-
-private:
-    int SampleCount() const override { return 3; }
     void ShowSample(int index, UIDataDictionary& variables) override {
         const auto squad = [](const char* name, int players) {
             return Dictionary{{"name", name}, {"players", players}};
@@ -140,11 +120,6 @@ public:
 ENGINE_REGISTER(GallerySlot);
 
 class ControlGallery final : public GalleryPage {
-public:
-    static void Describe(Type<ControlGallery>& type) { type.Base<GalleryPage>(); }
-
-private:
-    int SampleCount() const override { return 3; }
     void ShowSample(int index, UIDataDictionary& variables) override {
         const auto pick = [](const char* name, int round) {
             return Dictionary{{"name", name}, {"round", Format("Round {0}", round)}};
@@ -166,11 +141,6 @@ private:
 ENGINE_REGISTER(ControlGallery);
 
 class TweenerGallery final : public GalleryPage {
-public:
-    static void Describe(Type<TweenerGallery>& type) { type.Base<GalleryPage>(); }
-
-private:
-    int SampleCount() const override { return 3; }
     void ShowSample(int index, UIDataDictionary& variables) override {
         variables.SetVariables({{"goals", std::array{1, 2, 3}.at(index)},
                                 {"deadline", static_cast<float>(Time::Now()) + std::array{3.0F, 6.0F, 1.5F}.at(index)},
@@ -185,11 +155,6 @@ private:
 ENGINE_REGISTER(TweenerGallery);
 
 class GraphGallery final : public GalleryPage {
-public:
-    static void Describe(Type<GraphGallery>& type) { type.Base<GalleryPage>(); }
-
-private:
-    int SampleCount() const override { return 3; }
     void ShowSample(int index, UIDataDictionary& variables) override {
         variables.SetVariables({{"target", std::array{2450, 800, 12000}.at(index)},
                                 {"formation", std::array{"Shotgun", "I formation", "Pistol"}.at(index)}});
@@ -198,11 +163,6 @@ private:
 ENGINE_REGISTER(GraphGallery);
 
 class ModelGallery final : public GalleryPage {
-public:
-    static void Describe(Type<ModelGallery>& type) { type.Base<GalleryPage>(); }
-
-private:
-    int SampleCount() const override { return 3; }
     void ShowSample(int index, UIDataDictionary& variables) override {
         variables.SetVariables({{"kit", std::array{"Home", "Away", "Neutral"}.at(index)},
                                 {"finish", std::array{"Default", "Ball/Standard", "Glow"}.at(index)},
@@ -215,11 +175,6 @@ private:
 ENGINE_REGISTER(ModelGallery);
 
 class MatchPiecesGallery final : public GalleryPage {
-public:
-    static void Describe(Type<MatchPiecesGallery>& type) { type.Base<GalleryPage>(); }
-
-private:
-    int SampleCount() const override { return 3; }
     void ShowSample(int index, UIDataDictionary& variables) override {
         variables.SetVariables(
             {{"trim", Theme::Get().GetColor(std::array{"go", "sky", "red"}.at(index))},

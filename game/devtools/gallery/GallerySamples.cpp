@@ -78,8 +78,10 @@ class ScrollGallery final : public GalleryPage {
             standings.Add(Dictionary{{"name", Format("{0}. {1}", rank + 1, Clubs.at(rank))},
                                      {"points", 3 * (std::ssize(Clubs) - rank)},
                                      {"current", rank == current}});
-        variables.SetVariables(
-            {{"reel", index}, {"week", std::array{"Week3", "Week6", "Week4"}.at(index)}, {"standings", standings}});
+        variables.SetVariables({{"reel", index},
+                                {"week", std::array{"Week3", "Week6", "Week4"}.at(index)},
+                                {"standings", standings},
+                                {"last_club", std::ssize(Clubs) - 1}});
     }
 };
 ENGINE_REGISTER(ScrollGallery);

@@ -136,7 +136,8 @@ class ControlGallery final : public GalleryPage {
                                 {"clip", index != 1},
                                 {"front_card", index % 2},
                                 {"headline", std::array{"Derby day", "Last match of the season", "Final"}.at(index)},
-                                {"picks", Picks.at(index)}});
+                                {"picks", Picks.at(index)},
+                                {"phase", std::array{"Camp", "Season", "Preseason"}.at(index)}});
         variables.SetVariable("checks", index);
     }
 };

@@ -334,7 +334,8 @@ Engine::Routine GameManagerBase<T1, T2>::ClearGameStateCo() {
         Engine::Time::SetTimeScale(1);
         co_await Engine::NextFrame();
     }
-    FEScreenManager::Instance()->ClearScreenStack("game");
+    // Dialogs, overlays and card screens too: each would read the state of a flow that the restart takes away.
+    FEScreenManager::Instance()->ClearScreenStacksBelow("loading");
     m_isLoading = false;
     co_await PrepareToLoadLevel(eLoginState::Login);
 

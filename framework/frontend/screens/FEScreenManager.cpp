@@ -141,6 +141,17 @@ void FEScreenManager::ClearScreenStack(const std::string& stackName) {
     }
 }
 
+void FEScreenManager::ClearScreenStacksBelow(const std::string& stackName) {
+    Assert::Test(!m_updatingStack, ClearedWhileUpdating);
+    const auto top = std::ranges::find(m_stacks, stackName, &Stack::m_id);
+    if (top == m_stacks.end()) return Debug::LogError("Unable to find stack " + stackName);
+    for (auto stack = m_stacks.begin(); stack != top; ++stack) {
+        stack->m_screenStack.clear();
+        stack->m_disabledScreenStack.clear();
+    }
+    SetDirty();
+}
+
 void FEScreenManager::HideScreenStack(const std::string& stackName) {
     Assert::Test(!m_updatingStack, ClearedWhileUpdating);
     if (Stack* stack = GetStack(stackName)) {

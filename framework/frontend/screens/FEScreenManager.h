@@ -35,6 +35,9 @@ public:
     /// Bottom first. Does nothing when the stack already holds just these.
     void SetScreenStack(const std::vector<std::string>& screenList, const std::string& stackName = {});
     void ClearScreenStack(const std::string& stackName = {});
+    /// Empties every stack below this one, the screens that they hide too: after a restart no screen of before may
+    /// come back, since what it shows is gone with the flows.
+    void ClearScreenStacksBelow(const std::string& stackName);
     /// Sets the stack's screens aside, for RestoreScreenStack.
     void HideScreenStack(const std::string& stackName = {});
     void RestoreScreenStack(const std::string& stackName = {});

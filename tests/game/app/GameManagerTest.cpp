@@ -12,6 +12,7 @@
 #include "game/app/account/AccountLogic.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -176,6 +177,24 @@ TEST_F(Running, ARequestThatFailsTwiceStartsThePlayerAfresh) {
     EXPECT_EQ(InGameModeSetup::Current().Mode, eGameMode::NONE);
     WaitForFrontend();
     EXPECT_EQ(Player()->PlayerId(), id);
+}
+
+TEST_F(Running, NoScreenOfBeforeARestartComesBackAfterIt) {
+    // A dialog over the hub, a card's screen and a stack hidden for a while: each reads a flow that a restart ends.
+    MessageDialog::Show("Before the restart", "TEXT_Ok");
+    Screens().PushScreen("BrimPlayerCardDialog", "card_dialogs");
+    Screens().HideScreenStack("card_dialogs");
+    StepSeconds(1);
+    const Handle<PlayerData> before = Player();
+    m_server.Control("fail", {{"match", "test"}, {"count", 2}});
+    Make<KW::Server::TestTransaction>()->Submit();
+    ASSERT_TRUE(StepUntil([&] { return !before; }));
+    Screens().RestoreScreenStack("card_dialogs");
+    WaitForFrontend();
+    StepSeconds(2);
+    for (const char* stack : {"overlay", "card_dialogs"})
+        EXPECT_TRUE(Screens().GetScreenStack(stack)->empty()) << stack;
+    EXPECT_EQ(TopScreen(), "GameHUBScreen");
 }
 
 TEST_F(Running, RestartsAtAnyMomentOfOneAnotherEndSignedIn) {

@@ -60,6 +60,9 @@ struct Backend {
     SocketHub sockets;
     ServiceStatus status;
     NewAccountBounds newAccounts;
+    /// The requests of each signed-in player that are answered and remembered: ten thousand at once, then ten a second,
+    /// far above what the game sends, so that one player cannot fill the store with the requests that it remembers.
+    RateBounds playerRequests{10000, 0.1};
     LiveSessions* liveSessions = nullptr;  ///< Owned by the server.
 };
 

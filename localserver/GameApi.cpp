@@ -92,6 +92,8 @@ std::string Transact(Backend& backend, const std::string& id, const Dictionary& 
     const AnswerLog::Entry attempt(AttemptOf(request, needsPlayer ? request.Text("player_id") : ""));
     if (const std::optional<std::string> firstAnswer = backend.answers.Find(attempt, request.Now()))
         return *firstAnswer;
+    if (needsPlayer && !backend.playerRequests.Take(request.Player().Id(), request.Now()))
+        Reject("Too many requests. Try again in a few seconds.", TOO_MANY_REQUESTS);
 
     SendGameData(request);
     if (needsPlayer) request.CollectPushes();

@@ -252,6 +252,21 @@ TEST_F(GameApi, BoundsTheNewAccountsOfEachDeviceAndOfAllButNeverALogIn) {
     EXPECT_EQ(create(std::string(257, 'd')).status, 400);
 }
 
+TEST_F(GameApi, APlayerWhoAsksFarFasterThanTheGameIsToldToWaitAndOthersAreNot) {
+    m_server.Control("clock", {{"frozen", true}});
+    int answered = 0;
+    for (int request = 0; request < 10'000; ++request) answered += Fetch(Prepare("resumeGame")).status == 200;
+    EXPECT_EQ(answered, 10'000);
+    EXPECT_EQ(Fetch(Prepare("resumeGame")).status, 429);
+    const Dictionary other = m_player;
+    m_player = m_server.Control("account");
+    EXPECT_EQ(Fetch(Prepare("resumeGame")).status, 200);
+    m_player = other;
+    m_server.Control("clock", {{"advance", 1}});
+    for (int request = 0; request < 10; ++request) EXPECT_EQ(Fetch(Prepare("resumeGame")).status, 200) << request;
+    EXPECT_EQ(Fetch(Prepare("resumeGame")).status, 429);
+}
+
 TEST_F(GameApi, LogsInWithTheSecretKeyWhichItNeverStores) {
     const Dictionary created = Call("createAccount");
     const Value key = created.At("setSecretKey").AsDictionary().At("secretkey");

@@ -211,12 +211,17 @@ void ClientSocketController::OnSocketError() {
 }
 
 void ClientSocketController::OnSocketClose() {
+    ++m_numCloses;
+    // The close of a connection that was given up before, as one closed for a restart, comes when it will: a discovery
+    // that has begun since is not lost with it.
+    if (m_state == eState::DISCOVERING) return;
     m_socketUrls.clear();
     MarkDisconnected();
-    ++m_numCloses;
 }
 
 void ClientSocketController::OnSocketAuthenticated() {
+    // From a connection closed since, whose handlers would join their rooms again and so connect anew.
+    if (m_state != eState::CONNECTED) return;
     IsAuthenticated = true;
     TellHandlers(&ISocketHandler::OnAuthenticated);
 }

@@ -193,7 +193,7 @@ TEST_F(LiveSession, AnOpponentWhoLeavesBeforeFinishingHasWalkedOutOnceHeCouldHav
     for (const auto [state, walkedOut] : {std::pair{ePlayer::Playing, true}, {ePlayer::ResultsSubmitted, false}}) {
         const auto other = JoinLiveOpponent(state);
         other->Shutdown(Brim::SessionRunner::eShutdownReason::Ok);
-        ASSERT_TRUE(StepUntil([&] { return !Live().IsConnected(false); }));
+        ASSERT_TRUE(StepUntilSent([&] { return !Live().IsConnected(false); }));
         EXPECT_FALSE(Live().HasOpponentWalkedOut()) << "within the time of his reconnection";
         StepSeconds(2.1);
         EXPECT_EQ(Live().HasOpponentWalkedOut(), walkedOut) << Engine::EnumName(state);
@@ -201,7 +201,7 @@ TEST_F(LiveSession, AnOpponentWhoLeavesBeforeFinishingHasWalkedOutOnceHeCouldHav
     }
     params.m_enableReconnect = false;
     JoinLiveOpponent(ePlayer::Playing)->Shutdown(Brim::SessionRunner::eShutdownReason::Ok);
-    ASSERT_TRUE(StepUntil([&] { return !Live().IsConnected(false); }));
+    ASSERT_TRUE(StepUntilSent([&] { return !Live().IsConnected(false); }));
     EXPECT_TRUE(Live().HasOpponentWalkedOut()) << "at once, when nobody reconnects";
 }
 
@@ -214,7 +214,7 @@ TEST_F(LiveSession, AnOpponentWhoseLinkIsLostAndFoundAgainHasNotWalkedOut) {
     const auto other = JoinLiveOpponent(ePlayer::Playing, &account);
     const std::string session = other->SessionName();
     other->Shutdown(Brim::SessionRunner::eShutdownReason::PhotonCloudTimeout);
-    ASSERT_TRUE(StepUntil([&] { return !Live().IsConnected(false); }));
+    ASSERT_TRUE(StepUntilSent([&] { return !Live().IsConnected(false); }));
 
     // He comes back on a link of his own, as his game's reconnection does, with his record as it was.
     const auto back = Engine::Make<Brim::SessionRunner>();

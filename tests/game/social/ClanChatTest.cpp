@@ -320,7 +320,14 @@ TEST_F(OwnClanChat, AClansLinesShowAtOnceWhenItsChatIsEnteredRightAfterTheGameRe
     const auto socket = KW::Server::ClientSocketController::Instance();
     const int attempts = socket->NumConnectionAttempts;
     Chat().EnterClanChat(clanId);
-    ASSERT_TRUE(StepUntil([&] { return socket->NumConnectionAttempts > attempts; }, 1));
+    using eSocket = KW::Server::ClientSocketController::eState;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return socket->NumConnectionAttempts > attempts || socket->State() == eSocket::CONNECTING ||
+                   socket->State() == eSocket::CONNECTED;
+        },
+        1))
+        << "The socket waits before it connects again";
     AwaitJoined(clanId);
     EXPECT_TRUE(HasLine("Evening"));
 }

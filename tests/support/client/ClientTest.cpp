@@ -1,5 +1,8 @@
 #include "tests/support/client/ClientTest.h"
 
+#include <chrono>
+
+#include "engine/core/Math.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/location/LocationServices.h"
 #include "framework/server/ServerSettings.h"
@@ -39,6 +42,15 @@ void BootTest::StepFrame() {
     if (!m_explanationsRead || player.empty() || player == m_explainedTo) return;
     m_explainedTo = player;
     Brim::GameHUBScreen::MarkMarketExplained();
+}
+
+bool BootTest::StepUntilSent(FunctionRef<bool()> condition, double seconds) {
+    const auto wallDeadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (int frames = RoundToInt(seconds / FrameTime); !condition(); --frames) {
+        if (frames <= 0 && std::chrono::steady_clock::now() >= wallDeadline) return false;
+        StepFrame();
+    }
+    return true;
 }
 
 Dictionary BootTest::ServerDocument(const std::string& name, const Dictionary& set) {

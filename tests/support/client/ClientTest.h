@@ -29,6 +29,9 @@ protected:
     std::vector<Engine::Dictionary> TakeLogged(const std::string& eventId);
 
     void StepFrame() override;
+    /// StepUntil for what another process sends when it will, such as the live service's news of a player who left:
+    /// frames that wait on nothing run faster than the wall clock, so the wait also lasts that long on the wall clock.
+    [[nodiscard]] bool StepUntilSent(Engine::FunctionRef<bool()> condition, double seconds = 60);
 
     /// As the server's new accounts have done the lessons, their players have read the explanations that go with
     /// them, unless a test clears this before it signs in.

@@ -112,10 +112,17 @@ TEST_F(SocketClient, ComesBackAfterEveryKindOfLossUntilToldToDisconnect) {
     ASSERT_TRUE(StepUntil([] { return Socket()->State() == eSocket::CONNECTED && Socket()->IsAuthenticated; }, 1));
     EXPECT_THAT(m_listener.heard, testing::UnorderedElementsAre("disconnected", "connected", "authenticated"));
 
+    // News of the connection that comes after it was closed tells no handler, which would join its rooms again and so
+    // connect anew.
+    m_listener.heard.clear();
+    SendRaw(R"(["authenticated",{}])");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Socket()->Disconnect();
     EXPECT_TRUE(Await([&] { return OpenSockets() == 0; }));
     StepSeconds(6);
     EXPECT_EQ(Socket()->State(), eSocket::DISCONNECTED);
+    EXPECT_THAT(m_listener.heard, ElementsAre("disconnected"));
+    EXPECT_FALSE(Socket()->IsAuthenticated);
     Socket()->Emit("late", {});
     EXPECT_EQ(TakeAssertions("Trying to emit while not connected. State=DISCONNECTED"), 1);
 }

@@ -164,7 +164,7 @@ TEST_F(Hud, AForfeitIsConfirmedFirstAndTheNextMatchHasANewHud) {
 
 TEST_F(Hud, AnOpponentWhoLeftBeforeTheKickOffIsToldOfWhenTheMatchOpens) {
     JoinLiveOpponent(PhotonPlayerInfo::eState::Loaded)->Shutdown(SessionRunner::eShutdownReason::Ok);
-    ASSERT_TRUE(StepUntil([] { return PhotonManager::Instance()->HasOpponentWalkedOut(); }));
+    ASSERT_TRUE(StepUntilSent([] { return PhotonManager::Instance()->HasOpponentWalkedOut(); }));
     MatchSetup().IsPvp = true;
     StartMatch();
     EXPECT_TRUE(Shows("Your opponent has left. The match is yours: play on for your points."));

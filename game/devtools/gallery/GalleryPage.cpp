@@ -3,7 +3,9 @@
 #include "engine/core/Format.h"
 #include "engine/core/Type.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 
 namespace Brim {
 
@@ -14,6 +16,14 @@ void GalleryPage::Describe(Type<GalleryPage>& type) {
 }
 
 void GalleryPage::Start() { Show(0); }
+
+void GalleryPage::LateUpdate() {
+    // A question that a sample puts through the game's own dialog must be seen and answered over the page.
+    constexpr int kOverEverything = 900000;
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    const bool asking = screens && screens->IsScreenOnStack("ConfirmationDialog");
+    if (const auto canvas = GetComponentInParent<Canvas>()) canvas->sortingOrder = asking ? -1 : kOverEverything;
+}
 
 void GalleryPage::Next() { Show((m_index + 1) % SampleCount()); }
 

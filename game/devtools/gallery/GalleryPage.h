@@ -29,6 +29,7 @@ protected:
 
 private:
     void Start() override;
+    void LateUpdate() override;
     void Show(int index);
 
     int m_index = 0;

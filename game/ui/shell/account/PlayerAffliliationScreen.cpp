@@ -4,7 +4,6 @@
 
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
-#include "engine/graph/GraphAction.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
@@ -61,15 +60,6 @@ private:
     eTeam m_team = eTeam::invalid;
 };
 ENGINE_REGISTER(TeamAffiliationItem);
-
-/// Sends "ON_CHOOSE_AFFILIATION" for a player who has no club yet.
-class CheckForFavouriteClub final : public GraphAction {
-    void OnEnter() override {
-        if (!HasFavouriteClub()) FEFlowController::Instance()->SendFlowEvent("ON_CHOOSE_AFFILIATION");
-        Finish();
-    }
-};
-ENGINE_REGISTER(CheckForFavouriteClub);
 
 }  // namespace
 

@@ -9,7 +9,6 @@ namespace Brim::LocalServer {
 namespace {
 
 constexpr const char* kMail = "mail";  ///< Under "mail", the list as the client reads it.
-constexpr double kWelcomeMailSeconds = 30 * 24 * 3600;
 
 List MailOf(Documents& player) { return ListIn(player.Document(kMail), "mail"); }
 List MailOf(Request& request) { return MailOf(request.Player()); }
@@ -30,37 +29,6 @@ void SendMail(Request& request) { request.Command("SetMail", {{"mail", Unexpired
 void SendMailOf(Request& request, Documents& player) {
     if (&player == &request.Player()) return SendMail(request);
     request.Push(player.Id(), "SetMail", {{"mail", UnexpiredMailOf(request, player)}});
-}
-
-Dictionary Resources(std::initializer_list<std::pair<const char*, int>> amounts) {
-    const List items;
-    for (const auto& [type, num] : amounts)
-        items.Add(Dictionary{{"type", "resource"}, {"resource_type", type}, {"num", num}});
-    return {{"items", items}};
-}
-
-Dictionary NewMail(Request& request, const std::string& tag, const std::string& screen, const Dictionary& data,
-                   const Dictionary& rewards = {}) {
-    return {{"screen_id", screen}, {"locations", List{"inbox"}}, {"tag", tag},
-            {"read", false},       {"ts", request.Now()},        {"expire_ts", request.Now() + kWelcomeMailSeconds},
-            {"data", data},        {"rewards", rewards}};
-}
-
-/// A new player finds a welcome, a gift and a short survey in the inbox.
-void WelcomeMail(Request& request) {
-    const List mail = MailOf(request);
-    mail.Add(NewMail(request, "welcome", "inbox_message",
-                     {{"title", "TEXT_Mail_Welcome_Title"}, {"message", "TEXT_Mail_Welcome_Message"}}));
-    mail.Add(NewMail(request, "welcome_gift", "inbox_gift",
-                     {{"title", "TEXT_Mail_Gift_Title"}, {"message", "TEXT_Mail_Gift_Message"}},
-                     Resources({{"cash", 1500}, {"gems", 25}})));
-    mail.Add(NewMail(request, "survey_first_week", "inbox_survey",
-                     {{"title", "TEXT_Mail_Survey_Title"},
-                      {"message", "TEXT_Mail_Survey_Message"},
-                      {"survey_id", "first_week"},
-                      {"options", List{"TEXT_Mail_Survey_Run", "TEXT_Mail_Survey_Pass", "TEXT_Mail_Survey_Defence"}},
-                      {"multi_options", false}},
-                     Resources({{"gems", 10}})));
 }
 
 /// Marks the named mail read, or deletes it. Either gives a mail's rewards the first time.
@@ -106,7 +74,6 @@ void RejectClanInvite(Request& request) {
 }
 
 const Feature kMailbox = Feature("mail")
-                             .OnNewAccount(WelcomeMail)
                              .OnLogin(SendMail, FIRST)
                              .Handle("fetchMail", SendMail)
                              .Handle("updateMail", UpdateMail)

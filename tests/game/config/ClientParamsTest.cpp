@@ -14,6 +14,7 @@
 #include "game/config/client/TextureParams.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/client/XPRewardRoadParams.h"
+#include "game/config/modes/ScheduleParams.h"
 #include "game/config/rewards/RewardParams.h"
 #include "tests/support/engine/Required.h"
 #include "tests/support/model/ModelTest.h"
@@ -142,6 +143,39 @@ TEST_F(ClientParams, TexturesStartTheManagerOnlyForTheirOwnEnvironment) {
 
     SetGameData("textures", R"({"configs": [{"end": "LOCAL"}]})");
     EXPECT_TRUE(StepUntil([&] { return textures->IsLoaded("Avatars/ball_1"); }));
+}
+
+TEST_F(ClientParams, TheScheduleExportsItsAuthoredInboxJobsWhateverIsRead) {
+    const auto schedule = KW::ServerGameParams::Instance()->GetParams("schedule").As<ScheduleParams>();
+    const auto exported = [&] { return Engine::Json::Write(schedule->WriteGameData()); };
+    const std::string before = exported();
+    SetGameData("schedule", R"({"jobs": [{"id": "other", "cmd": "inbox"}]})");
+    EXPECT_EQ(exported(), before);
+
+    const Engine::List jobs = schedule->WriteGameData().At("jobs").AsList();
+    ASSERT_EQ(jobs.Count(), 3);
+    const auto data = [&](int index) { return jobs.At(index).AsDictionary().At("data").AsDictionary(); };
+    EXPECT_EQ(jobs.At(0).AsDictionary().At("cmd").AsText(), "inbox");
+    EXPECT_TRUE(data(0).At("rewards").AsDictionary().IsEmpty());
+    EXPECT_FALSE(data(0).At("data").AsDictionary().Has("survey_id"));
+    EXPECT_EQ(Engine::Json::Write(data(1).At("rewards")), R"({"cash":1500,"gems":25,"reason":"welcome_gift"})");
+    const Engine::Dictionary survey = data(2).At("data").AsDictionary();
+    EXPECT_EQ(survey.At("survey_id").AsText(), "first_week");
+    EXPECT_EQ(survey.At("options").AsList().Count(), 3);
+    EXPECT_EQ(survey.At("multi_options"), Engine::Value(false));
+
+    schedule->m_inboxJobs.at(1)->m_rewards.clear();
+    EXPECT_FALSE(schedule->WriteGameData()
+                     .At("jobs")
+                     .AsList()
+                     .At(1)
+                     .AsDictionary()
+                     .At("data")
+                     .AsDictionary()
+                     .At("rewards")
+                     .AsDictionary()
+                     .Has("reason"));
+    EXPECT_EQ(TakeAssertions("Reward reason without rewards"), 1);
 }
 
 }  // namespace

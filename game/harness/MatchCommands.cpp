@@ -5,6 +5,7 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/presentation/camera/CameraManager.h"
 #include "game/devtools/drive/Driver.h"
 #include "game/devtools/drive/ScreenReader.h"
 #include "game/harness/Autoplay.h"
@@ -245,6 +246,11 @@ constexpr Fact kFacts[] = {
     {"timeouts", [](const Game& game) { return std::to_string(game.TimeoutsRemaining()); }},
     {"clock", [](const Game& game) -> std::string { return game.IsClockStopped() ? "stopped" : "running"; }},
     {"forfeit", [](const Game& game) { return EnumName(game.ForfeitType); }},
+    {"camera",
+     [](const Game&) {
+         const auto cameras = KW::CameraManager::CameraManager::Instance();
+         return cameras ? cameras->GetActiveCameraId() : std::string("none");
+     }},
 };
 
 void AwaitFact(Driver& driver, const ScriptLine& line, double seconds) {
@@ -305,7 +311,7 @@ constexpr DriveCommand kCommands[] = {
      PassTo},
     {"check-match", "FACT VALUE",
      "Demands it now: state, play, receivers, holder, heading, pace, jukes, green, quarter, score, timeouts, clock, "
-     "forfeit",
+     "forfeit, camera (the live one, or the oldest of a blend)",
      CheckMatch},
     {"wait-match", "FACT VALUE", "Waits until it is so", WaitMatch},
 };

@@ -77,6 +77,7 @@ def sounds():
         "SprintLoop": seamless(noise(1.6, 800, width=0.7)),
         "Flames": shape(waver(noise(1.4, 320, 180), 17, 0.3), 0.1, 0.7),
         "Fireworks": fireworks(),
+        "Popper": together((0, 0.8, thump(240, 2600, 0.16)), (0.04, 0.5, shape(noise(0.6, 5200, 2400, 0.8), 0.02, 0.9, 2))),
         "CrowdBed1": crowd(MURMUR, 9, 2),
         "CrowdBed2": crowd(MURMUR, 9, 3),
         "CrowdSwell": seamless(crowd(CHEER, 4, 4)),

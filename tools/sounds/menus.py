@@ -3,7 +3,7 @@
 import sys
 from functools import cache
 
-from synth import BELL, chime, hertz, mix, tone, write
+from synth import BELL, chime, hertz, mix, noise, shape, tone, write
 
 BEAT = 60 / 92
 # A bass note and a chord for each bar.
@@ -29,6 +29,11 @@ def main(folder):
     write(f"{folder}/Audio/Clips/Click.wav", tone(880, 0.06, attack=0.002, decay=70, overtones=(1.0, 0.25)))
     write(f"{folder}/Audio/Clips/Confirm.wav", chime((76, 83), 0.06))
     write(f"{folder}/Audio/Clips/Reward.wav", chime((72, 76, 79, 84), 0.07))
+    write(f"{folder}/Audio/Clips/Hover.wav", tone(1760, 0.03, attack=0.002, decay=140))
+    # Air moving past: a page sliding in, a panel growing out of the screen and shrinking back.
+    write(f"{folder}/Audio/Clips/PageSlide.wav", shape(noise(0.22, 900, 2600, 0.6), 0.4, 0.6, 2))
+    write(f"{folder}/Audio/Clips/DialogOpen.wav", shape(noise(0.26, 600, 1900, 0.5), 0.5, 0.5, 2))
+    write(f"{folder}/Audio/Clips/DialogClose.wav", shape(noise(0.2, 1900, 600, 0.5), 0.3, 0.7, 2))
     write(f"{folder}/Music/Floodlights.wav", floodlights())
 
 

@@ -38,6 +38,16 @@ void Sound::Describe(Type<Sound>& type) {
         .Field("m_debounceTime", &Sound::m_debounceTime);
 }
 
+int SoundGroup::ClearEmptyIds() {
+    return static_cast<int>(std::erase_if(m_sounds, [](const Sound& sound) { return sound.m_id.empty(); }));
+}
+
+int SoundGroup::ClearNullClips() {
+    int cleared = 0;
+    for (Sound& sound : m_sounds) cleared += static_cast<int>(std::erase(sound.m_clips, nullptr));
+    return cleared;
+}
+
 bool Sound::CheckDebouce() {
     if (m_debounceTime >= 0 && Time::Now() - m_lastPlayTime < m_debounceTime) return false;
     m_lastPlayTime = Time::Now();

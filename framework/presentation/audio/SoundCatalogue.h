@@ -33,6 +33,10 @@ struct SoundGroup : Engine::Object {
     static void Describe(Engine::Type<SoundGroup>& type);
     static std::vector<Engine::Ref<SoundGroup>> LoadBuiltIn();
 
+    /// Tidying of an authored group; each returns how many entries it dropped.
+    int ClearEmptyIds();
+    int ClearNullClips();
+
     Engine::Ref<Engine::AudioMixerGroup> m_mixerGroup;
     std::vector<Sound> m_sounds;
 };

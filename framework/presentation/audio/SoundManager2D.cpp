@@ -23,10 +23,19 @@ void SoundManager2D::Awake() {
     while (std::ssize(m_sources) < m_sourceCount) m_sources.push_back(GetSceneObject()->AddComponent<AudioSource>());
     for (const Ref<SoundGroup>& group : SoundGroup::LoadBuiltIn()) {
         for (const Sound& sound : group->m_sounds) {
+            // A second entry is reported and skipped; the sounds after it still register.
             if (!m_idToSound.emplace(sound.m_id, sound).second)
                 Debug::LogError("Sound listed twice " + sound.m_id, this);
         }
     }
+}
+
+void SoundManager2D::ClearEmptyIds() {
+    for (const Ref<SoundGroup>& group : SoundGroup::LoadBuiltIn()) group->ClearEmptyIds();
+}
+
+void SoundManager2D::ClearNullClips() {
+    for (const Ref<SoundGroup>& group : SoundGroup::LoadBuiltIn()) group->ClearNullClips();
 }
 
 Handle<AudioSource> SoundManager2D::Play(std::string_view soundId, const Ref<AudioClip>& clip) {

@@ -43,6 +43,10 @@ public:
     bool DoesSoundExist(std::string_view soundId) const { return m_idToSound.contains(soundId); }
     void AssertSoundExist(std::string_view soundId, const Engine::Object* context = nullptr) const;
 
+    /// Tidy the catalogue of Audio/Sounds for the managers that wake after; nothing in a match calls them.
+    static void ClearEmptyIds();
+    static void ClearNullClips();
+
 private:
     void Awake() override;
 

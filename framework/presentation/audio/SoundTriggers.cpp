@@ -31,7 +31,8 @@ class PlaySoundOnPointerUp final : public SoundTrigger, public IPointerDownHandl
     void OnPointerUp(PointerEventData&) override { Play(); }
 };
 
-class PlaySoundOnHover final : public SoundTrigger {
+/// Its own pointer's coming and going call OnHover; a scene may call it from other events too.
+class PlaySoundOnHover final : public SoundTrigger, public IPointerEnterHandler, public IPointerExitHandler {
 public:
     static void Describe(Type<PlaySoundOnHover>& type) {
         type.Base<SoundTrigger>()
@@ -40,6 +41,8 @@ public:
     }
 
 private:
+    void OnPointerEnter(PointerEventData&) override { OnHover(true); }
+    void OnPointerExit(PointerEventData&) override { OnHover(false); }
     void OnHover(bool on) const {
         if (on == m_onHoverIn) Play();
     }
@@ -114,7 +117,7 @@ private:
     Handle<AudioSource> m_source;
 };
 
-/// A clip for any timeline track.
+/// A clip for a PlaySoundTrack, or for any other track.
 class PlaySoundBehaviour final : public TimelineClip {
 public:
     static void Describe(Type<PlaySoundBehaviour>& type) {
@@ -131,6 +134,12 @@ private:
     Ref<AudioClip> m_clip;
 };
 
+/// The row of a timeline that holds its sounds. The clips play themselves.
+class PlaySoundTrack final : public TimelineTrack {
+public:
+    static void Describe(Type<PlaySoundTrack>& type) { type.Base<TimelineTrack>(); }
+};
+
 ENGINE_REGISTER(PlaySoundOnClick);
 ENGINE_REGISTER(PlaySoundOnPointerUp);
 ENGINE_REGISTER(PlaySoundOnHover);
@@ -139,6 +148,7 @@ ENGINE_REGISTER(PlaySoundOnTransitionIn);
 ENGINE_REGISTER(PlaySoundOnTransitionOut);
 ENGINE_REGISTER(PlaySoundOnEnable);
 ENGINE_REGISTER(PlaySoundBehaviour);
+ENGINE_REGISTER(PlaySoundTrack);
 
 const AttributeShorthand g_clickSound("clickSound", [](const XmlAttribute& sound, ObjectDraft& object) {
     object.Merge(XmlNode{"PlaySoundOnClick", sound.location}.Set("m_soundId", sound.value));

@@ -2,7 +2,6 @@
 
 #include "engine/core/Type.h"
 #include "framework/presentation/camera/CameraManager.h"
-#include "framework/presentation/camera/VirtualCamera.h"
 
 namespace KW::CameraManager {
 
@@ -16,7 +15,7 @@ void CameraControlAsset::Describe(Engine::Type<CameraControlAsset>& type) {
 void CameraControlAsset::BlendIn(float weight) {
     if (!m_transition || m_transition->IsFinished()) {
         const auto transition = Engine::Make<TimelineTransition>();
-        if (!CameraManager::Instance()->AddTransition(m_camera->Id(), transition)) return;
+        if (!CameraManager::Instance()->AddTransition(m_camera, transition)) return;
         m_transition = transition;
     }
     m_transition->Weight = weight;
@@ -41,7 +40,7 @@ void CameraControlTrack::Mix(float, float time) {
         if (clip != clips.front()) {
             shot->BlendIn(weight);
         } else if (!std::exchange(m_hasStarted, true)) {
-            CameraManager::Instance()->TransitionToCamera(shot->m_camera->Id(), m_transitionInTime, m_transitionInType);
+            CameraManager::Instance()->TransitionToCamera(shot->m_camera, m_transitionInTime, m_transitionInType);
         }
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "engine/anim/Timeline.h"
 #include "framework/presentation/camera/CameraTransition.h"
 
 namespace KW::CameraManager {
-
-class VirtualCamera;
 
 /// A clip of a CameraControlTrack.
 class CameraControlAsset final : public Engine::TimelineClip {
@@ -15,7 +15,8 @@ public:
     /// Has the manager show the camera by that weight, over what it showed before.
     void BlendIn(float weight);
 
-    Engine::Handle<VirtualCamera> m_camera;
+    /// The id of a virtual camera, looked for in the scene that plays the timeline when the clip plays.
+    std::string m_camera;
 
 private:
     void OnClipEnd() override;

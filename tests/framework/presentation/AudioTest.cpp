@@ -5,6 +5,7 @@
 #include "framework/presentation/audio/SoundManager2D.h"
 #include "tests/support/engine/TestAssets.h"
 #include "tests/support/framework/FrameworkTest.h"
+#include "tests/support/framework/FrontendTest.h"
 
 namespace Tests {
 namespace {
@@ -64,6 +65,93 @@ TEST_F(SoundTest, AGraphWaitsForAFade) {
     StepSeconds(0.3);
     EXPECT_EQ(machine->ActiveStateName(), "Done");
     EXPECT_EQ(machine->GetComponent<AudioSource>()->Volume(), 0.25f);
+}
+
+TEST_F(SoundTest, ASequenceTrackPlaysEachClipsSoundWhenTheClipStarts) {
+    InstantiateXml(R"(<Object><TimelineDirector playOnEnable="true"><tracks><PlaySoundTrack><clips>
+        <PlaySoundBehaviour soundId="Pair" start="0.5" duration="0.2"/>
+        <PlaySoundBehaviour soundId="Bed" clip="Audio/Clips/Reward" start="1" duration="0.2"/>
+        </clips></PlaySoundTrack></tracks></TimelineDirector></Object>)");
+    StepSeconds(0.4);
+    EXPECT_FALSE(sounds->IsPlaying("Pair"));
+    StepSeconds(0.2);
+    EXPECT_TRUE(sounds->IsPlaying("Pair"));
+    StepSeconds(0.5);
+    EXPECT_TRUE(sounds->IsPlaying("Pair"));
+    // The clip of its own, with the sound's settings; the sound's own clips are not its.
+    EXPECT_FALSE(sounds->IsPlaying("Bed"));
+}
+
+using SoundCatalogueTest = FrameworkTest;
+
+TEST_F(SoundCatalogueTest, ADuplicateIdIsReportedAndTheSoundsAfterItStillRegister) {
+    WriteAsset("Audio/Sounds/Twice.xml", R"(<SoundGroup><sounds>
+        <Sound id="Once" clips="Audio/Clips/Confirm"/><Sound id="Once" clips="Audio/Clips/Reward"/>
+        <Sound id="After" clips="Audio/Clips/Reward"/></sounds></SoundGroup>)");
+    const auto sounds = InstantiateXml("<Object><SoundManager2D/></Object>")->GetComponent<SoundManager2D>();
+    EXPECT_EQ(TakeErrors("Sound listed twice Once"), 1);
+    EXPECT_TRUE(sounds->DoesSoundExist("After"));
+    StepSeconds(1);
+    EXPECT_EQ(sounds->PlaySound("Once")->Clip()->Name(), "Confirm");
+}
+
+TEST(SoundGroupTidying, DropsSoundsWithoutAnIdAndEmptyClipSlots) {
+    SoundGroup group;
+    group.m_sounds = {
+        Sound{.m_id = ""},
+        Sound{.m_id = "A",
+              .m_clips = {nullptr, Make<AudioClip>("Tone", std::vector<std::int16_t>(8), 1, 8000), nullptr}},
+        Sound{.m_id = "B", .m_clips = {nullptr}}};
+    EXPECT_EQ(group.ClearEmptyIds(), 1);
+    EXPECT_EQ(group.ClearNullClips(), 3);
+    ASSERT_EQ(group.m_sounds.size(), 2);
+    EXPECT_EQ(group.m_sounds[0].m_clips.size(), 1);
+    EXPECT_TRUE(group.m_sounds[1].m_clips.empty());
+    EXPECT_EQ(group.ClearEmptyIds() + group.ClearNullClips(), 0);
+}
+
+/// The sounds that the templates of screens and controls make, on the game's own catalogue.
+struct InterfaceSounds : FrontendTest {
+    void SetUp() override {
+        sounds = InstantiateXml(R"(<Object><SoundManager2D/></Object>)")->GetComponent<SoundManager2D>();
+        StepSeconds(1);
+    }
+
+    Handle<SoundManager2D> sounds;
+};
+
+TEST_F(InterfaceSounds, PagesSlideInAndDialogsOpenAndCloseWithASound) {
+    AddScreen("A", "<Screen/>");
+    AddScreen("Cover", "<Dialog/>");
+    StartFrontend();
+    Screens().SetScreenStack({"A"});
+    EXPECT_TRUE(StepUntil([&] { return sounds->IsPlaying("UI_PageSlide"); }, 0.5));
+    SettleScreens();
+    StepSeconds(1);
+    Screens().SetScreenStack({"A", "Cover"});
+    EXPECT_TRUE(StepUntil([&] { return sounds->IsPlaying("UI_DialogOpen"); }, 0.5));
+    EXPECT_FALSE(sounds->IsPlaying("UI_DialogClose"));
+    SettleScreens();
+    StepSeconds(1);
+    Screens().SetScreenStack({"A"});
+    EXPECT_TRUE(StepUntil([&] { return sounds->IsPlaying("UI_DialogClose"); }, 0.5));
+    EXPECT_FALSE(sounds->IsPlaying("UI_PageSlide"));
+}
+
+TEST_F(InterfaceSounds, AButtonTicksUnderThePointerAndASliderClicksWhenLetGo) {
+    AddScreen("A", R"(<BareScreen><Column><Button name="Go" text="Go"/>
+        <Slider name="Level" width="300"><PlaySoundOnPointerUp soundId="Click"/></Slider>
+        </Column></BareScreen>)");
+    StartFrontend();
+    Screens().SetScreenStack({"A"});
+    SettleScreens();
+    StepSeconds(1);
+    QueueTap(PointOn("Go"));
+    EXPECT_TRUE(StepUntil([&] { return sounds->IsPlaying("UI_Hover"); }, 0.5));
+    EXPECT_TRUE(StepUntil([&] { return sounds->IsPlaying("Click"); }, 0.5));
+    StepSeconds(1);
+    QueueTap(PointOn("Level"));
+    EXPECT_TRUE(StepUntil([&] { return sounds->IsPlaying("Click"); }, 0.5));
 }
 
 struct MusicTest : FrameworkTest {

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
+#include "framework/presentation/textures/ManagedRawImage.h"
 #include "game/devtools/gallery/GalleryPage.h"
 
 namespace Brim {
@@ -188,5 +189,19 @@ class MatchPiecesGallery final : public GalleryPage {
     }
 };
 ENGINE_REGISTER(MatchPiecesGallery);
+
+/// Each sample names the picture another way, and shows it afresh; the last names one that nothing has.
+class SoundAndPicturesGallery final : public GalleryPage {
+    void ShowSample(int index, UIDataDictionary& variables) override {
+        const std::string path =
+            std::array{"Textures/Skins/FrontendNight", "\\Textures\\Skins\\FrontendNight", "Skins/Daybreak"}.at(index);
+        variables.SetVariables({{"picture_path", path}, {"heard", "–"}});
+        const auto picture = GetComponentInChildren<KW::Frontend::ManagedRawImage>(true);
+        picture->m_path = path;
+        picture->GetSceneObject()->SetActive(false);
+        picture->GetSceneObject()->SetActive(true);
+    }
+};
+ENGINE_REGISTER(SoundAndPicturesGallery);
 
 }  // namespace Brim

@@ -18,6 +18,7 @@ constexpr const char* kSetUp = R"(
     PRAGMA busy_timeout = 5000;
     PRAGMA synchronous = OFF;
     PRAGMA journal_mode = WAL;
+    PRAGMA journal_size_limit = 4194304;
     BEGIN IMMEDIATE;
     CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY);
     CREATE TABLE IF NOT EXISTS keys (hash TEXT PRIMARY KEY, player TEXT NOT NULL);
@@ -59,8 +60,9 @@ Database::Row ReadRow(sqlite3_stmt* statement) {
 /// Pages of log, of 4 KB each, that are copied into the file at a time, as SQLite would by itself.
 constexpr int kPagesPerCheckpoint = 1000;
 /// A log that is never wholly copied, as under a steady stream of requests, starts again only once the writer itself
-/// has copied it: past this it does, and the request that finds it so waits for the disk.
-constexpr int kMostPages = 10 * kPagesPerCheckpoint;
+/// has copied it: past this it does, and the request that finds it so waits for the disk. A log that has started again
+/// is cut back to 4 MB (journal_size_limit), so that one burst does not leave it large for good.
+constexpr int kMostPages = 2 * kPagesPerCheckpoint;
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "engine/platform/Files.h"
 #include "localserver/store/Database.h"
 
@@ -124,6 +126,37 @@ TEST(Database, CopiesItsLogIntoTheFileWhileItCarriesOn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GE(std::filesystem::file_size(file), copied);
     EXPECT_EQ(database.Find("SELECT count(*) FROM players"), std::to_string(kRows));
+}
+
+TEST(Database, ItsLogShrinksBackOnceItHasBeenCopiedAfterABurst) {
+    const Engine::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "server.sqlite";
+    const std::filesystem::path log = folder.Path() / "server.sqlite-wal";
+    Database database(file);
+    const auto write = [&](int rows) {
+        for (int row = 0; row < rows; ++row) {
+            Database::Transaction transaction(database);
+            database.Run("REPLACE INTO players VALUES (?)", {std::to_string(row % 50) + std::string(8000, 'x')});
+            transaction.Commit();
+        }
+    };
+    {
+        // A reader that holds on to the store keeps the log from being copied past it, so a burst grows the log.
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM players;", nullptr, nullptr, nullptr), SQLITE_OK);
+        write(2000);
+        EXPECT_GT(std::filesystem::file_size(log), uintmax_t{20} << 20);
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+    }
+    // Once copied, the log starts again from its beginning, and is cut back.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::filesystem::file_size(log) > uintmax_t{8} << 20 && std::chrono::steady_clock::now() < deadline) {
+        write(100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_LE(std::filesystem::file_size(log), uintmax_t{8} << 20);
 }
 
 }  // namespace

@@ -232,11 +232,12 @@ protected:
         ASSERT_EQ(EntranceLine(), "TEXT_NoMessages");
     }
 
-    Engine::Dictionary m_other;
-    int m_otherNonce = 0;
     static long Notices() {
         return std::ranges::count_if(Chat().ChatMessages(), [](const auto& m) { return m->m_type == "join"; });
     }
+
+    Engine::Dictionary m_other;
+    int m_otherNonce = 0;
 };
 
 TEST_F(OwnClanChat, ANoticeNewWhenListedStaysUntilExpiredAndOneAlreadySeenIsHidden) {

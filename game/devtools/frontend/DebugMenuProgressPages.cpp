@@ -5,6 +5,8 @@
 #include <imgui.h>
 
 #include "engine/core/Type.h"
+#include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/devtools/frontend/DevelopmentRequests.h"
 #include "game/devtools/menu/DebugMenu.h"
@@ -94,7 +96,7 @@ void DebugMenuFtueTasks::DrawTask(const Ref<PeriodicTasks::TaskList>& list, cons
             {{"list_id", list->Id()}, {"task_id", id}, {"task_type", task->Type()}, {"progress", wanted}});
 }
 
-/// Ends the running training of a slot at once.
+/// Ends the running training of a slot at once, and opens the training ground from the hub to see it.
 class DebugMenuTraining final : public KW::Shared::DebugMenuPage {
 public:
     DebugMenuTraining() : DebugMenuPage("Training") {}
@@ -113,6 +115,18 @@ private:
                 DevelopmentRequests::Send("skipTraining", {{"slot_id", slot}});
         }
         if (!any) DebugMenu::Label("No slot is training");
+        DrawOpen();
+    }
+
+    /// The hub's flow makes the ground's payload itself, as for any way in that brings none.
+    static void DrawOpen() {
+        const auto screens = KW::Frontend::FEScreenManager::Instance();
+        const auto current = screens ? screens->GetCurrentScreen() : nullptr;
+        if (!current || current->GetName() != "GameHUBScreen")
+            return DebugMenu::Label("\nThe training ground opens from the hub.");
+        if (!DebugMenu::Button("Open the training ground")) return;
+        KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_TRAINING_GROUND");
+        DebugMenu::Instance()->Close();
     }
 };
 

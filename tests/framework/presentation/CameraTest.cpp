@@ -1,4 +1,5 @@
 #include "engine/core/Format.h"
+#include "engine/core/Random.h"
 #include "engine/graph/StateMachine.h"
 #include "engine/render/Camera.h"
 #include "framework/presentation/camera/CameraManager.h"
@@ -81,7 +82,13 @@ TEST_F(CameraTest, AShakeIsLayeredOnTheLiveCameraUntilASnap) {
         <PerlinNoiseSettings><position><Layer Y="2 3"/></position></PerlinNoiseSettings>)");
     Stage(R"(<Object name="Shake"><VirtualCamera/><PerlinNoiseShake settings="Cameras/Rumble"/></Object>)");
     m_manager->SnapToCamera("B");
+    // The sway is cosmetic: it must leave the stream that decides plays where it was.
+    Random::SeedAll(7);
+    const float next = Random::Shared().Range(0.0f, 1.0f);
+    Random::SeedAll(7);
     m_manager->PushCameraEffect("Shake");
+    Step();
+    EXPECT_EQ(Random::Shared().Range(0.0f, 1.0f), next);
     float swing = 0;
     for (int frame = 0; frame < 30; ++frame) {
         Step();

@@ -51,7 +51,7 @@ void PerlinNoiseShake::Describe(Engine::Type<PerlinNoiseShake>& type) {
 
 void PerlinNoiseShake::CameraActivated(VirtualCamera&) {
     for (int axis = 0; axis < 3; ++axis)
-        m_noiseOffsets[axis] = Engine::Random::Shared().Range(-kMaxNoiseOffset, kMaxNoiseOffset);
+        m_noiseOffsets[axis] = Engine::Random::Cosmetic().Range(-kMaxNoiseOffset, kMaxNoiseOffset);
     if (m_settings)
         m_layers.resize(std::max({m_layers.size(), m_settings->m_position.size(), m_settings->m_orientation.size()}));
 }

@@ -105,14 +105,17 @@ void ClientSocketController::Update() {
 
     const eState previous = std::exchange(m_lastState, m_state);
     if (m_state != previous && m_state == eState::DISCONNECTED) return HandleDisconnection(previous);
-    if (m_state != previous && m_state == eState::CONNECTED) {
-        TimeDisconnected = 0;
-        TellHandlers(&ISocketHandler::OnConnected);
-    }
+    if (m_state != previous && m_state == eState::CONNECTED) AnnounceConnection();
 
     if (IsAttemptDue()) AttemptConnection();
     if (NumConnectionAttempts > 0 && m_state != eState::CONNECTED)
         TimeDisconnected += Engine::Time::UnscaledDeltaTime();
+}
+
+void ClientSocketController::AnnounceConnection() {
+    m_lastState = eState::CONNECTED;
+    TimeDisconnected = 0;
+    TellHandlers(&ISocketHandler::OnConnected);
 }
 
 void ClientSocketController::MarkDisconnected() {
@@ -222,6 +225,9 @@ void ClientSocketController::OnSocketClose() {
 void ClientSocketController::OnSocketAuthenticated() {
     // From a connection closed since, whose handlers would join their rooms again and so connect anew.
     if (m_state != eState::CONNECTED) return;
+    // The greeting can follow the opening within a frame: handlers hear of the connection first, as they would a frame
+    // later.
+    if (m_lastState != eState::CONNECTED) AnnounceConnection();
     IsAuthenticated = true;
     TellHandlers(&ISocketHandler::OnAuthenticated);
 }

@@ -86,6 +86,8 @@ private:
     void OnClearConnection();
     void OnAction(const WebSocketEvent& ev);
 
+    /// Tells the handlers of a connection made since the state was last looked at.
+    void AnnounceConnection();
     void MarkDisconnected();
     void HandleDisconnection(eState previous);
     void MoveToNextServer();

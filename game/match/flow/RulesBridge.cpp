@@ -91,8 +91,8 @@ void RulesBridge::ProcessScript(const std::string& customEventName) {
 
 void RulesBridge::RunDebugCommand(const std::string& commandName) {
     if (!m_script) return;
+    // A developer's command stays on this side of a live match.
     m_script->RunDebug(commandName, m_game->State(), m_scriptCallback);
-    SendNetVariableSync();
 }
 
 void RulesBridge::SendNetVariableSync() {

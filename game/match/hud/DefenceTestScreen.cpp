@@ -57,6 +57,8 @@ private:
     Routine ShiftChances(float duration);
     Routine Roll(float duration);
 
+    /// The shares that a shift of the chances starts from.
+    void KeepShares();
     void ApplyPowerDelta();
     void SetTapState(eTapState state);
     void ShowPlayers(std::string_view side, const DefenceTest::Players& players);
@@ -71,7 +73,7 @@ private:
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
     eTapState m_tapState = eTapState::None;
     Engine::Handle<KW::Frontend::UIBasePopulator> m_outcomeRows;
-    std::vector<float> m_oldPercents;  ///< The options' shares between even sides.
+    std::vector<float> m_oldPercents;  ///< The options' shares as they stood before the last shift.
     /// The list of outcomes given to the rows, kept up to date as they change, and the options that it was made for.
     Engine::List m_outcomes;
     std::vector<std::pair<eDefenceOutcome, eDefenceAlignment>> m_rowResults;
@@ -92,9 +94,7 @@ void DefenceTestScreen::Describe(Engine::Type<DefenceTestScreen>& type) {
 
 void DefenceTestScreen::OnScreenActivated() {
     const DefenceTest& test = Test();
-    m_oldPercents.clear();
-    for (const DefenceTest::Option& option : test.Options()) m_oldPercents.push_back(option.m_percent);
-
+    KeepShares();
     SetTapState(eTapState::None);
     m_rowResults.clear();
     m_dd->SetVariable("intro_message", test.ChooseTitle());
@@ -142,6 +142,7 @@ Routine DefenceTestScreen::CountUp(std::string variable, int power, float durati
 }
 
 Routine DefenceTestScreen::ShiftChances(float duration) {
+    KeepShares();
     ApplyPowerDelta();
     float t = 0;
     do {
@@ -168,6 +169,11 @@ Routine DefenceTestScreen::Roll(float duration) {
         co_await Engine::NextFrame();
     } while (t < duration || m_tapState == eTapState::WaitForTap);
     m_fsm->SendEvent("ON_NEXT");
+}
+
+void DefenceTestScreen::KeepShares() {
+    m_oldPercents.clear();
+    for (const DefenceTest::Option& option : Test().Options()) m_oldPercents.push_back(option.m_percent);
 }
 
 void DefenceTestScreen::ApplyPowerDelta() {

@@ -263,13 +263,27 @@ float ScriptRun::Number(const ScriptVariable& operand) const {
 
 ScriptVariableData ScriptRun::Evaluate(const ScriptVariable& operand, eScriptVariableType type) const {
     using enum eScriptVariableType;
-    if (type == Curve || type == FlowEvent) return {operand.m_number, operand.m_string};
-
-    const Reading reading = type == FloatVariable ? GetVariable(operand) : Read(operand);
-    std::string text = reading.text.value_or("");
-    if (type == StringCast && text.empty() && operand.m_variable != eScriptVariable::None)
-        text = Engine::NumberToString(reading.number);
-    return {reading.number, std::move(text)};
+    const bool isLiteral = operand.m_variable == eScriptVariable::None;
+    const auto fromVariable = [&] {
+        const Reading reading = GetVariable(operand);
+        return ScriptVariableData{reading.number, reading.text.value_or("")};
+    };
+    switch (type) {
+        case Float: return isLiteral ? ScriptVariableData{operand.m_number, {}} : fromVariable();
+        case FloatVariable:
+        case StringVariable: return isLiteral ? ScriptVariableData{} : fromVariable();
+        case Bool: return {operand.m_number, {}};
+        case String: return isLiteral ? ScriptVariableData{operand.m_number, operand.m_string} : fromVariable();
+        case Curve:
+        case FlowEvent: return {operand.m_number, operand.m_string};
+        case StringCast: {
+            if (isLiteral) return {0, operand.m_string};
+            const Reading reading = GetVariable(operand);
+            const std::string text = reading.text.value_or("");
+            return {0, text.empty() ? Engine::NumberToString(reading.number) : text};
+        }
+        default: return {};
+    }
 }
 
 float& ScriptRun::ElementAt(std::vector<float>& list, const ScriptVariable& index) const {

@@ -114,6 +114,31 @@ TEST_F(Interpreter, Calculates) {
     }
 }
 
+TEST_F(Interpreter, HandsTheHostEachOperandAsItsActionExpectsIt) {
+    const ScriptVariable labelled{V::None, "", 3, "three"};
+    // (action, its operands, what the host is given: number and text of each)
+    const std::tuple<ScriptAction, std::vector<ScriptVariableData>> cases[] = {
+        {{SetHudFloat, {Var("NAME"), labelled}}, {{0, "qb"}, {3, ""}}},
+        {{SetHudString, {labelled, Var("X")}}, {{3, "three"}, {2.5f, ""}}},
+        {{UpdateScrimmageToBall, {Var("X")}}, {{2.5f, ""}}},
+        {{FocusFriendlyRole, {Text("qb,rb"), labelled}}, {{0, "qb,rb"}, {3, "three"}}}};
+    for (const auto& [action, expected] : cases) {
+        m_definition->m_sections.push_back({eScriptEvent::Start, "", {Do({action})}});
+        ASSERT_TRUE(m_definition->Init());
+        std::vector<ScriptVariableData> given;
+        m_script->Run(eScriptEvent::Start, m_state,
+                      RunActionDelegate::Unowned([&](Script&, const ScriptAction&, ScriptOperands operands) {
+                          given.assign(operands.begin(), operands.end());
+                      }));
+        m_definition->m_sections.clear();
+        ASSERT_EQ(given.size(), expected.size()) << Engine::EnumName(action.m_action);
+        for (size_t i = 0; i < given.size(); ++i) {
+            EXPECT_EQ(given[i].m_number, expected[i].m_number) << Engine::EnumName(action.m_action) << " " << i;
+            EXPECT_EQ(given[i].m_string, expected[i].m_string) << Engine::EnumName(action.m_action) << " " << i;
+        }
+    }
+}
+
 TEST_F(Interpreter, WritesToTheMatchState) {
     m_state.SetPlayerScore(10);
     Run({Do({{Increment, {Var(V::PlayerScore), Number(-0.5f)}},

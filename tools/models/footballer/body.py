@@ -8,6 +8,7 @@ from gltf import Mesh, Vertex, add, scale
 from .rig import HIP_X, SHOULDER_X, SIDES
 
 KIT, SKIN_MATERIAL, GLOW = "Materials/Player/Home", "Materials/Player/Skin2", "Materials/Player/Glow"
+OUTLINE = "Materials/Player/Outline"
 
 # A material and a vertex colour, which the Kit shader reads as a region and a shade.
 SHIRT, TROUSERS, TRIM = (KIT, (0, 0, 0, 1)), (KIT, (1, 0, 0, 1)), (KIT, (0, 1, 0, 1))
@@ -22,6 +23,11 @@ SWELL = {
     "Broad": {"chest": 0.12, "belly": 0.08, "limb": 0.16},
     "Thin": {"chest": -0.08, "belly": -0.1, "limb": -0.12},
     "Big": {"chest": 0.12, "belly": 0.42, "limb": 0.28}}
+
+# The outline is a shell drawn from inside, hidden within the body until its shape for the body type, in that order,
+# pushes it out by this many metres.
+OUTLINE_SHAPES = ("Broad", "Thin", "Big", "Regular")
+OUTLINE_INSET, OUTLINE_WIDTH = -0.01, 0.08
 
 
 class Ring(NamedTuple):
@@ -90,14 +96,15 @@ LEG = [
 
 
 class _Builder:
-    def __init__(self, bones, detail, glow=0.0):
-        self.mesh = Mesh(shapes=SWELL)
-        self.bones, self.detail, self.glow = bones, detail, glow
+    def __init__(self, bones, detail, glow=0.0, shell=None):
+        self.is_outline = shell == OUTLINE
+        self.mesh = Mesh(shapes=OUTLINE_SHAPES if self.is_outline else SWELL)
+        self.bones, self.detail, self.glow, self.shell = bones, detail, glow, shell
         self.shared = {}
 
     def polygon(self, paint, corners, print_side=0):
         """Corners are (position, bone names, offsets by shape); `print_side` is 1 on the chest and -1 on the back."""
-        material, color = (GLOW, (1, 1, 1, 1)) if self.glow else paint
+        material, color = (self.shell, (1, 1, 1, 1)) if self.shell else paint
         indices = []
         for position, names, shapes in corners:
             x, y, _ = position
@@ -114,6 +121,10 @@ class _Builder:
                (ring.depth + self.glow) * math.cos(math.radians(angle)))
         names = [name if name in self.bones else side + name for name in ring.bones.split()]
         shapes = {shape: scale(out, swell.get(ring.build, 0)) for shape, swell in SWELL.items()}
+        if self.is_outline:
+            length = math.hypot(out[0], out[2])
+            outward = scale(out, (OUTLINE_WIDTH - OUTLINE_INSET) / length if length else 0)
+            shapes = {shape: add(shapes.get(shape, (0, 0, 0)), outward) for shape in OUTLINE_SHAPES}
         return add((x, ring.y, ring.z), out), names, shapes
 
     def loft(self, rings, angles, x=0.0, side="", paint_at=lambda ring, angle: ring.paint, is_printed=False):
@@ -161,4 +172,9 @@ def make_body(bones, detail):
 
 def make_glow(bones):
     """A shell a little larger than the body."""
-    return _Builder(bones, COARSE, glow=0.045).figure().mesh
+    return _Builder(bones, COARSE, glow=0.045, shell=GLOW).figure().mesh
+
+
+def make_outline(bones):
+    """A shell just inside the body, which its blend shapes push out into an outline of each body type."""
+    return _Builder(bones, COARSE, glow=OUTLINE_INSET, shell=OUTLINE).figure().mesh

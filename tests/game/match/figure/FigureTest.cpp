@@ -314,6 +314,28 @@ TEST_F(Figure, TheSignatureGlowFollowsTheCardWhenHeThrowsOrIsBroughtDown) {
     player->Stats->m_cardVariant = variant;
 }
 
+TEST_F(Figure, OnlyAFarPlayerIsOutlinedAndInHisOwnBuild) {
+    const PlayerHandle player = Match().GetPlayer(eRole::wr);
+    const Handle<SkinnedMeshRenderer> outline =
+        Bone(player->GetTransform(), "Outline")->GetComponent<SkinnedMeshRenderer>();
+    // The outline's shapes, in order, are those of these builds.
+    const eBodyType builds[] = {eBodyType::Broad, eBodyType::Thin, eBodyType::Big, eBodyType::Regular};
+    StepSeconds(1);  // The match cuts from its opening camera.
+    for (const eBodyType build : {eBodyType::Regular, eBodyType::Big}) {
+        player->Stats->m_bodyType = build;
+        player->m_onResetPlayer.Raise(false, false);
+        for (const auto [metres, weight] : {std::pair{3.f, 0.f}, {150.f, 100.f}}) {
+            const Handle<Transform> camera = Camera::Main()->GetTransform();
+            player->CurrentPos = camera->Position() + camera->Forward() * metres;
+            player->OwnTransform().SetPosition(player->CurrentPos);
+            Step();
+            for (int shape = 0; shape < 4; ++shape)
+                EXPECT_FLOAT_EQ(outline->BlendShapeWeight(shape), builds[shape] == build ? weight : 0)
+                    << EnumName(build) << " at " << metres << " m, shape " << shape;
+        }
+    }
+}
+
 TEST_F(Figure, OneOutOfBreathSweatsAtHisHipsUntilTheNextPlay) {
     // The carrier runs his breath out; one without the ball spends his last on a juke.
     for (const bool carries : {true, false}) {

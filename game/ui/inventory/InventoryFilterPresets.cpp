@@ -92,9 +92,15 @@ void FilterPresetSelectionView::OnSelect() {
         screen->SetFilterPresetOption(m_filterPresetOption, false);
 }
 
+void InventoryFilterPresetWidget::Start() {
+    if (!m_dd) UpdateValues({});
+}
+
 void InventoryFilterPresetWidget::UpdateValues(const Dictionary& keyValues) {
     m_dd = GetComponent<UIDataDictionary>();
-    if (m_dd) m_dd->SetVariables(keyValues);
+    if (!m_dd) return;
+    if (!keyValues.IsEmpty()) return m_dd->SetVariables(keyValues);
+    m_dd->SetVariables({{"title", ""}, {"sub_title", ""}, {"numerator", -1}, {"denominator", -1}});
 }
 
 }  // namespace Brim

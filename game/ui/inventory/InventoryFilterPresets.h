@@ -63,13 +63,16 @@ private:
     Engine::Ref<MarketplaceStateData> m_stateData;
 };
 
-/// Shows values of the chosen preset elsewhere on the screen, as the controller gives them.
+/// Shows values of the chosen preset elsewhere on the screen, as the controller gives them. It shows nothing until it
+/// is given values, and again when it is given none: a preset without progress, or no preset.
 class InventoryFilterPresetWidget final : public Engine::Component {
 public:
     void Init(const Engine::Dictionary& keyValues) { UpdateValues(keyValues); }
     void UpdateValues(const Engine::Dictionary& keyValues);
 
 private:
+    void Start() override;
+
     Engine::Handle<KW::Frontend::UIDataDictionary> m_dd;
 };
 

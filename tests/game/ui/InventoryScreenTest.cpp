@@ -378,6 +378,20 @@ TEST_F(Inventory, APresetIsChosenOnlyWhereTheContextTakesPresets) {
         EXPECT_EQ(InventoryFilterPresetModal::GetPrefabId(entry), prefab);
 }
 
+TEST_F(Inventory, ThePresetProgressShowsOnlyWhileItHasValues) {
+    InventoryFilterPresetWidget& widget = *Screen().GetComponentInChildren<InventoryFilterPresetWidget>(true);
+    const auto shown = [&] { return widget.GetSceneObject()->ActiveInHierarchy(); };
+    // The collection takes no presets, so nothing ever gives the widget values.
+    EXPECT_FALSE(shown());
+    widget.UpdateValues(
+        {{"title", "TEXT_Rare"}, {"sub_title", "Two rare cards"}, {"numerator", 1}, {"denominator", 2}});
+    StepFrame();
+    EXPECT_TRUE(shown());
+    widget.UpdateValues({});
+    StepFrame();
+    EXPECT_FALSE(shown());
+}
+
 TEST(SellConfirmationDialog, CountsACardByItsPowerNotItsRarity) {
     for (auto [power, band] : {std::pair{55, 0}, {60, 0}, {69, 0}, {70, 1}, {84, 2}, {99, 3}, {100, 4}, {120, 4}})
         EXPECT_EQ(SellConfirmationDialog::PowerBand(power), band) << power;

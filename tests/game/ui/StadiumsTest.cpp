@@ -1,5 +1,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/events/EventSystem.h"
 #include "framework/core/JsonLines.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -183,6 +185,29 @@ TEST_F(Stadiums, TheHubShowsTheCarouselsFiguresAndBackLeadsToItsHome) {
     PressBack();
     SettleScreens();
     EXPECT_EQ(TopScreen(), "GameHUBScreen") << "the home goes back no further";
+}
+
+/// With a stadium on either side of the one in focus, the arrows cover no text of any card.
+TEST_F(Stadiums, TheArrowsCoverNoTextOfTheCards) {
+    Carousel()->OnNextClicked();
+    Step(60);
+    const auto overlaps = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    std::vector<Rect> arrows;
+    for (const char* name : {"Stadiums/Carousel_Grp/Previous", "Stadiums/Carousel_Grp/Next"}) {
+        const Handle<SceneObject> arrow = SceneObject::Find(name);
+        ASSERT_TRUE(arrow) << name;
+        arrows.push_back(arrow->GetComponent<RectTransform>()->ScreenRect(nullptr));
+    }
+    int texts = 0;
+    for (const Handle<Text>& text : SceneObject::Find("Carousel_Grp/Carousel")->GetComponentsInChildren<Text>()) {
+        if (text->PlainText().empty()) continue;
+        ++texts;
+        const Rect place = text->GetRectTransform().ScreenRect(nullptr);
+        for (const Rect& arrow : arrows) EXPECT_FALSE(overlaps(arrow, place)) << text->PlainText();
+    }
+    EXPECT_GT(texts, 0);
 }
 
 TEST_F(Stadiums, AScrollThatOutlivesTheCarouselsLayerEasesNothingUntilItIsShownAgain) {

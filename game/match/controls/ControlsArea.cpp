@@ -133,7 +133,8 @@ void ControlsArea::Show(eLeftstate left, eRightState right) {
 }
 
 TouchPosition& ControlsArea::TouchOf(const PointerEventData& event) {
-    return event.pressPosition.x < static_cast<float>(Engine::Screen::Width()) / 2 ? LeftTouch : RightTouch;
+    // The halves split at a whole pixel, so a press on the middle column of an odd width belongs to the right.
+    return event.pressPosition.x < static_cast<float>(Engine::Screen::Width() / 2) ? LeftTouch : RightTouch;
 }
 
 void ControlsArea::OnPointerDown(PointerEventData& event) {

@@ -86,6 +86,15 @@ TEST_F(Controls, AFingerBelongsToTheHalfItWentDownOnUntilTheNextPlayIsSetUp) {
     EXPECT_TRUE(area.RightTouch.IsDown);
     area.UpdateForState(ePlayState::Prep);
     EXPECT_FALSE(area.RightTouch.IsDown) << "a new play starts with no finger held, though it stays down";
+    Release({0.2f, 0.45f});
+
+    // On an odd width the halves meet at a whole pixel: the middle column is the right half's.
+    Screen::SetSize(1281, 720);
+    Step();
+    area.UpdateForState(ePlayState::Snap);
+    Press({640.25f / 1281, 0.45f}, 1);
+    EXPECT_TRUE(area.RightTouch.IsDown);
+    EXPECT_FALSE(area.LeftTouch.IsDown);
 }
 
 TEST_F(Controls, APassIsAimedAndCompletedInEitherDirection) {

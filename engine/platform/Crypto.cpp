@@ -123,6 +123,30 @@ std::string Hmac(eHash hash, std::string_view key, std::string_view data) {
     return digest;
 }
 
+struct HmacKey::Context {
+    MacContext mac{nullptr, EVP_MAC_CTX_free};
+};
+
+HmacKey::HmacKey(eHash hash, std::string_view key) : m_context(std::make_unique<Context>()), m_hash(hash) {
+    m_context->mac.reset(EVP_MAC_CTX_dup(&HmacContext(hash)));
+    Require(m_context->mac != nullptr);
+    Require(EVP_MAC_init(m_context->mac.get(), In(key), key.size(), nullptr));
+}
+
+HmacKey::~HmacKey() = default;
+
+std::string HmacKey::Of(std::string_view data) const {
+    EVP_MAC_CTX* context = m_context->mac.get();
+    std::string digest(EVP_MD_get_size(Algorithm(m_hash)), '\0');
+    size_t written = 0;
+    // Without a key, the context starts again from the key that it was given, already mixed into the hash's state.
+    Require(EVP_MAC_init(context, nullptr, 0, nullptr));
+    Require(EVP_MAC_update(context, In(data), data.size()));
+    Require(EVP_MAC_final(context, Out(digest), &written, digest.size()));
+    digest.resize(written);
+    return digest;
+}
+
 bool SecureEquals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CRYPTO_memcmp(In(a), In(b), a.size()) == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,22 @@ enum class eHash { MD5, SHA1, SHA256 };
 
 std::string Hash(eHash hash, std::string_view data);
 std::string Hmac(eHash hash, std::string_view key, std::string_view data);
+/// A key made ready once for many HMACs, each of which then costs about half of `Hmac`'s. One thread at a time.
+class HmacKey {
+public:
+    HmacKey(eHash hash, std::string_view key);
+    ~HmacKey();
+    HmacKey(const HmacKey&) = delete;
+    HmacKey& operator=(const HmacKey&) = delete;
+
+    /// The same as `Hmac` with this key.
+    std::string Of(std::string_view data) const;
+
+private:
+    struct Context;
+    std::unique_ptr<Context> m_context;
+    eHash m_hash;
+};
 /// Compares secrets in a time that does not tell where they differ.
 bool SecureEquals(std::string_view a, std::string_view b);
 /// Unpredictable bytes for keys and tokens. Play draws from the seeded streams instead.

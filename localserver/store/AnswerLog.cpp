@@ -1,5 +1,6 @@
 #include "localserver/store/AnswerLog.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/platform/Compression.h"
@@ -14,8 +15,14 @@ constexpr size_t kIvBytes = 16;
 /// Counting an owner's requests again after each one would cost more than the few more that are let in meanwhile.
 constexpr int64_t kRequestsBetweenCounts = 1000;
 
-std::string Derive(std::string_view purpose, std::string_view identity) {
-    return Engine::Hmac(Engine::eHash::SHA256, purpose, identity);
+enum class ePurpose { Name, Body, Key };
+
+/// Each request derives all three, so their keys are made ready once.
+std::string Derive(ePurpose purpose, std::string_view identity) {
+    using Engine::eHash, Engine::HmacKey;
+    thread_local const std::array<HmacKey, 3> kKeys{HmacKey(eHash::SHA256, "name"), HmacKey(eHash::SHA256, "body"),
+                                                    HmacKey(eHash::SHA256, "key")};
+    return kKeys[static_cast<size_t>(purpose)].Of(identity);
 }
 
 /// Times are kept in whole milliseconds.
@@ -30,10 +37,10 @@ AnswerLog::AnswerLog(Database& database) : m_database(database) {
 
 AnswerLog::Entry::Entry(Attempt attempt)
     : m_attempt(std::move(attempt)),
-      m_name(Derive("name", m_attempt.identity)),
-      m_bodyDigest(
-          Engine::ToHex(Engine::Hmac(Engine::eHash::SHA256, Derive("body", m_attempt.identity), m_attempt.body))),
-      m_sealKey(Derive("key", m_attempt.identity)) {}
+      m_name(Derive(ePurpose::Name, m_attempt.identity)),
+      m_bodyDigest(Engine::ToHex(
+          Engine::Hmac(Engine::eHash::SHA256, Derive(ePurpose::Body, m_attempt.identity), m_attempt.body))),
+      m_sealKey(Derive(ePurpose::Key, m_attempt.identity)) {}
 
 std::optional<std::string> AnswerLog::Find(const Entry& entry, double now) {
     const Attempt& attempt = entry.m_attempt;

@@ -84,10 +84,16 @@ public:
 private:
     /// After each commit of the writer, on its thread, with the pages that its log holds.
     static int Committed(void* self, sqlite3* writer, const char* name, int pages) {
+        auto& checkpoints = *static_cast<Checkpoints*>(self);
+        // A log that holds fewer pages than at the last ask has started again from its beginning.
+        if (pages < checkpoints.m_pagesAtAsk) checkpoints.m_pagesAtAsk = 0;
         if (pages >= kMostPages) {
             sqlite3_wal_checkpoint_v2(writer, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        } else if (pages >= kPagesPerCheckpoint) {
-            static_cast<Checkpoints*>(self)->Ask();
+        } else if (pages >= checkpoints.m_pagesAtAsk + kPagesPerCheckpoint) {
+            // Each copy goes over the whole log to find what is new in it. While requests keep coming, the log does
+            // not start again, so asking after every commit would have each go over thousands of pages to copy a few.
+            checkpoints.m_pagesAtAsk = pages;
+            checkpoints.Ask();
         }
         return SQLITE_OK;
     }
@@ -131,6 +137,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable_any m_wake;
     bool m_asked = false;
+    /// The log's pages at the writer's last ask; read and written on the writer's thread only.
+    int m_pagesAtAsk = 0;
     std::jthread m_thread;
 };
 

@@ -20,6 +20,21 @@ TEST(Crypto, HmacMatchesRfc2202AndRfc4231) {
     EXPECT_EQ(ToHex(Hmac(eHash::MD5, {}, {})), "74e6f7298a9c2d168935f58c001bad88");
 }
 
+TEST(Crypto, AKeyMadeReadySignsAsHmacEachTime) {
+    // RFC 4231's key of 131 bytes is longer than a block, so it is hashed first.
+    const std::string longKey(131, '\xaa');
+    for (const auto& [hash, key] : {std::pair{eHash::SHA256, std::string("Jefe")},
+                                    {eHash::SHA256, longKey},
+                                    {eHash::MD5, std::string()},
+                                    {eHash::SHA1, std::string("key")}}) {
+        const HmacKey ready(hash, key);
+        for (const char* data : {"what do ya want for nothing?", "", "what do ya want for nothing?"})
+            EXPECT_EQ(ToHex(ready.Of(data)), ToHex(Hmac(hash, key, data))) << key.size() << " " << data;
+    }
+    EXPECT_EQ(ToHex(HmacKey(eHash::SHA256, longKey).Of("Test Using Larger Than Block-Size Key - Hash Key First")),
+              "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+}
+
 TEST(Crypto, AesMatchesTheNistVectorAndRejectsCutData) {
     const std::string key =
         Tests::Required(FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4"), "the key");

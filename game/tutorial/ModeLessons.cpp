@@ -50,7 +50,7 @@ private:
         Manager().EventsId = TutorialManager::PriorityEventId();
         // Started over another screen, such as the mode select, the lesson first shows the way home, where the events'
         // button is: a prompt on a hidden button would wait for a screen that the player cannot reach.
-        if (!IsHubOnTop()) co_await Manager().BootEvent(false, false, true);
+        if (!IsHubOnTop()) co_await Manager().LeadHomeByMenu();
         co_await Manager().ShowGameHubFeatureUnlock(eUnlockableFeature::Events);
         Manager().InitInteractive(kHubLayer, "gamehub_events", "", true);
         co_await Arrived("EventsScreen");

@@ -114,7 +114,8 @@ public:
     static void ToggleTopBarNavigation(const std::string& topBarLayer, bool isBackEnabled, bool isHomeEnabled);
     /// Brings the player to the hub, or into a match, from wherever the lesson starts.
     Engine::Routine BootEvent(bool inGame, bool resetGameModeSetup, bool highlightQuickNav);
-    /// Points at the menu and then at its way home, and ends once the hub is on its way.
+    /// From a screen in front of the hub, points at the menu and then at its way home, and ends once the hub is on its
+    /// way; a lesson of the hub that starts elsewhere goes there first, at the player's own tap.
     Engine::Routine LeadHomeByMenu();
     Engine::Routine ShowGameHubFeatureUnlock(eUnlockableFeature feature);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/events/EventDefinition.h"
 #include "game/playerdata/PlayerData.h"
@@ -84,6 +85,8 @@ std::string TutorialManager::PriorityEventId() {
 
 void TutorialManager::TryTriggerEventsTutorial() {
     if (!CanStartContextual(eLesson::EventsUnlock) || !PlayerData::Instance()->IsProgramFeatureUnlocked()) return;
+    // The lesson ends on the hub's events button, which stays locked until the events are open.
+    if (!PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Events)) return;
     PlayerEventsData& data = *PlayerData::GetEventsData();
     const auto hasEntered = [](const Ref<EventData>& event) { return event->HasEntered(); };
     if (!Tweaks().m_showUnlockIfEnteredEvent && std::ranges::any_of(data.Events(), hasEntered)) return;

@@ -228,16 +228,9 @@ Routine TutorialManager::BootEvent(bool inGame, bool resetGameModeSetup, bool hi
         while (game->IsLoading() || !Game::Instance()) co_await NextFrame();
         co_return;
     }
-    // The way home is the quick navigation's menu, beside the top bar. From another screen the prompt waits for the
-    // player to take it: a lesson of the hub cannot go on anywhere else.
-    const auto screens = FEScreenManager::Instance();
-    if (highlightQuickNav && screens->IsLayerVisible(kQuickNavLayer)) {
-        if (IsHubInFront() || screens->IsTransitioning("GameHUBScreen")) {
-            InitInteractive(kQuickNavLayer, "home", "", false);
-        } else {
-            co_await LeadHomeByMenu();
-        }
-    }
+    // The way home is the quick navigation's button, beside the top bar.
+    if (highlightQuickNav && FEScreenManager::Instance()->IsLayerVisible(kQuickNavLayer))
+        InitInteractive(kQuickNavLayer, "home", "", false);
     while (IsWaitingForTransitionTo("GameHUBScreen")) co_await NextFrame();
 }
 
@@ -245,6 +238,8 @@ Routine TutorialManager::LeadHomeByMenu() {
     const Handle<QuickNav> menu = QuickNav::Instance();
     if (!menu) co_return;
     const auto isHome = [] { return IsHubInFront() || FEScreenManager::Instance()->IsTransitioning("GameHUBScreen"); };
+    while (FEScreenManager::Instance()->IsTransitioning()) co_await NextFrame();
+    if (IsHubInFront()) co_return;
     menu->SetTutorialRequiresQuicknav(true);
     InitInteractive(kQuickNavLayer, "home", "GoHome_OpenMenu", false);
     co_await WaitUntil([menu, isHome] { return !menu || menu->IsOpen() || isHome(); });
@@ -253,6 +248,7 @@ Routine TutorialManager::LeadHomeByMenu() {
         co_await WaitUntil(isHome);
     }
     if (menu) menu->SetTutorialRequiresQuicknav(false);
+    while (IsWaitingForTransitionTo("GameHUBScreen")) co_await NextFrame();
 }
 
 Routine TutorialManager::ShowGameHubFeatureUnlock(eUnlockableFeature feature) {

@@ -20,6 +20,7 @@
 #include "game/playerdata/stats/AccountStats.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialMaskTarget.h"
+#include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/payloads/ScreenStateData.h"
 #include "game/ui/shop/ExchangeStore.h"
 #include "game/ui/shop/programs/PassScreenRewards.h"
@@ -84,11 +85,13 @@ public:
 private:
     void ShowSelection() {
         const bool isSelected = m_selectedTab == m_tab.Tab;
-        m_ownDd->SetVariables({{"is_active", isSelected}, {"show_icon", m_tab.ShowAttentionIcon && !isSelected}});
+        // A pip asks for a tap, so a tab that cannot open shows none.
+        m_ownDd->SetVariables(
+            {{"is_active", isSelected}, {"show_icon", m_tab.IsEnabled && m_tab.ShowAttentionIcon && !isSelected}});
     }
 
     void OnSetTab() {
-        if (!m_tab.IsEnabled) return;
+        if (!m_tab.IsEnabled) return MessageDialog::Show("TEXT_LiveHub_TabLocked", "TEXT_OK");
         if (const auto screen = GetComponentInParent<ProgramLiveHubScreen>(true)) screen->SetTab(m_tab.Tab);
     }
 

@@ -1,5 +1,6 @@
 // The jobs of the "schedule" game data that reach players: each inbox job is posted once to every player who meets its
-// conditions, from its start until it expires.
+// conditions, from its start until it expires. Event jobs run in the events feature.
+#include "localserver/features/Schedule.h"
 
 #include <algorithm>
 
@@ -15,13 +16,6 @@ namespace Brim::LocalServer {
 namespace {
 
 constexpr const char* kDocument = "schedule";  ///< "delivered": the ids of the jobs already posted to the player.
-constexpr const char* kInboxCommand = "inbox";
-
-List ScheduledJobs() {
-    const auto params = KW::ServerGameParams::Instance();
-    const auto schedule = params ? params->GetParams("schedule").As<ScheduleParams>() : nullptr;
-    return schedule ? schedule->WriteGameData().At("jobs").AsList() : List{};
-}
 
 /// Conditions that this server knows nothing of (an app's version, campaign progress, season tokens, VIP standing)
 /// keep a job from the player rather than hand it to everyone.
@@ -64,13 +58,10 @@ bool IsDue(Request& request, const Dictionary& job) {
 void DeliverInboxJobs(Request& request) {
     const Dictionary document = request.Player().Document(kDocument);
     const List delivered = ListIn(document, "delivered");
-    for (const Value& entry : ScheduledJobs()) {
+    for (const Value& entry : ScheduledJobs(kInboxCommand)) {
         const Dictionary job = entry.AsDictionary();
         const Value id = job.At("id");
-        if (job.Get("cmd").ToString() != kInboxCommand ||
-            std::ranges::find(delivered.Items(), id) != delivered.Items().end())
-            continue;
-        if (!IsDue(request, job)) continue;
+        if (std::ranges::find(delivered.Items(), id) != delivered.Items().end() || !IsDue(request, job)) continue;
         PostInboxJob(request, job);
         delivered.Add(id);
     }
@@ -79,4 +70,16 @@ void DeliverInboxJobs(Request& request) {
 const Feature kSchedule = Feature("schedule").OnLogin(DeliverInboxJobs);
 
 }  // namespace
+
+List ScheduledJobs(std::string_view command) {
+    const auto params = KW::ServerGameParams::Instance();
+    const auto schedule = params ? params->GetParams("schedule").As<ScheduleParams>() : nullptr;
+    const List jobs;
+    if (!schedule) return jobs;
+    const Dictionary exported = schedule->WriteGameData();
+    for (const Value& job : exported.At("jobs").AsList())
+        if (job.AsDictionary().Get("cmd").ToString() == command) jobs.Add(job);
+    return jobs;
+}
+
 }  // namespace Brim::LocalServer

@@ -157,6 +157,28 @@ TEST_F(EventsServer, RefusesAnUnknownOrFinishedRound) {
     EXPECT_EQ(Resource("cash").ToInt(), 5000);
 }
 
+TEST_F(EventsServer, TheScheduleRunsItsCupOnceFromItsStartForItsDuration) {
+    // The game's schedule starts "Kickoff Classic", a Weekend Cup of its own, on 2028-09-01 for three days.
+    constexpr double kStart = 1851638400;
+    const std::string cup = "kickoff_classic_2028:0";
+    EXPECT_TRUE(IsRejected("getEventData", {{"league_id", cup}}));
+
+    m_server.Control("clock", {{"set", kStart + kHour}});
+    const Dictionary running = League(cup);
+    EXPECT_EQ(running.At("def_id").AsText(), "weekend_cup");
+    EXPECT_EQ(running.At("start_ts").ToDouble(), kStart);
+    EXPECT_EQ(running.At("finish_ts").ToDouble(), kStart + kRound);
+    EXPECT_EQ(running.At("definition").AsDictionary().At("name").AsText(), "TEXT_Event_KickoffClassic");
+    const int weeklyRound = static_cast<int>((kStart + kHour) / kRound);
+    // The weekly cup goes on beside it.
+    EXPECT_EQ(League("weekend_cup:" + std::to_string(weeklyRound)).At("def_id").AsText(), "weekend_cup");
+    Call("registerForEvent", Registration(cup));
+    EXPECT_TRUE(League(cup).At("has_entered").ToBool());
+
+    m_server.Control("clock", {{"set", kStart + kRound + kHour}});
+    EXPECT_TRUE(IsRejected("registerForEvent", Registration(cup)));
+}
+
 TEST_F(EventsServer, OnlyAnEntrantMayPlay) {
     const std::string cup = Round("weekend_cup");
     EXPECT_TRUE(IsRejected("findLeagueOpponent", {{"league_id", cup}}));

@@ -11,6 +11,7 @@
 #include "localserver/features/Mail.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/Roster.h"
+#include "localserver/features/Schedule.h"
 #include "localserver/features/Wallet.h"
 #include "localserver/features/match/Match.h"
 #include "localserver/live/LiveSessions.h"
@@ -29,6 +30,8 @@ constexpr const char* kLiveMatches = "live_matches";  ///< A shared document: on
 /// Players within a band of team power meet first; anyone in the same round after that.
 constexpr int kPowerBand = 200;
 constexpr const char* kRewardsMailPrefix = "event_rewards:";
+/// In a definition that the schedule runs once, the job's data: its "id", "name", "start_ts" and "duration" (seconds).
+constexpr const char* kScheduledJob = "scheduled_job";
 /// How many finished rounds of an event are still paid for on the player's return.
 constexpr int kRoundsRewardedBack = 8;
 
@@ -38,13 +41,21 @@ public:
     /// The round now running, or that many rounds before it.
     League(Request& request, const Dictionary& definition, int roundsBack = 0)
         : m_request(request), m_definition(definition), m_entries(request.Player().Document(kDocument)) {
+        if (definition.Has(kScheduledJob)) {
+            RunOnce(definition.At(kScheduledJob).AsDictionary(), roundsBack);
+            return;
+        }
         const double length = (Days("lead_days") + Days("duration_days")) * kDay;
         m_round = static_cast<int>(std::floor(request.Now() / length)) - roundsBack;
         m_startTs = m_round * length + Days("lead_days") * kDay;
         m_finishTs = m_startTs + Days("duration_days") * kDay;
     }
 
-    std::string Id() const { return fmt::format("{}:{}", m_definition.At("id").AsText(), m_round); }
+    std::string Id() const {
+        if (m_definition.Has(kScheduledJob))
+            return fmt::format("{}:{}", m_definition.At(kScheduledJob).AsDictionary().At("id").AsText(), m_round);
+        return fmt::format("{}:{}", m_definition.At("id").AsText(), m_round);
+    }
     Dictionary Entry() const {
         if (!m_entries.Has(Id())) m_entries.Set(Id(), Dictionary{});
         return m_entries.At(Id()).AsDictionary();
@@ -70,6 +81,12 @@ public:
 
 private:
     double Days(std::string_view key) const { return m_definition.Get(std::string(key)).ToDouble(); }
+    /// A scheduled event has one round, from its start for its duration; the rounds before it never ran.
+    void RunOnce(const Dictionary& job, int roundsBack) {
+        m_round = -roundsBack;
+        m_startTs = job.At("start_ts").ToDouble() - roundsBack;
+        m_finishTs = roundsBack > 0 ? m_startTs : m_startTs + job.At("duration").ToDouble();
+    }
     std::string MatchId() const { return "event:" + Id(); }
     bool IsActive() const { return m_request.Now() >= m_startTs && m_request.Now() < m_finishTs; }
     bool IsLive() const;
@@ -496,10 +513,26 @@ std::vector<Dictionary> League::RivalRows() const {
     return rows;
 }
 
+const Dictionary* FindDefinition(const List& definitions, const std::string& id) {
+    for (const Value& definition : definitions)
+        if (definition.AsDictionary().Get("id").ToString() == id) return &definition.AsDictionary();
+    return nullptr;
+}
+
+/// The live events, then each event of the schedule that has begun, under the job's id and name.
 std::vector<Dictionary> Definitions(Request& request) {
+    const List live = request.Params("events").At("live_events").AsList();
     std::vector<Dictionary> definitions;
-    for (const Value& definition : request.Params("events").At("live_events").AsList())
-        definitions.push_back(definition.AsDictionary());
+    for (const Value& definition : live) definitions.push_back(definition.AsDictionary());
+    for (const Value& entry : ScheduledJobs(kEventCommand)) {
+        const Dictionary job = entry.AsDictionary().At("data").AsDictionary();
+        const Dictionary* definition = FindDefinition(live, job.At("def_id").AsText());
+        if (!definition || request.Now() < job.At("start_ts").ToDouble()) continue;
+        const Dictionary scheduled = definition->Copy();
+        scheduled.Set("name", job.At("name"));
+        scheduled.Set(kScheduledJob, job);
+        definitions.push_back(scheduled);
+    }
     return definitions;
 }
 
@@ -523,7 +556,10 @@ void SendEvents(Request& request) {
             League(request, definition, roundsBack).Reward();
         const League previous(request, definition, 1);
         if (previous.HasEntered() && previous.IsOnShow()) previous.Send();
-        League(request, definition).Send();
+        // Only a scheduled event's round ends without another after it.
+        League current(request, definition);
+        current.Reward();
+        if (current.IsOnShow()) current.Send();
     }
 }
 

@@ -9,6 +9,10 @@ ENGINE_REGISTER(CameraTarget);
 
 void CameraTarget::Describe(Engine::Type<CameraTarget>& type) { type.Field("m_id", &CameraTarget::m_id); }
 
+void CameraTarget::Awake() {
+    if (CameraManager::Instance()) SetID(m_id);
+}
+
 void CameraTarget::SetID(std::string id) {
     m_id = std::move(id);
     CameraManager::Instance()->AddTarget(m_id, GetTransform());

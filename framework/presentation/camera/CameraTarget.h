@@ -16,6 +16,9 @@ public:
     void SetID(std::string id);
 
 private:
+    // The object may be hidden before it ever starts (the ball is, until its first play), so the id is given
+    // as it wakes too, whenever the manager is already there.
+    void Awake() override;
     void Start() override { SetID(m_id); }
 
     std::string m_id;

@@ -324,6 +324,7 @@ void GameDebugMenu::DrawTackleSettings() {
 }
 
 void GameDebugMenu::OnDebugCameraGUI() {
+    ShowDeadBallPosition();
     DebugCameraSelection("Prep Camera", "prep_camera",
                          {{"Default", "Prep"},
                           {"Lower", "Prep-Lower"},
@@ -347,6 +348,17 @@ void GameDebugMenu::OnDebugCameraGUI() {
                               {"Lower & ++Closer", base + "-Lower-Closer2"},
                               {"++Lower & ++Closer", base + "-Lower2-Closer2"}});
     }
+}
+
+/// Where the dead-ball camera looks from: the spot at which the presentation last saw a play end.
+void GameDebugMenu::ShowDeadBallPosition() {
+    const auto fsm = InGameFSM::Instance();
+    const Engine::Handle<Engine::StateMachine> graph = fsm ? fsm->m_inGamefsm : nullptr;
+    const GraphVariable* seen = graph ? graph->Variables().Find("has_dead_ball") : nullptr;
+    const GraphVariable* position = graph ? graph->Variables().Find("dead_ball_position") : nullptr;
+    if (!seen || !position || !seen->Get().ToBool()) return DebugMenu::Label("Last dead ball: none yet");
+    const Engine::Vector4 at = position->Get().ToVector4();
+    DebugMenu::Label(fmt::format("Last dead ball at x {:.1f}, y {:.1f}, z {:.1f} m", at.x, at.y, at.z));
 }
 
 /// Only cameras that the match has can be chosen; the others are shown greyed out.

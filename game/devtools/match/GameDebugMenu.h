@@ -34,6 +34,7 @@ private:
     void OnControlsGUI();
     void OnDebugGUI();
     void OnDebugCameraGUI();
+    static void ShowDeadBallPosition();
     void OnDebugDifficultyGUI();
     void OnDebugVfxGUI();
     void OnDebugPauseGUI();

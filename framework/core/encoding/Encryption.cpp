@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kPrefixSize = 4;
 constexpr size_t kPasswordLength = 32;
+constexpr size_t kIvLength = 8;
 
 Engine::Global<Engine::Handle<Encryption>> g_instance;
 
@@ -42,13 +43,17 @@ std::string Decode(std::string_view base64) {
 
 ENGINE_REGISTER(Encryption);
 
-void Encryption::Describe(Engine::Type<Encryption>& type) { type.Field("PASSWORD", &Encryption::PASSWORD); }
+void Encryption::Describe(Engine::Type<Encryption>& type) {
+    type.Field("PASSWORD", &Encryption::PASSWORD).Field("IV", &Encryption::IV);
+}
 
 Engine::Handle<Encryption> Encryption::Instance() { return *g_instance; }
 
 void Encryption::Awake() {
     *g_instance = this;
     Assert::Test(PASSWORD.size() == kPasswordLength, "Password needs to 32 bit", this);
+    // Stays the instance all the same.
+    Assert::Throw(IV.size() == kIvLength, "Invalid IV size.");
 }
 
 std::string Encryption::Compress(std::string_view text) {

@@ -27,8 +27,10 @@ public:
     static std::string GetString(std::string_view bytes);
     static std::string GetBytes(std::string_view str);
 
-    /// Checked for its length on waking, and applied to nothing.
+    /// Checked for their lengths on waking, and applied to nothing.
     std::string PASSWORD = std::string(32, '0');
+    /// The initialisation block: exactly 8 bytes.
+    std::string IV = std::string(8, '0');
 
 private:
     void Awake() override;

@@ -8,6 +8,7 @@
 #include "framework/core/encoding/Hmac.h"
 #include "framework/core/encoding/SubstitutionCipher.h"
 #include "tests/support/engine/Required.h"
+#include "tests/support/engine/TestAssets.h"
 #include "tests/support/framework/FrameworkTest.h"
 
 namespace KW {
@@ -71,6 +72,17 @@ TEST_F(EncodingTest, TheScrambleTakesItsAlphabetsOnce) {
     Spawn<SubstitutionCipher>()->m_dest = "AB";
     SubstitutionCipher::Encrypt("C");
     EXPECT_EQ(TakeAssertions("dest map must be a reorder of source map"), 1);
+}
+
+TEST_F(EncodingTest, TheKeySettingsAreCheckedForLengthOnWaking) {
+    Tests::InstantiateXml(R"(<Object><Encryption/></Object>)");
+    EXPECT_TRUE(Encryption::Instance());
+
+    RestartEngine();
+    Tests::InstantiateXml(R"(<Object><Encryption PASSWORD="short" IV="seven.."/></Object>)");
+    EXPECT_EQ(TakeAssertions("Password needs to 32 bit"), 1);
+    EXPECT_EQ(TakeErrors("Invalid IV size."), 1);
+    EXPECT_TRUE(Encryption::Instance());
 }
 
 TEST_F(EncodingTest, AesCarriesAsciiText) {

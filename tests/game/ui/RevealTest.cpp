@@ -3,6 +3,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/presentation/audio/SoundManager2D.h"
 #include "game/app/purchases/PurchaseRewardsControllers.h"
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
@@ -213,6 +214,23 @@ TEST_F(RevealTest, AQuickSaleAsksWithTheCardAndSellsItOnce) {
     item->QuickSellPlayer();
     Wait();
     EXPECT_EQ(TopScreen(), "RevealBallPassScreen") << "a card sold here is not offered for sale again";
+}
+
+/// The crowd murmurs while the ball is in flight, and dies away over its landing rather than stopping dead.
+TEST_F(RevealTest, TheCrowdUnderTheBallInFlightFadesAsItLands) {
+    using eAnimationState = RevealBallPassScreen::eAnimationState;
+    const Ref<RewardedPackData> pack = FirstRewardedPack();
+    Buy(Make<PackPurchaseRewardsController>(pack), pack);
+    ASSERT_EQ(TopScreen(), "RevealBallPassScreen");
+    const auto screen = Screens().GetComponentOnScreen<RevealBallPassScreen>("RevealBallPassScreen");
+    const auto& sounds = *KW::Audio::SoundManager2D::Instance();
+    ASSERT_TRUE(StepUntil(
+        [&] { return screen->AnimationState() == eAnimationState::BallPass && sounds.IsPlaying("Reveal_CrowdBed"); }));
+    ASSERT_TRUE(StepUntil([&] { return screen->AnimationState() == eAnimationState::BallLanding; }));
+    Step(10);
+    EXPECT_TRUE(sounds.IsPlaying("Reveal_CrowdBed")) << "not cut off as the ball lands";
+    StepSeconds(1);
+    EXPECT_FALSE(sounds.IsPlaying("Reveal_CrowdBed"));
 }
 
 /// The ball pass's scene unloaded under its screen at each stage of the reveal, as a restart of the game does: the

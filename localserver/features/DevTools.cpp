@@ -89,19 +89,32 @@ void DebugLevelUpPlayer(Request& request) {
     request.Reply({{"status", "SUCCESS"}, {"level", level}});
 }
 
-/// Has the front end refresh what it shows, or send a flow event, as the server may at any time: by the player's socket
-/// when it is open, and otherwise in this reply.
-void PushFrontendCommand(Request& request) {
-    static const std::set<std::string> kCommands = {"triggerScreenActivated", "triggerLayerActivated",
-                                                    "triggerScreenFocus", "triggerLayerFocus", "sendFlowEvent"};
+/// Sends the player one of these commands, as the server may at any time: by the player's socket when it is open, and
+/// otherwise in this reply.
+void PushCommand(Request& request, const std::set<std::string>& commands, std::string_view kind) {
     const std::string command = request.Text("command");
-    if (!kCommands.contains(command)) Reject("There is no front-end command \"" + command + "\"");
+    if (!commands.contains(command)) Reject(fmt::format("There is no {0} command \"{1}\"", kind, command));
     const auto data = request.Field<Dictionary>("data", {});
     const std::string& player = request.Player().Id();
     if (request.Server().sockets.IsOnline(player))
         request.Push(player, command, data);
     else
         request.Command(command, data);
+}
+
+/// Has the front end refresh what it shows, or send a flow event.
+void PushFrontendCommand(Request& request) {
+    static const std::set<std::string> kCommands = {"triggerScreenActivated", "triggerLayerActivated",
+                                                    "triggerScreenFocus", "triggerLayerFocus", "sendFlowEvent"};
+    PushCommand(request, kCommands, "front-end");
+}
+
+/// Stores or deletes one of the player's preferences, drops the requests the server scheduled, or has the connection
+/// tested again. The address and the scheduled requests themselves are not a developer's to send.
+void PushConnectionCommand(Request& request) {
+    static const std::set<std::string> kCommands = {"setPlayerPref", "deletePlayerPref", "testServerConnection",
+                                                    "clearAllScheduledTransactions"};
+    PushCommand(request, kCommands, "connection");
 }
 
 /// Turns one of the game data's developer switches on or off for everyone, and sends the entry to this player at once.
@@ -155,6 +168,7 @@ void DevelopmentHack(Request& request) {
         {"set_resource", SetResource},
         {"set_level", SetLevel},
         {"frontend_command", PushFrontendCommand},
+        {"connection_command", PushConnectionCommand},
         {"set_game_data_switch", SetGameDataSwitch},
     };
     const auto hack = kHacks.find(request.Text("hack_type"));

@@ -149,6 +149,24 @@ TEST_F(ServerDevTools, SendsTheFrontEndEachOfItsCommandsWithItsPayloadAndNoOther
     }
 }
 
+TEST_F(ServerDevTools, SendsTheConnectionItsDevelopersCommandsButNeitherAnAddressNorASchedule) {
+    const std::pair<const char*, Dictionary> commands[] = {
+        {"setPlayerPref", {{"id", "volume"}, {"is_per_player", false}, {"float", 0.5}}},
+        {"deletePlayerPref", {{"id", "volume"}}},
+        {"testServerConnection", {}},
+        {"clearAllScheduledTransactions", {}},
+    };
+    for (const auto& [command, data] : commands) {
+        const Dictionary reply = Hack("connection_command", {{"command", command}, {"data", data}});
+        ASSERT_TRUE(reply.Has(command)) << command;
+        EXPECT_EQ(Engine::Json::Write(reply.At(command)), Engine::Json::Write(data)) << command;
+    }
+    for (const char* other : {"setRedirectUrl", "setScheduledTransaction", "setSecretKey", "sendFlowEvent", ""}) {
+        const Dictionary bad{{"hack_type", "connection_command"}, {"command", other}};
+        EXPECT_NE(Fetch(Prepare("developmentHack", bad)).status, 200) << other;
+    }
+}
+
 TEST_F(ServerDevTools, ListsEveryCardOfTheKindsAskedForPageByPage) {
     const auto page = [&](int number, const Dictionary& kinds) {
         const Dictionary fields{{"page", number}, {"ignore_beta", true}, {"included_editions", List{}}};

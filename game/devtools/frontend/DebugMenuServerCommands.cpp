@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Type.h"
+#include "engine/platform/Preferences.h"
+#include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/devtools/frontend/DevelopmentRequests.h"
@@ -25,7 +27,9 @@ private:
     void DrawShown() const;
     void DrawHandlers();
     void DrawFlowEvent();
+    void DrawConnection();
     static void Send(const std::string& command, const Engine::Dictionary& data);
+    static void SendConnection(const std::string& command, const Engine::Dictionary& data);
 
     std::string m_screen = "GameHUBScreen";
     std::string m_layer = "TopBarLayer";
@@ -34,6 +38,9 @@ private:
     std::string m_flowEvent;
     std::string m_stack;
     std::string m_state;
+    std::string m_prefId = "debug_note";
+    std::string m_prefValue = "hello";
+    bool m_prefPerPlayer = true;
 };
 
 ENGINE_REGISTER(DebugMenuServerCommands);
@@ -44,6 +51,8 @@ void DebugMenuServerCommands::OnDebugGUI() {
     DevelopmentRequests::DrawOutcome();
     DebugMenu::Label("\nHandlers of what is shown");
     DrawHandlers();
+    DebugMenu::Label("\nConnection");
+    DrawConnection();
 }
 
 void DebugMenuServerCommands::DrawShown() const {
@@ -83,6 +92,30 @@ void DebugMenuServerCommands::DrawFlowEvent() {
     DebugMenu::TextField(m_state, "Only in state");
     if (DebugMenu::Button("Send flow event"))
         Send("sendFlowEvent", {{"flow_event", m_flowEvent}, {"stack", m_stack}, {"state_name", m_state}});
+}
+
+/// A preference is stored as text; the scheduled requests are dropped here only, and come back with the next log-in.
+void DebugMenuServerCommands::DrawConnection() {
+    DebugMenu::TextField(m_prefId, "Preference");
+    DebugMenu::TextField(m_prefValue, "Value");
+    DebugMenu::Toggle("The player's own", m_prefPerPlayer);
+    const bool stored = m_prefPerPlayer ? KW::PerPlayerPrefs::HasKey(m_prefId) : Engine::Preferences::HasKey(m_prefId);
+    const std::string value =
+        m_prefPerPlayer ? KW::PerPlayerPrefs::GetString(m_prefId) : Engine::Preferences::GetString(m_prefId);
+    DebugMenu::Label(stored ? fmt::format("Stored : {0}", value) : std::string("Not stored"));
+    if (DebugMenu::Button("Store preference"))
+        SendConnection("setPlayerPref",
+                       {{"id", m_prefId}, {"is_per_player", m_prefPerPlayer}, {"string", m_prefValue}});
+    DebugMenu::SameLineIfRoom("Delete preference");
+    if (DebugMenu::Button("Delete preference"))
+        SendConnection("deletePlayerPref", {{"id", m_prefId}, {"is_per_player", m_prefPerPlayer}});
+    if (DebugMenu::Button("Test the connection")) SendConnection("testServerConnection", {});
+    DebugMenu::SameLineIfRoom("Drop scheduled requests");
+    if (DebugMenu::Button("Drop scheduled requests")) SendConnection("clearAllScheduledTransactions", {});
+}
+
+void DebugMenuServerCommands::SendConnection(const std::string& command, const Engine::Dictionary& data) {
+    DevelopmentRequests::Hack("connection_command", {{"command", command}, {"data", data}});
 }
 
 void DebugMenuServerCommands::Send(const std::string& command, const Engine::Dictionary& data) {

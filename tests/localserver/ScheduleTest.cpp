@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/core/Time.h"
 #include "framework/server/ServerGameParams.h"
 #include "game/config/modes/ScheduleParams.h"
 #include "localserver/Backend.h"
@@ -7,7 +8,6 @@
 #include "localserver/Values.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Wallet.h"
-#include "engine/core/Time.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Brim::LocalServer {

@@ -154,9 +154,10 @@ TEST_F(ClientParams, TheScheduleExportsItsAuthoredInboxJobsWhateverIsRead) {
 
     const Engine::List jobs = schedule->WriteGameData().At("jobs").AsList();
     ASSERT_EQ(jobs.Count(), 4);
-    EXPECT_EQ(Engine::Json::Write(jobs.At(3)),
-              R"({"id":"kickoff_classic_2028","cmd":"event","start_time":1851638400,"data":{"id":"kickoff_classic_2028",)"
-              R"("def_id":"weekend_cup","name":"TEXT_Event_KickoffClassic","start_ts":1851638400,"duration":259200}})");
+    EXPECT_EQ(
+        Engine::Json::Write(jobs.At(3)),
+        R"({"id":"kickoff_classic_2028","cmd":"event","start_time":1851638400,"data":{"id":"kickoff_classic_2028",)"
+        R"("def_id":"weekend_cup","name":"TEXT_Event_KickoffClassic","start_ts":1851638400,"duration":259200}})");
     const auto data = [&](int index) { return jobs.At(index).AsDictionary().At("data").AsDictionary(); };
     EXPECT_EQ(jobs.At(0).AsDictionary().At("cmd").AsText(), "inbox");
     EXPECT_TRUE(data(0).At("rewards").AsDictionary().IsEmpty());

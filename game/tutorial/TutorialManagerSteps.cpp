@@ -228,9 +228,9 @@ Routine TutorialManager::BootEvent(bool inGame, bool resetGameModeSetup, bool hi
         while (game->IsLoading() || !Game::Instance()) co_await NextFrame();
         co_return;
     }
-    // The way home is the quick navigation's button, beside the top bar.
-    if (highlightQuickNav && FEScreenManager::Instance()->IsLayerVisible(kQuickNavLayer))
-        InitInteractive(kQuickNavLayer, "home", "", false);
+    // The way home is the quick navigation's menu, beside the top bar, which a lesson keeps shut unless it opens it
+    // for the player: started over another screen, the lesson shows the way by the menu and waits for the hub.
+    if (highlightQuickNav && FEScreenManager::Instance()->IsLayerVisible(kQuickNavLayer)) co_await LeadHomeByMenu();
     while (IsWaitingForTransitionTo("GameHUBScreen")) co_await NextFrame();
 }
 

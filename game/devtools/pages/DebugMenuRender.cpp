@@ -16,7 +16,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "framework/core/device/AppInfo.h"
 #include "framework/core/device/Device.h"
+#include "framework/core/device/DevicePermissionsController.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/core/device/MemoryManager.h"
 #include "framework/frontend/screens/UISafeArea.h"
@@ -70,10 +72,12 @@ private:
     void OnDebugGUI() override;
     static void DrawScreen();
     static void DrawFakeNotches();
-    static void DrawDevice();
+    void DrawDevice();
+    void DrawPermissions();
     static void DrawOutline();
 
     std::vector<MaterialSwitch> m_materialSwitches;
+    std::string m_permissionAnswer;
     float m_smoothedFrameTime = 1.0f / 30;  ///< Seconds.
     int m_lastFps = 0;
 };
@@ -210,6 +214,33 @@ void DebugMenuRender::DrawDevice() {
     const char* memory = device.IsHighMemoryDevice() ? "High" : device.IsLowMemoryDevice() ? "Low" : "Medium";
     DebugMenu::Label(std::string("Memory : ") + memory);
     DebugMenu::Label(fmt::format("Performance: {0}", EnumName(DeviceSettings::CurrentPerformance())));
+    DebugMenu::Label(
+        fmt::format("App : {0}, App Store id : {1}", AppInfo::BundleId(), AppInfo::AppleId().value_or("none")));
+    DrawPermissions();
+}
+
+/// Where the device has no run-time permissions, each is allowed and a request is granted at once.
+void DebugMenuRender::DrawPermissions() {
+    using ePermission = DevicePermissionsController::ePermission;
+    const auto permissions = DevicePermissionsController::Instance();
+    if (!permissions) return DebugMenu::Label("Permissions : no controller");
+    static constexpr std::pair<ePermission, const char*> kPermissions[] = {{ePermission::LOCATION, "Location"},
+                                                                           {ePermission::CONTACTS, "Contacts"},
+                                                                           {ePermission::STORAGE, "Storage"},
+                                                                           {ePermission::PHONE, "Phone"}};
+    for (const auto& [perm, label] : kPermissions) {
+        const std::string name = label;
+        DebugMenu::Label(fmt::format("{0} : {1}", name, permissions->HasPermission(perm) ? "allowed" : "not allowed"));
+        ImGui::SameLine();
+        if (DebugMenu::Button("Ask", "Ask for " + name)) {
+            m_permissionAnswer = name + " : waiting";
+            permissions->RequestPermission(perm, true, {this, [this, name](bool granted) {
+                                                            m_permissionAnswer =
+                                                                name + (granted ? " : granted" : " : refused");
+                                                        }});
+        }
+    }
+    if (!m_permissionAnswer.empty()) DebugMenu::Label("Last request : " + m_permissionAnswer);
 }
 
 void DebugMenuRender::DrawOutline() {

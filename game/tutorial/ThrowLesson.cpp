@@ -416,7 +416,7 @@ private:
             showPrompts = false;
 
             switch (game->PlayState()) {
-                case ePlayState::Intercept: co_await ExplainInterception(game); break;
+                case ePlayState::Intercept: co_await ExplainInterception(game, fsm); break;
                 case ePlayState::Incomplete: {
                     Log(19, "ThirdPhaseIncomplete");
                     co_await AwaitEndOfDown(game, [catches] {
@@ -456,8 +456,9 @@ private:
         }
     }
 
-    /// The interceptor stands still while the message explains what happened; the down is then replayed at once.
-    static Routine ExplainInterception(Handle<Game> game) {
+    /// The interceptor stands still while the message explains what happened; the down is then replayed at once,
+    /// seen again from the shot of the snap rather than the wide one of the return.
+    static Routine ExplainInterception(Handle<Game> game, Handle<InGameFSM> fsm) {
         Log(20, "ThirdPhaseIntercept");
         const Handle<Player> interceptor = game->BallHolder();
         const Ref<PlayerStats> stats = interceptor ? interceptor->Stats : nullptr;
@@ -468,6 +469,7 @@ private:
         co_await Overlay();
         Log(21, "ThirdPhaseInterceptRetry");
         if (stats) stats->OverrideStat(eStat::RunningPhaseSpeed, speed);
+        AnnouncePlayState(fsm, ePlayState::Snap);
     }
 
     /// Flies the camera over the receiver's route, with the point to throw to marked as he runs it.

@@ -7,8 +7,6 @@
 #include "game/ui/shell/account/TermsOfServiceDialog.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 
-// TODO: CheckEventMail and CheckCharterLeagueRewardMail, with the mailbox screen.
-
 namespace Brim {
 namespace {
 

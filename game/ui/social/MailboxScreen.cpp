@@ -87,6 +87,8 @@ void MailboxScreen::ShowNext() {
 
     m_currentScreenName = mail->ScreenId();
     const auto screens = FEScreenManager::Instance();
+    // A gift has no page of its own, only a row in the inbox: here it reads on the plain page, rewards and all.
+    if (!screens->IsScreenRegistered(m_currentScreenName)) m_currentScreenName = "MailAnnouncementScreen";
     const Handle<FEScreen> screen =
         screens->IsScreenRegistered(m_currentScreenName) ? screens->FindScreen(m_currentScreenName, false) : nullptr;
     if (!screen) {

@@ -2,11 +2,19 @@
 
 #include "engine/core/Json.h"
 #include "engine/platform/OpenUrl.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/server/ServerTransactionController.h"
+#include "game/playerdata/clans/PlayerClanData.h"
+#include "game/playerdata/events/EventData.h"
+#include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/mail/Mailbox.h"
+#include "game/ui/shell/navigation/Navigation.h"
+#include "game/ui/shell/payloads/ModeStateData.h"
 #include "game/ui/social/InboxScreen.h"
 #include "game/ui/social/MailOverlayScreen.h"
+#include "game/ui/social/MailboxScreen.h"
 #include "game/ui/social/Surveys.h"
 #include "tests/support/client/ClientTest.h"
 
@@ -98,6 +106,94 @@ TEST_F(MailOverlay, OpensALinkOnlyOnTheWebOrInTheStore) {
     SettleScreens();
     EXPECT_EQ(TopScreen(), "MessageDialog");
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/news"});
+}
+
+/// A prize that waits in a mail is handed over on the way to what won it: an event's as the event opens, a charter
+/// league's as the player views that league. Reading it deletes it on the server.
+class PrizeMail : public ClientTest {
+protected:
+    void Post(const std::string& tag, const std::string& screen, const std::string& location) {
+        const Dictionary mail{{"tag", tag},
+                              {"screen_id", screen},
+                              {"locations", List{location}},
+                              {"ts", 1},
+                              {"data", Dictionary{{"title", "Well played"}, {"message", "Your prize"}}}};
+        ServerDocument("mail", {{"mail", List{mail}}});
+        Brim::PlayerData::GetMailbox()->FetchMail();
+        ASSERT_TRUE(StepUntil([&] { return bool(Brim::PlayerData::GetMailbox()->GetMailWithTag(tag, false)); }));
+    }
+    /// The mailbox hands on to the mail's own page in the frame after it shows.
+    void WaitForPage() {
+        SettleScreens();
+        EXPECT_TRUE(StepUntil([] { return TopScreen() != "MailboxScreen"; }));
+        SettleScreens();
+    }
+    bool OnServer(const std::string& tag) {
+        const Dictionary document = ServerDocument("mail");
+        for (const Value& mail : document.Get("mail").AsList())
+            if (mail.AsDictionary().Get("tag") == Value(tag)) return true;
+        return false;
+    }
+    void Close(const std::string& page) {
+        Screens().GetComponentOnScreen<KW::Frontend::RemoveCurrentMailOnClick>(page)->OnClick();
+        SettleScreens();
+    }
+    static KW::Frontend::FEFlowController& Flows() { return *KW::Frontend::FEFlowController::Instance(); }
+};
+
+TEST_F(PrizeMail, AnEventWithItsPrizeWaitingShowsThePrizeFirstAndGoesOnToTheEventOnceItIsRead) {
+    const auto& events = Brim::PlayerData::GetEventsData()->Events();
+    ASSERT_FALSE(events.empty());
+    const Ref<Brim::EventData> event = events.front();
+    const std::string tag = "event_rewards:" + event->Id();
+    Post(tag, "inbox_gift", "inbox");
+
+    Flows().PushFlowFsm("LeagueEvent", "ON_ENTER", Brim::Navigation::TopStackName(),
+                        Make<Brim::LeagueEventStateData>(event), {});
+    WaitForPage();
+    ASSERT_EQ(TopScreen(), "MailAnnouncementScreen");
+    const auto page = Screens().GetComponentOnScreen<KW::Frontend::UIDataDictionary>("MailAnnouncementScreen");
+    EXPECT_EQ(page->GetVariable("title"), Value("Well played"));
+
+    Close("MailAnnouncementScreen");
+    EXPECT_TRUE(StepUntil([&] { return !OnServer(tag); }));
+    SettleScreens();
+    EXPECT_FALSE(Screens().IsScreenOnStack("MailboxScreen"));
+    EXPECT_NE(TopScreen(), "MailAnnouncementScreen");
+    EXPECT_FALSE(event->GetRewardsMail());
+    // Once read, the event opens as it would have without it.
+    const std::string shown = TopScreen();
+    Flows().SendFlowEvent("ON_BACK");
+    SettleScreens();
+    Flows().PushFlowFsm("LeagueEvent", "ON_ENTER", Brim::Navigation::TopStackName(),
+                        Make<Brim::LeagueEventStateData>(event), {});
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), shown);
+}
+
+TEST_F(PrizeMail, ACharterLeaguesSeasonPrizeIsShownForTheLeagueViewedAndNoOther) {
+    Flows().PushFlowFsm("Clan", "ON_ENTER", Brim::Navigation::TopStackName(), nullptr, {});
+    SettleScreens();
+    Flows().SendFlowEvent("ON_VIEW_OWNED");
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "ViewOwnedClansScreen");
+    Post("clan_rarity_season:rare_1", "inbox_gift", "clan_rarity_season:rare_1");
+
+    // Another league's prize stays where it is.
+    KW::Server::PlayerClanData::Instance()->CurrentViewedClanId = "rare_2";
+    Flows().SendFlowEvent("ON_CHECK_RARITY_REWARD_MAIL");
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "ViewOwnedClansScreen");
+    EXPECT_TRUE(OnServer("clan_rarity_season:rare_1"));
+
+    KW::Server::PlayerClanData::Instance()->CurrentViewedClanId = "rare_1";
+    Flows().SendFlowEvent("ON_CHECK_RARITY_REWARD_MAIL");
+    WaitForPage();
+    ASSERT_EQ(TopScreen(), "MailAnnouncementScreen");
+    Close("MailAnnouncementScreen");
+    EXPECT_TRUE(StepUntil([&] { return !OnServer("clan_rarity_season:rare_1"); }));
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "ViewOwnedClansScreen");
 }
 
 }  // namespace

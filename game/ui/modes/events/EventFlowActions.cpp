@@ -3,6 +3,7 @@
 #include "engine/graph/GraphVariables.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/flow/FEFlowFsm.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/events/EventParams.h"
 #include "game/playerdata/PlayerData.h"
@@ -10,6 +11,7 @@
 #include "game/playerdata/events/PlayerEventsData.h"
 #include "game/ui/lineup/EditTeamScreen.h"
 #include "game/ui/shell/payloads/ModeStateData.h"
+#include "game/ui/social/MailboxScreen.h"
 
 namespace Brim {
 namespace {
@@ -25,6 +27,31 @@ class AttachLeagueFlowDataToFSM final : public GraphAction {
     }
 };
 ENGINE_REGISTER(AttachLeagueFlowDataToFSM);
+
+/// Shows the prize mail of the event that the flow is about, through the mailbox screen, which deletes it once read;
+/// without one the flow goes on with "ON_DONE".
+class CheckEventMail final : public GraphAction {
+    void OnEnter() override {
+        const auto payload = FEFlowController::Instance()->FindFlowStateData<LeagueEventStateData>();
+        const Ref<EventData> event = payload ? payload->Event() : PlayerData::GetEventsData()->SelectedEvent();
+        const auto mail = event ? event->GetRewardsMail() : nullptr;
+        if (!mail) {
+            SendEvent("ON_DONE");
+            return Finish();
+        }
+        MailboxScreen::InitScreen(mail, true);
+        const auto flow = Owner()->GetComponent<FEFlowFsm>();
+        FEScreenManager::Instance()->PushScreen("MailboxScreen", flow ? flow->StackName() : std::string());
+        Finish();
+    }
+};
+ENGINE_REGISTER(CheckEventMail);
+
+/// Leaving an event keeps it selected: the match results and the resource dialogs still ask for it.
+class ClearSelectedEventId final : public GraphAction {
+    void OnEnter() override { Finish(); }
+};
+ENGINE_REGISTER(ClearSelectedEventId);
 
 /// Chooses the screen that an event opens on: the league once entered or over, else the terms or the preview.
 class CheckEventFlow final : public GraphAction {

@@ -8,6 +8,7 @@
 #include "engine/graph/GraphAction.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/flow/FEFlowFsm.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "framework/server/GenericServerTransactionLogic.h"
@@ -150,8 +151,6 @@ public:
     void OnViewOwnedClan(const Ref<ClanData>& clan) override {
         const bool rewards = PlayerData::GetCharterLeagueData()->HasRewards(clan->m_clanId);
         if (!rewards) return ViewClan(clan->m_clanId, "ON_VIEW_CLAN");
-        if (const auto mail = PlayerData::GetCharterLeagueData()->GetRewardsMail(clan->m_clanId))
-            KW::Frontend::MailboxScreen::InitScreen(mail, false);
         ViewClan(clan->m_clanId, "ON_CHECK_RARITY_REWARD_MAIL");
     }
 
@@ -258,6 +257,25 @@ class IsPlayerMultipleCharterLeagueOwner final : public GraphAction {
     }
 };
 ENGINE_REGISTER(IsPlayerMultipleCharterLeagueOwner);
+
+/// Shows the season's prize mail of the charter league being viewed, through the mailbox screen, which deletes it once
+/// read; without one the flow goes on with "ON_DONE".
+class CheckCharterLeagueRewardMail final : public GraphAction {
+    void OnEnter() override {
+        const auto mail =
+            PlayerData::GetCharterLeagueData()->GetRewardsMail(PlayerClanData::Instance()->CurrentViewedClanId);
+        if (!mail) {
+            SendEvent("ON_DONE");
+            return Finish();
+        }
+        KW::Frontend::MailboxScreen::InitScreen(mail, true);
+        const auto flow = Owner()->GetComponent<KW::Frontend::FEFlowFsm>();
+        KW::Frontend::FEScreenManager::Instance()->PushScreen("MailboxScreen",
+                                                              flow ? flow->StackName() : std::string());
+        Finish();
+    }
+};
+ENGINE_REGISTER(CheckCharterLeagueRewardMail);
 
 }  // namespace
 }  // namespace Brim

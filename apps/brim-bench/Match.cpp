@@ -243,8 +243,8 @@ bool IsAtHub() {
 }
 
 /// Wall time from the start of the client to a hub at rest, and from the match-up screen's button to the kick-off,
-/// each drawn as the game draws them. The figures are the medians of the runs, which a busy machine's pause in one of
-/// them does not move.
+/// each drawn as the game draws them. The figures are those of the first run, the first start of a new process, as a
+/// player meets it; the starts after it find what outlasts a restart already read, and their medians stand beside.
 void Loading(benchmark::State& state) {
     std::vector<double> toHub;
     std::vector<double> toKickOff;
@@ -280,10 +280,12 @@ void Loading(benchmark::State& state) {
         state.SetIterationTime(toHub.back());
     }
 
-    state.counters["to_hub_s"] = Median(toHub);
-    state.counters["to_kick_off_s"] = Median(toKickOff);
-    state.counters["to_kick_off_virtual_s"] = Median(virtualToKickOff);
-    if (Median(toHub) > kMaxLoadingSeconds || Median(toKickOff) > kMaxLoadingSeconds)
+    state.counters["to_hub_s"] = toHub.front();
+    state.counters["to_kick_off_s"] = toKickOff.front();
+    state.counters["to_kick_off_virtual_s"] = virtualToKickOff.front();
+    state.counters["restarted_to_hub_s"] = Median({toHub.begin() + 1, toHub.end()});
+    state.counters["restarted_to_kick_off_s"] = Median({toKickOff.begin() + 1, toKickOff.end()});
+    if (toHub.front() > kMaxLoadingSeconds || toKickOff.front() > kMaxLoadingSeconds)
         state.SkipWithError("a loading is too slow");
 }
 

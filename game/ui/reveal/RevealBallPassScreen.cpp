@@ -102,7 +102,9 @@ Routine RevealBallPassScreen::Activate() {
                         {"show_scrollbar", false},
                         {"finished", false},
                         {"allow_reveal_all", false},
-                        {"show_revealed_card_text", false}});
+                        {"show_revealed_card_text", false},
+                        {"revealed_card_count", 0},
+                        {"pack_card_count", 0}});
     co_await RevealController::WaitForScreenTransition(GetSceneObject()->Name());
 
     m_isScreenActive = true;

@@ -35,6 +35,7 @@ ENGINE_REGISTER(SquadPointsRewardWidget);
 ENGINE_REGISTER(StadiumTrophyRewardWidget);
 ENGINE_REGISTER(ProgramPointsRewardWidget);
 ENGINE_REGISTER(AvatarRewardWidget);
+ENGINE_REGISTER(HelmetRewardWidget);
 ENGINE_REGISTER(PackRewardWidget);
 
 void PointsRewardWidget::OnInitItem(int, const Value& data) {
@@ -56,6 +57,12 @@ void AvatarRewardWidget::OnInitItem(int, const Value& data) {
 
 void AvatarRewardWidget::Set(const std::string& defId, int value) {
     GetComponent<UIDataDictionary>()->SetVariables({{"def_id", defId}, {"value", value}});
+}
+
+void HelmetRewardWidget::OnInitItem(int, const Value& data) {
+    if (const auto* item = data.Unbox<RewardsDefinition::Item>())
+        return GetComponent<UIDataDictionary>()->SetVariables({{"def_id", item->m_id}, {"value", item->m_num}});
+    Log::Error(Format("Failed to convert HelmetRewardWidget data of type {0}", TypeNameOf(data)));
 }
 
 void PackRewardWidget::Describe(Type<PackRewardWidget>& type) {

@@ -34,6 +34,12 @@ public:
     void Set(const std::string& defId, int value);
 };
 
+/// A helmet among rewards: which one, and how many.
+class HelmetRewardWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    void OnInitItem(int index, const Engine::Value& data) override;
+};
+
 /// A pack among rewards. Its buttons open what the screen around it needs: the pack's information, that of a chained
 /// offer's node, or a partner's pack dialog.
 class PackRewardWidget final : public Engine::Component, public KW::Frontend::IGridPopulatorItem {

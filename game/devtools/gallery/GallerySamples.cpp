@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/presentation/textures/ManagedRawImage.h"
@@ -174,7 +175,36 @@ class ModelGallery final : public GalleryPage {
                                 {"sparks", std::array{"Home", "Away", "Neutral"}.at(index)},
                                 {"dial", std::array{0.0F, 0.5F, 1.0F}.at(index)},
                                 {"move", std::array{"Warm-up", "Celebrate", "Warm-up"}.at(index)}});
+        // The last sample stops the game's clock: of the clips, only the block's keeps to real time then.
+        StopClock(index == 2);
     }
+
+    void Update() override {
+        if (!m_block) {
+            for (const Handle<Transform>& mover : GetComponentsInChildren<Transform>(true)) {
+                if (mover->GetSceneObject()->Name() == "Mover") m_block = mover->Find("Body");
+            }
+            if (!m_block) return;
+        }
+        const std::pair pose{m_block->LocalPosition(), m_block->LocalEulerAngles()};
+        const auto variables = GetComponent<UIDataDictionary>();
+        if (variables) variables->SetVariable("block", pose == m_lastPose ? "still" : "moving");
+        m_lastPose = pose;
+    }
+
+    void OnDisable() override { StopClock(false); }
+
+    void StopClock(bool stop) {
+        if (stop == m_stopped) return;
+        m_stopped = stop;
+        if (stop) m_timeScale = Time::TimeScale();
+        Time::SetTimeScale(stop ? 0 : m_timeScale);
+    }
+
+    Handle<Transform> m_block;
+    std::pair<Vector3, Vector3> m_lastPose;
+    bool m_stopped = false;
+    float m_timeScale = 1;
 };
 ENGINE_REGISTER(ModelGallery);
 

@@ -192,6 +192,8 @@ void SettingsScreen::ShowLanguage() {
     m_langIndexOld = m_langIndex = current == languages.end() ? 0 : static_cast<int>(current - languages.begin());
     const std::vector<std::string>& names = LocalizationParams::Instance()->m_languageNames;
     if (m_langIndex < static_cast<int>(names.size())) m_dd->SetVariable("language", names.at(m_langIndex));
+    // The arrows page through the languages, and are not offered while there is only the one.
+    m_dd->SetVariable("can_change_language", languages.size() > 1);
 }
 
 void SettingsScreen::OnFocus(bool) {

@@ -13,6 +13,7 @@
 #include "framework/presentation/localisation/LocalizationParams.h"
 #include "game/config/client/XPRewardRoadParams.h"
 #include "game/playerdata/PlayerData.h"
+#include "game/ui/shell/account/LinkAccountDialog.h"
 #include "game/ui/shell/account/SetNameWidget.h"
 #include "game/ui/shell/hub/XPRewardRoad.h"
 #include "game/ui/shell/navigation/QuickNav.h"
@@ -213,6 +214,29 @@ TEST_F(Settings, DeletingTheAccountForgetsTheRememberedSignIn) {
     SettleScreens();
     EXPECT_FALSE(ProtectedStore::Get("fa_creds").has_value());
     EXPECT_EQ(opened.size(), 1u) << "the support page, where the deletion is asked for";
+}
+
+TEST_F(Settings, TheMarketplacePartnersPromptAsksForALinkAndRunsItsCallerOnceWhenPutOff) {
+    Open();
+    // From the rewards button and from a caller of its own alike, an unlinked career gets the partner's own prompt.
+    Screen().OnOpenAmazonMarketplaceRewards();
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "AmazonMarketplaceLinkAccountDialog");
+    TapObject("Later");
+    TapObject("Skip");
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "SettingsScreen");
+
+    Object caller;
+    int called = 0;
+    AmazonMarketplaceLinkAccountDialog::Show({&caller, [&] { ++called; }});
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "AmazonMarketplaceLinkAccountDialog");
+    TapObject("Later");
+    TapObject("Skip");
+    SettleScreens();
+    EXPECT_EQ(TopScreen(), "SettingsScreen");
+    EXPECT_EQ(called, 1);
 }
 
 /// Scripts the server's verdict on names.

@@ -17,6 +17,7 @@ Engine::Global<Engine::Callback<>> g_callback;
 
 ENGINE_REGISTER(LinkAccountDialog);
 ENGINE_REGISTER(PrimeLinkAccountDialog);
+ENGINE_REGISTER(AmazonMarketplaceLinkAccountDialog);
 
 void LinkAccountDialog::Describe(Engine::Type<LinkAccountDialog>& type) {
     type.Handler("OnLinkAccount", &LinkAccountDialog::OnLinkAccount)
@@ -51,6 +52,15 @@ void PrimeLinkAccountDialog::Describe(Engine::Type<PrimeLinkAccountDialog>& type
 void PrimeLinkAccountDialog::Show(Engine::Callback<> callback) {
     SetCallback(std::move(callback));
     FEFlowController::Instance()->SendFlowEvent("ON_PRIME_LINK_ACCOUNT");
+}
+
+void AmazonMarketplaceLinkAccountDialog::Describe(Engine::Type<AmazonMarketplaceLinkAccountDialog>& type) {
+    type.Base<LinkAccountDialog>();
+}
+
+void AmazonMarketplaceLinkAccountDialog::Show(Engine::Callback<> callback) {
+    SetCallback(std::move(callback));
+    FEFlowController::Instance()->SendFlowEvent("ON_AMAZON_MARKETPLACE_LINK_ACCOUNT");
 }
 
 }  // namespace Brim

@@ -46,4 +46,13 @@ public:
     static void Show(Engine::Callback<> callback);
 };
 
+/// The marketplace partner's prompt: its claims pay a linked career.
+class AmazonMarketplaceLinkAccountDialog final : public LinkAccountDialog {
+public:
+    static void Describe(Engine::Type<AmazonMarketplaceLinkAccountDialog>& type);
+
+    /// Asks the flow for the prompt; `callback` runs when it exits.
+    static void Show(Engine::Callback<> callback);
+};
+
 }  // namespace Brim

@@ -153,6 +153,17 @@ TEST_F(TieredLeagueServer, ALossOffersARevengeThatPaysItsBonusWhenBothMatchesAre
     EXPECT_TRUE(IsRejected("setupTieredLeagueMatch", Fields("rival_5", true))) << "a revenge is played once";
 }
 
+TEST_F(TieredLeagueServer, ARevengeIsWorthWhatTheRivalsRowOfferedBeforeTheLoss) {
+    // The rival just above the player: the loss's bonus lifts it further, which must not raise the stake.
+    const List scores = League().At("scores").AsList();
+    const int place = Row(League(), PlayerId()).At("rank").ToInt();
+    ASSERT_GT(place, 0);
+    const std::string rival = scores.At(place - 1).AsDictionary().At("entrant_id").AsText();
+    const int offered = Offer(League(), rival).At("points").ToInt();
+    Play(rival, 7, 28);
+    EXPECT_EQ(League().At("revenge").AsDictionary().At("win_points").ToInt(), offered);
+}
+
 TEST_F(TieredLeagueServer, ARevengeWonWithoutBeatingTheAggregatePaysOnlyTheWin) {
     Play("rival_2", 7, 28);
     Play("rival_2", 21, 20, true);

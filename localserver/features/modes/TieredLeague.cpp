@@ -84,7 +84,7 @@ private:
     Dictionary TierData(int numEntrants) const;
     /// The offer as the client reads it, or null when there is none or it has run out.
     Value Revenge(const std::vector<Dictionary>& rows) const;
-    void OfferRevenge(const Dictionary& rival, const Outcome& outcome);
+    void OfferRevenge(const Dictionary& rival, const Outcome& outcome, int winPoints);
     void PlayRevenge(const Outcome& outcome, int& points);
     bool IsBeaten(const std::string& id) const;
 
@@ -346,8 +346,10 @@ int League::Record(const std::string& opponentId, bool isRevenge, const Outcome&
     if (isRevenge) {
         PlayRevenge(outcome, points);
     } else if (!outcome.won) {
+        // The revenge is worth what the rival was offered at before the loss, as the player last saw it.
+        const int offered = PointsAgainst(opponentId, false);
         rival.Set("bonus", rival.Get("bonus").ToInt() + Setting("win_points"));
-        OfferRevenge(rival, outcome);
+        OfferRevenge(rival, outcome, offered);
     }
     if (outcome.won) ListIn(m_state, "beaten").Add(opponentId);
     m_state.Set("score", m_state.Get("score").ToInt() + points);
@@ -363,7 +365,7 @@ int League::Record(const std::string& opponentId, bool isRevenge, const Outcome&
     return points;
 }
 
-void League::OfferRevenge(const Dictionary& rival, const Outcome& outcome) {
+void League::OfferRevenge(const Dictionary& rival, const Outcome& outcome, int winPoints) {
     const std::string id = rival.At("entrant_id").AsText();
     m_state.Set("revenge", Dictionary{{"opponent_id", id},
                                       {"n", rival.At("n")},
@@ -374,7 +376,7 @@ void League::OfferRevenge(const Dictionary& rival, const Outcome& outcome) {
                                       {"revenged", false},
                                       {"player_score", outcome.playerScore},
                                       {"opponent_score", outcome.opponentScore},
-                                      {"win_points", PointsAgainst(id, false)},
+                                      {"win_points", winPoints},
                                       {"revenge_points", Setting("revenge_points")}});
 }
 

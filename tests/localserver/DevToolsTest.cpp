@@ -1,5 +1,6 @@
 #include <set>
 
+#include "framework/core/encoding/Encryption.h"
 #include "framework/core/values/BitField.h"
 #include "game/cards/league/BrimStructure.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
@@ -165,6 +166,40 @@ TEST_F(ServerDevTools, SendsTheConnectionItsDevelopersCommandsButNeitherAnAddres
         const Dictionary bad{{"hack_type", "connection_command"}, {"command", other}};
         EXPECT_NE(Fetch(Prepare("developmentHack", bad)).status, 200) << other;
     }
+}
+
+TEST_F(ServerDevTools, TurnsAGameDataSwitchWithinItsObjectAndKeepsTheRestOfTheEntry) {
+    m_server.Control("gamedata", {{"id", "tutorial"},
+                                  {"set", Dictionary{{"catch_lesson", Dictionary{{"new_catch_tutorial", true},
+                                                                                 {"phase2_fails_to_show_details", 3}}},
+                                                     {"other", 7}}}});
+    const auto entryIn = [](const Dictionary& reply) {
+        const Dictionary envelopes = reply.At("setGameData").AsDictionary().At("data").AsDictionary();
+        return Parse(KW::Encryption::Decompress(envelopes.At("tutorial").AsDictionary().At("data").AsText()))
+            .AsDictionary();
+    };
+    const Dictionary off = entryIn(Hack(
+        "set_game_data_switch", {{"id", "tutorial"}, {"key", "catch_lesson/new_catch_tutorial"}, {"value", false}}));
+    const Dictionary lesson = off.At("catch_lesson").AsDictionary();
+    EXPECT_FALSE(lesson.At("new_catch_tutorial").ToBool());
+    EXPECT_EQ(lesson.At("phase2_fails_to_show_details").ToInt(), 3);
+    EXPECT_EQ(off.At("other").ToInt(), 7);
+    // A client that fetches the game data afterwards has the switched entry too.
+    const Dictionary later = entryIn(Call("getGameParams", {{"data_versions", Dictionary{{"tutorial", -1}}}}));
+    EXPECT_FALSE(later.At("catch_lesson").AsDictionary().At("new_catch_tutorial").ToBool());
+
+    for (const auto& [id, key] :
+         {std::pair{"tutorial", "catch_lesson/phase2_fails_to_show_details"},
+          std::pair{"tutorial", "new_catch_tutorial"}, std::pair{"marketplace", "catch_lesson"}}) {
+        const Dictionary bad{{"hack_type", "set_game_data_switch"}, {"id", id}, {"key", key}, {"value", true}};
+        EXPECT_NE(Fetch(Prepare("developmentHack", bad)).status, 200) << key;
+    }
+    EXPECT_EQ(entryIn(Call("getGameParams", {{"data_versions", Dictionary{{"tutorial", -1}}}}))
+                  .At("catch_lesson")
+                  .AsDictionary()
+                  .At("phase2_fails_to_show_details")
+                  .ToInt(),
+              3);
 }
 
 TEST_F(ServerDevTools, ListsEveryCardOfTheKindsAskedForPageByPage) {

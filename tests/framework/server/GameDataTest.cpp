@@ -54,9 +54,17 @@ void BuildIn(int version) {
     Tests::WriteAsset("Params/sample.json", Json::Write(List{Envelope(version, "even"), Envelope(version, "odd")}));
 }
 
+/// The game's own list of entries names the game's entries too, which this layer does not know: these tests build in
+/// the framework's part of it.
+void BuildInTheFrameworksEntries() {
+    Tests::WriteAsset("GameParams.xml",
+                      "<Object><SubstitutionCipher/><Encryption/><AesEncryption/><ServerGameParams/></Object>");
+}
+
 class GameData : public Tests::ConnectedTest {
 protected:
     void Boot() {
+        BuildInTheFrameworksEntries();
         Connect();
         LoadGameData();
     }
@@ -182,6 +190,7 @@ TEST_F(GameData, ABadEnvelopeClearsTheCacheAndTheVersion) {
 using OfflineGameData = Tests::FrameworkTest;
 
 TEST_F(OfflineGameData, BuiltInDataLoadsWithoutAFrameAndLeavesTheCacheAlone) {
+    BuildInTheFrameworksEntries();
     BuildIn(5);
     const std::string cache = Json::Write(Envelope(7, "cached"));
     Preferences::SetString(kCacheKey, cache);

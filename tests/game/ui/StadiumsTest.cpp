@@ -1,5 +1,6 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/events/EventSystem.h"
@@ -275,6 +276,26 @@ TEST_F(Stadiums, TheMatchsTrophiesSetTheCardsBarMovingAndARefreshStopsIt) {
     EXPECT_TRUE(StepUntil([] { return !Carousel()->IsFocusLockedByRewards(); }));
     Carousel()->OnFocus(false);
     EXPECT_FALSE(bar->GetVariable("update_status").ToBool());
+}
+
+/// The refresh on coming home already shows the trophies of now; the bar is put back at those of before the match and
+/// moves up from there.
+TEST_F(Stadiums, TheCardsTrophyBarMovesFromTheTrophiesOfBeforeTheMatchToThoseOfNow) {
+    PlayerData::GetStadiumsModeData()->GetStadiumData("sandlot")->Trophies = 60;
+    Carousel()->OnFocus(false);
+    const auto card = Carousel()->GetStadiumNodeItem("sandlot");
+    Handle<Image> bar;
+    for (const auto& image : card->GetComponentsInChildren<Image>(true))
+        if (image->GetSceneObject()->Name() == "Fill") bar = image;
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(StepUntil([&] { return std::abs(bar->FillAmount() - 0.6F) < 1e-4F; })) << "60 of 100 trophies";
+
+    Sequence()->ShowPostMatchRewards(&Pending(20));
+    const auto status = card->ProgressGroupDictionary();
+    ASSERT_TRUE(StepUntil([&] { return status->GetVariable("update_status").ToBool(); }));
+    EXPECT_GE(bar->FillAmount(), 0.4F - 1e-4F) << "from the 40 of before the match";
+    EXPECT_LT(bar->FillAmount(), 0.5F);
+    EXPECT_TRUE(StepUntil([&] { return std::abs(bar->FillAmount() - 0.6F) < 1e-4F; })) << "to the 60 of now";
 }
 
 TEST_F(Stadiums, LeavingInTheMiddleOfTheRewardsGivesBackInputTheTimeScaleAndTheCarousel) {

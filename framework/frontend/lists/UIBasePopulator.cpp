@@ -14,6 +14,7 @@
 #include "framework/core/Debug.h"
 #include "framework/frontend/layout/UiUtils.h"
 #include "framework/frontend/lists/RecycledPlaces.h"
+#include "framework/frontend/screens/FELayer.h"
 
 namespace KW::Frontend {
 
@@ -50,13 +51,19 @@ void UIBasePopulator::Awake() {
 }
 
 void UIBasePopulator::OnEnable() {
-    if (std::exchange(m_populateOnEnable, false)) Repopulate();
+    m_screenLayer = GetComponentInParent<FELayer>(true);
+    if (!IsLeaving() && std::exchange(m_populateOnEnable, false)) Repopulate();
 }
 
 void UIBasePopulator::LateUpdate() {
+    if (IsLeaving()) return;
+    // Data given while the layer was leaving, which came back without being disabled.
+    if (std::exchange(m_populateOnEnable, false)) return Repopulate();
     if (!m_places || !IsRecycling()) return;
     m_places->IsOutOfDate() ? Repopulate() : OnScrollChanged();
 }
+
+bool UIBasePopulator::IsLeaving() const { return m_screenLayer && m_screenLayer->IsTransitioningOut(); }
 
 void UIBasePopulator::AttachScroll(const Handle<ScrollView>& scroll) {
     if (m_recycleScroll) m_recycleScroll->onValueChanged.Remove(this);
@@ -72,7 +79,7 @@ void UIBasePopulator::AttachScroll(const Handle<ScrollView>& scroll) {
 void UIBasePopulator::Populate(const Value& datas, GetPrefabIdDelegate getPrefabId) {
     m_data = List(datas.AsList().Items());
     m_getPrefabIdOnEnable = std::move(getPrefabId);
-    m_populateOnEnable = !HasAwoken() || !GetSceneObject()->ActiveInHierarchy();
+    m_populateOnEnable = !HasAwoken() || !GetSceneObject()->ActiveInHierarchy() || IsLeaving();
     if (!m_populateOnEnable) Repopulate();
 }
 
@@ -162,7 +169,7 @@ void UIBasePopulator::MeasurePlaces() {
 }
 
 void UIBasePopulator::OnScrollChanged() {
-    if (!m_places || !IsRecycling() || m_populateOnEnable) return;
+    if (!m_places || !IsRecycling() || m_populateOnEnable || IsLeaving()) return;
     const std::vector<int> inView =
         m_places->Overlapping(UiUtils::RectInSpaceOf(m_recycleScroll->ViewRect(), OwnRect()));
     if (inView == m_inView) return;

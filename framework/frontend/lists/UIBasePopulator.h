@@ -17,6 +17,7 @@ class ScrollView;
 
 namespace KW::Frontend {
 
+class FELayer;
 class RecycledPlaces;
 
 /// A component of an item object, told which data item the object now shows.
@@ -87,6 +88,9 @@ private:
 
     void LateUpdate() override;
 
+    /// The screen's layer is moving out: its flow, and the payload that items look up, may have ended already. Rows
+    /// are neither laid out again nor brought into view until it is back.
+    bool IsLeaving() const;
     void Repopulate();
     void PopulateFullList();
     void PopulateRecycled();
@@ -102,6 +106,7 @@ private:
     Engine::Handle<Engine::ScrollView> m_recycleScroll;
     bool m_forceRebuildChildFitters = false;
     Engine::Handle<Engine::LayoutGroup> m_layout;
+    Engine::Handle<FELayer> m_screenLayer;
     Engine::Value m_data;
     bool m_populateOnEnable = false;
     std::vector<Element> m_children;

@@ -1,6 +1,7 @@
 #include "engine/core/Type.h"
 #include "engine/render/Camera.h"
 #include "engine/render/mesh/SkinnedMeshRenderer.h"
+#include "engine/scene/Frame.h"
 #include "game/match/players/Player.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 
@@ -64,12 +65,16 @@ private:
     }
 
     void LateUpdate() override {
-        if (!m_outlineRenderer) return;
+        // The outline is only seen: a match played without drawing leaves it as it was, until a drawn frame.
+        if (!m_outlineRenderer || !Frame::IsDrawing()) return;
         const Handle<Camera> camera = Camera::Main();
         if (!camera) return;
         const float distance = Distance(camera->GetTransform()->Position(), m_player->Position());
-        ShapeFor(*m_outlineRenderer, OUTLINE_BODY_TYPES, m_bodyType,
-                 m_distanceToOutline.Evaluate(distance * camera->fieldOfView));
+        const float weight = m_distanceToOutline.Evaluate(distance * camera->fieldOfView);
+        if (weight == m_weight && m_bodyType == m_shapedBodyType) return;
+        m_weight = weight;
+        m_shapedBodyType = m_bodyType;
+        ShapeFor(*m_outlineRenderer, OUTLINE_BODY_TYPES, m_bodyType, weight);
     }
 
     Handle<SkinnedMeshRenderer> m_outlineRenderer;
@@ -77,6 +82,9 @@ private:
 
     PlayerHandle m_player;
     eBodyType m_bodyType = eBodyType::Regular;
+    /// What the outline's shapes were last given; a weight no curve gives, so that the first frame gives them.
+    float m_weight = -1;
+    eBodyType m_shapedBodyType = eBodyType::Regular;
 };
 
 ENGINE_REGISTER(PlayerModelBlend);

@@ -262,6 +262,15 @@ void ChainedNodeItem::OnInitItem(int /*index*/, const Value& data) {
                      {"reward", Value::From(node.m_rewards)},
                      {"is_pack", hasPack}});
     if (node.PurchaseType() == Node::ePurchaseType::currency) dd.SetVariable("cost", Value::From(node.m_cost));
+    if (hasPack) {
+        pack->Init();
+        if (pack->IsIAP()) dd.SetVariable("price", pack->LocalisedPrice());
+        dd.SetVariables({{"skin", pack->m_skin},
+                         {"skin_type", pack->m_skinType},
+                         {"show_example_players", !pack->IsCarousel() && pack->m_offerPopupRewards.ContainsItemType(
+                                                                             RewardsDefinition::Item::eType::player)}});
+        if (!pack->m_value.empty()) return PackItem::WriteValueBadge(*pack, dd);
+    }
     dd.SetVariable("value_type", "none");
     if (const auto product = ClientLink::FindProduct(node.m_productId))
         dd.SetVariable("price", product->LocalisedPrice);

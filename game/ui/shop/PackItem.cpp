@@ -146,7 +146,7 @@ void PackItem::Refresh(bool initial) {
     }
     dd.SetVariable("show_example_players", !pack.IsCarousel() && pack.m_offerPopupRewards.ContainsItemType(
                                                                      RewardsDefinition::Item::eType::player));
-    WriteValueBadge();
+    WriteValueBadge(pack, dd);
     WritePrice();
     WriteTexts();
     for (const DDRewardEntries& entries : m_rewardEntries)
@@ -182,9 +182,7 @@ void PackItem::WriteItemLines(bool isFocused) const {
                        {"tile_type", pack.m_tileType}});
 }
 
-void PackItem::WriteValueBadge() const {
-    const PackData& pack = *m_pack;
-    UIDataDictionary& dd = DD();
+void PackItem::WriteValueBadge(const PackData& pack, UIDataDictionary& dd) {
     if (pack.m_value.empty()) return dd.SetVariable("value_type", "none");
     if (const auto product = ClientLink::FindProduct(pack.m_value)) {
         const double multiplier = pack.RealPrice() > 0 ? product->RealPrice / pack.RealPrice() : 0;

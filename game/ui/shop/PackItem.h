@@ -55,6 +55,8 @@ public:
     void BuyPack(bool useDuelCurrency, Engine::Callback<bool> callback);
     virtual Engine::Ref<IPurchaseRewardsController> GetPurchaseRewardsController(bool useDuelCurrency) const;
     void OpenPackInfoModal();
+    /// The struck-through price or multiplier that the pack's value text asks for, or no badge.
+    static void WriteValueBadge(const PackData& pack, KW::Frontend::UIDataDictionary& dd);
 
 protected:
     virtual bool WriteStateToDD() const { return true; }
@@ -67,7 +69,6 @@ private:
     void Subscribe();
     bool CanAfford() const;
     void WriteItemLines(bool initial) const;
-    void WriteValueBadge() const;
     void WritePrice() const;
     void WriteTexts() const;
     void WriteCustomisation();

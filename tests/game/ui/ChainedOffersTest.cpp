@@ -1,4 +1,5 @@
 #include "engine/core/Format.h"
+#include "framework/core/DictSerialiser.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/config/shop/ChainedOffersParams.h"
@@ -45,6 +46,34 @@ TEST_F(ChainedOffers, ARefusalThatAnswersOnceTheChainIsLeftIsToldOverTheHubAndLe
     Step(10);
     EXPECT_EQ(TakeErrors("Failed to find fsm"), 0);
     EXPECT_EQ(TopScreen(), "GameHUBScreen");
+}
+
+TEST_F(ChainedOffers, APlainNodeThatHoldsAPackShowsThePacksLookAndValueBadge) {
+    using Node = ChainedOffersParams::ChainedOfferNodeDefinition;
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "ChainedOfferScreen"; }, 30)) << TopScreen();
+    SettleScreens();
+    const auto nodes = Screens().FindScreen("ChainedOfferScreen")->GetComponentsInChildren<ChainedNodeItem>(false);
+    ASSERT_FALSE(nodes.empty());
+    const Handle<ChainedNodeItem> node = nodes.front();
+    const auto& dd = *node->GetComponent<KW::Frontend::UIDataDictionary>();
+    const std::string chainId = ChainedOffersParams::Instance()->Offers().begin()->first;
+    // Two packs: drawn by the plain node rather than as a pack tile.
+    const auto show = [&](const std::string& value) {
+        const std::string json =
+            R"({"index": 1, "chain_id": ")" + chainId +
+            R"(", "purchase_type": "free", "rewards": {"items": [{"type": "pack", "num": 2, "id": "p"}]},
+                "pack_data": {"id": "p", "skin": "gold", "purchase_type": "currency", "cost": {"gems": 250})" +
+            (value.empty() ? std::string() : R"(, "value": ")" + value + R"(")") + "}}";
+        const auto definition = KW::DictSerialiser::GenericRead<Ref<Node>>(KW::DictReader(json).GetHashtable());
+        node->OnInitItem(0, Dictionary{{"offer_node", definition}, {"active_offer_id", "none"}});
+    };
+    show("3");
+    EXPECT_EQ(dd.GetString("skin"), "gold");
+    EXPECT_TRUE(dd.GetVariable("is_pack").ToBool());
+    EXPECT_EQ(dd.GetString("value_type"), "strikethrough");
+    EXPECT_EQ(dd.GetString("strikethrough_price"), "750");
+    show("");
+    EXPECT_EQ(dd.GetString("value_type"), "none");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/core/Type.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
+#include "framework/frontend/screens/FELayer.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/inventory/InventoryItemWidget.h"
 
@@ -27,8 +28,10 @@ void CardWidgetInitQueue::Remove(const Ref<BrimItem>& item) {
     std::erase_if(m_queue, [&item](const QueueItem& entry) { return entry.card == item; });
 }
 
+void CardWidgetInitQueue::OnEnable() { m_screenLayer = GetComponentInParent<KW::Frontend::FELayer>(true); }
+
 void CardWidgetInitQueue::LateUpdate() {
-    if (m_queue.empty()) return;
+    if (m_queue.empty() || (m_screenLayer && m_screenLayer->IsTransitioningOut())) return;
     if (m_mode == eMode::Auto) {
         // Entries added by a set-up are worked off too.
         while (!m_queue.empty()) InitOldest();

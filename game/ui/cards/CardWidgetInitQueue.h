@@ -7,8 +7,9 @@
 #include "framework/frontend/screens/ScreenHandlers.h"
 
 namespace KW::Frontend {
+class FELayer;
 class UIBasePopulator;
-}
+}  // namespace KW::Frontend
 
 namespace Brim {
 
@@ -17,7 +18,8 @@ class PlayerCardWidget;
 
 /// Puts off the costly set-up of card widgets to the end of the frame, so that a grid that shows many cards at once
 /// spreads the work: all of it every frame (Auto), a few a frame (AlwaysQueue), or a few a frame for the first
-/// screenful and then all at once (QueueInitial).
+/// screenful and then all at once (QueueInitial). While the layer of its screen moves out, the set-ups wait: the flow
+/// that the cards' pips look up may have ended already.
 class CardWidgetInitQueue final : public Engine::Component {
 public:
     ENGINE_ENUM(eMode, AlwaysQueue, QueueInitial, Auto);
@@ -37,12 +39,14 @@ public:
     int Count() const { return static_cast<int>(m_queue.size()); }
 
 private:
+    void OnEnable() override;
     void LateUpdate() override;
     void InitOldest();
 
     int m_processesPerFrame = 5;
     eMode m_mode = eMode::Auto;
     std::deque<QueueItem> m_queue;
+    Engine::Handle<KW::Frontend::FELayer> m_screenLayer;
 };
 
 /// Beside a grid's populator: drops the queued set-ups of items that scroll out of view before their turn. An item

@@ -1,5 +1,7 @@
 #include "game/ui/cards/CardWidgetInitQueue.h"
 
+#include "engine/core/Type.h"
+#include "framework/frontend/screens/FELayer.h"
 #include "game/cards/items/BrimItem.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/ui/cards/PlayerCardWidget.h"
@@ -11,6 +13,19 @@ namespace {
 
 using namespace Engine;
 using eMode = CardWidgetInitQueue::eMode;
+using KW::Frontend::FELayer;
+
+/// Keeps its layer on the way out for as long as it is held.
+class HeldTransition final : public KW::Frontend::FELayerTransition {
+public:
+    void StartTransitionIn() override {}
+    void StartTransitionOut() override {}
+    bool UpdateTransitionIn(float) override { return false; }
+    bool UpdateTransitionOut(float) override { return held; }
+
+    bool held = true;
+};
+ENGINE_REGISTER(HeldTransition);
 
 /// A queue beside four thumbnails, and four cards to show on them.
 struct InitQueue : Tests::ClientTest {
@@ -83,6 +98,33 @@ TEST_F(InitQueue, RemovingACardDropsEveryEntryOfThatVeryCard) {
 
     clearer->OnItemInvisible({}, Value("not a card"));
     EXPECT_EQ(queue->Count(), 1);
+}
+
+TEST_F(InitQueue, SetUpsWaitWhileTheScreensLayerMovesOut) {
+    // The flow of the screen, which the cards' pips read, may end before its layer has gone.
+    const auto root = Tests::InstantiateXml(
+        "<Canvas name='LeavingLayer'><FECanvasLayer/><HeldTransition/><CardWidgetInitQueue mode='AlwaysQueue'/>"
+        "<PlayerThumb/></Canvas>");
+    const auto layer = root->GetComponent<FELayer>();
+    const auto leaving = root->GetComponent<CardWidgetInitQueue>();
+    const auto widget = root->GetComponentInChildren<PlayerCardWidget>(true);
+    Step();
+    layer->TransitionIn();
+    ASSERT_TRUE(StepUntil([&] { return layer->State() == FELayer::eState::IN; }));
+    layer->TransitionOut();
+    Step();
+    ASSERT_EQ(layer->State(), FELayer::eState::TRANSITIONING_OUT);
+    leaving->Add(widget, cards[0]);
+    Step(3);
+    EXPECT_EQ(leaving->Count(), 1);
+
+    // Brought back, the screen shows the card after all.
+    layer->TransitionIn();
+    ASSERT_TRUE(StepUntil([&] { return layer->State() == FELayer::eState::IN; }));
+    Step();
+    EXPECT_EQ(leaving->Count(), 0);
+    EXPECT_EQ(widget->DefId(), cards[0]->m_defId);
+    root->Destroy();
 }
 
 }  // namespace

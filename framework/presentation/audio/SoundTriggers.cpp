@@ -155,4 +155,10 @@ const AttributeShorthand g_clickSound("clickSound", [](const XmlAttribute& sound
     return true;
 });
 
+/// A tick as the pointer comes over the control.
+const AttributeShorthand g_hoverSound("hoverSound", [](const XmlAttribute& sound, ObjectDraft& object) {
+    object.Merge(XmlNode{"PlaySoundOnHover", sound.location}.Set("m_soundId", sound.value).Set("m_onHoverIn", "true"));
+    return true;
+});
+
 }  // namespace KW::Audio

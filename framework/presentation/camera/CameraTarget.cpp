@@ -9,13 +9,12 @@ ENGINE_REGISTER(CameraTarget);
 
 void CameraTarget::Describe(Engine::Type<CameraTarget>& type) { type.Field("m_id", &CameraTarget::m_id); }
 
-void CameraTarget::Awake() {
-    if (CameraManager::Instance()) SetID(m_id);
-}
+void CameraTarget::Awake() { SetID(m_id); }
 
 void CameraTarget::SetID(std::string id) {
     m_id = std::move(id);
-    CameraManager::Instance()->AddTarget(m_id, GetTransform());
+    // A scene without cameras, as a test of the play builds, has nobody to look at its targets.
+    if (const auto manager = CameraManager::Instance()) manager->AddTarget(m_id, GetTransform());
 }
 
 }  // namespace KW::CameraManager

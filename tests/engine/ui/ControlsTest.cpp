@@ -15,8 +15,9 @@
 namespace Engine {
 namespace {
 
-// The templates' buttons ask for a sound, which is the framework's to play.
+// The templates' buttons ask for sounds, which are the framework's to play.
 const AttributeShorthand g_silentClick("clickSound", [](const XmlAttribute&, ObjectDraft&) { return true; });
+const AttributeShorthand g_silentHover("hoverSound", [](const XmlAttribute&, ObjectDraft&) { return true; });
 
 class ControlsTest : public Tests::PointerTest {
 protected:

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/mesh/SkinnedMeshRenderer.h"
+#include "engine/scene/Frame.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/core/utils/SceneObjectUtils.h"
 #include "framework/presentation/camera/CameraManager.h"
@@ -328,7 +329,10 @@ TEST_F(Figure, OnlyAFarPlayerIsOutlinedAndInHisOwnBuild) {
             const Handle<Transform> camera = Camera::Main()->GetTransform();
             player->CurrentPos = camera->Position() + camera->Forward() * metres;
             player->OwnTransform().SetPosition(player->CurrentPos);
+            // The outline is shaped only in frames that are drawn.
+            Frame::SetDrawing(true);
             Step();
+            Frame::SetDrawing(false);
             for (int shape = 0; shape < 4; ++shape)
                 EXPECT_FLOAT_EQ(outline->BlendShapeWeight(shape), builds[shape] == build ? weight : 0)
                     << EnumName(build) << " at " << metres << " m, shape " << shape;

@@ -146,7 +146,9 @@ public:
 
 private:
     void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
-        if (m_events.empty()) return;
+        // A touchdown on the last play leaves the pose to the end of the match, whose cameras frame nobody's score.
+        const Engine::Handle<Game> game = Game::Instance();
+        if (m_events.empty() || !game || !game->BallHolder()) return;
         const int index = std::clamp(animator.GetInteger(m_variableName), 0, static_cast<int>(m_events.size()) - 1);
         InGameFSM::Instance()->OnTouchdownCamera(m_events[index]);
     }

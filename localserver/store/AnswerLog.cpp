@@ -60,7 +60,10 @@ std::optional<std::string> AnswerLog::Find(const Entry& entry, double now) {
 
     const Database::Row& row = rows.front();
     if (row[0] != entry.m_bodyDigest) Reject("The request's nonce and times belong to another request");
-    if (attempt.sendCount && !row[1].empty() && *attempt.sendCount <= std::stoll(row[1]))
+    // The same attempt can arrive twice: an HTTP client sends a request again by itself when the connection that it
+    // reused closes before any reply, even after the server has run it. That copy gets the first answer, as a retry
+    // does; only an attempt older than the answered one is refused.
+    if (attempt.sendCount && !row[1].empty() && *attempt.sendCount < std::stoll(row[1]))
         Reject("The request repeats an attempt that was answered already");
     const std::string& sealed = row[2];
     if (sealed.empty()) Reject("The request was answered already, too long ago for its answer to be sent again");

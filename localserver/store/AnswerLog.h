@@ -29,7 +29,8 @@ public:
         std::optional<double> submitted;
         /// The server's clock as the client had it when it sent this attempt, in seconds since 1970.
         std::optional<double> sent;
-        /// Counts up with every attempt of a client's run, so a retry always has a higher one.
+        /// Counts up with every attempt of a client's run, so a retry always has a higher one, and a copy of an
+        /// attempt that the network delivered twice the same.
         std::optional<int64_t> sendCount;
     };
 

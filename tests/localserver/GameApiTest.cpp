@@ -107,6 +107,7 @@ TEST_F(GameApi, RefusesARequestThatReusesTheNonceAndTimesOfAnother) {
     };
     const std::string first = spend({{"amount", 1}}).body;
     EXPECT_EQ(spend({{"amount", 1}, {"send_count", 5}, {"rt", 3.5}}).body, first) << "a retry";
+    EXPECT_EQ(spend({{"amount", 1}}).body, first) << "the first attempt again, as a dropped connection resends it";
 
     const std::tuple<Dictionary, const char*> others[] = {
         {{{"amount", 2}, {"send_count", 5}}, "another request"},

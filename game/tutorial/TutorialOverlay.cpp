@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Screen.h"
@@ -11,11 +12,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/events/UiEvents.h"
 #include "framework/core/Debug.h"
 #include "framework/frontend/SimpleStateMachine.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/layout/UiUtils.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/frontend/tweeners/BaseTweener.h"
 
@@ -31,6 +34,11 @@ namespace {
 constexpr float kArrowGap = 8;
 constexpr float kArrowSize = 56;
 constexpr float kMessageMargin = 32;
+/// The message is tried at heights this far apart.
+constexpr float kMessageStep = 8;
+/// Units of distance from the arrow that the message would rather go than cover a square unit of words.
+constexpr float kWordWeight = 1;
+constexpr float kFaintest = 0.02f;
 /// Pixels that the target must move before the highlight follows.
 constexpr float kFollowThreshold = 0.01f;
 
@@ -42,6 +50,23 @@ Handle<Canvas> GetParentCanvas(const Graphic& graphic) {
 bool SameRect(const Rect& a, const Rect& b) {
     return std::abs(a.x - b.x) < kFollowThreshold && std::abs(a.y - b.y) < kFollowThreshold &&
            std::abs(a.width - b.width) < kFollowThreshold && std::abs(a.height - b.height) < kFollowThreshold;
+}
+
+Rect Centred(Vector2 centre, Vector2 size) { return Rect::FromCorners(centre - size / 2.f, centre + size / 2.f); }
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+}
+
+/// How much of a box lies over the words, in square units.
+float Overlap(const Rect& box, const std::vector<Rect>& words) {
+    float covered = 0;
+    for (const Rect& word : words) {
+        const Vector2 low = glm::max(box.Min(), word.Min());
+        const Vector2 high = glm::min(box.Max(), word.Max());
+        if (high.x > low.x && high.y > low.y) covered += (high.x - low.x) * (high.y - low.y);
+    }
+    return covered;
 }
 
 }  // namespace
@@ -323,6 +348,8 @@ void TutorialOverlay::LateUpdate() {
         const std::optional<Rect> now = TargetsScreenRect();
         if (!SameRect(now.value_or(Rect{}), m_placedAt)) PositionHighlight();
     }
+    // A message whose words came after the placement is placed again at its own size.
+    if (m_target && m_message->GetRect().Size() != m_placedMessageSize) PlaceMessageAndArrow(true);
     // Between its pulses the outline keeps to the cut-out that it rings, zooming in with it.
     if (!m_flashTween || !m_flashTween->IsEnabled()) m_outline->SetLocalScale(m_highlightRect->LocalScale());
 }
@@ -410,34 +437,107 @@ void TutorialOverlay::CollapseHighlight() {
     PlaceMessageAndArrow(false);
 }
 
-/// The message goes to the half of the screen that the target leaves free, and the arrow between the two.
+/// The lines of words that the screens under the overlay show, in the mask's space from its centre.
+std::vector<Rect> TutorialOverlay::WordsBeneath() const {
+    const Handle<RectTransform> area = m_highlightRect->ParentRect();
+    const Handle<Canvas> own = area->GetComponentInParent<Canvas>();
+    const Handle<Camera> camera = own ? own->EventCamera() : Handle<Camera>();
+    const Vector2 origin = area->GetRect().Center();
+    std::vector<Rect> words;
+    for (const Handle<Graphic>& graphic : Canvas::ShownGraphics()) {
+        const Handle<Text> text = graphic.As<Text>();
+        if (!text || text->GetTransform()->IsChildOf(GetTransform()) || text->GetColor().a < kFaintest) continue;
+        if (IsBlank(text->GetText()) || CanvasGroup::EffectOn(*text->GetTransform()).alpha < kFaintest) continue;
+        const Handle<Canvas> canvas = GetParentCanvas(*text);
+        if (!canvas) continue;
+        for (const Rect& line : KW::Frontend::UiUtils::TextLinesOnScreen(*text, canvas->EventCamera())) {
+            const std::optional<Vector2> low = area->ScreenPointToLocal(line.Min(), camera);
+            const std::optional<Vector2> high = area->ScreenPointToLocal(line.Max(), camera);
+            if (low && high)
+                words.push_back(Rect::FromCorners(glm::min(*low, *high) - origin, glm::max(*low, *high) - origin));
+        }
+    }
+    return words;
+}
+
+/// The arrow points at the target from beside it and the message stands near the arrow, each where it covers the
+/// fewest words of the screen beneath: a prompt that hides what the player is asked about teaches nothing.
 void TutorialOverlay::PlaceMessageAndArrow(bool hasTarget) {
     const Rect area = m_highlightRect->ParentRect()->GetRect();
-    const Vector2 centre = m_highlightRect->AnchoredPosition();
-    const float halfHeight = m_highlightRect->SizeDelta().y / 2;
-    const bool targetIsHigh = hasTarget && centre.y > 0;
-    const float messageHeight = m_message->GetRect().height;
-
-    float messageY = 0;
-    if (hasTarget) {
-        const float edge = targetIsHigh ? centre.y - halfHeight - kArrowGap * 2 - kArrowSize
-                                        : centre.y + halfHeight + kArrowGap * 2 + kArrowSize;
-        const float limit = area.height / 2 - kMessageMargin - messageHeight / 2;
-        messageY =
-            targetIsHigh ? std::max(edge - messageHeight / 2, -limit) : std::min(edge + messageHeight / 2, limit);
-    }
-    const float halfWidth = m_message->GetRect().width / 2;
-    const float messageX = hasTarget ? std::clamp(centre.x, -area.width / 2 + kMessageMargin + halfWidth,
-                                                  area.width / 2 - kMessageMargin - halfWidth)
-                                     : 0;
+    const Vector2 half = area.Size() / 2.f;
+    const Vector2 messageSize = m_message->GetRect().Size();
+    m_placedMessageSize = messageSize;
     m_message->SetAnchors(Vector2(0.5f), Vector2(0.5f));
-    m_message->SetAnchoredPosition({messageX, messageY});
-
-    const float arrowY = targetIsHigh ? centre.y - halfHeight - kArrowGap - kArrowSize / 2
-                                      : centre.y + halfHeight + kArrowGap + kArrowSize / 2;
     m_arrow->SetAnchors(Vector2(0.5f), Vector2(0.5f));
-    m_arrow->SetAnchoredPosition({centre.x, arrowY});
-    m_arrow->SetLocalRotation(glm::angleAxis(glm::radians(targetIsHigh ? 180.f : 0.f), Vector3(0, 0, 1)));
+    if (!hasTarget) {
+        m_message->SetAnchoredPosition({});
+        m_arrow->SetAnchoredPosition({});
+        return;
+    }
+
+    const Rect target = Centred(m_highlightRect->AnchoredPosition(), m_highlightRect->SizeDelta());
+    const std::vector<Rect> words = WordsBeneath();
+    const auto fits = [&](const Rect& box, float margin) {
+        return box.x >= -half.x + margin && box.y >= -half.y + margin && box.Max().x <= half.x - margin &&
+               box.Max().y <= half.y - margin;
+    };
+
+    // Above or below first, on the side with more room, along the target's breadth from its middle outwards; then
+    // beside it.
+    struct Pointing {
+        Vector2 centre;
+        float degrees;
+    };
+    const bool targetIsHigh = target.Center().y > 0;
+    const float reach = kArrowGap + kArrowSize / 2;
+    std::vector<Pointing> choices;
+    for (const bool below : {targetIsHigh, !targetIsHigh}) {
+        const float y = below ? target.y - reach : target.Max().y + reach;
+        for (const float share : {0.f, 0.25f, -0.25f, 0.4f, -0.4f})
+            choices.push_back({{target.Center().x + share * target.width, y}, below ? 180.f : 0.f});
+        if (below == targetIsHigh) {
+            choices.push_back({{target.x - reach, target.Center().y}, 90.f});
+            choices.push_back({{target.Max().x + reach, target.Center().y}, -90.f});
+        }
+    }
+    const Pointing* arrow = nullptr;
+    float arrowCover = 0;
+    for (const Pointing& choice : choices) {
+        const Rect box = Centred(choice.centre, Vector2(kArrowSize));
+        if (!fits(box, 0)) continue;
+        const float cover = Overlap(box, words);
+        if (!arrow || cover < arrowCover) {
+            arrow = &choice;
+            arrowCover = cover;
+        }
+        if (cover == 0) break;
+    }
+    const Pointing placed = arrow ? *arrow : choices.front();
+    m_arrow->SetAnchoredPosition(placed.centre);
+    m_arrow->SetLocalRotation(glm::angleAxis(glm::radians(placed.degrees), Vector3(0, 0, 1)));
+
+    // The message keeps clear of the cut-out and the arrow, and as close to the arrow's tail as the words allow.
+    const Rect arrowArea = Centred(placed.centre, Vector2(kArrowSize + kArrowGap * 2));
+    const Rect targetArea = Centred(target.Center(), target.Size() + Vector2(kArrowGap * 2));
+    const float turn = glm::radians(placed.degrees);
+    const Vector2 tail = placed.centre + Vector2(-std::sin(turn), std::cos(turn)) * (kArrowSize / 2);
+    const float side = half.x - kMessageMargin - messageSize.x / 2;
+    const float top = half.y - kMessageMargin - messageSize.y / 2;
+    Vector2 best(std::clamp(target.Center().x, -side, side), 0);
+    float bestScore = std::numeric_limits<float>::max();
+    for (const float x : {std::clamp(tail.x, -side, side), -side, side, 0.f}) {
+        for (float y = -top; y <= top; y += kMessageStep) {
+            const Rect box = Centred({x, y}, messageSize);
+            if (Overlaps(box, arrowArea) || Overlaps(box, targetArea)) continue;
+            // A word hidden weighs as much as a long way to read.
+            const float score = Overlap(box, words) * kWordWeight + glm::distance(Vector2(x, y), tail);
+            if (score < bestScore) {
+                best = {x, y};
+                bestScore = score;
+            }
+        }
+    }
+    m_message->SetAnchoredPosition(best);
 }
 
 Handle<SceneObject> TutorialHighlightArea::RelayTarget() const {

@@ -86,6 +86,8 @@ public:
     const std::string& GlowState() const { return m_glowState; }
     /// The highlight's own rectangle, in the overlay's space.
     const Engine::Handle<Engine::RectTransform>& HighlightRect() const { return m_highlightRect; }
+    const Engine::Handle<Engine::RectTransform>& ArrowRect() const { return m_arrow; }
+    const Engine::Handle<Engine::RectTransform>& MessageRect() const { return m_message; }
     const Engine::Handle<Engine::Transform>& FlipTransform() const { return m_flipTransform; }
 
     // From the overlay's own parts.
@@ -121,6 +123,7 @@ private:
     void PositionHighlight();
     void CollapseHighlight();
     void PlaceMessageAndArrow(bool hasTarget);
+    std::vector<Engine::Rect> WordsBeneath() const;
     bool IsInteractive() const;
     void SendDone() const;
     /// Shows the mask at once: dark at the fade's start, clear at its end.
@@ -153,6 +156,7 @@ private:
     std::string m_glowState;
     Engine::Handle<Engine::Transform> m_flipTransform;
     Engine::Rect m_placedAt;  ///< The target's screen rectangle at the last placement, in pixels.
+    Engine::Vector2 m_placedMessageSize{0};
     bool m_closeImmediately = false;
     bool m_active = false;
     eIntroMode m_introMode = eIntroMode::None;

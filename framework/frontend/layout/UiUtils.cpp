@@ -1,6 +1,8 @@
 #include "framework/frontend/layout/UiUtils.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "framework/frontend/screens/FELayer.h"
@@ -33,6 +35,24 @@ Rect RectInSpaceOf(const RectTransform& rect, const RectTransform& space) {
     const Vector2 first = space.InverseTransformPoint(corners[0]);
     const Vector2 second = space.InverseTransformPoint(corners[2]);
     return Rect::FromCorners(glm::min(first, second), glm::max(first, second));
+}
+
+std::vector<Rect> TextLinesOnScreen(const Text& text, const Handle<Camera>& camera) {
+    const RectTransform& own = text.GetRectTransform();
+    const Rect rect = own.GetRect();
+    const auto onScreen = [&](Vector2 local) -> Vector2 {
+        const Vector3 world = own.TransformPoint({local, 0});
+        return camera ? Vector2(camera->WorldToScreenPoint(world)) : Vector2(world);
+    };
+    std::vector<Rect> lines;
+    for (const TextLayout::Line& line : text.Layout().Lines()) {
+        if (line.width <= 0) continue;
+        const Vector2 low(rect.x + line.left, rect.Max().y - line.top - line.height);
+        const Vector2 first = onScreen(low);
+        const Vector2 second = onScreen(low + Vector2(line.width, line.height));
+        lines.push_back(Rect::FromCorners(glm::min(first, second), glm::max(first, second)));
+    }
+    return lines;
 }
 
 Vector3 GetUIElementWorldPosition(const Transform& element) {

@@ -8,7 +8,9 @@
 
 namespace Engine {
 class ContentSizeFitter;
-}
+class Camera;
+class Text;
+}  // namespace Engine
 
 /// For those who need a finished layout now, rather than at the end of the frame.
 namespace KW::Frontend::UiUtils {
@@ -23,6 +25,9 @@ void ManualProcessContentSizeFitter(Engine::ContentSizeFitter& fitter);
 std::vector<Engine::Handle<Engine::RectTransform>> ActiveChildren(const Engine::Transform& parent);
 /// The box around a rectangle, in another's own space.
 Engine::Rect RectInSpaceOf(const Engine::RectTransform& rect, const Engine::RectTransform& space);
+/// The box around each line of a label's words, in pixels: less than the label's rectangle where the words do not fill
+/// it. `camera` is the label's canvas's, as for `RectTransform::ScreenRect`.
+std::vector<Engine::Rect> TextLinesOnScreen(const Engine::Text& text, const Engine::Handle<Engine::Camera>& camera);
 /// Where the element lies on the rectangle of the layer that it is in.
 Engine::Vector3 GetUIElementWorldPosition(const Engine::Transform& element);
 

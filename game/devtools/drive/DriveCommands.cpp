@@ -132,6 +132,10 @@ void ExpectNoText(Driver& driver, const ScriptLine& line) {
     driver.WaitUntilClear([&] { return ScreenReader::Shows(line.Text()) ? "the text stays on screen" : ""; }, Patience);
 }
 
+void ExpectReadable(Driver& driver, const ScriptLine& line) {
+    driver.WaitUntilClear([&] { return ScreenReader::WhyUnreadable(line.Text()); }, Patience);
+}
+
 /// Reads "1280x720".
 std::optional<glm::ivec2> ParseWindowSize(const std::string& word) {
     const std::vector<std::string> sides = Split(word, 'x');
@@ -262,6 +266,9 @@ constexpr DriveCommand Commands[] = {
     {"key", "NAME", "Presses and releases a key: Escape, Return, Control+A...", PressKeys},
     {"expect-text", "TEXT", "Waits for a visible text that contains this", ExpectText},
     {"expect-no-text", "TEXT", "Waits until no visible text contains this", ExpectNoText},
+    {"expect-readable", "TEXT",
+     "Waits for visible texts that contain this, over whose words no screen above them, such as a lesson's, draws",
+     ExpectReadable},
     {"expect-whole-texts", "[WxH...]",
      "Demands that no visible text is cut short, or shows a text key or an unfilled {0}, at each window size given",
      ExpectWholeTexts},

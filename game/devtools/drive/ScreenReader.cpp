@@ -8,12 +8,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/UiEvents.h"
+#include "framework/frontend/layout/UiUtils.h"
 #include "game/devtools/menu/DebugMenu.h"
 
 namespace Brim::ScreenReader {
@@ -192,6 +194,37 @@ bool Shows(std::string_view text) {
     return inMenu || std::ranges::any_of(VisibleTexts(), [text](const Handle<Text>& shown) {
                return !IsIcon(*shown) && ContainsIgnoreCase(shown->PlainText(), text);
            });
+}
+
+std::string WhyUnreadable(std::string_view text) {
+    const std::vector<Handle<Graphic>> shown = Canvas::ShownGraphics();
+    std::string cover = "no such text is on screen";
+    // Every text that contains it is read whole.
+    for (auto drawn = shown.begin(); drawn != shown.end(); ++drawn) {
+        const Handle<Text> label = drawn->As<Text>();
+        if (!label || IsIcon(*label) || label->GetColor().a < FaintestAlpha ||
+            !ContainsIgnoreCase(label->PlainText(), text) || !VisibleRect(*label->GetSceneObject()))
+            continue;
+        const Handle<Canvas> canvas = label->GetComponentInParent<Canvas>();
+        const std::vector<Rect> lines = KW::Frontend::UiUtils::TextLinesOnScreen(*label, canvas->EventCamera());
+        // What the text's own screen draws over it is its design; a screen above it, such as a lesson, hides it.
+        const auto over = std::find_if(std::next(drawn), shown.end(), [&](const Handle<Graphic>& later) {
+            const Handle<Canvas> laterCanvas = later->GetComponentInParent<Canvas>();
+            if (!laterCanvas || laterCanvas->RootCanvas() == canvas->RootCanvas()) return false;
+            if (later->GetColor().a < FaintestAlpha) return false;
+            if (const Handle<Image> image = later.As<Image>(); image && image->Cutout()) return false;
+            const std::optional<Rect> place = VisibleRect(*later->GetSceneObject());
+            return place && std::ranges::any_of(lines, [&](const Rect& line) {
+                       const Rect both = Intersection(line, *place);
+                       return both.width > 0 && both.height > 0;
+                   });
+        });
+        if (over != shown.end())
+            return fmt::format("the words of \"{}\" are under {}", label->PlainText(),
+                               (*over)->GetSceneObject()->Path());
+        cover.clear();
+    }
+    return cover;
 }
 
 std::vector<Vector2> TapPoints() {

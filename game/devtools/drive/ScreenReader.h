@@ -37,6 +37,10 @@ std::optional<WheelTurn> ScrollTowards(const Target& target);
 /// Whether a visible text contains this, in any letter case.
 bool Shows(std::string_view text);
 
+/// Why the visible texts that contain this cannot all be read whole: none is shown, or a screen above draws over the
+/// words of one. Empty when they can.
+std::string WhyUnreadable(std::string_view text);
+
 /// A point that reaches each object that answers a tap and is shown, uncovered and enabled.
 std::vector<Engine::Vector2> TapPoints();
 

@@ -4,6 +4,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/frontend/layout/UiUtils.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "game/tutorial/TutorialOverlay.h"
 
@@ -106,6 +108,67 @@ TEST_F(TutorialOverlayTargets, TheCutOutZoomsInAndTheOutlinePulsesUntilTheTapThe
     StepSeconds(0.5);
     EXPECT_EQ(mask->alpha, 0);
     EXPECT_FALSE(Screens().IsScreenOnDirtyStack(TutorialOverlay::SCREEN_NAME));
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+}
+
+/// A pack's tile at the screen's foot: its button under the lines that say what the pack holds, and the next tile's
+/// name where a message above the arrow would stand.
+constexpr const char* PackTile = R"(<Box>
+    <Box name="Open" anchor="bottom-left" size="260 60" at="40 40"><Image/></Box>
+    <Label name="Holds" anchor="bottom-left" size="260 24" at="40 108" alignment="MiddleCenter" text="Players x3"/>
+    <Label anchor="bottom-left" size="260 24" at="40 136" alignment="MiddleCenter" text="Training points x500"/>
+    <Label anchor="bottom-left" size="260 24" at="330 180" alignment="MiddleCenter" text="Rookie pack"/></Box>)";
+
+TEST_F(TutorialOverlayTargets, TheArrowAndTheMessageLeaveTheWordsAroundTheTargetToBeRead) {
+    for (const bool withWords : {true, false}) {
+        SCOPED_TRACE(withWords ? "words above the target" : "nothing around it");
+        const Handle<Transform> canvas = Screens().GetCurrentScreen()->GetComponentInChildren<Canvas>()->GetTransform();
+        // The screen's own words are put away, so that only the tile's are in the way.
+        for (const Handle<Transform>& child : canvas->Children()) child->GetSceneObject()->SetActive(false);
+        const auto page = InstantiateXml(PackTile, canvas);
+        if (!withWords)
+            for (const Handle<Text>& text : page->GetComponentsInChildren<Text>())
+                text->GetSceneObject()->SetActive(false);
+        Step(2);
+        const auto target = page->GetTransform()->Find("Open").As<RectTransform>();
+        TutorialOverlay& overlay = *TutorialOverlay::Instance();
+        overlay.Init(target, target->GetComponent<Image>(), "Tap_pack", eClick::Blocked, eClick::PassThrough, false);
+        SettleScreens();
+        StepSeconds(0.5);
+
+        const Rect button = ScreenRectOf(target);
+        const Rect arrow = ScreenRectOf(overlay.ArrowRect());
+        const Rect message = ScreenRectOf(overlay.MessageRect());
+        for (const Rect& shown : {arrow, message}) {
+            EXPECT_FALSE(Overlap(shown, button));
+            EXPECT_GE(shown.x, 0);
+            EXPECT_GE(shown.y, 0);
+            EXPECT_LE(shown.Max().x, 1280);
+            EXPECT_LE(shown.Max().y, 720);
+        }
+        EXPECT_FALSE(Overlap(arrow, message));
+        // The arrow still stands next to what it points at.
+        const Vector2 gap = glm::max(button.Min() - arrow.Max(), arrow.Min() - button.Max());
+        EXPECT_LE(std::max(gap.x, gap.y), 16);
+        if (withWords) {
+            for (const Handle<Text>& text : page->GetComponentsInChildren<Text>()) {
+                for (const Rect& line : KW::Frontend::UiUtils::TextLinesOnScreen(*text, nullptr)) {
+                    EXPECT_FALSE(Overlap(arrow, line)) << text->GetText();
+                    EXPECT_FALSE(Overlap(message, line)) << text->GetText();
+                }
+            }
+        } else {
+            EXPECT_NEAR(arrow.Center().x, button.Center().x, 0.5f) << "over the middle, where nothing is in the way";
+            EXPECT_GT(arrow.y, button.Max().y);
+        }
+        overlay.Deactivate(true);
+        StepSeconds(0.5);
+        page->Destroy();
+        Step();
+    }
 }
 
 }  // namespace

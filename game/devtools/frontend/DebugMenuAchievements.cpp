@@ -10,6 +10,7 @@
 #include "game/devtools/menu/DebugMenuPage.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/stats/AccountStats.h"
+#include "game/playerdata/stats/AchievementKinds.h"
 
 namespace Brim {
 
@@ -66,6 +67,32 @@ const Row kRows[] = {
     {nullptr, "Total SC Spent", &AccountStatistics::TotalSCSpent},
 };
 
+/// The kinds of ladder that the account does not keep, each on the touchdowns' targets, so that a developer can see how
+/// they would read the figures above.
+struct Preview {
+    const char* kind;
+    Engine::Ref<SimpleTargetAchievement> (*make)();
+};
+
+template <class Kind>
+Engine::Ref<SimpleTargetAchievement> MakeOnTouchdowns() {
+    return Engine::Make<Kind>(eAchievementType::total_touchdowns_scored);
+}
+
+const Preview kPreviews[] = {
+    {"Rank", &MakeOnTouchdowns<RankAchievement>},
+    {"Win", &MakeOnTouchdowns<WinAchievement>},
+    {"Card rarity", &MakeOnTouchdowns<CardRarityAchievement>},
+    {"Currency", &MakeOnTouchdowns<CurrencyAchievement>},
+    {"Score", &MakeOnTouchdowns<ScoreAchievement>},
+};
+
+std::string PreviewText(const Achievement& achievement) {
+    return fmt::format("{0} (target {1}{2}){3}", achievement.GetProgressAsString(), achievement.GetTarget(),
+                       achievement.IsProgressReversed() ? ", lower is better" : "",
+                       achievement.IsComplete() ? " : ready to collect" : "");
+}
+
 }  // namespace
 
 /// Steps of ten and one, down to 0 and up without limit.
@@ -95,7 +122,20 @@ private:
             if (row.heading) DebugMenu::BoldLabel(row.heading);
             std::visit([&](auto counter) { stats.*counter = DisplayStat(row.label, stats.*counter); }, row.counter);
         }
+        DrawPreviews();
     }
+
+    /// The rank reads the top league event rank; the others count a progress that no figure fills.
+    void DrawPreviews() {
+        DebugMenu::BoldLabel("\nOther kinds of ladder, on the touchdowns' targets");
+        if (m_previews.empty()) {
+            for (const Preview& preview : kPreviews) m_previews.push_back(preview.make());
+        }
+        for (size_t i = 0; i < m_previews.size(); ++i)
+            DebugMenu::Label(fmt::format("{0}: {1}", kPreviews[i].kind, PreviewText(*m_previews[i])));
+    }
+
+    std::vector<Engine::Ref<SimpleTargetAchievement>> m_previews;
 };
 
 ENGINE_REGISTER(DebugMenuAchievements);

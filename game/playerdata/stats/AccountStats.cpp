@@ -4,6 +4,7 @@
 #include "framework/core/SyncedTime.h"
 #include "framework/server/ServerTransactionController.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/playerdata/stats/AchievementKinds.h"
 
 namespace Brim {
 
@@ -15,12 +16,18 @@ AccountStats::AccountStats() {
     RegisterTaskUpdate("updateProgramTask", m_programTasks);
     RegisterTaskUpdate("updateFtueTask", m_ftueTasks);
 
-    const bool showsLinking = ClientTweakParams::Instance()->m_showOrvaneAccountLinkedAchievement;
-    for (const eAchievementType type : Engine::EnumValues<eAchievementType>()) {
-        if (type == eAchievementType::NUM || (type == eAchievementType::orvane_account_linked && !showsLinking))
-            continue;
-        m_achievements.push_back(Engine::Make<Achievement>(type));
-    }
+    using enum eAchievementType;
+    AddAchievements<DistanceAchievement>({total_distance_ran, total_distance_passed});
+    AddAchievements<TouchdownAchievement>({total_touchdowns_scored, total_qb_touchdowns_scored,
+                                           number_of_one_point_conversions, number_of_two_point_conversions});
+    AddAchievements<JoinedGuildAchievement>({join_a_guild});
+    if (ClientTweakParams::Instance()->m_showOrvaneAccountLinkedAchievement)
+        AddAchievements<AccountLinkedAchievement>({orvane_account_linked});
+}
+
+template <class Kind>
+void AccountStats::AddAchievements(std::initializer_list<eAchievementType> types) {
+    for (const eAchievementType type : types) m_achievements.push_back(Engine::Make<Kind>(type));
 }
 
 void AccountStats::RegisterTaskUpdate(std::string_view command, const Ref<PeriodicTasks::TaskList>& list) {
@@ -31,16 +38,16 @@ void AccountStats::RegisterTaskUpdate(std::string_view command, const Ref<Period
     ServerTransactionController::RegisterClientCommand(command, {this, update});
 }
 
-Ref<Achievement> AccountStats::GetAchievement(eAchievementType id) const {
-    return KW::ListExtensions::FirstOrDefault(m_achievements, &Achievement::GetAchievementType, id);
+Ref<SimpleTargetAchievement> AccountStats::GetAchievement(eAchievementType id) const {
+    return KW::ListExtensions::FirstOrDefault(m_achievements, &SimpleTargetAchievement::GetAchievementType, id);
 }
 
 int AccountStats::GetNumCompletedAchievements() const {
-    return static_cast<int>(std::ranges::count_if(m_achievements, &Achievement::IsComplete));
+    return static_cast<int>(std::ranges::count_if(m_achievements, &SimpleTargetAchievement::IsComplete));
 }
 
 bool AccountStats::AllAchievementsComplete() const {
-    return std::ranges::none_of(m_achievements, &Achievement::IsActive);
+    return std::ranges::none_of(m_achievements, &SimpleTargetAchievement::IsActive);
 }
 
 void AccountStats::SetLastCollectedAchievement(eAchievementType type) {
@@ -50,8 +57,8 @@ void AccountStats::SetLastCollectedAchievement(eAchievementType type) {
 }
 
 void AccountStats::CompleteAchievement(eAchievementType id) {
-    const Ref<Achievement> achievement = GetAchievement(id);
-    achievement->SetLevel(achievement->Level() + 1);
+    const Ref<SimpleTargetAchievement> achievement = GetAchievement(id);
+    achievement->Init(achievement->Level() + 1);
     m_onAchievementUpdated.Raise();
 }
 
@@ -73,9 +80,9 @@ void AccountStats::SetPlayerStats(const std::string& json) {
 }
 
 void AccountStats::UpdateLevels() {
-    for (const Ref<Achievement>& achievement : m_achievements) {
+    for (const Ref<SimpleTargetAchievement>& achievement : m_achievements) {
         const auto served = AchievementLevels.find(Engine::EnumName(achievement->GetAchievementType()));
-        achievement->SetLevel(served == AchievementLevels.end() ? achievement->Level() : served->second);
+        achievement->Init(served == AchievementLevels.end() ? achievement->Level() : served->second);
     }
 }
 

@@ -11,9 +11,9 @@ class AccountStats : public Engine::Object, public AccountStatistics {
 public:
     AccountStats();
 
-    const std::vector<Engine::Ref<Achievement>>& Achievements() const { return m_achievements; }
+    const std::vector<Engine::Ref<SimpleTargetAchievement>>& Achievements() const { return m_achievements; }
     /// Empty for one that is switched off.
-    Engine::Ref<Achievement> GetAchievement(eAchievementType id) const;
+    Engine::Ref<SimpleTargetAchievement> GetAchievement(eAchievementType id) const;
     /// Those that are ready to collect.
     int GetNumCompletedAchievements() const;
     bool HasAchievementToCollect() const { return GetNumCompletedAchievements() > 0; }
@@ -41,8 +41,10 @@ private:
     void SetPlayerStats(const std::string& json);
     void UpdateLevels();
     void RegisterTaskUpdate(std::string_view command, const Engine::Ref<PeriodicTasks::TaskList>& list);
+    template <class Kind>
+    void AddAchievements(std::initializer_list<eAchievementType> types);
 
-    std::vector<Engine::Ref<Achievement>> m_achievements;
+    std::vector<Engine::Ref<SimpleTargetAchievement>> m_achievements;
 };
 
 }  // namespace Brim

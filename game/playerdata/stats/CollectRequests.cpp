@@ -15,7 +15,7 @@ void WriteLastCollection(KW::DictWriter& writer, const AccountStats& stats) {
     writer.Serialise("last_collected_achievement_ts", stats.LastRecordedAchievementCollectedTS);
 }
 
-void CreditFirstReward(const Achievement& achievement) {
+void CreditFirstReward(const SimpleTargetAchievement& achievement) {
     const auto& target = achievement.CurrentTarget();
     if (!target || target->m_rewards.m_items.empty()) return;
     const RewardsDefinition::Item& item = target->m_rewards.m_items.front();

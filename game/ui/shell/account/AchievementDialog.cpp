@@ -33,14 +33,14 @@ public:
     static void Describe(Type<AchievementItem>& type) { type.Handler("OnCollect", &AchievementItem::OnCollect); }
 
     void OnInitItem(int, const Value& data) override {
-        m_achievement = data.To<Ref<Achievement>>();
+        m_achievement = data.To<Ref<SimpleTargetAchievement>>();
         Refresh();
     }
 
     /// An inactive achievement keeps the progress that its row showed last.
     void Refresh() const {
         if (!m_achievement) return;
-        const Achievement& achievement = *m_achievement;
+        const SimpleTargetAchievement& achievement = *m_achievement;
         UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
         dd.SetVariables({{"is_active", achievement.IsActive()},
                          {"name", achievement.GetName()},
@@ -86,7 +86,7 @@ private:
         tutorialJustEnded ? dialog->PlayAnimation() : dialog->Refresh();
     }
 
-    Ref<Achievement> m_achievement;
+    Ref<SimpleTargetAchievement> m_achievement;
 };
 ENGINE_REGISTER(AchievementItem);
 
@@ -125,27 +125,29 @@ bool AchievementDialog::TutorialAchievementAvailable(const Achievement& achievem
     return achievement.IsComplete() && IsTutorialGoal(achievement);
 }
 
-std::vector<Ref<Achievement>> AchievementDialog::GetAchievements() {
+std::vector<Ref<SimpleTargetAchievement>> AchievementDialog::GetAchievements() {
     m_tutorialAchievementsActive = AchievementParams::Instance()->TutorialAchievementsActive();
     if (m_dd) m_dd->SetVariable("has_tutorial_achievements", m_tutorialAchievementsActive);
-    std::vector<Ref<Achievement>> achievements = PlayerData::GetAccountStats()->Achievements();
+    std::vector<Ref<SimpleTargetAchievement>> achievements = PlayerData::GetAccountStats()->Achievements();
     if (m_tutorialAchievementsActive)
-        std::erase_if(achievements, [](const Ref<Achievement>& achievement) { return !IsTutorialGoal(*achievement); });
+        std::erase_if(achievements,
+                      [](const Ref<SimpleTargetAchievement>& achievement) { return !IsTutorialGoal(*achievement); });
     return achievements;
 }
 
 void AchievementDialog::Refresh() {
     if (!m_dd) return;
     m_dd->SetVariable("state", "BUSY");
-    std::vector<Ref<Achievement>> achievements = GetAchievements();
+    std::vector<Ref<SimpleTargetAchievement>> achievements = GetAchievements();
     // Three stable passes, the least important key first.
     std::ranges::stable_sort(achievements, std::greater{}, &Achievement::Level);
     std::ranges::stable_sort(achievements, std::greater{}, &Achievement::IsComplete);
     std::ranges::stable_sort(achievements, std::greater{}, &Achievement::IsActive);
 
     const auto& all = PlayerData::GetAccountStats()->Achievements();
-    const bool tutorialAvailable = std::ranges::any_of(
-        all, [](const Ref<Achievement>& achievement) { return TutorialAchievementAvailable(*achievement); });
+    const bool tutorialAvailable = std::ranges::any_of(all, [](const Ref<SimpleTargetAchievement>& achievement) {
+        return TutorialAchievementAvailable(*achievement);
+    });
     m_dd->SetVariables({{"achievements", achievements},
                         {"tab", m_tab},
                         {"has_achievements", !achievements.empty()},

@@ -16,6 +16,7 @@ class UIDataDictionary;
 namespace Brim {
 
 class Achievement;
+class SimpleTargetAchievement;
 
 /// Lists the player's achievements, those ready to collect first; only the tutorial's while they run. It follows
 /// every change of the achievements while it is shown.
@@ -40,7 +41,7 @@ public:
     bool HadTutorialAchievementsActive() const { return m_tutorialAchievementsActive; }
 
     /// Active before inactive, complete before incomplete, then the higher levels; otherwise in the player's order.
-    std::vector<Engine::Ref<Achievement>> GetAchievements();
+    std::vector<Engine::Ref<SimpleTargetAchievement>> GetAchievements();
     static bool TutorialAchievementAvailable(const Achievement& achievement);
 
 private:

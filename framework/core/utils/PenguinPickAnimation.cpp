@@ -15,7 +15,7 @@ void PenguinPickAnimation::Describe(Engine::Type<PenguinPickAnimation>& type) {
 }
 
 void PenguinPickAnimation::Start() {
-    const int state = Engine::Random::Shared().Range(0, std::max(numberOfAnimations - 1, 0));
+    const int state = Engine::Random::Cosmetic().Range(0, std::max(numberOfAnimations - 1, 0));
     GetComponent<Engine::Animator>()->Play(std::to_string(state));
 }
 

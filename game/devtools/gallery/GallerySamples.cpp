@@ -1,5 +1,6 @@
 // The sample values of the gallery's pages, one class a page.
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Theme.h"
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
@@ -186,9 +187,14 @@ class ModelGallery final : public GalleryPage {
             }
             if (!m_block) return;
         }
+        if (!m_penguin) m_penguin = GetComponentInChildren<Animator>(true);
         const std::pair pose{m_block->LocalPosition(), m_block->LocalEulerAngles()};
         const auto variables = GetComponent<UIDataDictionary>();
-        if (variables) variables->SetVariable("block", pose == m_lastPose ? "still" : "moving");
+        if (variables) {
+            variables->SetVariable("block", pose == m_lastPose ? "still" : "moving");
+            // The penguin makes its draw when it starts, so the page reads what it picked rather than choosing.
+            if (m_penguin) variables->SetVariable("picked", m_penguin->CurrentState().name);
+        }
         m_lastPose = pose;
     }
 
@@ -202,6 +208,7 @@ class ModelGallery final : public GalleryPage {
     }
 
     Handle<Transform> m_block;
+    Handle<Animator> m_penguin;
     std::pair<Vector3, Vector3> m_lastPose;
     bool m_stopped = false;
     float m_timeScale = 1;

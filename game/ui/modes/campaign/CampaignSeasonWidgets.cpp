@@ -1,8 +1,8 @@
 // The season's tabs beyond the week: the conference table, the league's results week by week, the player club's
 // schedule and the playoff bracket. They follow the season while their screen is up.
 
-#include "engine/core/Random.h"
 #include "engine/core/Type.h"
+#include "framework/core/utils/KWRandom.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
@@ -134,9 +134,9 @@ private:
         if (own != fixtures.end()) {
             const Campaign::Fixture players = *own;
             fixtures.erase(own);
-            Random random(static_cast<std::uint64_t>(m_weekIndex + 100 * campaign->Season()));
-            const int places = std::min(static_cast<int>(fixtures.size()), 6);
-            position = places > 0 ? random.Range(0, places) : 0;
+            // Stable for a week of a season, so that the player's game keeps its place among the first six.
+            m_random.Seed = m_weekIndex + 100 * campaign->Season();
+            position = m_random.Range(0, std::min(static_cast<int>(fixtures.size()), 6));
             fixtures.insert(fixtures.begin() + position, players);
         }
         const List entries;
@@ -157,6 +157,7 @@ private:
     }
 
     int m_weekIndex = 0;
+    KW::KWRandom m_random{0};
 };
 ENGINE_REGISTER(CampaignFixtureWidget);
 

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Compression.h"
 #include "framework/core/TaskManager.h"
+#include "framework/core/http/HttpRequestSniffer.h"
 
 namespace KW {
 
@@ -55,6 +56,7 @@ Engine::Routine HttpRequest::Exchange() {
     ReadReply(exchange.Reply());
     m_recvTS = Engine::Time::UtcNow();
     TestLog("HttpRequest processed");
+    HttpRequestSniffer::LogIfSniffing(m_call.method, m_call.url, m_call.body, m_recvBytes, m_status);
     m_isDone = true;
     if (HasError()) (*g_onFailed)(Url(), m_status);
 }

@@ -11,13 +11,35 @@ namespace KW {
 namespace {
 
 Engine::Global<std::optional<Engine::Handle<HttpRequestSniffer>>> g_instance;
+struct Sniffing {
+    bool on = false;
+    int written = 0;
+};
+Engine::Global<Sniffing> g_sniffing;
 
-std::filesystem::path LogFile() {
+}  // namespace
+
+std::filesystem::path HttpRequestSniffer::LogFile() {
     const std::filesystem::path desktop = Engine::HomeFolder() / "Desktop";
     return (std::filesystem::is_directory(desktop) ? desktop : Engine::DataFolder()) / "packet_sniff.txt";
 }
 
-}  // namespace
+bool HttpRequestSniffer::IsSniffing() { return g_sniffing->on; }
+
+void HttpRequestSniffer::SetSniffing(bool sniffing) { g_sniffing->on = sniffing; }
+
+int HttpRequestSniffer::WrittenCount() { return g_sniffing->written; }
+
+void HttpRequestSniffer::LogIfSniffing(std::string_view method, std::string_view url,
+                                       const std::optional<std::string>& postData, std::string_view recvData,
+                                       int status) {
+    if (!IsSniffing()) return;
+    const std::optional<std::string> received = recvData.empty() ? std::nullopt : std::optional<std::string>(recvData);
+    if (const Engine::Handle<HttpRequestSniffer> sniffer = Instance()) {
+        sniffer->LogRequest(method, url, postData, received, status);
+        ++g_sniffing->written;
+    }
+}
 
 Engine::Handle<HttpRequestSniffer> HttpRequestSniffer::Instance() {
     std::optional<Engine::Handle<HttpRequestSniffer>>& instance = *g_instance;

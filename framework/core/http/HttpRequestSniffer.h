@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -17,6 +18,16 @@ public:
 
     void LogRequest(std::string_view method, std::string_view url, const std::optional<std::string>& postData,
                     const std::optional<std::string>& recvData, int status);
+
+    /// While sniffing, every exchange of HttpRequest is written down as it ends. Off at start; the debug menu
+    /// switches it.
+    static bool IsSniffing();
+    static void SetSniffing(bool sniffing);
+    static void LogIfSniffing(std::string_view method, std::string_view url, const std::optional<std::string>& postData,
+                              std::string_view recvData, int status);
+    /// The exchanges written down since the process started.
+    static int WrittenCount();
+    static std::filesystem::path LogFile();
 
 private:
     void Awake() override;

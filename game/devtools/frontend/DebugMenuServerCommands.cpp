@@ -1,11 +1,12 @@
 // The debug menu's page of the commands by which the server steers the menus: it asks the server to send one, which
-// comes back as the server would send it at any time.
+// comes back as the server would send it at any time. It can also have every request written down.
 
 #include <fmt/format.h>
 
 #include "engine/core/Type.h"
 #include "engine/platform/Preferences.h"
 #include "framework/core/PerPlayerPrefs.h"
+#include "framework/core/http/HttpRequestSniffer.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/devtools/frontend/DevelopmentRequests.h"
@@ -28,6 +29,7 @@ private:
     void DrawHandlers();
     void DrawFlowEvent();
     void DrawConnection();
+    static void DrawSniffing();
     static void Send(const std::string& command, const Engine::Dictionary& data);
     static void SendConnection(const std::string& command, const Engine::Dictionary& data);
 
@@ -112,6 +114,16 @@ void DebugMenuServerCommands::DrawConnection() {
     if (DebugMenu::Button("Test the connection")) SendConnection("testServerConnection", {});
     DebugMenu::SameLineIfRoom("Drop scheduled requests");
     if (DebugMenu::Button("Drop scheduled requests")) SendConnection("clearAllScheduledTransactions", {});
+    DrawSniffing();
+}
+
+/// Every request and its reply, credentials and all, go to a file that only the user can read.
+void DebugMenuServerCommands::DrawSniffing() {
+    bool sniffing = KW::HttpRequestSniffer::IsSniffing();
+    if (DebugMenu::Toggle("Write requests down", sniffing)) KW::HttpRequestSniffer::SetSniffing(sniffing);
+    if (sniffing || KW::HttpRequestSniffer::WrittenCount() > 0)
+        DebugMenu::Label(fmt::format("Written down : {0} in {1}", KW::HttpRequestSniffer::WrittenCount(),
+                                     KW::HttpRequestSniffer::LogFile().string()));
 }
 
 void DebugMenuServerCommands::SendConnection(const std::string& command, const Engine::Dictionary& data) {

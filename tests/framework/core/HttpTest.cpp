@@ -1,14 +1,18 @@
 #include <gmock/gmock.h>
 
+#include "engine/core/Format.h"
+#include "engine/core/ScopeGuard.h"
 #include "engine/core/Time.h"
 #include "engine/net/Workers.h"
 #include "engine/platform/Compression.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/OpenUrl.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/core/http/AmazonS3.h"
 #include "framework/core/http/BucketSigner.h"
 #include "framework/core/http/HttpEncoder.h"
 #include "framework/core/http/HttpRequest.h"
+#include "framework/core/http/HttpRequestSniffer.h"
 #include "framework/core/http/HttpUtils.h"
 #include "tests/support/engine/CannedHttpServer.h"
 #include "tests/support/framework/FrameworkTest.h"
@@ -69,6 +73,25 @@ TEST_F(Http, ARefusedConnectionHasNoStatusAndATimeoutReadsAs408) {
     slow->SetConnectTimeout(999);
     EXPECT_EQ(Finish(slow)->Status(), 408);
     EXPECT_EQ(slow->Error(), "Request timeout");
+}
+
+TEST_F(Http, WhileSniffingEveryExchangeIsWrittenDown) {
+    // The file goes on a desktop when there is one, so the home is the test's own folder here.
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", DataFolder().c_str(), 1);
+    const ScopeGuard restore([&] { setenv("HOME", home.c_str(), 1); });
+
+    Get();
+    EXPECT_FALSE(std::filesystem::exists(HttpRequestSniffer::LogFile()));
+
+    HttpRequestSniffer::SetSniffing(true);
+    m_server.Answer(200, "pong");
+    Finish(Make<HttpRequest>(m_server.Url(), "ping"));
+    Finish(Make<HttpRequest>(Tests::CannedHttpServer::DeadUrl()));
+    EXPECT_EQ(ReadFile(HttpRequestSniffer::LogFile()),
+              Format("SEND: POST {0}\nping\n\nRECV: Status 200 (4 bytes)\npong\n\n\n"
+                     "SEND: GET {1}\n\nRECV: Status 0\n\n\n",
+                     m_server.Url(), Tests::CannedHttpServer::DeadUrl()));
 }
 
 TEST_F(Http, OnlyABodyThatIsAnnouncedAsGzipAndLooksLikeItIsInflated) {

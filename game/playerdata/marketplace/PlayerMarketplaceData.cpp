@@ -124,11 +124,11 @@ Engine::Routine PlayerMarketplaceData::RefreshListings() {
     ScheduleRefresh(ClientTweakParams::Instance()->m_marketplaceRecommendationRepeatPollTime);
 }
 
-MarketplaceListings PlayerMarketplaceData::GetUnfilteredRecommendations(int limit) const {
+MarketplaceListings PlayerMarketplaceData::GetRecommendations(const MarketplaceListings& listings, int limit) {
     const auto roster = PlayerData::GetRoster();
     MarketplaceListings recommended;
     MarketplaceListings ownedKinds;
-    for (const auto& listing : m_listings) {
+    for (const auto& listing : listings) {
         if (limit >= 0 && std::ssize(recommended) >= limit) break;
         const bool isOnSale = listing->m_state == eState::AVAILABLE || listing->m_state == eState::PURCHASING;
         if (!isOnSale || roster->FindItem(listing->m_itemId)) continue;
@@ -204,8 +204,12 @@ void PlayerMarketplaceData::ProcessPurchaseResult(const PurchaseListingLogic& lo
 
 Engine::Routine PlayerMarketplaceData::GetPurchaseStatus(std::string /*jobId*/, Engine::Value listing) {
     co_await ClientLink::WaitForFrontend();
+    SendGetPurchaseStatus(listing.AsRef<MarketplaceItemData>());
+}
+
+void PlayerMarketplaceData::SendGetPurchaseStatus(const Ref<MarketplaceItemData>& listing) {
     const bool sendNotifications = !IsScreenOpen("MarketplacePurchaseDialog");
-    SubmitPurchaseStep(Engine::Make<GetPurchaseStatusLogic>(listing.AsRef<MarketplaceItemData>(), sendNotifications));
+    SubmitPurchaseStep(Engine::Make<GetPurchaseStatusLogic>(listing, sendNotifications));
 }
 
 void PlayerMarketplaceData::ForgetListing(const std::string& listingId) {

@@ -21,9 +21,11 @@ public:
 
     void Login() { m_marketplaceOfferCache->Clear(); }
 
-    /// Up to `limit` cards of kinds that the player lacks (all, if it is negative), topped up to three with other
-    /// kinds.
-    MarketplaceListings GetUnfilteredRecommendations(int limit) const;
+    /// Up to `limit` of the listings on sale, of kinds that the player lacks (all, if it is negative), topped up to
+    /// three with other kinds. None is of a card that the player has.
+    static MarketplaceListings GetRecommendations(const MarketplaceListings& listings, int limit);
+    /// The recommendations among those that the server pushed.
+    MarketplaceListings GetUnfilteredRecommendations(int limit) const { return GetRecommendations(m_listings, limit); }
     bool HasRecommendations() const { return !GetUnfilteredRecommendations(1).empty(); }
     /// Among the recommendations and the results of every search.
     Engine::Ref<MarketplaceItemData> GetMarketplaceListingById(const std::string& listingId) const;
@@ -78,6 +80,8 @@ private:
     void SubmitPurchaseStep(const Engine::Ref<PurchaseListingLogic>& logic);
     void ProcessPurchaseResult(const PurchaseListingLogic& logic);
     Engine::Routine GetPurchaseStatus(std::string jobId, Engine::Value listing);
+    /// With the purchase dialog closed, the server also tells the player of the end by a notification.
+    void SendGetPurchaseStatus(const Engine::Ref<MarketplaceItemData>& listing);
 
     MarketplaceListings m_listings;
     Engine::Ref<MarketplaceQueryCache> m_marketplaceQueryCache = Engine::Make<MarketplaceQueryCache>();

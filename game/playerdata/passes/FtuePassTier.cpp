@@ -5,8 +5,15 @@
 
 namespace Brim {
 
+FtuePassReward::FtuePassReward(const RewardRoad& road, int index, std::string backgroundImage,
+                               std::optional<Engine::Color> gradientOverlayColor)
+    : PassReward(road, index, false) {
+    BackgroundImage = std::move(backgroundImage);
+    GradientOverlayColor = gradientOverlayColor;
+}
+
 FtuePassTier::FtuePassTier(const RewardRoad& freeRoad, int index) : PassTier(index, freeRoad.Count()) {
-    m_freeReward = Engine::Make<PassReward>(freeRoad, index, false);
+    m_freeReward = Engine::Make<FtuePassReward>(freeRoad, index, "", std::nullopt);
 }
 
 bool FtuePassTier::HasBeenCollected() const { return PlayerData::GetFtueTaskData()->IsCollectedReward(Index()); }

@@ -4,6 +4,13 @@
 
 namespace Brim {
 
+/// A reward of the new players' road: never premium, with neither picture nor tint of its own.
+class FtuePassReward : public PassReward {
+public:
+    FtuePassReward(const RewardRoad& road, int index, std::string backgroundImage,
+                   std::optional<Engine::Color> gradientOverlayColor);
+};
+
 /// A tier of the new players' pass, which has no premium road. Its piece of the bar is the whole step to the next.
 class FtuePassTier : public PassTier {
 public:

@@ -1,3 +1,5 @@
+#include "engine/core/Json.h"
+#include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/crafting/CraftingRequests.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
@@ -196,6 +198,29 @@ TEST_F(Crafting, ChosenCardsAreTidiedAndSentByIngredient) {
     EXPECT_EQ(progress->State, CraftingProgress::eState::InProgress);
     EXPECT_THAT(RequestsTo("api/startCrafting").at(0).body,
                 testing::HasSubstr(R"("ingredients":{"x":{"id":"x","item_ids":["owned","spent"]}})"));
+}
+
+TEST_F(Crafting, ASpentCardShowsAtTheLevelItWasFirstSpentAtAndLeavesTheLibraryAlone) {
+    const auto library = BrimPlayerDefinitionLibrary::Instance();
+    const std::string defId =
+        library->GetDefinitions([](const BrimItem& card) { return card.Role != eRole::None; }).at(0)->m_defId;
+    const auto spent = [&](const char* id, int level) {
+        return Engine::Dictionary{{"id", id}, {"def_id", defId}, {"level", level}, {"player_ingredient_id", "x"}};
+    };
+    const Engine::Dictionary progress{
+        {"craft_id", "forge"},
+        {"spent_items", Engine::Dictionary{{"low", spent("low", 4)}, {"high", spent("high", 9)}}}};
+    Command("setCraftingProgress", Engine::Json::Write(progress));
+    const Ref<CraftingProgress> record = crafting.GetProgressData("forge");
+
+    const Ref<BrimItem> shown = record->GetFirstSpentPlayers("x");
+    ASSERT_TRUE(shown);
+    const Ref<BrimItem> definition = library->GetDefinition(defId);
+    EXPECT_EQ(shown->m_level, 4);
+    EXPECT_GT(shown->TotalPower, definition->TotalPower) << "the copy has the stats of its level";
+    EXPECT_EQ(definition->m_level, 0);
+    EXPECT_EQ(record->GetSpentPlayers("x").size(), 2u);
+    EXPECT_FALSE(record->GetFirstSpentPlayers("y"));
 }
 
 TEST_F(Crafting, ARefusedStartLeavesTheRecipeAsItWas) {

@@ -1,3 +1,4 @@
+#include "engine/core/Json.h"
 #include "engine/core/Time.h"
 #include "framework/core/SyncedTime.h"
 #include "game/config/shop/ShopParams.h"
@@ -64,6 +65,24 @@ TEST_F(Packs, AnUpdateAddsAnUnknownPackButDoesNotBringBackADroppedOne) {
     EXPECT_TRUE(Data()->IsPackContextual(*dropped));
     EXPECT_TRUE(Data()->GetPackData("c")->CanBuyStock());
     EXPECT_EQ(Data()->GetPackData("c")->m_revealSkin, "gold");
+}
+
+TEST_F(Packs, ATimedPackWithoutARealEndRunsForEverOnceStarted) {
+    using enum PackData::eScheduleType;
+    struct Case {
+        const char* type;
+        double start;  ///< From now.
+        double finish;
+        PackData::eScheduleType expected;
+    };
+    for (const Case& sale :
+         {Case{"TIMED", -1, 89'999'999'999.0, ALWAYS_ACTIVE}, Case{"TIMED", -1, 89'999'999'998.0, TIMED},
+          Case{"TIMED", 60, 89'999'999'999.0, TIMED}, Case{"ALWAYS_ACTIVE", 60, 0, ALWAYS_ACTIVE}}) {
+        const Dictionary pack{
+            {"id", "sale"}, {"type", sale.type}, {"start_ts", Now() + sale.start}, {"finish_ts", sale.finish}};
+        Command("updateActivePack", Json::Write(pack));
+        EXPECT_EQ(Data()->GetPackData("sale")->GetScheduleType(), sale.expected) << sale.type << " " << sale.finish;
+    }
 }
 
 TEST_F(Packs, ThePurchaseTypeIsDerivedUnlessItIsGiven) {

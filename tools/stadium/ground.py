@@ -123,7 +123,8 @@ def stands():
 
 
 def lights():
-    """The floodlights on their masts, and the stars."""
+    """The floodlights on their masts, and the stars. The halos of the lights are objects of the scene, which turn to
+    face the camera."""
     mesh = Mesh()
     for x, z in ((38, 80), (54, 28), (54, -28), (38, -80), (-38, -80), (-54, -28), (-54, 28), (-38, 80)):
         turn = euler(-12, math.degrees(math.atan2(x, z)))
@@ -136,7 +137,6 @@ def lights():
         for column in range(-2, 3):
             for row in (-1, 0, 1):
                 quad(mesh, SOLID, rectangle(on_bank(column * 1.8, row * 1.5, 0.9), 1.35, 1.05, turn), color("#FFFDF0"))
-        quad(mesh, GLOW, rectangle(on_bank(0, 0, 1.5), 30, 22, turn), color("#BFD4FF", alpha=0.45))
 
     chance = random.Random(1)
     for _ in range(120):

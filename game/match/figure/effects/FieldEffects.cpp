@@ -10,7 +10,8 @@ using namespace Engine;
 
 namespace Brim {
 
-/// Keeps its object's forward axis pointing away from the camera, as a sign's must to be read.
+/// Keeps its object's forward axis pointing away from the camera, so that a flat picture, such as a floodlight's
+/// halo, is always seen face on.
 class FaceCamera final : public Component {
     void LateUpdate() override {
         const auto cameras = KW::CameraManager::CameraManager::Instance();

@@ -136,6 +136,25 @@ TEST_F(Presentation, TheLowCelebrationShotHasStreamersOnlyWhileItIsLive) {
     EXPECT_FALSE(streamers());
 }
 
+TEST_F(Presentation, TheFloodlightsHalosLookAtTheCameraFromEveryShot) {
+    StartStagedMatch();
+    KW::CameraManager::CameraManager& cameras = *KW::CameraManager::CameraManager::Instance();
+    const Engine::Handle<Engine::SceneObject> halos = Engine::SceneObject::Find("Halos");
+    ASSERT_TRUE(halos);
+    ASSERT_EQ(halos->GetTransform()->ChildCount(), 8);
+    // The line-up looks down the field, and the low shot up at the stands from the end zone.
+    for (const char* shot : {"", "TouchdownLowAngle"}) {
+        SCOPED_TRACE(shot);
+        if (*shot) InGameFSM::Instance()->OnTouchdownCamera(shot);
+        Pass(0.5);
+        const Engine::Vector3 eye = cameras.Camera()->GetTransform()->Position();
+        for (int index = 0; index < halos->GetTransform()->ChildCount(); ++index) {
+            const Engine::Transform& halo = *halos->GetTransform()->GetChild(index);
+            EXPECT_GT(glm::dot(halo.Forward(), Engine::Normalized(halo.Position() - eye)), 0.9999f) << index;
+        }
+    }
+}
+
 TEST_F(Presentation, TheScoresDimWhileAKickIsInTheAir) {
     StartStagedMatch();
     const auto isDimmed = [] {

@@ -30,6 +30,7 @@
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/stats/AccountStats.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/modes/matchup/MatchUpPanels.h"
 
 namespace Brim {
 namespace {
@@ -211,6 +212,8 @@ void ResultsScreen::ShowSummary() {
     Game& game = *Game::Instance();
     const InGameModeSetup& setup = Setup();
     const char* winState = HasWon() ? "won" : "lost";
+    const std::string playerClub = "TEXT_Short_" + Engine::EnumName(setup.PlayerTeamId());
+    const std::string opponentClub = "TEXT_Short_" + Engine::EnumName(setup.OpponentTeamId());
     m_dd->SetVariables({{"player_score", game.PlayerScore()},
                         {"opponent_score", game.OpponentScore()},
                         {"win_state", !HasWon() && game.PlayerScore() == game.OpponentScore() ? "draw" : winState},
@@ -219,8 +222,11 @@ void ResultsScreen::ShowSummary() {
                         {"opponent_name", setup.OpponentName()},
                         {"player_team", setup.PlayerTeamId()},
                         {"opponent_team", setup.OpponentTeamId()},
-                        {"formatted_player_team", "TEXT_Short_" + Engine::EnumName(setup.PlayerTeamId())},
-                        {"formatted_opponent_team", "TEXT_Short_" + Engine::EnumName(setup.OpponentTeamId())},
+                        {"formatted_player_team", playerClub},
+                        {"formatted_opponent_team", opponentClub},
+                        // Under each club, who played for it, as the match-up named them.
+                        {"show_player_name", !MatchUpPanels::IsNamedAfterClub(setup.PlayerName(), playerClub)},
+                        {"show_opponent_name", !MatchUpPanels::IsNamedAfterClub(setup.OpponentName(), opponentClub)},
                         {"show_avatars", setup.ShowAvatars},
                         {"is_tiered_league", setup.Mode == eGameMode::TIERED_LEAGUE},
                         {"show_rewards", false},

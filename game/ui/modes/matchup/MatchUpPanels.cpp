@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/layout/UiUtils.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 #include "game/playerdata/PlayerData.h"
@@ -21,10 +23,16 @@ void ShowIdentity(UIDataDictionary& dd, bool isPlayer) {
     const std::string club = EnumName(isPlayer ? setup.PlayerTeamId() : setup.OpponentTeamId());
     const bool isCampaign = setup.Mode == eGameMode::CAMPAIGN;
     const std::string campaignClan = isPlayer ? PlayerData::Instance()->PlayerName() : "";
-    dd.SetVariable("name", isPlayer ? setup.PlayerName() : setup.OpponentName());
+    const std::string name = isPlayer ? setup.PlayerName() : setup.OpponentName();
+    const std::string clan = isCampaign ? campaignClan : "TEXT_Short_" + club;
+    dd.SetVariable("name", name);
     dd.SetVariable("avatar", "TeamLogos_Sm/" + club);
-    dd.SetVariable("clan", isCampaign ? campaignClan : "TEXT_Short_" + club);
+    dd.SetVariable("clan", clan);
     dd.SetVariable("team_type", isCampaign && !isPlayer ? "RealTeam" : "Player");
+    // Under the name, the club that the side plays for, as the scoreboard and the results name it; a side named
+    // after its club is only called the opponent, rather than named twice.
+    const bool repeats = clan.empty() || IsNamedAfterClub(name, clan);
+    dd.SetVariable("subtitle", !repeats ? clan : isPlayer ? "" : "TEXT_MatchUpOpponent");
 }
 
 void ShowPowers(UIDataDictionary& dd, const TeamData& team, const TeamData& other) {
@@ -46,6 +54,14 @@ std::vector<Ref<PlayerStats>> StrongestFirst(std::vector<Ref<PlayerStats>> playe
 }
 
 }  // namespace
+
+bool IsNamedAfterClub(std::string_view name, std::string_view clubKey) {
+    // Either may be a text key, as a label would show it.
+    const auto shown = [](std::string_view text) {
+        return Trim(text.starts_with("TEXT_") ? KW::Frontend::UiUtils::LocaliseGet(text) : std::string(text));
+    };
+    return EqualsIgnoreCase(shown(clubKey), shown(name));
+}
 
 void ShowTeam(UIDataDictionary& dd, const Handle<PlayerCarouselWidget>& carousel, bool isPlayer) {
     const InGameModeSetup& setup = InGameModeSetup::Current();

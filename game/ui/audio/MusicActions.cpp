@@ -81,7 +81,9 @@ public:
     static void Describe(Type<SetMusicMixerGroupFSM>& type) { type.Field("m_group", &SetMusicMixerGroupFSM::m_group); }
 
 private:
-    void OnEnter() override { MusicManager::Instance()->MusicSource()->outputGroup = m_group; }
+    void OnEnter() override {
+        if (const auto source = MusicManager::Instance()->MusicSource()) source->outputGroup = m_group;
+    }
 
     Ref<AudioMixerGroup> m_group;
 };
@@ -97,7 +99,8 @@ public:
 
 private:
     void IsPassiveAudio(bool isPassive) const {
-        MusicManager::Instance()->MusicSource()->outputGroup = isPassive ? m_passive : m_music;
+        if (const auto source = MusicManager::Instance()->MusicSource())
+            source->outputGroup = isPassive ? m_passive : m_music;
     }
 
     Ref<AudioMixerGroup> m_music;

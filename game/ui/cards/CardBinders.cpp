@@ -36,21 +36,25 @@ private:
 class PlayerCardIconWidget final : public Component, public IGridPopulatorItem {
 public:
     static void Describe(Type<PlayerCardIconWidget>& type) {
-        type.Handler("OnClicked", &PlayerCardIconWidget::OnClicked);
+        type.Handler("OpenCard", &PlayerCardIconWidget::OpenCard);
     }
 
-private:
-    void OnClicked() const {
-        if (m_card) BrimPlayerCardDialog::ShowTapped(*this, m_card);
-    }
-
-    void OnInitItem(int, const Value& data) override {
-        const Ref<BrimItem> card = PlayerCardWidget::ResolveCard(data);
+    /// A player card or a blueprint.
+    void Init(const Ref<BrimItem>& card) {
         m_card = card;
-        if (!card) return;
         UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
         dd.SetVariable("type", card->ItemType());
         dd.SetVariable("num_stars", static_cast<int>(card->m_rarity) + 1);
+    }
+
+    void OpenCard() const {
+        if (m_card) BrimPlayerCardDialog::ShowTapped(*this, m_card);
+    }
+
+private:
+    void OnInitItem(int, const Value& data) override {
+        m_card = nullptr;
+        if (const Ref<BrimItem> card = PlayerCardWidget::ResolveCard(data)) Init(card);
     }
 
     Ref<BrimItem> m_card;

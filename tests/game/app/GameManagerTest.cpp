@@ -1,4 +1,6 @@
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/OpenUrl.h"
@@ -6,6 +8,7 @@
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/core/device/MemoryManager.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/presentation/audio/MusicManager.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/TestTransaction.h"
@@ -247,6 +250,23 @@ TEST_F(Running, LoadsAMatchWithItsStadiumAndTimesEachSceneOnce) {
     StayAway(60);
     Step(3);
     EXPECT_TRUE(RequestsTo("api/resumeGame").empty());
+}
+
+TEST_F(Running, MusicLeftBehindTheCrowdAtTheEndOfAMatchComesForwardInTheMenus) {
+    WriteAsset("Scenes/GameCommon.xml", "<Scene/>");
+    WriteAsset("Scenes/Sandlot.xml", "<Scene/>");
+    InGameModeSetup::Current().m_stadiumSetup = {.m_scene = "Sandlot"};
+    Screens().ClearScreenStack("Frontend");
+    SettleScreens();
+    Manager()->LoadGameState(eGameState::InGame);
+    ASSERT_TRUE(StepUntil([] { return !Manager()->IsLoading(); }));
+    AudioSource& music = *KW::Audio::MusicManager::Instance()->MusicSource();
+    music.outputGroup = Assets::Load<AudioMixerGroup>("Audio/Mixer/PassiveMusic");
+
+    Manager()->LoadGameState(eGameState::Frontend);
+    ASSERT_TRUE(StepUntil([] { return !Manager()->IsLoading(); }));
+    Step();
+    EXPECT_EQ(music.outputGroup, Assets::Load<AudioMixerGroup>("Audio/Mixer/Music"));
 }
 
 TEST_F(Running, LeavingALevelLetsGoOfItsScenesFilesUnlessTheTweaksKeepThem) {

@@ -1,8 +1,12 @@
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/presentation/audio/MusicManager.h"
 #include "framework/presentation/audio/SoundManager2D.h"
 #include "game/app/purchases/PurchaseRewardsControllers.h"
 #include "game/cards/items/BrimBlueprintItem.h"
@@ -49,6 +53,12 @@ protected:
         Reveal().Purchase(false, false, "");
         Wait();
         return heard;
+    }
+
+    /// Whether the music sits in the muffled group that keeps it behind a scene's own sounds.
+    static bool IsMusicPassive() {
+        return KW::Audio::MusicManager::Instance()->MusicSource()->outputGroup ==
+               Assets::Load<AudioMixerGroup>("Audio/Mixer/PassiveMusic");
     }
 
     Object m_owner;
@@ -216,7 +226,8 @@ TEST_F(RevealTest, AQuickSaleAsksWithTheCardAndSellsItOnce) {
     EXPECT_EQ(TopScreen(), "RevealBallPassScreen") << "a card sold here is not offered for sale again";
 }
 
-/// The crowd murmurs while the ball is in flight, and dies away over its landing rather than stopping dead.
+/// The crowd murmurs while the ball is in flight, over the music muffled behind it, and dies away over its landing
+/// rather than stopping dead, as the music comes back.
 TEST_F(RevealTest, TheCrowdUnderTheBallInFlightFadesAsItLands) {
     using eAnimationState = RevealBallPassScreen::eAnimationState;
     const Ref<RewardedPackData> pack = FirstRewardedPack();
@@ -226,15 +237,18 @@ TEST_F(RevealTest, TheCrowdUnderTheBallInFlightFadesAsItLands) {
     const auto& sounds = *KW::Audio::SoundManager2D::Instance();
     ASSERT_TRUE(StepUntil(
         [&] { return screen->AnimationState() == eAnimationState::BallPass && sounds.IsPlaying("Reveal_CrowdBed"); }));
+    EXPECT_TRUE(IsMusicPassive());
     ASSERT_TRUE(StepUntil([&] { return screen->AnimationState() == eAnimationState::BallLanding; }));
     Step(10);
+    EXPECT_FALSE(IsMusicPassive());
     EXPECT_TRUE(sounds.IsPlaying("Reveal_CrowdBed")) << "not cut off as the ball lands";
     StepSeconds(1);
     EXPECT_FALSE(sounds.IsPlaying("Reveal_CrowdBed"));
 }
 
 /// The ball pass's scene unloaded under its screen at each stage of the reveal, as a restart of the game does: the
-/// screen's routines end rather than reach through the controller that went with it, which is an error logged.
+/// screen's routines end rather than reach through the controller that went with it, which is an error logged. Nor is
+/// the music left muffled, since the state that muffled it is left as the scene goes.
 class BallPassSceneGone : public RevealTest, public testing::WithParamInterface<double> {};
 
 TEST_P(BallPassSceneGone, StopsTheRevealDrivingIt) {
@@ -244,6 +258,8 @@ TEST_P(BallPassSceneGone, StopsTheRevealDrivingIt) {
     const auto screen = Screens().GetComponentOnScreen<RevealBallPassScreen>("RevealBallPassScreen");
     StepSeconds(GetParam());
     Scenes::Unload("RevealBallPass");
+    Step();
+    EXPECT_FALSE(IsMusicPassive());
     StepSeconds(12);
     screen->OnRevealAll();
     StepSeconds(5);

@@ -74,6 +74,21 @@ TEST_F(Rewards, BindersPickATemplateForEachKindAndKeepItWhenThereIsNothingToShow
     EXPECT_THAT(affordable, testing::ElementsAre(true, false));
 }
 
+/// Among small rewards a card is an icon of its kind with its stars, which a definition of the game data gives too.
+TEST_F(Rewards, ACardAmongSmallRewardsShowsItsKindAndStars) {
+    const auto list = Holder("<RewardList variable='prize' container='HorizontalItems'/>");
+    const auto iconOf = [&](const std::string& id) {
+        list->SetVariable("prize",
+                          Value::From(RewardsDefinition{.m_items = {{eType::player, eResourceType::NUM, 1, id}}}));
+        Step();
+        for (const auto& dd : list->GetComponentsInChildren<UIDataDictionary>())
+            if (dd->HasData("num_stars")) return std::pair{dd->GetString("type"), dd->GetInt("num_stars")};
+        return std::pair{std::string(), 0};
+    };
+    EXPECT_EQ(iconOf("embers_star_rare_nat"), std::pair(std::string("nat"), 2));
+    EXPECT_EQ(iconOf("anchors_star_epic_nat"), std::pair(std::string("nat"), 3));
+}
+
 TEST_F(Rewards, TheScreenWaitsForItsBundleThenATapEndsOneRewardAndSkipEndsThemAll) {
     RewardsScreen::InitScreen();
     Screens().SetScreenStack({"RewardsScreen"}, "overlay");

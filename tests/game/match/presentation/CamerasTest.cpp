@@ -1,9 +1,13 @@
 #include <functional>
 
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/graph/StateMachine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/presentation/audio/MusicManager.h"
 #include "framework/presentation/camera/CameraManager.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/ball/TouchdownParticles.h"
@@ -86,6 +90,16 @@ TEST_F(Presentation, TheRunnerCameraTurnsAsTheBallCrossesTheField) {
     const float right = yawWithBallAt(15);
     EXPECT_GT(std::abs(Engine::DeltaAngle(yawWithBallAt(-15), right)), 5);
     EXPECT_NEAR(yawWithBallAt(15), right, 1);
+}
+
+TEST_F(Presentation, TheMatchOverLeavesTheMusicBehindTheCrowd) {
+    StartStagedMatch();
+    const Engine::AudioSource& music = *KW::Audio::MusicManager::Instance()->MusicSource();
+    const auto passive = Engine::Assets::Load<Engine::AudioMixerGroup>("Audio/Mixer/PassiveMusic");
+    EXPECT_NE(music.outputGroup, passive);
+    InGameFSM::Instance()->MatchOver(true);
+    ASSERT_TRUE(StepUntil([] { return Graph().ActiveStateName() == "Outro"; }));
+    EXPECT_EQ(music.outputGroup, passive);
 }
 
 TEST_F(Presentation, StartsTheMatchAfterTheIntroAndTheWait) {

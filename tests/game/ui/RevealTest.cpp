@@ -1,6 +1,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
@@ -25,6 +29,7 @@
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/CollectRewardedPacksDialog.h"
 #include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/TestAssets.h"
 
 namespace Tests {
 namespace {
@@ -281,6 +286,33 @@ TEST_F(RevealTest, AGenericPackShowsItsRewardsUncoveredAtOnce) {
     EXPECT_TRUE(screen->GetComponent<KW::Frontend::UIDataDictionary>()->GetBool("finished"));
     for (const Handle<Transform>& card : screen->SceneController()->CardParent()->Children())
         EXPECT_FALSE(card->GetSceneObject()->ActiveInHierarchy()) << card->GetSceneObject()->Name();
+}
+
+/// The crate wears the picture of its pack's skin where the texture manager has one, and its own look elsewhere.
+TEST_F(RevealTest, ACrateWearsThePictureOfItsPacksSkin) {
+    Tests::WriteAsset("Textures/Packs/Images/gilded_d.png", Bitmap::Filled(8, 4, Pixel(200)).EncodePng());
+    for (const std::string skin : {"gilded", "plain"}) {
+        SCOPED_TRACE(skin);
+        const auto pack = Make<PackData>();
+        pack->m_revealType = eRevealType::crate;
+        pack->m_revealSkin = skin;
+        Buy(Make<Granting>(RewardsDefinition{.m_items = {{eType::resource, eResourceType::cash, 10}}}), pack);
+        ASSERT_EQ(TopScreen(), "RevealFootballPackScreen");
+        const auto screen = Screens().GetComponentOnScreen<RevealFootballPackScreen>("RevealFootballPackScreen");
+        Handle<Renderer> box;
+        for (const Handle<Renderer>& renderer : screen->GetComponentsInChildren<Renderer>(true))
+            if (renderer->GetSceneObject()->Name() == "Box" &&
+                renderer->GetTransform()->Parent()->GetSceneObject()->Name() == "Crate")
+                box = renderer;
+        ASSERT_TRUE(box);
+        StepSeconds(1);
+        const Ref<Texture> worn = box->SharedMaterial()->MainTexture();
+        EXPECT_EQ(worn ? worn->Width() : 0, skin == "gilded" ? 8 : 0);
+        screen->OnRevealAll();
+        screen->OnCollectClicked();
+        ASSERT_TRUE(StepUntil([] { return TopScreen() != "RevealFootballPackScreen"; }));
+        Wait();
+    }
 }
 
 TEST_F(RevealTest, FiveRewardsStandWholeInTheRowOnceRevealed) {

@@ -3,6 +3,7 @@
 #include "engine/core/Global.h"
 #include "engine/core/Json.h"
 #include "engine/core/Text.h"
+#include "engine/platform/Culture.h"
 #include "engine/platform/Preferences.h"
 #include "framework/core/Assert.h"
 #include "framework/core/DictSerialiser.h"
@@ -74,7 +75,10 @@ float GetFloat(std::string_view key, float defaultValue) {
 double GetDouble(std::string_view key, double defaultValue) {
     const std::string text = GetString(key);
     if (text.empty()) return defaultValue;
+    // Written with a point whatever the language, so that a change of language cannot misread it; a number that an
+    // older build wrote in the device's own format is still read.
     if (const std::optional<double> number = Engine::ParseDouble(text)) return *number;
+    if (const std::optional<double> number = Engine::Culture::Current().ParseNumber(text)) return *number;
     throw Assert::FormatError(Engine::Format("The preference {0} is not a number", key));
 }
 

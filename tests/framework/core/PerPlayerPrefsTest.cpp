@@ -58,6 +58,8 @@ TEST_F(PerPlayerPrefsTest, DoublesSurviveAChangeOfLocale) {
     EXPECT_EQ(GetString("time"), "1700000000.125");
     EXPECT_EQ(GetDouble("time"), 1700000000.125);
     EXPECT_EQ(GetDouble("missing", 4), 4);
+    SetString("time", "1,5");
+    EXPECT_EQ(GetDouble("time"), 1.5);
     SetString("time", "soon");
     EXPECT_THROW(GetDouble("time"), std::runtime_error);
 }

@@ -1,5 +1,6 @@
 #include "engine/core/Type.h"
 #include "framework/core/device/DeviceSettings.h"
+#include "framework/core/device/Keyboard.h"
 #include "framework/core/utils/NetworkUtils.h"
 #include "game/app/GameManager.h"
 
@@ -10,6 +11,7 @@ namespace {
 class BootGame final : public Engine::Component {
     void Start() override {
         KW::DeviceSettings::Instance()->StartInit();
+        KW::Keyboard::FollowInputFields();
         KW::NetworkUtils::GetPublicIP();
         GameManager::Instance()->Boot();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Global.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr float CaretWidth = 2;
 constexpr float BlinkSeconds = 1.06f;
 constexpr char32_t PasswordDot = U'\u2022';
+
+Global<InputField::FocusHook> g_onFocusChanged;
 
 bool IsControlCharacter(char32_t character) { return character < U' ' || character == U'\x7F'; }
 
@@ -65,17 +68,22 @@ void InputField::SetContentType(eContentType type) {
     Show();
 }
 
+InputField::FocusHook& InputField::OnFocusChanged() { return *g_onFocusChanged; }
+
 void InputField::ActivateInputField() {
     if (m_focused || !AcceptsInput()) return;
     m_focused = true;
+    // Selecting this field ends the editing of the one before, which so hears of it first.
     Select();
     Show();
+    if (*g_onFocusChanged) (*g_onFocusChanged)(*this, true);
 }
 
 void InputField::DeactivateInputField() {
     if (!std::exchange(m_focused, false)) return;
     m_editor.MoveTo(m_editor.Length(), false);
     Show();
+    if (*g_onFocusChanged) (*g_onFocusChanged)(*this, false);
     onEndEdit.Raise(GetText());
 }
 

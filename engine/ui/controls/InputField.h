@@ -51,6 +51,11 @@ public:
     /// Return was pressed; raised after onEndEdit.
     Event<std::string> onSubmit;
 
+    /// Hears any field as it starts taking text (true) and as it stops (false), so that a platform's on-screen
+    /// keyboard can follow the fields.
+    using FocusHook = std::function<void(InputField& field, bool focused)>;
+    static FocusHook& OnFocusChanged();
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

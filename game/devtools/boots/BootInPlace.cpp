@@ -1,6 +1,7 @@
 #include "game/devtools/boots/BootInPlace.h"
 
 #include "framework/core/device/DeviceSettings.h"
+#include "framework/core/device/Keyboard.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/app/GameManager.h"
 #include "game/playerdata/progress/PlayerTutorial.h"
@@ -27,6 +28,7 @@ void SkipTutorial() {
 
 Routine BootInPlace(std::string bootScene) {
     KW::DeviceSettings::Instance()->StartInit();
+    KW::Keyboard::FollowInputFields();
     const auto manager = GameManager::Instance();
     manager->ReplaceManagementScene("BootGame", bootScene);
     manager->Boot();

@@ -7,10 +7,13 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/controls/InputField.h"
 #include "framework/core/device/DeviceAndroid.h"
 #include "framework/core/device/DevicePermissionsController.h"
 #include "framework/core/device/DeviceUtils.h"
+#include "framework/core/device/Keyboard.h"
 #include "framework/core/device/MemoryManager.h"
+#include "tests/support/engine/TestAssets.h"
 #include "tests/support/framework/FakeAndroid.h"
 #include "tests/support/framework/FrameworkTest.h"
 
@@ -185,6 +188,35 @@ TEST_F(DeviceTest, AsksForAPermissionAndHearsTheAnswerOnce) {
     phone.answers["SDK_INT"] = 21;
     permissions->RequestPermission(LOCATION, false, record);
     EXPECT_THAT(answers, testing::ElementsAre(false, true));
+}
+
+TEST_F(DeviceTest, TheKeyboardFollowsTheFieldThatTakesText) {
+    using Engine::InputField;
+    Keyboard::FollowInputFields();
+    const auto form = Tests::InstantiateXml(R"(<Canvas><Column>
+        <InputField name="Pin" contentType="IntegerNumber" text="12"/><InputField name="Secret" contentType="Password"/>
+      </Column></Canvas>)");
+    Step();
+    const auto field = [&](const char* name) { return Engine::SceneObject::Find(name)->GetComponent<InputField>(); };
+
+    field("Pin")->ActivateInputField();
+    const auto pin = Keyboard::LastOpened();
+    ASSERT_TRUE(pin);
+    EXPECT_TRUE(pin->IsActive());
+    EXPECT_EQ(pin->Options().keyboardType, Engine::eKeyboardType::NumberPad);
+    EXPECT_EQ(pin->Options().text, "12");
+
+    // Moving on closes the first field's keyboard before the next opens, and not the other way about.
+    field("Secret")->ActivateInputField();
+    const auto secret = Keyboard::LastOpened();
+    EXPECT_FALSE(pin->IsActive());
+    EXPECT_TRUE(secret->IsActive());
+    EXPECT_TRUE(secret->Options().secure && !secret->Options().autocorrection);
+    field("Pin")->DeactivateInputField();
+    EXPECT_TRUE(secret->IsActive());
+    field("Secret")->DeactivateInputField();
+    EXPECT_FALSE(secret->IsActive());
+    form->DestroyImmediate();
 }
 
 TEST_F(DeviceTest, AMemoryManagerPreWarmsTheHeapAsItsSceneSetsItAndReportsIt) {

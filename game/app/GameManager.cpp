@@ -251,6 +251,7 @@ void GameManager::ClearGameState() {
     InGameModeSetup::Current().Clear();
     m_resumeLogic = nullptr;
     if (const auto purchases = PurchaseController::Instance()) purchases->OnReboot();
+    if (const auto reveal = RevealController::Instance()) reveal->OnReboot();
 }
 
 }  // namespace Brim

@@ -88,14 +88,28 @@ void RevealController::Init(const Ref<IPurchaseRewardsController>& purchaseRewar
 
 void RevealController::Purchase(bool revealClose, bool shopFlow, const std::string& stack) {
     BusyDialog::Show("TEXT_Busy");
-    const auto onSuccess = [this, revealClose, shopFlow, stack](const RewardsDefinition& rewards) {
+    m_purchase = CancellationToken::Create();
+    // An answer that comes after a restart has nobody to show it to: the flow that bought has ended, and the sign-in
+    // after the restart brings what was bought.
+    const auto onSuccess = [this, revealClose, shopFlow, stack,
+                            purchase = m_purchase](const RewardsDefinition& rewards) {
+        if (purchase.IsCancellationRequested()) return;
         Answer(true);
         StoreRewards(rewards);
         // The busy overlay stays up until the reveal screen has come up.
         StartFlow(revealClose, shopFlow, stack);
     };
-    m_purchaseRewardsController->Purchase({this, onSuccess}, {this, &RevealController::OnPurchaseFailed}, stack,
-                                          CancellationToken());
+    const auto onFail = [this, purchase = m_purchase](eBuyPackStatus status, const std::string& errorMessage) {
+        if (!purchase.IsCancellationRequested()) OnPurchaseFailed(status, errorMessage);
+    };
+    m_purchaseRewardsController->Purchase({this, onSuccess}, {this, onFail}, stack, m_purchase);
+}
+
+void RevealController::OnReboot() {
+    m_purchase.Cancel();
+    m_purchaseRewardsController = nullptr;
+    m_callback = {};
+    Clear();
 }
 
 void RevealController::Answer(bool success) {

@@ -6,6 +6,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Routine.h"
 #include "framework/core/SingletonComponent.h"
+#include "game/app/purchases/PurchaseRewardsControllers.h"
 #include "game/config/rewards/RewardsDefinition.h"
 #include "game/config/shop/ShopParams.h"
 #include "game/playerdata/packs/PackRequests.h"
@@ -14,7 +15,6 @@ namespace Brim {
 
 class BrimBlueprintItem;
 class BrimPlayerItem;
-class IPurchaseRewardsController;
 class PackData;
 
 /// Runs one purchase whose rewards a reveal sequence shows, and tells the reveal screens what to show. A caller hands
@@ -59,6 +59,8 @@ public:
     void OnRevealEnd();
     /// Reports a reveal that the last run left unfinished. Called once the player has signed in.
     void LogActiveReveal();
+    /// The client restarts: a purchase still under way is given up on, and its answer starts no reveal.
+    void OnReboot();
 
     const RewardsDefinition& Reward() const { return m_reward; }
     void SetReward(const RewardsDefinition& reward) { m_reward = reward; }
@@ -85,6 +87,7 @@ private:
     Engine::Ref<PackData> m_packData;
     Engine::Ref<IPurchaseRewardsController> m_purchaseRewardsController;
     Engine::Callback<bool> m_callback;
+    CancellationToken m_purchase;
 };
 
 }  // namespace Brim

@@ -420,6 +420,44 @@ TEST_F(RevealTest, AFailureReadOnceTheRevealHasEndedSendsNothingToItsFlow) {
     }
 }
 
+/// A purchase whose answer comes when the test gives it.
+struct Held : Object, IPurchaseRewardsController {
+    void Purchase(const SuccessCallback& onSuccess, const FailCallback& onFail, const std::string&,
+                  const CancellationToken&) override {
+        succeed = onSuccess;
+        fail = onFail;
+    }
+    SuccessCallback succeed;
+    FailCallback fail;
+};
+
+/// The answer to a purchase that a restart overtook finds neither the flow that bought nor the screens over it.
+TEST_F(RevealTest, AnAnswerThatComesAfterARestartStartsNoRevealAndShowsNothing) {
+    for (const bool succeeds : {true, false}) {
+        const auto pack = Make<PackData>();
+        pack->m_revealType = eRevealType::football;
+        const auto held = Make<Held>();
+        std::optional<bool> heard;
+        Reveal().Init(held, pack, {&m_owner, [&heard](bool success) { heard = success; }});
+        Reveal().Purchase(false, true, "Offers");
+        Wait();
+        ASSERT_TRUE(held->succeed);
+
+        Manager()->RebootPlayer();
+        WaitForFrontend();
+        Wait();
+        if (succeeds)
+            held->succeed(RewardsDefinition{.m_items = {{eType::resource, eResourceType::cash, 10}}});
+        else
+            held->fail(eBuyPackStatus::INVALID, "TEXT_IAP_Failed");
+        Wait();
+        EXPECT_EQ(TakeErrors("Failed to find fsm"), 0) << succeeds;
+        EXPECT_EQ(TopScreen(), "GameHUBScreen") << succeeds;
+        EXPECT_FALSE(BusyDialog::IsVisible()) << succeeds;
+        EXPECT_EQ(heard, std::nullopt) << succeeds;
+    }
+}
+
 TEST_F(RevealTest, AnUnfinishedRevealIsReportedOnceAndOnlyWhileTheTweakAsksForIt) {
     KW::PerPlayerPrefs::SetDouble(RevealController::ACTIVE_REVEAL_TS_KEY, 1234.5);
     ClientTweakParams::Instance()->m_loggingTweaks.m_logUnfinishedReveal = false;

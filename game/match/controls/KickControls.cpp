@@ -76,13 +76,13 @@ void KickControls::OnDestroy() {
 }
 
 void KickControls::DrawDebugPage() {
-    ImGui::Checkbox("Auto-advance on holder catch", &m_forceKickPhaseOnHolderReceive);
-    ImGui::Checkbox("Auto-advance on kicker arrive", &m_forceKickPhaseOnKickerArrive);
-    ImGui::Checkbox("Multi-segment mode", &Settings().m_segmentedAimBar);
+    DebugMenu::Toggle("Auto-advance on holder catch", m_forceKickPhaseOnHolderReceive);
+    DebugMenu::Toggle("Auto-advance on kicker arrive", m_forceKickPhaseOnKickerArrive);
+    DebugMenu::Toggle("Multi-segment mode", Settings().m_segmentedAimBar);
     ImGui::NewLine();
-    ImGui::Checkbox("Kick Show Angle First", &m_kickShowAngleFirst);
-    ImGui::Checkbox("Show Arc Before Kick", &m_showArcDuringKick);
-    ImGui::Checkbox("Show Kick Bars", &m_showKickBars);
+    DebugMenu::Toggle("Kick Show Angle First", m_kickShowAngleFirst);
+    DebugMenu::Toggle("Show Arc Before Kick", m_showArcDuringKick);
+    DebugMenu::Toggle("Show Kick Bars", m_showKickBars);
 }
 
 void KickControls::Refresh() {

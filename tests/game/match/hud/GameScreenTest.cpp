@@ -1,3 +1,5 @@
+#include <set>
+
 #include "game/match/hud/GameScreen.h"
 
 #include "engine/assets/Theme.h"
@@ -6,6 +8,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Effects.h"
 #include "engine/ui/Text.h"
+#include "framework/core/DictSerialiser.h"
+#include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/flow/AsyncOpponent.h"
@@ -32,6 +36,29 @@ TEST_F(Hud, ATapStartsTheKickOffAndTheMatchMovesOnToTheFirstDown) {
     Step(2);
     EXPECT_TRUE(Shows("1st & 10"));
     EXPECT_TRUE(Shows("Pick a play"));
+}
+
+TEST_F(Hud, EachDownTakesTheNextWindOfTheModsAndTheBadgeShowsItsStrength) {
+    KW::DictReader mods(
+        R"({"mods": [{"type": "wind_speed", "value": "3,4"}, {"type": "wind_direction", "value": -30}]})");
+    MatchSetup().m_gameplayMods.Serialise(mods);
+    StartMatch();
+    // The badge's thresholds are 2 and 4 yards a second; a wind that reaches one counts it.
+    std::set<int> seen;
+    for (int down = 0; down < 2; ++down) {
+        LineUp({.down = down, .scrimmage = -20, .target = -10});
+        const int speed = Engine::ToInt(Match().WindSpeed);
+        ASSERT_TRUE(speed == 3 || speed == 4) << speed;
+        seen.insert(speed);
+        EXPECT_TRUE(Shows(Engine::Format("{0} mph", 2 * speed)));
+        const auto& wind =
+            *Engine::SceneObject::Find("WindArrow")->GetComponentInParent<KW::Frontend::UIDataDictionary>();
+        EXPECT_EQ(wind.GetVariable("wind_strength_index"), Engine::Value(speed == 4 ? 2 : 1));
+        EXPECT_EQ(wind.GetVariable("wind_lateral_direction"), Engine::Value(-1.0f));
+        EXPECT_EQ(wind.GetVariable("wind_keyframe"), Engine::Value(1));
+        Snap();
+    }
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(Hud, NamesTheDownAndDistance) {

@@ -28,6 +28,7 @@
 #include "game/ui/reveal/RevealSafeDropScreen.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/CollectRewardedPacksDialog.h"
+#include "game/ui/shell/navigation/QuickNav.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -151,6 +152,7 @@ TEST_F(RevealTest, ABallPassPackRevealsItsFirstCardByItselfTheRestOnRequestAndGo
     Buy(Make<PackPurchaseRewardsController>(pack), pack);
     ASSERT_EQ(TopScreen(), "RevealBallPassScreen");
     EXPECT_FALSE(BusyDialog::IsVisible());
+    EXPECT_FALSE(QuickNav::Instance()->IsButtonEnabled()) << "nothing leaves a reveal that is still to be collected";
 
     const auto screen = Screens().GetComponentOnScreen<RevealBallPassScreen>("RevealBallPassScreen");
     const auto variables = screen->GetComponent<KW::Frontend::UIDataDictionary>();
@@ -184,6 +186,7 @@ TEST_F(RevealTest, ABallPassPackRevealsItsFirstCardByItselfTheRestOnRequestAndGo
     TapObject("Collect");
     Wait();
     EXPECT_EQ(TopScreen(), "GameHUBScreen");
+    EXPECT_TRUE(QuickNav::Instance()->IsButtonEnabled());
     EXPECT_FALSE(Scenes::IsLoaded("RevealBallPass"));
     EXPECT_FALSE(KW::PerPlayerPrefs::HasKey(RevealController::ACTIVE_REVEAL_TS_KEY));
 }

@@ -1,13 +1,17 @@
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/config/client/TutorialParams.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/controls/ControlsArea.h"
 #include "game/match/controls/KickControls.h"
+#include "game/match/controls/SkillsGestureControlArea.h"
 #include "game/match/controls/ThrowControlArea.h"
 #include "game/match/players/Player.h"
 #include "game/match/strategy/PlayManager.h"
@@ -290,6 +294,39 @@ TEST_F(Controls, ARunnerIsSteeredWithOneThumbAndSprintsJukesAndDivesWithTheOther
     Press(kRightThumb, 1);
     Move(kRightThumb + Vector2(0, 0.15f), 1);
     EXPECT_TRUE(runner.IsDiving());
+}
+
+TEST_F(Controls, TheSprintHintShowsUntilASprintLastsLongEnoughToCountAndTheCountIsKept) {
+    LineUp(kRunPlay);
+    Match().TacklesEnabled = false;
+    TapField();
+    ASSERT_TRUE(StepUntilState(Runner, 5));
+    for (const auto& defender : Match().OpponentPlayers()) defender->GetTransform()->SetPosition({-20, 0, 45});
+    const KW::Frontend::UIDataDictionary& pad =
+        *Find<SkillsGestureControlArea>().GetComponent<KW::Frontend::UIDataDictionary>();
+    const Brim::Player& runner = *Match().BallHolder();
+    Step();
+    // A player who has never sprinted is shown the hint at once.
+    EXPECT_EQ(pad.GetVariable("show_sprint_tutorial"), Value(true));
+
+    // One sprint is shorter than what counts, so the taps go on until one has.
+    double sprinted = 0;
+    Press(kRightThumb, 1);
+    Release(kRightThumb, 1);
+    for (int tap = 0; tap < 6; ++tap) {
+        Press(kRightThumb, 1);
+        Release(kRightThumb, 1);
+        ASSERT_TRUE(runner.IsBoosted()) << tap;
+        for (int step = 0; step < 8; ++step, Step()) sprinted += runner.IsBoosted() ? Time::DeltaTime() : 0;
+    }
+    ASSERT_GT(sprinted, TutorialParams::Instance()->m_sprintTimeToRegister);
+    ASSERT_TRUE(StepUntil([&] { return !runner.IsBoosted(); }, 2));
+    Step();
+    EXPECT_EQ(pad.GetVariable("show_sprint_tutorial"), Value(false));
+
+    // The pad keeps the count once it is put away, at the end of the run.
+    ASSERT_TRUE(FinishPlay());
+    EXPECT_EQ(KW::PerPlayerPrefs::GetInt("sprint_tutorial:num_sprints"), 1);
 }
 
 TEST_F(Controls, TwoWellTimedTapsKickAFieldGoalInEitherDirection) {

@@ -1,6 +1,8 @@
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "framework/core/DictSerialiser.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "game/matchsetup/GameRandom.h"
 #include "game/matchsetup/GameplayMods.h"
 #include "game/matchsetup/difficulty/MatchDifficulty.h"
 #include "game/matchsetup/plays/OffensivePlay.h"
@@ -45,6 +47,14 @@ TEST_F(MatchRulesTest, ModsDecideHowTheMatchOpens) {
     Mods(R"({"type": "quarter", "value": 2}, {"type": "fog", "value": 4})").Apply(live, false);
     EXPECT_EQ(TakeErrors("fog"), 1);
     EXPECT_EQ(std::tie(live.Quarter, live.PlayState), std::tuple(1, Snap));
+}
+
+TEST_F(MatchRulesTest, TheMatchsOwnDrawsLeaveTheSharedStreamWhereItWas) {
+    Engine::Random expected = Engine::Random::Shared();
+    const float first = GameRandom::Value();
+    for (int draw = 0; draw < 10; ++draw) EXPECT_LT(GameRandom::Range(0, 4), 4);
+    EXPECT_EQ(Engine::Random::Shared().NextFloat(), expected.NextFloat());
+    EXPECT_NE(GameRandom::Value(), first);
 }
 
 TEST_F(MatchRulesTest, WindCycles) {

@@ -1,4 +1,5 @@
 #include "engine/anim/Animator.h"
+#include "engine/ui/Effects.h"
 #include "game/config/rewards/RewardsDefinition.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "tests/framework/frontend/BindingTest.h"
@@ -38,6 +39,23 @@ TEST_F(HudBinders, AnOffscreenMarkerShowsOnlyTheRewardOfItsRow) {
     Set("row", Dictionary{{"reward", Value::From(RewardsDefinition{.m_items = {xp(10)}})}});
     Step();
     EXPECT_FALSE(First<Text>());
+}
+
+TEST_F(HudBinders, AShadowKeepsFallingTheSameWayOnTheScreenAsItsGraphicTurns) {
+    Load("<Box name='Arrow' rotation='0 0 90'><Shadow/><PreserveShadowWorldRotation effectDistance='0 -2'/></Box>");
+    const auto near = [](Vector2 a, Vector2 b) { return Length(a - b) < 1e-4f; };
+    Shadow& shadow = *First<Shadow>();
+    Step();
+    EXPECT_TRUE(near(shadow.EffectDistance(), {-2, 0}));
+
+    Find("Arrow")->GetTransform()->SetLocalEulerAngles({0, 0, 180});
+    Step();
+    EXPECT_TRUE(near(shadow.EffectDistance(), {0, 2}));
+
+    // Nothing turned, so it leaves the shadow as it finds it.
+    shadow.SetEffectDistance({5, 5});
+    Step();
+    EXPECT_TRUE(near(shadow.EffectDistance(), {5, 5}));
 }
 
 TEST_F(HudBinders, AStadiumEffectNeedsAModOfExactlyItsName) {

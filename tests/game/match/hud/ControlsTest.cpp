@@ -11,6 +11,7 @@
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/controls/ControlsArea.h"
 #include "game/match/controls/KickControls.h"
+#include "game/match/controls/MoveControlArea.h"
 #include "game/match/controls/SkillsGestureControlArea.h"
 #include "game/match/controls/ThrowControlArea.h"
 #include "game/match/players/Player.h"
@@ -246,6 +247,28 @@ TEST_F(Controls, TheKeysSteerWhileTheMouseAims) {
     Input::ReleaseKey(eKey::A);
     Step(3);
     EXPECT_FALSE(Match().IsManualMoving);
+}
+
+TEST_F(Controls, TheStickSteersOnlyPastItsDeadZoneAndAMoveThatHasBegunOutlastsTheLessonsSwitch) {
+    LineUp(kRunPlay);
+    Match().TacklesEnabled = false;
+    TapField();
+    ASSERT_TRUE(StepUntilState(Runner, 5));
+    Press(kLeftThumb);
+    Move(kLeftThumb + Vector2(1, 0) / Screen::Size());
+    EXPECT_FALSE(Match().IsManualMoving);
+    Move(kLeftThumb + Vector2(0.05f, 0));
+    EXPECT_TRUE(Match().IsManualMoving);
+
+    Find<MoveControlArea>().RunningEnabled = false;
+    Step(3);
+    EXPECT_TRUE(Match().IsManualMoving);
+    Release(kLeftThumb);
+    EXPECT_FALSE(Match().IsManualMoving);
+    Press(kLeftThumb);
+    Move(kLeftThumb + Vector2(0.05f, 0));
+    EXPECT_FALSE(Match().IsManualMoving);
+    Release(kLeftThumb);
 }
 
 TEST_F(Controls, TheRunnersThumbIsHalfAnInchAcross) {

@@ -1,4 +1,5 @@
 #include "engine/core/Time.h"
+#include "framework/core/DictSerialiser.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/ball/Field.h"
@@ -162,6 +163,44 @@ TEST_F(Controller, AFieldGoalCountsInEitherDirection) {
             EXPECT_EQ(Match().PlayerScore(), aside == 0 ? Game::FIELD_GOAL_PTS : 0);
         }
     }
+}
+
+TEST_F(Controller, TheQuarterbacksFirstAimSlowsThePlayForTheModsTimeUntilTheBallIsThrown) {
+    const auto aimDownfield = [this] {
+        const Engine::Vector3 target = Match().SnapReceiver()->CurrentPos + Match().PlayDirection * 15.0f;
+        Match().SetAim({.player = Match().SnapReceiver(), .targetPos = target, .aimCentre = target});
+        Step(3);
+    };
+    const auto useSlowMo = [](const std::string& seconds) {
+        KW::DictReader mods(R"({"mods": [{"type": "slowmo_duration", "value": ")" + seconds + "\"}]}");
+        MatchSetup().m_gameplayMods.Serialise(mods);
+    };
+    for (const auto& [duration, scale] : {std::pair{"2", 0.25f}, {"0", 1.0f}}) {
+        SCOPED_TRACE(duration);
+        useSlowMo(duration);
+        SetDown({.scrimmage = -20, .target = -10});
+        SnapBall();
+        aimDownfield();
+        EXPECT_EQ(Engine::Time::TimeScale(), scale);
+
+        // Aiming again in the same play does not slow it again.
+        Match().CancelAim();
+        Step(70);
+        EXPECT_EQ(Engine::Time::TimeScale(), 1);
+        aimDownfield();
+        EXPECT_EQ(Engine::Time::TimeScale(), 1);
+        Match().CancelAim();
+    }
+
+    useSlowMo("2");
+    SetDown({.scrimmage = -20, .target = -10});
+    SnapBall();
+    aimDownfield();
+    ASSERT_EQ(Engine::Time::TimeScale(), 0.25f);
+    Match().PassToAngle(Match().AimPos, 0.6f, Match().m_gravity, false, eSpecialPlayerType::None);
+    Step();
+    EXPECT_EQ(Match().PlayState(), Thrown);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1);
 }
 
 TEST_F(Controller, SlowMotionEasesOutAndWaitsForAPause) {

@@ -68,14 +68,14 @@ void OfferPlay(Driver&, const ScriptLine& line) {
 }
 
 void LineUp(Driver& driver, const ScriptLine& line) {
-    const std::vector<float> numbers = line.Numbers(2);
+    const std::vector<float> numbers = line.Numbers(line.Words().size() == 3 ? 3 : 2);
     const int down = RoundToInt(numbers[0]) - 1;
     const int scrimmage = Game::GOAL_LINE_YDS - RoundToInt(numbers[1]);
     Game& game = Match();
     // The fourth down is counted only once the player has chosen what to do with it.
     game.SetDebugPlayValues({.down = std::min(down, Game::LAST_DOWN - 1),
                              .scrimmage = scrimmage,
-                             .time = kStagedTimeLeft,
+                             .time = numbers.size() == 3 ? numbers[2] : kStagedTimeLeft,
                              .target = std::min(scrimmage + Game::FIRST_DOWN_YDS, Game::GOAL_LINE_YDS)});
     game.State().IsClockStopped = false;
     if (down == Game::LAST_DOWN) game.ChangeState(ePlayState::FieldGoal4thDownChoice);
@@ -302,7 +302,10 @@ constexpr DriveCommand kCommands[] = {
     {"autoplay", "[STATE]", "The bot plays to the end of the match, or on until it next comes to that play state",
      PlayToTheEnd},
     {"offer-play", "NAME", "Makes this the first play on offer, from the next down on", OfferPlay},
-    {"line-up", "DOWN YARDS", "Stages a down this far from the goal, at 0-0 with the clock running", LineUp},
+    {"line-up", "DOWN YARDS [SECONDS]",
+     "Stages a down this far from the goal, at 0-0 with the clock running, and a minute or that long left in the "
+     "quarter",
+     LineUp},
     {"clear-defence", "", "Puts the defenders far behind the play", ClearDefence},
     {"throw-to", "ROLE", "Drags until the aim leads this player, and lets go", ThrowTo},
     {"pass-to", "ROLE",

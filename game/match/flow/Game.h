@@ -160,6 +160,9 @@ public:
     /// The centre, who snaps the ball; empty in a formation without a line.
     Engine::Handle<Player> GetLinesmenBallHolder() const;
     void HidePlayers();
+    /// Both sides stand in the last formations at the line of scrimmage, the ball with the centre, while the down waits
+    /// for a choice: nothing starts, and the play state stays.
+    void LineUpAtScrimmage();
 
     // The clock, in seconds of the match.
     bool ShouldDecrementTimer() const;

@@ -98,6 +98,19 @@ void Game::ResetPlay(bool refreshOffensivePlays, bool isGoal, bool isKickOff) {
     HandOutBall();
 }
 
+void Game::LineUpAtScrimmage() {
+    const PlayManager& plays = *PlayManager::Instance();
+    if (!plays.LastOffensive || !plays.LastDefensive) return;
+    // The formations are laid out afresh from the line and the way that the play now goes.
+    ApplyPlay(plays.LastOffensive);
+    ApplyPlay(plays.LastDefensive);
+    for (const auto& player : m_players) player->ResetPlayer(m_ball, false, false, plays.LastOffensive->PlayTypeHeat);
+    m_strategy->ResetPlay(plays.LastOffensive, plays.LastDefensive, m_offensivePlayers, m_defensivePlayers, m_ball,
+                          PlayDirection);
+    m_ball->GetSceneObject()->SetActive(true);
+    if (const Engine::Handle<Player> centre = GetLinesmenBallHolder()) GiveBallToPlayer(centre);
+}
+
 void Game::OfferPlays() {
     PlayManager& plays = *PlayManager::Instance();
     const bool isShortYards = YardsLeft() <= kShortYards && (Down() >= 2 || TargetYards() >= GOAL_LINE_YDS);

@@ -78,6 +78,13 @@ class HidePlayers final : public Engine::GraphAction {
     }
 };
 
+class LineUpAtScrimmage final : public Engine::GraphAction {
+    void OnEnter() override {
+        Game::Instance()->LineUpAtScrimmage();
+        Finish();
+    }
+};
+
 /// Plays a clip at its own speed, however much the match is slowed.
 class PlayAnimationInRealtime final : public Engine::GraphAction {
 public:
@@ -150,6 +157,7 @@ ENGINE_REGISTER(GetBallPosition);
 ENGINE_REGISTER(GetKickDuration);
 ENGINE_REGISTER(GetThrowDuration);
 ENGINE_REGISTER(HidePlayers);
+ENGINE_REGISTER(LineUpAtScrimmage);
 ENGINE_REGISTER(PlayAnimationInRealtime);
 ENGINE_REGISTER(SetLineRendererGradient);
 ENGINE_REGISTER(TouchdownFsmAction);

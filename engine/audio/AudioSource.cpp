@@ -17,6 +17,8 @@ void AudioSource::Describe(Type<AudioSource>& type) {
         .Field("loop", &AudioSource::loop)
         .Field("playOnEnable", &AudioSource::playOnEnable)
         .Field("outputGroup", &AudioSource::outputGroup)
+        .Field("bypassEffects", &AudioSource::bypassEffects)
+        .Field("bypassReverbZones", &AudioSource::bypassReverbZones)
         .Handler("Play", &AudioSource::Play)
         .Handler("Stop", &AudioSource::Stop);
 }
@@ -80,7 +82,8 @@ void AudioSource::UpdateVoice() {
     // in every frame.
     if (!m_voice && !AudioOutput::IsOpen()) return;
     const MixLevels mix = outputGroup ? outputGroup->Output() : MixLevels();
-    const VoiceSettings settings{m_volume * std::pow(10.0f, mix.decibels / 20), pitch, mix.lowPass, loop};
+    const float lowPass = bypassEffects ? MixLevels::NoLowPass : mix.lowPass;
+    const VoiceSettings settings{m_volume * std::pow(10.0f, mix.decibels / 20), pitch, lowPass, loop};
     if (m_voice) {
         m_voice->Apply(settings);
     } else {

@@ -40,6 +40,11 @@ public:
     bool loop = false;
     bool playOnEnable = false;
     Ref<AudioMixerGroup> outputGroup;
+    /// Heard past the low-pass filters of its groups, though still at their volume: a sound that must stay clear
+    /// while a snapshot muffles the rest of its group.
+    bool bypassEffects = false;
+    /// Kept out of any reverb of the place it plays in. The engine adds no reverb, so every source is heard dry.
+    bool bypassReverbZones = false;
 
 private:
     void OnEnable() override;

@@ -16,6 +16,8 @@ public:
 
     float lifetime = 0.5f;  ///< Seconds.
     float spacing = 0.1f;   ///< The least distance between two points.
+    /// While off, the streak lays no new points, and what it has drawn fades out behind the object.
+    bool emitting = true;
 
 private:
     struct Mark {

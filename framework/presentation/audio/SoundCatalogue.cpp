@@ -17,7 +17,11 @@ namespace {
 const XmlAssetLoader<SoundGroup> g_loader("SoundGroup", [](const XmlNode& element) {
     const Ref<SoundGroup> group = Make<SoundGroup>();
     FieldReader().Read(element, *group);
-    for (Sound& sound : group->m_sounds) sound.m_mixerGroup = group->m_mixerGroup;
+    for (Sound& sound : group->m_sounds) {
+        sound.m_mixerGroup = group->m_mixerGroup;
+        sound.m_bypassReverbZones = sound.m_bypassReverbZones || group->m_bypassReverbZones;
+        sound.m_bypassEffects = sound.m_bypassEffects || group->m_bypassEffects;
+    }
     return group;
 });
 
@@ -35,7 +39,9 @@ void Sound::Describe(Type<Sound>& type) {
         .Field("m_volume", &Sound::m_volume)
         .Field("m_minPitch", &Sound::m_minPitch)
         .Field("m_maxPitch", &Sound::m_maxPitch)
-        .Field("m_debounceTime", &Sound::m_debounceTime);
+        .Field("m_debounceTime", &Sound::m_debounceTime)
+        .Field("m_bypassReverbZones", &Sound::m_bypassReverbZones)
+        .Field("m_bypassEffects", &Sound::m_bypassEffects);
 }
 
 int SoundGroup::ClearEmptyIds() {
@@ -65,6 +71,8 @@ bool Sound::Uses(const AudioSource& source) const { return std::ranges::count(m_
 void Sound::PlayOn(AudioSource& source, const Ref<AudioClip>& clip, bool looping) const {
     source.SetClip(clip);
     source.outputGroup = m_mixerGroup;
+    source.bypassReverbZones = m_bypassReverbZones;
+    source.bypassEffects = m_bypassEffects;
     source.SetVolume(m_volume);
     source.pitch = Random::Cosmetic().Range(m_minPitch, m_maxPitch);
     source.loop = looping;
@@ -72,7 +80,10 @@ void Sound::PlayOn(AudioSource& source, const Ref<AudioClip>& clip, bool looping
 }
 
 void SoundGroup::Describe(Type<SoundGroup>& type) {
-    type.Field("m_mixerGroup", &SoundGroup::m_mixerGroup).Field("m_sounds", &SoundGroup::m_sounds);
+    type.Field("m_mixerGroup", &SoundGroup::m_mixerGroup)
+        .Field("m_bypassReverbZones", &SoundGroup::m_bypassReverbZones)
+        .Field("m_bypassEffects", &SoundGroup::m_bypassEffects)
+        .Field("m_sounds", &SoundGroup::m_sounds);
 }
 
 std::vector<Ref<SoundGroup>> SoundGroup::LoadBuiltIn() {

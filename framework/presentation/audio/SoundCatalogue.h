@@ -25,6 +25,9 @@ struct Sound {
     float m_maxPitch = 1;
     float m_debounceTime = 0;  ///< Negative for none.
     float m_lastPlayTime = 0;
+    /// Each also set by its group.
+    bool m_bypassReverbZones = false;
+    bool m_bypassEffects = false;
     Engine::Ref<Engine::AudioMixerGroup> m_mixerGroup;
 };
 
@@ -38,6 +41,8 @@ struct SoundGroup : Engine::Object {
     int ClearNullClips();
 
     Engine::Ref<Engine::AudioMixerGroup> m_mixerGroup;
+    bool m_bypassReverbZones = false;
+    bool m_bypassEffects = false;
     std::vector<Sound> m_sounds;
 };
 

@@ -346,7 +346,8 @@ void GameDebugMenu::OnDebugCameraGUI() {
                               {"++Lower & Closer", base + "-Lower2-Closer"},
                               {"++Closer", base + "-Closer2"},
                               {"Lower & ++Closer", base + "-Lower-Closer2"},
-                              {"++Lower & ++Closer", base + "-Lower2-Closer2"}});
+                              {"++Lower & ++Closer", base + "-Lower2-Closer2"},
+                              {"Sideline", base + "-Sideline"}});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/render/effects/TrailRenderer.h"
 #include "framework/core/utils/MathUtils.h"
 #include "game/match/Ground.h"
 
@@ -35,6 +36,7 @@ void Ball::Describe(Type<Ball>& type) {
         .Field("m_legendsParticles", &Ball::m_legendsParticles)
         .Field("m_signatureTrail", &Ball::m_signatureTrail)
         .Field("m_standardTrail", &Ball::m_standardTrail)
+        .Field("m_flightStreak", &Ball::m_flightStreak)
         .Field("m_shockwave", &Ball::m_shockwave)
         .Field("m_jumpCatchEffect", &Ball::m_jumpCatchEffect)
         .Field("m_windParticles", &Ball::m_windParticles)

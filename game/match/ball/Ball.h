@@ -6,7 +6,8 @@
 
 namespace Engine {
 class ParticleSystem;
-}
+class TrailRenderer;
+}  // namespace Engine
 
 namespace Brim {
 
@@ -133,6 +134,7 @@ private:
     Particles m_legendsParticles;
     Particles m_signatureTrail;
     Particles m_standardTrail;
+    Engine::Handle<Engine::TrailRenderer> m_flightStreak;  ///< Drawn behind the ball in flight, under any trail.
     Particles m_shockwave;
     Particles m_jumpCatchEffect;
     Particles m_windParticles;

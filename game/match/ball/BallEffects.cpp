@@ -1,6 +1,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/render/Material.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/render/effects/TrailRenderer.h"
 #include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "framework/core/Debug.h"
@@ -58,6 +59,10 @@ void Ball::StartParticles(bool isSpecialTrail, eSpecialPlayerType specialPlayerT
     StartTrail(m_legendsParticles, own == Legends, state);
     StartTrail(m_signatureTrail, own == Signature, state);
     StartTrail(m_standardTrail, !isSpecialTrail, Shared().StandardTrailEnableState);
+    if (m_flightStreak) {
+        m_flightStreak->Clear();
+        m_flightStreak->emitting = true;
+    }
 }
 
 void Ball::StopParticles() {
@@ -65,6 +70,7 @@ void Ball::StopParticles() {
                                    &m_orvaneFireParticles, &m_legendsParticles, &m_signatureTrail, &m_standardTrail}) {
         if (*trail) (*trail)->Stop();
     }
+    if (m_flightStreak) m_flightStreak->emitting = false;
     if (!m_windParticles || !m_windParticles->GetSceneObject()->ActiveSelf()) return;
     m_windParticles->GetSceneObject()->SetActive(false);
     m_windParticles->Stop();

@@ -87,6 +87,9 @@ TEST_F(AudioTest, TheDeviceHearsVolumeLowPassAndStop) {
     EXPECT_NEAR(Loudness() / full, 0.5f, 0.02f);
     mixer->TransitionToSnapshot("Muffled", 0);
     EXPECT_LT(Loudness() / full, 0.1f);
+    // Past the filter, but not past the group's volume.
+    source->bypassEffects = true;
+    EXPECT_NEAR(Loudness() / full, 0.5f, 0.02f);
     source->GetSceneObject()->SetActive(false);
     EXPECT_LT(Loudness() / full, 0.001f);
 }

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureMemory.h"
+#include "engine/render/effects/TrailRenderer.h"
 #include "tests/support/engine/GraphicsTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -110,6 +111,21 @@ TEST_F(Drawing, ATrailFadesBehindItsObject) {
     EXPECT_THAT(At(2, 0), IsPixel(255, 255, 255));
     StepSeconds(0.6);
     EXPECT_THAT(At(2, 0), IsPixel(0, 0, 255));
+}
+
+TEST_F(Drawing, AStoppedTrailNoLongerReachesItsObjectAndFadesOut) {
+    const auto trail = Add(R"(<TrailRenderer lifetime="0.5" spacing="0.1"/>)");
+    Step();
+    trail->GetTransform()->SetPosition({2, 0, 0});
+    Step();
+    trail->GetComponent<TrailRenderer>()->emitting = false;
+    // Caught far away: the streak stays where it was laid, and does not stretch after the object.
+    trail->GetTransform()->SetPosition({-4, 0, 0});
+    Step();
+    EXPECT_THAT(At(1, 0), IsPixel(255, 255, 255));
+    EXPECT_THAT(At(-2, 0), IsPixel(0, 0, 255));
+    StepSeconds(0.6);
+    EXPECT_THAT(At(1, 0), IsPixel(0, 0, 255));
 }
 
 TEST_F(Drawing, AnOutlineRingsOnlyItsLayersAndShowsThroughUnlessDepthTested) {

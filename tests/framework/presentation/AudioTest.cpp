@@ -95,6 +95,22 @@ TEST_F(SoundCatalogueTest, ADuplicateIdIsReportedAndTheSoundsAfterItStillRegiste
     EXPECT_EQ(sounds->PlaySound("Once")->Clip()->Name(), "Confirm");
 }
 
+TEST_F(SoundCatalogueTest, ASoundTakesItsGroupsFlagsAsWellAsItsOwnToTheSource) {
+    WriteAsset("Audio/Sounds/Dry.xml", R"(<SoundGroup bypassReverbZones="true"><sounds>
+        <Sound id="Dry" clips="Audio/Clips/Confirm"/>
+        <Sound id="Clear" clips="Audio/Clips/Reward" bypassEffects="true"/></sounds></SoundGroup>)");
+    const auto sounds = InstantiateXml("<Object><SoundManager2D/></Object>")->GetComponent<SoundManager2D>();
+    StepSeconds(1);
+    const Handle<AudioSource> dry = sounds->PlaySound("Dry");
+    EXPECT_TRUE(dry->bypassReverbZones);
+    EXPECT_FALSE(dry->bypassEffects);
+    // The same source, taken for another sound, carries that sound's flags and not the last one's.
+    sounds->StopSound("Dry");
+    const Handle<AudioSource> clear = sounds->PlaySound("Clear");
+    EXPECT_TRUE(clear == dry);
+    EXPECT_TRUE(clear->bypassEffects && clear->bypassReverbZones);
+}
+
 TEST(SoundGroupTidying, DropsSoundsWithoutAnIdAndEmptyClipSlots) {
     SoundGroup group;
     group.m_sounds = {

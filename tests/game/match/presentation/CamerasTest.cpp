@@ -9,6 +9,7 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/audio/MusicManager.h"
 #include "framework/presentation/camera/CameraManager.h"
+#include "framework/presentation/camera/VirtualCamera.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/ball/TouchdownParticles.h"
 #include "game/match/hud/ScoreWidget.h"
@@ -200,14 +201,30 @@ TEST_F(Presentation, TheOutroHasFireworksOnlyForAWin) {
     MatchSetup().m_cameraSetup = {
         .m_outroWinEvent = "ON_OUTRO", .m_outroWinCamera = "Goal", .m_outroLoseCamera = "Intro"};
 
+    const auto settlesOn = [this](const char* id) {
+        return StepUntil([id] { return KW::CameraManager::CameraManager::Instance()->GetActiveCameraId() == id; }, 3);
+    };
     InGameFSM::Instance()->MatchOver(false);
-    EXPECT_EQ(KW::CameraManager::CameraManager::Instance()->GetActiveCameraId(), "Stadium");
+    EXPECT_TRUE(settlesOn("Outro"));
     EXPECT_EQ(fireworks, 0);
 
     Match().IncrementPlayerScore(6);
     InGameFSM::Instance()->MatchOver(true);
-    EXPECT_EQ(KW::CameraManager::CameraManager::Instance()->GetActiveCameraId(), "Goal");
+    EXPECT_TRUE(settlesOn("Goal"));
     EXPECT_EQ(fireworks, 1);
+}
+
+TEST_F(Presentation, TheOutrosCameraWaitsForTheClosingFlightToLand) {
+    StartStagedMatch();
+    const auto cameras = KW::CameraManager::CameraManager::Instance();
+    Graph().SendEvent("ON_ENDOFGAME");
+    Step();
+    ASSERT_TRUE(cameras->IsTransitioning());
+    InGameFSM::Instance()->MatchOver(true);
+    Step(5);
+    EXPECT_EQ(cameras->GetActiveCameras().back()->Id(), "Stadium") << "still flying to the stadium's wide shot";
+    ASSERT_TRUE(StepUntil([&] { return cameras->GetActiveCameras().back()->Id() == "Outro"; }, 3));
+    EXPECT_TRUE(cameras->IsTransitioning()) << "blends from the stadium's shot, rather than cutting";
 }
 
 }  // namespace

@@ -263,6 +263,29 @@ TEST_F(DefaultRules, ACompletionCountsItsFlightAndItsRun) {
     EXPECT_FLOAT_EQ(Stats().LongestDistanceBallThrown, 25);
 }
 
+TEST_F(DefaultRules, APlayCountsOneSprintWithTheYardsOfEachAndTellsAGassedJukeApart) {
+    SetDown({.scrimmage = -30, .target = -20});
+    Match().TacklesEnabled = false;
+    HandTo(Match().SnapReceiver(), Runner);
+    Brim::Player& runner = *Match().BallHolder();
+    runner.Juke(runner.GetTransform()->Right());
+    runner.Stamina = runner.SecondaryStamina = 0;
+    runner.Juke(-runner.GetTransform()->Right());
+    EXPECT_EQ(pair(Stats().Jukes, Stats().GassedJukes), pair(1, 1));
+
+    runner.Stamina = runner.SecondaryStamina = 1;
+    Match().SetMoveDir(Match().PlayDirection);
+    int yards = 0;
+    for (int sprint = 0; sprint < 2; ++sprint) {
+        runner.BoostRun();
+        ASSERT_TRUE(StepUntil([&] { return !runner.IsBoosted(); }, 2));
+        Step();
+        EXPECT_EQ(Stats().Sprints, 1) << sprint;
+        EXPECT_GT(Stats().YardsSprinted, yards) << sprint;
+        yards = Stats().YardsSprinted;
+    }
+}
+
 using Scenario = StagedMatchTest;
 
 TEST_F(Scenario, ASideThatKicksOffReceivesAfterHalfTime) {

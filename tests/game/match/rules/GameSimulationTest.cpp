@@ -1,6 +1,8 @@
 #include "game/match/rules/GameSimulation.h"
 
+#include "framework/presentation/localisation/Localization.h"
 #include "game/config/match/GameplayConfiguration.h"
+#include "game/match/rules/Commentator.h"
 #include "game/match/rules/OpponentDrive.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 #include "tests/support/client/MatchTest.h"
@@ -56,6 +58,40 @@ protected:
     InGameState m_state;
     Engine::Handle<GameSimulation> m_simulation = Spawn<GameSimulation>();
 };
+
+TEST_F(Simulation, ACalloutNamesOnlyARareCardThatIsNoStandInAndSaysItsRole) {
+    std::vector<Engine::Ref<PlayerStats>> receivers;
+    for (const auto& player : MatchSetup().OpponentTeam()->m_players) {
+        if (player->m_role != eRole::wr) continue;
+        player->m_rarity = BrimItem::eRarity::common;
+        player->IsShadowPlayer = false;
+        receivers.push_back(player);
+    }
+    ASSERT_GE(receivers.size(), 2u);
+    const auto pick = [] { return Commentator::GetPlayer(false, eRole::wr); };
+    for (int draw = 0; draw < 20; ++draw) EXPECT_FALSE(pick());
+
+    const Engine::Ref<PlayerStats> star = receivers.front();
+    star->m_rarity = BrimItem::eRarity::epic;
+    star->AssignedRole = eRole::None;
+    int named = 0;
+    for (int draw = 0; draw < 40; ++draw) {
+        const Engine::Ref<PlayerStats> picked = pick();
+        EXPECT_TRUE(!picked || picked == star);
+        named += picked == star;
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_EQ(star->AssignedRole, eRole::wr);
+
+    KW::Frontend::Localization::Set("en", Engine::Dictionary{{"T_callout", "{2} for {3}"}}, true);
+    EXPECT_EQ(Commentator::GenerateCommentary("T_callout", star, 7), star->m_name + ", WR for 7");
+    EXPECT_EQ(Commentator::GenerateDefenceCommentary("T_callout", star, 7), "<b>" + star->m_name + ", WR</b> for 7");
+    star->IsShadowPlayer = true;
+    for (int draw = 0; draw < 20; ++draw) EXPECT_FALSE(pick());
+    const std::string club =
+        KW::Frontend::Localization::Get("TEXT_Short_" + Engine::EnumName(MatchSetup().OpponentTeamId()));
+    EXPECT_EQ(Commentator::GenerateDefenceCommentary("T_callout", star, 0), club + " WR for 0");
+}
 
 TEST_F(Simulation, AStrongerDefenceConcedesFewerTouchdowns) {
     const auto touchdowns = [](float defence) {

@@ -48,7 +48,8 @@ std::vector<BonusSlot> BuildBonusSlots(int maxPlayers, const TeamLineup& lineup,
 
 int GetPlayerPower(const Engine::Value& slotRecord) {
     if (slotRecord.Kind() != Engine::Value::eKind::Dictionary) return 0;
-    const Cards::value_type card = slotRecord.AsDictionary().Get("player_item").AsRef<BrimPlayerItem>();
+    const Cards::value_type card =
+        slotRecord.AsDictionary().Get(EventBonusSlotKeys::PlayerItemKey).AsRef<BrimPlayerItem>();
     return card ? card->TotalPower : 0;
 }
 

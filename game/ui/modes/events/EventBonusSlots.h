@@ -10,6 +10,14 @@ namespace Brim {
 
 ENGINE_ENUM(eBonusSlotState, Unavailable, Available, Occupied);
 
+/// The keys of a slot's record, as the rewards widget lists them: its state, its card (only in an Occupied slot) and
+/// the id of the roster bonus it belongs to.
+struct EventBonusSlotKeys {
+    static constexpr const char* StateKey = "state";
+    static constexpr const char* PlayerItemKey = "player_item";
+    static constexpr const char* RosterWinBonusKey = "event_bonus";
+};
+
 struct BonusSlot {
     eBonusSlotState State = eBonusSlotState::Unavailable;
     TeamLineup::Card Card;  ///< Only in an Occupied slot.

@@ -92,8 +92,9 @@ private:
         bool canImprove = false;
         for (const BonusSlot& slot :
              BuildBonusSlots(bonus.m_maxPlayers, *lineup, active, event.GetAllPotentialBonusPlayers(bonus))) {
-            const Dictionary record{{"state", slot.State}};
-            if (slot.Card) record.Set("player_item", Value(slot.Card));
+            const Dictionary record{{EventBonusSlotKeys::StateKey, slot.State},
+                                    {EventBonusSlotKeys::RosterWinBonusKey, bonus.m_id}};
+            if (slot.Card) record.Set(EventBonusSlotKeys::PlayerItemKey, Value(slot.Card));
             canImprove = canImprove || slot.State == eSlotState::Available;
             m_slots.Add(record);
         }
@@ -227,13 +228,12 @@ public:
         KW::Assert::Test(data.IsDictionary(), "Incorrect data type");
         if (!data.IsDictionary()) return;
         const Dictionary& slot = data.AsDictionary();
-        const Value& state = slot.Get("state");
+        const Value& state = slot.Get(EventBonusSlotKeys::StateKey);
         m_state = state.IsEnum() ? static_cast<eSlotState>(state.ToInt())
                                  : ParseEnum<eSlotState>(state.ToString()).value_or(eSlotState::Unavailable);
-        const auto widget = GetComponentInParent<EventBonusRewardsWidget>();
-        const auto dd = GetComponent<UIDataDictionary>();
-        m_bonusId = widget ? widget->GetComponent<UIDataDictionary>()->GetVariable("id").ToString() : std::string();
-        dd->SetVariables({{"state", m_state}, {"player_item", slot.Get("player_item")}});
+        m_bonusId = slot.Get(EventBonusSlotKeys::RosterWinBonusKey).ToString();
+        GetComponent<UIDataDictionary>()->SetVariables(
+            {{"state", m_state}, {"player_item", slot.Get(EventBonusSlotKeys::PlayerItemKey)}});
     }
 
 private:

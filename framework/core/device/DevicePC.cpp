@@ -18,7 +18,7 @@ using enum eDevicePerformance;
 std::string DevicePC::GetDeviceID() { return SystemInfo::Get().deviceName; }
 
 eDevicePerformance DevicePC::GetDevicePerformance() {
-    const int quality = Engine::Preferences::GetInt("EditorQuality", static_cast<int>(BEST));
+    const int quality = Engine::Preferences::GetInt(QUALITY_KEY, static_cast<int>(BEST));
     return std::clamp(static_cast<eDevicePerformance>(quality), UNKNOWN, BEST);
 }
 
@@ -28,7 +28,7 @@ int DevicePC::GetMemoryUsageBytes() const {
     return static_cast<int>(std::min<std::int64_t>(Engine::MeasureHeap().usedBytes, std::numeric_limits<int>::max()));
 }
 
-bool DevicePC::IsLowMemoryDevice() const { return Engine::Preferences::GetInt("EditorLowMemoryEmulation") == 1; }
+bool DevicePC::IsLowMemoryDevice() const { return Engine::Preferences::GetInt(LOW_MEMORY_KEY) == 1; }
 
 std::string DeviceWebGL::GetBrowserVersion() {
     const std::vector<std::string> words = Engine::SplitNonEmpty(SystemInfo::Get().deviceModel, " ");

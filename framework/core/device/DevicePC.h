@@ -4,9 +4,14 @@
 
 namespace KW {
 
-/// A desktop. The preferences "EditorQuality" and "EditorLowMemoryEmulation" let it pose as a weaker device.
+/// A desktop. Two stored preferences let it pose as a weaker device.
 class DevicePC : public DeviceBase {
 public:
+    /// The tier that it rates itself, BEST unless set.
+    static constexpr std::string_view QUALITY_KEY = "EditorQuality";
+    /// 1 to play a device short of memory.
+    static constexpr std::string_view LOW_MEMORY_KEY = "EditorLowMemoryEmulation";
+
     std::string GetDeviceID() override;
     std::string GetOSVersion() const override { return "1.0"; }
     eDevicePerformance GetDevicePerformance() override;
@@ -16,6 +21,8 @@ public:
     int GetMemoryUsageBytes() const override;
     int GetTotalRAM() const override { return InstalledKilobytes(); }
     bool IsLowMemoryDevice() const override;
+    /// Never while it plays a device short of memory, whatever it has.
+    bool IsHighMemoryDevice() const override { return !IsLowMemoryDevice() && DeviceBase::IsHighMemoryDevice(); }
 };
 
 /// A desktop running the game inside an editor, where emulated low memory changes every memory answer.

@@ -180,6 +180,10 @@ void DeviceSettings::SetPerformanceSettings(eDevicePerformance perf,
     ApplySettings(perf, overrides.value_or(Engine::Dictionary()));
 }
 
+void DeviceSettings::ApplyDeviceRating() {
+    ApplySettings(Device::Instance().GetDevicePerformance(), StoredOverrides());
+}
+
 void DeviceSettings::ApplyTargetFramerate(bool frontend) {
     const int target = SettingOr(this, frontend ? TARGET_FPS_FE : TARGET_FPS_GAME, 30);
     const int refresh = Device::Instance().GetScreenRefreshRateRounded();

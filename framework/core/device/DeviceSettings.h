@@ -56,6 +56,9 @@ public:
     virtual bool IsReady() { return true; }
     /// Overrides are keyed by setting name, in any letter case. One that does not fit its setting is skipped.
     void SetPerformanceSettings(eDevicePerformance perf, const std::optional<Engine::Dictionary>& overrides);
+    /// Applies the tier that the device now rates itself, with the server's stored overrides: for a developer who
+    /// changes what a desktop stands in for.
+    void ApplyDeviceRating();
     void ApplyTargetFramerate(bool frontend);
 
     /// False, with the type's default, while the table is empty.

@@ -1,5 +1,6 @@
 // The debug menu's page of drawing and the device: frame rate and heap, sync, level of detail, screen sizes and
-// imitated cut-outs, content-server textures, the device's class and the outline pass.
+// imitated cut-outs, content-server textures, the device's class, the tier and memory that a desktop plays, and the
+// outline pass.
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/Material.h"
@@ -18,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/core/device/AppInfo.h"
 #include "framework/core/device/Device.h"
+#include "framework/core/device/DevicePC.h"
 #include "framework/core/device/DevicePermissionsController.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/core/device/MemoryManager.h"
@@ -73,6 +76,7 @@ private:
     static void DrawScreen();
     static void DrawFakeNotches();
     void DrawDevice();
+    static void DrawDesktopStandIn();
     void DrawPermissions();
     static void DrawOutline();
 
@@ -214,9 +218,32 @@ void DebugMenuRender::DrawDevice() {
     const char* memory = device.IsHighMemoryDevice() ? "High" : device.IsLowMemoryDevice() ? "Low" : "Medium";
     DebugMenu::Label(std::string("Memory : ") + memory);
     DebugMenu::Label(fmt::format("Performance: {0}", EnumName(DeviceSettings::CurrentPerformance())));
+    DrawDesktopStandIn();
     DebugMenu::Label(
         fmt::format("App : {0}, App Store id : {1}", AppInfo::BundleId(), AppInfo::AppleId().value_or("none")));
     DrawPermissions();
+}
+
+/// A desktop rates itself by a stored tier and may play a device short of memory, as a phone would be; a change
+/// applies at once, with the server's overrides, and stays for later starts.
+void DebugMenuRender::DrawDesktopStandIn() {
+    const auto settings = DeviceSettings::Instance();
+    if (SystemInfo::Get().platform == ePlatform::Android || !settings) return;
+    DebugMenu::Label(fmt::format("Desktop rated : {0}", EnumName(Device::Instance().GetDevicePerformance())));
+    using enum eDevicePerformance;
+    for (const eDevicePerformance tier : {LOW, MED, HIGH, BEST}) {
+        const std::string name = EnumName(tier);
+        if (tier != LOW) DebugMenu::SameLineIfRoom(name);
+        if (DebugMenu::Button(name, "Rate " + name)) {
+            Preferences::SetInt(DevicePC::QUALITY_KEY, static_cast<int>(tier));
+            settings->ApplyDeviceRating();
+        }
+    }
+    bool shortOfMemory = Preferences::GetInt(DevicePC::LOW_MEMORY_KEY) == 1;
+    if (DebugMenu::Toggle("Short of memory", shortOfMemory)) {
+        Preferences::SetInt(DevicePC::LOW_MEMORY_KEY, shortOfMemory ? 1 : 0);
+        settings->ApplyDeviceRating();
+    }
 }
 
 /// Where the device has no run-time permissions, each is allowed and a request is granted at once.

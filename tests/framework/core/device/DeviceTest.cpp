@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/controls/InputField.h"
 #include "framework/core/device/DeviceAndroid.h"
+#include "framework/core/device/DevicePC.h"
 #include "framework/core/device/DevicePermissionsController.h"
 #include "framework/core/device/DeviceUtils.h"
 #include "framework/core/device/Keyboard.h"
@@ -30,6 +31,16 @@ TEST_F(DeviceTest, TheDesktopHasALastingIdentityAndRealMemory) {
     EXPECT_FALSE(id.empty());
     EXPECT_GT(Device::Instance().GetTotalRAM(), 100 * 1024);
     EXPECT_EQ(Device::Instance().GetDevicePerformance(), BEST);
+
+    // It may play a weaker device, and one short of memory is not rich in it as well.
+    SystemInfo::Get().systemMemoryMB = 16000;
+    Engine::Preferences::SetInt(DevicePC::QUALITY_KEY, static_cast<int>(MED));
+    Engine::Preferences::SetInt(DevicePC::LOW_MEMORY_KEY, 1);
+    EXPECT_EQ(Device::Instance().GetDevicePerformance(), MED);
+    EXPECT_TRUE(Device::Instance().IsLowMemoryDevice());
+    EXPECT_FALSE(Device::Instance().IsHighMemoryDevice());
+    Engine::Preferences::DeleteKey(DevicePC::QUALITY_KEY);
+    Engine::Preferences::DeleteKey(DevicePC::LOW_MEMORY_KEY);
     RestartEngine();
     EXPECT_EQ(Device::Instance().GetDeviceID(), id);
     EXPECT_EQ(Device::Instance().GetAdvertisingID(), vendorId);

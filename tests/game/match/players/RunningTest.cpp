@@ -142,6 +142,34 @@ TEST_P(PlayerTest, ADeadBallDropsEveryPlanButDivesAndTheWalkOff) {
     EXPECT_LE(diver->RecoveryTime, 0.75f);
 }
 
+TEST_P(PlayerTest, ReactsSlowerOrFasterByTheMatchsDifficultyAndNeverThinksWithTheBall) {
+    const PlayerHandle ours = Attacker(eRole::wr, 0, 0);
+    const PlayerHandle theirs = Defender(eRole::cb, 0, 5);
+    Game::Instance()->m_reactionDifficulty = 0.5f;
+    const float reaction = ours->Stats->ReactionTime();
+    for (int draw = 0; draw < 50; ++draw) {
+        const float slow = ours->GetReactionTime();
+        const float quick = theirs->GetReactionTime();
+        EXPECT_TRUE(slow >= 0.5f * reaction && slow <= reaction) << slow;
+        EXPECT_TRUE(quick >= 0 && quick <= 0.5f * reaction) << quick;
+    }
+
+    const PlayerHandle carrier = Carrier(0, -5);
+    carrier->ImmediateThink = true;
+    EXPECT_FALSE(carrier->ShouldThink());
+    EXPECT_TRUE(carrier->ImmediateThink);
+    // Asking counts his timer down; once it runs out he thinks, and waits two reactions to think again.
+    ours->ImmediateThink = false;
+    ours->ThinkTime = 0.2f;
+    Play(0.15f, [&] { EXPECT_FALSE(ours->ShouldThink()); });
+    float nextWait = -1;
+    Play(0.1f, [&] {
+        if (nextWait < 0 && ours->ShouldThink()) nextWait = ours->ThinkTime;
+    });
+    EXPECT_GE(nextWait, reaction);
+    EXPECT_LE(nextWait, 2 * reaction);
+}
+
 TEST_P(PlayerTest, APlanThatFailsIsLoggedAndTheOthersPlayOn) {
     Defender(eRole::de, 0, 1)->InterceptQB(nullptr);
     const PlayerHandle other = Attacker(eRole::wr, 0, 0);

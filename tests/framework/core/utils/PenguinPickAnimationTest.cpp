@@ -1,4 +1,5 @@
 #include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
 #include "tests/support/engine/TestAssets.h"
 #include "tests/support/framework/FrameworkTest.h"
 
@@ -6,6 +7,9 @@ using PenguinPickAnimationTest = Tests::FrameworkTest;
 
 TEST_F(PenguinPickAnimationTest, PicksAmongAllButTheLastState) {
     std::set<std::string> picked;
+    // A clip chosen for show draws nothing from the stream that decides matches.
+    Engine::Random::Shared().Seed(7);
+    const std::uint32_t next = Engine::Random(7).NextBits();
     for (int round = 0; round < 30; ++round) {
         const auto penguin = Tests::InstantiateXml(R"(
             <Object>
@@ -18,4 +22,5 @@ TEST_F(PenguinPickAnimationTest, PicksAmongAllButTheLastState) {
         picked.emplace(penguin->GetComponent<Engine::Animator>()->CurrentState().name);
     }
     EXPECT_EQ(picked, (std::set<std::string>{"0", "1"}));
+    EXPECT_EQ(Engine::Random::Shared().NextBits(), next);
 }

@@ -170,6 +170,29 @@ TEST_P(PlayerTest, ReactsSlowerOrFasterByTheMatchsDifficultyAndNeverThinksWithTh
     EXPECT_LE(nextWait, 2 * reaction);
 }
 
+TEST_P(PlayerTest, TheBackTakesTheHandOffPastHisTossPointOrAsTheTwoPartOrAtOnce) {
+    const PlayerHandle passer = Attacker(eRole::qb, 0, -3);
+    const PlayerHandle back =
+        Attacker(eRole::rb, 2, -6, {{2, 0, -4}, {4, 0, -2}, {4, 0, 4}, {4, 0, 12}}, eRouteEndBehaviour::Continue);
+    back->OffensivePlay->m_tossIndex = 1;
+    ASSERT_TRUE(back->FollowRoute(false, 1));
+    while (back->Route.NextPointIndex() < 3) {
+        EXPECT_FALSE(back->ShouldReceiveHandoff(passer)) << back->Route.NextPointIndex();
+        Play(FrameTime);
+    }
+    EXPECT_TRUE(back->ShouldReceiveHandoff(passer));
+
+    back->OffensivePlay->m_tossIndex = -1;
+    Config().m_immediateRunningHandoff = false;
+    passer->Velocity = Vector3(0);
+    back->Velocity = Dir(0, 5);
+    EXPECT_TRUE(back->ShouldReceiveHandoff(passer));
+    back->Velocity = Dir(0, -5);
+    EXPECT_FALSE(back->ShouldReceiveHandoff(passer));
+    Config().m_immediateRunningHandoff = true;
+    EXPECT_TRUE(back->ShouldReceiveHandoff(passer));
+}
+
 TEST_P(PlayerTest, APlanThatFailsIsLoggedAndTheOthersPlayOn) {
     Defender(eRole::de, 0, 1)->InterceptQB(nullptr);
     const PlayerHandle other = Attacker(eRole::wr, 0, 0);

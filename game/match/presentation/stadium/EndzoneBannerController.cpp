@@ -1,6 +1,7 @@
 #include "game/match/presentation/stadium/EndzoneBannerController.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Random.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "engine/render/Material.h"
@@ -51,7 +52,8 @@ void EndzoneBannerController::SelectBanner(eTeam team, bool home) {
 
 void EndzoneBannerController::ShowCustomised(const std::string& materialNames) {
     std::vector<std::string> names = Engine::Split(materialNames, ',');
-    if (names.size() > 2) KW::ListExtensions::Reshuffle(names);
+    // The dressing is only seen: it must not move the play's own stream, or a dressed stadium would play another match.
+    if (names.size() > 2) KW::ListExtensions::Reshuffle(names, [] { return Engine::Random::Cosmetic().NextFloat(); });
     const auto home = LoadCustomised(names.at(0));
     const auto away = LoadCustomised(names.at(names.size() > 1 ? 1 : 0));
     if (!home || !away) return;

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -39,6 +40,15 @@ TEST_F(Stadium, EndZonesShowTheClubsUnlessTheirDressingIsAllThere) {
     banners.Refresh();
     EXPECT_EQ(TakeAssertions("Failed to find endzone material Nowhere"), 2);
     EXPECT_EQ(painted.at(1), bannerOf(eTeam::regents));
+
+    // Two of three drawn at random, from the stream of what is only seen: the play's own draws stay as they were.
+    MatchSetup().m_stadiumSetup.m_customisation["end_zones"] = "Nowhere,Nowhere,Nowhere";
+    Engine::Random::Shared().Seed(7);
+    const float undressed = Engine::Random::Shared().NextFloat();
+    Engine::Random::Shared().Seed(7);
+    banners.Refresh();
+    EXPECT_EQ(TakeAssertions("Failed to find endzone material Nowhere"), 2);
+    EXPECT_EQ(Engine::Random::Shared().NextFloat(), undressed);
 }
 
 TEST_F(Stadium, TheCrowdWarmsToEachTenYardsOnceAndJumpsForATouchdown) {

@@ -211,6 +211,33 @@ TEST_F(CampaignServer, AFinishedSeasonMailsItsRewardsOnceAndTheNextIsChosenFromT
     EXPECT_EQ(next.At("season_index").ToInt(), 1);
 }
 
+TEST_F(CampaignServer, TheRunningProgramOpensItsOwnArenaUntilTheProgramEnds) {
+    m_server.Control("clock", {{"frozen", true}});
+    const auto login = [&] { return Call("login", {{"secretkey", m_player.At("secretkey")}}); };
+    const Dictionary first = login();
+    const Dictionary open = first.At("setCampaignProgramArena").AsDictionary();
+    const double finish = first.At("setSeasonalProgram").AsDictionary().At("finish_ts").ToDouble();
+    EXPECT_EQ(open.At("arena_id").AsText(), "showcase");
+    EXPECT_EQ(open.At("finish_ts").ToDouble(), finish);
+
+    // Its ticket is spent on it, and the season is played there.
+    m_server.Control("document", {{"name", "resources"},
+                                  {"player_id", m_player.At("player_id")},
+                                  {"set", Dictionary{{"arena_program_tickets", 1}}}});
+    const Dictionary started = Call("startCampaignArena", {{"arena_id", "showcase"}, {"using_tickets", true}});
+    EXPECT_EQ(started.At("setCampaignData").AsDictionary().At("arena").AsText(), "showcase");
+    EXPECT_EQ(started.At("setCampaignProgramArena").AsDictionary().At("arena_id").AsText(), "showcase");
+    EXPECT_EQ(Balance("arena_program_tickets"), 0);
+
+    // The next program's arena closes with it, not with the one before.
+    m_server.Control("clock",
+                     {{"advance", finish - first.At("setSeasonalProgram").AsDictionary().At("start_ts").ToDouble()}});
+    const Dictionary next = login();
+    const double nextFinish = next.At("setSeasonalProgram").AsDictionary().At("finish_ts").ToDouble();
+    EXPECT_GT(nextFinish, finish);
+    EXPECT_EQ(next.At("setCampaignProgramArena").AsDictionary().At("finish_ts").ToDouble(), nextFinish);
+}
+
 TEST_F(CampaignServer, APlayoffsArenaStartsAtTheWildcardRoundWithThePlayersClubSeededFirst) {
     m_server.Control("clock", {{"frozen", true}});
     PlayTo(Season(), 22);

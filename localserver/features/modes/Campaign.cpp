@@ -2,7 +2,8 @@
 // "week_21", each a list of [home, away] or [home, away, home score, away score]), the arena, the weeks played, the
 // arenas completed, the difficulty rung with the fans' score towards the next, and the fuel clock ("fuel": the time
 // from which the tank has been filling). A new player starts a season in the first arena of the ladder; at the end of
-// a season its rewards wait in a mail, and the player picks the arena of the next.
+// a season its rewards wait in a mail, and the player picks the arena of the next. Beside the ladder, the seasonal
+// program that is running opens an arena of its own until it ends, sent as "setCampaignProgramArena".
 
 #include <algorithm>
 #include <numeric>
@@ -22,6 +23,7 @@
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
 #include "localserver/features/match/Match.h"
+#include "localserver/features/programs/Season.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -40,6 +42,20 @@ std::string WeekKey(int week) { return fmt::format("week_{}", week); }
 /// The results of a round in which the player's club does not play, drawn when the round is, so that the next round
 /// is known at once: the client tells a club that rests from one that is out by its place in that round.
 constexpr const char* kDrawnRound = "drawn_round";
+
+/// The programs take the game data's program arenas in turn, as the seasons take the programs; the arena closes with
+/// its season. With no program running, or no program arena, none is open.
+Dictionary OpenProgramArena(Request& request) {
+    const Dictionary season = CurrentSeason(request);
+    const auto& arenas = CampaignArenaParams::Instance()->m_programArenas;
+    const int seasonNumber = season.Get("seasons_started").ToInt();
+    if (arenas.empty() || seasonNumber < 1 || season.Get("program_id").ToString().empty())
+        return {{"arena_id", ""}, {"finish_ts", 0}};
+    const Arena& arena = arenas[static_cast<size_t>(seasonNumber - 1) % arenas.size()];
+    return {{"arena_id", arena.m_id}, {"finish_ts", season.Get("finish_ts")}};
+}
+
+void SendProgramArena(Request& request) { request.Command("setCampaignProgramArena", OpenProgramArena(request)); }
 
 class Campaign {
 public:
@@ -198,6 +214,7 @@ public:
         campaign.Remove(kDrawnRound);
         campaign.Set("player_team", m_ownClub);
         m_request.Command("setCampaignData", campaign);
+        SendProgramArena(m_request);
         SendClubDefinition(Opponent());
     }
 
@@ -488,7 +505,7 @@ void StartArena(Request& request) {
         if (ladder.m_id == id) arena = &ladder;
     if (!arena) Reject("There is no such arena");
     if (isProgramArena) {
-        const Dictionary program = request.Player().Document("campaign").Get("program_arena").AsDictionary();
+        const Dictionary program = OpenProgramArena(request);
         if (program.Get("arena_id").ToString() != id || request.Now() >= program.Get("finish_ts").ToDouble())
             Reject("That arena is not open");
     } else if (!HasClimbedTo(campaign, *arena)) {

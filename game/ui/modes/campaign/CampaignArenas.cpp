@@ -278,8 +278,8 @@ private:
         return Dictionary{{kIsLockedKey, false}, {kArenaDefKey, arena->m_id}, {"item_type", EnumName(arena->m_type)}};
     }
 
-    /// Each arena in ladder order, with a separator after each campaign level; the list stops, or goes on locked,
-    /// at the first campaign level not yet completed.
+    /// The running program's arena first, when there is one; then each arena in ladder order, with a separator after
+    /// each campaign level; the list stops, or goes on locked, at the first campaign level not yet completed.
     List LadderEntries() {
         const auto campaign = PlayerData::GetCampaignData();
         const auto& ladder = CampaignArenaParams::Instance()->m_arenas;
@@ -287,6 +287,10 @@ private:
         bool isLocked = false;
         int lastCompleted = 0;
         int active = -1;
+        if (const Value program = ProgramArenaEntry(); !program.IsNull()) {
+            if (campaign->IsArenaActive() && campaign->ArenaId() == campaign->ProgramArena().ArenaId()) active = 0;
+            entries.Add(program);
+        }
         for (size_t index = 0; index < ladder.size(); ++index) {
             const Arena& arena = ladder[index];
             const bool completed = campaign->HasCompletedArena(arena.m_id);
@@ -322,6 +326,19 @@ class CheckCampaignArena final : public GraphAction {
     }
 };
 ENGINE_REGISTER(CheckCampaignArena);
+
+/// Opens the season of the running program's arena while it is the one set, and otherwise the list of arenas, where it
+/// stands first, so that it is started there rather than another season resumed.
+class CheckProgramArena final : public GraphAction {
+    void OnEnter() override {
+        const auto campaign = PlayerData::GetCampaignData();
+        const bool isPlaying =
+            !campaign->ArenaId().empty() && campaign->ArenaId() == campaign->ProgramArena().ArenaId();
+        SendEvent(isPlaying ? "ON_PLAY" : "ON_ARENAS");
+        Finish();
+    }
+};
+ENGINE_REGISTER(CheckProgramArena);
 
 }  // namespace
 }  // namespace Brim

@@ -184,7 +184,7 @@ void QuickNav::OnProgramArenaClicked() {
     const auto payload = [] {
         return Make<CampaignStateData>(PlayerData::GetCampaignData()->ProgramArena().ArenaId());
     };
-    JumpTo("Event", "ProgramArena", "ON_ENTER", payload, {[this] { return HasUnlockedProgram(); }});
+    JumpTo("Event", "ProgramArena", "ON_PROGRAM_ARENA", payload, {[this] { return HasUnlockedProgram(); }});
 }
 
 void QuickNav::OnProgramSagaClicked() {

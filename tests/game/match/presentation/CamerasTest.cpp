@@ -139,6 +139,31 @@ TEST_F(Presentation, AnIgnoredStateKeepsItsCameraUntilItIsFaked) {
     EXPECT_TRUE(KW::CameraManager::CameraManager::Instance()->IsCameraActive("Snap"));
 }
 
+TEST_F(Presentation, OnlyATouchdownByACelebrationDiveIsTakenForOneAndAnIgnoredStateSaysNothing) {
+    StartStagedMatch();
+    const auto isCelebrationDive = [] { return Graph().Variables().Get("is_celebration_dive"); };
+    SetDown({.scrimmage = 45, .target = 50});
+    HandTo(Match().SnapReceiver(), Runner);
+    Brim::Player& scorer = *Match().BallHolder();
+    scorer.Dive(Match().PlayDirection, 0, eDive::CelebrationDive, eSpecialPlayerType::None);
+    Match().ChangeState(Touchdown);
+    EXPECT_EQ(isCelebrationDive(), Engine::Value(true));
+
+    InGameFSM::Instance()->IgnoredPlayStates = {ConversionChoice};
+    Match().ChangeState(ConversionChoice);
+    EXPECT_EQ(isCelebrationDive(), Engine::Value(true));
+    InGameFSM::Instance()->IgnoredPlayStates.clear();
+    Match().ChangeState(Timeout);
+    EXPECT_EQ(isCelebrationDive(), Engine::Value(false));
+
+    // A plain dive into the end zone is no celebration.
+    SetDown({.scrimmage = 45, .target = 50});
+    HandTo(Match().SnapReceiver(), Runner);
+    Match().BallHolder()->Dive(Match().PlayDirection, 0, eDive::DiveWithBall, eSpecialPlayerType::None);
+    Match().ChangeState(Touchdown);
+    EXPECT_EQ(isCelebrationDive(), Engine::Value(false));
+}
+
 TEST_F(Presentation, TheLowCelebrationShotHasStreamersOnlyWhileItIsLive) {
     StartStagedMatch();
     KW::CameraManager::CameraManager& cameras = *KW::CameraManager::CameraManager::Instance();

@@ -170,6 +170,24 @@ TEST(ThrowScatter, LeansTheShorterWayTowardsTheReceiverOrAwayFromHimWhereverHeSt
     }
 }
 
+TEST_F(Controls, ALessonsTargetRefusesAThrowThatCouldNotReachItAndLetsOneThatCould) {
+    LineUp(kPassPlay);
+    Match().TacklesEnabled = false;
+    Snap();
+    ThrowControlArea& pad = Find<ThrowControlArea>();
+    const Vector3 target = Match().SnapReceiver()->CurrentPos + Match().PlayDirection * 20.0f;
+    pad.TargetAimPos = target + Vector3(12, 0, 0);
+    Press(kRightThumb);
+    Release(AimAt(target));
+    EXPECT_EQ(State(), ePlayState::Snap);
+    EXPECT_FALSE(Match().IsAiming());
+
+    pad.TargetAimPos = target + Vector3(0.5f, 0, 0);
+    Press(kRightThumb);
+    Release(AimAt(target));
+    EXPECT_EQ(State(), Thrown);
+}
+
 TEST_F(Controls, AFingerLiftedOverThePadsRestingPlaceCallsTheThrowOff) {
     LineUp(kPassPlay);
     Snap();

@@ -98,7 +98,11 @@ Routine EventRewardProgressWidget::Animate() {
         auto [shown, progress] = NextTier(tiers, tier, rank, score);
         if (static_cast<int>(score) == 0) progress = 0;
         const RewardsDefinition* next = shown->GetRewardsDefinition();
-        dd->SetVariables({{"reward_tier", count(tier) + 1},
+        // Places are paid only for points: a player who stands inside the tier shown has yet to score to claim it.
+        const bool needsScore = tier == kNoTier && static_cast<int>(score) == 0 &&
+                                shown->m_type == Tier::eType::RANK_THRESHOLD && static_cast<int>(rank) <= shown->m_rank;
+        dd->SetVariables({{"needs_score", needsScore},
+                          {"reward_tier", count(tier) + 1},
                           {"is_top_tier", tier == 0},
                           {"tier_type", shown->m_type},
                           {"target_score", shown->m_score},

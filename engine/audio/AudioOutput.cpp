@@ -20,13 +20,20 @@ class Device {
 public:
     Device(ALCdevice* device, const ALCint* attributes) : m_device(device) {
         m_context = alcCreateContext(device, attributes);
-        if (alcMakeContextCurrent(m_context) && m_context) alGenFilters(1, &m_filter);
+        if (!alcMakeContextCurrent(m_context) || !m_context) return;
+        alGenFilters(1, &m_filter);
+        if (alcIsExtensionPresent(device, "ALC_EXT_EFX")) {
+            alGenEffects(1, &m_effect);
+            alGenAuxiliaryEffectSlots(1, &m_slot);
+        }
     }
     Device(const Device&) = delete;
     ~Device() {
         if (m_context) {
             for (const Upload& upload : m_uploads) alDeleteBuffers(1, &upload.buffer);
             alDeleteFilters(1, &m_filter);
+            if (m_slot) alDeleteAuxiliaryEffectSlots(1, &m_slot);
+            if (m_effect) alDeleteEffects(1, &m_effect);
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(m_context);
         }
@@ -58,6 +65,21 @@ public:
         return m_filter;
     }
 
+    /// Zero for a device that has no effects.
+    ALuint ReverbSlot() const { return m_slot; }
+
+    void SetReverb(const std::optional<ReverbSettings>& reverb) {
+        if (!m_slot) return;
+        if (reverb) {
+            alEffecti(m_effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+            alEffectf(m_effect, AL_REVERB_DECAY_TIME, std::clamp(reverb->decayTime, 0.1f, 20.0f));
+            alAuxiliaryEffectSloti(m_slot, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(m_effect));
+            alAuxiliaryEffectSlotf(m_slot, AL_EFFECTSLOT_GAIN, std::clamp(reverb->level, 0.0f, 1.0f));
+        } else {
+            alAuxiliaryEffectSloti(m_slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
+        }
+    }
+
     void Render(std::vector<float>& samples) {
         alcRenderSamplesSOFT(m_device, samples.data(), static_cast<ALCsizei>(samples.size()));
     }
@@ -78,6 +100,8 @@ private:
     ALCdevice* m_device;
     ALCcontext* m_context = nullptr;
     ALuint m_filter = 0;
+    ALuint m_effect = 0;
+    ALuint m_slot = 0;
     std::vector<Upload> m_uploads;
 };
 
@@ -96,6 +120,10 @@ public:
         alSourcef(m_source, AL_PITCH, std::max(settings.pitch, LowestPitch));
         alSourcei(m_source, AL_LOOPING, settings.loop);
         alSourcei(m_source, AL_DIRECT_FILTER, static_cast<ALint>(m_device->LowPassFilter(settings.lowPass)));
+        if (m_device->ReverbSlot()) {
+            const ALuint slot = settings.reverb ? m_device->ReverbSlot() : AL_EFFECTSLOT_NULL;
+            alSource3i(m_source, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slot), 0, AL_FILTER_NULL);
+        }
     }
 
 private:
@@ -105,11 +133,15 @@ private:
 };
 
 Global<std::shared_ptr<Device>> g_device;
+Global<std::optional<ReverbSettings>> g_reverb;
 
 bool Use(ALCdevice* opened, const ALCint* attributes) {
     if (!opened) return false;
     auto device = std::make_shared<Device>(opened, attributes);
-    if (device->IsUsable()) *g_device = std::move(device);
+    if (device->IsUsable()) {
+        device->SetReverb(*g_reverb);
+        *g_device = std::move(device);
+    }
     return *g_device != nullptr;
 }
 
@@ -150,6 +182,11 @@ bool AudioOutput::OpenLoopback() {
 }
 
 bool AudioOutput::IsOpen() { return *g_device != nullptr; }
+
+void AudioOutput::SetReverb(std::optional<ReverbSettings> reverb) {
+    *g_reverb = reverb;
+    if (*g_device) (*g_device)->SetReverb(reverb);
+}
 
 std::vector<float> AudioOutput::Render(int samples) {
     std::vector<float> mix(samples);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -13,6 +14,13 @@ struct VoiceSettings {
     float pitch = 1;
     float lowPass = 0;  ///< The cut-off in hertz.
     bool loop = false;
+    bool reverb = true;  ///< Heard in the reverb of the place, when there is one.
+};
+
+/// The echo of the place where the sounds are heard.
+struct ReverbSettings {
+    float decayTime = 1.5f;  ///< Seconds.
+    float level = 0.3f;      ///< Of the echo, from 0 to 1.
 };
 
 /// A clip sounding on the device, until this is dropped.
@@ -33,6 +41,9 @@ bool Open();
 bool OpenLoopback();
 std::vector<float> Render(int samples);
 bool IsOpen();
+
+/// None for a dry place. It holds until changed, also over a device opened later.
+void SetReverb(std::optional<ReverbSettings> reverb);
 
 /// Null when no device is open, or it has no voice left.
 std::unique_ptr<AudioVoice> Play(const Ref<AudioClip>& clip, float fromSeconds, const VoiceSettings& settings);

@@ -83,7 +83,8 @@ void AudioSource::UpdateVoice() {
     if (!m_voice && !AudioOutput::IsOpen()) return;
     const MixLevels mix = outputGroup ? outputGroup->Output() : MixLevels();
     const float lowPass = bypassEffects ? MixLevels::NoLowPass : mix.lowPass;
-    const VoiceSettings settings{m_volume * std::pow(10.0f, mix.decibels / 20), pitch, lowPass, loop};
+    const VoiceSettings settings{m_volume * std::pow(10.0f, mix.decibels / 20), pitch, lowPass, loop,
+                                 !bypassReverbZones};
     if (m_voice) {
         m_voice->Apply(settings);
     } else {

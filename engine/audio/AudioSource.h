@@ -43,7 +43,7 @@ public:
     /// Heard past the low-pass filters of its groups, though still at their volume: a sound that must stay clear
     /// while a snapshot muffles the rest of its group.
     bool bypassEffects = false;
-    /// Kept out of any reverb of the place it plays in. The engine adds no reverb, so every source is heard dry.
+    /// Kept out of the echo of a reverb zone: heard dry, as if not in the place.
     bool bypassReverbZones = false;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "engine/assets/Xml.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioReverbZone.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "tests/support/engine/EngineTest.h"
@@ -92,6 +93,25 @@ TEST_F(AudioTest, TheDeviceHearsVolumeLowPassAndStop) {
     EXPECT_NEAR(Loudness() / full, 0.5f, 0.02f);
     source->GetSceneObject()->SetActive(false);
     EXPECT_LT(Loudness() / full, 0.001f);
+}
+
+TEST_F(AudioTest, AReverbZoneLeavesAnEchoAfterASoundUnlessTheSourceBypassesIt) {
+    ASSERT_TRUE(AudioOutput::OpenLoopback());
+    const auto echoAfterStop = [&](bool bypass) {
+        AudioOutput::Render(Rate * 4);  // Lets the echo of an earlier sound die away.
+        source->bypassReverbZones = bypass;
+        source->loop = true;
+        source->Play();
+        EXPECT_GT(Loudness(), 1);
+        source->Stop();
+        return Loudness();
+    };
+    EXPECT_LT(echoAfterStop(false), 0.01f) << "a dry place";
+    const Handle<AudioReverbZone> zone = Spawn<AudioReverbZone>();
+    EXPECT_GT(echoAfterStop(false), 0.1f);
+    EXPECT_LT(echoAfterStop(true), 0.01f);
+    zone->GetSceneObject()->SetActive(false);
+    EXPECT_LT(echoAfterStop(false), 0.01f) << "the zone gone";
 }
 
 }  // namespace

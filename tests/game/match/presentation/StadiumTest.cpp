@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioReverbZone.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -7,6 +9,8 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/core/device/DeviceSettings.h"
+#include "framework/presentation/audio/MusicManager.h"
+#include "framework/presentation/audio/SoundManager2D.h"
 #include "game/match/ball/Field.h"
 #include "game/match/presentation/stadium/CrowdManager.h"
 #include "game/match/presentation/stadium/EndzoneBannerController.h"
@@ -49,6 +53,16 @@ TEST_F(Stadium, EndZonesShowTheClubsUnlessTheirDressingIsAllThere) {
     banners.Refresh();
     EXPECT_EQ(TakeAssertions("Failed to find endzone material Nowhere"), 2);
     EXPECT_EQ(Engine::Random::Shared().NextFloat(), undressed);
+}
+
+TEST_F(Stadium, TheMatchIsHeardInTheBowlsEchoAndTheInterfaceAndMusicDry) {
+    const auto echoes = Engine::SceneObject::FindAll<Engine::AudioReverbZone>();
+    ASSERT_EQ(echoes.size(), 1u);
+    EXPECT_TRUE(echoes.front()->IsActiveAndEnabled());
+    KW::Audio::SoundManager2D& sounds = *KW::Audio::SoundManager2D::Instance();
+    EXPECT_FALSE(sounds.PlaySound("Whistle")->bypassReverbZones);
+    EXPECT_TRUE(sounds.PlaySound("Click")->bypassReverbZones);
+    EXPECT_TRUE(KW::Audio::MusicManager::Instance()->MusicSource()->bypassReverbZones);
 }
 
 TEST_F(Stadium, TheCrowdWarmsToEachTenYardsOnceAndJumpsForATouchdown) {

@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Text.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/draw/RasterCache.h"
 #include "engine/ui/draw/UiAtlas.h"
 
 namespace Engine {
@@ -31,10 +32,13 @@ Bitmap TopLeft(Bitmap source, int width, int height) {
 
 /// The drawing at this height, cut to the width that its size gives it, its colours multiplied by their alpha.
 Bitmap RasteriseAt(std::string_view svg, Vector2 size, int height) {
-    Bitmap bitmap = Bitmap::DecodeSvg(svg, 0, height).value_or(Bitmap{1, 1, {Pixel(0)}});
-    bitmap = TopLeft(std::move(bitmap), std::max(RoundToInt(size.x * static_cast<float>(height) / size.y), 1), height);
-    Premultiply(bitmap);
-    return bitmap;
+    const int width = std::max(RoundToInt(size.x * static_cast<float>(height) / size.y), 1);
+    return RasterCache::Instance().Rasterise(svg, width, height, [&] {
+        Bitmap bitmap = Bitmap::DecodeSvg(svg, 0, height).value_or(Bitmap{1, 1, {Pixel(0)}});
+        bitmap = TopLeft(std::move(bitmap), width, height);
+        Premultiply(bitmap);
+        return bitmap;
+    });
 }
 
 /// Most drawings state their size, which saves rasterising one that may never be shown.

@@ -1,0 +1,123 @@
+#include "engine/ui/draw/RasterCache.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "engine/platform/Files.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMagic[8] = {'B', 'R', 'M', 'R', 'A', 'S', 'T', '1'};
+
+struct Header {
+    char magic[8];
+    std::int32_t width;
+    std::int32_t height;
+    std::uint64_t sum;
+};
+
+/// FNV-1a, eight bytes at a time where it can: it names a drawing's file, and tells pixels cut short or damaged.
+std::uint64_t Sum(std::string_view bytes) {
+    constexpr std::uint64_t kPrime = 0x100000001b3;
+    std::uint64_t sum = 0xcbf29ce484222325;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        sum = (sum ^ word) * kPrime;
+    }
+    for (; at < bytes.size(); ++at) sum = (sum ^ static_cast<unsigned char>(bytes[at])) * kPrime;
+    return sum;
+}
+
+std::string_view BytesOf(const Bitmap& bitmap) {
+    return {reinterpret_cast<const char*>(bitmap.pixels.data()), bitmap.pixels.size() * sizeof(Pixel)};
+}
+
+std::optional<Bitmap> ReadRaster(const fs::path& file) {
+    const std::optional<std::string> bytes = ReadFile(file);
+    if (!bytes || bytes->size() < sizeof(Header)) return std::nullopt;
+    Header header;
+    std::memcpy(&header, bytes->data(), sizeof(Header));
+    const std::string_view pixels = std::string_view(*bytes).substr(sizeof(Header));
+    if (std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 || !Bitmap::IsValidSize(header.width, header.height) ||
+        pixels.size() != static_cast<std::size_t>(header.width) * header.height * sizeof(Pixel) ||
+        header.sum != Sum(pixels))
+        return std::nullopt;
+    Bitmap bitmap{header.width, header.height, std::vector<Pixel>(pixels.size() / sizeof(Pixel))};
+    std::memcpy(bitmap.pixels.data(), pixels.data(), pixels.size());
+    return bitmap;
+}
+
+/// Written beside its place and moved there, so that a reader never meets half a file. It is not waited for: a file
+/// that a crash leaves damaged fails its sum and is written again.
+void WriteRaster(const fs::path& file, const Bitmap& bitmap) {
+    const std::string_view pixels = BytesOf(bitmap);
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof(kMagic));
+    header.width = bitmap.width;
+    header.height = bitmap.height;
+    header.sum = Sum(pixels);
+    const fs::path part = fs::path(file).concat(fmt::format(".{}.part", getpid()));
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
+        out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(part, ignored);
+            return;
+        }
+    }
+    std::error_code error;
+    fs::rename(part, file, error);
+    if (error) fs::remove(part, error);
+}
+
+fs::path UserCacheFolder() {
+    const char* chosen = std::getenv("XDG_CACHE_HOME");
+    const fs::path base = chosen && fs::path(chosen).is_absolute() ? fs::path(chosen) : HomeFolder() / ".cache";
+    return base / "brim" / "rasters";
+}
+
+}  // namespace
+
+RasterCache::RasterCache(fs::path folder) : m_folder(std::move(folder)) {}
+
+RasterCache& RasterCache::Instance() {
+    static RasterCache cache(UserCacheFolder());
+    return cache;
+}
+
+fs::path RasterCache::FileFor(std::string_view svg, int width, int height) const {
+    return m_folder / fmt::format("{:016x}-{}-{}x{}", Sum(svg), svg.size(), width, height);
+}
+
+Bitmap RasterCache::Rasterise(std::string_view svg, int width, int height, const std::function<Bitmap()>& rasterise) {
+    if (m_folder.empty() || static_cast<long long>(width) * height < MinPixels) return rasterise();
+    const fs::path file = FileFor(svg, width, height);
+    if (std::optional<Bitmap> kept = ReadRaster(file)) return std::move(*kept);
+
+    Bitmap bitmap = rasterise();
+    if (static_cast<long long>(bitmap.width) * bitmap.height < MinPixels) return bitmap;
+    std::error_code error;
+    if (m_written < 0) {
+        if (!CreateFolders(m_folder, error)) {
+            m_folder.clear();
+            return bitmap;
+        }
+        m_written = static_cast<int>(std::distance(fs::directory_iterator(m_folder, error), fs::directory_iterator()));
+    }
+    if (m_written >= MostFiles) return bitmap;
+    WriteRaster(file, bitmap);
+    ++m_written;
+    return bitmap;
+}
+
+}  // namespace Engine

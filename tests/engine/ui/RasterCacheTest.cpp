@@ -1,0 +1,101 @@
+#include "engine/ui/draw/RasterCache.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/platform/Files.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSide = 300;
+constexpr std::string_view kDrawing = "<svg width=\"300\" height=\"300\"></svg>";
+
+Bitmap Gradient(int shift) {
+    Bitmap bitmap = Bitmap::Filled(kSide, kSide, Pixel(0));
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) bitmap.At(x, y) = Pixel(x + shift, y, x ^ y, 255);
+    return bitmap;
+}
+
+/// Counts how often the drawing is rasterised rather than read.
+struct Rasteriser {
+    Bitmap operator()() {
+        ++runs;
+        return Gradient(shift);
+    }
+    int runs = 0;
+    int shift = 0;
+};
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+    return files;
+}
+
+TEST(RasterCacheTest, ALaterRunReadsThePixelsThatAnEarlierRasterised) {
+    const TemporaryFolder folder;
+    Rasteriser rasteriser;
+    EXPECT_EQ(RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser)).pixels,
+              Gradient(0).pixels);
+
+    // A new process, whose rasteriser would now draw otherwise: what it shows is what was kept.
+    rasteriser.shift = 1;
+    const Bitmap read = RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser));
+    EXPECT_EQ(rasteriser.runs, 1);
+    EXPECT_EQ(read.width, kSide);
+    EXPECT_EQ(read.pixels, Gradient(0).pixels);
+
+    // Another drawing, or the same at another size, has a file of its own.
+    RasterCache(folder.Path()).Rasterise("<svg width=\"3\"></svg>", kSide, kSide, std::ref(rasteriser));
+    RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide - 1, std::ref(rasteriser));
+    EXPECT_EQ(rasteriser.runs, 3);
+    EXPECT_EQ(FilesIn(folder.Path()).size(), 3u);
+}
+
+TEST(RasterCacheTest, AFileCutShortOrDamagedIsRasterisedAgainAndReplaced) {
+    for (const bool cut : {true, false}) {
+        const TemporaryFolder folder;
+        Rasteriser rasteriser;
+        RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser));
+        const fs::path file = FilesIn(folder.Path()).front();
+        if (cut) {
+            fs::resize_file(file, fs::file_size(file) / 2);
+        } else {
+            std::fstream damaged(file, std::ios::in | std::ios::out | std::ios::binary);
+            damaged.seekp(static_cast<std::streamoff>(fs::file_size(file) - 7));
+            damaged.put('\x5a');
+        }
+        rasteriser.shift = 2;
+        EXPECT_EQ(RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser)).pixels,
+                  Gradient(2).pixels)
+            << (cut ? "cut short" : "damaged");
+        rasteriser.shift = 3;
+        EXPECT_EQ(RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser)).pixels,
+                  Gradient(2).pixels)
+            << "the new file is read from then on";
+        EXPECT_EQ(rasteriser.runs, 2);
+    }
+}
+
+TEST(RasterCacheTest, SmallDrawingsAndAFolderThatCannotBeMadeOnlyRasterise) {
+    const TemporaryFolder folder;
+    Rasteriser rasteriser;
+    RasterCache(folder.Path()).Rasterise(kDrawing, 100, 100, std::ref(rasteriser));
+    EXPECT_TRUE(FilesIn(folder.Path()).empty());
+
+    // A file stands where the folder would be made.
+    const fs::path blocked = folder.Path() / "blocked";
+    std::ofstream(blocked) << "x";
+    RasterCache cache(blocked / "rasters");
+    EXPECT_EQ(cache.Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser)).pixels, Gradient(0).pixels);
+    EXPECT_EQ(cache.Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser)).pixels, Gradient(0).pixels);
+    EXPECT_EQ(rasteriser.runs, 3);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -13,6 +13,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Files.h"
 
 namespace KW::JsonLines {
@@ -20,28 +21,43 @@ namespace {
 
 constexpr mode_t kFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 
-/// The files that cannot be written, and why. A file is warned of once, and again only when the reason changes or
-/// after it has been written since: a folder that stays read-only would otherwise fill the log with one line a record.
+/// The files that cannot be written, and why. A file is warned of once, and again when the reason changes, or when it
+/// fails once more after it has been written since and a while has passed: on a full disk, a file that is cut short and
+/// written anew succeeds now and then in the room that it freed, and would otherwise be warned of again each time.
 class Trouble {
 public:
+    /// Seconds of quiet after a warning, however often the file fails and is written meanwhile.
+    static constexpr double kQuietSeconds = 10 * 60;
+
     void Failed(const std::filesystem::path& file, int error) {
         const std::string reason = std::strerror(error);
+        const double now = Engine::Time::UtcNow();
         {
             const std::scoped_lock lock(m_mutex);
-            const auto [known, isNew] = m_reasons.try_emplace(file.string(), reason);
-            if (!isNew && known->second == reason) return;
-            known->second = reason;
+            const auto [known, isNew] = m_files.try_emplace(file.string(), State{reason, now, false});
+            if (!isNew) {
+                State& state = known->second;
+                const bool isAgain = state.writtenSince && now - state.warned >= kQuietSeconds;
+                if (state.reason == reason && !isAgain) return;
+                state = {reason, now, false};
+            }
         }
         Engine::Log::Warning("Cannot write " + file.string() + ": " + reason);
     }
     void Wrote(const std::filesystem::path& file) {
         const std::scoped_lock lock(m_mutex);
-        if (!m_reasons.empty()) m_reasons.erase(file.string());
+        if (m_files.empty()) return;
+        if (const auto known = m_files.find(file.string()); known != m_files.end()) known->second.writtenSince = true;
     }
 
 private:
+    struct State {
+        std::string reason;
+        double warned = 0;
+        bool writtenSince = false;
+    };
     std::mutex m_mutex;
-    std::unordered_map<std::string, std::string> m_reasons;
+    std::unordered_map<std::string, State> m_files;
 };
 
 Trouble& FilesInTrouble() {

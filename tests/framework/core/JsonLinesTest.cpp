@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Files.h"
 #include "tests/support/framework/FrameworkTest.h"
 
@@ -40,12 +41,24 @@ TEST(JsonLinesAppender, EachRecordIsInTheFileAsItIsAddedAndOutlivesACrash) {
     EXPECT_EQ(Messages(file), (std::vector<std::string>{"kept", "after"}));
 }
 
-TEST(JsonLines, AFileThatCannotBeWrittenIsWarnedOfOnceUntilItIsWrittenAgain) {
+/// Engine clocks, which a test moves on by hand.
+class JsonLinesTrouble : public Tests::FrameworkTest {};
+
+TEST_F(JsonLinesTrouble, AFileThatCannotBeWrittenIsWarnedOfOnceUntilItIsWrittenAgainAndAWhileHasPassed) {
     const Engine::TemporaryFolder folder;
     // A file where its folder should be stops every write, whoever runs the test.
     const std::filesystem::path blocked = folder.Path() / "crashes";
     const std::filesystem::path file = blocked / "reports.jsonl";
-    ASSERT_TRUE(Engine::WriteFileAtomically(blocked, "not a folder"));
+    const auto block = [&] {
+        std::filesystem::remove_all(blocked);
+        ASSERT_TRUE(Engine::WriteFileAtomically(blocked, "not a folder"));
+    };
+    const auto unblock = [&] {
+        std::filesystem::remove(blocked);
+        JsonLines::Append(file, {{"message", "kept"}});
+        EXPECT_EQ(Messages(file).back(), "kept");
+    };
+    block();
     int warnings = 0;
     const Engine::Object hearer;
     Engine::Log::OnMessage().Add(
@@ -57,13 +70,19 @@ TEST(JsonLines, AFileThatCannotBeWrittenIsWarnedOfOnceUntilItIsWrittenAgain) {
         appender.Append(file, {{"message", "lost"}});
     }
     EXPECT_EQ(warnings, 1);
-    std::filesystem::remove(blocked);
-    JsonLines::Append(file, {{"message", "kept"}});
-    EXPECT_EQ(Messages(file), std::vector<std::string>{"kept"});
-    std::filesystem::remove_all(blocked);
-    ASSERT_TRUE(Engine::WriteFileAtomically(blocked, "not a folder"));
+    // A full disk lets the file be written now and then, in the room that cutting it short freed.
+    for (int flap = 0; flap < 5; ++flap) {
+        unblock();
+        block();
+        JsonLines::Append(file, {{"message", "lost"}});
+        Engine::Time::Skip(60);
+    }
+    EXPECT_EQ(warnings, 1);
+    Engine::Time::Skip(5 * 60);
+    unblock();
+    block();
     JsonLines::Append(file, {{"message", "lost"}});
-    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(warnings, 2) << "written again, long after the last warning";
     Engine::Log::OnMessage().Remove(&hearer);
 }
 

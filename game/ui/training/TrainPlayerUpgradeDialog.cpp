@@ -90,9 +90,8 @@ TrainPlayerUpgradeDialog::eState TrainPlayerUpgradeDialog::FindState() {
     }
     if (!m_player || !Make<TrainPlayerUpgradeCache>()->CanAfford(m_player, m_stateData->Tab()))
         return eState::CantAfford;
-    const TrainingParams::TrainingSlot* next = NextSlotForSale();
-    if (!next || !PlayerData::GetResources()->CanAfford(next->m_cost)) return eState::CannotTrain;
-    m_dd->SetVariable("unlock_slot_cost", Value::From(next->m_cost));
+    if (!training.CanAffordNextUnlockableSlot()) return eState::CannotTrain;
+    m_dd->SetVariable("unlock_slot_cost", Value::From(NextSlotForSale()->m_cost));
     return eState::UnlockSlot;
 }
 

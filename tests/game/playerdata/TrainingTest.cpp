@@ -148,6 +148,26 @@ TEST_F(Training, ARefusedTrainingIsUndoneAndSaysWhy) {
     EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::cash), 100) << "and the price is given back";
 }
 
+TEST_F(Training, TheSlotForSaleIsTheOneAfterTheHighestUnlocked) {
+    SetGameData("training", R"({"training_slots": [{"cost": {}}, {"cost": {"cash": 40}}, {"cost": {"cash": 80}}]})");
+    PlayerTrainingData& training = *PlayerData::GetTrainingData();
+    const auto slots = [&](const char* third) {
+        Command("setAllTrainingSlotProgress",
+                std::string(R"({"all_slots": [{"slot_id": 0, "state": "None"}, {"slot_id": 1, "state": "InProgress"},
+                                             {"slot_id": 2, "state": ")") +
+                    third + R"("}]})");
+    };
+    slots("Locked");
+    EXPECT_EQ(training.TrainingSlotIndex(), 1);
+    SetBalances({{"cash", 79}});
+    EXPECT_FALSE(training.CanAffordNextUnlockableSlot()) << "the second slot's price is not the one asked";
+    SetBalances({{"cash", 80}});
+    EXPECT_TRUE(training.CanAffordNextUnlockableSlot());
+    slots("None");
+    EXPECT_TRUE(training.AllSlotsUnlocked());
+    EXPECT_FALSE(training.CanAffordNextUnlockableSlot());
+}
+
 TEST_F(Training, TheSynergySettingIsRemembered) {
     TrainPlayerSettingsFilter filter;
     filter.Init();

@@ -109,6 +109,7 @@ TEST_F(Terms, AnAgeBelowTheMinimumCannotBeConfirmedAndADateOfBirthGivesTheAgeKep
     SettleScreens();
     EXPECT_EQ(m_confirmed, 0);
     EXPECT_FALSE(KW::PerPlayerPrefs::HasKey("player_age"));
+    EXPECT_EQ(PlayerData::Instance()->DOB(), "") << "an age alone is no date of birth";
     EXPECT_EQ(TopScreen(), "TermsOfServiceDialog");
 
     const int year = BirthDate::Now().year - 30;
@@ -119,6 +120,7 @@ TEST_F(Terms, AnAgeBelowTheMinimumCannotBeConfirmedAndADateOfBirthGivesTheAgeKep
     SettleScreens();
     EXPECT_EQ(m_confirmed, 1);
     EXPECT_EQ(KW::PerPlayerPrefs::GetInt("player_age"), 30);
+    EXPECT_EQ(PlayerData::Instance()->DOB(), "1-1-" + std::to_string(year)) << "the account form offers it again";
 }
 
 TEST_F(Terms, EqualEndsOfTheRangePutTheSliderAtItsStart) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Format.h"
 #include "engine/core/Global.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -126,6 +127,10 @@ void TermsOfServiceDialog::OnConfirmClicked() {
     m_isBusy = true;
     PlayerData::TermsOfServiceConfirmed();
     KW::PerPlayerPrefs::SetInt("player_age", m_currentAge);
+    // Kept as it was entered, day first, for the account form to offer again.
+    if (m_birthDate.IsComplete())
+        PlayerData::Instance()->SetDOB(
+            Engine::Format("{0}-{1}-{2}", m_birthDate.day, m_birthDate.month, m_birthDate.year));
     Overlay::Close();
     // The callback stays, for a showing that comes before the next Show.
     if (*g_callback) (*g_callback)();

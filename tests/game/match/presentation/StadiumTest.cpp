@@ -11,7 +11,9 @@
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/presentation/audio/MusicManager.h"
 #include "framework/presentation/audio/SoundManager2D.h"
+#include "game/match/audio/EnvironmentalSounds.h"
 #include "game/match/ball/Field.h"
+#include "game/match/ball/TouchdownParticles.h"
 #include "game/match/presentation/stadium/CrowdManager.h"
 #include "game/match/presentation/stadium/EndzoneBannerController.h"
 #include "tests/game/match/rules/StagedMatchTest.h"
@@ -63,6 +65,15 @@ TEST_F(Stadium, TheMatchIsHeardInTheBowlsEchoAndTheInterfaceAndMusicDry) {
     EXPECT_FALSE(sounds.PlaySound("Whistle")->bypassReverbZones);
     EXPECT_TRUE(sounds.PlaySound("Click")->bypassReverbZones);
     EXPECT_TRUE(KW::Audio::MusicManager::Instance()->MusicSource()->bypassReverbZones);
+}
+
+TEST_F(Stadium, ATouchdownsFireworksAndFlamesEachSoundOnceAsTheyGoUp) {
+    ASSERT_TRUE(StepUntil([] { return TouchdownParticlesManager::Instance() != nullptr; }, 1));
+    Step(2);  // The effects join the manager as they start.
+    EnvironmentalSoundManager& sounds = *EnvironmentalSoundManager::Instance();
+    EXPECT_FALSE(sounds.IsPlaying("Flames") || sounds.IsPlaying("Fireworks"));
+    TouchdownParticlesManager::Instance()->m_emit.Raise();
+    ASSERT_TRUE(StepUntil([&] { return sounds.IsPlaying("Flames") && sounds.IsPlaying("Fireworks"); }, 1));
 }
 
 TEST_F(Stadium, TheCrowdWarmsToEachTenYardsOnceAndJumpsForATouchdown) {

@@ -210,9 +210,13 @@ Handle<FEScreen> FEScreenManager::FindScreen(const std::string& screenName, bool
         if (errorOnFailure) Debug::LogError("Screen not found. screen=" + screenName);
         return nullptr;
     }
-    if (const auto dependency = screen->GetComponent<FEScreenProxyDependency>()) dependency->LoadDependencies();
     const Handle<FEScreenProxy> proxy = screen->GetComponent<FEScreenProxy>();
-    return proxy ? proxy->ForceScreenLoad() : screen;
+    // A screen that has just been loaded is looked up as much as one that was there, and so loads what it needs.
+    const Handle<FEScreen> found = proxy ? proxy->ForceScreenLoad() : screen;
+    if (const auto dependency = found ? found->GetComponent<FEScreenProxyDependency>() : nullptr) {
+        dependency->LoadDependencies();
+    }
+    return found;
 }
 
 bool FEScreenManager::IsScreenRegistered(const std::string& screenName) const {

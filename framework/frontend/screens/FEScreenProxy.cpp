@@ -1,6 +1,7 @@
 #include "framework/frontend/screens/FEScreenProxy.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/core/ScopeGuard.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/scene/Instantiate.h"
@@ -83,10 +84,16 @@ Handle<FEScreen> FEScreenProxy::InstantiateScreen(const Handle<FEScreen>& origin
 ENGINE_REGISTER(FEScreenProxyDependency);
 
 void FEScreenProxyDependency::Describe(Type<FEScreenProxyDependency>& type) {
-    type.Field("m_dependencies", &FEScreenProxyDependency::m_dependencies);
+    type.Field("m_dependencies", &FEScreenProxyDependency::m_dependencies).Names("screen");
 }
 
-void FEScreenProxyDependency::LoadDependencies() const { LoadAll(m_dependencies); }
+void FEScreenProxyDependency::LoadDependencies() {
+    if (m_loading) return;
+    const ScopedValue loading(m_loading, true);
+    for (const std::string& name : m_dependencies) {
+        if (!name.empty()) FEScreenManager::Instance()->ForceLoadScreenProxy(name);
+    }
+}
 
 ENGINE_REGISTER(FEScreenReturnToProxy);
 

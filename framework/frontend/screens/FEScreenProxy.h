@@ -36,15 +36,18 @@ private:
     bool m_loaded = false;
 };
 
-/// On a real screen: the proxies that are loaded whenever it is looked up.
+/// On a real screen: the screens that are loaded whenever it is looked up, so that they are ready before it asks for
+/// them. They are named, since their proxies are made as the front end starts: `dependencies="ShopDialog"`.
 class FEScreenProxyDependency final : public Engine::Component {
 public:
     static void Describe(Engine::Type<FEScreenProxyDependency>& type);
 
-    void LoadDependencies() const;
+    /// Loads each that is still a proxy. Screens that depend on each other load each other once.
+    void LoadDependencies();
 
 private:
-    std::vector<Engine::Handle<FEScreenProxy>> m_dependencies;
+    std::vector<std::string> m_dependencies;
+    bool m_loading = false;
 };
 
 /// Lets a loaded screen unload itself, and leave a fresh proxy in its place.

@@ -288,6 +288,28 @@ TEST_F(ScreenStacks, ProxiesThatDependOnEachOtherLoadOnce) {
     EXPECT_EQ(TakeErrors("Frontend/Screens/C"), 1);
 }
 
+TEST_F(ScreenStacks, AScreenLoadsTheScreensThatItDependsOnEachTimeItIsLookedUp) {
+    AddScreen("Page", "<BareScreen><FEScreenProxyDependency dependencies='Notice'/></BareScreen>");
+    AddScreen("Notice",
+              "<BareScreen><FEScreenProxyDependency dependencies='Page'/><FEScreenReturnToProxy/></BareScreen>");
+    StartFrontend();
+    const auto loaded = [](const std::string& screen) {
+        return static_cast<bool>(Screens().FindLayer(screen + "Layer", false));
+    };
+
+    // The first lookup loads the page itself, and what it needs with it.
+    Screens().PushScreen("Page");
+    EXPECT_TRUE(loaded("Notice"));
+    SettleScreens();
+
+    SceneObject::Find("Notice")->GetComponent<FEScreenReturnToProxy>()->OnTransitionAwayFromScreenFinished();
+    Step();
+    ASSERT_FALSE(loaded("Notice"));
+    EXPECT_TRUE(Screens().IsAtScreen("Page"));
+    Screens().FindScreen("Page");
+    EXPECT_TRUE(loaded("Notice"));
+}
+
 TEST_F(ScreenStacks, AScreenThatReturnedToItsProxyIsLoadedAfresh) {
     AddScreen("Shop/Witness", "<BareScreen><Witness/><FEScreenReturnToProxy/></BareScreen>");
     StartFrontend();

@@ -132,6 +132,10 @@ TEST_F(DataDictionaryTest, AListenerThatHearsOfAnotherNameIsGivenItsOwnValue) {
     Set("w", 6);
     EXPECT_THAT(watcher->seen, ElementsAre(5, 5, 6));
     EXPECT_THAT(listener->seen, ElementsAre(1));
+    // A refresh of one name is no different: a value of another name would show as if it were the listener's own.
+    m_dd->UpdateVariable("v");
+    EXPECT_THAT(watcher->seen, ElementsAre(5, 5, 6, 6));
+    EXPECT_THAT(listener->seen, ElementsAre(1, 1));
 }
 
 TEST_F(DataDictionaryTest, SetsAfterTheFirstReachTheListenersOfTheNameAsTheyAreLinkedThenInTheirOrder) {

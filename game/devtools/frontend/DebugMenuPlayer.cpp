@@ -1,4 +1,4 @@
-// The debug menu's page of the player's level and balances, which the server sets.
+// The debug menu's page of the player's level and balances, which the server sets, and of the features he has reached.
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -6,6 +6,7 @@
 #include "engine/core/Global.h"
 #include "engine/core/Type.h"
 #include "game/config/cards/LevelingParams.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/devtools/frontend/DevelopmentRequests.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
@@ -27,6 +28,7 @@ private:
     static void DrawLevel();
     static void DrawLevelUp(int level);
     static void DrawBalance(eResourceType type);
+    static void DrawFeature(eUnlockableFeature feature);
 };
 
 ENGINE_REGISTER(DebugMenuPlayer);
@@ -35,6 +37,8 @@ namespace {
 
 /// What the server said of the last level-up asked for here.
 Engine::Global<std::string> g_levelUpOutcome;
+/// The list of features is long, and opened on request.
+Engine::Global<bool> g_showFeatures;
 
 template <class Logic>
 void SendLevelUp(int level) {
@@ -57,6 +61,10 @@ void DebugMenuPlayer::OnDebugGUI() {
     if (!PlayerData::Instance()) return DebugMenu::Label("No PlayerData found");
     DevelopmentRequests::DrawOutcome();
     DrawLevel();
+    DebugMenu::Label("");
+    DebugMenu::Toggle("Features", *g_showFeatures);
+    if (*g_showFeatures)
+        for (const eUnlockableFeature feature : Engine::EnumValues<eUnlockableFeature>()) DrawFeature(feature);
     DebugMenu::Label("\nBalances");
     for (const eResourceType type : Engine::EnumValues<eResourceType>()) {
         if (type != eResourceType::xp && type != eResourceType::NUM) DrawBalance(type);
@@ -100,6 +108,26 @@ void DebugMenuPlayer::DrawBalance(eResourceType type) {
     }
     ImGui::SameLine();
     DebugMenu::Label(fmt::format("{0} : {1}", name, balance));
+    ImGui::PopID();
+}
+
+/// Whether the feature is open now, and once its lesson is done; and whether the hub has shown its unlock, which a
+/// developer can mark so as to see the hub without it.
+void DebugMenuPlayer::DrawFeature(eUnlockableFeature feature) {
+    const PlayerData& player = *PlayerData::Instance();
+    const std::string name = Engine::EnumName(feature);
+    int trophies = 0;
+    const bool isOpen = player.IsFeatureUnlocked(feature, trophies);
+    const bool isOpenAfterLesson = player.IsFeatureUnlockedWaitForTutorial(feature);
+    const bool isShown = PlayerData::HasSeenFeatureUnlocked(feature);
+    ImGui::PushID(name.c_str());
+    if (!isShown && DebugMenu::Button("Mark shown", name + " mark shown"))
+        PlayerData::SetHasSeenFeatureUnlocked(feature);
+    if (!isShown) ImGui::SameLine();
+    const std::string needs = trophies > 0 ? fmt::format(", needs {} trophies", trophies) : "";
+    DebugMenu::Label(fmt::format("{0} : {1}{2}{3}, unlock {4}", name, isOpen ? "open" : "locked",
+                                 isOpen && !isOpenAfterLesson ? " before its lesson" : "", isOpen ? "" : needs,
+                                 isShown ? "shown" : "not shown"));
     ImGui::PopID();
 }
 

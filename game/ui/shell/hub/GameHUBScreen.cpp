@@ -466,6 +466,7 @@ void GameHUBScreen::UnlockFeature(eUnlockableFeature feature) {
     if (std::ranges::find(kUnlockableFeatures, feature) == kUnlockableFeatures.end())
         KW::Debug::LogError("Trying to unlock unexpected feature " + EnumName(feature));
     SetFeatureUnlockState(feature, "new_unlocked");
+    PlayerData::SetHasSeenFeatureUnlocked(feature);
 }
 
 void GameHUBScreen::SetFeatureUnlockState(eUnlockableFeature feature, const std::string& state) {

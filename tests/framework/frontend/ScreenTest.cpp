@@ -152,6 +152,23 @@ TEST_F(ScreenStacks, ALayerThatLeavesKeepsItsPlaceInTheDrawOrder) {
     EXPECT_EQ(TakeErrors("Layer not found. layer=missing"), 1);
 }
 
+TEST_F(ScreenStacks, ASharedLayerBelongsToTheStackOfTheTopmostScreenThatShowsIt) {
+    AddScreen("Hub", "<Object layers='bar'><FEScreen/></Object>");
+    AddScreen("Shop", "<Object layers='bar'><FEScreen/></Object>");
+    CreateFrontend("<State name='Idle'/>");
+    AddLayers({"bar"});
+    Step();
+    Screens().CreateDynamicStack("silo", "main");
+    Screens().PushScreen("Hub");
+    Screens().PushScreen("Shop", "silo");
+    SettleScreens();
+    EXPECT_EQ(Screens().FindLayer("bar")->StackName(), "silo");
+
+    Screens().RemoveScreen("Shop", "silo");
+    SettleScreens();
+    EXPECT_EQ(Screens().FindLayer("bar")->StackName(), "main");
+}
+
 TEST_F(ScreenStacks, OnlyTheTopOfNeighbouringDynamicStacksShows) {
     for (const char* name : {"A", "B", "C"}) AddScreen(name, "<BareScreen/>");
     StartFrontend();

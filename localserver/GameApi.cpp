@@ -11,6 +11,7 @@
 #include "framework/core/encoding/Hmac.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
+#include "localserver/GameData.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -74,9 +75,11 @@ void Authenticate(Request& request) {
     request.SetPlayer(playerId);
 }
 
-void SendGameData(Request& request) {
+void SendGameData(Request& request, bool signedIn) {
     const auto update = request.Server().gameData.UpdateFor(request.Field<Dictionary>("data_versions", {}));
-    if (update) request.Command("setGameData", *update);
+    if (!update) return;
+    if (signedIn) update->Set("segment", GameDataSegment(request.Player()));
+    request.Command("setGameData", *update);
 }
 
 void SendTestCommands(Request& request) {
@@ -95,7 +98,7 @@ std::string Transact(Backend& backend, const std::string& id, const Dictionary& 
     if (needsPlayer && !backend.playerRequests.Take(request.Player().Id(), request.Now()))
         Reject("Too many requests. Try again in a few seconds.", TOO_MANY_REQUESTS);
 
-    SendGameData(request);
+    SendGameData(request, needsPlayer);
     if (needsPlayer) request.CollectPushes();
     request.Run(handler);
     SendTestCommands(request);

@@ -8,11 +8,22 @@
 #include "engine/platform/Files.h"
 #include "framework/core/encoding/Encryption.h"
 #include "localserver/Feature.h"
+#include "localserver/Request.h"
+#include "localserver/store/Documents.h"
 
 namespace Brim::LocalServer {
 namespace {
 
 constexpr int kSegment = 0;
+constexpr const char* kSegmentDocument = "game_data";  ///< "segment": the player's, once one is given
+
+/// After the log-in's game data, which does not know the player yet.
+void SendSegment(Request& request) {
+    const Value& segment = request.Player().Document(kSegmentDocument).Get("segment");
+    if (segment.IsInteger()) request.Command("setGameDataSegment", {{"segment", segment}});
+}
+
+const Feature kGameDataSegment = Feature("game data segment").OnLogin(SendSegment);
 
 Value ReadBuiltIn(const std::string& name) {
     const std::filesystem::path path = Engine::GeneratedAssetFolder() / "Params" / (name + ".json");
@@ -72,6 +83,17 @@ void GameData::Pack(const std::string& id, const Dictionary& data, int version) 
     for (const auto& [key, value] : data) inner.Set(key, value);
     const std::string packed = KW::Encryption::Compress(Engine::Json::Write(inner));
     m_entries[id] = {{{"version", version}, {"format", 0}, {"data", packed}}, inner};
+}
+
+int GameDataSegment(Documents& player) {
+    const Value& segment = player.Document(kSegmentDocument).Get("segment");
+    return segment.IsInteger() ? segment.ToInt() : kSegment;
+}
+
+void SetGameDataSegment(Request& request, int segment) {
+    if (segment < 0 || segment > 999) Reject("A game-data segment runs from 0 to 999");
+    request.Player().Document(kSegmentDocument).Set("segment", segment);
+    request.Command("setGameDataSegment", {{"segment", segment}});
 }
 
 }  // namespace Brim::LocalServer

@@ -9,6 +9,9 @@
 
 namespace Brim::LocalServer {
 
+class Documents;
+class Request;
+
 /// The game data that the server works from and hands out: the client's own built-in entries.
 class GameData {
 public:
@@ -43,5 +46,11 @@ private:
     std::map<std::string, Packed> m_entries;
     uint64_t m_generation = NextGeneration();
 };
+
+/// The game-data segment of a player's devices: which of the built-in envelopes of an entry they read. 0 until
+/// `SetGameDataSegment` gives another; every "setGameData" to a signed-in player carries it.
+int GameDataSegment(Documents& player);
+/// Keeps the segment and tells the client at once, and again with every log-in.
+void SetGameDataSegment(Request& request, int segment);
 
 }  // namespace Brim::LocalServer

@@ -40,6 +40,8 @@ public:
 
     /// The documents of the player who asks.
     Documents& Player();
+    /// Whether a player asks: not so before a log-in's handler has signed one in.
+    bool HasPlayer() const { return !m_playerId.empty(); }
     /// Another player's; null when there is no such player.
     Documents* FindPlayer(const std::string& id);
     /// Documents that belong to no one player, such as clans and the marketplace.

@@ -11,9 +11,6 @@ namespace KW::Server {
 /// Requests that the server has asked to be sent at given times. They go one a frame, while the player is signed in.
 class ServerScheduledTransactions : public SingletonComponent<ServerScheduledTransactions> {
 public:
-    void Clear() { m_scheduledTransactions.clear(); }
-
-private:
     struct ScheduledTransaction {
         std::string m_id;
         double m_ts = 0;  ///< On the synced clock.
@@ -22,6 +19,11 @@ private:
         int m_properties = 0;
     };
 
+    void Clear() { m_scheduledTransactions.clear(); }
+    /// Earliest first.
+    const std::vector<ScheduledTransaction>& GetScheduled() const { return m_scheduledTransactions; }
+
+private:
     void Start() override;
     void Update() override;
     Engine::Routine RegisterClientCommands();

@@ -13,6 +13,7 @@
 #include "localserver/GameData.h"
 #include "localserver/cards/CardMaker.h"
 #include "localserver/features/Mail.h"
+#include "localserver/features/ScheduledRequests.h"
 #include "localserver/features/Training.h"
 #include "localserver/features/Tutorial.h"
 #include "localserver/features/Wallet.h"
@@ -109,12 +110,25 @@ void PushFrontendCommand(Request& request) {
     PushCommand(request, kCommands, "front-end");
 }
 
-/// Stores or deletes one of the player's preferences, drops the requests the server scheduled, or has the connection
-/// tested again. The address and the scheduled requests themselves are not a developer's to send.
+/// Stores or deletes one of the player's preferences, has the client drop the requests the server scheduled (they come
+/// back with the next log-in), or has the connection tested again. The address is not a developer's to send; schedules
+/// go through "schedule_request", which keeps them.
 void PushConnectionCommand(Request& request) {
     static const std::set<std::string> kCommands = {"setPlayerPref", "deletePlayerPref", "testServerConnection",
                                                     "clearAllScheduledTransactions"};
     PushCommand(request, kCommands, "connection");
+}
+
+/// Has the client send a request by itself some seconds from now on the server's clock, or drops schedules.
+void ScheduleRequestIn(Request& request) {
+    const double seconds = request.Field<double>("seconds");
+    if (!(seconds >= 0 && seconds <= 7 * 24 * 3600)) Reject("A request is scheduled up to a week ahead");
+    ScheduleRequest(request, request.Text("id"), request.Text("action"), request.Now() + seconds,
+                    request.Field<Dictionary>("fields", {}));
+}
+
+void Unschedule(Request& request) {
+    UnscheduleRequests(request, request.Text("id"), request.Field<bool>("starting_with", false));
 }
 
 /// Turns one of the game data's developer switches on or off for everyone, and sends the entry to this player at once.
@@ -142,8 +156,10 @@ void SetGameDataSwitch(Request& request) {
     inner.Set(name, request.Field<bool>("value"));
     gameData.Override(id, data);
     // No client holds version -1, so there is always an update.
-    if (const std::optional<Dictionary> update = gameData.UpdateFor({{id, -1}}))
+    if (const std::optional<Dictionary> update = gameData.UpdateFor({{id, -1}})) {
+        update->Set("segment", GameDataSegment(request.Player()));
         request.Command("setGameData", *update);
+    }
 }
 
 void DevelopmentHack(Request& request) {
@@ -170,6 +186,9 @@ void DevelopmentHack(Request& request) {
         {"frontend_command", PushFrontendCommand},
         {"connection_command", PushConnectionCommand},
         {"set_game_data_switch", SetGameDataSwitch},
+        {"schedule_request", ScheduleRequestIn},
+        {"unschedule_request", Unschedule},
+        {"game_data_segment", [](Request& r) { SetGameDataSegment(r, r.Int("segment")); }},
     };
     const auto hack = kHacks.find(request.Text("hack_type"));
     if (hack == kHacks.end()) Reject("There is no hack \"" + request.Text("hack_type") + "\"");

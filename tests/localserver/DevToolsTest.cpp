@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "framework/core/encoding/Encryption.h"
@@ -45,6 +46,9 @@ TEST_F(ServerDevTools, WithoutItsTestControlsTheServerDeclinesEveryDebugRequestA
         {"developmentHack", {{"hack_type", "set_resource"}, {"resource", "cash"}, {"amount", 1}}},
         {"developmentHack", {{"hack_type", "set_level"}, {"level", 30}}},
         {"developmentHack", {{"hack_type", "frontend_command"}, {"command", "sendFlowEvent"}}},
+        {"developmentHack",
+         {{"hack_type", "schedule_request"}, {"id", "a"}, {"action", "getEventsData"}, {"seconds", 5}}},
+        {"developmentHack", {{"hack_type", "game_data_segment"}, {"segment", 2}}},
         {"skipTraining", {{"slot_id", 0}}},
         {"debugLevelUpPlayer", {{"amount", 0}, {"data_version", 0}}},
         {"debugSetPlayer", {{"new_player_id", m_player.At("player_id")}}},
@@ -166,6 +170,99 @@ TEST_F(ServerDevTools, SendsTheConnectionItsDevelopersCommandsButNeitherAnAddres
         const Dictionary bad{{"hack_type", "connection_command"}, {"command", other}};
         EXPECT_NE(Fetch(Prepare("developmentHack", bad)).status, 200) << other;
     }
+}
+
+/// The data of every entry of a reply with this id, in order.
+std::vector<Dictionary> EntriesOf(const Engine::HttpReply& reply, std::string_view id) {
+    std::vector<Dictionary> data;
+    for (const Value& entry : Tests::ParsedJson(reply.body).To<List>())
+        if (entry.AsDictionary().At("ID").AsText() == id)
+            data.push_back(Tests::ParsedJson(entry.AsDictionary().At("data").AsText()).AsDictionary());
+    return data;
+}
+
+std::vector<std::string> IdsOf(const std::vector<Dictionary>& schedules) {
+    std::vector<std::string> ids;
+    for (const Dictionary& schedule : schedules) ids.push_back(schedule.At("id").AsText());
+    std::ranges::sort(ids);
+    return ids;
+}
+
+TEST_F(ServerDevTools, KeepsAScheduledRequestAndSendsItWithEveryLogInUntilTheClientSendsIt) {
+    m_server.Control("clock", {{"frozen", true}});
+    const double now = m_server.Control("clock").At("now").ToDouble();
+    const Dictionary set = Hack("schedule_request", {{"id", "event:a"},
+                                                     {"action", "getEventsData"},
+                                                     {"seconds", 60},
+                                                     {"fields", Dictionary{{"reason", "edge"}}}})
+                               .At("setScheduledTransaction")
+                               .AsDictionary();
+    EXPECT_EQ(set.At("action").AsText(), "getEventsData");
+    EXPECT_DOUBLE_EQ(set.At("action_ts").ToDouble(), now + 60);
+    EXPECT_EQ(set.At("reason").AsText(), "edge");
+    Hack("schedule_request", {{"id", "event:b"}, {"action", "getEventsData"}, {"seconds", 120}});
+    Hack("schedule_request", {{"id", "other:event:c"}, {"action", "getTieredLeagueData"}, {"seconds", 30}});
+    // Setting one again moves it.
+    Hack("schedule_request", {{"id", "event:b"}, {"action", "getEventsData"}, {"seconds", 90}});
+
+    const auto login = [&] { return Fetch(Prepare("login", {{"secretkey", m_player.At("secretkey")}})); };
+    const std::vector<Dictionary> atLogIn = EntriesOf(login(), "setScheduledTransaction");
+    EXPECT_EQ(IdsOf(atLogIn), (std::vector<std::string>{"event:a", "event:b", "other:event:c"}));
+    for (const Dictionary& schedule : atLogIn)
+        if (schedule.At("id").AsText() == "event:b") EXPECT_DOUBLE_EQ(schedule.At("action_ts").ToDouble(), now + 90);
+
+    // The request that a schedule sends carries the schedule; one of an earlier time of it does not take it.
+    Call("getEventsData", {{"id", "event:b"}, {"action", "getEventsData"}, {"action_ts", now + 120}});
+    Call("getEventsData", {{"id", "event:a"}, {"action", "getEventsData"}, {"action_ts", now + 60}});
+    EXPECT_EQ(IdsOf(EntriesOf(login(), "setScheduledTransaction")),
+              (std::vector<std::string>{"event:b", "other:event:c"}));
+
+    Hack("schedule_request", {{"id", "event:d"}, {"action", "getEventsData"}, {"seconds", 5}});
+    const Dictionary deleted = Hack("unschedule_request", {{"id", "event:"}, {"starting_with", true}});
+    EXPECT_EQ(Engine::Json::Write(deleted.At("deleteAllScheduledTransactionsStartingWith")), R"({"id":"event:"})");
+    EXPECT_EQ(IdsOf(EntriesOf(login(), "setScheduledTransaction")), (std::vector<std::string>{"other:event:c"}));
+    EXPECT_TRUE(Hack("unschedule_request", {{"id", "other:event:c"}}).Has("deleteScheduledTransaction"));
+    EXPECT_TRUE(EntriesOf(login(), "setScheduledTransaction").empty());
+}
+
+TEST_F(ServerDevTools, SchedulesOnlyARequestThatItAnswersForAPlayerWithinAWeek) {
+    const Dictionary bad[] = {
+        {{"id", "a"}, {"action", "noSuchRequest"}, {"seconds", 5}},
+        {{"id", "a"}, {"action", "login"}, {"seconds", 5}},
+        {{"id", ""}, {"action", "getEventsData"}, {"seconds", 5}},
+        {{"id", "a"}, {"action", "getEventsData"}, {"seconds", -1}},
+        {{"id", "a"}, {"action", "getEventsData"}, {"seconds", 8 * 24 * 3600}},
+        {{"id", "a"}, {"action", "getEventsData"}, {"seconds", "soon"}},
+    };
+    for (const Dictionary& fields : bad) {
+        const Dictionary body{{"hack_type", "schedule_request"}};
+        for (const auto& [key, value] : fields) body.Set(key, value);
+        EXPECT_NE(Fetch(Prepare("developmentHack", body)).status, 200) << Engine::Json::Write(body);
+    }
+    EXPECT_TRUE(EntriesOf(Fetch(Prepare("login", {{"secretkey", m_player.At("secretkey")}})), "setScheduledTransaction")
+                    .empty());
+}
+
+TEST_F(ServerDevTools, GivesThePlayerAGameDataSegmentThatEveryLogInAndGameDataCarry) {
+    const auto segmentIn = [](const Engine::HttpReply& reply, std::string_view id) {
+        const std::vector<Dictionary> entries = EntriesOf(reply, id);
+        return entries.empty() ? -1 : entries.back().At("segment").ToInt();
+    };
+    const auto login = [&] {
+        return Fetch(Prepare("login", {{"secretkey", m_player.At("secretkey")}, {"data_versions", Dictionary{}}}));
+    };
+    EXPECT_EQ(segmentIn(login(), "setGameDataSegment"), -1) << "none until one is given";
+    EXPECT_EQ(Hack("game_data_segment", {{"segment", 3}}).At("setGameDataSegment").AsDictionary().At("segment").ToInt(),
+              3);
+    EXPECT_EQ(segmentIn(login(), "setGameDataSegment"), 3);
+    EXPECT_EQ(
+        segmentIn(Fetch(Prepare("getEventsData", {{"data_versions", Dictionary{{"tutorial", -1}}}})), "setGameData"),
+        3);
+    for (const Value& wrong : {Value(-1), Value(1000), Value("two")}) {
+        const Dictionary body{{"hack_type", "game_data_segment"}, {"segment", wrong}};
+        EXPECT_NE(Fetch(Prepare("developmentHack", body)).status, 200) << Engine::Json::Write(body);
+    }
+    EXPECT_EQ(segmentIn(login(), "setGameDataSegment"), 3);
 }
 
 TEST_F(ServerDevTools, TurnsAGameDataSwitchWithinItsObjectAndKeepsTheRestOfTheEntry) {

@@ -3,12 +3,15 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Preferences.h"
 #include "framework/core/PerPlayerPrefs.h"
+#include "framework/core/SyncedTime.h"
 #include "framework/core/http/HttpRequestSniffer.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/server/ServerScheduledTransactions.h"
 #include "game/devtools/frontend/DevelopmentRequests.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
@@ -29,6 +32,8 @@ private:
     void DrawHandlers();
     void DrawFlowEvent();
     void DrawConnection();
+    void DrawSchedules();
+    void DrawSegment();
     static void DrawSniffing();
     static void Send(const std::string& command, const Engine::Dictionary& data);
     static void SendConnection(const std::string& command, const Engine::Dictionary& data);
@@ -43,6 +48,10 @@ private:
     std::string m_prefId = "debug_note";
     std::string m_prefValue = "hello";
     bool m_prefPerPlayer = true;
+    std::string m_scheduleId = "debug:refresh";
+    std::string m_scheduleAction = "getEventsData";
+    std::string m_scheduleSeconds = "3";
+    std::string m_segment = "1";
 };
 
 ENGINE_REGISTER(DebugMenuServerCommands);
@@ -55,6 +64,12 @@ void DebugMenuServerCommands::OnDebugGUI() {
     DrawHandlers();
     DebugMenu::Label("\nConnection");
     DrawConnection();
+    DebugMenu::Label("\nScheduled requests");
+    DrawSchedules();
+    DebugMenu::Label("\nGame data");
+    DrawSegment();
+    DebugMenu::Label("");
+    DrawSniffing();
 }
 
 void DebugMenuServerCommands::DrawShown() const {
@@ -114,7 +129,46 @@ void DebugMenuServerCommands::DrawConnection() {
     if (DebugMenu::Button("Test the connection")) SendConnection("testServerConnection", {});
     DebugMenu::SameLineIfRoom("Drop scheduled requests");
     if (DebugMenu::Button("Drop scheduled requests")) SendConnection("clearAllScheduledTransactions", {});
-    DrawSniffing();
+}
+
+/// The server keeps what it schedules, and sends it again with the next log-in; the request, once sent, is no longer
+/// due there either.
+void DebugMenuServerCommands::DrawSchedules() {
+    const auto schedules = KW::Server::ServerScheduledTransactions::Instance();
+    if (!schedules || schedules->GetScheduled().empty()) {
+        DebugMenu::Label("Scheduled : none");
+    } else {
+        const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+        for (const auto& schedule : schedules->GetScheduled())
+            DebugMenu::Label(fmt::format("Scheduled : {0}, {1} in {2:.0f} s", schedule.m_id, schedule.m_actionId,
+                                         std::max(0.0, schedule.m_ts - now)));
+    }
+    DebugMenu::TextField(m_scheduleId, "Schedule");
+    DebugMenu::TextField(m_scheduleAction, "Request");
+    DebugMenu::TextField(m_scheduleSeconds, "Seconds from now");
+    if (DebugMenu::Button("Schedule request")) {
+        // Text that is no number is sent as it stands, and the server says what is wrong with it.
+        const std::optional<double> seconds = Engine::ParseDouble(m_scheduleSeconds);
+        DevelopmentRequests::Hack("schedule_request",
+                                  {{"id", m_scheduleId},
+                                   {"action", m_scheduleAction},
+                                   {"seconds", seconds ? Engine::Value(*seconds) : m_scheduleSeconds}});
+    }
+    DebugMenu::SameLineIfRoom("Delete schedule");
+    if (DebugMenu::Button("Delete schedule")) DevelopmentRequests::Hack("unschedule_request", {{"id", m_scheduleId}});
+    DebugMenu::SameLineIfRoom("Delete all starting with it");
+    if (DebugMenu::Button("Delete all starting with it"))
+        DevelopmentRequests::Hack("unschedule_request", {{"id", m_scheduleId}, {"starting_with", true}});
+}
+
+/// Which of the built-in envelopes of each entry the game reads from its next start on.
+void DebugMenuServerCommands::DrawSegment() {
+    DebugMenu::Label(fmt::format("Segment : {0}", Engine::Preferences::GetInt("GameDataSegment")));
+    DebugMenu::TextField(m_segment, "New segment");
+    if (DebugMenu::Button("Set segment")) {
+        const std::optional<int> segment = Engine::ParseInt(m_segment);
+        DevelopmentRequests::Hack("game_data_segment", {{"segment", segment ? Engine::Value(*segment) : m_segment}});
+    }
 }
 
 /// Every request and its reply, credentials and all, go to a file that only the user can read.

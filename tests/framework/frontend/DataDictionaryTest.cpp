@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Type.h"
 #include "engine/graph/StateMachine.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "tests/framework/frontend/BindingTest.h"
@@ -29,6 +30,15 @@ struct Watcher : Recorder {
     Watcher() { m_variableName = "w"; }
     bool DoesUseVariable(std::string_view name) const override { return name == "v" || name == "w"; }
 };
+
+/// Notes, at each push, whether its flags hold.
+struct Combiner : UIMultiDataDictionaryListener {
+    static void Describe(Type<Combiner>& type) { type.Base<UIMultiDataDictionaryListener>(); }
+    void OnVariableUpdated(const Value&) override { seen.push_back(MeetsConditions()); }
+
+    std::vector<bool> seen;
+};
+ENGINE_REGISTER(Combiner);
 
 class DataDictionaryTest : public BindingTest {
 protected:
@@ -158,6 +168,23 @@ TEST_F(DataDictionaryTest, SetsAfterTheFirstReachTheListenersOfTheNameAsTheyAreL
     EXPECT_THAT(order, ElementsAre(0, 2, 3, 4, 5));
     EXPECT_THAT(listeners[1]->seen, ElementsAre(1));
     EXPECT_THAT(listeners[5]->seen, ElementsAre(2));
+}
+
+TEST_F(DataDictionaryTest, FlagsOfSeveralDictionariesAreWeighedWhenTheListenersOwnNameIsSetInAnyOfThem) {
+    for (const auto& [op, expected] : {std::pair{"Or", std::vector{true, true}}, {"And", std::vector{false, true}}}) {
+        Load(std::string(
+                 R"(<Box name="Other"><UIDataDictionary/></Box><Box name="Empty"><Combiner variableName="c"/></Box>
+            <Combiner variableName="c" operator=")") +
+             op +
+             R"("><items><Item variableName="a"/><Item variableName="b" dataDictionary="Other"/></items></Combiner>)");
+        UIDataDictionary& other = *Find("Other")->GetComponent<UIDataDictionary>();
+        Set("a", true);
+        other.SetVariable("c", 0);
+        other.SetVariable("b", true);
+        Set("c", 0);
+        EXPECT_EQ(m_root->GetComponent<Combiner>()->seen, expected) << op;
+        EXPECT_THAT(Find("Empty")->GetComponent<Combiner>()->seen, IsEmpty()) << op;
+    }
 }
 
 TEST_F(DataDictionaryTest, ListenerWithoutADictionaryIsReported) {

@@ -1,6 +1,7 @@
 // The debug menu's pages of the program hub, live play and stadiums mode: where each stands, and a way in.
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <imgui.h>
 
 #include "engine/core/Type.h"
@@ -33,10 +34,27 @@ private:
         const auto program = PlayerData::GetSeasonalProgramData();
         DebugMenu::Label(fmt::format("Program : {0} ({1}), points : {2}", program->ProgramId(),
                                      EnumName(program->State()), program->Points()));
+        DrawSaga(*program->SagaMap());
         DebugMenu::Label("The program's activities and its saga open from the mode select's program panel.");
         if (DebugMenu::Button("Open the program hub"))
             KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_LIVEHUB",
                                                                       Make<LiveHubStateData>(eLiveHubTab::None));
+    }
+
+    /// The saga's chests, and the currencies that it pays and that its sections cost.
+    static void DrawSaga(const SagaMapData& saga) {
+        if (saga.Nodes().empty()) return DebugMenu::Label("Saga : none");
+        const auto names = [](const std::vector<eResourceType>& types) {
+            std::vector<std::string> names;
+            for (const eResourceType type : types) names.push_back(EnumName(type));
+            return names.empty() ? std::string("nothing") : fmt::format("{}", fmt::join(names, ", "));
+        };
+        std::vector<eResourceType> pays, costs;
+        saga.GetRewardedResourceTypes(pays);
+        saga.AddCostCurrencies(costs);
+        DebugMenu::Label(fmt::format("Saga : {0}, chests {1} of {2} collected", saga.Id(),
+                                     saga.GetNumCollectedRewards(), saga.GetNumRewards()));
+        DebugMenu::Label(fmt::format("It pays {0}, and its sections cost {1}", names(pays), names(costs)));
     }
 };
 

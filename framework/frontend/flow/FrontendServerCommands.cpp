@@ -10,23 +10,30 @@ using namespace Engine;
 
 namespace {
 
-/// The handlers of the screen that the payload names; none unless it is on show and, if that is asked, has the focus.
-template <class Interface>
-Handlers<Interface> OfScreen(DictReader& payload, bool checkFocus) {
+/// The screen that the payload names, when it is on show and, if that is asked, has the focus.
+Handle<FEScreen> GetScreen(DictReader& payload, bool checkFocus) {
     FEScreenManager& manager = *FEScreenManager::Instance();
     const Handle<FEScreen> screen = manager.FindScreen(payload.Read<std::string>("screen_name"));
-    if (!manager.IsScreenOnStack(screen)) return {};
-    if (payload.Read("check_has_focus", checkFocus) && !screen->HasFocus()) return {};
-    return screen->GetComponents<Interface>();
+    if (!manager.IsScreenOnStack(screen)) return nullptr;
+    return payload.Read("check_has_focus", checkFocus) && !screen->HasFocus() ? nullptr : screen;
+}
+
+Handle<FELayer> GetLayer(DictReader& payload, bool checkFocus) {
+    const FEScreenManager& manager = *FEScreenManager::Instance();
+    const Handle<FELayer> layer = manager.FindLayer(payload.Read<std::string>("layer_name"));
+    if (!manager.IsLayerVisible(layer)) return nullptr;
+    return payload.Read("check_has_focus", checkFocus) && !layer->HasFocus() ? nullptr : layer;
+}
+
+/// A screen's handlers are on its own object; a layer's are below it too.
+template <class Interface>
+Handlers<Interface> HandlersOf(const Handle<FEScreen>& screen) {
+    return screen ? screen->GetComponents<Interface>() : Handlers<Interface>{};
 }
 
 template <class Interface>
-Handlers<Interface> OfLayer(DictReader& payload, bool checkFocus) {
-    const FEScreenManager& manager = *FEScreenManager::Instance();
-    const Handle<FELayer> layer = manager.FindLayer(payload.Read<std::string>("layer_name"));
-    if (!manager.IsLayerVisible(layer)) return {};
-    if (payload.Read("check_has_focus", checkFocus) && !layer->HasFocus()) return {};
-    return layer->GetComponentsInChildren<Interface>(true);
+Handlers<Interface> HandlersOf(const Handle<FELayer>& layer) {
+    return layer ? layer->GetComponentsInChildren<Interface>(true) : Handlers<Interface>{};
 }
 
 }  // namespace
@@ -48,24 +55,26 @@ class FrontendServerCommands final : public Component {
 
     void TriggerScreenActivated(const std::string& json) {
         DictReader payload(json);
-        NotifyHandlers(OfScreen<IScreenActivatedHandler>(payload, false), &IScreenActivatedHandler::OnScreenActivated);
+        NotifyHandlers(HandlersOf<IScreenActivatedHandler>(GetScreen(payload, false)),
+                       &IScreenActivatedHandler::OnScreenActivated);
     }
 
     void TriggerLayerActivated(const std::string& json) {
         DictReader payload(json);
-        NotifyHandlers(OfLayer<IScreenActivatedHandler>(payload, false), &IScreenActivatedHandler::OnScreenActivated);
+        NotifyHandlers(HandlersOf<IScreenActivatedHandler>(GetLayer(payload, false)),
+                       &IScreenActivatedHandler::OnScreenActivated);
     }
 
     void TriggerScreenFocus(const std::string& json) {
         DictReader payload(json);
         const bool isInitial = payload.Read("is_initial_focus", false);
-        NotifyHandlers(OfScreen<IFocusHandler>(payload, true), &IFocusHandler::OnFocus, isInitial);
+        NotifyHandlers(HandlersOf<IFocusHandler>(GetScreen(payload, true)), &IFocusHandler::OnFocus, isInitial);
     }
 
     void TriggerLayerFocus(const std::string& json) {
         DictReader payload(json);
         const bool isInitial = payload.Read("is_initial_focus", false);
-        NotifyHandlers(OfLayer<IFocusHandler>(payload, true), &IFocusHandler::OnFocus, isInitial);
+        NotifyHandlers(HandlersOf<IFocusHandler>(GetLayer(payload, true)), &IFocusHandler::OnFocus, isInitial);
     }
 
     void SendFlowEvent(const std::string& json) {

@@ -10,6 +10,8 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/presentation/textures/ManagedRawImage.h"
+#include "framework/server/analytics/CoreAnalytics.h"
+#include "framework/server/analytics/trackers/GameEventTracker.h"
 #include "game/devtools/gallery/GalleryPage.h"
 
 namespace Brim {
@@ -142,7 +144,23 @@ class ControlGallery final : public GalleryPage {
                                 {"picks", Picks.at(index)},
                                 {"phase", std::array{"Camp", "Season", "Preseason"}.at(index)}});
         variables.SetVariable("checks", index);
+
+        // The game switches no stream on: the page does, in any letter case, and shows what reaches analytics.
+        const char* streams = std::array{"Gallery, drills", "drills", " GALLERY "}.at(index);
+        KW::GameEventTracker::SetEnabledStreams(streams);
+        variables.SetVariables({{"streams", streams}, {"game_event", "Nothing logged yet."}});
+        if (!m_listening) {
+            m_listening = true;
+            KW::CoreAnalytics::OnLog().Add(this, [this](const std::string& id, const Dictionary& fields) {
+                if (id != "game_events" || fields.Get("area").ToString() != "Gallery") return;
+                std::string text = "Logged game_events:";
+                for (const auto& [key, value] : fields) text += Format(" {0}={1}", key, value.ToString());
+                GetComponent<UIDataDictionary>()->SetVariable("game_event", text);
+            });
+        }
     }
+
+    bool m_listening = false;
 };
 ENGINE_REGISTER(ControlGallery);
 

@@ -75,7 +75,10 @@ bool UIMultiDataDictionaryListener::DoesUseVariable(std::string_view updatedVari
 }
 
 bool UIMultiDataDictionaryListener::MeetsConditions() const {
-    const auto holds = [](const DictionaryItem& item) { return item.m_dataDictionary->GetBool(item.m_variableName); };
+    // A flag whose dictionary was never found, or has gone with its object, is not set.
+    const auto holds = [](const DictionaryItem& item) {
+        return item.m_dataDictionary && item.m_dataDictionary->GetBool(item.m_variableName);
+    };
     return m_operator == eOperator::And ? std::ranges::all_of(m_items, holds) : std::ranges::any_of(m_items, holds);
 }
 

@@ -187,6 +187,17 @@ TEST_F(DataDictionaryTest, FlagsOfSeveralDictionariesAreWeighedWhenTheListenersO
     }
 }
 
+TEST_F(DataDictionaryTest, AFlagWhoseDictionaryHasGoneIsNotSet) {
+    Load(R"(<Box name="Gone"><UIDataDictionary/></Box>
+        <Combiner variableName="c"><items><Item variableName="a"/><Item variableName="b" dataDictionary="Gone"/></items></Combiner>)");
+    Find("Gone")->GetComponent<UIDataDictionary>()->SetVariable("b", true);
+    Find("Gone")->DestroyImmediate();
+    Set("c", 0);
+    Set("a", true);
+    Set("c", 1);
+    EXPECT_THAT(m_root->GetComponent<Combiner>()->seen, ElementsAre(false, true));
+}
+
 TEST_F(DataDictionaryTest, ListenerWithoutADictionaryIsReported) {
     Spawn<Recorder>();
     EXPECT_EQ(TakeAssertions("No linked DataDictionary in scene "), 1);

@@ -56,8 +56,10 @@ std::vector<Rect> TextLinesOnScreen(const Text& text, const Handle<Camera>& came
 }
 
 Vector3 GetUIElementWorldPosition(const Transform& element) {
-    const Handle<RectTransform> layer = element.GetComponentInParent<FELayer>(true)->GetComponent<RectTransform>();
-    return layer->ScreenPointToWorld(element.Position(), nullptr).value_or(Vector3(0));
+    const Handle<FELayer> layer = element.GetComponentInParent<FELayer>(true);
+    const Handle<RectTransform> plane = layer ? layer->GetComponent<RectTransform>() : nullptr;
+    if (!plane) return Vector3(0);
+    return plane->ScreenPointToWorld(element.Position(), nullptr).value_or(Vector3(0));
 }
 
 std::string NewestKey(std::string_view id) {

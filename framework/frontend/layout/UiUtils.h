@@ -28,7 +28,7 @@ Engine::Rect RectInSpaceOf(const Engine::RectTransform& rect, const Engine::Rect
 /// The box around each line of a label's words, in pixels: less than the label's rectangle where the words do not fill
 /// it. `camera` is the label's canvas's, as for `RectTransform::ScreenRect`.
 std::vector<Engine::Rect> TextLinesOnScreen(const Engine::Text& text, const Engine::Handle<Engine::Camera>& camera);
-/// Where the element lies on the rectangle of the layer that it is in.
+/// Where the element lies on the rectangle of the layer that it is in; the origin outside any layer.
 Engine::Vector3 GetUIElementWorldPosition(const Engine::Transform& element);
 
 /// The newest version of a text key: the key itself, or the last of "_V2" to "_V9" that follow it without a gap.

@@ -119,6 +119,15 @@ TEST_F(WidgetsTest, AReversedRowPutsItsLastChildFirst) {
     }
 }
 
+TEST_F(WidgetsTest, AnElementLiesOnThePlaneOfItsLayerAndAtTheOriginOutsideOne) {
+    Load(R"(<Object name="Layer"><RectTransform position="0 0 250"/><Canvas/><FECanvasLayer/>
+            <Box name="Element" size="10" at="30 40"/></Object><Box name="Loose" size="10" at="70 80"/>)");
+    const Vector3 element = Find("Layer/Element")->GetTransform()->Position();
+    EXPECT_EQ(UiUtils::GetUIElementWorldPosition(*Find("Layer/Element")->GetTransform()),
+              Vector3(element.x, element.y, 250));
+    EXPECT_EQ(UiUtils::GetUIElementWorldPosition(*Find("Loose")->GetTransform()), Vector3(0));
+}
+
 TEST_F(WidgetsTest, TheNewestVersionOfAKeyIsTheLastWithoutAGap) {
     Localization::Set("en", Dictionary{{"K", "one"}, {"K_V2", "two"}, {"K_V4", "four"}}, true);
     EXPECT_EQ(UiUtils::LocaliseGet("K"), "two");

@@ -30,6 +30,7 @@ void ReadConditions(KW::DictReader& reader, std::string_view key, SynergyParams:
 }
 
 void ReadEditions(KW::DictReader& reader, std::string_view key, std::set<int>& editions) {
+    if (!reader.HasKey(key)) return;
     const auto list = reader.Read<std::vector<int>>(key);
     editions = {list.begin(), list.end()};
 }

@@ -91,6 +91,18 @@ TEST_F(Synergy, ALockedRowIsPricedUpToItsFirstCompleteColumn) {
     }
 }
 
+TEST_F(Synergy, BarredEditionsStayBarredUntilTheirListIsSentAgain) {
+    const auto synergy = SynergyParams::Instance();
+    SetGameData("synergy", R"({"cant_recieve_editions": [2], "cant_apply_editions": [2]})");
+    EXPECT_FALSE(synergy->CanApplyOrReceiveSynergy(*m_card));
+
+    SetGameData("synergy", R"({"column_conditions": {}})");
+    EXPECT_FALSE(synergy->CanApplyOrReceiveSynergy(*m_card));
+
+    SetGameData("synergy", R"({"cant_recieve_editions": [], "cant_apply_editions": [3]})");
+    EXPECT_TRUE(synergy->CanRecieveSynergy(*m_card) && synergy->CanApplySynergy(*m_card));
+}
+
 TEST_F(Synergy, TheGridViewSaysWhoCountsAndWhoCould) {
     SetGameData("marketplace", R"({"use_level_greater_than_filter": true})");
     BrimPlayerSynergyHelper view(m_card);

@@ -100,18 +100,20 @@ public:
     float PreferredHeight() const override { return Capped(&ILayoutElement::PreferredHeight, m_maxHeight); }
     float FlexibleWidth() const override { return Wrapped(&ILayoutElement::FlexibleWidth, -1); }
     float FlexibleHeight() const override { return Wrapped(&ILayoutElement::FlexibleHeight, -1); }
-    int LayoutPriority() const override { return m_layout ? m_layout->LayoutPriority() + 1 : 0; }
-
-    void CalculateLayoutInputHorizontal() override {
-        if (m_layout) return;
-        for (const Handle<ILayoutElement>& element : GetComponents<ILayoutElement>()) {
-            if (element != this) m_layout = element;
-        }
-    }
+    int LayoutPriority() const override { return Layout() ? Layout()->LayoutPriority() + 1 : 0; }
 
 private:
+    /// Looked for when first asked, since a measure of this object may come before its own layout pass.
+    const Handle<ILayoutElement>& Layout() const {
+        if (!m_layout) {
+            for (const Handle<ILayoutElement>& element : GetComponents<ILayoutElement>()) {
+                if (element != this) m_layout = element;
+            }
+        }
+        return m_layout;
+    }
     float Wrapped(LayoutUtility::Property property, float fallback) const {
-        return m_layout ? ((*m_layout).*property)() : fallback;
+        return Layout() ? ((*Layout()).*property)() : fallback;
     }
     float Capped(LayoutUtility::Property property, float limit) const {
         return std::min(Wrapped(property, 0), limit != 0 ? limit : std::numeric_limits<float>::max());
@@ -119,7 +121,7 @@ private:
 
     float m_maxWidth = 0;  ///< 0 for no limit.
     float m_maxHeight = 0;
-    Handle<ILayoutElement> m_layout;
+    mutable Handle<ILayoutElement> m_layout;
 };
 
 /// Scales its rectangle evenly to fit inside its parent's, or to cover it.

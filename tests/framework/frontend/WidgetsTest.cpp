@@ -99,6 +99,14 @@ TEST_F(WidgetsTest, LayoutElementsReportTheirWidths) {
     }
 }
 
+TEST_F(WidgetsTest, ALimitHoldsForAMeasureTakenBeforeItsObjectIsLaidOut) {
+    Load(R"(<Box><Box name="Measure"><MaxTargetSizeLayoutElement targets="Capped"/></Box>
+            <Box name="Capped"><LayoutElement preferredWidth="350"/><LimitLayoutElementSize maxWidth="200"/></Box></Box>)");
+    const Handle<RectTransform> measure = Find("Box/Measure")->GetComponent<RectTransform>();
+    UiUtils::ForceRebuildLayoutImmediate(measure);
+    EXPECT_EQ(LayoutUtility::SizeOf(*measure, 0).preferred, 200);
+}
+
 TEST_F(WidgetsTest, AReversedRowPutsItsLastChildFirst) {
     for (const auto& [expand, a, b, c] :
          {std::tuple{"false", 220.0f, 110.0f, 0.0f}, {"true", 820 / 3.0f, 410 / 3.0f, 0}}) {

@@ -5,8 +5,10 @@
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/graph/StateMachine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "framework/frontend/binding/FsmDictionaryUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/presentation/textures/ManagedRawImage.h"
@@ -182,6 +184,12 @@ class GraphGallery final : public GalleryPage {
     void ShowSample(int index, UIDataDictionary& variables) override {
         variables.SetVariables({{"target", std::array{2450, 800, 12000}.at(index)},
                                 {"formation", std::array{"Shotgun", "I formation", "Pistol"}.at(index)}});
+        // The whole page at once, into a graph that has two of its names.
+        for (const Handle<StateMachine>& machine : GetComponentsInChildren<StateMachine>(true)) {
+            if (machine->GetName() != "Copier") continue;
+            KW::Frontend::FsmActions::FsmDictionaryUtils::SetVariablesFromDataDictionary(*machine, variables);
+            machine->SendEvent("COPIED");
+        }
     }
 };
 ENGINE_REGISTER(GraphGallery);

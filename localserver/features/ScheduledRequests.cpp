@@ -11,10 +11,35 @@ namespace Brim::LocalServer {
 namespace {
 
 constexpr const char* kDocument = "scheduled_requests";
+/// By schedule id: how many log-ins have sent it when it was already due. A request that its handler refuses never
+/// takes its schedule, and would come again after every log-in that the refusal brings about.
+constexpr const char* kDueSends = "scheduled_requests_due";
+constexpr int kMostDueSends = 3;
 
 void SendSchedules(Request& request) {
-    for (const auto& [id, payload] : request.Player().Document(kDocument))
+    const Dictionary schedules = request.Player().Document(kDocument);
+    const Dictionary dueSends = request.Player().Document(kDueSends);
+    std::vector<std::string> dropped;
+    for (const auto& [id, payload] : schedules) {
+        if (payload.AsDictionary().Get("action_ts").ToDouble() <= request.Now()) {
+            const int sends = dueSends.Get(id).ToInt() + 1;
+            if (sends > kMostDueSends) {
+                dropped.push_back(id);
+                continue;
+            }
+            dueSends.Set(id, sends);
+        }
         request.Command("setScheduledTransaction", payload.AsDictionary());
+    }
+    for (const std::string& id : dropped) {
+        schedules.Remove(id);
+        dueSends.Remove(id);
+    }
+}
+
+void Forget(Request& request, const std::string& id) {
+    request.Player().Document(kDocument).Remove(id);
+    request.Player().Document(kDueSends).Remove(id);
 }
 
 /// A request that a schedule sent carries the schedule's own fields: it is no longer due.
@@ -26,7 +51,7 @@ void TakeScheduled(Request& request) {
     const Dictionary schedules = request.Player().Document(kDocument);
     const Value& kept = schedules.Get(fields.At("id").AsText());
     if (kept.IsDictionary() && kept.AsDictionary().Get("action_ts").ToDouble() == fields.At("action_ts").ToDouble())
-        schedules.Remove(fields.At("id").AsText());
+        Forget(request, fields.At("id").AsText());
 }
 
 /// By the player's socket when it is open, and otherwise in this reply.
@@ -54,6 +79,7 @@ void ScheduleRequest(Request& request, const std::string& id, const std::string&
     payload.Set("action", action);
     payload.Set("action_ts", at);
     request.Player().Document(kDocument).Set(id, payload);
+    request.Player().Document(kDueSends).Remove(id);
     Tell(request, "setScheduledTransaction", payload);
 }
 
@@ -62,7 +88,7 @@ void UnscheduleRequests(Request& request, const std::string& id, bool startingWi
     std::vector<std::string> dropped;
     for (const auto& [key, payload] : schedules)
         if (startingWith ? key.starts_with(id) : key == id) dropped.push_back(key);
-    for (const std::string& key : dropped) schedules.Remove(key);
+    for (const std::string& key : dropped) Forget(request, key);
     Tell(request, startingWith ? "deleteAllScheduledTransactionsStartingWith" : "deleteScheduledTransaction",
          {{"id", id}});
 }

@@ -225,6 +225,22 @@ TEST_F(ServerDevTools, KeepsAScheduledRequestAndSendsItWithEveryLogInUntilTheCli
     EXPECT_TRUE(EntriesOf(login(), "setScheduledTransaction").empty());
 }
 
+TEST_F(ServerDevTools, DropsADueScheduleAfterThreeLogInsHaveSentItInVain) {
+    // Its handler refuses it, so that it never takes its schedule; a later one is sent at every log-in.
+    Hack("schedule_request", {{"id", "refused"}, {"action", "registerForEvent"}, {"seconds", 0}});
+    Hack("schedule_request", {{"id", "later"}, {"action", "getEventsData"}, {"seconds", 3600}});
+    const Dictionary fired{{"id", "refused"}, {"action", "registerForEvent"}, {"action_ts", 0}};
+    const auto loginSends = [&] {
+        return IdsOf(
+            EntriesOf(Fetch(Prepare("login", {{"secretkey", m_player.At("secretkey")}})), "setScheduledTransaction"));
+    };
+    for (int login = 1; login <= 3; ++login) {
+        EXPECT_EQ(loginSends(), (std::vector<std::string>{"later", "refused"})) << login;
+        EXPECT_NE(Fetch(Prepare("registerForEvent", fired)).status, 200);
+    }
+    EXPECT_EQ(loginSends(), (std::vector<std::string>{"later"}));
+}
+
 TEST_F(ServerDevTools, SchedulesOnlyARequestThatItAnswersForAPlayerWithinAWeek) {
     const Dictionary bad[] = {
         {{"id", "a"}, {"action", "noSuchRequest"}, {"seconds", 5}},

@@ -135,6 +135,20 @@ TEST_F(ScreenStacks, ANewScreenAndInputWaitForTheOldScreenToLeave) {
     EXPECT_TRUE(TakesInput("BLayer"));
 }
 
+TEST_F(ScreenStacks, AScreenTakenOffWhileItWaitsForALeavingLayerIsNeitherActivatedNorUnfocused) {
+    AddScreen("Slow", R"(<BareScreen><Box>
+        <TweenScale from='0' duration='1' isRealtime='true' enabled='false'/><FETweenTransition/></Box></BareScreen>)");
+    AddScreen("B", "<BareScreen><Witness/></BareScreen>");
+    StartFrontend();
+    Show({"Slow"});
+    Screens().SetScreenStack({"B"});
+    StepSeconds(0.3);
+    ASSERT_TRUE(Screens().IsTransitioningOut());
+    Screens().SetScreenStack({});
+    SettleScreens();
+    EXPECT_THAT(TakeCalls(), ElementsAre("B leaving", "B gone"));
+}
+
 TEST_F(ScreenStacks, ALayerThatLeavesKeepsItsPlaceInTheDrawOrder) {
     AddScreen("X", "<Object layers='bg, main'><FEScreen/></Object>");
     AddScreen("Y", "<Object layers='main, hud'><FEScreen/></Object>");

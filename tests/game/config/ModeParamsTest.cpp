@@ -84,17 +84,27 @@ TEST_F(ModeParams, TheScheduleExportsItsAuthoredJobsWhateverItReads) {
     survey->m_rewardReason = "thanks";
     const auto notice = Make<InboxJobScheduledJobDefinition>();
     notice->m_rewardReason = "stray";
+    const auto simple = Make<SimpleScheduledJobDefinition>();
+    simple->m_jobId = "simple";
+    simple->m_id = "window";
+    simple->m_startTime = 100;
+    simple->m_duration = 60;
+    simple->m_settings = {{"region", "north"}};
     schedule->m_eventJobs = {Make<EventScheduledJobDefinition>()};
     schedule->m_inboxJobs = {survey, notice};
+    schedule->m_simpleJobs = {simple};
     schedule->ReadGameData({{"jobs", List()}});
 
     const List jobs = schedule->WriteGameData().At("jobs").AsList();
+    ASSERT_EQ(jobs.Count(), 4);
     const auto dataOf = [&](int job) { return jobs.At(job).AsDictionary().At("data").AsDictionary(); };
-    EXPECT_TRUE(dataOf(0).At("data").AsDictionary().Has("survey_id"));
-    EXPECT_EQ(dataOf(0).At("rewards"), Tree(R"({"gems": 5, "reason": "thanks"})"));
-    EXPECT_FALSE(dataOf(1).At("data").AsDictionary().Has("survey_id"));
-    EXPECT_EQ(dataOf(1).At("rewards"), Tree("{}"));
-    EXPECT_TRUE(dataOf(2).Has("def_id"));
+    EXPECT_EQ(jobs.At(0).AsDictionary().At("id"), "simple");
+    EXPECT_EQ(dataOf(0), Tree(R"({"id": "window", "start_time": 100, "duration": 60, "region": "north"})"));
+    EXPECT_TRUE(dataOf(1).At("data").AsDictionary().Has("survey_id"));
+    EXPECT_EQ(dataOf(1).At("rewards"), Tree(R"({"gems": 5, "reason": "thanks"})"));
+    EXPECT_FALSE(dataOf(2).At("data").AsDictionary().Has("survey_id"));
+    EXPECT_EQ(dataOf(2).At("rewards"), Tree("{}"));
+    EXPECT_TRUE(dataOf(3).Has("def_id"));
     EXPECT_EQ(TakeAssertions("Reward reason without rewards"), 1);
 }
 

@@ -1,5 +1,6 @@
-// The debug menu's page of the socket connection: what the game's own connection is doing, and the same server reached
-// through the adapter that works on threads of its own, which the game does not use.
+// The debug menu's page of the socket connection: what the game's own connection is doing, the same server reached
+// through the adapter that works on threads of its own, and the adapter of a build in a browser, whose page's script
+// the buttons play. The game uses neither adapter.
 
 #include <fmt/format.h>
 
@@ -9,6 +10,7 @@
 #include "framework/server/ServerController.h"
 #include "framework/server/socket/ClientSocketController.h"
 #include "framework/server/socket/WebSocketClientThreaded.h"
+#include "framework/server/socket/WebSocketClientWebGL.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
 
@@ -26,6 +28,8 @@ private:
         DrawConnection();
         DebugMenu::Label("\nThe threaded adapter");
         DrawThreaded();
+        DebugMenu::Label("\nThe browser's adapter, told by its page");
+        DrawBrowser();
     }
 
     static void DrawConnection() {
@@ -66,6 +70,33 @@ private:
         }
     }
 
+    /// What a page's script does with its socket, in the order that it may do it, and what the adapter makes of it.
+    void DrawBrowser() {
+        if (!m_browser) {
+            m_browser = GetSceneObject()->AddComponent<KW::Server::WebSocketClientWebGL>();
+            m_browser->OnOpen.Add(this, [this](auto) { m_browserHeard = "opened"; });
+            m_browser->OnMessage.Add(this,
+                                     [this](auto, const std::string& text) { m_browserHeard = "message " + text; });
+            m_browser->OnError.Add(this, [this](auto, const std::string& text) { m_browserHeard = "error " + text; });
+            m_browser->OnClose.Add(this,
+                                   [this](auto, uint16_t code) { m_browserHeard = fmt::format("closed, {0}", code); });
+        }
+        DebugMenu::Label(fmt::format("Bridge : {0}, heard : {1}", Engine::EnumName(m_browser->SocketState()),
+                                     m_browserHeard.empty() ? "nothing" : m_browserHeard));
+        if (DebugMenu::Button("Connect the bridge")) m_browser->Connect();
+        DebugMenu::SameLineIfRoom("Page: connected");
+        if (DebugMenu::Button("Page: connected")) {
+            m_browser->WsOnOpen();
+            m_browser->WsOnConnected();
+        }
+        if (DebugMenu::Button("Page: a message")) m_browser->WsOnMessage(R"(["authenticated",{}])");
+        DebugMenu::SameLineIfRoom("Page: an error");
+        if (DebugMenu::Button("Page: an error")) m_browser->WsOnError("The page's socket failed");
+        if (DebugMenu::Button("Page: dropped")) m_browser->WsOnDisconnected();
+        DebugMenu::SameLineIfRoom("Page: closed");
+        if (DebugMenu::Button("Page: closed")) m_browser->WsOnClose();
+    }
+
     void Open(const std::string& url, const KW::Server::ServerController& server) {
         m_threaded = GetSceneObject()->AddComponent<KW::Server::WebSocketClientThreaded>();
         m_threaded->OnMessage.Add(this, [this](auto, const std::string& text) {
@@ -78,6 +109,8 @@ private:
     }
 
     Engine::Handle<KW::Server::WebSocketClientThreaded> m_threaded;
+    Engine::Handle<KW::Server::WebSocketClientWebGL> m_browser;
+    std::string m_browserHeard;
     int m_received = 0;
     std::string m_last;
 };

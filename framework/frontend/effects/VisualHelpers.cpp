@@ -18,15 +18,18 @@ class ScreenSkewEffect final : public MeshEffect {
 public:
     static void Describe(Type<ScreenSkewEffect>& type) { type.Field("m_angle", &ScreenSkewEffect::m_angle); }
 
+    /// The corners go to the screen and back through the transform: the canvas's units are seldom pixels.
     void ModifyMesh(UiMesh& mesh) const override {
         const Vector2 screen = Screen::Size();
-        const Vector2 origin = GetTransform()->Position();
+        const Transform& own = *GetTransform();
         const float bottomInset = std::tan(m_angle * DegToRad) * screen.y;
         for (UiQuad& quad : mesh) {
             for (UiVertex& vertex : quad.corners) {
-                const Vector2 onScreen = origin + vertex.position;
+                // An overlay canvas's world is the screen, in pixels.
+                const Vector3 onScreen = own.TransformPoint({vertex.position, 0});
                 const float inset = bottomInset * (1 - InverseLerp(0, screen.y, onScreen.y));
-                vertex.position.x = Lerp(inset, screen.x - inset, InverseLerp(0, screen.x, onScreen.x)) - origin.x;
+                const float x = Lerp(inset, screen.x - inset, InverseLerp(0, screen.x, onScreen.x));
+                vertex.position = Vector2(own.InverseTransformPoint({x, onScreen.y, onScreen.z}));
             }
         }
     }

@@ -1,7 +1,11 @@
 #include <fmt/format.h>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/LayoutGroup.h"
@@ -134,6 +138,49 @@ TEST_F(WidgetsTest, AnElementLiesOnThePlaneOfItsLayerAndAtTheOriginOutsideOne) {
     EXPECT_EQ(UiUtils::GetUIElementWorldPosition(*Find("Layer/Element")->GetTransform()),
               Vector3(element.x, element.y, 250));
     EXPECT_EQ(UiUtils::GetUIElementWorldPosition(*Find("Loose")->GetTransform()), Vector3(0));
+}
+
+TEST_F(WidgetsTest, ASkewNarrowsTheBottomOfTheScreenAndLeavesTheTop) {
+    Screen::SetSize(1000, 2000);
+    // An inset of 100 pixels at the bottom of a screen 2000 high, on a canvas whose units are not pixels.
+    Load(R"(<Shape radius="0"><ScreenSkewEffect angle="2.8624052"/></Shape>)");
+    Step();
+    const Handle<Graphic> shape = First<Graphic>();
+    ASSERT_NE(shape->GetTransform()->WorldScale().x, 1);
+    std::vector<std::pair<int, int>> corners;
+    for (const UiQuad& quad : shape->Mesh(1)) {
+        for (const UiVertex& vertex : quad.corners) {
+            const Vector3 onScreen = shape->GetTransform()->TransformPoint({vertex.position, 0});
+            corners.emplace_back(RoundToInt(onScreen.x), RoundToInt(onScreen.y));
+        }
+    }
+    std::ranges::sort(corners);
+    EXPECT_EQ(corners, (std::vector<std::pair<int, int>>{{0, 2000}, {100, 0}, {900, 0}, {1000, 2000}}));
+}
+
+TEST_F(WidgetsTest, AThumbSitsAtTheFillEdgeWithinItsLimits) {
+    for (const auto& [fill, reversed, anchor] :
+         {std::tuple{0.3f, false, 0.3f}, {0.95f, false, 0.9f}, {0.05f, false, 0.1f}, {0.3f, true, 0.7f}}) {
+        Load(fmt::format(R"(<Object name="Bar"><RectTransform/><Image type="Filled" fillAmount="{}"/>
+                <Box name="Thumb" size="10"><FilledSpriteThumb minFill="0.1" maxFill="0.9" reverseFill="{}"/></Box>
+                </Object>)",
+                         fill, reversed));
+        const Handle<RectTransform> thumb = Find("Bar/Thumb")->GetComponent<RectTransform>();
+        EXPECT_FLOAT_EQ(thumb->AnchorMin().x, anchor) << fill << reversed;
+        EXPECT_FLOAT_EQ(thumb->AnchorMax().x, anchor) << fill << reversed;
+        // It follows the bar as it fills.
+        Find("Bar")->GetComponent<Image>()->SetFillAmount(0.5f);
+        Step();
+        EXPECT_FLOAT_EQ(thumb->AnchorMin().x, 0.5f) << fill << reversed;
+    }
+}
+
+TEST_F(WidgetsTest, AnAlphaSetOnShowingPrefersTheCanvasGroup) {
+    Load(R"(<Shape name="Both" color="1 0 0 1"><CanvasGroup/><SetAlphaOnEnable alpha="0.25"/></Shape>
+            <Shape name="Alone" color="1 0 0 1"><SetAlphaOnEnable alpha="0.25"/></Shape>)");
+    EXPECT_FLOAT_EQ(Find("Both")->GetComponent<CanvasGroup>()->alpha, 0.25f);
+    EXPECT_FLOAT_EQ(Find("Both")->GetComponent<Graphic>()->Tint().a, 1);
+    EXPECT_FLOAT_EQ(Find("Alone")->GetComponent<Graphic>()->Tint().a, 0.25f);
 }
 
 TEST_F(WidgetsTest, TheNewestVersionOfAKeyIsTheLastWithoutAGap) {

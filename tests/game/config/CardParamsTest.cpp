@@ -410,6 +410,59 @@ TEST_F(CardData, TablesAreChosenByEditionOrSeason) {
     EXPECT_FALSE(params->GetUpgradeParams(common, 2, 3, true));
 }
 
+TEST_F(CardData, TrainingPointsConvertBothWaysAndAFeederReturnsWhatWasSpentOnIt) {
+    SetGameData("training", R"({"resource_to_cxp": [{"type": "training_qb", "xp": 0.5}, {"type": "cash", "xp": 2}],
+        "levelup_cost_cxp": [{"rarity": "common", "costs": [100, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]}],
+        "bonus_cxp_per_rank": [{"rarity": "common", "costs": [20, 40, 80]}],
+        "wait_times_nat": [{"rarity": "rare", "secs": 60}], "wait_times_le": [{"rarity": "rare", "secs": 600}],
+        "training_costs": [{"rarity": "rare", "level_costs": [{"level": 2, "cost": {"cash": 5}},
+            {"level": 3, "cost": {"cash": 7}}, {"level": 3, "cost": {"gems": 1}}]}]})");
+    const auto training = TrainingParams::Instance();
+    using enum eTrainingType;
+    EXPECT_EQ(training->ConvertToCXP(training_qb, 3), 1);
+    for (const bool floor : {true, false}) {
+        EXPECT_EQ(training->ConvertXPToResourceCount(training_qb, 7, LevelUp, floor), 14);
+        EXPECT_EQ(training->ConvertXPToResourceCount(cash, 7, LevelUp, floor), floor ? 3 : 4);
+        EXPECT_EQ(training->ConvertXPToResourceCount(cash, 7, RankUp, floor), 0);
+    }
+
+    const auto feeder = Read<BrimPlayerItem>(R"({"position": "qb", "xp": 3})");
+    feeder->m_level = 9;
+    EXPECT_EQ(training->ConvertToCXP(*feeder), (1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9) + (20 + 40) + 3);
+    feeder->m_level = 3;
+    EXPECT_EQ(training->ConvertToCXP(*feeder), 1 + 2 + 3 + 3);
+    EXPECT_EQ(training->GetRequiredCXPForLevel(common, 9), 10);
+    EXPECT_EQ(training->GetRequiredCXPForLevel(common, 10), 0);
+
+    const auto trained = Read<BrimPlayerItem>(R"({"position": "qb", "rarity": "rare"})");
+    const auto limited = Read<BrimPlayerItem>(R"({"position": "qb", "player_edition": 2})");
+    EXPECT_EQ(training->GetWaitTimeForTraining(*trained, {}), 60);
+    EXPECT_EQ(training->GetWaitTimeForTraining(*trained, {feeder, limited}), 600);
+    EXPECT_EQ(training->GetTraininingCost(1, 3, rare).m_items, (std::vector<ResourceCollection::Item>{{cash, 12}}));
+    EXPECT_TRUE(training->GetTraininingCost(3, 3, rare).m_items.empty());
+}
+
+TEST_F(CardData, StatsAreNamedInSnakeCaseAndUnknownNamesFallToRunSpeed) {
+    SetGameData("gameplay", R"({"configurations": [{"id": "a", "stat_ranges": [
+        {"stat": "LONG_PASS_ACCURACY", "min": 5, "max": 9}, {"stat": "longpassaccuracy", "min": 1, "max": 2},
+        {"stat": "bc_power_move_att", "min": 0, "max": 10}], "stat_offsets": [{"offset": 3}]}, {"id": "a"}]})");
+    const auto config = GameplayParams::Instance()->GetConfig("a");
+    EXPECT_EQ(config->GetValueLerp(eStat::RunSpeed, 1.5f), 9);
+    EXPECT_EQ(config->GetValueLerp(eStat::RunSpeed, -0.2f), 5);
+    EXPECT_EQ(config->GetValueLerp(eStat::LongPassAccuracy, 1), 2);
+    EXPECT_EQ(config->GetValueLerp(eStat::BcPowerMoveAtt, 0.5f), 5);
+    EXPECT_EQ(config->m_statOffsets.at(0).m_stat, eStat::RunSpeed);
+    EXPECT_EQ(config->GetValueLerp(eStat::JogSpeed, 0.5f), 0);
+    EXPECT_EQ(TakeErrors("Failed to find stat range for JogSpeed"), 1);
+
+    const float threeStars = config->CalculateRandomisedStatForStars(eStat::BcPowerMoveAtt, 3);
+    EXPECT_TRUE(threeStars >= 6 && threeStars <= 8) << threeStars;
+    EXPECT_EQ(GameplayParams::Instance()->GetConfig("missing"), GameplayParams::Instance()->GetDefaultConfig());
+    EXPECT_EQ(TakeErrors("Failed to find gameplay config missing"), 1);
+    GameplayParams::Instance()->WriteGameData();
+    EXPECT_EQ(TakeErrors("Duplicate gameplay configs with id a"), 1);
+}
+
 TEST(UpgradeWeights, ReachOneAtTheLastLevel) {
     UpgradePlayerParams::UpgradeParams table;
     table.m_numLevelsPerTier = 5;

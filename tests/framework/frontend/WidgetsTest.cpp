@@ -4,6 +4,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Effects.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -181,6 +182,50 @@ TEST_F(WidgetsTest, AnAlphaSetOnShowingPrefersTheCanvasGroup) {
     EXPECT_FLOAT_EQ(Find("Both")->GetComponent<CanvasGroup>()->alpha, 0.25f);
     EXPECT_FLOAT_EQ(Find("Both")->GetComponent<Graphic>()->Tint().a, 1);
     EXPECT_FLOAT_EQ(Find("Alone")->GetComponent<Graphic>()->Tint().a, 0.25f);
+}
+
+TEST_F(WidgetsTest, ARectangleScalesToFitInsideItsParentOrToCoverIt) {
+    for (const auto& [envelop, scale] : {std::pair{"false", 0.5f}, {"true", 1.0f}}) {
+        Load(fmt::format(R"(<Box name="Frame" size="100 100" anchor="center">
+                <Box name="Picture" size="200 100" anchor="center"><ScaleToFitParentRect envelop="{}"/></Box></Box>)",
+                         envelop));
+        Step();
+        EXPECT_EQ(Find("Frame/Picture")->GetTransform()->LocalScale(), Vector3(scale)) << envelop;
+    }
+}
+
+TEST_F(WidgetsTest, AShadowKeepsFallingTheSameWayOnScreenWhileItsLabelTurns) {
+    Load(R"(<Label name="Turning" text="Kick-off" size="200 40" anchor="center">
+            <Shadow effectDistance="2 -2"/><UnrotatedShadow/></Label>)");
+    Step();
+    const Handle<Transform> label = Find("Turning")->GetTransform();
+    for (const float degrees : {90.0f, 30.0f}) {
+        label->SetLocalEulerAngles({0, 0, degrees});
+        Step();
+        const Vector2 offset = label->GetComponent<Shadow>()->EffectDistance();
+        const Vector3 onScreen = label->Rotation() * Vector3(offset, 0);
+        EXPECT_NEAR(onScreen.x, 2, 1e-4f) << degrees;
+        EXPECT_NEAR(onScreen.y, -2, 1e-4f) << degrees;
+    }
+}
+
+TEST_F(WidgetsTest, AnIconBesideAnAlignedTextTouchesTheTextsEdgeWhateverItsLength) {
+    for (const auto& [alignment, side] : {std::pair{"MiddleRight", "Right"}, {"MiddleLeft", "Left"}}) {
+        for (const char* text : {"Hi", "A record run of the season"}) {
+            Load(fmt::format(R"(<Box name="Row" size="400 48" anchor="center">
+                    <Label name="Record" text="{}" alignment="{}" size="300 40" anchor="center" at="20 0"/>
+                    <Box name="Star" size="28 28" anchor="center"><AlignToText text="Record" alignment="{}"/></Box>
+                    </Box>)",
+                             text, alignment, side));
+            Step();
+            const Handle<RectTransform> star = Find("Row/Star")->GetComponent<RectTransform>();
+            const float starLeft = star->LocalPosition().x - 14;
+            // The text's rectangle runs from -130 to 170: a right-aligned text ends at its right edge, and a
+            // left-aligned one starts at its left.
+            const bool after = std::string_view(side) == "Right";
+            EXPECT_NEAR(after ? starLeft : starLeft + 28, after ? 170 : -130, 0.01f) << alignment << " " << text;
+        }
+    }
 }
 
 TEST_F(WidgetsTest, TheNewestVersionOfAKeyIsTheLastWithoutAGap) {

@@ -61,7 +61,7 @@ const PrimeGamingParams::PromoDefinition* PrimeGamingParams::GetNextPromo() cons
 }
 
 bool PrimeGamingParams::IsValidDeeplink(const std::string& deeplink) const {
-    return FindBy(m_promos, &PromoDefinition::m_deepLink, deeplink) != nullptr;
+    return !deeplink.empty() && FindBy(m_promos, &PromoDefinition::m_deepLink, deeplink) != nullptr;
 }
 
 void AmazonMarketplaceParams::Serialise(KW::DictSerialiser& serialiser) {

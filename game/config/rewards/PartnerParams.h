@@ -56,7 +56,8 @@ public:
     const ClaimDefinition* GetClaimDefition(const std::string& promoId) const;
     const ClaimDefinition* GetCurrentClaimDefintion() const;
     const ClaimDefinition* GetNextClaim() const;
-    bool IsValidDeeplink(const std::string& deeplink) const { return deeplink == m_deepLink; }
+    /// An entry without a link of its own accepts none, not even an empty one.
+    bool IsValidDeeplink(const std::string& deeplink) const { return !deeplink.empty() && deeplink == m_deepLink; }
 
     std::vector<ClaimDefinition> m_claims;
     std::string m_deepLink;

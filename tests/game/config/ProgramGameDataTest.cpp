@@ -1,9 +1,12 @@
+#include <fmt/format.h>
+#include "framework/core/SyncedTime.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/presentation/localisation/LocalizationInit.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/modes/ClanParams.h"
 #include "game/config/programs/AchievementParams.h"
 #include "game/config/programs/SeasonalProgramsParams.h"
+#include "game/config/rewards/PartnerParams.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Tests {
@@ -36,6 +39,39 @@ TEST_F(ProgramGameData, RoadsRiseAndEveryTextExists) {
         if (type == eAchievementType::NUM) continue;
         ExpectText("TEXT_" + AchievementParams::Instance()->GetAchievementDefinition(type).m_description);
     }
+}
+
+TEST_F(ProgramGameData, AProgramWearsItsLatestSkinThatHasBegun) {
+    SetGameData("seasonal_programs", R"({"programs": {"p": {"id": "p", "skinning": [
+        {"id": "hub", "start_time_offset": 0, "value": "first"}, {"id": "hub", "start_time_offset": 3600, "value": "second"},
+        {"id": "other", "start_time_offset": 0, "value": "other"}]}}})");
+    const auto program = SeasonalProgramsParams::Instance()->GetProgram("p");
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    for (const auto& [startedAgo, skin] : {std::pair{10.0, "first"}, {4000.0, "second"}, {-10.0, ""}}) {
+        const auto* active = program->GetActiveSkin("hub", now - startedAgo);
+        EXPECT_EQ(active ? active->m_value : "", skin) << startedAgo;
+    }
+}
+
+TEST_F(ProgramGameData, APartnersPromotionIsCurrentOnlyInsideItsWindowAndNextOnlyBeforeIt) {
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    SetGameData("primegaming", fmt::format(R"({{"promos": [
+        {{"promo_id": "later", "start_ts": {0:.0f}, "finish_ts": {1:.0f}, "deeplink": "brim://later"}},
+        {{"promo_id": "running", "start_ts": {2:.0f}, "finish_ts": {3:.0f}}},
+        {{"promo_id": "soon", "start_ts": {4:.0f}, "finish_ts": {1:.0f}}},
+        {{"promo_id": "over", "start_ts": {5:.0f}, "finish_ts": {2:.0f}}}]}})",
+                                           now + 9000, now + 99000, now - 100, now + 100, now + 5000, now - 900));
+    const auto prime = PrimeGamingParams::Instance();
+    EXPECT_EQ(prime->GetCurrentPromo()->m_promoId, "running");
+    EXPECT_EQ(prime->GetNextPromo()->m_promoId, "soon");
+    EXPECT_TRUE(prime->IsValidDeeplink("brim://later"));
+    EXPECT_FALSE(prime->IsValidDeeplink(""));
+
+    SetGameData("amazonmarketplace", R"({"promos": [{"promo_id": "old", "start_ts": 1, "finish_ts": 2}]})");
+    const auto marketplace = AmazonMarketplaceParams::Instance();
+    EXPECT_FALSE(marketplace->GetCurrentClaimDefintion() || marketplace->GetNextClaim());
+    EXPECT_FALSE(marketplace->IsValidDeeplink("brim://later"));
+    EXPECT_FALSE(marketplace->IsValidDeeplink(""));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/events/EventHandlers.h"
+#include "engine/ui/events/UiEvents.h"
 #include "framework/frontend/SimpleStateMachine.h"
 #include "framework/frontend/input/Buttons.h"
 #include "framework/frontend/input/FEInputModule.h"
+#include "framework/frontend/screens/ScreenHandlers.h"
 #include "tests/support/engine/TestAssets.h"
 #include "tests/support/framework/FrontendTest.h"
 
@@ -54,6 +56,52 @@ TEST_F(FrontendInput, AButtonThatHidesItselfStillPassesTheClickToItsOtherHandler
     TapObject("Near");
     EXPECT_FALSE(near->ActiveSelf());
     EXPECT_TRUE(IsOn("Far"));
+}
+
+/// Counts the scrolls that reach its object.
+struct ScrollJournal : Component, IScrollHandler {
+    void OnScroll(PointerEventData&) override { ++scrolls; }
+    int scrolls = 0;
+};
+
+TEST_F(FrontendInput, AForwardedScrollGoesUpFromItsTargetOnlyWhenAskedFor) {
+    for (const auto& [wanted, scrolls] : {std::pair{"true", 1}, {"false", 0}}) {
+        InstantiateXml(fmt::format(R"(<Object><Object name="Outer"><Object name="Inner"/></Object>
+            <Object name="Pad"><UIForwardOtherEvents target="Inner" scroll="{}"/></Object></Object>)",
+                                   wanted));
+        const auto outer = SceneObject::Find("Outer")->AddComponent<ScrollJournal>();
+        PointerEventData event;
+        UiEvents::Send(SceneObject::Find("Pad"), &IScrollHandler::OnScroll, event);
+        EXPECT_EQ(outer->scrolls, scrolls) << wanted;
+        SceneObject::Find("Outer")->GetTransform()->Parent()->GetSceneObject()->DestroyImmediate();
+    }
+}
+
+TEST_F(FrontendInput, BackClicksAnActiveObjectAndPassesOverAHiddenOne) {
+    Show("<Toggle name='Shown'><SendClickOnBackButton/></Toggle><Toggle "
+         "name='Hidden'><SendClickOnBackButton/></Toggle>");
+    const std::pair<Handle<SceneObject>, bool> cases[] = {{SceneObject::Find("Shown"), true},
+                                                          {SceneObject::Find("Hidden"), false}};
+    cases[1].first->SetActive(false);
+    for (const auto& [toggle, taken] : cases) {
+        EXPECT_EQ(toggle->GetComponent<IBackButtonHandler>()->OnBackButton(), taken) << toggle->Name();
+        EXPECT_EQ(toggle->GetComponent<Toggle>()->IsOn(), taken) << toggle->Name();
+    }
+}
+
+TEST_F(FrontendInput, AToggleTellsItsGraphOnlyWhenItTurnsOn) {
+    Show(R"(<Graph>
+          <State name="A"><SetSimpleStateMachine stateMachine="Shown" state="A"/><On event="ON_CLICK" to="B"/></State>
+          <State name="B"><SetSimpleStateMachine stateMachine="Shown" state="B"/><On event="ON_CLICK" to="A"/></State>
+        </Graph>
+        <Box name="Shown"><SimpleStateMachine state="A"/><Box name="A"/><Box name="B"/></Box>
+        <Toggle name="Tell"><SendFsmEventOnClick/></Toggle>)");
+    const auto shown = SceneObject::Find("Shown")->GetComponent<SimpleStateMachine>();
+    for (const char* expected : {"B", "B", "A"}) {
+        TapObject("Tell");
+        Step(2);
+        EXPECT_EQ(shown->State(), expected);
+    }
 }
 
 TEST_F(FrontendInput, AHoldButtonDrainsWhenLetGoAndTriggersOnce) {

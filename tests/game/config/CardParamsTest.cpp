@@ -463,6 +463,35 @@ TEST_F(CardData, StatsAreNamedInSnakeCaseAndUnknownNamesFallToRunSpeed) {
     EXPECT_EQ(TakeErrors("Duplicate gameplay configs with id a"), 1);
 }
 
+TEST_F(CardData, TiersEndEveryTenLevelsAndTheLastLevelIsATierOfItsOwn) {
+    const auto table = Read<UpgradePlayerParams::UpgradeParams>(R"({"rarity": "epic", "num_levels": 30})");
+    for (const auto& [level, tier] : {std::pair{0, 0}, {8, 0}, {9, 1}, {18, 1}, {19, 2}, {28, 2}, {29, 3}})
+        EXPECT_EQ(table->GetTier(level), tier) << level;
+    for (const int level : {8, 18, 28}) EXPECT_TRUE(table->IsTierUpgrade(level)) << level;
+    EXPECT_FALSE(table->IsTierUpgrade(9));
+}
+
+TEST_F(CardData, PowerBuysRatingPointsRoundedHalfToEven) {
+    std::string weights = "2";
+    for (int rating = 1; rating < BrimItem::kNumRatings; ++rating) weights += ", 1";
+    SetGameData("upgradeplayer",
+                R"({"power_calculations": [{"position": "qb", "stat_weighting": [)" + weights + "]}]}");
+    const auto params = UpgradePlayerParams::Instance();
+    const auto speed = BrimItem::eRating{0};
+    for (const auto& [power, points] : {std::pair{5.0f, 2.0f}, {7.0f, 4.0f}, {6.4f, 3.0f}})
+        EXPECT_EQ(params->GetStatDeltaForPower(eRole::qb, speed, power), points) << power;
+    EXPECT_EQ(params->GetStatDeltaForPower(eRole::wr, speed, 5), 0);
+    EXPECT_EQ(TakeErrors("Failed to find power calculation for role wr"), 1);
+}
+
+TEST_F(CardData, AMorphsLaterStatChangesOverwriteEarlierOnes) {
+    SetGameData("cards", R"({"morphs": [{"enabled": true, "edition": 2, "stat_changes": [
+        {"stat": "speed_rating", "delta": 5}, {"stat": "all", "delta": 2}]}]})");
+    const auto card = Read<BrimPlayerItem>(R"({"position": "qb", "player_edition": 2, "has_boost": true})");
+    EXPECT_EQ(card->m_boostBonus[0], 2);
+    EXPECT_EQ(card->m_boostBonus[25], 2);
+}
+
 TEST(UpgradeWeights, ReachOneAtTheLastLevel) {
     UpgradePlayerParams::UpgradeParams table;
     table.m_numLevelsPerTier = 5;

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "engine/ui/layout/LayoutUtility.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "game/ui/shell/widgets/ToggleDataDictionary.h"
 #include "tests/framework/frontend/BindingTest.h"
@@ -29,6 +31,43 @@ TEST_F(LayoutUtilities, AWidthFitterTakesThePreferredWidthWithinItsLimits) {
         EXPECT_EQ(rect.GetRect().width, c.width) << c.limits << " for " << c.preferred;
         EXPECT_EQ(rect.GetRect().height, 20);
     }
+}
+
+TEST_F(LayoutUtilities, ABoxGrowsToItsLargestChildAlongTheAxesItIsAskedTo) {
+    for (const auto& [axes, size] : {std::pair{"width='true'", Vector2(220, 48)},
+                                     {"height='true'", Vector2(48, 90)},
+                                     {"width='true' height='true'", Vector2(220, 90)}}) {
+        // A hidden child counts as well.
+        Load(fmt::format("<Box name='Holder' size='48 48' anchor='left'><ResizeToMaxChildRect {}/>"
+                         "<Box size='220 30' anchor='left'/><Box size='100 90' anchor='left' active='false'/></Box>",
+                         axes));
+        Step();
+        EXPECT_EQ(Find("Holder")->GetComponent<RectTransform>()->SizeDelta(), size) << axes;
+    }
+}
+
+TEST_F(LayoutUtilities, ARectangleAsksForItsOwnSizeUnlessAnotherElementHasAnOpinion) {
+    Load("<Box name='Plain' size='120 40' anchor='left'><ReportRectAsLayoutSize/></Box>"
+         "<Box name='Told' size='120 40' anchor='left'><ReportRectAsLayoutSize/>"
+         "<Engine.LayoutElement m_minWidth='60'/></Box>");
+    Step();
+    EXPECT_EQ(LayoutUtility::SizeOf(*Find("Plain")->GetComponent<RectTransform>(), 0).min, 120);
+    EXPECT_EQ(LayoutUtility::SizeOf(*Find("Plain")->GetComponent<RectTransform>(), 1).min, 40);
+    EXPECT_EQ(LayoutUtility::SizeOf(*Find("Told")->GetComponent<RectTransform>(), 0).min, 60);
+}
+
+TEST_F(LayoutUtilities, ALayoutLaidOutOnceStaysAsItWas) {
+    Load("<Row name='Frozen' spacing='0'><EnableDisableLayoutGroup/>"
+         "<Box name='First' size='50 20'/><Box name='Second' size='50 20'/></Row>");
+    Step(3);
+    const Handle<LayoutGroup> group = Find("Frozen")->GetComponent<LayoutGroup>();
+    EXPECT_FALSE(group->IsEnabled());
+    const float second = Find("Frozen/Second")->GetTransform()->LocalPosition().x;
+    EXPECT_GT(second, Find("Frozen/First")->GetTransform()->LocalPosition().x);
+    // A child that grows later moves nothing.
+    Find("Frozen/First")->GetComponent<RectTransform>()->SetSizeDelta({150, 20});
+    Step(2);
+    EXPECT_EQ(Find("Frozen/Second")->GetTransform()->LocalPosition().x, second);
 }
 
 TEST_F(LayoutUtilities, TabsComeBackToTheDefaultOnEnableOnlyWhenAskedTo) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 #include "engine/platform/Files.h"
 
@@ -95,28 +96,37 @@ RasterCache& RasterCache::Instance() {
     return cache;
 }
 
-fs::path RasterCache::FileFor(std::string_view svg, int width, int height) const {
-    return m_folder / fmt::format("{:016x}-{}-{}x{}", Sum(svg), svg.size(), width, height);
+std::string RasterCache::NameFor(std::string_view svg, int width, int height) {
+    return fmt::format("{:016x}-{}-{}x{}", Sum(svg), svg.size(), width, height);
 }
 
 Bitmap RasterCache::Rasterise(std::string_view svg, int width, int height, const std::function<Bitmap()>& rasterise) {
-    if (m_folder.empty() || static_cast<long long>(width) * height < MinPixels) return rasterise();
-    const fs::path file = FileFor(svg, width, height);
+    fs::path folder;
+    {
+        const std::lock_guard lock(m_mutex);
+        folder = m_folder;
+    }
+    if (folder.empty() || static_cast<long long>(width) * height < MinPixels) return rasterise();
+    const fs::path file = folder / NameFor(svg, width, height);
     if (std::optional<Bitmap> kept = ReadRaster(file)) return std::move(*kept);
 
     Bitmap bitmap = rasterise();
     if (static_cast<long long>(bitmap.width) * bitmap.height < MinPixels) return bitmap;
-    std::error_code error;
-    if (m_written < 0) {
-        if (!CreateFolders(m_folder, error)) {
-            m_folder.clear();
-            return bitmap;
+    {
+        const std::lock_guard lock(m_mutex);
+        std::error_code error;
+        if (m_written < 0) {
+            if (!CreateFolders(m_folder, error)) {
+                m_folder.clear();
+                return bitmap;
+            }
+            m_written =
+                static_cast<int>(std::distance(fs::directory_iterator(m_folder, error), fs::directory_iterator()));
         }
-        m_written = static_cast<int>(std::distance(fs::directory_iterator(m_folder, error), fs::directory_iterator()));
+        if (m_written >= MostFiles) return bitmap;
+        ++m_written;
     }
-    if (m_written >= MostFiles) return bitmap;
     WriteRaster(file, bitmap);
-    ++m_written;
     return bitmap;
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <string_view>
 
 #include "engine/render/Bitmap.h"
@@ -9,8 +11,9 @@
 namespace Engine {
 
 /// Large drawings as earlier runs rasterised them, in the user's cache folder. Rasterising the hub's night takes some
-/// 50 ms and reading its pixels back one, so a new process shows its first screens sooner. A file that is damaged,
-/// cut short or from another drawing is rasterised again; a folder that cannot be written costs only the rasterising.
+/// 50 ms and reading its pixels back one, so a new process shows its first screens sooner. A file that is damaged or
+/// cut short is rasterised again; a folder that cannot be written costs only the rasterising.
+/// Safe on any thread.
 class RasterCache {
 public:
     /// Below this many pixels a drawing rasterises about as fast as its file would be read.
@@ -18,7 +21,7 @@ public:
     /// Files beyond this many are not written: sizes that a window passes through while it is resized would pile up.
     static constexpr int MostFiles = 256;
 
-    /// The folder of the user's caches; none is used while it is empty.
+    /// Keeps its files in `folder`, which is made when the first is written; an empty path keeps none.
     explicit RasterCache(std::filesystem::path folder);
 
     /// The one that rasterised drawings use: under `$XDG_CACHE_HOME`, else `~/.cache`.
@@ -27,11 +30,10 @@ public:
     /// The drawing as `rasterise` makes it for this size, read from the folder when an earlier run kept it there.
     Bitmap Rasterise(std::string_view svg, int width, int height, const std::function<Bitmap()>& rasterise);
 
-    const std::filesystem::path& Folder() const { return m_folder; }
-
 private:
-    std::filesystem::path FileFor(std::string_view svg, int width, int height) const;
+    static std::string NameFor(std::string_view svg, int width, int height);
 
+    std::mutex m_mutex;  ///< A texture may draw its pixels again on any thread.
     std::filesystem::path m_folder;
     int m_written = -1;  ///< Files in the folder, counted when the first is written.
 };

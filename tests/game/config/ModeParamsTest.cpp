@@ -1,6 +1,7 @@
 #include "engine/core/Json.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/presentation/localisation/LocalizationInit.h"
+#include "game/cards/items/BrimPlayerItem.h"
 #include "game/config/events/EventDefinition.h"
 #include "game/config/modes/CampaignArenaParams.h"
 #include "game/config/modes/CampaignParams.h"
@@ -129,6 +130,31 @@ TEST_F(ModeParams, AnEventsNameIsCutToLeaveRoomForItsDifficulty) {
         EXPECT_EQ(event.GetFormattedName(true, limit), name);
     event.m_difficulty = -1;
     EXPECT_EQ(event.GetFormattedName(false, 3), "Gridiron <b>Cup</b>");
+}
+
+TEST_F(ModeParams, ABonusGoesToTheFirstCardsThatEarnItStrongestFirst) {
+    const auto bonus = KW::DictSerialiser::GenericRead<EventParams::EventDefinition::RosterWinBonus>(
+        Tree(R"({"id": "b", "max_players": 2, "filter": "{\"AND\": []}"})"));
+    EventParams::EventDefinition::RosterWinBonus::Cards cards;
+    for (const auto& [id, power] : {std::pair{"a", 50}, {"b", 90}, {"c", 99}}) {
+        cards.push_back(Make<BrimPlayerItem>());
+        cards.back()->m_id = id;
+        cards.back()->TotalPower = power;
+    }
+    EXPECT_EQ(bonus.GetActiveBonusPlayersIds(cards), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(bonus.GetNumActiveBonuses(cards), 2);
+    EXPECT_TRUE(bonus.IsFulfilled(cards));
+    EXPECT_FALSE(bonus.IsFulfilled({cards[2]}));
+}
+
+TEST_F(ModeParams, ARequirementsTextNamesItsScopeWhenThereIsOne) {
+    Localization::Set("en", Dictionary{{"P_legendary_inventory", "x"}}, false);
+    EventParams::EntryRequirement requirement;
+    requirement.m_tag = "legendary";
+    requirement.m_scope = EventParams::EntryRequirement::eScope::inventory;
+    EXPECT_EQ(requirement.GetEntryRequirementString("P_"), "P_legendary_inventory");
+    requirement.m_scope = EventParams::EntryRequirement::eScope::team;
+    EXPECT_EQ(requirement.GetEntryRequirementString("P_"), "P_legendary");
 }
 
 TEST_F(ModeParams, AnEventsMatchesTakeItsModsInTurn) {

@@ -34,6 +34,17 @@ public:
 };
 ENGINE_REGISTER(MarkerWitness);
 
+/// Notes each index and data that its object is given, in one journal for all.
+class InitWitness final : public Component, public KW::Frontend::IGridPopulatorItem {
+public:
+    void OnInitItem(int index, const Value& data) override {
+        *journal += Format("{0}:{1} ", index, data.IsNull() ? "none" : data.ToString());
+    }
+
+    std::shared_ptr<std::string> journal;
+};
+ENGINE_REGISTER(InitWitness);
+
 List Rows(int count, int first = 0) {
     List rows;
     for (int i = 0; i < count; ++i) rows.Add(Dictionary{{"n", first + i}});
@@ -61,6 +72,19 @@ struct PopulatorTest : BindingTest {
         Step();
     }
 };
+
+TEST_F(PopulatorTest, ChildrenThatAreAlreadyThereAreDealtTheListInOrderAndTheRestGetNothing) {
+    Load(R"(<Box name="Hand"><DD_PopulateChildIGridPopulatorItems variableName="cards"/>
+            <Box name="A"/><Box name="Plain"/><Box name="B"/><Box name="C"/></Box>)");
+    const auto journal = std::make_shared<std::string>();
+    for (const char* name : {"Hand/A", "Hand/B", "Hand/C"}) Find(name)->AddComponent<InitWitness>()->journal = journal;
+    for (const auto& [cards, dealt] :
+         {std::pair{List{"x", "y", "z", "extra", "more"}, "0:x 1:y 2:z "}, {List{"x"}, "0:x 1:none 2:none "}}) {
+        journal->clear();
+        Set("cards", cards);
+        EXPECT_EQ(*journal, dealt);
+    }
+}
 
 TEST_F(PopulatorTest, AFullListGrowsShrinksAndWaitsUntilItIsActive) {
     Load(std::string(R"(<Column name="List" items="{rows}">)") + Row + "</Column>");

@@ -103,6 +103,24 @@ TEST_F(Synergy, BarredEditionsStayBarredUntilTheirListIsSentAgain) {
     EXPECT_TRUE(synergy->CanRecieveSynergy(*m_card) && synergy->CanApplySynergy(*m_card));
 }
 
+TEST_F(Synergy, AColumnOfAnUnknownConditionIsReportedAndAPlaceholderIsNot) {
+    SetGameData("synergy", R"({"definitions": {"a": {"def_id": "odd", "rows": [{"condition_id": "club_{0}", "columns": [
+        {"condition": {"id": "ghost", "count": 1}, "effect": {"type": "luck", "value": 4}},
+        {"condition": {"id": "empty"}}, {"condition": {"id": "coming_soon"}}]}]}}})");
+    EXPECT_EQ(TakeAssertions("Failed to find condition with id ghost"), 1);
+    EXPECT_EQ(TakeAssertions("Failed to find condition with id"), 0);
+
+    const auto card = Engine::Make<BrimPlayerItem>();
+    card->m_synergyId = "odd";
+    const auto grid = SynergyParams::Instance()->GetSynergyDefinition(*card);
+    ASSERT_TRUE(grid);
+    const auto& columns = grid->m_rows.at(0).m_columns;
+    EXPECT_FALSE(columns[1].m_effect || columns[2].m_effect);
+    const SynergyEffect& luck = *columns[0].m_effect;
+    EXPECT_EQ(luck.GetPower(), 0);
+    EXPECT_EQ(luck.GetValueIncreased(*m_card), "luck");
+}
+
 TEST_F(Synergy, TheGridViewSaysWhoCountsAndWhoCould) {
     SetGameData("marketplace", R"({"use_level_greater_than_filter": true})");
     BrimPlayerSynergyHelper view(m_card);

@@ -16,6 +16,13 @@ using eDivision = BrimStructure::eDivision;
 using eTeam = BrimStructure::eTeam;
 
 constexpr int kBaseRarity = -1;
+
+// Only "=" and "!=" ask whether a card is of some kind.
+constexpr std::string_view kInvalidEventTag = "Invalid operation for 'EventTagFilter' {0}'";
+constexpr std::string_view kInvalidPack = "Invalid operation for 'PackFilter' {0}'";
+constexpr std::string_view kInvalidPosition = "Invalid operation for 'PositionFilter' {0}'";
+constexpr std::string_view kInvalidCategory = "Invalid operation for 'CategoryFilter' {0}'";
+
 constexpr std::string_view OFFENSE_ROLES[] = {"qb", "rb", "te", "wr", "ol", "k"};
 constexpr std::string_view DEFENSE_ROLES[] = {"de", "dt", "lb", "cb", "fs", "ss"};
 
@@ -86,9 +93,9 @@ RosterFilter::TestPointer RosterFilter::FilterFactory(const std::string& op, con
     return MakeTest<VariableFilter>(term);
 }
 
-MatchFilter::MatchFilter(std::string_view className, const std::string& op, std::string value)
+MatchFilter::MatchFilter(std::string_view invalidOperation, const std::string& op, std::string value)
     : m_value(std::move(value)), m_equals(op == "=") {
-    KW::Assert::TestFormat(op == "=" || op == "!=", "Invalid operation for '{0}' {1}'", className, op);
+    KW::Assert::TestFormat(op == "=" || op == "!=", invalidOperation, op);
 }
 
 VariableFilter::VariableFilter(const FilterTerm& term)
@@ -115,24 +122,24 @@ bool VariableFilter::Test(const BrimItem& card) const {
     return variable->IsBool() && m_value.IsBool() && m_test(variable->ToBool(), m_value.ToBool());
 }
 
-EventTagFilter::EventTagFilter(const FilterTerm& term) : MatchFilter("EventTagFilter", term.op, ParseText(term)) {}
+EventTagFilter::EventTagFilter(const FilterTerm& term) : MatchFilter(kInvalidEventTag, term.op, ParseText(term)) {}
 
 Value EventTagFilter::GetValue(const BrimItem& card) const { return card.m_eventTags; }
 
 bool EventTagFilter::Test(const BrimItem& card) const { return Passes(std::ranges::count(card.m_eventTags, m_value)); }
 
-PackFilter::PackFilter(const FilterTerm& term) : MatchFilter("PackFilter", term.op, ParseText(term)) {}
+PackFilter::PackFilter(const FilterTerm& term) : MatchFilter(kInvalidPack, term.op, ParseText(term)) {}
 
 Value PackFilter::GetValue(const BrimItem& card) const { return card.m_packs; }
 
 bool PackFilter::Test(const BrimItem& card) const { return Passes(std::ranges::count(card.m_packs, m_value)); }
 
 PositionFilter::PositionFilter(const FilterTerm& term)
-    : MatchFilter("PositionFilter", term.op,
+    : MatchFilter(kInvalidPosition, term.op,
                   Engine::ToLower(term.UsesTemplate() ? term.templatePlayer->m_position : ParseText(term))) {}
 
 PositionFilter::PositionFilter(eRole role)
-    : MatchFilter("PositionFilter", "=", Engine::ToLower(Engine::EnumName(role))) {}
+    : MatchFilter(kInvalidPosition, "=", Engine::ToLower(Engine::EnumName(role))) {}
 
 Value PositionFilter::GetValue(const BrimItem& card) const { return card.m_position; }
 
@@ -146,7 +153,7 @@ bool PositionFilter::TestPosition(std::string_view position) const {
 }
 
 CategoryFilter::CategoryFilter(const FilterTerm& term)
-    : MatchFilter("CategoryFilter", term.op,
+    : MatchFilter(kInvalidCategory, term.op,
                   term.UsesTemplate() ? CategoryOf(*term.templatePlayer) : Engine::ToLower(ParseText(term))) {}
 
 Value CategoryFilter::GetValue(const BrimItem& card) const { return CategoryOf(card); }

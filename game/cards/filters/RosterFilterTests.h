@@ -53,7 +53,8 @@ private:
 /// Asks whether the card is, or is not, of some kind. Any operator but "=" acts as "!=".
 class MatchFilter : public RosterFilterTest {
 protected:
-    MatchFilter(std::string_view className, const std::string& op, std::string value);
+    /// `invalidOperation` is reported, with the operator, for one that is neither "=" nor "!=".
+    MatchFilter(std::string_view invalidOperation, const std::string& op, std::string value);
 
     bool Passes(bool matches) const { return matches == m_equals; }
 

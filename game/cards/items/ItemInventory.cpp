@@ -23,10 +23,12 @@ template <class T>
 void ItemInventory<T>::OnCreated() {
     if (m_itemName.empty()) return;
     using Controller = KW::Server::ServerTransactionController;
-    Controller::RegisterClientCommand("set" + m_itemName + "Items", {this, &ItemInventory::SetItems});
-    Controller::RegisterClientCommand("set" + m_itemName + "Item", {this, &ItemInventory::SetItem});
-    Controller::RegisterClientCommand("delete" + m_itemName + "Items", {this, &ItemInventory::DeleteItems});
-    Controller::RegisterClientCommand("clearAll" + m_itemName + "Items", {this, &ItemInventory::ClearAllItems});
+    Controller::RegisterClientCommand(Engine::Format("set{0}Items", m_itemName), {this, &ItemInventory::SetItems});
+    Controller::RegisterClientCommand(Engine::Format("set{0}Item", m_itemName), {this, &ItemInventory::SetItem});
+    Controller::RegisterClientCommand(Engine::Format("delete{0}Items", m_itemName),
+                                      {this, &ItemInventory::DeleteItems});
+    Controller::RegisterClientCommand(Engine::Format("clearAll{0}Items", m_itemName),
+                                      {this, &ItemInventory::ClearAllItems});
     Controller::RegisterTransactionFailedHandler({this, &ItemInventory::ClearAllItems});
 }
 

@@ -8,10 +8,12 @@
 #include "engine/graph/StateMachine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "framework/core/DictSerialiser.h"
 #include "framework/frontend/binding/FsmDictionaryUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/presentation/textures/ManagedRawImage.h"
+#include "framework/server/LinearKeyValueGraph.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "framework/server/analytics/trackers/GameEventTracker.h"
 #include "game/devtools/gallery/GalleryPage.h"
@@ -176,6 +178,17 @@ class TweenerGallery final : public GalleryPage {
                                 {"stagger", std::array{0.1F, 0.2F, 0.05F}.at(index)},
                                 {"broadcast", std::array{"Live", "Off", "Live"}.at(index)},
                                 {"charge", std::array{0.2F, 0.6F, 1.0F}.at(index)}});
+
+        // As an entry of game data would carry it.
+        KW::DictReader data(R"({"levels":[{"key":1,"val":0},{"key":5,"val":1000},{"key":10,"val":4000}]})");
+        KW::LinearKeyValueGraph levels;
+        levels.Serialise("levels", data);
+        const int level = std::array{3, 5, 12}.at(index);
+        const int experience = std::array{2600, 999, 9000}.at(index);
+        variables.SetVariables(
+            {{"curve_level", Format("Level {0} needs {1} XP.", level, levels.Evaluate(static_cast<float>(level)))},
+             {"curve_reached",
+              Format("{0} XP reach level {1}.", experience, levels.CalculateKey(static_cast<float>(experience)))}});
     }
 };
 ENGINE_REGISTER(TweenerGallery);

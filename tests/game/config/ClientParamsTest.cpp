@@ -15,6 +15,7 @@
 #include "game/config/client/TutorialParams.h"
 #include "game/config/client/XPRewardRoadParams.h"
 #include "game/config/modes/ScheduleParams.h"
+#include "game/config/programs/PeriodicTaskParams.h"
 #include "game/config/rewards/RewardParams.h"
 #include "tests/support/engine/Required.h"
 #include "tests/support/model/ModelTest.h"
@@ -122,6 +123,33 @@ TEST_F(ClientParams, LevelLimitsAndTheXPRoadStayOff) {
     EXPECT_EQ(XPRewardRoadParams::Instance()->m_maximumTutorialLevel, 0);
     EXPECT_EQ(XPRewardRoadParams::Instance()->m_road.at(2).m_totalXP, 500);
     EXPECT_EQ(XPRewardRoadParams::Instance()->m_road.at(2).m_index, 2);
+}
+
+TEST_F(ClientParams, EntriesImportedOnTheServerRefuseToBeWrittenAndTheServersTasksToBeRead) {
+    const std::pair<std::string, std::string> refusals[] = {
+        {"xp_reward_road", "XPRewardRoadParams cant be written. It is imported on the server"},
+        {"stadiums_mode", "StadiumsModeParams is not writable."},
+        {"rewardCalender", "RewardCalendarParams cant be written. It is imported on the server"},
+        {"chained_offers", "ChainedOffersParams cant be written. It is imported on the server"}};
+    for (const auto& [id, message] : refusals) {
+        const auto entry = KW::ServerGameParams::Instance()->GetParams(id);
+        ASSERT_TRUE(entry) << id;
+        try {
+            entry->WriteGameData();
+            ADD_FAILURE() << id << " was written";
+        } catch (const std::exception& failure) {
+            EXPECT_THAT(failure.what(), testing::HasSubstr(message)) << id;
+        }
+        TakeAssertions(message);
+    }
+
+    // The client never asks for the server's own tasks; given them all the same, it keeps none.
+    EXPECT_FALSE(KW::ServerGameParams::Instance()->GetParams("periodic_tasks"));
+    const auto tasks = Spawn<PeriodicTaskParams>();
+    tasks->ReadGameData(
+        Engine::Dictionary{{"programs", Engine::Dictionary{{"p", Engine::Dictionary{{"program_id", "p"}}}}}});
+    EXPECT_EQ(TakeAssertions("Cant read PeriodicTaskParams. Server only!"), 1);
+    EXPECT_TRUE(tasks->m_seasonalProgramTasks.empty());
 }
 
 TEST_F(ClientParams, LessonsAreReadByName) {

@@ -292,6 +292,12 @@ void ServerTransactionController::ApplyReply(const Response& response) {
     // An entry that cannot be applied is reported, and the others are applied all the same: a reply that stopped at
     // the first fault would leave the model half-filled and its sender waiting for good.
     for (const Engine::Value& item : response.m_responces) {
+        // A reply spoilt on the way can still parse, with an entry whose name is lost.
+        if (!item.IsDictionary() || !item.AsDictionary().Get("ID").IsText()) {
+            Debug::LogError("Caught error in processing transaction response=" + handlerId +
+                            " error=an entry without an ID");
+            continue;
+        }
         std::string id;
         try {
             const Engine::Dictionary& entry = item.AsDictionary();

@@ -257,12 +257,13 @@ TEST_F(Transactions, EntriesOfAReplyRunInOrderBeforeTheCallback) {
 TEST_F(Transactions, AnEntryThatCannotBeAppliedIsReportedAndTheRestOfItsReplyIsApplied) {
     Connect();
     Listen("setThing");
-    AnswerNextWith(200, R"([{"ID":"x","data":5},7,{"ID":"a","data":"{}"},{"ID":"setThing","data":"1"}])");
+    AnswerNextWith(200, R"([{"ID":"x","data":5},7,{"I\u0019":"setThing","data":"2"},{"ID":"a","data":"{}"},)"
+                        R"({"ID":"setThing","data":"1"}])");
     Submit("a", ORDER_DEPENDENT);
     Submit("b", ORDER_DEPENDENT);
     Settle();
     EXPECT_EQ(TakeErrors("Caught error in processing transaction response=a error=x:"), 1);
-    EXPECT_EQ(TakeErrors("Caught error in processing transaction response=a error=:"), 1);
+    EXPECT_EQ(TakeErrors("Caught error in processing transaction response=a error=an entry without an ID"), 2);
     EXPECT_THAT(m_journal, ElementsAre("a read {}", "command setThing 1", "a finished", "b read {}", "b finished"));
     EXPECT_FALSE(Controller::Instance()->GetCurrentTransaction());
 }

@@ -55,6 +55,12 @@ private:
         DebugMenu::Label(fmt::format("Saga : {0}, chests {1} of {2} collected", saga.Id(),
                                      saga.GetNumCollectedRewards(), saga.GetNumRewards()));
         DebugMenu::Label(fmt::format("It pays {0}, and its sections cost {1}", names(pays), names(costs)));
+        const int ready = saga.GetFirstReadyNodeIndex();
+        if (ready < 0) return DebugMenu::Label("No node is ready");
+        if (!saga.IsMatchNodeActive()) return DebugMenu::Label(fmt::format("Node {0} is ready", ready));
+        const auto& match = *saga.Nodes().at(ready).As<SagaMapData::MatchNode>();
+        DebugMenu::Label(fmt::format("Node {0} is a match against power {1}: the lineup's {2} {3} auto-win it", ready,
+                                     match.m_power, saga.GetLineupPower(), match.HasAutowinPower() ? "can" : "cannot"));
     }
 };
 

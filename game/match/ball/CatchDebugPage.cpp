@@ -71,9 +71,9 @@ void CatchManager::DrawDebugPage() {
             for (const CatchAttempt& opponent : record.m_interference)
                 DrawAttempt(opponent, snapshot.m_interferenceRadius, "\t\t");
         }
-        if (ImGui::Button(("Apply " + name).c_str())) ApplySnapShot(snapshot);
+        if (DebugMenu::Button("Apply " + name)) ApplySnapShot(snapshot);
     }
-    if (m_debugShowCatch && ImGui::Button("Clear")) ClearSnapShot();
+    if (m_debugShowCatch && DebugMenu::Button("Clear")) ClearSnapShot();
 }
 
 void CatchManager::ApplySnapShot(const CatchSnapShot& snapshot) {

@@ -1,7 +1,5 @@
 #include "game/match/hud/GameScreen.h"
 
-#include <imgui.h>
-
 #include <cmath>
 
 #include "engine/core/Type.h"
@@ -141,7 +139,7 @@ void GameScreen::OnDestroy() {
     if (const auto menu = DebugMenu::Instance()) menu->Unregister(kDebugPage, {this, &GameScreen::DrawDebugPage});
 }
 
-void GameScreen::DrawDebugPage() { ImGui::Checkbox("Show Sack Warning", &m_showDanger); }
+void GameScreen::DrawDebugPage() { DebugMenu::Toggle("Show Sack Warning", m_showDanger); }
 
 void GameScreen::OnScreenActivated() {
     IsScreenActive = true;

@@ -86,6 +86,49 @@ TEST_F(ProgramServer, MatchesAndPacksMoveTheTasksThatCountThem) {
     EXPECT_EQ(Task("ftue_tasks", "first_pack").At("progress").ToInt(), 1);
 }
 
+/// Progress the client counted itself adds to what the server holds, once, and never past a task's target; a task
+/// collected or ended counts nothing more; a request with one bad entry counts none of its entries.
+TEST_F(ProgramServer, ProgressSentByTheClientAddsUpToTheTarget) {
+    const auto send = [&](const char* list, const Dictionary& progress) {
+        return Fetch(Prepare("bulkUpdateTaskProgress", {{"list_id", list}, {"progress", progress}}));
+    };
+    const std::string touchdowns = Task("ftue_tasks", "first_touchdowns").At("id").AsText();
+    const std::string win = Task("ftue_tasks", "first_win").At("id").AsText();
+    ASSERT_EQ(send("ftue_tasks", {{touchdowns, 2}, {win, 1}}).status, 200);
+    EXPECT_EQ(Task("ftue_tasks", "first_touchdowns").At("progress").ToInt(), 2);
+    EXPECT_EQ(Task("ftue_tasks", "first_win").At("progress").ToInt(), 1);
+    ASSERT_EQ(send("ftue_tasks", {{touchdowns, 40}}).status, 200);
+    EXPECT_EQ(Task("ftue_tasks", "first_touchdowns").At("progress").ToInt(), 5);
+
+    EXPECT_EQ(CollectTask("ftue_tasks", Task("ftue_tasks", "first_win")).At("status"), "SUCCESS");
+    const std::string daily = Task("program_tasks", "daily_play").At("id").AsText();
+    const struct {
+        const char* list;
+        Dictionary progress;
+    } refused[] = {
+        {"ftue_tasks", {{"nothing", 1}}},
+        {"ftue_tasks", {{"first_match", 0}}},
+        {"ftue_tasks", {{"first_match", -3}}},
+        {"ftue_tasks", {{"first_match", 1.5}}},
+        {"ftue_tasks", {{"first_match", "1"}}},
+        {"ftue_tasks", {{"first_match", 1}, {daily, 1}}},  // A task of the other list.
+        {"nowhere", {{"first_match", 1}}},
+    };
+    for (const auto& [list, progress] : refused)
+        EXPECT_NE(send(list, progress).status, 200) << list << " " << Engine::Json::Write(progress);
+    EXPECT_NE(Fetch(Prepare("bulkUpdateTaskProgress", {{"list_id", "ftue_tasks"}, {"progress", 1}})).status, 200);
+    EXPECT_EQ(Task("ftue_tasks", "first_match").At("progress").ToInt(), 0) << "A refused request counts nothing";
+
+    // Collected, or ended unfinished with its day: neither counts more.
+    ASSERT_EQ(send("ftue_tasks", {{win, 1}}).status, 200);
+    EXPECT_TRUE(Task("ftue_tasks", "first_win").At("collected").ToBool());
+    ASSERT_EQ(send("program_tasks", {{daily, 1}}).status, 200);
+    EXPECT_EQ(Task("program_tasks", "daily_play").At("progress").ToInt(), 1);
+    m_server.Control("clock", {{"set", m_season.At("start_ts").ToDouble() + kDay + 60}});
+    EXPECT_NE(send("program_tasks", {{daily, 1}}).status, 200);
+    EXPECT_EQ(Task("program_tasks", "daily_play").At("progress").ToInt(), 0) << "The new day's run starts at 0";
+}
+
 TEST_F(ProgramServer, AFinishedTaskPaysOnce) {
     EXPECT_EQ(CollectTask("program_tasks", Task("program_tasks", "daily_win")).At("status"), "NOT_COMPLETE");
     PlayQuickMatch(14, 0);

@@ -41,8 +41,27 @@ void Task::GetItemData(std::string& description, std::string& progressionString,
     percentage = m_target == 0 ? 1 : static_cast<float>(m_progress) / static_cast<float>(m_target);
 }
 
+void Task::AddProgress(int amount) {
+    if (amount <= 0 || m_isCollected) return;
+    m_progress = m_progress >= m_target - amount ? std::max(m_progress, m_target) : m_progress + amount;
+    m_pendingProgress = m_pendingProgress > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max()
+                                                                                     : m_pendingProgress + amount;
+    if (const auto list = List.Get()) list->IsDirty = true;
+}
+
+bool Task::AddAndClearUpdates(Engine::Dictionary& updates) {
+    if (m_pendingProgress == 0) return false;
+    const std::int64_t total = std::int64_t{updates.Get(m_id).ToInt()} + m_pendingProgress;
+    updates.Set(m_id, static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max())));
+    m_pendingProgress = 0;
+    return true;
+}
+
 void TaskList::Serialise(KW::DictReader& reader) {
-    m_expireTime = reader.Read("expire_ts", kNoExpiry);
+    m_expireTime = kNoExpiry;
+    reader.Serialise("expire_ts", m_expireTime);
+    reader.Serialise("day_index", m_currentDay);
+    reader.Serialise("debug_day_offset", m_debugDayOffset);
     m_nextSpecialTask = ReadPreview(reader, "next_special_task");
     m_nextDailyTask = ReadPreview(reader, "next_daily_task");
     m_nextProgramTask = ReadPreview(reader, "next_program_task");
@@ -67,6 +86,20 @@ void TaskList::RecordTasksSeen() {
     if (!HasNewTasks()) return;
     KW::PerPlayerPrefs::SetStringList(SeenKey(), KW::ListExtensions::ConvertList(m_tasks, &Task::Id));
     m_newTasks.clear();
+}
+
+void TaskList::UpdateProgress() {
+    if (!IsDirty) return;
+    IsDirty = false;
+    Engine::Dictionary progress;
+    for (const Ref<Task>& task : m_tasks) task->AddAndClearUpdates(progress);
+    if (progress.IsEmpty()) return;
+    using namespace KW::Server;
+    const auto request =
+        Engine::Make<GenericServerTransactionLogic>("bulkUpdateTaskProgress", TransactionLogic::ORDER_DEPENDENT);
+    request->AddData("list_id", m_id);
+    request->AddData("progress", progress);
+    request->Submit();
 }
 
 Ref<Task> TaskList::FindTask(std::string_view id) const {

@@ -32,6 +32,11 @@ public:
     bool IsCollected() const { return m_isCollected; }
     bool CanCollect() const { return IsComplete() && !m_isCollected; }
     void SetCollected() { m_isCollected = true; }
+    /// Progress that the client counted itself: it shows at once, up to the target, and waits in the list to be sent
+    /// (`TaskList::UpdateProgress`). A collected task, or an amount below 1, counts nothing.
+    void AddProgress(int amount);
+    /// Adds the progress waiting to be sent to `updates` under the task's id, and forgets it. False when none waited.
+    bool AddAndClearUpdates(Engine::Dictionary& updates);
     /// What a row shows. `percentage` is 1 at the target, and goes on past it.
     void GetItemData(std::string& description, std::string& progressionString, float& percentage) const;
 
@@ -48,6 +53,7 @@ private:
     int m_progress = 0;
     RewardsDefinition m_reward;
     std::string m_mode;
+    int m_pendingProgress = 0;
 };
 
 /// Asks for new tasks when it expires, and remembers on the device which ones the player has seen.
@@ -73,6 +79,10 @@ public:
     bool HasNewTasks() const { return !m_newTasks.empty(); }
     bool IsNewTask(const std::string& id) const { return m_newTasks.contains(id); }
     void RecordTasksSeen();
+    /// Sends the progress that the tasks counted since the last time, in one request, when there is any.
+    void UpdateProgress();
+
+    bool IsDirty = false;  ///< Some task has progress waiting to be sent.
 
     // Previews of what comes next. They have no id when nothing does.
     Engine::Ref<Task> m_nextSpecialTask;
@@ -92,6 +102,8 @@ private:
 
     std::string m_id;
     int m_expireTime = kNoExpiry;
+    int m_currentDay = 0;      ///< The server's day of the list.
+    int m_debugDayOffset = 0;  ///< The days that the server's test controls moved its calendar by.
     std::vector<Engine::Ref<Task>> m_tasks;
     std::set<std::string> m_newTasks;
     Engine::RoutineHandle m_refreshRoutine;

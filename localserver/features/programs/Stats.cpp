@@ -149,10 +149,41 @@ void CollectTask(Request& request) {
     request.Reply({{"status", "SUCCESS"}, {"rewards", ToDictionary(granted)}});
 }
 
+/// Progress that the client counted itself, as amounts to add by task id. The whole request is checked before any of
+/// it counts, so that one bad entry loses nothing and counts nothing. A task that has ended or been collected counts
+/// nothing more, and none goes past its target.
+void BulkUpdateTaskProgress(Request& request) {
+    const std::string listId = request.Text("list_id");
+    if (listId != "program_tasks" && listId != "ftue_tasks") Reject("There is no task list \"" + listId + "\"");
+    const Value& sent = request.Fields().Get("progress");
+    if (!sent.IsDictionary()) Reject("The field \"progress\" must map task ids to amounts");
+    const List served = ServedTasks(request, listId);
+    std::vector<std::pair<Dictionary, int>> counted;
+    for (const auto& [taskId, amount] : sent.AsDictionary()) {
+        if (!amount.IsInteger() || amount.ToLong() <= 0 || amount.ToLong() > std::numeric_limits<int>::max())
+            Reject("The progress of \"" + taskId + "\" must be a whole number above 0");
+        const auto found = std::ranges::find_if(
+            served.Items(), [&](const Value& task) { return task.AsDictionary().Get("id").ToString() == taskId; });
+        if (found == served.Items().end()) Reject("There is no task \"" + taskId + "\" in " + listId);
+        counted.emplace_back(found->AsDictionary(), amount.ToInt());
+    }
+    const Dictionary progress = request.Player().Document(kTasks);
+    for (const auto& [task, amount] : counted) {
+        if (task.Get("collected").ToBool() || !IsRunning(request, task)) continue;
+        const Dictionary state = DictionaryIn(progress, task.Get("id").ToString());
+        const int target = task.Get("target").ToInt();
+        state.Set("progress", static_cast<int>(std::min<std::int64_t>(
+                                  std::int64_t{state.Get("progress").ToInt()} + amount, target)));
+    }
+    SendStats(request);
+    request.Reply({{"status", "SUCCESS"}});
+}
+
 const Feature kPlayerStats = Feature("stats")
                                  .OnLogin(SendStats)
                                  .Handle("refreshDailyTasks", RefreshDailyTasks)
-                                 .Handle("collectTask", CollectTask);
+                                 .Handle("collectTask", CollectTask)
+                                 .Handle("bulkUpdateTaskProgress", BulkUpdateTaskProgress);
 
 /// A figure of one match, as the client reports it, in whole units and within what a match of four short quarters
 /// can hold.

@@ -4,6 +4,7 @@
 #include "game/config/client/ClientTweakParams.h"
 #include "game/playerdata/profile/PlayerProfileCache.h"
 #include "game/playerdata/resources/PlayerResources.h"
+#include "game/playerdata/stats/AccountStats.h"
 #include "tests/support/engine/Required.h"
 #include "tests/support/model/ModelTest.h"
 
@@ -168,6 +169,51 @@ TEST_F(PlayerRoot, RemembersTheTermsAndTheControlsAcrossAReboot) {
     LogInAgain();
     EXPECT_FALSE(PlayerData::ShouldShowTermsOfService());
     EXPECT_FALSE(PlayerData::AreThrowControlsInverted());
+}
+
+/// What the tasks counted on the device shows at once, goes to the server in one request for the list, and comes back
+/// from its store; progress sent once is not sent again, and a collected task counts nothing.
+TEST_F(PlayerRoot, TasksSendTheProgressTheyCountedInOneRequest) {
+    const Ref<PeriodicTasks::TaskList> list = PlayerData::GetAccountStats()->m_ftueTasks;
+    const auto task = [&](std::string_view id) {
+        for (const Ref<PeriodicTasks::Task>& each : list->Tasks())
+            if (each->Id() == id) return each;
+        ADD_FAILURE() << "No task " << id;
+        return Ref<PeriodicTasks::Task>();
+    };
+    const Ref<PeriodicTasks::Task> touchdowns = task("first_touchdowns");  // 5 to reach.
+    const Ref<PeriodicTasks::Task> match = task("first_match");            // 1 to reach.
+    ASSERT_TRUE(touchdowns && match);
+    touchdowns->AddProgress(0);
+    touchdowns->AddProgress(-2);
+    EXPECT_FALSE(list->IsDirty);
+    touchdowns->AddProgress(2);
+    touchdowns->AddProgress(1);
+    match->AddProgress(4);
+    EXPECT_EQ(match->GetProgress(), 1) << "Shown no further than the target";
+    EXPECT_TRUE(list->IsDirty);
+
+    list->UpdateProgress();
+    Settle();
+    const auto sent = RequestsTo("api/bulkUpdateTaskProgress");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fields.Get("list_id"), "ftue_tasks");
+    EXPECT_EQ(Json::Write(sent[0].fields.Get("progress")), R"({"first_match":4,"first_touchdowns":3})");
+    EXPECT_FALSE(list->IsDirty);
+    list->UpdateProgress();
+    Settle();
+    EXPECT_EQ(RequestsTo("api/bulkUpdateTaskProgress").size(), 1u);
+
+    LogInAgain();
+    const Ref<PeriodicTasks::TaskList> stored = PlayerData::GetAccountStats()->m_ftueTasks;
+    for (const Ref<PeriodicTasks::Task>& each : stored->Tasks()) {
+        if (each->Id() == "first_touchdowns") EXPECT_EQ(each->GetProgress(), 3);
+        if (each->Id() != "first_match") continue;
+        EXPECT_EQ(each->GetProgress(), 1);
+        each->SetCollected();
+        each->AddProgress(1);
+        EXPECT_FALSE(stored->IsDirty);
+    }
 }
 
 }  // namespace

@@ -21,7 +21,11 @@ namespace {
 /// This club's lettering has a second set of digits, for the first of two.
 constexpr int TEAM_WITH_LEADING_DIGITS = 22;
 
-Ref<RenderTexture> MakeTexture(int size) { return Make<RenderTexture>(size, size, 0); }
+Ref<RenderTexture> MakeTexture(int size, std::string name) {
+    const Ref<RenderTexture> texture = Make<RenderTexture>(size, size, 0);
+    texture->name = std::move(name);
+    return texture;
+}
 
 const TeamParams::PlayerNumber* NumberStyle(BrimStructure::eTeam team, TeamParams::eKitType kitType) {
     const TeamParams::Team* club = TeamParams::Instance()->GetTeam(team);
@@ -54,6 +58,7 @@ Routine LiveryCustomizer::Prepare() {
     for (const Handle<SceneObject>& style : m_playerNumberStyles)
         m_canvasObjects.emplace_back(Instantiate(style, GetTransform()))->SetActive(false);
     m_bakeMaterial = Make<Material>(*Assets::Load<Material>("Materials/BakePlayerNumber"));
+    m_bakeMaterial->name = "LiveryCustomizer";
 }
 
 Ref<Material> LiveryCustomizer::GenerateKit(int playerNumber, eTeam team, TeamParams::eKitType kitType,
@@ -65,7 +70,7 @@ Ref<Material> LiveryCustomizer::GenerateKit(int playerNumber, eTeam team, TeamPa
 
     kit = Make<Material>(*LoadKit(team, kitType, isPlayerTeam));
     kit->name = key;
-    const Ref<RenderTexture> texture = MakeTexture(m_decalTexSize);
+    const Ref<RenderTexture> texture = MakeTexture(m_decalTexSize, key);
     BakePlayerNumber(*texture, kit->MainTexture(), NumberText(playerNumber, team), NumberStyle(team, kitType));
     kit->SetMainTexture(texture);
     return kit;
@@ -76,7 +81,7 @@ void LiveryCustomizer::TakeTextureSize() {
     const int size = KW::DeviceSettings::PlayerKitTextureSize();
     if (m_renderTexture && size == m_decalTexSize) return;
     m_decalTexSize = size;
-    m_renderTexture = MakeTexture(size / 2);
+    m_renderTexture = MakeTexture(size / 2, "PlayerNumberTexture");
 }
 
 Ref<Material> LiveryCustomizer::LoadKit(eTeam team, TeamParams::eKitType kitType, bool isPlayerTeam) {

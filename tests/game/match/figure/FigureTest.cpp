@@ -447,6 +447,9 @@ TEST_F(Figure, KitsDifferBetweenTheSidesAndAreSharedByNumber) {
     const Ref<Material> seven = kit(7);
     EXPECT_EQ(kit(7), seven);
     EXPECT_NE(kit(8), seven);
+    // The kit and its baked texture are named after what they are kept by, for the renderer's own messages.
+    EXPECT_EQ(seven->name, "anvils_alt_7");
+    EXPECT_EQ(seven->MainTexture()->name, "anvils_alt_7");
     LiveryCustomizer::Instance()->FreeKitTextures();
     EXPECT_NE(kit(7), seven);
 

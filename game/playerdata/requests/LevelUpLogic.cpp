@@ -33,7 +33,8 @@ LevelUpXPRoadLogic::LevelUpXPRoadLogic(int amount, int rewardIndex, int rewardsT
 bool LevelUpXPRoadLogic::HandleResponse(const std::string& json) {
     KW::DictReader reader(json);
     reader.Serialise("rewards", Rewards);
-    ClientLink::Get().playerLevelReached.Raise(reader.Read<int>("level") + 1);
+    // Only a collection names the level it reached; a refusal, such as a road with nothing left, reaches none.
+    if (reader.HasKey("level")) ClientLink::Get().playerLevelReached.Raise(reader.Read<int>("level") + 1);
     return true;
 }
 

@@ -107,15 +107,20 @@ TEST_F(Profile, TheXPRoadGivesItsOwnThresholdsAndWhatWaits) {
     EXPECT_EQ(road->RewardsToCollect, 0);
 }
 
-TEST_F(Profile, CollectingFromTheXPRoadAnnouncesTheNextLevel) {
-    int reached = 0;
-    ClientLink::Get().playerLevelReached.Add(&m_owner, [&](int level) { reached = level; });
-    m_server.Control("handler", {{"id", "levelUpXPRoad"},
-                                 {"reply", Dictionary{{"level", 4}, {"rewards", Dictionary{{"id", "node"}}}}}});
-    const auto logic = Make<LevelUpXPRoadLogic>(100, 0, 1, 1);
-    Complete(logic);
-    EXPECT_EQ(reached, 5);
-    EXPECT_EQ(logic->Rewards.m_id, "node");
+TEST_F(Profile, CollectingFromTheXPRoadAnnouncesTheNextLevelOnlyWhenOneIsReached) {
+    const Dictionary collected{{"status", "SUCCESS"}, {"level", 4}, {"rewards", Dictionary{{"id", "node"}}}};
+    const Dictionary refused{{"status", "NOTHING_TO_COLLECT"}};
+    for (const auto& [reply, announced, rewards] :
+         {std::tuple{collected, 5, "node"}, {refused, 0, ""}, {Dictionary{{"level", 0}}, 1, ""}}) {
+        int reached = 0;
+        ClientLink::Get().playerLevelReached.Add(&m_owner, [&](int level) { reached = level; });
+        m_server.Control("handler", {{"id", "levelUpXPRoad"}, {"reply", reply}});
+        const auto logic = Make<LevelUpXPRoadLogic>(100, 0, 1, 1);
+        Complete(logic);
+        EXPECT_EQ(reached, announced) << rewards << announced;
+        EXPECT_EQ(logic->Rewards.m_id, rewards) << announced;
+        ClientLink::Get().playerLevelReached.Remove(&m_owner);
+    }
 }
 
 TEST_F(Profile, ALevelUpAnnouncesTheNextLevelOnlyWhenTheServerGrantsIt) {

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Frame.h"
+#include "framework/core/DictSerialiser.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/server/NTP.h"
 #include "framework/server/ServerController.h"
@@ -215,6 +216,24 @@ TEST_F(Settings, OnlyTheLocalEnvironmentHasASecretAndTheVariableOverridesAll) {
     EXPECT_EQ(secretOf("server='LOCAL' appSecret='built'"), "built");
     setenv("BRIM_APP_SECRET", "given", true);
     EXPECT_EQ(secretOf("appSecret='built'"), "given");
+}
+
+TEST_F(Settings, ABuildSendsTheHeadersOfItsOwnEnvironmentOnlyTheLastOfANameWinning) {
+    using testing::Pair;
+    Tests::InstantiateXml("<Object><ServerSettings server='QA'/></Object>");
+    auto& environments = ServerSettings::Instance()->m_environmentHeaders;
+    const std::string listed = R"({"envs":[{"env":"QA","headers":[{"k":"x-qa","v":"1"},{"k":"x-both","v":"early"}]},)"
+                               R"({"env":"PRODUCTION","headers":[{"k":"x-prod","v":"1"}]},)"
+                               R"({"env":"QA","headers":[{"k":"x-both","v":"late"}]}]})";
+    DictReader(listed).Serialise("envs", environments);
+    HttpHeaders headers;
+    ServerSettings::AddEnvironmentHeaders(headers);
+    EXPECT_THAT(std::vector(headers.begin(), headers.end()), ElementsAre(Pair("x-qa", "1"), Pair("x-both", "late")));
+
+    DictWriter written;
+    written.Serialise("envs", environments);
+    EXPECT_EQ(written.ToJSON(), listed);
+    EXPECT_ANY_THROW(DictReader(R"({"envs":[{"env":"MOON","headers":[]}]})").Serialise("envs", environments));
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ void CatchManager::DrawDebugPage() {
 
 void CatchManager::ApplySnapShot(const CatchSnapShot& snapshot) {
     GameUI& markers = *GameUI::Instance();
-    const Vector3 catchArea = Flat(m_idealCatchPos);
+    // The flight may have moved on since: the record keeps where its catch area was.
+    const Vector3 catchArea = snapshot.m_catchAreaPos;
     Freeze(true);
     markers.ClearRouteLines();
     m_ball->PlaceForKick(snapshot.m_ballPos, 0);

@@ -70,6 +70,7 @@ CatchSnapShot& CatchManager::BeginSnapShot(eCatchPass pass) {
     snapshot.m_pass = pass;
     snapshot.m_ballPos = m_ball->Position();
     snapshot.m_ballRot = m_ball->Model()->Rotation();
+    snapshot.m_catchAreaPos = Flat(m_idealCatchPos);
     snapshot.m_catchRadius = ReachOf(pass, Settings());
     snapshot.m_interferenceRadius = Settings().m_interferenceRange;
     return snapshot;

@@ -38,6 +38,7 @@ struct CatchSnapShot {
     std::vector<PlayerSnapShot> m_players;
     Engine::Vector3 m_ballPos{0};
     Engine::Quaternion m_ballRot = Engine::NoRotation;
+    Engine::Vector3 m_catchAreaPos{0};  ///< Where the catch area lay on the ground.
     float m_catchRadius = 0;
     float m_interferenceRadius = 0;
     float m_timeToArrive = 0;

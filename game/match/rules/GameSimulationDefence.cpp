@@ -69,7 +69,11 @@ void GameSimulation::EndDefenceTest() {
         case ePlayState::SimulationPunt: return EvaluatePunt();
         case ePlayState::SimulationFieldGoal: return EvaluateFieldGoal();
         case ePlayState::SimulationInterception:
-        case ePlayState::SimulationRunDownClock: m_nextState = ePlayState::Prep; return;
+        case ePlayState::SimulationRunDownClock:
+            // The line tells what the defence did, though the player takes the ball at once.
+            Announce(m_defenceTestResult, eTeamCallout::None);
+            m_nextState = ePlayState::Prep;
+            return;
         default:
             KW::Debug::LogErrorFormat("Unhandled Defence Test result {0}", m_defenceTestResult);
             return Announce(m_defenceTestResult, eTeamCallout::None);

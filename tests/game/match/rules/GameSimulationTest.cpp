@@ -207,11 +207,14 @@ TEST_F(Simulation, ADefenceTestWeighsItsPlayersAndDoesNotRepeatItself) {
 TEST_F(Simulation, ADefenceTestNeverRollsAScoreThatIsCapped) {
     UseDefenceTests();
     Read(MatchSetup().m_gameplayMods, R"({"mods": [{"type": "max_opponent_score", "value": 5}]})");
+    KW::Frontend::Localization::Set("en", Engine::Dictionary{{"TEXT_Commentary_SimulationInterception", "Picked off"}},
+                                    true);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(RunStep(SimulationOpponentPossession, 25), DefenceTestIntro);
         EXPECT_EQ(RunStep(DefenceTestIntro, m_state.ScrimmageYards), DefenceTestOutro);
         EXPECT_GE(m_state.ScrimmageYards, 0) << "Returned to the zone before";
         EXPECT_EQ(RunStep(DefenceTestOutro, m_state.ScrimmageYards), Prep);
+        EXPECT_EQ(m_simulation->Commentary(), "Picked off") << "The hand-over tells how the defence won the ball";
     }
 }
 

@@ -17,6 +17,8 @@
 #include "localserver/features/Training.h"
 #include "localserver/features/Tutorial.h"
 #include "localserver/features/Wallet.h"
+#include "localserver/features/clans/ClanStore.h"
+#include "localserver/features/modes/Stadiums.h"
 #include "localserver/features/modes/TieredLeague.h"
 #include "localserver/features/programs/Stats.h"
 
@@ -90,17 +92,20 @@ void DebugLevelUpPlayer(Request& request) {
     request.Reply({{"status", "SUCCESS"}, {"level", level}});
 }
 
-/// Sends the player one of these commands, as the server may at any time: by the player's socket when it is open, and
-/// otherwise in this reply.
-void PushCommand(Request& request, const std::set<std::string>& commands, std::string_view kind) {
-    const std::string command = request.Text("command");
-    if (!commands.contains(command)) Reject(fmt::format("There is no {0} command \"{1}\"", kind, command));
-    const auto data = request.Field<Dictionary>("data", {});
+/// As the server may send a command at any time: by the player's socket when it is open, and otherwise in this reply.
+void Deliver(Request& request, const std::string& command, const Dictionary& data) {
     const std::string& player = request.Player().Id();
     if (request.Server().sockets.IsOnline(player))
         request.Push(player, command, data);
     else
         request.Command(command, data);
+}
+
+/// Sends the player one of these commands with the data given.
+void PushCommand(Request& request, const std::set<std::string>& commands, std::string_view kind) {
+    const std::string command = request.Text("command");
+    if (!commands.contains(command)) Reject(fmt::format("There is no {0} command \"{1}\"", kind, command));
+    Deliver(request, command, request.Field<Dictionary>("data", {}));
 }
 
 /// Has the front end refresh what it shows, or send a flow event.
@@ -117,6 +122,26 @@ void PushConnectionCommand(Request& request) {
     static const std::set<std::string> kCommands = {"setPlayerPref", "deletePlayerPref", "testServerConnection",
                                                     "clearAllScheduledTransactions"};
     PushCommand(request, kCommands, "connection");
+}
+
+/// Sends the player one of the commands by which the server refreshes what the client holds of him. The league's table
+/// goes stale and is fetched again; the clan league's is that of his own clan unless "clan_id" names another; a message
+/// of the day needs its "id"; the stadiums come as the server keeps them, whatever the data.
+void PushPlayerDataCommand(Request& request) {
+    static const std::set<std::string> kCommands = {"invalidateTieredLeague", "clearClanLeagueData",
+                                                    "addMessageOfTheDay", "clearMessagesOfTheDay",
+                                                    "updatePlayerStadiumsModeData"};
+    const std::string command = request.Text("command");
+    if (!kCommands.contains(command)) Reject(fmt::format("There is no player data command \"{0}\"", command));
+    if (command == "updatePlayerStadiumsModeData") return SendStadiumsUpdate(request);
+    const auto data = request.Field<Dictionary>("data", {}).Copy();
+    if (command == "clearClanLeagueData" && data.Get("clan_id").ToString().empty()) {
+        const std::string clanId = Clans::ClanIdOf(request.Player());
+        if (clanId.empty()) Decline("NOT_IN_CLAN");
+        data.Set("clan_id", clanId);
+    }
+    if (command == "addMessageOfTheDay" && data.Get("id").ToString().empty()) Reject("A message needs its \"id\"");
+    Deliver(request, command, data);
 }
 
 /// Has the client send a request by itself some seconds from now on the server's clock, or drops schedules.
@@ -185,6 +210,7 @@ void DevelopmentHack(Request& request) {
         {"set_level", SetLevel},
         {"frontend_command", PushFrontendCommand},
         {"connection_command", PushConnectionCommand},
+        {"player_data_command", PushPlayerDataCommand},
         {"set_game_data_switch", SetGameDataSwitch},
         {"schedule_request", ScheduleRequestIn},
         {"unschedule_request", Unschedule},

@@ -172,6 +172,45 @@ TEST_F(ServerDevTools, SendsTheConnectionItsDevelopersCommandsButNeitherAnAddres
     }
 }
 
+TEST_F(ServerDevTools, SendsThePlayersDataCommandsWithTheStadiumsAsStoredAndTheClanOnlyWhenOneIsNamed) {
+    const std::pair<const char*, Dictionary> commands[] = {
+        {"invalidateTieredLeague", {}},
+        {"clearClanLeagueData", {{"clan_id", "c42"}}},
+        {"addMessageOfTheDay", {{"id", "debug_note"}, {"priority", 1}, {"title", "Hello"}}},
+        {"clearMessagesOfTheDay", {{"prefix", "debug_"}}},
+        {"clearMessagesOfTheDay", {}},
+    };
+    for (const auto& [command, data] : commands) {
+        const Dictionary reply = Hack("player_data_command", {{"command", command}, {"data", data}});
+        ASSERT_TRUE(reply.Has(command)) << command;
+        EXPECT_EQ(Engine::Json::Write(reply.At(command)), Engine::Json::Write(data)) << command;
+    }
+    // Whatever the data says, the stadiums are those the server keeps.
+    const Dictionary stadiums = Hack("player_data_command", {{"command", "updatePlayerStadiumsModeData"},
+                                                             {"data", Dictionary{{"total_trophies", 999}}}});
+    ASSERT_TRUE(stadiums.Has("updatePlayerStadiumsModeData"));
+    EXPECT_EQ(stadiums.At("updatePlayerStadiumsModeData").AsDictionary().Get("total_trophies").ToInt(), 0);
+    EXPECT_TRUE(stadiums.At("updatePlayerStadiumsModeData").AsDictionary().Get("stadiums").IsDictionary());
+
+    // A new player is in no clan, and the page says so.
+    EXPECT_EQ(Hack("player_data_command", {{"command", "clearClanLeagueData"}})
+                  .At("developmentHack")
+                  .AsDictionary()
+                  .Get("status")
+                  .ToString(),
+              "NOT_IN_CLAN");
+    const Dictionary bad[] = {
+        {{"command", "addMessageOfTheDay"}, {"data", Dictionary{{"title", "no id"}}}},
+        {{"command", "setTieredLeague"}},
+        {{"command", "setMessagesOfTheDay"}},
+        {{"command", ""}},
+    };
+    for (const Dictionary& fields : bad) {
+        fields.Set("hack_type", "player_data_command");
+        EXPECT_NE(Fetch(Prepare("developmentHack", fields)).status, 200) << Engine::Json::Write(fields);
+    }
+}
+
 /// The data of every entry of a reply with this id, in order.
 std::vector<Dictionary> EntriesOf(const Engine::HttpReply& reply, std::string_view id) {
     std::vector<Dictionary> data;

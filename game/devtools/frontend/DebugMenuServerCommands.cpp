@@ -15,6 +15,12 @@
 #include "game/devtools/frontend/DevelopmentRequests.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/clans/PlayerClanData.h"
+#include "game/playerdata/modes/PlayerClanLeagueData.h"
+#include "game/playerdata/modes/PlayerStadiumsModeData.h"
+#include "game/playerdata/modes/PlayerTieredLeagueData.h"
+#include "game/playerdata/profile/PlayerMessageOfTheDayData.h"
 
 namespace Brim {
 
@@ -34,9 +40,12 @@ private:
     void DrawConnection();
     void DrawSchedules();
     void DrawSegment();
+    void DrawPlayerData();
+    static void DrawHeld();
     static void DrawSniffing();
     static void Send(const std::string& command, const Engine::Dictionary& data);
     static void SendConnection(const std::string& command, const Engine::Dictionary& data);
+    static void SendPlayerData(const std::string& command, const Engine::Dictionary& data);
 
     std::string m_screen = "GameHUBScreen";
     std::string m_layer = "TopBarLayer";
@@ -52,6 +61,11 @@ private:
     std::string m_scheduleAction = "getEventsData";
     std::string m_scheduleSeconds = "3";
     std::string m_segment = "1";
+    std::string m_clanId;
+    std::string m_messageId = "debug_note";
+    std::string m_messageTitle = "A word from the server";
+    std::string m_messageText = "Sent from the debug menu.";
+    std::string m_messagePrefix = "debug_";
 };
 
 ENGINE_REGISTER(DebugMenuServerCommands);
@@ -68,6 +82,8 @@ void DebugMenuServerCommands::OnDebugGUI() {
     DrawSchedules();
     DebugMenu::Label("\nGame data");
     DrawSegment();
+    DebugMenu::Label("\nPlayer data");
+    DrawPlayerData();
     DebugMenu::Label("");
     DrawSniffing();
 }
@@ -171,6 +187,54 @@ void DebugMenuServerCommands::DrawSegment() {
     }
 }
 
+/// What the client holds of the data that these commands refresh.
+void DebugMenuServerCommands::DrawHeld() {
+    if (!PlayerData::Instance()) return DebugMenu::Label("No player is signed in.");
+    std::string messages;
+    for (const auto& message : PlayerData::GetPlayerMessageOfTheDayData()->GetAllMessages())
+        messages += (messages.empty() ? "" : ", ") + message->Id;
+    DebugMenu::Label(fmt::format("Messages : {0}", messages.empty() ? "none" : messages));
+    DebugMenu::Label(fmt::format("Tiered league : {0}, stadium trophies : {1}",
+                                 PlayerData::GetTieredLeagueData()->RequiresUpdate() ? "stale" : "fresh",
+                                 PlayerData::GetStadiumsModeData()->TotalTrophies()));
+    const std::string clanId = KW::Server::PlayerClanData::Instance()->GetPlayerClanId();
+    const auto league = PlayerData::GetClanLeagueData()->GetClanLeagueData(clanId);
+    DebugMenu::Label(fmt::format("Clan league : {0}", clanId.empty()             ? "no clan"
+                                                      : !league                  ? "not held"
+                                                      : league->RequiresUpdate() ? "stale"
+                                                                                 : "valid"));
+}
+
+/// The league's table goes stale and comes again when next shown; an empty clan is the player's own. The message runs
+/// from now for a day, and is seen again an hour after it was last seen.
+void DebugMenuServerCommands::DrawPlayerData() {
+    DrawHeld();
+    if (DebugMenu::Button("Tiered league stale")) SendPlayerData("invalidateTieredLeague", {});
+    DebugMenu::SameLineIfRoom("Stadiums as stored");
+    if (DebugMenu::Button("Stadiums as stored")) SendPlayerData("updatePlayerStadiumsModeData", {});
+    DebugMenu::TextField(m_clanId, "Clan");
+    if (DebugMenu::Button("Clan league stale"))
+        SendPlayerData("clearClanLeagueData",
+                       m_clanId.empty() ? Engine::Dictionary{} : Engine::Dictionary{{"clan_id", m_clanId}});
+    DebugMenu::TextField(m_messageId, "Message");
+    DebugMenu::TextField(m_messageTitle, "Title");
+    DebugMenu::TextField(m_messageText, "Text");
+    if (DebugMenu::Button("Add message")) {
+        const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+        SendPlayerData("addMessageOfTheDay", {{"id", m_messageId},
+                                              {"title", m_messageTitle},
+                                              {"text", m_messageText},
+                                              {"debounce", 1},
+                                              {"start_ts", now},
+                                              {"finish_ts", now + 24 * 3600}});
+    }
+    DebugMenu::TextField(m_messagePrefix, "Messages starting with");
+    if (DebugMenu::Button("Clear those messages"))
+        SendPlayerData("clearMessagesOfTheDay", {{"prefix", m_messagePrefix}});
+    DebugMenu::SameLineIfRoom("Clear every message");
+    if (DebugMenu::Button("Clear every message")) SendPlayerData("clearMessagesOfTheDay", {});
+}
+
 /// Every request and its reply, credentials and all, go to a file that only the user can read.
 void DebugMenuServerCommands::DrawSniffing() {
     bool sniffing = KW::HttpRequestSniffer::IsSniffing();
@@ -182,6 +246,10 @@ void DebugMenuServerCommands::DrawSniffing() {
 
 void DebugMenuServerCommands::SendConnection(const std::string& command, const Engine::Dictionary& data) {
     DevelopmentRequests::Hack("connection_command", {{"command", command}, {"data", data}});
+}
+
+void DebugMenuServerCommands::SendPlayerData(const std::string& command, const Engine::Dictionary& data) {
+    DevelopmentRequests::Hack("player_data_command", {{"command", command}, {"data", data}});
 }
 
 void DebugMenuServerCommands::Send(const std::string& command, const Engine::Dictionary& data) {

@@ -153,7 +153,7 @@ public:
     }
 
     /// Works out the locks, completions and the current stadium, and tells the client.
-    void Send() {
+    void Send(const char* command = "setPlayerStadiumsModeData") {
         int total = 0;
         for (const Definition& stadium : m_params.m_stadiums) total += Record(stadium.m_id).Get("trophies").ToInt();
         m_state.Set("total_trophies", total);
@@ -164,7 +164,7 @@ public:
                        stadium.m_trophyCap > 0 && record.Get("trophies").ToInt() >= stadium.m_trophyCap);
             if (!record.At("is_locked").ToBool()) m_state.Set("current_stadium", stadium.m_id);
         }
-        m_request.Command("setPlayerStadiumsModeData", m_state);
+        m_request.Command(command, m_state);
         NotifyOfWaits();
     }
 
@@ -380,5 +380,7 @@ const Feature kStadiums = Feature("stadiums")
 }  // namespace
 
 void SendStadiums(Request& request) { Stadiums(request).Send(); }
+
+void SendStadiumsUpdate(Request& request) { Stadiums(request).Send("updatePlayerStadiumsModeData"); }
 
 }  // namespace Brim::LocalServer

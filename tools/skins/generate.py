@@ -2,7 +2,9 @@
 Usage: generate.py OUTPUT_FOLDER
 
 The front end's background lies over the floodlit night of every menu page, so it is mostly clear: a crowd's lights
-far off in the stands, a glow over the pitch and a darker rim, so that the words on the panels stay easy to read."""
+far off in the stands, a glow over the pitch and a darker rim, so that the words on the panels stay easy to read.
+The hub's season lies over its panels, so it keeps to their edges: pennants strung along the top and confetti that
+thins out before it reaches the buttons."""
 
 import math
 import random
@@ -39,6 +41,28 @@ class Canvas:
                 d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / radius
                 if d < 1:
                     self.blend(x, y, colour, alpha * (1 - d * d))
+
+    def quad(self, cx, cy, half_w, half_h, angle, colour, alpha):
+        """A rectangle turned by `angle` radians about its middle."""
+        cos, sin = math.cos(angle), math.sin(angle)
+        reach = math.hypot(half_w, half_h) + 1
+        for y in range(int(cy - reach), int(cy + reach) + 1):
+            for x in range(int(cx - reach), int(cx + reach) + 1):
+                dx, dy = x + 0.5 - cx, y + 0.5 - cy
+                u, v = dx * cos + dy * sin, -dx * sin + dy * cos
+                if abs(u) <= half_w and abs(v) <= half_h:
+                    self.blend(x, y, colour, alpha)
+
+    def triangle(self, a, b, c, colour, alpha):
+        xs, ys = (a[0], b[0], c[0]), (a[1], b[1], c[1])
+        for y in range(int(min(ys)), int(max(ys)) + 1):
+            for x in range(int(min(xs)), int(max(xs)) + 1):
+                px, py = x + 0.5, y + 0.5
+                d1 = (px - b[0]) * (a[1] - b[1]) - (a[0] - b[0]) * (py - b[1])
+                d2 = (px - c[0]) * (b[1] - c[1]) - (b[0] - c[0]) * (py - c[1])
+                d3 = (px - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (py - a[1])
+                if not ((d1 < 0 or d2 < 0 or d3 < 0) and (d1 > 0 or d2 > 0 or d3 > 0)):
+                    self.blend(x, y, colour, alpha)
 
     def png(self):
         rows = bytearray()
@@ -99,10 +123,45 @@ def frontend_night():
     return canvas
 
 
+def hub_bunting():
+    """A string of small pennants in the clubs' colours along the top edge, and a warm glow along the bottom."""
+    canvas = Canvas(WIDTH, HEIGHT)
+    colours = [GOLD, SKY, GO, WHITE]
+    top, sag, size, count = 1, 10, 9, 40
+    for x in range(WIDTH):
+        t = x / WIDTH
+        canvas.blend(x, int(top + sag * 4 * t * (1 - t)), WHITE, 0.30)
+    for i in range(count + 1):
+        t = (i + 0.5) / (count + 1)
+        x, y = t * WIDTH, top + sag * 4 * t * (1 - t)
+        canvas.triangle((x - size * 0.6, y), (x + size * 0.6, y), (x, y + size * 1.3), colours[i % 4], 0.70)
+    for y in range(HEIGHT - 60, HEIGHT):
+        rise = (y - (HEIGHT - 60)) / 60
+        for x in range(WIDTH):
+            canvas.blend(x, y, GOLD, 0.08 * rise ** 2)
+    return canvas
+
+
+def hub_confetti():
+    """Confetti falling from the pennants, which thins out fast and keeps off the middle, where the cards are."""
+    canvas = Canvas(WIDTH, HEIGHT)
+    shapes = random.Random(2026)
+    for _ in range(140):
+        x = shapes.uniform(0, WIDTH)
+        y = HEIGHT * shapes.random() ** 3
+        middle = 1 - abs(x - WIDTH / 2) / (WIDTH / 2)
+        alpha = 0.45 * (1 - y / HEIGHT) * (1 - 0.8 * middle)
+        canvas.quad(x, y, shapes.uniform(1.5, 2.5), shapes.uniform(3, 5), shapes.uniform(0, math.pi),
+                    shapes.choice([GOLD, SKY, GO, WHITE]), alpha)
+    return canvas
+
+
 def main():
     folder = Path(sys.argv[1]) / "Content" / "Textures" / "Skins"
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "FrontendNight.png").write_bytes(frontend_night().png())
+    (folder / "HubBunting.png").write_bytes(hub_bunting().png())
+    (folder / "HubConfetti.png").write_bytes(hub_confetti().png())
 
 
 if __name__ == "__main__":

@@ -5,9 +5,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/core/PerPlayerPrefs.h"
+#include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "framework/presentation/textures/SkinningParams.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/client/XPRewardRoadParams.h"
 #include "game/config/shop/MarketplaceParams.h"
@@ -22,6 +25,7 @@
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/playerdata/requests/SetPlayerAffiliationLogic.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/shell/hub/GameHUBScreen.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
@@ -361,6 +365,48 @@ TEST_F(Hub, ContinueLeadsBackIntoTheModePlayedLast) {
         SettleScreens();
         ASSERT_EQ(TopScreen(), "GameHUBScreen");
     }
+}
+
+TEST_F(Hub, TheSeasonsOverlayShowsOnlyWhileItsSkinsRun) {
+    const auto dd = Screens().GetCurrentScreen()->GetComponent<UIDataDictionary>();
+    const auto shown = [&] {
+        return dd->GetVariable("overlay_texture").ToString() + " / " + dd->GetVariable("overlay_particles").ToString();
+    };
+    EXPECT_EQ(shown(), "HubBunting / HubConfetti") << "the season of the game's own data";
+
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    const auto skin = [&](const char* id, const char* value, double start, double finish) {
+        return Dictionary{{"id", id}, {"value", value}, {"start_ts", now + start}, {"finish_ts", now + finish}};
+    };
+    struct Case {
+        const char* what;
+        List skins;
+        const char* shown;
+    };
+    for (const Case& c : {
+             Case{"both running",
+                  List{skin("gamehub_overlay", "Snow", -10, 100), skin("gamehub_particles", "Flakes", -10, 100)},
+                  "Snow / Flakes"},
+             Case{"the overlay over", List{skin("gamehub_overlay", "Snow", -100, -10)}, " / "},
+             Case{"particles to come", List{skin("gamehub_particles", "Flakes", 10, 100)}, " / "},
+         }) {
+        KW::Frontend::SkinningParams::Instance()->ReadGameData({{"image", c.skins}});
+        Screens().GetCurrentScreen()->GetComponent<GameHUBScreen>()->Refresh();
+        EXPECT_EQ(shown(), c.shown) << c.what;
+    }
+}
+
+TEST_F(Hub, ACardOpenedFromTheHubIsTheStartOfItsQuickSale) {
+    Push("setPlayerLevel", {{"level", 99}});
+    ASSERT_TRUE(Player()->IsFeatureUnlocked(eUnlockableFeature::Marketplace));
+    TakeLogged("quick_sell_flow");
+    TapObject("Best");
+    ASSERT_EQ(TopScreen(), "BrimPlayerCardDialog");
+    const std::vector<Dictionary> logged = TakeLogged("quick_sell_flow");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].Get("action"), Value("card_selected"));
+    EXPECT_EQ(logged[0].Get("page_name"), Value("inventory_page"));
+    EXPECT_EQ(logged[0].Get("items"), Value(List{})) << "a card that the marketplace has no listing for";
 }
 
 TEST_F(Hub, ModeSelectOffersFirstStepsOnlyWhileTheRookiePassRuns) {

@@ -178,8 +178,8 @@ void InGameQuickSellTracker::OnInventoryOpened(const std::string& flow) {
     OnAction(eAction::inventory_viewed, ePageName::inventory_page);
 }
 
-void InGameQuickSellTracker::OnListingSelectedInventory(const Ref<MarketplaceOffer>& offer) {
-    m_offers = {offer};
+void InGameQuickSellTracker::OnListingSelectedInventory(const Offers& offers) {
+    m_offers = offers;
     OnAction(eAction::card_selected, ePageName::inventory_page);
 }
 

@@ -80,7 +80,8 @@ public:
 
     /// `flow` is the name of the inventory's state.
     void OnInventoryOpened(const std::string& flow);
-    void OnListingSelectedInventory(const Engine::Ref<MarketplaceOffer>& offer);
+    /// `offers` holds the listing of the card that was opened, if it has one.
+    void OnListingSelectedInventory(const Offers& offers);
     void OnListingSelectedRoster(const Engine::Ref<MarketplaceOffer>& offer, bool isEvent);
     void OnListingSelectedPackReveal(const Offers& offers);
     void OnQuickSellClicked(const Offers& offers);

@@ -13,9 +13,7 @@ namespace {
 
 using Values = std::vector<std::string>;
 
-[[noreturn]] void ThrowNotSearchable(const std::string& className, const std::string& detail = {}) {
-    throw std::logic_error(className + " not compatible with marketplace" + detail);
-}
+[[noreturn]] void ThrowNotSearchable(const std::string& message) { throw std::logic_error(message); }
 
 void AddClubs(Values& values, Engine::FunctionRef<bool(const BrimStructure::Team&)> passes) {
     for (const BrimStructure::Team& club : BrimStructure::Teams())
@@ -24,12 +22,22 @@ void AddClubs(Values& values, Engine::FunctionRef<bool(const BrimStructure::Team
 
 }  // namespace
 
-eFilterType VariableFilter::GetMarketplaceType() const { ThrowNotSearchable("VariableFilter", " : " + m_variableName); }
-void VariableFilter::GetMarketplaceValues(Values&) const { ThrowNotSearchable("VariableFilter"); }
-eFilterType PackFilter::GetMarketplaceType() const { ThrowNotSearchable("PackFilter"); }
-void PackFilter::GetMarketplaceValues(Values&) const { ThrowNotSearchable("PackFilter"); }
-eFilterType TotalPowerFilter::GetMarketplaceType() const { ThrowNotSearchable("TotalPowerFilter"); }
-void TotalPowerFilter::GetMarketplaceValues(Values&) const { ThrowNotSearchable("TotalPowerFilter"); }
+eFilterType VariableFilter::GetMarketplaceType() const {
+    ThrowNotSearchable("VariableFilter not compatible with marketplace : " + m_variableName);
+}
+void VariableFilter::GetMarketplaceValues(Values&) const {
+    ThrowNotSearchable("VariableFilter not compatible with marketplace");
+}
+eFilterType PackFilter::GetMarketplaceType() const { ThrowNotSearchable("PackFilter not compatible with marketplace"); }
+void PackFilter::GetMarketplaceValues(Values&) const {
+    ThrowNotSearchable("PackFilter not compatible with marketplace");
+}
+eFilterType TotalPowerFilter::GetMarketplaceType() const {
+    ThrowNotSearchable("TotalPowerFilter not compatible with marketplace");
+}
+void TotalPowerFilter::GetMarketplaceValues(Values&) const {
+    ThrowNotSearchable("TotalPowerFilter not compatible with marketplace");
+}
 
 void EventTagFilter::GetMarketplaceValues(Values& values) const { values.push_back(m_value); }
 

@@ -3,10 +3,13 @@
 #include "engine/core/Type.h"
 #include "engine/scene/Component.h"
 #include "framework/frontend/screens/FEScreen.h"
+#include "game/app/analytics/TradeTrackers.h"
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/ClientLink.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/ui/carddetail/BlueprintDialogs.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/cards/PlayerCardWidget.h"
@@ -36,10 +39,25 @@ private:
             m_allowModificationsIfOpened = false;
         if (!m_cardWidget) return;
         const std::string stack = m_layer ? m_layer->StackName() : std::string();
-        if (const Ref<BrimPlayerItem> card = m_cardWidget->PlayerItem())
+        const Ref<BrimPlayerItem> card = m_cardWidget->PlayerItem();
+        const Ref<BrimBlueprintItem> blueprint = m_cardWidget->BlueprintItem();
+        if (card)
             BrimPlayerCardDialog::Show(card, m_allowModificationsIfOpened, stack, eCardDialogTab::Stats);
-        else if (const Ref<BrimBlueprintItem> blueprint = m_cardWidget->BlueprintItem())
+        else if (blueprint)
             BlueprintCardDialog::Show(blueprint, m_allowModificationsIfOpened, stack);
+        else
+            return;
+        TrackListing(card ? static_cast<const BrimItem&>(*card) : *blueprint);
+    }
+
+    /// A quick sale starts from the listing that the marketplace made for the card opened, if any.
+    static void TrackListing(const BrimItem& item) {
+        const auto tracker = InGameQuickSellTracker::Instance();
+        if (!tracker || !PlayerData::Instance()) return;
+        const auto offer = PlayerData::GetMarketplaceData()->GetMarketplaceOffer(item);
+        const bool isListed = offer && offer->State() == MarketplaceOffer::eState::HasOffer;
+        tracker->OnListingSelectedInventory(isListed ? InGameQuickSellTracker::Offers{offer}
+                                                     : InGameQuickSellTracker::Offers{});
     }
 
     bool m_allowModificationsIfOpened = true;

@@ -569,6 +569,13 @@ TEST_F(ClanServer, WinsCountForTheClanAndTheWeeksEndPaysItsMembersAndCharterOwne
     EXPECT_FALSE(Clan(m_third, charterId).At("helmet_info").AsDictionary().At("HelmetName").AsText().empty());
 
     m_server.Control("clock", {{"set", table.At("finish_ts").ToDouble() + 60}});
+    // Each member hears that his clan's table has ended: the one who asks first at once, the other with his next reply.
+    for (const Dictionary& who : {m_player, m_other}) {
+        const Dictionary reply = As(who, "getPlayerNameSuggestions");
+        ASSERT_TRUE(reply.Has("clearClanLeagueData")) << who.At("player_id").ToString();
+        EXPECT_EQ(reply.At("clearClanLeagueData").AsDictionary().At("clan_id").AsText(), clanId);
+    }
+    EXPECT_FALSE(As(m_player, "getPlayerNameSuggestions").Has("clearClanLeagueData"));
     const auto tagged = [&](const Dictionary& who, const std::string& prefix) {
         const List mail = As(who, "fetchMail").At("SetMail").AsDictionary().At("mail").AsList();
         return std::ranges::count_if(

@@ -1,7 +1,8 @@
 // The clan league: each week ranks the clans by their members' points, which members earn by winning matches. The first
 // request after a week's end mails each member his clan's prize (tag "clan_season_rewards:SEASON") and each charter
-// league's owner his (at the location "clan_rarity_season:CLAN"), then starts the next week from nothing. A charter
-// league is a clan of made-up players that a player buys, and that his helmet stands for; the clan shop sells helmets.
+// league's owner his (at the location "clan_rarity_season:CLAN"), tells each member that his clan's table has ended,
+// then starts the next week from nothing. A charter league is a clan of made-up players that a player buys, and that his
+// helmet stands for; the clan shop sells helmets.
 
 #include "game/config/modes/ClanParams.h"
 #include "localserver/Feature.h"
@@ -69,6 +70,15 @@ void MailPrizes(Request& request, const Dictionary& clan, int64_t season) {
                   .lifetime = kRewardMailSeconds});
 }
 
+/// A member's client drops the table of his clan's week that has ended, and fetches the next one when it shows it.
+void TellTableEnded(Request& request, const std::string& clanId, const std::string& playerId) {
+    if (IsMadeUp(playerId)) return;
+    if (playerId == request.Player().Id())
+        request.Command("clearClanLeagueData", {{"clan_id", clanId}});
+    else
+        request.Push(playerId, "clearClanLeagueData", {{"clan_id", clanId}});
+}
+
 /// Ranks and pays the week that has ended, once, before anything else sees the clans.
 void CloseEndedSeason(Request& request) {
     const Dictionary league = request.Shared().Document(kLeague);
@@ -80,8 +90,10 @@ void CloseEndedSeason(Request& request) {
     for (const auto& [id, clan] : clans)
         if (FindClan(request, id)) MailPrizes(request, clan.AsDictionary(), ended);
     for (const auto& [id, clan] : clans)
-        for (const auto& [playerId, member] : clan.AsDictionary().At("members").AsDictionary())
+        for (const auto& [playerId, member] : clan.AsDictionary().At("members").AsDictionary()) {
             if (member.AsDictionary().Has("score")) member.AsDictionary().Set("score", 0);
+            TellTableEnded(request, id, playerId);
+        }
     league.Set("season", current);
 }
 

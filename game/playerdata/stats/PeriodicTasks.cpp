@@ -58,10 +58,9 @@ bool Task::AddAndClearUpdates(Engine::Dictionary& updates) {
 }
 
 void TaskList::Serialise(KW::DictReader& reader) {
-    m_expireTime = kNoExpiry;
-    reader.Serialise("expire_ts", m_expireTime);
-    reader.Serialise("day_index", m_currentDay);
-    reader.Serialise("debug_day_offset", m_debugDayOffset);
+    m_expireTime = reader.Read("expire_ts", kNoExpiry);
+    m_currentDay = reader.Read("day_index", m_currentDay);
+    m_debugDayOffset = reader.Read("debug_day_offset", m_debugDayOffset);
     m_nextSpecialTask = ReadPreview(reader, "next_special_task");
     m_nextDailyTask = ReadPreview(reader, "next_daily_task");
     m_nextProgramTask = ReadPreview(reader, "next_program_task");

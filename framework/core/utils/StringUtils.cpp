@@ -87,7 +87,10 @@ LocaliseFunc& g_localiseFunc() { return g_localiser->function; }
 
 std::string Localise(std::string_view key, std::string_view fallback) {
     const LocaliseFunc& localise = g_localiseFunc();
-    return localise ? localise(key) : std::string(fallback);
+    if (!localise) return std::string(fallback);
+    // A table that lacks the key answers with the key itself, which would land in the middle of the number.
+    std::string text = localise(key);
+    return text.empty() || text == key ? std::string(fallback) : text;
 }
 
 std::string GetNiceNumber(std::int64_t num, bool allowMetricConversion, bool forceMetricOneDecimalConversion) {

@@ -14,7 +14,7 @@ inline constexpr float SECONDS_IN_HOUR = 3600.0f;
 /// Turns a text key into text. Empty until the localisation layer sets it.
 using LocaliseFunc = std::function<std::string(std::string_view key)>;
 LocaliseFunc& g_localiseFunc();
-/// Through `g_localiseFunc`; `fallback` while there is none.
+/// Through `g_localiseFunc`; `fallback` while there is none, and for a key that its table lacks.
 std::string Localise(std::string_view key, std::string_view fallback);
 
 /// "1,550". `allowMetricConversion` abbreviates when no digit is lost ("1.5K", "2.55M");

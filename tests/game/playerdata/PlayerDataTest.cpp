@@ -1,4 +1,5 @@
 #include "engine/core/Json.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/TestTransaction.h"
 #include "game/config/client/ClientTweakParams.h"
@@ -214,6 +215,70 @@ TEST_F(PlayerRoot, TasksSendTheProgressTheyCountedInOneRequest) {
         each->AddProgress(1);
         EXPECT_FALSE(stored->IsDirty);
     }
+}
+
+/// A task row says what to do with the one-item text when the target is 1, counts no further than the target, and
+/// fills the bar past it.
+TEST_F(PlayerRoot, ATaskSaysWhatToDoAndHowFarThePlayerIs) {
+    const struct {
+        const char* type;
+        const char* mode;
+        int target;
+        int progress;
+        const char* description;
+        const char* progression;
+        float percentage;
+    } rows[] = {
+        {"play_matches", "all", 1, 0, "Play a match", "0/1", 0},
+        {"play_matches", " ", 3, 1, "Play 3 matches", "1/3", 1.0f / 3},
+        {"play_matches", "", 5, 7, "Play 5 matches", "5/5", 1.4f},
+        {"win_matches", "ranked", 1, 1, "Win 1 ranked", "1/1", 1},  // No one-item text for the mode.
+        {"score_touchdowns", "", 12000, 1500, "Score 12,000", "1,500/12,000", 0.125f},
+    };
+    KW::Frontend::Localization::Set("en",
+                                    Dictionary{{"TEXT_TaskDescription_Singular_play_matches", "Play a match"},
+                                               {"TEXT_TaskDescription_play_matches", "Play {0} matches"},
+                                               {"TEXT_TaskDescription_Singular_win_matches", "Win a match"},
+                                               {"TEXT_TaskDescription_win_matches_ranked", "Win {0} ranked"},
+                                               {"TEXT_TaskDescription_score_touchdowns", "Score {0}"}},
+                                    false);
+    const auto list = Make<PeriodicTasks::TaskList>("test_tasks");
+    for (const auto& row : rows) {
+        KW::DictReader reader(Json::Write(Dictionary{{"tasks", List{Dictionary{{"id", "t"},
+                                                                               {"type", row.type},
+                                                                               {"mode", row.mode},
+                                                                               {"target", row.target},
+                                                                               {"progress", row.progress}}}}}));
+        list->Serialise(reader);
+        std::string description, progression;
+        float percentage = -1;
+        list->Tasks().at(0)->GetItemData(description, progression, percentage);
+        EXPECT_EQ(description, row.description) << row.type << " " << row.target;
+        EXPECT_EQ(progression, row.progression) << row.type << " " << row.target;
+        EXPECT_FLOAT_EQ(percentage, row.percentage) << row.type << " " << row.target;
+    }
+}
+
+/// The same tasks sent again stay the objects that the screens hold, and stay seen; a task that is new to the list is
+/// unseen, and one that is no longer sent leaves it.
+TEST_F(PlayerRoot, TasksSentAgainKeepTheirObjectsAndWhetherTheyWereSeen) {
+    const auto list = Make<PeriodicTasks::TaskList>("test_tasks");
+    const auto read = [&](std::initializer_list<const char*> ids) {
+        List tasks;
+        for (const char* id : ids) tasks.Add(Dictionary{{"id", id}, {"type", "play_matches"}, {"target", 2}});
+        KW::DictReader reader(Json::Write(Dictionary{{"tasks", tasks}}));
+        list->Serialise(reader);
+    };
+    read({"a", "b"});
+    const Ref<PeriodicTasks::Task> b = list->Tasks().at(1);
+    EXPECT_TRUE(list->HasNewTasks());
+    list->RecordTasksSeen();
+    read({"b", "c"});
+    ASSERT_EQ(list->Tasks().size(), 2u);
+    EXPECT_EQ(list->Tasks().at(0), b);
+    EXPECT_FALSE(list->IsNewTask("b"));
+    EXPECT_TRUE(list->IsNewTask("c"));
+    EXPECT_EQ(list->GetNumTasksReadyToCollect(false), 0) << "A list without an expiry";
 }
 
 }  // namespace

@@ -32,6 +32,11 @@ TEST(StringUtils, GroupsOrAbbreviatesNumbers) {
     g_localiseFunc() = [](std::string_view key) { return key == "TEXT_NiceNumberSeperator" ? "’" : ","; };
     EXPECT_EQ(GetNiceNumber(1234567), "1’234’567");
     EXPECT_EQ(GetNiceNumber(1500, true), "1,5K");
+    // A language without the texts answers with their keys, as the text table does; the defaults stand in.
+    g_localiseFunc() = [](std::string_view key) { return std::string(key); };
+    EXPECT_EQ(GetNiceNumber(12000), "12,000");
+    EXPECT_EQ(GetNiceNumber(1500, true), "1.5K");
+    g_localiseFunc() = nullptr;
 }
 
 TEST(StringUtils, WritesOrdinalsAndDurations) {

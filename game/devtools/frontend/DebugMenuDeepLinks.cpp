@@ -8,6 +8,7 @@
 #include "engine/core/Type.h"
 #include "engine/platform/AppLinks.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/server/analytics/RecordInstallReferrer.h"
 #include "game/app/promotions/DeepLinkManager.h"
 #include "game/app/promotions/PartnerPromotions.h"
 #include "game/config/rewards/PartnerParams.h"
@@ -31,6 +32,7 @@ private:
 
     std::array<char, 64> m_code{"DEVCODE"};
     int m_opened = 0;
+    std::string m_referrerSent;
 };
 
 ENGINE_REGISTER(DebugMenuDeepLinks);
@@ -48,6 +50,12 @@ void DebugMenuDeepLinks::OnDebugGUI() {
         for (const auto& promo : prime->m_promos) DrawLink("Gaming partner " + promo.m_promoId, promo.m_deepLink);
     }
     if (m_opened > 0) DebugMenu::Label(fmt::format("Links opened : {0}", m_opened));
+    // What a store tells an app of the link that it was installed from; the code stands for the link.
+    if (DebugMenu::Button("Install referrer")) {
+        Engine::Make<KW::Server::RecordInstallReferrer>(m_code.data())->Submit();
+        m_referrerSent = m_code.data();
+    }
+    if (!m_referrerSent.empty()) DebugMenu::Label("Install referrer sent : " + m_referrerSent);
 }
 
 void DebugMenuDeepLinks::DrawLink(const std::string& title, const std::string& deeplink) {

@@ -109,4 +109,6 @@ void SetPlayerLevel(Request& request, int level) {
     SendLevel(request);
 }
 
+void SendBalances(Request& request) { SendWallet(request); }
+
 }  // namespace Brim::LocalServer

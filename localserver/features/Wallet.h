@@ -31,6 +31,9 @@ private:
     Dictionary m_balances;
 };
 
+/// Sends the player's balances and level as they stand.
+void SendBalances(Request& request);
+
 /// Counted from 0.
 int PlayerLevel(Documents& player);
 /// Stores the level and tells the client.

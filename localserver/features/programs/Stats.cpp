@@ -253,4 +253,6 @@ void CountMatchStats(Request& request, bool isForfeit, bool isWon, const char* w
         CountTaskProgress(request, "score_touchdowns", MatchFigure(sent.AsDictionary(), "touchdowns"));
 }
 
+void SendPlayerStats(Request& request) { SendStats(request); }
+
 }  // namespace Brim::LocalServer

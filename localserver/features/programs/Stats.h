@@ -13,5 +13,7 @@ void CountMatchStats(Request& request, bool isForfeit, bool isWon, const char* w
 void CountTaskProgress(Request& request, const std::string& type, int amount);
 /// Sets one task's progress, within 0 and its target, and sends the tasks; below the target it is uncollected again.
 void SetTaskProgress(Request& request, const std::string& listId, const std::string& taskId, int progress);
+/// Sends the player's statistics, achievement levels and tasks as they stand.
+void SendPlayerStats(Request& request);
 
 }  // namespace Brim::LocalServer

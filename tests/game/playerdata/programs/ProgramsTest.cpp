@@ -104,6 +104,19 @@ TEST_F(ProgramsTest, CollectingAnAchievementPaysAndClimbsAtOnce) {
     EXPECT_FALSE(Stats()->HasAchievementToCollect());
 }
 
+TEST_F(ProgramsTest, ACollectionThatTheServerRefusesTakesBackWhatItPaidAtOnce) {
+    constexpr auto kType = eAchievementType::total_distance_ran;
+    // The client has counted a run that the server never heard of.
+    Command("setPlayerStats", R"({"total_distance_ran": 1234.9})");
+    const auto achievement = Stats()->GetAchievement(kType);
+    const int level = achievement->Level();
+    const int gems = PlayerData::GetResources()->GetResource(eResourceType::gems);
+
+    Complete(Engine::Make<CollectAchievementLogic>(kType));
+    EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::gems), gems);
+    EXPECT_EQ(achievement->Level(), level);
+}
+
 TEST_F(ProgramsTest, OnlySomeCalendarsLapseAndAMissingOneOffersNothing) {
     const auto calendar = PlayerData::GetRewardCalender();
     EXPECT_TRUE(calendar->IsARewardAvailable());

@@ -1,5 +1,6 @@
 #include <imgui.h>
 
+#include "engine/core/Format.h"
 #include "engine/render/Camera.h"
 #include "framework/presentation/camera/CameraManager.h"
 #include "game/devtools/menu/DebugMenu.h"
@@ -27,8 +28,11 @@ void DrawAttempt(const CatchAttempt& attempt, float radius, const char* indent) 
     const float gap = std::max(attempt.m_distanceToCatch - attempt.m_distanceCovered, 0.0f);
     ImGui::TextColored(attempt.m_player->IsPlayerTeam() ? kGreen : kRed, "%s%s", indent,
                        attempt.m_player->GetName().c_str());
+    DebugMenu::RecordItem(attempt.m_player->GetName(), false);
     ImGui::SameLine();
-    ImGui::TextUnformatted(std::string(Engine::EnumName(attempt.m_eligibility)).c_str());
+    const std::string verdict(Engine::EnumName(attempt.m_eligibility));
+    ImGui::TextUnformatted(verdict.c_str());
+    DebugMenu::RecordItem(verdict, false);
     ImGui::SameLine();
     ImGui::TextColored(gap < radius ? kGreen : kRed, "%.2f", gap);
     ImGui::SameLine();
@@ -64,8 +68,9 @@ void CatchManager::OnDestroy() {
 void CatchManager::DrawDebugPage() {
     for (const CatchSnapShot& snapshot : m_snapshots) {
         const std::string name(Engine::EnumName(snapshot.m_pass));
-        ImGui::Text("%s %.2f (Interference %.2f)\tTime %.2f\tSwat %.2f", name.c_str(), snapshot.m_catchRadius,
-                    snapshot.m_interferenceRadius, snapshot.m_timeToArrive, snapshot.m_timeToSwat);
+        DebugMenu::Label(Engine::Format("{0} {1:0.00} (Interference {2:0.00})\tTime {3:0.00}\tSwat {4:0.00}", name,
+                                        snapshot.m_catchRadius, snapshot.m_interferenceRadius, snapshot.m_timeToArrive,
+                                        snapshot.m_timeToSwat));
         for (const PlayerSnapShot& record : snapshot.m_players) {
             DrawAttempt(record, snapshot.m_catchRadius, "");
             for (const CatchAttempt& opponent : record.m_interference)

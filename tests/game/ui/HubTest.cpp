@@ -406,7 +406,9 @@ TEST_F(Hub, ACardOpenedFromTheHubIsTheStartOfItsQuickSale) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].Get("action"), Value("card_selected"));
     EXPECT_EQ(logged[0].Get("page_name"), Value("inventory_page"));
-    EXPECT_EQ(logged[0].Get("items"), Value(List{})) << "a card that the marketplace has no listing for";
+    // The starting cards are base cards, which the marketplace never lists.
+    EXPECT_EQ(logged[0].Get("sale_price"), Value(0));
+    EXPECT_EQ(logged[0].Get("items"), Value(List{}));
 }
 
 TEST_F(Hub, ModeSelectOffersFirstStepsOnlyWhileTheRookiePassRuns) {

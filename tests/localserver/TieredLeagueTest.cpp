@@ -238,6 +238,9 @@ TEST_F(TieredLeagueServer, AtTheSeasonsEndATopPlayerGoesUpAndALastOneGoesDownEac
         Document({{"score", c.score}});
 
         EndSeason();
+        // Whatever the player asks first, the season closes and his table goes stale; once.
+        EXPECT_TRUE(Call("fetchMail").Has("invalidateTieredLeague")) << c.outcome;
+        EXPECT_FALSE(Call("fetchMail").Has("invalidateTieredLeague")) << c.outcome;
         for (int ask = 0; ask < 2; ++ask) {
             League();
             Call("login", {{"secretkey", m_player.At("secretkey")}});

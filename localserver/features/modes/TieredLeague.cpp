@@ -447,7 +447,18 @@ void AutowinMatch(Request& request) {
     request.Reply({{"rewards", ToDictionary(granted)}});
 }
 
+/// The first request after the player's season ends by the server's clock closes it, and the client's table goes stale,
+/// so that it fetches the next season's when it shows it.
+void CloseEndedSeason(Request& request) {
+    if (!request.HasPlayer() || !request.Player().Document(kTieredLeague).Has("season")) return;
+    const Dictionary state = request.Player().Document(kTieredLeague);
+    const int season = state.At("season").ToInt();
+    League league(request);
+    if (state.At("season").ToInt() != season) request.Command("invalidateTieredLeague");
+}
+
 const Feature kFeature = Feature("tiered league")
+                             .OnEveryRequest(CloseEndedSeason)
                              .OnLogin(SendTieredLeague)
                              .Handle("getTieredLeagueData", SendTieredLeague)
                              .Handle("setupTieredLeagueMatch", SetUpMatch)

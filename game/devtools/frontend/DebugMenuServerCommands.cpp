@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Global.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Preferences.h"
@@ -11,7 +12,9 @@
 #include "framework/core/http/HttpRequestSniffer.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/server/ServerGameParams.h"
 #include "framework/server/ServerScheduledTransactions.h"
+#include "framework/server/account/AccountLogic.h"
 #include "game/devtools/frontend/DevelopmentRequests.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
@@ -25,6 +28,20 @@
 namespace Brim {
 
 using KW::Shared::DebugMenu;
+
+namespace {
+
+Engine::Global<std::string> g_gameDataAsked;
+
+/// How many game-data entries the client holds a version of, as every request for game data lists them.
+int HeldVersionCount() {
+    KW::DictWriter versions;
+    KW::ServerGameParams::Instance()->SerialiseDataVersions("versions", versions);
+    const Engine::Value listed = versions.GetHashtable().Get("versions");
+    return listed.IsDictionary() ? listed.AsDictionary().Count() : 0;
+}
+
+}  // namespace
 
 /// A screen or layer shown now runs its activation or focus handlers again, as when it refreshes itself; a flow event
 /// goes to a stack, only while it is in the state named when one is.
@@ -185,6 +202,19 @@ void DebugMenuServerCommands::DrawSegment() {
         const std::optional<int> segment = Engine::ParseInt(m_segment);
         DevelopmentRequests::Hack("game_data_segment", {{"segment", segment ? Engine::Value(*segment) : m_segment}});
     }
+    // The server answers with the entries whose versions are not its own, as it does for the log-in.
+    if (DebugMenu::Button("Ask for game data")) {
+        using KW::Server::TransactionLogic;
+        const int held = HeldVersionCount();
+        *g_gameDataAsked = "getGameParams: waiting for the server...";
+        Engine::Make<KW::Server::GetGameParamsLogic>()->Submit(Engine::Callback<Engine::Ref<TransactionLogic>>::Unowned(
+            [held](const Engine::Ref<TransactionLogic>& asked) {
+                *g_gameDataAsked = asked->HasSucceded()
+                                       ? fmt::format("getGameParams: answered for the {0} entries held", held)
+                                       : std::string("getGameParams: no answer");
+            }));
+    }
+    if (!g_gameDataAsked->empty()) DebugMenu::Label(*g_gameDataAsked);
 }
 
 /// What the client holds of the data that these commands refresh.

@@ -6,12 +6,15 @@
 namespace Brim {
 namespace {
 
-/// What both rules have. An absent rule has no text, no filter and no search.
+/// What both rules have. An absent rule has no text, no filter and no search; a member absent from a rule that is
+/// there keeps what it held.
 void ReadRule(KW::DictReader& rule, bool present, std::string& text, Engine::Ref<RosterFilter>& filter,
               std::optional<MarketplaceConfig>& config) {
     text = present ? rule.Read("text", text) : "";
-    const std::string json = rule.Read<std::string>("filter");
-    filter = json.empty() ? nullptr : Engine::Make<RosterFilter>(json);
+    if (!present || rule.HasKey("filter")) {
+        const std::string json = rule.Read<std::string>("filter");
+        filter = json.empty() ? nullptr : Engine::Make<RosterFilter>(json);
+    }
     config = present ? std::optional(rule.Read<MarketplaceConfig>("mp_config")) : std::nullopt;
 }
 

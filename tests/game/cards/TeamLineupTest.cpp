@@ -119,6 +119,9 @@ TEST_F(Lineups, RestrictionsGiveTheirRangeAndForgetAnAbsentRule) {
     read(R"({"filter": {"text": "qb", "filter": "{\"=\": [\"position\", \"qb\"]}"}})");
     EXPECT_FALSE(rules.RosterFilter->Test(*AddCard("a", "CB", 70)));
     EXPECT_EQ(rules.FilterText(), "TEXT_LineupFilterText_qb");
+    read(R"({"filter": {"text": "wr"}})");
+    ASSERT_TRUE(rules.HasRosterFilter()) << "a rule without its filter keeps the one it had";
+    EXPECT_TRUE(rules.RosterFilter->Test(*AddCard("q", "QB", 70)));
 
     for (const auto& [op, min, max] :
          {std::tuple{"eq", 3, 3}, {"lt", 0, 2}, {"gt", 4, 21}, {"lte", 0, 3}, {"gte", 3, 21}}) {

@@ -86,6 +86,17 @@ TEST_F(ProgramServer, MatchesAndPacksMoveTheTasksThatCountThem) {
     EXPECT_EQ(Task("ftue_tasks", "first_pack").At("progress").ToInt(), 1);
 }
 
+/// Only a developer's client, under test controls, may add to the kinds of task that the server counts itself.
+TEST_F(ProgramServer, ProgressOfWhatTheServerCountsIsRefusedFromAPlayersClient) {
+    m_server.Restart(false);
+    const std::string win = Task("ftue_tasks", "first_win").At("id").AsText();
+    const auto reply =
+        Fetch(Prepare("bulkUpdateTaskProgress", {{"list_id", "ftue_tasks"}, {"progress", Dictionary{{win, 1}}}}));
+    EXPECT_NE(reply.status, 200);
+    EXPECT_NE(reply.body.find("counts the progress of"), std::string::npos) << reply.body;
+    EXPECT_EQ(Task("ftue_tasks", "first_win").At("progress").ToInt(), 0);
+}
+
 /// Progress the client counted itself adds to what the server holds, once, and never past a task's target; a task
 /// collected or ended counts nothing more; a request with one bad entry counts none of its entries.
 TEST_F(ProgramServer, ProgressSentByTheClientAddsUpToTheTarget) {

@@ -1,8 +1,11 @@
 // A player's statistics, achievement levels and tasks.
 #include "localserver/features/programs/Stats.h"
 
+#include <array>
+
 #include "game/config/client/TutorialParams.h"
 #include "game/config/programs/PeriodicTaskParams.h"
+#include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Rewards.h"
 #include "localserver/features/programs/Season.h"
@@ -152,6 +155,13 @@ void CollectTask(Request& request) {
 /// Progress that the client counted itself, as amounts to add by task id. The whole request is checked before any of
 /// it counts, so that one bad entry loses nothing and counts nothing. A task that has ended or been collected counts
 /// nothing more, and none goes past its target.
+/// The kinds of task whose progress the server counts from the requests that make it: a client may not add to them,
+/// save a developer's under test controls.
+bool IsCountedByTheServer(const std::string& type) {
+    static constexpr std::array kCounted{"play_matches", "win_matches", "score_touchdowns", "open_packs"};
+    return std::ranges::find(kCounted, type) != kCounted.end();
+}
+
 void BulkUpdateTaskProgress(Request& request) {
     const std::string listId = request.Text("list_id");
     if (listId != "program_tasks" && listId != "ftue_tasks") Reject("There is no task list \"" + listId + "\"");
@@ -165,6 +175,9 @@ void BulkUpdateTaskProgress(Request& request) {
         const auto found = std::ranges::find_if(
             served.Items(), [&](const Value& task) { return task.AsDictionary().Get("id").ToString() == taskId; });
         if (found == served.Items().end()) Reject("There is no task \"" + taskId + "\" in " + listId);
+        const std::string type = found->AsDictionary().Get("type").ToString();
+        if (IsCountedByTheServer(type) && !request.Server().settings.testControls)
+            Reject("The server counts the progress of \"" + type + "\" tasks itself");
         counted.emplace_back(found->AsDictionary(), amount.ToInt());
     }
     const Dictionary progress = request.Player().Document(kTasks);

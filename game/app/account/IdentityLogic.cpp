@@ -12,6 +12,8 @@ void IdentityLogic::WriteCredentials(const Engine::Dictionary& credentials) {
 bool IdentityLogic::HandleResponse(const std::string& json) {
     KW::DictReader reply(json);
     reply.Serialise("status", m_status);
+    // Only a success carries tokens; whatever else came with a refusal signs nobody in.
+    if (m_status != "SUCCESS") return true;
     reply.Serialise("access_token", m_accessToken);
     reply.Serialise("refresh_token", m_refreshToken);
     return true;

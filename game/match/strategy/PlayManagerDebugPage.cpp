@@ -22,10 +22,15 @@ const char* NameOf(const Ref<Play>& play) {
 /// A button for each play that passes the test, which forces it or lets it go. Says whether one was pressed.
 template <class Play, class Test>
 bool ForceButtons(const char* heading, const std::vector<Ref<Play>>& plays, Ref<Play>& forced, Test test) {
-    if (!ImGui::TreeNode(heading)) return false;
+    const bool isOpen = ImGui::TreeNode(heading);
+    DebugMenu::RecordItem(heading, true);
+    if (!isOpen) return false;
     bool pressed = false;
     for (const Ref<Play>& play : plays) {
-        if (!test(*play) || !ImGui::RadioButton(NameOf(play), play == forced)) continue;
+        if (!test(*play)) continue;
+        const bool isPressed = ImGui::RadioButton(NameOf(play), play == forced);
+        DebugMenu::RecordItem(play->m_name, true);
+        if (!isPressed) continue;
         forced = play == forced ? nullptr : play;
         pressed = true;
     }
@@ -34,10 +39,13 @@ bool ForceButtons(const char* heading, const std::vector<Ref<Play>>& plays, Ref<
 }
 
 void DrawHeatBounds(HeatSettings& heat) {
-    ImGui::SliderFloat("Play Heat Min", &heat.m_playMin, -1, 1);
-    ImGui::SliderFloat("Play Heat Max", &heat.m_playMax, -1, 1);
-    ImGui::SliderFloat("Play Type Heat Min", &heat.m_playTypeMin, -1, 1);
-    ImGui::SliderFloat("Play Type Heat Max", &heat.m_playTypeMax, -1, 1);
+    for (const auto& [label, bound] : {std::pair("Play Heat Min", &heat.m_playMin),
+                                       {"Play Heat Max", &heat.m_playMax},
+                                       {"Play Type Heat Min", &heat.m_playTypeMin},
+                                       {"Play Type Heat Max", &heat.m_playTypeMax}}) {
+        ImGui::SliderFloat(label, bound, -1, 1);
+        DebugMenu::RecordItem(label, true);
+    }
 }
 
 }  // namespace
@@ -53,11 +61,11 @@ void PlayManager::OnDestroy() {
 void PlayManager::DrawDebugPage() {
     if (!LastOffensive) return;
 
-    ImGui::Text("Offensive: %s, Defensive: %s", NameOf(LastOffensive), NameOf(LastDefensive));
+    DebugMenu::Label(std::string("Offensive: ") + NameOf(LastOffensive) + ", Defensive: " + NameOf(LastDefensive));
     Game& game = *Game::Instance();
-    if (ImGui::Checkbox("Show Defensive Play", &ShowDefensivePlay) && game.PlayState() == ePlayState::Prep)
+    if (DebugMenu::Toggle("Show Defensive Play", ShowDefensivePlay) && game.PlayState() == ePlayState::Prep)
         game.ResetPlay(false, false, false);
-    ImGui::Checkbox("Running Plays Only", &RunningPlaysOnly);
+    DebugMenu::Toggle("Running Plays Only", RunningPlaysOnly);
     DrawHeatBounds(InGameModeSetup::Current().GameplayConfig->m_heatSettings);
 
     const auto isRun = [](const OffensivePlay& play) { return play.m_type == eOffensivePlayType::Run; };

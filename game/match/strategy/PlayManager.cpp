@@ -185,6 +185,13 @@ void PlayManager::AddPlay(Offer& offer, const Plays& group) {
 }
 
 Ref<DefensivePlay> PlayManager::GetDefensivePlay(const Ref<OffensivePlay>& offensive, bool useShortYards) const {
+    if (Ref<DefensivePlay> reply = ChooseReply(offensive, useShortYards)) return reply;
+    // A play must have a defence to line up against, whatever its lists leave out.
+    Engine::Log::Error("No defence answers " + offensive->m_name, this);
+    return RandomDefensivePlays.empty() ? nullptr : Draw(RandomDefensivePlays);
+}
+
+Ref<DefensivePlay> PlayManager::ChooseReply(const Ref<OffensivePlay>& offensive, bool useShortYards) const {
     if (ForceDefensive) return ForceDefensive;
 
     const OffensivePlay::Difficulty* difficulty = offensive->GetDifficulty(InGameModeSetup::Current().m_difficultyMode);
@@ -209,6 +216,7 @@ Ref<DefensivePlay> PlayManager::DefaultReply(const OffensivePlay& offensive, boo
 Ref<DefensivePlay> PlayManager::DrawReply(const OffensivePlay& offensive, const std::vector<DefencePlayList>& playList,
                                           const Ref<DefensivePlay>& omit) const {
     const int steps = static_cast<int>(playList.size());
+    if (steps == 0) return nullptr;
     const float pressure = OpponentStrength() + std::max(offensive.PlayTypeHeat, offensive.Heat);
     std::vector<std::string> names =
         playList.at(Engine::Clamp(Engine::FloorToInt(pressure * steps), 0, steps - 1)).m_plays;
@@ -216,7 +224,7 @@ Ref<DefensivePlay> PlayManager::DrawReply(const OffensivePlay& offensive, const 
     if (const auto repeat = omit ? std::ranges::find(names, omit->m_name) : names.end();
         repeat != names.end() && names.size() > 1)
         names.erase(repeat);
-    return FindDefensivePlay(Draw(names));
+    return names.empty() ? nullptr : FindDefensivePlay(Draw(names));
 }
 
 }  // namespace Brim

@@ -92,6 +92,7 @@ private:
     Engine::Ref<DefensivePlay> DrawReply(const OffensivePlay& offensive, const std::vector<DefencePlayList>& playList,
                                          const Engine::Ref<DefensivePlay>& omit) const;
     Engine::Ref<DefensivePlay> DefaultReply(const OffensivePlay& offensive, bool useShortYards) const;
+    Engine::Ref<DefensivePlay> ChooseReply(const Engine::Ref<OffensivePlay>& offensive, bool useShortYards) const;
 
     void AssignCoverDifficulties(const OffensivePlay& play, const Players& players) const;
 

@@ -125,6 +125,19 @@ TEST_F(PlayManagerTest, APlaysOwnRepliesDoNotRepeat) {
     }
 }
 
+TEST_F(PlayManagerTest, APlayThatItsListsLeaveUnansweredMeetsAStandardDefence) {
+    const Ref<OffensivePlay> play = m_plays->FindOffensivePlay("Crowbar");
+    for (const std::vector<DefencePlayList>& lists :
+         {std::vector<DefencePlayList>{{{}}}, {{{"No Such Defence"}}}, {{{"Shadow"}}, {}}}) {
+        play->m_defence = lists;
+        MatchSetup().OpponentTeam()->TotalPower = MatchSetup().PlayerTeam()->TotalPower;
+        const Ref<DefensivePlay> reply = m_plays->GetDefensivePlay(play, false);
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(std::ranges::count(m_plays->RandomDefensivePlays, reply));
+        EXPECT_EQ(TakeErrors("No defence answers Crowbar"), 1);
+    }
+}
+
 TEST_F(PlayManagerTest, ApplyingAPlayReplacesTheSideAndSkipsSpotsItCannotFill) {
     m_plays->Init();
     m_plays->PickRandomPlays(false, false);

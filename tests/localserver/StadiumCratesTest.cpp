@@ -5,6 +5,7 @@
 #include "localserver/features/Roster.h"
 #include "localserver/features/Wallet.h"
 #include "localserver/features/modes/StadiumCrates.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Brim::LocalServer {
@@ -82,6 +83,19 @@ protected:
 
     void MoveClockTo(double time) { m_backend.clock.Set(time); }
 
+    /// The stadiums that a request about something else brings, or null when it brings none.
+    Value StadiumsUpdate() {
+        Request request(m_backend, "getPlayerNameSuggestions", {});
+        request.SetPlayer(m_playerId);
+        request.Run([](Request&) {});
+        request.Commit();
+        const Value entries = Tests::ParsedJson(request.Answer());
+        for (const Value& entry : entries.AsList())
+            if (entry.AsDictionary().At("ID").AsText() == "updatePlayerStadiumsModeData")
+                return Tests::ParsedJson(entry.AsDictionary().At("data").AsText());
+        return {};
+    }
+
     Engine::TemporaryFolder m_folder;
     Backend m_backend{{.dataDir = m_folder.Path(), .authority = "127.0.0.1:1"}};
     std::string m_playerId;
@@ -124,6 +138,30 @@ TEST_F(StadiumCrates, UnlockOneAtATimeWhenTheServersClockPassesTheirTime) {
     Ask("checkUnlockingCrate");
     EXPECT_EQ(States(), (std::vector<std::string>{"unlocked", "locked"}));
     EXPECT_EQ(Ask("startUnlockingCrate", {{"crate_index", 1}}).At("status"), "SUCCESS");
+}
+
+// Neither wait needs a request of the mode's own: the clock's passing comes with whatever the player asks next, once.
+TEST_F(StadiumCrates, AnUnlockThatEndsOrAFreeCrateThatComesBackIsSentWithTheNextRequest) {
+    Grant("crate_silver_tier_1");
+    Grant("crate_gold_tier_1");
+    Ask("startUnlockingCrate", {{"crate_index", 0}});
+    Ask("collectFreeCrate");
+    MoveClockTo(kStart + 3 * kHour - 1);
+    EXPECT_TRUE(StadiumsUpdate().IsNull());
+
+    MoveClockTo(kStart + 3 * kHour);
+    const Value unlocked = StadiumsUpdate();
+    ASSERT_TRUE(unlocked.IsDictionary());
+    const List crates = unlocked.AsDictionary().At("crates").AsList();
+    EXPECT_EQ(crates.At(0).AsDictionary().At("state"), "unlocked");
+    EXPECT_EQ(crates.At(1).AsDictionary().At("state"), "locked");
+    EXPECT_TRUE(StadiumsUpdate().IsNull());
+
+    MoveClockTo(kStart + 4 * kHour);
+    const Value freeCrate = StadiumsUpdate();
+    ASSERT_TRUE(freeCrate.IsDictionary());
+    EXPECT_EQ(freeCrate.AsDictionary().At("free_crate"), "crate_free_tier_1");
+    EXPECT_TRUE(StadiumsUpdate().IsNull());
 }
 
 TEST_F(StadiumCrates, SkippingTheWaitCostsItsGemsOnceTheLessonIsDone) {

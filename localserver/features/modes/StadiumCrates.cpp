@@ -78,6 +78,15 @@ void SettleOnLogin(Request& request) {
     if (HasLookedForFreeCrate(request)) SettleFreeCrate(request);
 }
 
+/// A crate whose wait runs out, or a free crate that comes back, changes the stadiums by the server's clock alone: the
+/// first request after it, whichever it is, settles it and sends the stadiums.
+void SettleByClock(Request& request) {
+    if (!request.HasPlayer() || !StadiumsState(request).Has("crates")) return;
+    const bool unlocked = SettleUnlock(request);
+    const bool freeCrate = HasLookedForFreeCrate(request) && SettleFreeCrate(request);
+    if (unlocked || freeCrate) SendStadiumsUpdate(request);
+}
+
 void CheckUnlockingCrate(Request& request) {
     if (SettleUnlock(request)) SendStadiums(request);
 }
@@ -170,6 +179,7 @@ void CollectFreeCrate(Request& request) {
 
 const Feature kStadiumCrates = Feature("stadium_crates")
                                    .OnLogin(SettleOnLogin, NORMAL - 1)
+                                   .OnEveryRequest(SettleByClock)
                                    .Handle("checkUnlockingCrate", CheckUnlockingCrate)
                                    .Handle("startUnlockingCrate", StartUnlockingCrate)
                                    .Handle("unlockCrate", UnlockCrate)

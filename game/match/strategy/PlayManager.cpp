@@ -163,10 +163,12 @@ void PlayManager::AddPlays(Offer& offer, bool isConversion, bool isShortYards) {
 }
 
 void PlayManager::AddDeveloperPlays(Offer& offer, bool isShortYards) {
+    // Unlike an offer group, these never repeat a play: with none left, the offer is shorter.
     const auto add = [&](const char* type) {
-        const Plays group =
-            m_buckets.Resolve({{type, isShortYards ? PlayBuckets::NEAR_YARDS : PlayBuckets::FAR_YARDS}});
-        if (!group.empty()) AddPlay(offer, group);
+        Plays fresh = m_buckets.Resolve({{type, isShortYards ? PlayBuckets::NEAR_YARDS : PlayBuckets::FAR_YARDS}});
+        for (const Offer& made : m_offers)
+            for (const Ref<OffensivePlay>& play : made.plays) std::erase(fresh, play);
+        if (!fresh.empty()) offer.plays.push_back(Draw(fresh));
     };
     if (ForceOffensive) {
         offer.plays.push_back(ForceOffensive);

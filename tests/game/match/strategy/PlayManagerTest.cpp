@@ -83,6 +83,22 @@ TEST_F(PlayManagerTest, TheOfferIsNeverEmpty) {
     EXPECT_TRUE(m_plays->DefensivePlays().at(0));
 }
 
+TEST_F(PlayManagerTest, RunningPlaysOnlyNeverOffersARunTwice) {
+    m_plays->RunningPlaysOnly = true;
+    m_plays->Init();
+    for (const bool isShortYards : {false, true}) {
+        m_plays->PickRandomPlays(false, isShortYards);
+        std::multiset<std::string> names;
+        for (int set = 0; set < 2; ++set, m_plays->AlternatePlayOffer())
+            for (const Ref<OffensivePlay>& play : m_plays->OffensivePlays()) {
+                EXPECT_EQ(play->m_type, eOffensivePlayType::Run);
+                names.insert(play->m_name);
+            }
+        EXPECT_EQ(names.size(), std::set(names.begin(), names.end()).size()) << isShortYards;
+        EXPECT_GE(names.size(), 4) << isShortYards;
+    }
+}
+
 TEST_F(PlayManagerTest, TheConfigurationDisablesPlaysAndStopRoutesAndPicksTheKickOff) {
     Config().m_playSettings.m_disabledOffensivePlays = {"Crowbar", "Unheard Of"};
     Config().m_playSettings.m_allowStopRoutes = false;

@@ -13,6 +13,7 @@
 #include "framework/core/JsonLines.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
+#include "framework/core/http/HttpRequest.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/ServerController.h"
 #include "framework/server/ServerSettings.h"
@@ -20,6 +21,7 @@
 #include "game/app/account/AccountLogic.h"
 #include "game/app/analytics/AeoEvents.h"
 #include "game/app/analytics/TradeTrackers.h"
+#include "game/app/crashes/CrashReporterManager.h"
 #include "game/app/notifications/AppServices.h"
 #include "game/app/notifications/NotificationManager.h"
 #include "game/app/promotions/DeepLinkManager.h"
@@ -69,6 +71,34 @@ TEST_F(Services, EventsReachTheCollectorOnceEvenIfItFailsAtFirst) {
     EXPECT_EQ(probe.At("subject").AsDictionary().At("user_id"), Player()->PlayerId());
     EXPECT_EQ(probe.At("contexts").AsList().Count(), 5);
     EXPECT_TRUE(Records("crashes/reports.jsonl").empty());
+}
+
+TEST_F(Services, AFailedRequestIsReportedUnlessABadGatewayWasToBlame) {
+    std::vector<Ref<KW::HttpRequest>> requests;
+    for (const int status : {500, 501, 502, 503, 599}) {
+        const std::string path = fmt::format("probe/{}", status);
+        m_server.Control("fail", {{"match", path}, {"status", status}});
+        requests.push_back(Make<KW::HttpRequest>(m_server.Url() + path + "?token=t"));
+        requests.back()->Send();
+    }
+    StepSeconds(3);
+    EXPECT_EQ(Column(Records("crashes/reports.jsonl"), "message"),
+              (Texts{"HTTP status 500 from " + m_server.Url() + "probe/500",
+                     "HTTP status 501 from " + m_server.Url() + "probe/501",
+                     "HTTP status 503 from " + m_server.Url() + "probe/503",
+                     "HTTP status 599 from " + m_server.Url() + "probe/599"}));
+
+    using Report = ICrashReporter::Report;
+    const std::pair<Report, bool> reports[] = {{{.kind = Report::eKind::exception, .message = "HTTP/1.1 502"}, false},
+                                               {{.kind = Report::eKind::exception, .message = "Http: 502"}, false},
+                                               {{.kind = Report::eKind::exception, .message = "code 502"}, true},
+                                               {{.kind = Report::eKind::exception, .message = "http 504"}, true},
+                                               {{.kind = Report::eKind::error, .message = "http 502"}, true}};
+    for (const auto& [report, isSent] : reports) {
+        const std::optional<Report> sent = CrashReporterOptionConfiguration::BeforeSend(report);
+        EXPECT_EQ(sent.has_value(), isSent) << report.message;
+        if (sent) EXPECT_EQ(sent->environment, "production");
+    }
 }
 
 TEST_F(BootTest, NoSecretReachesALogAnEventOrACrashReport) {

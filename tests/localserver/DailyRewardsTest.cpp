@@ -86,6 +86,17 @@ TEST_F(CalendarServer, EachDayBringsItsOwnMessageOfTheDay) {
     const std::vector<std::string> tomorrow = messages();
     EXPECT_EQ(tomorrow.front(), today.front());
     EXPECT_NE(tomorrow.back(), today.back());
+
+    // Signed in across midnight, the player has the day's message replaced by his first request, and only by it.
+    Advance(kDay);
+    const Dictionary first = Call("getPlayerNameSuggestions");
+    ASSERT_TRUE(first.Has("clearMessagesOfTheDay"));
+    ASSERT_TRUE(first.Has("addMessageOfTheDay"));
+    const std::string prefix = first.At("clearMessagesOfTheDay").AsDictionary().At("prefix").AsText();
+    EXPECT_TRUE(tomorrow.back().starts_with(prefix)) << "yesterday's goes";
+    EXPECT_FALSE(tomorrow.front().starts_with(prefix)) << "the lasting one stays";
+    EXPECT_EQ(first.At("addMessageOfTheDay").AsDictionary().At("id").AsText(), messages().back());
+    EXPECT_FALSE(Call("getPlayerNameSuggestions").Has("addMessageOfTheDay"));
 }
 
 TEST_F(CalendarServer, AnOfferThatPopsUpHearsWhatThePlayerMadeOfIt) {

@@ -13,6 +13,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/marketplace/MarketplaceItemData.h"
 #include "game/playerdata/marketplace/MarketplaceOffer.h"
+#include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 
 namespace Brim {
 namespace {
@@ -181,6 +182,14 @@ void InGameQuickSellTracker::OnInventoryOpened(const std::string& flow) {
 void InGameQuickSellTracker::OnListingSelectedInventory(const Offers& offers) {
     m_offers = offers;
     OnAction(eAction::card_selected, ePageName::inventory_page);
+}
+
+void InGameQuickSellTracker::OnCardOpened(const BrimItem& card) {
+    const auto tracker = Instance();
+    if (!tracker || !PlayerData::Instance()) return;
+    const auto offer = PlayerData::GetMarketplaceData()->GetMarketplaceOffer(card);
+    const bool isListed = offer && offer->State() == MarketplaceOffer::eState::HasOffer;
+    tracker->OnListingSelectedInventory(isListed ? Offers{offer} : Offers{});
 }
 
 void InGameQuickSellTracker::OnListingSelectedRoster(const Ref<MarketplaceOffer>& offer, bool isEvent) {

@@ -12,6 +12,7 @@
 // was entered and what is on view, and logs that with every step while its feature is open to the player.
 namespace Brim {
 
+class BrimItem;
 class MarketplaceItemData;
 class MarketplaceOffer;
 
@@ -82,6 +83,8 @@ public:
     void OnInventoryOpened(const std::string& flow);
     /// `offers` holds the listing of the card that was opened, if it has one.
     void OnListingSelectedInventory(const Offers& offers);
+    /// The same for a card that the player has just opened, with the listing that the marketplace holds for it.
+    static void OnCardOpened(const BrimItem& card);
     void OnListingSelectedRoster(const Engine::Ref<MarketplaceOffer>& offer, bool isEvent);
     void OnListingSelectedPackReveal(const Offers& offers);
     void OnQuickSellClicked(const Offers& offers);

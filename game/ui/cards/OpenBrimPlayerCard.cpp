@@ -8,8 +8,6 @@
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/playerdata/ClientLink.h"
-#include "game/playerdata/PlayerData.h"
-#include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/ui/carddetail/BlueprintDialogs.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/cards/PlayerCardWidget.h"
@@ -47,17 +45,7 @@ private:
             BlueprintCardDialog::Show(blueprint, m_allowModificationsIfOpened, stack);
         else
             return;
-        TrackListing(card ? static_cast<const BrimItem&>(*card) : *blueprint);
-    }
-
-    /// A quick sale starts from the listing that the marketplace made for the card opened, if any.
-    static void TrackListing(const BrimItem& item) {
-        const auto tracker = InGameQuickSellTracker::Instance();
-        if (!tracker || !PlayerData::Instance()) return;
-        const auto offer = PlayerData::GetMarketplaceData()->GetMarketplaceOffer(item);
-        const bool isListed = offer && offer->State() == MarketplaceOffer::eState::HasOffer;
-        tracker->OnListingSelectedInventory(isListed ? InGameQuickSellTracker::Offers{offer}
-                                                     : InGameQuickSellTracker::Offers{});
+        InGameQuickSellTracker::OnCardOpened(card ? static_cast<const BrimItem&>(*card) : *blueprint);
     }
 
     bool m_allowModificationsIfOpened = true;

@@ -151,6 +151,7 @@ void InventoryItemWidget::OnSelectClicked() {
         screen->OnStoreCurrentlySelectedPlayers(*this);
     } else {
         BrimPlayerCardDialog::ShowTapped(*this, m_widgetData->BrimItem);
+        InGameQuickSellTracker::OnCardOpened(*m_widgetData->BrimItem);
     }
 }
 

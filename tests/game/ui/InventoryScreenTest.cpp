@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Text.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Toggle.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreenManager.h"
@@ -10,6 +11,7 @@
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
 #include "game/config/cards/UpgradePlayerParams.h"
+#include "game/config/client/ClientTweakParams.h"
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/playerdata/resources/PlayerResources.h"
@@ -336,6 +338,34 @@ TEST_F(Inventory, AQuickSaleSellsTheBlueprintForItsOfferInCredits) {
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0]->m_credits, value);
     EXPECT_EQ(history[0]->m_operation, "QUICK_SELL");
+}
+
+TEST_F(Inventory, ACardOpenedFromTheInventoryStartsItsQuickSaleWithItsListing) {
+    Push("setPlayerLevel", {{"level", 99}});
+    ASSERT_TRUE(Player()->IsFeatureUnlocked(eUnlockableFeature::Marketplace));
+    const auto panel = QuickSellPanels(Screen())[BrimItem::eItemType::blueprint];
+    ASSERT_TRUE(StepUntil([&] { return panel->GetString("quick_sell_state") == "HasOffer"; }));
+    std::map<BrimItem::eItemType, Handle<InventoryItemWidget>> tiles;
+    for (const auto& tile : Screen().GetComponentsInChildren<InventoryItemWidget>())
+        if (tile->BrimItem()) tiles.emplace(tile->BrimItem()->ItemType(), tile);
+
+    // A blueprint has a listing; a base card never has one.
+    for (const auto& [kind, salePrice] : {std::pair{BrimItem::eItemType::blueprint, panel->GetInt("quick_sell_value")},
+                                          std::pair{BrimItem::eItemType::base_card, 0}}) {
+        TakeLogged("quick_sell_flow");
+        // Away from the quick sale's own button.
+        const Rect tile = tiles.at(kind)->GetComponent<RectTransform>()->ScreenRect(nullptr);
+        QueueTap({tile.Center().x, tile.y + tile.height * 0.85f});
+        Step(2);
+        SettleScreens();
+        EXPECT_EQ(TopScreen(), kind == BrimItem::eItemType::blueprint ? "BlueprintCardDialog" : "BrimPlayerCardDialog");
+        const std::vector<Dictionary> logged = TakeLogged("quick_sell_flow");
+        ASSERT_EQ(logged.size(), 1u) << EnumName(kind);
+        EXPECT_EQ(logged[0].Get("action"), Value("card_selected"));
+        EXPECT_EQ(logged[0].Get("page_name"), Value("inventory_page"));
+        EXPECT_EQ(logged[0].Get("sale_price").ToInt() > 0, salePrice > 0) << EnumName(kind);
+        PressBack();
+    }
 }
 
 TEST_F(Inventory, AQuickSaleThatTheServerDoesNotSettleFailsAndKeepsTheCard) {

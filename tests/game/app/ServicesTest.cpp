@@ -24,6 +24,7 @@
 #include "game/app/crashes/CrashReporterManager.h"
 #include "game/app/notifications/AppServices.h"
 #include "game/app/notifications/NotificationManager.h"
+#include "game/app/promotions/DeepLinkClaimTracker.h"
 #include "game/app/promotions/DeepLinkManager.h"
 #include "game/app/promotions/PartnerPromotions.h"
 #include "game/config/client/ClientTweakParams.h"
@@ -365,6 +366,26 @@ TEST_F(BootTest, APartnersClaimCutShortByARestartIsSentAgainAndTheHubOpens) {
     EXPECT_EQ(RequestsTo("api/claimPrimeGamingCode").size(), 3u);
     EXPECT_FALSE(DeepLinkManager::Instance()->LinkPending());
     EXPECT_TRUE(PrimeGamingManager::Instance()->HasUncollectedRewards());
+}
+
+TEST_F(Services, APartnersNewPlayerIsFollowedOneStepAtATimeForEachCode) {
+    using eStep = DeepLinkClaimTracker::eStep;
+    const auto tracker = DeepLinkClaimTracker::Instance();
+    ASSERT_TRUE(tracker);
+    TakeLogged("new_user_flow");
+    for (const auto& [step, code] : {std::pair{eStep::ftue_start, "a"},
+                                     {eStep::ftue_start, "a"},
+                                     {eStep::ftue_start, "b"},
+                                     {eStep::ftue_completion, "a"},
+                                     {eStep::ftue_start, "a"},
+                                     {eStep::welcome_screen, ""}})
+        tracker->OnStep(step, code);
+
+    const std::vector<Dictionary> logged = TakeLogged("new_user_flow");
+    EXPECT_EQ(Column(logged, "claim_code"), (Texts{"a", "b", "a", "a"}));
+    EXPECT_EQ(Column(logged, "step"), (Texts{"ftue_start", "ftue_start", "ftue_completion", "ftue_start"}));
+    EXPECT_EQ(Column(logged, "previous_step"), (Texts{"", "", "ftue_start", "ftue_completion"}));
+    EXPECT_FALSE(logged[0].Has("previous_step"));
 }
 
 TEST_F(Services, TheMarketplacePartnersDialogCollectsItsReward) {

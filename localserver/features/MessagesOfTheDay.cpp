@@ -1,8 +1,11 @@
 // The messages of the day: those that always run, and one for each day of the server's clock, which runs from its
-// start to its end and so greets the player once that day. A new day's first request brings its message to a player who
-// is still signed in.
+// start to its end and so greets the player once that day. A player who is still signed in hears of each change with
+// his next request.
+#include <algorithm>
 #include <cmath>
+#include <set>
 
+#include "engine/core/Json.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Greetings.h"
 
@@ -12,7 +15,6 @@ namespace {
 constexpr double kDay = 24 * 3600.0;
 
 constexpr const char* kDailyPrefix = "daily_";
-/// The player's: the "day" whose message he was last sent.
 constexpr const char* kSent = "messages_of_the_day";
 
 double Today(const Request& request) { return std::floor(request.Now() / kDay); }
@@ -38,25 +40,49 @@ List TodaysMessages(Request& request) {
     return messages;
 }
 
+/// The player's: each message he was last sent, by id, as it was written.
+Dictionary Sent(Request& request) { return DictionaryIn(request.Player().Document(kSent), "messages"); }
+
+void Remember(Request& request, const List& messages) {
+    const Dictionary sent;
+    for (const Value& message : messages)
+        sent.Set(message.AsDictionary().At("id").ToString(), Engine::Json::Write(message));
+    request.Player().Document(kSent).Set("messages", sent);
+}
+
 void SendMessages(Request& request) {
     if (IsQuietAccount(request)) return;
-    request.Command("setMessagesOfTheDay", {{"messages", TodaysMessages(request)}});
-    request.Player().Document(kSent).Set("day", Today(request));
+    const List messages = TodaysMessages(request);
+    request.Command("setMessagesOfTheDay", {{"messages", messages}});
+    Remember(request, messages);
 }
 
-/// A player who stays signed in past midnight of the server's clock has the last day's message taken away and the new
-/// day's added by his first request of the day, whichever it is.
-void TurnTheDay(Request& request) {
-    if (!request.HasPlayer()) return;
-    const Dictionary sent = request.Player().Document(kSent);
-    if (!sent.Has("day") || sent.At("day").ToDouble() == Today(request)) return;
-    sent.Set("day", Today(request));
-    request.Command("clearMessagesOfTheDay", {{"prefix", kDailyPrefix}});
-    if (const Value today = DailyMessage(request); !today.IsNull())
-        request.Command("addMessageOfTheDay", today.AsDictionary());
+/// A player who stays signed in while the messages change, by the game data or by the day's turning on the server's
+/// clock, has those that went taken away and those that came or changed added by his next request, whichever it is.
+/// The client takes messages away by the start of their id, so any other that starts so comes again.
+void FollowTheMessages(Request& request) {
+    if (!request.HasPlayer() || !request.Player().Document(kSent).Has("messages")) return;
+    const Dictionary sent = Sent(request);
+    const List messages = TodaysMessages(request);
+    std::set<std::string> current;
+    for (const Value& message : messages) current.insert(message.AsDictionary().At("id").ToString());
+    std::vector<std::string> gone;
+    for (const auto& [id, text] : sent)
+        if (!current.contains(id)) gone.push_back(id);
+    for (const std::string& id : gone) request.Command("clearMessagesOfTheDay", {{"prefix", id}});
+    bool changed = !gone.empty();
+    for (const Value& message : messages) {
+        const std::string id = message.AsDictionary().At("id").ToString();
+        const bool cleared = std::ranges::any_of(gone, [&](const std::string& g) { return id.starts_with(g); });
+        if (!cleared && sent.Get(id).ToString() == Engine::Json::Write(message)) continue;
+        request.Command("addMessageOfTheDay", message.AsDictionary());
+        changed = true;
+    }
+    if (changed) Remember(request, messages);
 }
 
-const Feature kMessagesOfTheDay = Feature("messages of the day").OnLogin(SendMessages).OnEveryRequest(TurnTheDay);
+const Feature kMessagesOfTheDay =
+    Feature("messages of the day").OnLogin(SendMessages).OnEveryRequest(FollowTheMessages);
 
 }  // namespace
 }  // namespace Brim::LocalServer

@@ -99,6 +99,27 @@ TEST_F(CalendarServer, EachDayBringsItsOwnMessageOfTheDay) {
     EXPECT_FALSE(Call("getPlayerNameSuggestions").Has("addMessageOfTheDay"));
 }
 
+TEST_F(CalendarServer, AMessageThatTheGameDataAddsOrTakesAwayReachesAPlayerWhoIsSignedIn) {
+    Call("login", {{"secretkey", m_player.At("secretkey")}});
+    const List always;
+    always.Add(Dictionary{{"id", "cup"}, {"priority", 1}});
+    always.Add(Dictionary{{"id", "cup_final"}, {"priority", 2}});
+    m_server.Control("gamedata", {{"id", "messages_of_the_day"}, {"set", Dictionary{{"always", always}}}});
+    const Dictionary added = Call("getPlayerNameSuggestions");
+    ASSERT_TRUE(added.Has("addMessageOfTheDay"));
+    EXPECT_TRUE(added.Has("clearMessagesOfTheDay")) << "the shipped lasting message has gone";
+    EXPECT_FALSE(Call("getPlayerNameSuggestions").Has("addMessageOfTheDay")) << "once";
+
+    // Taking "cup" away clears every id that starts so: "cup_final" comes again.
+    always.Items().erase(always.Items().begin());
+    m_server.Control("gamedata", {{"id", "messages_of_the_day"}, {"set", Dictionary{{"always", always}}}});
+    const Dictionary taken = Call("getPlayerNameSuggestions");
+    ASSERT_TRUE(taken.Has("clearMessagesOfTheDay"));
+    EXPECT_EQ(taken.At("clearMessagesOfTheDay").AsDictionary().At("prefix"), "cup");
+    ASSERT_TRUE(taken.Has("addMessageOfTheDay"));
+    EXPECT_EQ(taken.At("addMessageOfTheDay").AsDictionary().At("id"), "cup_final");
+}
+
 TEST_F(CalendarServer, AnOfferThatPopsUpHearsWhatThePlayerMadeOfIt) {
     const Dictionary offer{
         {"pack_id", "comeback_offer"}, {"offer_id", "comeback_offer"}, {"product_id", ""}, {"is_scheduled", true}};

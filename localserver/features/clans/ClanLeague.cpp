@@ -1,8 +1,8 @@
 // The clan league: each week ranks the clans by their members' points, which members earn by winning matches. The first
 // request after a week's end mails each member his clan's prize (tag "clan_season_rewards:SEASON") and each charter
 // league's owner his (at the location "clan_rarity_season:CLAN"), tells each member that his clan's table has ended,
-// then starts the next week from nothing. A charter league is a clan of made-up players that a player buys, and that his
-// helmet stands for; the clan shop sells helmets.
+// then starts the next week from nothing. A charter league is a clan of made-up players that a player buys, and that
+// his helmet stands for; the clan shop sells helmets.
 
 #include "game/config/modes/ClanParams.h"
 #include "localserver/Feature.h"

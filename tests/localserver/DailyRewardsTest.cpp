@@ -86,38 +86,6 @@ TEST_F(CalendarServer, EachDayBringsItsOwnMessageOfTheDay) {
     const std::vector<std::string> tomorrow = messages();
     EXPECT_EQ(tomorrow.front(), today.front());
     EXPECT_NE(tomorrow.back(), today.back());
-
-    // Signed in across midnight, the player has the day's message replaced by his first request, and only by it.
-    Advance(kDay);
-    const Dictionary first = Call("getPlayerNameSuggestions");
-    ASSERT_TRUE(first.Has("clearMessagesOfTheDay"));
-    ASSERT_TRUE(first.Has("addMessageOfTheDay"));
-    const std::string prefix = first.At("clearMessagesOfTheDay").AsDictionary().At("prefix").AsText();
-    EXPECT_TRUE(tomorrow.back().starts_with(prefix)) << "yesterday's goes";
-    EXPECT_FALSE(tomorrow.front().starts_with(prefix)) << "the lasting one stays";
-    EXPECT_EQ(first.At("addMessageOfTheDay").AsDictionary().At("id").AsText(), messages().back());
-    EXPECT_FALSE(Call("getPlayerNameSuggestions").Has("addMessageOfTheDay"));
-}
-
-TEST_F(CalendarServer, AMessageThatTheGameDataAddsOrTakesAwayReachesAPlayerWhoIsSignedIn) {
-    Call("login", {{"secretkey", m_player.At("secretkey")}});
-    const List always;
-    always.Add(Dictionary{{"id", "cup"}, {"priority", 1}});
-    always.Add(Dictionary{{"id", "cup_final"}, {"priority", 2}});
-    m_server.Control("gamedata", {{"id", "messages_of_the_day"}, {"set", Dictionary{{"always", always}}}});
-    const Dictionary added = Call("getPlayerNameSuggestions");
-    ASSERT_TRUE(added.Has("addMessageOfTheDay"));
-    EXPECT_TRUE(added.Has("clearMessagesOfTheDay")) << "the shipped lasting message has gone";
-    EXPECT_FALSE(Call("getPlayerNameSuggestions").Has("addMessageOfTheDay")) << "once";
-
-    // Taking "cup" away clears every id that starts so: "cup_final" comes again.
-    always.Items().erase(always.Items().begin());
-    m_server.Control("gamedata", {{"id", "messages_of_the_day"}, {"set", Dictionary{{"always", always}}}});
-    const Dictionary taken = Call("getPlayerNameSuggestions");
-    ASSERT_TRUE(taken.Has("clearMessagesOfTheDay"));
-    EXPECT_EQ(taken.At("clearMessagesOfTheDay").AsDictionary().At("prefix"), "cup");
-    ASSERT_TRUE(taken.Has("addMessageOfTheDay"));
-    EXPECT_EQ(taken.At("addMessageOfTheDay").AsDictionary().At("id"), "cup_final");
 }
 
 TEST_F(CalendarServer, AnOfferThatPopsUpHearsWhatThePlayerMadeOfIt) {

@@ -3,10 +3,14 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
 namespace Engine {
@@ -32,6 +36,28 @@ void OnFatalSignal(int signal) {
     raise(signal);
 }
 
+std::filesystem::path ReportsFolder() { return DataFolder() / "crashes" / "earlier-runs"; }
+
+double SecondsSince1970(std::filesystem::file_time_type time) {
+    using namespace std::chrono;
+    // Whole microseconds, which a double holds exactly.
+    return static_cast<double>(duration_cast<microseconds>(file_clock::to_sys(time).time_since_epoch()).count()) / 1e6;
+}
+
+/// A move keeps the time that the crash wrote the note.
+void KeepReport(const std::filesystem::path& noteFile) {
+    std::error_code error;
+    if (!exists(noteFile, error)) return;
+    const std::filesystem::path folder = ReportsFolder();
+    if (!CreateFolders(folder, error)) return Log::Warning("Cannot keep a crash report: " + error.message());
+    const auto stamp = std::chrono::file_clock::now().time_since_epoch().count();
+    std::filesystem::path report = folder / (std::to_string(stamp) + ".txt");
+    for (int other = 1; exists(report, error); ++other)
+        report = folder / (std::to_string(stamp) + "-" + std::to_string(other) + ".txt");
+    std::filesystem::rename(noteFile, report, error);
+    if (error) Log::Warning("Cannot keep a crash report: " + error.message());
+}
+
 void ReplaceHandlers(sighandler_t from, sighandler_t to) {
     for (const int signal : kFatalSignals) {
         struct sigaction action{};
@@ -45,6 +71,7 @@ void ReplaceHandlers(sighandler_t from, sighandler_t to) {
 }  // namespace
 
 CrashWatch::CrashWatch(const std::filesystem::path& noteFile) {
+    KeepReport(noteFile);
     g_notePath[noteFile.string().copy(g_notePath, sizeof g_notePath - 1)] = '\0';
     // The first trace loads a library, which a handler must not do.
     void* frame = nullptr;
@@ -57,6 +84,23 @@ CrashWatch::CrashWatch(const std::filesystem::path& noteFile) {
 }
 
 CrashWatch::~CrashWatch() { ReplaceHandlers(OnFatalSignal, SIG_DFL); }
+
+std::vector<CrashReport> CrashWatch::Reports() {
+    std::vector<CrashReport> reports;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ReportsFolder(), error)) {
+        const auto written = entry.last_write_time(error);
+        if (const std::optional<std::string> text = ReadFile(entry.path()); text && !error)
+            reports.push_back({SecondsSince1970(written), *text});
+    }
+    std::ranges::sort(reports, {}, &CrashReport::time);
+    return reports;
+}
+
+void CrashWatch::ClearReports() {
+    std::error_code error;
+    std::filesystem::remove_all(ReportsFolder(), error);
+}
 
 HangWatch::HangWatch(std::filesystem::path noteFile, double timeoutSeconds)
     : m_thread([=, this](const std::stop_token& stop) { Watch(stop, noteFile, timeoutSeconds); }) {}

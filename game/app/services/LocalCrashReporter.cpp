@@ -95,12 +95,13 @@ private:
         *KW::HttpRequest::g_onFailed = {this, &LocalCrashReporter::OnRequestFailed};
     }
 
-    /// A note is a line that says what happened, and then the stack. False when there is none.
+    /// A note is a line that says what happened, and then the stack. False when there is none. The watch of this run
+    /// moves a crash's note among the engine's crash reports.
     bool ReportNote(eKind kind) {
         const std::optional<std::string> note = Engine::ReadFile(NoteFile(kind));
         if (!note) return false;
         std::error_code ignored;
-        remove(NoteFile(kind), ignored);
+        if (kind != eKind::crash) remove(NoteFile(kind), ignored);
         const std::string message = note->substr(0, note->find('\n'));
         Capture({.kind = kind, .message = message, .stack = Engine::Trim(note->substr(message.size()))});
         return true;

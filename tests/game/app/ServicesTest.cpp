@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/AppLinks.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CrashWatch.h"
 #include "engine/platform/Files.h"
 #include "framework/core/Breadcrumbs.h"
 #include "framework/core/JsonLines.h"
@@ -158,6 +159,35 @@ TEST_F(Services, ACrashIsReportedAtTheNextStartWithItsBreadcrumbs) {
     EXPECT_EQ(report.At("tags").AsDictionary().At("user_id"), playerId);
     EXPECT_TRUE(Contains(Json::Write(report.At("breadcrumbs")), "About to fall"));
     EXPECT_EQ(RequestsTo("api/login").back().fields.Get("is_sentry_crash"), true);
+}
+
+TEST_F(BootTest, ACrashOfAnEarlierRunReachesAnalyticsOnce) {
+    using namespace std::chrono;
+    // What a crash leaves: what happened, then a stack longer than an event takes.
+    const std::string note = "Segmentation fault\n" + std::string(1500, '#');
+    const std::filesystem::path noteFile = DataFolder() / "crashes/crash.txt";
+    ASSERT_TRUE(WriteFileAtomically(noteFile, note));
+    std::filesystem::last_write_time(noteFile, file_clock::from_sys(sys_seconds(1'798'000'000s) + 250ms));
+
+    for (int run = 0; run < 2; ++run) {
+        if (run > 0) RestartEngine();
+        StartGame();
+        WaitForFrontend();
+        StepSeconds(6);
+        std::vector<Dictionary> crashes = TakeLogged("error");
+        std::erase_if(crashes, [](const Dictionary& event) { return event.At("log_type") != "CrashIOS"; });
+        if (run > 0) {
+            EXPECT_TRUE(crashes.empty()) << "a crash is reported in one run only";
+            continue;
+        }
+        ASSERT_EQ(crashes.size(), 1u);
+        EXPECT_EQ(crashes[0].At("error_message"), note.substr(0, 1023));
+        EXPECT_EQ(crashes[0].At("stack"), "crash_ts: 1798000000.25");
+        EXPECT_EQ(crashes[0].At("source"), "engine");
+        EXPECT_EQ(Column(Records("crashes/reports.jsonl"), "kind"), Texts{"crash"});
+    }
+    EXPECT_FALSE(exists(noteFile));
+    EXPECT_TRUE(Engine::CrashWatch::Reports().empty());
 }
 
 TEST_F(Services, ErrorsAreLoggedOnceEachAndSpreadOut) {

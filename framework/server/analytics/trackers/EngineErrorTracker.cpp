@@ -3,6 +3,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/platform/CrashWatch.h"
 #include "engine/platform/StackTrace.h"
 #include "framework/server/Secrets.h"
 #include "framework/server/analytics/AnalyticsUtils.h"
@@ -25,6 +26,14 @@ void EngineErrorTracker::LogError(const std::string& message) {
 void EngineErrorTracker::Start() {
     Engine::Log::OnMessage().Add(this, &EngineErrorTracker::HandleLog);
     CoreAnalytics::RegisterSchema("error", CoreAnalytics::FrameworkSchema("error", "1-0-2"), true);
+    StartRoutine(ReportCrashesToBI());
+}
+
+Engine::Routine EngineErrorTracker::ReportCrashesToBI() {
+    for (const Engine::CrashReport& report : Engine::CrashWatch::Reports())
+        m_logQueue.push_back(Entry(report.text, fmt::format("crash_ts: {}", report.time), "CrashIOS"));
+    Engine::CrashWatch::ClearReports();
+    co_await Engine::NextFrame();
 }
 
 void EngineErrorTracker::Update() {
@@ -37,13 +46,17 @@ void EngineErrorTracker::Update() {
 
 void EngineErrorTracker::HandleLog(const Engine::LogMessage& message) {
     if (message.level != Engine::eLogLevel::Error || !IsWanted(message.text)) return;
-    m_logQueue.push_back(
-        {{"changelist", CoreAnalytics::Changelist()},
-         {"error_message", Engine::FirstCharacters(Server::WithoutSecrets(message.text), kLongestText)},
-         {"stack", Engine::FirstCharacters(Engine::StackTrace(), kLongestText)},
-         {"log_type", message.isException ? "Exception" : "Error"},
-         {"source", "engine"},
-         {"reachability", AnalyticsUtils::GetReachability()}});
+    m_logQueue.push_back(Entry(message.text, Engine::StackTrace(), message.isException ? "Exception" : "Error"));
+}
+
+Engine::Dictionary EngineErrorTracker::Entry(const std::string& message, const std::string& stack,
+                                             const char* logType) const {
+    return {{"changelist", CoreAnalytics::Changelist()},
+            {"error_message", Engine::FirstCharacters(Server::WithoutSecrets(message), kLongestText)},
+            {"stack", Engine::FirstCharacters(stack, kLongestText)},
+            {"log_type", logType},
+            {"source", "engine"},
+            {"reachability", AnalyticsUtils::GetReachability()}};
 }
 
 bool EngineErrorTracker::IsWanted(const std::string& message) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Value.h"
 #include "framework/core/SingletonComponent.h"
 
@@ -15,12 +16,16 @@ class EngineErrorTracker : public SingletonComponent<EngineErrorTracker> {
 public:
     /// Reports an error that is not in the log.
     static void LogError(const std::string& message);
+    /// Queues an event for each crash of an earlier run that the engine keeps, which it then forgets. Runs at the
+    /// start.
+    Engine::Routine ReportCrashesToBI();
 
 private:
     void Start() override;
     void Update() override;
     void HandleLog(const Engine::LogMessage& message);
     bool IsWanted(const std::string& message);
+    Engine::Dictionary Entry(const std::string& message, const std::string& stack, const char* logType) const;
 
     std::unordered_set<std::size_t> m_loggedHashes;
     std::deque<Engine::Dictionary> m_logQueue;

@@ -10,10 +10,11 @@ int WeightedDraw(const std::vector<std::optional<float>>& weights) {
     float left = Engine::Random::Shared().Range(0.0f, total);
     const int count = static_cast<int>(weights.size());
     for (int index = 0; index < count; ++index) {
-        const float weight = weights[index].value_or(0);
-        left -= weight;
-        if (weight > 0 && left <= 0) return index;
+        if (!weights[index]) continue;
+        left -= *weights[index];
+        if (left <= 0) return index;
     }
+    // Rounding can leave a sliver of the draw past the last usable entry.
     return count - 1;
 }
 

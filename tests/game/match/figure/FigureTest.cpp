@@ -60,9 +60,23 @@ TEST_F(Gaits, KeepAPlantedFootStill) {
 
 using IdleDraw = EngineTest;
 
-TEST_F(IdleDraw, PassesOverWhatWeighsNothingAndFallsBackOnTheLast) {
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(WeightedDraw({std::nullopt, 0, 2, std::nullopt}), 2);
-    EXPECT_EQ(WeightedDraw({0, 0, std::nullopt}), 2);
+TEST_F(IdleDraw, PassesOverWhatWeighsNothingAndFallsBackOnTheFirstUsable) {
+    constexpr std::optional<float> kUnusable;
+    const std::pair<std::vector<std::optional<float>>, int> cases[] = {
+        {{kUnusable, 0, 2, kUnusable}, 2},  // the only weight
+        {{kUnusable, 0, 0}, 1},             // nothing weighs anything: the first usable
+        {{0, 0, kUnusable}, 0},
+        {{kUnusable, kUnusable}, 1},  // nothing usable: the last
+    };
+    for (const auto& [weights, expected] : cases)
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(WeightedDraw(weights), expected) << expected;
+}
+
+TEST_F(IdleDraw, DrawsInProportionToTheWeights) {
+    int heavier = 0;
+    for (int i = 0; i < 400; ++i) heavier += WeightedDraw({1, std::nullopt, 3}) == 2;
+    EXPECT_GT(heavier, 250);
+    EXPECT_LT(heavier, 350);
 }
 
 struct Figure : StagedMatchTest {

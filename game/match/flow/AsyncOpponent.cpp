@@ -62,13 +62,16 @@ void AsyncOpponent::Stop() {
 }
 
 void AsyncOpponent::RunDebugScriptCommand(const std::string& commandName) {
-    if (m_script) m_script->RunDebug(commandName, m_localState, {this, &AsyncOpponent::RunAction});
+    if (m_script) RunScript(eScriptEvent::Debug, commandName);
 }
 
 Engine::Routine AsyncOpponent::Play() {
     StartScript();
     for (int playsThisFrame = 0; m_nextPlayState != ePlayState::EndOfGame;) {
-        RunPlay();
+        RunScript(eScriptEvent::Update);
+        const float timeSpent = FloatOr(*m_script, "TIME_SPENT", 0);
+        m_aiTimeRemaining =
+            m_countsDown ? std::max(m_aiTimeRemaining - timeSpent, 0.0f) : m_aiTimeRemaining + timeSpent;
         ++playsThisFrame;
         while (IsPaused || IsAheadOfMatch() || playsThisFrame >= kMaxPlaysPerFrame) {
             co_await Engine::NextFrame();
@@ -110,17 +113,19 @@ void AsyncOpponent::StartScript() {
     m_startTime = Engine::Time::RealtimeSinceStartup();
 }
 
-void AsyncOpponent::RunPlay() {
+void AsyncOpponent::RunScript(eScriptEvent event, const std::string& debugEvent) {
     InGameState& match = Game::Instance()->State();
     m_localState.CopyFrom(match);
     m_localState.SetTimeRemaining(m_aiTimeRemaining);
     m_localState.PlayState = m_nextPlayState;
-    m_script->Run(eScriptEvent::Update, m_localState, {this, &AsyncOpponent::RunAction});
+    const RunActionDelegate onAction{this, &AsyncOpponent::RunAction};
+    if (event == eScriptEvent::Debug)
+        m_script->RunDebug(debugEvent, m_localState, onAction);
+    else
+        m_script->Run(event, m_localState, onAction);
 
     match.UnbankedOpponentPoints = m_localState.UnbankedOpponentPoints;
     if (match.OpponentScore() != m_localState.OpponentScore()) match.SetOpponentScore(m_localState.OpponentScore());
-    const float timeSpent = FloatOr(*m_script, "TIME_SPENT", 0);
-    m_aiTimeRemaining = m_countsDown ? std::max(m_aiTimeRemaining - timeSpent, 0.0f) : m_aiTimeRemaining + timeSpent;
 }
 
 bool AsyncOpponent::IsAheadOfMatch() const {

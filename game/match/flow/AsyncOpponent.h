@@ -19,7 +19,7 @@ public:
     /// Joins the match that is running.
     void StartGame(const std::string& aiScriptId);
     void Stop();
-    /// Runs a developer's command of the opponent's script.
+    /// Runs a developer's command of the opponent's script, as one of its plays but taking no time.
     void RunDebugScriptCommand(const std::string& commandName);
     /// Empty until it has started.
     const Engine::Ref<Script>& GetScript() const { return m_script; }
@@ -36,7 +36,9 @@ private:
     /// In a live match: no script plays, and the match waits, up to a limit, for the other player to finish.
     Engine::Routine WaitForLiveOpponent();
     void StartScript();
-    void RunPlay();
+    /// Runs one event on the opponent's view of the match, and posts the points it made to the match. A Debug event
+    /// goes by the command's name.
+    void RunScript(eScriptEvent event, const std::string& debugEvent = {});
     bool IsAheadOfMatch() const;
     void RunAction(Script& script, const ScriptAction& action, ScriptOperands operands);
     float NextStratifiedDraw();

@@ -79,5 +79,30 @@ TEST_F(ScriptHosts, TheOpponentKeepsPaceWithTheMatchClock) {
     EXPECT_EQ(Match().OpponentScore(), points);
 }
 
+TEST_F(ScriptHosts, AnOpponentsDebugCommandPlaysOnTheMatchAndPostsItsPoints) {
+    StartMatch();
+    Match().TimerPaused = true;
+    Match().State().SetTimeRemaining(600);
+    Opponent().StartGame("pvp_opponent");
+    ScriptDefinition& script = Opponent().GetScript()->Definition();
+    const ScriptVariable points{eScriptVariable::None, "", 7, ""};
+    const ScriptVariable text{eScriptVariable::None, "", 0, "Points_Debug"};
+    const ScriptVariable quarter{eScriptVariable::Quarter, "", 0, ""};
+    const ScriptVariable seen{eScriptVariable::Custom, "DOWN", 0, ""};
+    ScriptSection section{
+        .m_actions = {{eScriptAction::Set, {seen, quarter}}, {eScriptAction::BankPoints, {points, text, {}}}}};
+    script.m_sections.push_back({eScriptEvent::Debug, "Bank", {section}});
+    ASSERT_TRUE(script.Init());
+
+    Match().State().Quarter = 2;
+    const int before = Match().OpponentScore();
+    Opponent().RunDebugScriptCommand("Bank");
+    EXPECT_EQ(*Opponent().GetScript()->FindFloat("DOWN"), 2);  // it saw the match as it is now
+    EXPECT_EQ(Match().OpponentScore(), before + 7);
+    const PointHistory::Event& banked = Match().PointHistory().OpponentEvents().back();
+    EXPECT_EQ(banked.m_type, PointHistory::eType::Bank);
+    EXPECT_EQ(banked.m_text, "Points_Debug");
+}
+
 }  // namespace
 }  // namespace Tests

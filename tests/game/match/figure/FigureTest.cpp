@@ -17,6 +17,7 @@
 #include "game/match/figure/PlayerAnimation.h"
 #include "game/match/figure/PostPlayMood.h"
 #include "game/match/figure/WeightedDraw.h"
+#include "game/match/figure/effects/FootstepTrail.h"
 #include "game/match/figure/kits/LiveryCustomizer.h"
 #include "game/match/players/Player.h"
 #include "game/match/presentation/InGameFSM.h"
@@ -414,6 +415,111 @@ TEST_F(Figure, ACarrierWhoSprintsLeavesATrailUntilHisSprintEnds) {
     }
 }
 
+TEST_F(Figure, ACarrierWhoTurnsSharplySkidsToTheSideOfHisTurnOnce) {
+    const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+    HandTo(carrier, ePlayState::Runner);
+    // Standing, he faces one way for the last half second.
+    StepSeconds(0.6f);
+    const auto skid = [&](const char* side) {
+        return Bone(carrier->GetTransform(), side)->GetComponent<ParticleSystem>();
+    };
+    const Handle<ParticleSystem> right = skid("SkidRight(Clone)"), left = skid("SkidLeft(Clone)");
+    // Each move is seen at one time, so the first facing stays the oldest of the last half second.
+    const float facing = EulerAngles(carrier->OwnTransform().Rotation()).y;
+    const auto turnBy = [&](float degrees) {
+        carrier->OwnTransform().SetRotation(AngleAxis(facing + degrees, Axis::Up));
+        carrier->m_onPostMove.Raise();
+        return std::pair{right->IsEmitting(), left->IsEmitting()};
+    };
+    using Skids = std::pair<bool, bool>;
+    EXPECT_EQ(turnBy(0), Skids(false, false));
+    EXPECT_EQ(turnBy(44.9f), Skids(false, false));
+    // Turned to his left, the way he came lies to his right.
+    EXPECT_EQ(turnBy(-46), Skids(true, false));
+    // A sharp turn the other way while he still skids starts no second skid; a gentle one ends it.
+    EXPECT_EQ(turnBy(46), Skids(true, false));
+    EXPECT_EQ(turnBy(10), Skids(false, false));
+    EXPECT_EQ(turnBy(60), Skids(false, true));
+}
+
+TEST_F(Figure, ASprintersTrailIsThatOfHisCardWhenItsFootstepsAreOn) {
+    ClientTweakParams& tweaks = *ClientTweakParams::Instance();
+    const std::array saved = {tweaks.m_luminousVisuals, tweaks.m_snowMenVisuals, tweaks.m_signatureVisuals};
+    struct Case {
+        const char* variant;
+        bool footsteps;
+        const char* trail;
+    };
+    for (const Case& row : {Case{"luminous", true, "TrailLuminous(Clone)"}, Case{"luminous", false, "Trail(Clone)"},
+                            Case{"snow_day", true, "TrailWinter(Clone)"},
+                            Case{"signature", true, "TrailSignature(Clone)"}, Case{"", true, "Trail(Clone)"}}) {
+        SetDown({.target = 10});
+        const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+        const std::string variant = std::exchange(carrier->Stats->m_cardVariant, row.variant);
+        for (SpecialPlayerVisuals* visuals :
+             {&tweaks.m_luminousVisuals, &tweaks.m_snowMenVisuals, &tweaks.m_signatureVisuals})
+            visuals->m_enableFootsteps = row.footsteps;
+        HandTo(carrier, ePlayState::Runner);
+        Match().SetMoveDir(Match().PlayDirection);
+        carrier->PlayStarted();
+        carrier->BoostRun();
+        Step(2);
+        const Handle<Transform> trail = Bone(carrier->GetTransform(), row.trail);
+        ASSERT_TRUE(trail) << row.variant << " " << row.footsteps;
+        EXPECT_TRUE(trail->GetComponent<ParticleSystem>()->IsEmitting()) << row.variant << " " << row.footsteps;
+        // The last carry's trail, of another kind, has gone back to its pool.
+        int trails = 0;
+        for (const Handle<Transform>& child : carrier->GetTransform()->Children())
+            trails += child->GetComponent<ParticleSystem>() && child->GetName().starts_with("Trail");
+        EXPECT_EQ(trails, 1) << row.variant << " " << row.footsteps;
+        // He is brought down, and his trail stops, before the next play takes the players away.
+        Match().CancelManualMove();
+        Match().ChangeState(ePlayState::Tackled);
+        Step(1);
+        EXPECT_FALSE(trail->GetComponent<ParticleSystem>()->IsEmitting()) << row.variant << " " << row.footsteps;
+        carrier->Stats->m_cardVariant = variant;
+    }
+    std::tie(tweaks.m_luminousVisuals, tweaks.m_snowMenVisuals, tweaks.m_signatureVisuals) =
+        std::tuple(saved[0], saved[1], saved[2]);
+}
+
+TEST_F(Figure, ASprinterPuffsTurfAtHisFootfallsOnlyWhileTheFootstepsAreOn) {
+    FootstepTrail::Switches& switches = FootstepTrail::Shared();
+    const FootstepTrail::Switches saved = switches;
+    for (const bool isOn : {false, true}) {
+        switches.IsFootstepEnabled = isOn;
+        SetDown({.target = 10});
+        const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+        std::vector<Handle<ParticleSystem>> puffs;
+        for (const Handle<Transform>& child : carrier->GetTransform()->Children())
+            if (child->GetName() == "Footstep(Clone)") puffs.push_back(child->GetComponent<ParticleSystem>());
+        ASSERT_EQ(puffs.size(), 2u);
+        HandTo(carrier, ePlayState::Runner);
+        Match().SetMoveDir(Match().PlayDirection);
+        carrier->PlayStarted();
+        StepSeconds(0.3f);
+        carrier->BoostRun();
+        Step(1);
+        for (int foot = 0; foot < 2; ++foot)
+            EXPECT_EQ(puffs[foot]->GetSceneObject()->ActiveSelf(), isOn) << isOn << " " << foot;
+        bool puffed[2] = {false, false};
+        float lowest = 1;
+        for (int step = 0; step < 60; ++step) {
+            Step(1);
+            for (int foot = 0; foot < 2; ++foot) {
+                if (!puffs[foot]->IsPlaying()) continue;
+                puffed[foot] = true;
+                lowest = std::min(lowest, puffs[foot]->GetTransform()->Position().y);
+            }
+        }
+        for (int foot = 0; foot < 2; ++foot) EXPECT_EQ(puffed[foot], isOn) << isOn << " " << foot;
+        // A puff sits on the turf, not at the height of the foot.
+        if (isOn) EXPECT_LE(lowest, 0.1f);
+        Match().CancelManualMove();
+    }
+    switches = saved;
+}
+
 TEST_F(Figure, ASprintShakesTheCameraOnceForEachSprintOfThoseListed) {
     const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
     ClientTweakParams& tweaks = *ClientTweakParams::Instance();
@@ -469,6 +575,21 @@ TEST_F(Figure, KitsDifferBetweenTheSidesAndAreSharedByNumber) {
 
     EXPECT_EQ(LiveryCustomizer::NumberText(LiveryCustomizer::NO_NUMBER, BrimStructure::eTeam::anvils), "00");
     EXPECT_EQ(LiveryCustomizer::NumberText(81, static_cast<BrimStructure::eTeam>(22)), "h1");
+}
+
+TEST_F(Figure, AKitIsPrintedInTheFirstNumberStyleWhenTheGameDataNamesOneThatIsMissing) {
+    TeamParams::Team& club =
+        const_cast<TeamParams::Team&>(*TeamParams::Instance()->GetTeam(BrimStructure::eTeam::anvils));
+    const TeamParams::PlayerNumber saved = club.m_homeNumber;
+    for (const int style : {7, -1}) {
+        club.m_homeNumber.m_style = style;
+        const Ref<Material> kit = LiveryCustomizer::Instance()->GenerateKit(10 + style, BrimStructure::eTeam::anvils,
+                                                                            TeamParams::eKitType::home, true);
+        ASSERT_TRUE(kit) << style;
+        EXPECT_EQ(kit->MainTexture()->name, kit->name) << style;
+    }
+    club.m_homeNumber = saved;
+    LiveryCustomizer::Instance()->FreeKitTextures();
 }
 
 TEST_F(Figure, KitsTakeTheSizeThatTheServerGaveFromTheNextSetOn) {

@@ -91,8 +91,15 @@ Ref<Material> LiveryCustomizer::LoadKit(eTeam team, TeamParams::eKitType kitType
     return Assets::Load<Material>(isPlayerTeam ? "Materials/Player/Home" : "Materials/Player/Away");
 }
 
-void LiveryCustomizer::RenderNumber(const std::string& text, const TeamParams::PlayerNumber* numberDef) {
-    SceneObject& canvas = *m_canvasObjects.at(numberDef ? numberDef->m_style : 0);
+bool LiveryCustomizer::RenderNumber(const std::string& text, const TeamParams::PlayerNumber* numberDef) {
+    // The style comes with the game data, which may name one that this build does not have.
+    int style = numberDef ? numberDef->m_style : 0;
+    if (style < 0 || style >= std::ssize(m_canvasObjects)) {
+        if (m_canvasObjects.empty()) return false;
+        Log::Warning(fmt::format("There is no number style {}, so the first is used", style));
+        style = 0;
+    }
+    SceneObject& canvas = *m_canvasObjects[style];
     const Handle<Camera> camera = canvas.GetComponentInChildren<Camera>(true);
     camera->targetTexture = m_renderTexture;
     canvas.SetActive(true);
@@ -101,13 +108,13 @@ void LiveryCustomizer::RenderNumber(const std::string& text, const TeamParams::P
     widget->SetText(text);
     camera->Render();
     canvas.SetActive(false);
+    return true;
 }
 
 void LiveryCustomizer::BakePlayerNumber(RenderTexture& target, const Ref<Texture>& tintMap, const std::string& text,
                                         const TeamParams::PlayerNumber* numberDef) {
     if (tintMap) Graphics::Blit(*tintMap, target);
-    if (!numberDef) return;
-    RenderNumber(text, numberDef);
+    if (!numberDef || !RenderNumber(text, numberDef)) return;
     for (const TeamParams::PlayerNumberDecal& decal : numberDef->m_decals) {
         m_bakeMaterial->SetFloat("_PlayerNumberPosX", decal.m_pos.x);
         m_bakeMaterial->SetFloat("_PlayerNumberPosY", decal.m_pos.y);

@@ -38,7 +38,8 @@ private:
     /// The device's kit size, taken as a set of kits begins, so that the kits of one match are all of one size.
     void TakeTextureSize();
     Engine::Ref<Engine::Material> LoadKit(eTeam team, TeamParams::eKitType kitType, bool isPlayerTeam);
-    void RenderNumber(const std::string& text, const TeamParams::PlayerNumber* numberDef);
+    /// False when there is no style to print it in.
+    bool RenderNumber(const std::string& text, const TeamParams::PlayerNumber* numberDef);
     void BakePlayerNumber(Engine::RenderTexture& target, const Engine::Ref<Engine::Texture>& tintMap,
                           const std::string& text, const TeamParams::PlayerNumber* numberDef);
 

@@ -189,6 +189,12 @@ bool CoreAnalytics::RequiresUserId(const std::string& eventId) {
     return found != g_settings->events.end() && found->second.requireUserId;
 }
 
+std::vector<std::string> CoreAnalytics::RegisteredEventIds() {
+    std::vector<std::string> ids;
+    for (const auto& [id, registration] : g_settings->events) ids.push_back(id);
+    return ids;
+}
+
 std::string CoreAnalytics::FrameworkSchema(std::string_view eventId, std::string_view version) {
     return SchemaUri(kFrameworkVendor, eventId, version);
 }

@@ -49,6 +49,8 @@ public:
     /// The game data's override, else the registered schema, else empty.
     static std::string GetSchema(const std::string& eventId);
     static bool RequiresUserId(const std::string& eventId);
+    /// The ids of the events that have a registered schema, in order.
+    static std::vector<std::string> RegisteredEventIds();
     /// The schema's URI for an event of the framework, or of the game. A version reads "1-0-2".
     static std::string FrameworkSchema(std::string_view eventId, std::string_view version);
     static std::string GameSchema(std::string_view eventId, std::string_view version);

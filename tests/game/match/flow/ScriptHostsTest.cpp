@@ -104,5 +104,32 @@ TEST_F(ScriptHosts, AnOpponentsDebugCommandPlaysOnTheMatchAndPostsItsPoints) {
     EXPECT_EQ(banked.m_text, "Points_Debug");
 }
 
+TEST_F(ScriptHosts, EachTenOfAnOpponentsBiasedDrawsFallOnceInEveryTenth) {
+    StartMatch();
+    Opponent().StartGame("pvp_points");
+    ScriptDefinition& script = Opponent().GetScript()->Definition();
+    const ScriptVariable roll{eScriptVariable::Custom, "GAIN_POINTS", 0, ""};
+    script.m_sections.push_back(
+        {eScriptEvent::Debug, "Roll", {{.m_actions = {{eScriptAction::GenerateBiasedRandom, {roll}}}}}});
+    ASSERT_TRUE(script.Init());
+
+    // The bias bends each draw r into (b + 1)r - br², which is undone here to find the tenth that r fell in.
+    const float bias = Opponent().GetDifficultyBias(*Opponent().GetScript());
+    const auto drawnTenth = [&] {
+        Opponent().RunDebugScriptCommand("Roll");
+        const float bent = *Opponent().GetScript()->FindFloat("GAIN_POINTS");
+        const float draw = std::abs(bias) < 1e-6f
+                               ? bent
+                               : ((bias + 1) - std::sqrt((bias + 1) * (bias + 1) - 4 * bias * bent)) / (2 * bias);
+        return static_cast<int>(std::floor(draw * 10));
+    };
+    for (int round = 0; round < 2; ++round) {
+        std::vector<int> tenths;
+        for (int i = 0; i < 10; ++i) tenths.push_back(drawnTenth());
+        std::ranges::sort(tenths);
+        EXPECT_EQ(tenths, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << round;
+    }
+}
+
 }  // namespace
 }  // namespace Tests

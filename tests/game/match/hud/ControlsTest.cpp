@@ -224,6 +224,23 @@ TEST_F(Controls, AFlickThrowsThoughItLiftsInTheFrameThatMovedItAndATapSaysItWasT
     EXPECT_EQ(State(), Thrown);
 }
 
+TEST_F(Controls, ATapOnThePadTellsOfABadThrowAndAPullBackDoesNot) {
+    LineUp(kPassPlay);
+    Snap();
+    int badThrows = 0;
+    Find<ThrowControlArea>().m_onBadThrowAttempt.Add(&m_owner, [&badThrows] { ++badThrows; });
+    Press(kRightThumb);
+    Release(kRightThumb);
+    EXPECT_EQ(badThrows, 1);
+    EXPECT_EQ(State(), ePlayState::Snap);
+
+    Press(kRightThumb);
+    Move(kRightThumb - Vector2(0, 0.12f));
+    Release(kRightThumb - Vector2(0, 0.12f));
+    EXPECT_EQ(State(), Thrown);
+    EXPECT_EQ(badThrows, 1);
+}
+
 TEST_F(Controls, TheTapThatHikesTheBallOnTheRightHalfIsNoThrow) {
     ClientTweakParams::Instance()->m_clickToHike = false;
     LineUp(kPassPlay);

@@ -257,6 +257,95 @@ TEST_F(Figure, TeamMatesWhoJoinACelebrationStandClearOfTheScorer) {
         EXPECT_GT(Distance(side[mate]->Position(), side[mate]->StartPos()), 1.5f) << mate;
 }
 
+TEST_F(Figure, EachDiveOrFallPlaysItsOwnAnimationAndHeGetsUpInItsTime) {
+    const PlayerHandle player = Match().GetPlayer(eRole::wr);
+    const Handle<Animator> animator = player->GetComponentInChildren<Animator>();
+    IPlayerFigure& figure = *player->GetComponent<PlayerAnimation>();
+    using enum Brim::Player::eDive;
+    const struct {
+        Brim::Player::eDive dive;
+        bool forwards;
+        const char* trigger;
+        bool onGround;
+        float getUpAt;
+    } cases[] = {{Tackle, true, "tackle", false, 2},
+                 {Tackled, true, "fall_forwards", true, 2},
+                 {Tackled, false, "fall_backwards", true, 3.8f},
+                 {GrappleFail, false, "fall_backwards", true, 3.8f},
+                 {Shockwave, false, "fall_over_shoulder", true, 2},
+                 {DiveWithBall, true, "dive_with_ball", false, 2},
+                 {BlockedDive, true, "blocked_dive", false, 3.8f},
+                 {CelebrationDive, true, "celebration_dive", false, 2},
+                 {SwatDiveLeft, true, "dive_left", false, 2}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << EnumName(row.dive) << (row.forwards ? " forwards" : " backwards"));
+        player->m_onResetPlayer.Raise(false, false);
+        const Vector3 direction = player->Forward() * (row.forwards ? 1.f : -1.f);
+        player->m_onDive.Raise(0.f, direction, row.dive, eSpecialPlayerType::None);
+        EXPECT_TRUE(animator->GetBool(row.trigger));
+        EXPECT_EQ(animator->GetBool("on_ground"), row.onGround);
+        EXPECT_FALSE(animator->GetBool("has_ball"));
+        EXPECT_EQ(animator->GetBool("is_manual_control"), row.dive == DiveWithBall);
+        EXPECT_EQ(animator->GetBool("celebration_dive_active"), row.dive == CelebrationDive);
+
+        // He gets up in the first step of his getting up in which he has less than that left to lie there.
+        player->Plan = ePlan::StandUp;
+        player->RecoveryTime = row.getUpAt + 0.01f;
+        figure.StepEnded(0);
+        EXPECT_FALSE(animator->GetBool("stand_up"));
+        player->RecoveryTime = row.getUpAt - 0.01f;
+        figure.StepEnded(0);
+        EXPECT_TRUE(animator->GetBool("stand_up"));
+        EXPECT_FALSE(animator->GetBool("on_ground"));
+    }
+    player->Plan = ePlan::None;
+}
+
+TEST_F(Figure, ASwatQuickTurnAndPropAreAskedOfHisModelAsTheyCome) {
+    const PlayerHandle player = Match().GetPlayer(eRole::wr);
+    const Handle<Animator> animator = player->GetComponentInChildren<Animator>();
+    IPlayerFigure& figure = *player->GetComponent<PlayerAnimation>();
+
+    // A swat plays fast enough to meet the ball, but no faster than four times.
+    for (const auto [seconds, speed] : {std::pair{0.5f, 2.f}, {0.25f, 4.f}, {0.1f, 4.f}}) {
+        player->m_onSwat.Raise(seconds, 30.f);
+        EXPECT_FLOAT_EQ(animator->GetFloat("swat_speed"), speed) << seconds;
+        EXPECT_FLOAT_EQ(animator->GetFloat("catch_angle"), 30) << seconds;
+    }
+
+    // A quick turn is one of more than 170 degrees, as he faces the way that he runs and still has a way to go.
+    const Quaternion facing = player->OwnTransform().Rotation();
+    const struct {
+        float yaw, maxDistSquared;
+        bool isFacingMotionDirection, isQuick;
+    } turns[] = {{169.9f, 1, true, false},
+                 {170.1f, 1, true, true},
+                 {-170.1f, 1, true, true},
+                 {170.1f, 0.009f, true, false},
+                 {170.1f, 1, false, false}};
+    for (const auto& turn : turns) {
+        figure.TurningTowards(AngleAxis(turn.yaw, Axis::Up) * facing, turn.maxDistSquared,
+                              turn.isFacingMotionDirection);
+        EXPECT_NEAR(animator->GetFloat("quick_turn_angle"), turn.yaw, 1e-3f) << turn.yaw;
+        EXPECT_EQ(animator->GetBool("quick_turn"), turn.isQuick)
+            << turn.yaw << " " << turn.maxDistSquared << " " << turn.isFacingMotionDirection;
+    }
+
+    // A clip's event puts the towel in his hand until the next play; a prop that he has not got is nothing.
+    PlayerAnimationProps& props = *player->GetComponentInChildren<PlayerAnimationProps>();
+    const Handle<Transform> hand = Bone(player->GetTransform(), "L_Hand");
+    const int held = hand->ChildCount();
+    props.AddProp("umbrella");
+    EXPECT_EQ(hand->ChildCount(), held);
+    props.AddProp("towel");
+    ASSERT_EQ(hand->ChildCount(), held + 1);
+    const Handle<SceneObject> towel = hand->GetChild(held)->GetSceneObject();
+    EXPECT_EQ(towel->Layer(), props.GetSceneObject()->Layer());
+    player->m_onResetPlayer.Raise(false, false);
+    Step(1);
+    EXPECT_FALSE(towel);
+}
+
 TEST_F(Figure, TheSidesTakeTheEndOfAPlayDifferently) {
     using enum eIdleType;
     const Brim::Player& ours = *Match().FriendlyPlayers().at(0);

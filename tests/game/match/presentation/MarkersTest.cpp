@@ -1,11 +1,16 @@
 #include "engine/assets/LayerNames.h"
 #include "engine/render/effects/LineRenderer.h"
+#include "framework/core/utils/SceneObjectUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "game/config/match/GameplayConfiguration.h"
+#include "game/match/Ground.h"
 #include "game/match/players/Player.h"
 #include "game/match/presentation/markers/ActivePlayerHighlighter.h"
 #include "game/match/presentation/markers/GameUI.h"
 #include "game/match/presentation/markers/GroundLine.h"
 #include "game/match/strategy/PlayManager.h"
+#include "game/matchsetup/InGameModeSetup.h"
+#include "game/matchsetup/teams/PlayerStats.h"
 #include "tests/game/match/rules/StagedMatchTest.h"
 
 namespace Tests {
@@ -59,6 +64,83 @@ TEST_F(Markers, RoutesVanishOnTimeAndReturnWithTheNextDown) {
     EXPECT_TRUE(StepUntil([] { return RouteLineCount() == 0; }, 0.2));
     SetPassingDown();
     EXPECT_GT(RouteLineCount(), 2u);
+}
+
+TEST_F(Markers, AReceiversRouteIsPaleUntilHisFirstCatchAndBarredAcrossWhereHeStops) {
+    SetPassingDown();
+    GameplayConfiguration& config = *InGameModeSetup::Current().GameplayConfig;
+    const bool wasEnabled = std::exchange(config.m_enableMinRouteCatchIndex, true);
+    PlayerHandle receiver;
+    for (const PlayerHandle& player : Match().FriendlyPlayers())
+        if (player->Role != eRole::qb && player->VisualRoute().size() >= 4) receiver = player;
+    ASSERT_TRUE(receiver);
+    OffensivePlayerPlay& part = *receiver->OffensivePlay;
+    const auto saved = std::pair{part.m_minCatchIndex, part.m_routeEnd};
+    const std::vector<Vector3> route = receiver->VisualRoute();
+    const int last = static_cast<int>(route.size()) - 1;
+
+    const auto linesFrom = [](Vector3 start) {
+        std::vector<std::vector<Vector3>> lines;
+        for (const auto& line : GameUI::Instance()->GetComponentsInChildren<Engine::LineRenderer>()) {
+            if (!line->GetComponent<GroundLine>() || line->positions.empty()) continue;
+            if (Engine::Distance(line->positions.front(), start + GroundLine::HEIGHT_OFFSET) < 1e-4f)
+                lines.push_back(line->positions);
+        }
+        return lines;
+    };
+    for (const int firstCatch : {2, last, last + 3}) {
+        SCOPED_TRACE(testing::Message() << "first catch at " << firstCatch << " of " << last);
+        part.m_minCatchIndex = firstCatch;
+        part.m_routeEnd = eRouteEndBehaviour::Stop;
+        Match().m_onPlayStateChanged.Raise(ePlayState::Prep, ePlayState::Prep);
+
+        // Up to his first catch, and on from it to the end.
+        const int split = std::min(firstCatch, last);
+        const auto before = linesFrom(route[0]);
+        ASSERT_EQ(before.size(), 1u);
+        EXPECT_EQ(static_cast<int>(before[0].size()), split + 1);
+        const auto after = linesFrom(route[split]);
+        EXPECT_EQ(after.size(), split < last ? 1u : 0u);
+        if (split < last) EXPECT_EQ(static_cast<int>(after[0].size()), last - split + 1);
+
+        // The bar is centred on the end, across the last leg, and 0.4 times as long as that leg.
+        const Vector3 leg = Flat(route[last] - route[last - 1]);
+        const auto bar = linesFrom(route[last] - glm::cross(route[last] - route[last - 1], Engine::Axis::Up) * 0.2f);
+        ASSERT_EQ(bar.size(), 1u);
+        ASSERT_EQ(bar[0].size(), 2u);
+        EXPECT_NEAR(Engine::Distance(bar[0][0], bar[0][1]), 0.4f * Engine::Length(leg), 1e-3f);
+        EXPECT_NEAR(glm::dot(bar[0][1] - bar[0][0], leg), 0, 1e-3f);
+        EXPECT_LT(Engine::Distance((bar[0][0] + bar[0][1]) / 2.f, route[last] + GroundLine::HEIGHT_OFFSET), 1e-3f);
+    }
+    std::tie(part.m_minCatchIndex, part.m_routeEnd) = saved;
+    config.m_enableMinRouteCatchIndex = wasEnabled;
+}
+
+TEST_F(Markers, AShadowPlayersBadgeBearsNoNameOrStars) {
+    SetPassingDown();
+    const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+    const auto badge = KW::SceneObjectUtils::FindChildTransform(GameUI::Instance()->GetTransform(), "Badge", true)
+                           ->GetComponent<KW::Frontend::UIDataDictionary>();
+    for (const bool isShadow : {false, true}) {
+        carrier->Stats->IsShadowPlayer = isShadow;
+        HandTo(carrier, ePlayState::Runner);
+        Step(1);
+        EXPECT_EQ(badge->GetVariable("name") == Engine::Value(std::string()), isShadow) << isShadow;
+        EXPECT_EQ(badge->GetVariable("stars") == Engine::Value(0), isShadow) << isShadow;
+        HandTo(Match().GetPlayer(eRole::qb), ePlayState::Runner);
+        Step(1);
+    }
+    carrier->Stats->IsShadowPlayer = false;
+}
+
+TEST_F(Markers, TheEndOfTheThirdQuarterKeepsTheLinesAndTheEndOfTheFourthTakesThemAway) {
+    for (const int quarter : {2, 3}) {
+        SetDown({.quarter = quarter, .scrimmage = 10, .target = 20});
+        ASSERT_TRUE(IsShown("ScrimmageLine"));
+        Match().m_onPlayStateChanged.Raise(ePlayState::Tackled, ePlayState::EndOfQuarter);
+        EXPECT_EQ(IsShown("ScrimmageLine"), quarter != Game::LAST_QUARTER) << quarter;
+        EXPECT_EQ(IsShown("TargetLine"), quarter != Game::LAST_QUARTER) << quarter;
+    }
 }
 
 TEST_F(Markers, AnArcRisesAsABallWouldAndFades) {

@@ -1,5 +1,5 @@
-// The two analytics collectors, which append what they are sent to a file in the data folder, one JSON object a
-// line; and the store's install referrer, kept with the player.
+// The two analytics collectors and the crash-reporting service, which append what they are sent to a file in the data
+// folder, one JSON object a line; and the store's install referrer, kept with the player.
 
 #include <set>
 
@@ -38,6 +38,10 @@ HttpResponse CollectEvents(Backend& backend, const HttpRequest& http) {
     return Collect(backend, "analytics-events.jsonl", http);
 }
 
+HttpResponse CollectCrashReport(Backend& backend, const HttpRequest& http) {
+    return Collect(backend, "crash-reports.jsonl", http);
+}
+
 constexpr const char* kAttribution = "attribution";
 constexpr size_t kLongestReferrer = 1024;
 
@@ -57,6 +61,7 @@ const Feature kAnalytics = Feature("analytics")
                                .AdjustGameData("analytics", PointLogHere)
                                .Serve("POST", kLogPath, CollectLog)
                                .Serve("POST", "analytics/events", CollectEvents)
+                               .Serve("POST", "crash-reports", CollectCrashReport)
                                .Handle("recordInstallReferrer", RecordInstallReferrer);
 
 }  // namespace

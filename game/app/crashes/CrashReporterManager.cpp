@@ -1,8 +1,11 @@
 #include "game/app/crashes/CrashReporterManager.h"
 
+#include <cstdlib>
+
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "framework/core/device/Device.h"
+#include "framework/server/ServerSettings.h"
 #include "game/app/WaitForPlayer.h"
 
 namespace Brim {
@@ -28,7 +31,22 @@ std::optional<Report> BeforeSend(Report report) {
 
 }  // namespace CrashReporterOptionConfiguration
 
+namespace {
+
+std::string ReportAddress(std::string dsn) {
+    if (const char* overriding = std::getenv("BRIM_CRASH_DSN"); overriding && *overriding) dsn = overriding;
+    const auto server = KW::Server::ServerSettings::Instance();
+    if (dsn.starts_with('/')) return server ? KW::Server::ServerSettings::GetServerURL() + dsn.substr(1) : "";
+    return dsn;
+}
+
+}  // namespace
+
 ENGINE_REGISTER(CrashReporterManager);
+
+void CrashReporterManager::Describe(Engine::Type<CrashReporterManager>& type) {
+    type.Field("m_dsn", &CrashReporterManager::m_dsn);
+}
 
 bool CrashReporterManager::CrashedLastRun() { return Instance() && Instance()->m_crashedLastRun; }
 
@@ -37,7 +55,8 @@ void CrashReporterManager::SetANRReportingEnabled(bool enable) {
 }
 
 void CrashReporterManager::Awake() {
-    ICrashReporter::Options options{.attachStackTrace = true,
+    ICrashReporter::Options options{.dsn = ReportAddress(m_dsn),
+                                    .attachStackTrace = true,
                                     .hangTimeout = 10,
                                     .maxBreadcrumbs = 150,
                                     .maxQueuedReports = 30,

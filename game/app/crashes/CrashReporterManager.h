@@ -20,6 +20,8 @@ std::optional<ICrashReporter::Report> BeforeSend(ICrashReporter::Report report);
 /// Starts the crash reporter, and tells it who is playing.
 class CrashReporterManager : public KW::SingletonComponent<CrashReporterManager> {
 public:
+    static void Describe(Engine::Type<CrashReporterManager>& type);
+
     static bool CrashedLastRun();
     /// Off while a level loads, when a long frame is no hang.
     static void SetANRReportingEnabled(bool enable);
@@ -29,6 +31,9 @@ private:
     void Start() override;
     Engine::Routine IdentifyPlayer();
 
+    /// Where reports go: a URL, or a path on the game server's host that begins with "/". The variable BRIM_CRASH_DSN
+    /// takes its place, so that a service's key is never among the game's files.
+    std::string m_dsn;
     bool m_crashedLastRun = false;
 };
 

@@ -24,6 +24,9 @@ public:
     };
 
     struct Options {
+        /// The service that reports go to, as a URL whose user part, when it has one, is the service's key for the
+        /// game. Empty keeps them on the device.
+        std::string dsn;
         std::string environment;
         bool attachStackTrace = false;
         double hangTimeout = 5;  ///< Seconds.

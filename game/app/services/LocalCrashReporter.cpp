@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/core/Json.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
@@ -27,21 +29,42 @@ std::filesystem::path BreadcrumbsFile() { return FileNamed("breadcrumbs.jsonl");
 std::filesystem::path ScopeFile() { return FileNamed("scope.json"); }
 std::filesystem::path NoteFile(eKind kind) { return FileNamed(kind == eKind::crash ? "crash.txt" : "hang.txt"); }
 
+/// A service that is down is asked again after this long.
+constexpr double kRetrySeconds = 30;
+
 template <class T>
 std::vector<T> Newest(const std::vector<T>& records, size_t count) {
     return {records.end() - std::min(records.size(), count), records.end()};
 }
 
+/// The service's address, and its key from the address's user part ("http://KEY@host/path").
+struct ReportService {
+    std::string url;
+    std::string key;
+
+    explicit ReportService(const std::string& dsn) : url(dsn) {
+        const size_t host = dsn.find("://");
+        if (host == std::string::npos) return;
+        const size_t at = dsn.find('@', host + 3);
+        if (at == std::string::npos || at > dsn.find('/', host + 3)) return;
+        key = dsn.substr(host + 3, at - host - 3);
+        url = dsn.substr(0, host + 3) + dsn.substr(at + 1);
+    }
+};
+
 }  // namespace
 
-/// The desktop's crash reporter, which keeps its reports in the data folder. The breadcrumbs and the user are always on
-/// disk too: a crash only leaves a note, and the next start makes the report.
+/// The desktop's crash reporter, which keeps its reports in the data folder, the newest with each whether the service
+/// has taken it. The breadcrumbs and the user are always on disk too: a crash only leaves a note, and the next start
+/// makes the report.
 class LocalCrashReporter final : public Engine::Component, public ICrashReporter {
 public:
     void Init(Options options) override {
         m_options = std::move(options);
+        m_service = ReportService(m_options.dsn);
         ReportLastRun();
         StartThisRun();
+        if (!m_service.url.empty()) StartRoutine(SendReports());
     }
 
     void SetUser(const std::string& userId) override { SetTag("user_id", userId); }
@@ -129,6 +152,8 @@ private:
     }
 
     void OnRequestFailed(const std::string& url, int status) {
+        // A service that cannot take reports is told of none about itself.
+        if (!m_service.url.empty() && url.starts_with(m_service.url)) return;
         const auto holdsStatus = [&](const auto& range) { return range.first <= status && status <= range.second; };
         if (std::ranges::none_of(m_options.failedRequestStatuses, holdsStatus)) return;
         // The query stays out: it may carry a token.
@@ -141,7 +166,8 @@ private:
         const std::optional<Report> report = m_options.beforeSend ? m_options.beforeSend(captured) : captured;
         if (!report) return;
         std::vector<Dictionary> reports = KW::JsonLines::Read(ReportsFile());
-        reports.push_back({{"kind", report->kind},
+        reports.push_back({{"sent", false},
+                           {"kind", report->kind},
                            {"ts", Engine::Time::UtcNow()},
                            {"environment", report->environment},
                            {"message", WithoutSecrets(report->message)},
@@ -149,9 +175,63 @@ private:
                            {"tags", m_scope},
                            {"breadcrumbs", Newest(m_breadcrumbs, m_options.maxBreadcrumbs)}});
         KW::JsonLines::Write(ReportsFile(), Newest(reports, m_options.maxQueuedReports));
+        m_hasUnsent = true;
+    }
+
+    /// One at a time, oldest first, each until the service takes it or refuses it.
+    Engine::Routine SendReports() {
+        for (m_hasUnsent = true;; co_await Engine::WaitUntil([this] { return m_hasUnsent; })) {
+            m_hasUnsent = false;
+            while (const std::optional<std::string> report = OldestUnsent()) {
+                const auto request = Engine::Make<KW::HttpRequest>(m_service.url, *report);
+                request->AddHeader("content-type", "application/json");
+                if (!m_service.key.empty()) request->AddHeader("x-report-key", m_service.key);
+                co_await request->Exchange();
+                if (request->HasError() && !IsRefusal(request->Status())) {
+                    Engine::Log::Info("The crash-reporting service took no report: " + request->Error());
+                    co_await Engine::WaitRealSeconds(kRetrySeconds);
+                    continue;
+                }
+                if (request->HasError()) {
+                    Engine::Log::Warning("The crash-reporting service refused a report: " + request->Error());
+                } else {
+                    MarkSent(*report);
+                }
+                // Even where the file cannot be written, no report goes twice in a run.
+                m_doneThisRun.insert(*report);
+            }
+        }
+    }
+
+    /// A refusal would come again: a later start asks once more.
+    static bool IsRefusal(int status) {
+        using namespace Engine::HttpStatus;
+        return status >= 400 && status < 500 && status != RequestTimeout && status != TooManyRequests;
+    }
+
+    /// As its line in the file.
+    std::optional<std::string> OldestUnsent() const {
+        for (const Dictionary& report : KW::JsonLines::Read(ReportsFile())) {
+            std::string text = Engine::Json::Write(report);
+            if (!report.Get("sent").ToBool() && !m_doneThisRun.contains(text)) return text;
+        }
+        return std::nullopt;
+    }
+
+    /// The file is read again, since a report may have been added while the service was asked.
+    static void MarkSent(const std::string& sent) {
+        const std::vector<Dictionary> reports = KW::JsonLines::Read(ReportsFile());
+        const auto found =
+            std::ranges::find(reports, sent, [](const Dictionary& report) { return Engine::Json::Write(report); });
+        if (found == reports.end()) return;
+        found->Set("sent", true);
+        KW::JsonLines::Write(ReportsFile(), reports);
     }
 
     Options m_options;
+    ReportService m_service{""};
+    bool m_hasUnsent = false;
+    std::set<std::string> m_doneThisRun;
     Dictionary m_scope;
     std::vector<Dictionary> m_breadcrumbs;
     KW::JsonLines::Appender m_breadcrumbsFile;  ///< Written in the fixed steps, at each change of the play's state.

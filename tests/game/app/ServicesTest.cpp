@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "engine/core/Json.h"
+#include "engine/core/ScopeGuard.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AppLinks.h"
@@ -133,9 +134,10 @@ TEST_F(BootTest, NoSecretReachesALogAnEventOrACrashReport) {
     const std::string tables = Required(ReadFile(m_server.DataDir() / "analytics-log.jsonl"), "the tables");
     const std::string reports = Required(ReadFile(DataFolder() / "crashes/reports.jsonl"), "the crash reports");
     const std::string breadcrumbs = Required(ReadFile(DataFolder() / "crashes/breadcrumbs.jsonl"), "the breadcrumbs");
-    for (const std::string& output : {events, tables, reports}) EXPECT_TRUE(Contains(output, "Refused [hidden]"));
+    const std::string sent = Required(ReadFile(m_server.DataDir() / "crash-reports.jsonl"), "the reports sent");
+    for (const std::string& output : {events, tables, reports, sent}) EXPECT_TRUE(Contains(output, "Refused [hidden]"));
     for (const std::string& secret : secrets)
-        for (const std::string& output : {log, events, tables, reports, breadcrumbs})
+        for (const std::string& output : {log, events, tables, reports, breadcrumbs, sent})
             EXPECT_FALSE(Contains(output, secret)) << output.substr(0, 80);
 }
 
@@ -188,6 +190,49 @@ TEST_F(BootTest, ACrashOfAnEarlierRunReachesAnalyticsOnce) {
     }
     EXPECT_FALSE(exists(noteFile));
     EXPECT_TRUE(Engine::CrashWatch::Reports().empty());
+}
+
+TEST_F(Services, AReportReachesTheCrashServiceOnceEvenIfItIsDownAtFirst) {
+    m_server.Control("fail", {{"match", "crash-reports"}, {"status", 503}});
+    const auto stored = [this] { return KW::JsonLines::Read(m_server.DataDir() / "crash-reports.jsonl"); };
+    const auto sent = [] { return Column(Records("crashes/reports.jsonl"), "sent"); };
+    Log::Error("Oops for the service");
+    TakeErrors("Oops");
+    ASSERT_TRUE(StepUntilSent([this] { return !RequestsTo("crash-reports").empty(); }));
+    StepSeconds(1);
+    EXPECT_EQ(sent(), Texts{"False"}) << "and nothing reports the service's own failure";
+
+    ASSERT_TRUE(StepUntilSent([&] { return !stored().empty(); }));
+    StepSeconds(1);
+    EXPECT_EQ(Column(stored(), "message"), Texts{"Oops for the service"});
+    EXPECT_EQ(sent(), Texts{"True"});
+    EXPECT_EQ(RequestsTo("crash-reports").size(), 2u);
+
+    // A report that the service refuses holds up none after it.
+    m_server.Control("fail", {{"match", "crash-reports"}, {"status", 400}});
+    for (const char* text : {"Oops refused", "Oops after"}) Log::Error(text);
+    TakeErrors("Oops");
+    ASSERT_TRUE(StepUntilSent([&] { return stored().size() == 2; }));
+    StepSeconds(1);
+    EXPECT_EQ(Column(stored(), "message"), (Texts{"Oops for the service", "Oops after"}));
+    EXPECT_EQ(sent(), (Texts{"True", "False", "True"}));
+    EXPECT_EQ(RequestsTo("crash-reports").size(), 4u);
+}
+
+TEST_F(BootTest, TheCrashServicesKeyComesFromTheEnvironmentAndTravelsApart) {
+    const std::string url = m_server.Url();
+    const std::string dsn =
+        url.substr(0, url.find("://") + 3) + "k3y@" + url.substr(url.find("://") + 3) + "crash-reports";
+    setenv("BRIM_CRASH_DSN", dsn.c_str(), true);
+    const ScopeGuard unset([] { unsetenv("BRIM_CRASH_DSN"); });
+    StartGame();
+    WaitForFrontend();
+    Log::Error("Oops with a key");
+    TakeErrors("Oops");
+    ASSERT_TRUE(StepUntilSent([this] { return !RequestsTo("crash-reports").empty(); }));
+    const WireRequest request = RequestsTo("crash-reports").back();
+    EXPECT_EQ(request.headers.Find("x-report-key"), "k3y");
+    EXPECT_FALSE(Contains(request.body, "k3y"));
 }
 
 TEST_F(Services, ErrorsAreLoggedOnceEachAndSpreadOut) {

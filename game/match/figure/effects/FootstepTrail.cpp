@@ -63,6 +63,12 @@ void FootstepTrail::Update() {
     if (!isActive && !m_player->HasBall && !Shared().IsFootstepEnabled) SetEnabled(false);
 }
 
+void FootstepTrail::OnDisable() {
+    // His figure may go back to its pool in mid-sprint, when a play is applied, and come out again for another player:
+    // all is switched off now, so that his next sprint switches it on again.
+    if (std::exchange(m_isActive, false)) Switch(false);
+}
+
 void FootstepTrail::FollowAllFeet() {
     for (const Handle<FootstepTrail>& trail : SceneObject::FindAll<FootstepTrail>(true)) trail->SetEnabled(true);
 }
@@ -108,6 +114,7 @@ bool FootstepTrail::ShouldBeActive() const {
 
 void FootstepTrail::SetFootstepsActive(bool isActive) {
     for (const Foot* foot : {&m_left, &m_right}) {
+        if (!foot->m_particles) continue;  // Gone with the match's scene.
         foot->m_particles->GetSceneObject()->SetActive(isActive);
         foot->m_particles->Clear();
     }

@@ -41,6 +41,7 @@ private:
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
     Foot MakeFoot(const char* bone, const Particles& prefab);
     void UpdateFoot(Foot& foot);
     void Puff(const Foot& foot) const;

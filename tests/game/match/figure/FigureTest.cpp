@@ -572,6 +572,24 @@ TEST_F(Figure, ASprintersTrailIsThatOfHisCardWhenItsFootstepsAreOn) {
         std::tuple(saved[0], saved[1], saved[2]);
 }
 
+TEST_F(Figure, AFigureTakenAwayInMidSprintLeavesATrailAgainWhenItNextSprints) {
+    // Each play takes the figures back into their pool and out again, for whichever players it needs, while the
+    // last carrier still sprints.
+    for (int down = 0; down < 6; ++down) {
+        SetDown({.target = 10});
+        const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+        HandTo(carrier, ePlayState::Runner);
+        Match().SetMoveDir(Match().PlayDirection);
+        carrier->PlayStarted();
+        carrier->BoostRun();
+        Step(2);
+        const Handle<Transform> trail = Bone(carrier->GetTransform(), "Trail(Clone)");
+        ASSERT_TRUE(trail) << down;
+        EXPECT_TRUE(trail->GetComponent<ParticleSystem>()->IsEmitting()) << down;
+        Match().CancelManualMove();
+    }
+}
+
 TEST_F(Figure, ASprinterPuffsTurfAtHisFootfallsOnlyWhileTheFootstepsAreOn) {
     FootstepTrail::Switches& switches = FootstepTrail::Shared();
     const FootstepTrail::Switches saved = switches;

@@ -43,6 +43,14 @@ public:
     virtual void SetHangReporting(bool enabled) = 0;
     virtual bool CrashedLastRun() const = 0;
 
+    /// What the developer menu shows.
+    struct Standing {
+        std::string serviceUrl;  ///< Without its key; empty when reports stay on the device.
+        int kept = 0;            ///< Reports on the device.
+        int sent = 0;            ///< Of those, the ones that the service has taken.
+    };
+    virtual Standing GetStanding() const = 0;
+
 protected:
     ~ICrashReporter() = default;
 };

@@ -62,6 +62,7 @@ public:
     void Init(Options options) override {
         m_options = std::move(options);
         m_service = ReportService(m_options.dsn);
+        Recount(KW::JsonLines::Read(ReportsFile()));
         ReportLastRun();
         StartThisRun();
         if (!m_service.url.empty()) StartRoutine(SendReports());
@@ -80,6 +81,8 @@ public:
     }
 
     bool CrashedLastRun() const override { return m_crashedLastRun; }
+
+    Standing GetStanding() const override { return m_standing; }
 
 private:
     void Awake() override { Provide(); }
@@ -174,7 +177,9 @@ private:
                            {"stack", report->stack},
                            {"tags", m_scope},
                            {"breadcrumbs", Newest(m_breadcrumbs, m_options.maxBreadcrumbs)}});
-        KW::JsonLines::Write(ReportsFile(), Newest(reports, m_options.maxQueuedReports));
+        reports = Newest(reports, m_options.maxQueuedReports);
+        KW::JsonLines::Write(ReportsFile(), reports);
+        Recount(reports);
         m_hasUnsent = true;
     }
 
@@ -219,19 +224,28 @@ private:
     }
 
     /// The file is read again, since a report may have been added while the service was asked.
-    static void MarkSent(const std::string& sent) {
+    void MarkSent(const std::string& sent) {
         const std::vector<Dictionary> reports = KW::JsonLines::Read(ReportsFile());
         const auto found =
             std::ranges::find(reports, sent, [](const Dictionary& report) { return Engine::Json::Write(report); });
         if (found == reports.end()) return;
         found->Set("sent", true);
         KW::JsonLines::Write(ReportsFile(), reports);
+        Recount(reports);
+    }
+
+    void Recount(const std::vector<Dictionary>& reports) {
+        m_standing = {.serviceUrl = m_service.url,
+                      .kept = static_cast<int>(reports.size()),
+                      .sent = static_cast<int>(std::ranges::count_if(
+                          reports, [](const Dictionary& report) { return report.Get("sent").ToBool(); }))};
     }
 
     Options m_options;
     ReportService m_service{""};
     bool m_hasUnsent = false;
     std::set<std::string> m_doneThisRun;
+    Standing m_standing;
     Dictionary m_scope;
     std::vector<Dictionary> m_breadcrumbs;
     KW::JsonLines::Appender m_breadcrumbsFile;  ///< Written in the fixed steps, at each change of the play's state.

@@ -50,6 +50,12 @@ ENGINE_REGISTER(DebugMenuStability);
 void DebugMenuStability::OnDebugGUI() {
     DebugMenu::Label(std::string("Did last instance crash?: ") +
                      (Brim::CrashReporterManager::CrashedLastRun() ? "True" : "False"));
+    if (const auto reporter = Brim::ICrashReporter::Instance()) {
+        const Brim::ICrashReporter::Standing standing = reporter->GetStanding();
+        DebugMenu::Label(standing.serviceUrl.empty() ? "Crash reports stay on the device: no service is set"
+                                                     : "Crash reports go to " + standing.serviceUrl);
+        DebugMenu::Label(fmt::format("Crash reports on the device: {}, sent: {}", standing.kept, standing.sent));
+    }
     if (DebugMenu::Button("Crash game (crash reporter, main thread)")) std::terminate();
     if (DebugMenu::Button("Crash game (crash reporter, background thread)"))
         std::thread([] { std::terminate(); }).detach();

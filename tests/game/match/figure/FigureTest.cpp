@@ -14,6 +14,7 @@
 #include "framework/presentation/camera/VirtualCamera.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/match/Ground.h"
+#include "game/match/ball/Ball.h"
 #include "game/match/figure/PlayerAnimation.h"
 #include "game/match/figure/PostPlayMood.h"
 #include "game/match/figure/WeightedDraw.h"
@@ -354,19 +355,41 @@ TEST_F(Figure, TheSidesTakeTheEndOfAPlayDifferently) {
         ePlayState state;
         int down, scrimmage;
         std::optional<eIdleType> ours, theirs;
+        int gain = 0;
+        bool isKickOff = false;
     } cases[] = {{ePlayState::FieldGoalSuccess, 0, 0, PositiveBig, Negative},
                  {ePlayState::Incomplete, 0, 0, Negative, Positive},
                  {ePlayState::Tackled, 0, 11, Positive, Negative},
                  {ePlayState::Tackled, 0, 36, PositiveBig, Negative},
                  {ePlayState::OutOfBounds, 2, 9, Negative, Positive},
                  {ePlayState::OutOfBounds, 2, 10, Neutral, Neutral},
-                 {ePlayState::Intercept, 0, 0, std::nullopt, std::nullopt}};
+                 {ePlayState::Intercept, 0, 0, std::nullopt, std::nullopt},
+                 // A kick-off's return of more than 25 yards is judged by its gain; a shorter one as any other play.
+                 {ePlayState::Tackled, 0, 0, Positive, Negative, 30, true},
+                 {ePlayState::Tackled, 0, 0, PositiveBig, Negative, 60, true},
+                 {ePlayState::OutOfBounds, 0, 0, Neutral, Neutral, 20, true}};
     for (const auto& expected : cases) {
         Match().State().Down = expected.down;
         Match().State().ScrimmageYards = expected.scrimmage;
+        Match().State().YardsImprovement = expected.gain;
+        Match().State().IsKickOff = expected.isKickOff;
         EXPECT_EQ(TryGetPostPlayIdleStateType(ours, expected.state), expected.ours) << EnumName(expected.state);
         EXPECT_EQ(TryGetPostPlayIdleStateType(theirs, expected.state), expected.theirs) << EnumName(expected.state);
     }
+
+    // A catch 25 m or more downfield of the throw is the catcher's own triumph, whichever side he is on; a shorter
+    // one ends as any tackle does.
+    Match().State().IsKickOff = false;
+    Match().State().YardsImprovement = 0;
+    Match().State().ScrimmageYards = 0;
+    Ball& ball = *Match().m_ball;
+    for (const auto [metres, mood] : {std::pair{25.f, PositiveBig}, {24.9f, Positive}}) {
+        Match().BallCatcher = Match().OpponentPlayers().at(0);
+        ball.FromPos = Vector3(0);
+        ball.CatchPos = Match().PlayDirection * metres;
+        EXPECT_EQ(TryGetPostPlayIdleStateType(theirs, ePlayState::Tackled), mood) << metres;
+    }
+    Match().BallCatcher = nullptr;
 }
 
 TEST_F(Figure, ABreakawayCarrierLooksBackAndTauntsOnlyWithTheTweaks) {

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Timeline.h"
+#include "engine/assets/Assets.h"
 #include "engine/graph/StateMachine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -720,6 +721,17 @@ TEST_F(Figure, AKitIsPrintedInTheFirstNumberStyleWhenTheGameDataNamesOneThatIsMi
     }
     club.m_homeNumber = saved;
     LiveryCustomizer::Instance()->FreeKitTextures();
+}
+
+TEST_F(Figure, AClubWithoutItsKitPlaysInThePlainKitOfItsSide) {
+    for (const auto [isPlayerTeam, plain] :
+         {std::pair{true, "Materials/Player/Home"}, {false, "Materials/Player/Away"}}) {
+        const Ref<Material> kit = LiveryCustomizer::Instance()->GenerateKit(4, BrimStructure::eTeam::invalid,
+                                                                            TeamParams::eKitType::home, isPlayerTeam);
+        ASSERT_TRUE(kit) << plain;
+        EXPECT_EQ(kit->MainColor(), Assets::Load<Material>(plain)->MainColor()) << plain;
+        LiveryCustomizer::Instance()->FreeKitTextures();
+    }
 }
 
 TEST_F(Figure, KitsTakeTheSizeThatTheServerGaveFromTheNextSetOn) {

@@ -43,6 +43,26 @@ TEST_F(Attribution, SendsTheBestIdentifierAndAtMostOneMore) {
     }
 }
 
+TEST(AnalyticsSchema, DraftsAPropertyForEachParameterByItsType) {
+    const Dictionary event{
+        {"name", std::string(300, 'x')},   {"short", "abcde"},   {"count", 3}, {"ratio", 0.5}, {"won", true},
+        {"team", Dictionary{{"id", "t"}}}, {"cards", List{1, 2}}};
+    const Dictionary schema = ParsedJson(KW::AnalyticsUtils::GenerateSchema("probe_made", event)).AsDictionary();
+    EXPECT_EQ(schema.At("self").AsDictionary().At("name"), "probe_made");
+    EXPECT_EQ(schema.At("additionalProperties"), true);
+    const std::pair<const char*, const char*> properties[] = {
+        {"name", R"({"description":"TODO: describe property here","type":["string","null"],"maxLength":512})"},
+        {"short", R"({"description":"TODO: describe property here","type":["string","null"],"maxLength":128})"},
+        {"count", R"({"description":"TODO: describe property here","type":["integer","null"]})"},
+        {"ratio", R"({"description":"TODO: describe property here","type":["number","null"]})"},
+        {"won", R"({"description":"TODO: describe property here","type":["boolean","null"]})"},
+        {"team",
+         R"({"description":"TODO: describe property here","type":"object","properties":{"id":{"description":"TODO: describe property here","type":["string","null"],"maxLength":128}}})"},
+        {"cards", R"({"description":"TODO: describe property here"})"}};
+    for (const auto& [key, expected] : properties)
+        EXPECT_EQ(Json::Write(schema.At("properties").AsDictionary().At(key)), expected) << key;
+}
+
 using Collector = ConnectedTest;
 
 TEST_F(Collector, GetsTheEventsOfAnEarlierRunOneByOneDespiteAFailure) {

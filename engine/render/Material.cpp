@@ -7,6 +7,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/core/Global.h"
 #include "engine/core/Time.h"
 #include "engine/render/DrawQueue.h"
 #include "engine/render/Shader.h"
@@ -85,7 +86,31 @@ Gpu::eCull Mirrored(Gpu::eCull cull) {
 
 const XmlAssetLoader<Material> g_loader("Material", [](const XmlNode& element) { return Make<Material>(element); });
 
+/// Every material made so far; those that have gone are dropped as the list is read, or as it doubles.
+struct MaterialList {
+    std::vector<Handle<Material>> all;
+    std::size_t liveAtLastCount = 0;
+};
+
+Global<MaterialList> g_materials;
+
+void DropGone(MaterialList& list) {
+    std::erase_if(list.all, [](const Handle<Material>& material) { return !material; });
+    list.liveAtLastCount = list.all.size();
+}
+
 }  // namespace
+
+std::vector<Handle<Material>> Material::Loaded() {
+    DropGone(*g_materials);
+    return g_materials->all;
+}
+
+void Material::OnCreated() {
+    MaterialList& list = *g_materials;
+    if (list.all.size() >= 2 * list.liveAtLastCount + 64) DropGone(list);
+    list.all.emplace_back(this);
+}
 
 Material::Material(Ref<Shader> shader) : m_shader(std::move(shader)) {}
 

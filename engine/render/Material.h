@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -35,6 +36,9 @@ public:
 
     explicit Material(Ref<Shader> shader);
     explicit Material(const XmlNode& element);
+
+    /// Those in memory now, loaded or copied, in the order that they were made.
+    static std::vector<Handle<Material>> Loaded();
 
     const Ref<Shader>& GetShader() const { return m_shader; }
     /// The values that were set are kept. An empty shader changes nothing.
@@ -72,6 +76,9 @@ public:
     std::optional<bool> depthWrite;
     std::optional<int> queue;
     bool depthTest = true;
+
+protected:
+    void OnCreated() override;
 
 private:
     Ref<Shader> m_shader;

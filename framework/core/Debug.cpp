@@ -1,7 +1,10 @@
 #include "framework/core/Debug.h"
 
+#include "engine/core/DeveloperConsole.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildInfo.h"
+#include "engine/platform/Debugger.h"
+#include "engine/render/effects/DebugLines.h"
 
 namespace KW::Debug {
 
@@ -15,6 +18,24 @@ void LogException(const std::exception& exception, const Engine::Object* context
 }
 
 bool IsDebugBuild() { return Engine::BuildInfo::Get().isDebugBuild; }
+
+void Break() {
+    if (!Engine::Debugger::Break()) LogWarning("Debug break: no debugger is attached, so the game goes on");
+}
+
+void DebugBreak() { Break(); }
+
+void ClearDeveloperConsole() { Engine::DeveloperConsole::Clear(); }
+bool DeveloperConsoleVisible() { return Engine::DeveloperConsole::IsVisible(); }
+void SetDeveloperConsoleVisible(bool visible) { Engine::DeveloperConsole::SetVisible(visible); }
+
+void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color color, float duration, bool depthTest) {
+    Engine::DebugLines::Add(start, end, color, duration, depthTest);
+}
+
+void DrawRay(Engine::Vector3 start, Engine::Vector3 dir, Engine::Color color, float duration, bool depthTest) {
+    DrawLine(start, start + dir, color, duration, depthTest);
+}
 
 }  // namespace KW::Debug
 

@@ -18,6 +18,30 @@ inline void LogInfo(std::string_view message, const Engine::Object* context = nu
 /// True in a development build, where debug screens and logs are switched on.
 bool IsDebugBuild();
 
+// The facade's assertions are switched off: they do nothing, and a format is never applied. KW::Assert reports.
+inline void Assert(bool) {}
+inline void Assert(bool, std::string_view) {}
+template <class... Args>
+void Assert(bool, std::string_view, const Args&...) {}
+
+/// Stops in a native debugger when one is attached; otherwise logs that there was none and goes on.
+void Break();
+/// The same native break.
+void DebugBreak();
+
+/// Empties the on-screen developer console, which keeps the log's latest lines.
+void ClearDeveloperConsole();
+bool DeveloperConsoleVisible();
+void SetDeveloperConsoleVisible(bool visible);
+
+/// A line in the main camera's view for `duration` seconds of game time, or this frame only when it is 0. Hidden by
+/// what lies nearer unless `depthTest` is false.
+void DrawLine(Engine::Vector3 start, Engine::Vector3 end, Engine::Color color = Engine::Color::White(),
+              float duration = 0, bool depthTest = true);
+/// The line from `start` to `start + dir`.
+void DrawRay(Engine::Vector3 start, Engine::Vector3 dir, Engine::Color color = Engine::Color::White(),
+             float duration = 0, bool depthTest = true);
+
 template <class... Args>
 void LogFormat(std::string_view format, const Args&... args) {
     Log(Engine::Format(format, args...));

@@ -180,6 +180,8 @@ public:
     explicit DictReader(const Tree& root) : DictReader(DictionaryOrEmpty(root)) {}
 
     void Reset(Engine::Dictionary root);
+    /// Prints nothing: a reader holds only the caller's tree, which the caller can print itself.
+    void DebugPrint() const {}
 
     /// For a value that has no field: `reader.Read<std::string>("id")`, `reader.Read("count", 1)`.
     template <class T>

@@ -10,6 +10,7 @@
 namespace Engine {
 class AnimationClip;
 class Camera;
+class Material;
 class RectTransform;
 }  // namespace Engine
 
@@ -90,5 +91,11 @@ Engine::Bounds GetMeshBounds(const Handle<SceneObject>& root, bool includeInacti
 Engine::Rect RectTransformToScreenSpace(const Handle<Engine::RectTransform>& transform);
 /// x and y are fractions of the screen; z stays in world units.
 Engine::Bounds RectTransformToViewportBounds(const Handle<Engine::RectTransform>& transform);
+
+/// Takes a new snapshot of the materials in memory when their number has changed since the last one. It reports
+/// nothing, whatever `reportToTTY` says: whoever asked reads the snapshot.
+void CheckForNewMaterials(bool reportToTTY = false);
+/// The snapshot of the last CheckForNewMaterials; empty before the first.
+const std::vector<Handle<Engine::Material>>& LoadedMaterials();
 
 }  // namespace KW::SceneObjectUtils

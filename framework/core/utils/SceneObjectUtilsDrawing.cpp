@@ -1,6 +1,7 @@
 // The scene utilities that know about renderers, cameras, clips and UI rectangles.
 
 #include "engine/anim/ClipPlayer.h"
+#include "engine/core/Global.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -13,6 +14,8 @@
 
 namespace KW::SceneObjectUtils {
 namespace {
+
+Engine::Global<std::vector<Handle<Engine::Material>>> m_loadedMaterials;
 
 using Engine::Bounds;
 using Engine::Vector2;
@@ -90,5 +93,12 @@ Bounds RectTransformToViewportBounds(const Handle<Engine::RectTransform>& transf
     for (const Vector3& corner : corners) box.Encapsulate(corner / screen);
     return box;
 }
+
+void CheckForNewMaterials(bool /*reportToTTY*/) {
+    std::vector<Handle<Engine::Material>> loaded = Engine::Material::Loaded();
+    if (loaded.size() != m_loadedMaterials->size()) *m_loadedMaterials = std::move(loaded);
+}
+
+const std::vector<Handle<Engine::Material>>& LoadedMaterials() { return *m_loadedMaterials; }
 
 }  // namespace KW::SceneObjectUtils

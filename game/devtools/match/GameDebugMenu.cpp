@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Type.h"
 #include "engine/graph/StateMachine.h"
+#include "framework/core/Debug.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/presentation/camera/CameraManager.h"
 #include "framework/server/player/PlayerDataBase.h"
@@ -144,6 +145,29 @@ void GameDebugMenu::Update() {
     if (!m_slowmo && m_game) m_slowmo = m_game->GetComponent<InGameSlowMo>();
     // Play freezes exactly while the menu is open with the switch on.
     if (m_slowmo) m_slowmo->DebugPause = m_pauseWhileOpen && DebugMenu::IsShowing();
+    if (m_drawHeadings && m_game) DrawHeadings(*m_game);
+}
+
+void GameDebugMenu::DrawHeadings(const Game& game) {
+    const Color friendly(0.2f, 0.9f, 1, 1);
+    const Color opponent(1, 0.55f, 0.15f, 1);
+    for (const Handle<Player>& player : game.Players()) {
+        if (!player || !player->GetSceneObject()->ActiveInHierarchy()) continue;
+        const Vector3 feet = player->Position() + Axis::Up * 0.05f;
+        KW::Debug::DrawRay(feet, player->Forward() * 3.0f, player->IsPlayerTeam() ? friendly : opponent);
+    }
+}
+
+/// The touchlines and end lines, over everything, for a few seconds.
+void GameDebugMenu::OutlineField() {
+    const auto field = Field::Instance();
+    if (!field) return;
+    const float x = field->m_halfWidth;
+    const float z = field->m_halfLength;
+    const Vector3 corners[] = {{-x, 0.05f, -z}, {x, 0.05f, -z}, {x, 0.05f, z}, {-x, 0.05f, z}};
+    for (int k = 0; k < 4; ++k)
+        KW::Debug::DrawLine(corners[k], corners[(k + 1) % 4], Color(1, 0.3f, 0.85f, 1), 5, false);
+    KW::Debug::DrawLine({-x, 0.05f, 0}, {x, 0.05f, 0}, Color(1, 0.85f, 0.2f, 1), 5, false);
 }
 
 float GameDebugMenu::DrawSlider(const std::string& label, float value, const std::string& description, float leftValue,
@@ -455,6 +479,9 @@ void GameDebugMenu::OnDebugVfxGUI() {
     Game& game = *m_game;
     UpdateVfx(game);
     ToggleField("Show Particles", game.ShowParticles);
+    ToggleField("Draw headings as debug lines", m_drawHeadings);
+    DebugMenu::SameLineIfRoom("Outline the field for 5 s");
+    if (DebugMenu::Button("Outline the field for 5 s")) OutlineField();
     if (m_vfx) {
         ToggleField("Show Skid", m_vfx->ShowSkid);
         ToggleField("Show Grapple", m_vfx->ShowGrapple);

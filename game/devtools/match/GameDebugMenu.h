@@ -50,6 +50,8 @@ private:
                                      const CameraChoices& cameraChoices);
     static void DrawPlayDetails(const Engine::Handle<PlayManager>& plays);
     void UpdateVfx(const Game& game);
+    static void DrawHeadings(const Game& game);
+    static void OutlineField();
 
     static float DrawSlider(const std::string& label, float value, const std::string& description, float leftValue,
                             float rightValue, bool singleLine);
@@ -70,6 +72,7 @@ private:
     float m_scrimmage = 0;       ///< Yards from midfield along the play.
     float m_targetYards = 10;
     bool m_pauseWhileOpen = false;
+    bool m_drawHeadings = false;  ///< Each player's facing, as a debug line in the 3D view.
     std::string m_scriptSearch;
     std::string m_jsonExport;
 };

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextureMemory.h"
+#include "engine/render/effects/DebugLines.h"
 #include "engine/render/effects/TrailRenderer.h"
 #include "tests/support/engine/GraphicsTest.h"
 #include "tests/support/engine/TestAssets.h"
@@ -176,6 +177,34 @@ TEST_F(Drawing, EveryShaderCompilesWithItsSwitchesOffAndOn) {
         EXPECT_TRUE(shader->GetProgram({}).Use()) << path;
         EXPECT_TRUE(shader->GetProgram({.switches = ~0u, .skinned = true, .opaque = true}).Use()) << path;
     }
+}
+
+TEST_F(Drawing, DebugLinesDrawInTheMainViewBehindOrOverTheScene) {
+    AddQuad(R"(color="1 1 1")");
+    const Color red(1, 0, 0, 1);
+    DebugLines::Add({-3, 0.2f, 1}, {3, 0.2f, 1}, red, 0, /*depthTest=*/true);
+    DebugLines::Add({-3, -0.2f, 1}, {3, -0.2f, 1}, red, 0, /*depthTest=*/false);
+    EXPECT_THAT(At(0, 0.2f), IsPixel(255, 255, 255)) << "only the camera tagged as the main one shows them";
+    m_camera->GetSceneObject()->tag = "MainCamera";
+    EXPECT_THAT(At(2, 0.2f), IsPixel(255, 0, 0));
+    EXPECT_THAT(At(0, 0.2f), IsPixel(255, 255, 255)) << "the quad in front hides a tested line";
+    EXPECT_THAT(At(0, -0.2f), IsPixel(255, 0, 0)) << "an untested one is drawn over it";
+    EXPECT_THAT(At(0, -0.3f), IsPixel(255, 255, 255)) << "a few pixels wide";
+}
+
+TEST_F(Drawing, ADebugLineLastsItsDurationAndOneWithoutForItsOwnFrame) {
+    m_camera->GetSceneObject()->tag = "MainCamera";
+    DebugLines::Add({-3, 1, 0}, {3, 1, 0}, Color::White(), 1, false);
+    DebugLines::Add({-3, -1, 0}, {3, -1, 0}, Color::White(), 0, false);
+    EXPECT_EQ(DebugLines::Count(), 2u);
+    EXPECT_THAT(At(0, -1), IsPixel(255, 255, 255));
+    Step();
+    EXPECT_EQ(DebugLines::Count(), 1u);
+    EXPECT_THAT(At(0, -1), IsPixel(0, 0, 255));
+    EXPECT_THAT(At(0, 1), IsPixel(255, 255, 255));
+    StepSeconds(1);
+    EXPECT_EQ(DebugLines::Count(), 0u);
+    EXPECT_THAT(At(0, 1), IsPixel(0, 0, 255));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "framework/core/AnalyticsRelay.h"
 #include "framework/core/Debug.h"
+
+#include "engine/core/DeveloperConsole.h"
+#include "engine/platform/Debugger.h"
 #include "tests/support/framework/FrameworkTest.h"
 
 namespace KW {
@@ -60,6 +63,44 @@ TEST_F(AssertTest, DebugJoinsAndFormatsItsArguments) {
     Debug::LogException(std::runtime_error("broken"));
     EXPECT_EQ(TakeErrors("a3 1.000, 2.250"), 1);
     EXPECT_EQ(TakeErrors("broken"), 1);
+}
+
+TEST_F(AssertTest, TheFacadesAssertionsAreSwitchedOff) {
+    const auto& console = Engine::DeveloperConsole::Lines();
+    Debug::Assert(false);
+    Debug::Assert(false, "never reported");
+    Debug::Assert(false, "never formatted {9}", 5);
+    EXPECT_TRUE(console.empty());
+    EXPECT_TRUE(TakeAnalytics("assert").empty());
+}
+
+TEST_F(AssertTest, TheDeveloperConsoleKeepsTheLatestLinesUntilCleared) {
+    const auto& console = Engine::DeveloperConsole::Lines();
+    EXPECT_FALSE(Debug::DeveloperConsoleVisible());
+    Debug::SetDeveloperConsoleVisible(true);
+    EXPECT_TRUE(Debug::DeveloperConsoleVisible());
+    const int logged = static_cast<int>(Engine::DeveloperConsole::MaxLines) + 5;
+    for (int k = 0; k < logged; ++k) Debug::LogFormat("line {0}", k);
+    Debug::LogWarning("last");
+    ASSERT_EQ(console.size(), Engine::DeveloperConsole::MaxLines);
+    EXPECT_EQ(console.front().text, "line 6");
+    EXPECT_EQ(console.back().level, Engine::eLogLevel::Warning);
+
+    Debug::ClearDeveloperConsole();
+    EXPECT_TRUE(console.empty());
+    EXPECT_TRUE(Debug::DeveloperConsoleVisible()) << "clearing leaves it on screen";
+    Debug::Log("after");
+    EXPECT_EQ(console.size(), 1u);
+}
+
+TEST_F(AssertTest, ABreakWithoutADebuggerIsAWarningAndTheCallerGoesOn) {
+    if (Engine::Debugger::IsAttached()) GTEST_SKIP() << "a debugger would stop here";
+    const auto& console = Engine::DeveloperConsole::Lines();
+    Debug::Break();
+    Debug::DebugBreak();
+    ASSERT_EQ(console.size(), 2u);
+    EXPECT_EQ(console[0].level, Engine::eLogLevel::Warning);
+    EXPECT_NE(console[1].text.find("no debugger"), std::string::npos);
 }
 
 }  // namespace

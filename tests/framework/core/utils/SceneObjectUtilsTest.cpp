@@ -96,3 +96,21 @@ TEST_F(SceneObjectUtilsTest, PlacesARectangleOnTheScreen) {
     EXPECT_EQ(RectTransformToViewportBounds(rect).Min(), Engine::Vector3(0.5f, 0.25f, 0));
     EXPECT_EQ(RectTransformToViewportBounds(rect).Max(), Engine::Vector3(0.75f, 0.5f, 0));
 }
+
+TEST_F(SceneObjectUtilsTest, SnapshotsTheMaterialsInMemoryOnlyWhenTheirNumberChanged) {
+    EXPECT_TRUE(LoadedMaterials().empty()) << "nothing is taken before the first check";
+    CheckForNewMaterials(true);
+    const std::size_t before = LoadedMaterials().size();
+    auto added = Engine::Make<Engine::Material>(Engine::Shader::Find("Unlit"));
+    CheckForNewMaterials(true);
+    ASSERT_EQ(LoadedMaterials().size(), before + 1);
+    EXPECT_EQ(LoadedMaterials().back(), Engine::Handle<Engine::Material>(added));
+
+    // One gone and one made leave the number as it was, and with it the snapshot.
+    added = nullptr;
+    const auto replacement = Engine::Make<Engine::Material>(Engine::Shader::Find("Unlit"));
+    CheckForNewMaterials(true);
+    ASSERT_EQ(LoadedMaterials().size(), before + 1);
+    EXPECT_FALSE(LoadedMaterials().back()) << "the snapshot still holds the one that went";
+    EXPECT_EQ(Engine::Material::Loaded().back(), Engine::Handle<Engine::Material>(replacement));
+}

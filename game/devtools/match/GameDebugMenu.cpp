@@ -195,8 +195,8 @@ float GameDebugMenu::DrawIntSlider(const std::string& label, float value, const 
 }
 
 void GameDebugMenu::OnDebugPauseGUI() {
-    // An editor would also break here when the switch goes off; this engine has none.
-    ToggleField("Pause while Open", m_pauseWhileOpen);
+    // Switching it off breaks into an attached debugger, where the state that was being looked at can be examined.
+    if (ToggleField("Pause while Open", m_pauseWhileOpen) && !m_pauseWhileOpen) KW::Debug::Break();
 }
 
 void GameDebugMenu::OnControlsGUI() {

@@ -42,6 +42,7 @@ public:
 private:
     void Start() override {
         DeveloperConsole::Lines();  // The console hears the log from now on.
+        Log::OnMessage().Add(this, [this](const LogMessage&) { ++m_logged; });
         DebugMenuPage::Start();
     }
 
@@ -92,10 +93,9 @@ private:
         }
         DebugMenu::SameLineIfRoom("Fail a facade assertion");
         if (DebugMenu::Button("Fail a facade assertion")) {
-            const std::size_t before = DeveloperConsole::Lines().size();
+            const int before = m_logged;
             Debug::Assert(false, "Facade assertion {0} failed", m_samples);
-            m_assertResult =
-                DeveloperConsole::Lines().size() == before ? "it did nothing, as switched off" : "it logged a line";
+            m_assertResult = m_logged == before ? "it did nothing, as switched off" : "it logged a line";
         }
         if (!m_assertResult.empty()) DebugMenu::Label("Facade assertion: " + m_assertResult);
     }
@@ -175,6 +175,7 @@ private:
     bool m_checkedMaterials = false;
     long m_materialsChange = 0;
     std::size_t m_consoleLinesSeen = 0;
+    int m_logged = 0;  ///< Lines of the log since the page started.
 };
 ENGINE_REGISTER(DebugMenuDiagnostics);
 

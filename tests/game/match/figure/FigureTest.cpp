@@ -558,17 +558,23 @@ TEST_F(Figure, ACarrierWhoTurnsSharplySkidsToTheSideOfHisTurnOnce) {
 TEST_F(Figure, ASprintersTrailIsThatOfHisCardWhenItsFootstepsAreOn) {
     ClientTweakParams& tweaks = *ClientTweakParams::Instance();
     const std::array saved = {tweaks.m_luminousVisuals, tweaks.m_snowMenVisuals, tweaks.m_signatureVisuals};
+    const std::vector<std::string> shakers = tweaks.m_ingameTweaks.m_sprintShakePlayerDefs;
     struct Case {
         const char* variant;
         bool footsteps;
         const char* trail;
+        bool shakesCamera = false;
     };
-    for (const Case& row : {Case{"luminous", true, "TrailLuminous(Clone)"}, Case{"luminous", false, "Trail(Clone)"},
-                            Case{"snow_day", true, "TrailWinter(Clone)"},
-                            Case{"signature", true, "TrailSignature(Clone)"}, Case{"", true, "Trail(Clone)"}}) {
+    // A card on the sprint shake's list has a trail of its own, whatever else it is.
+    for (const Case& row :
+         {Case{"luminous", true, "TrailLuminous(Clone)"}, Case{"luminous", false, "Trail(Clone)"},
+          Case{"snow_day", true, "TrailWinter(Clone)"}, Case{"signature", true, "TrailSignature(Clone)"},
+          Case{"", true, "Trail(Clone)"}, Case{"luminous", true, "TrailKelvash(Clone)", true}}) {
         SetDown({.target = 10});
         const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
         const std::string variant = std::exchange(carrier->Stats->m_cardVariant, row.variant);
+        tweaks.m_ingameTweaks.m_sprintShakePlayerDefs.clear();
+        if (row.shakesCamera) tweaks.m_ingameTweaks.m_sprintShakePlayerDefs.push_back(carrier->Stats->m_defId);
         for (SpecialPlayerVisuals* visuals :
              {&tweaks.m_luminousVisuals, &tweaks.m_snowMenVisuals, &tweaks.m_signatureVisuals})
             visuals->m_enableFootsteps = row.footsteps;
@@ -592,6 +598,7 @@ TEST_F(Figure, ASprintersTrailIsThatOfHisCardWhenItsFootstepsAreOn) {
         EXPECT_FALSE(trail->GetComponent<ParticleSystem>()->IsEmitting()) << row.variant << " " << row.footsteps;
         carrier->Stats->m_cardVariant = variant;
     }
+    tweaks.m_ingameTweaks.m_sprintShakePlayerDefs = shakers;
     std::tie(tweaks.m_luminousVisuals, tweaks.m_snowMenVisuals, tweaks.m_signatureVisuals) =
         std::tuple(saved[0], saved[1], saved[2]);
 }

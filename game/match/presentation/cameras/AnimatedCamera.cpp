@@ -29,11 +29,16 @@ public:
 
     void CameraActivated(VirtualCamera& camera) override {
         camera.m_fov = m_camera->fieldOfView;
-        m_init = true;
+        const auto game = Game::Instance();
+        m_init = static_cast<bool>(game);
+        // A shot of a play that is over stages nothing: the next play has lined the players up, or the final whistle
+        // has taken them away.
+        if (game) game->m_onPlayStateChanged.Add(this, &AnimatedCamera::DropStaging);
     }
 
     void UpdateCameraBehaviour(VirtualCamera& camera, float) override {
-        if (std::exchange(m_init, false)) Stage(*Game::Instance());
+        const auto game = Game::Instance();
+        if (std::exchange(m_init, false) && game) Stage(*game);
         camera.m_fov = m_camera->fieldOfView;
     }
 
@@ -41,6 +46,7 @@ private:
     static constexpr float PUSH_AWAY_DIST = 1;
 
     void Awake() override { m_camera = GetComponentInParent<Engine::Camera>(); }
+    void DropStaging() { m_init = false; }
 
     void Stage(const Game& game) const {
         const PlayerHandle& scorer = game.BallHolder();

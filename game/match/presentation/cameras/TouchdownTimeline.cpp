@@ -39,7 +39,8 @@ void TouchdownTimeline::Start() {
 
 void TouchdownTimeline::InitTimeline(const PlayerHandle& player, const Handle<Animator>& animator, int teamCount) {
     Cast cast{{"Player0", animator}};
-    const Game& game = *Game::Instance();
+    Game& game = *Game::Instance();
+    game.m_onPlayStateChanged.Add(this, &TouchdownTimeline::OnPlayStateChanged);
     for (const PlayerHandle& mate : player->IsPlayerTeam() ? game.FriendlyPlayers() : game.OpponentPlayers()) {
         if (std::ssize(cast) > teamCount) break;
         const auto mateAnimator = mate->GetComponentInChildren<Animator>();
@@ -53,6 +54,10 @@ void TouchdownTimeline::InitTimeline(const PlayerHandle& player, const Handle<An
         if (animation && cast.contains(track->name)) animation->animator = cast.at(track->name);
         Attach(*track, cast);
     }
+}
+
+void TouchdownTimeline::OnPlayStateChanged(ePlayState, ePlayState) {
+    if (m_playableDirector) m_playableDirector->Stop();
 }
 
 void TouchdownTimeline::Attach(const Engine::TimelineTrack& track, const Cast& cast) {

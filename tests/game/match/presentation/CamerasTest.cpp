@@ -1,5 +1,7 @@
 #include <functional>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/Timeline.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -9,12 +11,14 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/audio/MusicManager.h"
 #include "framework/presentation/camera/CameraManager.h"
+#include "framework/presentation/camera/TimelineManager.h"
 #include "framework/presentation/camera/VirtualCamera.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/ball/TouchdownParticles.h"
 #include "game/match/hud/ScoreWidget.h"
 #include "game/match/players/Player.h"
 #include "game/match/presentation/InGameFSM.h"
+#include "game/match/presentation/cameras/TouchdownTimeline.h"
 #include "tests/game/match/rules/StagedMatchTest.h"
 
 namespace Tests {
@@ -250,6 +254,47 @@ TEST_F(Presentation, TheOutrosCameraWaitsForTheClosingFlightToLand) {
     EXPECT_EQ(cameras->GetActiveCameras().back()->Id(), "Stadium") << "still flying to the stadium's wide shot";
     ASSERT_TRUE(StepUntil([&] { return cameras->GetActiveCameras().back()->Id() == "Outro"; }, 3));
     EXPECT_TRUE(cameras->IsTransitioning()) << "blends from the stadium's shot, rather than cutting";
+}
+
+// A player who taps through a team's celebration moves the match on while its low shot is still cut to, on every
+// frame. The play that follows, or the final whistle after a touchdown on the last play, ends it: the shot neither
+// looks for a scorer who has gone with the players, nor keeps the camera from the next shot.
+TEST_F(Presentation, MovingOnFromATouchdownEndsItsCelebration) {
+    MatchSetup().GameScriptId = "pvp";
+    StartStagedMatch();
+    const auto cameras = KW::CameraManager::CameraManager::Instance();
+    const auto timelines = KW::CameraManager::TimelineManager::Instance();
+    const auto shown = [&] { return cameras->GetActiveCameras().back()->Id(); };
+    const struct {
+        bool isLastPlay;
+        ePlayState next;
+        const char* camera;
+    } cases[] = {{false, Prep, "Prep"}, {true, EndOfGame, "Stadium"}};
+    for (const auto& play : cases) {
+        SCOPED_TRACE(Engine::EnumName(play.next));
+        if (play.isLastPlay) Match().State().SetTimeRemaining(0);
+        RunTo(53);
+        ASSERT_EQ(State(), Touchdown);
+        // The scorer's own celebration gives way to a team's, started as his would be.
+        const auto own = timelines->GetComponentsInChildren<Engine::TimelineDirector>();
+        ASSERT_TRUE(StepUntil([&] { return std::ranges::any_of(own, &Engine::TimelineDirector::IsPlaying); }, 5));
+        for (const auto& timeline : own) timeline->Stop();
+        if (play.isLastPlay) ASSERT_TRUE(StepUntil([] { return !Match().IsAsyncOpponentPlaying; }, 150));
+        const PlayerHandle scorer = Match().BallHolder();
+        const auto team = timelines->GetTimeline("TeamDance");
+        team->GetComponent<TouchdownTimeline>()->InitTimeline(scorer,
+                                                              scorer->GetComponentInChildren<Engine::Animator>(), 2);
+        InGameFSM::Instance()->OnTouchdownTimeline("TeamDance", "TouchdownCloseUp");
+        ASSERT_TRUE(StepUntil([&] { return team->CurrentTime() > 2.1f; }, 3));
+        ASSERT_EQ(shown(), "TouchdownLowAngle");
+
+        ASSERT_EQ(Next(), play.next);
+        // As the results do.
+        if (play.isLastPlay) Match().HidePlayers();
+        Pass(2.5);
+        EXPECT_TRUE(team->IsIdle());
+        EXPECT_EQ(shown(), play.camera);
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/core/Format.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/presentation/camera/CameraBehaviour.h"
 #include "framework/presentation/camera/VirtualCamera.h"
@@ -70,6 +71,34 @@ TEST_F(CameraBehaviours, ThePlayCameraStopsShortOfTheEndLineAndWidensIntoTheEndZ
     PutHolderAt(halfLength + 5);
     rig.behaviour.UpdateCameraBehaviour(rig.camera, 0);
     EXPECT_NEAR(rig.object->GetTransform()->Position().z, -53, 1e-3f);
+}
+
+TEST_F(CameraBehaviours, AFramingCameraKeepsItsViewWithoutACapAndWidensByGrowingStepsUnderOneThatItCannotKeepTo) {
+    SetDown({.target = 10});
+    // The quarterback, with the ball, and his receiver.
+    if (!Match().BallHolder()) Match().GiveBallToPlayer(Match().GetPlayer(eRole::qb));
+    ASSERT_TRUE(Match().BallHolder());
+    Match().EligibleReceivers = {Match().GetPlayer(eRole::wr)};
+    // No framing of players on the turf keeps below the ground.
+    for (const float maxY : {-1.f, -3.f}) {
+        SCOPED_TRACE(testing::Message() << "height cap " << maxY);
+        const Rig rig = Make(Engine::Format(
+            R"(<Object position="0 12 -40" rotation="20 0 0"><VirtualCamera fov="40"/>
+                 <FrameReceiversCamera maxY="{0}"/></Object>)",
+            maxY));
+        std::vector<float> widening;
+        float last = 40;
+        for (int frame = 0; frame < 4; ++frame) {
+            rig.behaviour.UpdateCameraBehaviour(rig.camera, 1 / 60.f);
+            widening.push_back(rig.camera.m_fov - std::exchange(last, rig.camera.m_fov));
+        }
+        if (maxY == -1) {
+            EXPECT_EQ(widening, std::vector<float>(4, 0.f));
+        } else {
+            for (int frame = 0; frame < 4; ++frame) EXPECT_NEAR(widening[frame], 0.025f * (frame + 1), 1e-4f);
+        }
+        rig.object->Destroy();
+    }
 }
 
 TEST_F(CameraBehaviours, TheGoalAndOrbitCamerasTurnRoundForAnAttackTowardsMinusZ) {

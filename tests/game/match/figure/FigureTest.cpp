@@ -501,6 +501,20 @@ TEST_F(Figure, OneOutOfBreathSweatsAtHisHipsUntilTheNextPlay) {
     }
 }
 
+TEST_F(Figure, AScorerOutOfBreathStopsSweatingAsHeScores) {
+    const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+    const Handle<ParticleSystem> sweat = Bone(carrier->GetTransform(), "Sweat(Clone)")->GetComponent<ParticleSystem>();
+    HandTo(carrier, ePlayState::Runner);
+    carrier->Stamina = 0;
+    carrier->m_onPostMove.Raise();
+    ASSERT_TRUE(sweat->IsEmitting());
+    Match().ChangeState(ePlayState::Touchdown);
+    EXPECT_FALSE(sweat->IsEmitting());
+    // Nor does he start again while the score stands.
+    carrier->m_onPostMove.Raise();
+    EXPECT_FALSE(sweat->IsEmitting());
+}
+
 TEST_F(Figure, ACarrierWhoSprintsLeavesATrailUntilHisSprintEnds) {
     // Taken from its pool, unlike the ball's own trail.
     const auto trailOf = [](const PlayerHandle& player) -> Handle<ParticleSystem> {

@@ -635,6 +635,22 @@ TEST_F(Figure, AFigureTakenAwayInMidSprintLeavesATrailAgainWhenItNextSprints) {
     }
 }
 
+TEST_F(Figure, WithTheTrailSwitchedOffASprinterTakesNoTrailFromThePool) {
+    FootstepTrail::Switches& switches = FootstepTrail::Shared();
+    const FootstepTrail::Switches saved = std::exchange(switches, {.IsTrailEnabled = false});
+    const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+    HandTo(carrier, ePlayState::Runner);
+    Match().SetMoveDir(Match().PlayDirection);
+    carrier->PlayStarted();
+    carrier->BoostRun();
+    Step(2);
+    ASSERT_TRUE(carrier->IsBoosted());
+    for (const Handle<Transform>& child : carrier->GetTransform()->Children())
+        EXPECT_FALSE(child->GetName().starts_with("Trail")) << child->GetName();
+    Match().CancelManualMove();
+    switches = saved;
+}
+
 TEST_F(Figure, ASprinterPuffsTurfAtHisFootfallsOnlyWhileTheFootstepsAreOn) {
     FootstepTrail::Switches& switches = FootstepTrail::Shared();
     const FootstepTrail::Switches saved = switches;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Global.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "framework/core/device/Device.h"
@@ -14,12 +15,19 @@ using Report = ICrashReporter::Report;
 
 namespace CrashReporterOptionConfiguration {
 
+namespace {
+Engine::Global<ICrashReporter::Options> g_options;
+}  // namespace
+
 std::string GetEnvironment() { return "production"; }
 
 void Configure(ICrashReporter::Options& options) {
     options.environment = GetEnvironment();
     options.beforeSend = BeforeSend;
+    *g_options = options;
 }
+
+const ICrashReporter::Options& Options() { return *g_options; }
 
 std::optional<Report> BeforeSend(Report report) {
     if (report.kind == Report::eKind::exception && Engine::ContainsIgnoreCase(report.message, "http") &&

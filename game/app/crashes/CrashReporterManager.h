@@ -12,6 +12,8 @@ namespace CrashReporterOptionConfiguration {
 
 std::string GetEnvironment();
 void Configure(ICrashReporter::Options& options);
+/// Those of the last Configure; the defaults before it.
+const ICrashReporter::Options& Options();
 /// Drops an exception about a bad gateway, which says nothing about the client.
 std::optional<ICrashReporter::Report> BeforeSend(ICrashReporter::Report report);
 

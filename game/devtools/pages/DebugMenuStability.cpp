@@ -55,6 +55,10 @@ void DebugMenuStability::OnDebugGUI() {
         DebugMenu::Label(standing.serviceUrl.empty() ? "Crash reports stay on the device: no service is set"
                                                      : "Crash reports go to " + standing.serviceUrl);
         DebugMenu::Label(fmt::format("Crash reports on the device: {}, sent: {}", standing.kept, standing.sent));
+        const Brim::ICrashReporter::Options& options = Brim::CrashReporterOptionConfiguration::Options();
+        DebugMenu::Label(fmt::format("Environment: {}, hang after {} s, {} breadcrumbs, {} reports kept",
+                                     options.environment, options.hangTimeout, options.maxBreadcrumbs,
+                                     options.maxQueuedReports));
     }
     if (DebugMenu::Button("Crash game (crash reporter, main thread)")) std::terminate();
     if (DebugMenu::Button("Crash game (crash reporter, background thread)"))

@@ -31,10 +31,31 @@ Handle<Engine::Transform> FindDescendant(const Engine::Transform& parent, const 
 void TouchdownTimeline::Awake() { m_playableDirector = GetComponent<Engine::TimelineDirector>(); }
 
 void TouchdownTimeline::Start() {
+    if (!m_playableDirector) return;
+    BindCamera();
+    CollectExposedReferences();
+}
+
+void TouchdownTimeline::BindCamera() const {
     const auto cameras = KW::CameraManager::CameraManager::Instance();
-    if (!m_playableDirector || !cameras) return;
-    if (const auto track = m_playableDirector->FindTrack(NAME_CAMERA).As<Engine::AnimationTrack>())
-        track->animator = cameras->GetComponentInChildren<Animator>();
+    const auto rig = cameras ? cameras->GetComponentInChildren<Animator>() : nullptr;
+    if (!rig) return;
+    for (const auto& track : m_playableDirector->tracks) {
+        const auto animation = track.As<Engine::AnimationTrack>();
+        if (!animation || track->name != NAME_CAMERA) continue;
+        animation->animator = rig;
+        return;
+    }
+}
+
+void TouchdownTimeline::CollectExposedReferences() {
+    for (const auto& track : m_playableDirector->tracks) {
+        for (const auto& clip : track->clips) {
+            // A clip that names its own object keeps it.
+            const auto control = clip.As<Engine::ControlClip>();
+            if (control && !control->object) m_exposedReferences[track->name].push_back(control);
+        }
+    }
 }
 
 void TouchdownTimeline::InitTimeline(const PlayerHandle& player, const Handle<Animator>& animator, int teamCount) {
@@ -52,21 +73,22 @@ void TouchdownTimeline::InitTimeline(const PlayerHandle& player, const Handle<An
     for (const auto& track : m_playableDirector->tracks) {
         const auto animation = track.As<Engine::AnimationTrack>();
         if (animation && cast.contains(track->name)) animation->animator = cast.at(track->name);
-        Attach(*track, cast);
     }
+    Attach(cast);
 }
 
 void TouchdownTimeline::OnPlayStateChanged(ePlayState, ePlayState) {
     if (m_playableDirector) m_playableDirector->Stop();
 }
 
-void TouchdownTimeline::Attach(const Engine::TimelineTrack& track, const Cast& cast) {
-    const std::vector<std::string> names = Engine::Split(track.name, CHAR_ATTACH);
-    if (names.size() < 2 || !cast.contains(names[0])) return;
-    const auto part = FindDescendant(*cast.at(names[0])->GetTransform(), names[1]);
-    if (!part) return;
-    for (const auto& clip : track.clips) {
-        if (const auto control = clip.As<Engine::ControlClip>()) control->object = part->GetSceneObject();
+void TouchdownTimeline::Attach(const Cast& cast) const {
+    for (const auto& [name, clips] : m_exposedReferences) {
+        const std::vector<std::string> names = Engine::Split(name, CHAR_ATTACH);
+        if (names.size() < 2) continue;
+        const auto part =
+            cast.contains(names[0]) ? FindDescendant(*cast.at(names[0])->GetTransform(), names[1]) : nullptr;
+        // Left as the last celebration bound it, the clip would show that player's part instead.
+        for (const auto& clip : clips) clip->object = part ? part->GetSceneObject() : nullptr;
     }
 }
 

@@ -2,15 +2,11 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "engine/anim/TimelineTracks.h"
 #include "engine/scene/Component.h"
 #include "game/matchsetup/PlayState.h"
-
-namespace Engine {
-class Animator;
-class TimelineDirector;
-class TimelineTrack;
-}  // namespace Engine
 
 namespace Brim {
 
@@ -33,10 +29,15 @@ private:
 
     void Awake() override;
     void Start() override;
-    static void Attach(const Engine::TimelineTrack& track, const Cast& cast);
+    void BindCamera() const;
+    void CollectExposedReferences();
+    void Attach(const Cast& cast) const;
     void OnPlayStateChanged(ePlayState, ePlayState);
 
     Engine::Handle<Engine::TimelineDirector> m_playableDirector;
+    /// By track name, the control clips that leave their object to the cast: those of "Player1:Popper" show the
+    /// popper of the first team-mate.
+    std::map<std::string, std::vector<Engine::Ref<Engine::ControlClip>>> m_exposedReferences;
 };
 
 }  // namespace Brim

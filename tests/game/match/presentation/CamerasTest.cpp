@@ -8,6 +8,7 @@
 #include "engine/graph/StateMachine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "framework/core/utils/SceneObjectUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/audio/MusicManager.h"
 #include "framework/presentation/camera/CameraManager.h"
@@ -20,6 +21,7 @@
 #include "game/match/presentation/InGameFSM.h"
 #include "game/match/presentation/cameras/TouchdownTimeline.h"
 #include "tests/game/match/rules/StagedMatchTest.h"
+#include "tests/support/engine/TestAssets.h"
 
 namespace Tests {
 namespace {
@@ -295,6 +297,58 @@ TEST_F(Presentation, MovingOnFromATouchdownEndsItsCelebration) {
         EXPECT_TRUE(team->IsIdle());
         EXPECT_EQ(shown(), play.camera);
     }
+}
+
+// The cast of a celebration: the rig under the cameras, the scorer, the first of his side with a figure, skipping
+// him, and the part of a player that a track names after him.
+TEST_F(Presentation, ACelebrationCastsTheRigTheScorerHisTeamMatesAndTheirParts) {
+    StartStagedMatch();
+    const auto object = InstantiateXml(R"(
+        <Object>
+          <TimelineDirector>
+            <tracks>
+              <CameraControlTrack name="Camera"/>
+              <AnimationTrack name="Camera"/>
+              <AnimationTrack name="Player0"/><AnimationTrack name="Player1"/><AnimationTrack name="Player2"/>
+              <AnimationTrack name="Player3"/><AnimationTrack name="Player4"/>
+              <TimelineTrack name="Player1:Popper"><clips><ControlClip/></clips></TimelineTrack>
+              <TimelineTrack name="Player3:Popper"><clips><ControlClip/></clips></TimelineTrack>
+              <TimelineTrack name="Player2:Trophy"><clips><ControlClip/></clips></TimelineTrack>
+              <TimelineTrack name="Popper"><clips><ControlClip/></clips></TimelineTrack>
+            </tracks>
+          </TimelineDirector>
+          <TouchdownTimeline/>
+        </Object>)");
+    Step();
+    const Engine::TimelineDirector& timeline = *object->GetComponent<Engine::TimelineDirector>();
+    const auto animator = [&](int track) { return timeline.tracks[track].As<Engine::AnimationTrack>()->animator; };
+    const auto shown = [&](int track) { return timeline.tracks[track]->clips[0].As<Engine::ControlClip>()->object; };
+    const auto figure = [](const PlayerHandle& player) { return player->GetComponentInChildren<Engine::Animator>(); };
+    const auto popper = [](const PlayerHandle& player) {
+        return KW::SceneObjectUtils::FindChildTransform(player->GetTransform(), "Popper", true)->GetSceneObject();
+    };
+    const auto rig = Engine::SceneObject::Find("CelebrationRig")->GetComponent<Engine::Animator>();
+    EXPECT_EQ(animator(1), rig);
+    const auto sweep = KW::CameraManager::TimelineManager::Instance()->GetTimeline("Leap")->FindTrack("Camera");
+    EXPECT_EQ(sweep.As<Engine::AnimationTrack>()->animator, rig) << "the match's own";
+
+    const PlayerList& side = Match().FriendlyPlayers();
+    const PlayerHandle& scorer = side[1];
+    object->GetComponent<TouchdownTimeline>()->InitTimeline(scorer, figure(scorer), 3);
+    const PlayerHandle cast[] = {scorer, side[0], side[2], side[3]};
+    for (int index = 0; index < 4; ++index) EXPECT_EQ(animator(2 + index), figure(cast[index])) << index;
+    EXPECT_FALSE(animator(6));
+    EXPECT_TRUE(side[0]->PartOfTeamCelebrationSupport && side[3]->PartOfTeamCelebrationSupport);
+    EXPECT_FALSE(side[4]->PartOfTeamCelebrationSupport);
+    EXPECT_EQ(shown(7), popper(side[0]));
+    EXPECT_EQ(shown(8), popper(side[3]));
+    EXPECT_FALSE(shown(9)) << "he has no such part";
+    EXPECT_FALSE(shown(10)) << "a track that names no player";
+
+    // A smaller cast leaves nobody's part to the one who is not in it.
+    object->GetComponent<TouchdownTimeline>()->InitTimeline(scorer, figure(scorer), 2);
+    EXPECT_EQ(shown(7), popper(side[0]));
+    EXPECT_FALSE(shown(8));
 }
 
 }  // namespace

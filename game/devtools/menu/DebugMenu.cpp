@@ -242,10 +242,18 @@ void DebugMenu::Update() {
     });
 }
 
+Rect DebugMenu::ReservedRect() const {
+    const Rect area = GenerateSafeRectWithMargin();
+    const float height = area.height * std::clamp(m_reservedBottom, 0.0f, 1.0f);
+    return {area.x, area.y + area.height - height, area.width, height};
+}
+
 void DebugMenu::DrawWindow() {
     const Rect area = GenerateSafeRectWithMargin();
+    const Rect reserved = ReservedRect();
+    const float gap = reserved.height > 0 ? MARGIN : 0;
     ImGui::SetNextWindowPos({area.x, area.y});
-    ImGui::SetNextWindowSize({area.width, area.height});
+    ImGui::SetNextWindowSize({area.width, std::max(area.height - reserved.height - gap, 0.0f)});
     bool open = true;
     ImGui::Begin("Debug", &open,
                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |

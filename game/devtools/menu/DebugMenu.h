@@ -52,6 +52,11 @@ public:
     /// An overlay is drawn every frame, even while the menu is closed, and makes its own windows.
     void RegisterOverlay(DrawFunction func) { m_overlays.push_back(std::move(func)); }
     void UnregisterOverlay(const DrawFunction& func);
+    /// Keeps the menu out of the lowest `share` of the safe rect, where an overlay draws while the menu is open, so
+    /// that neither covers the other's text. 0 gives the room back.
+    void ReserveBottom(float share) { m_reservedBottom = share; }
+    /// The part of the safe rect that the menu leaves to overlays; empty when it leaves none.
+    Engine::Rect ReservedRect() const;
 
     /// The section whose pages draw now, or drew last.
     static const std::string& CurrentSection();
@@ -95,6 +100,7 @@ private:
     std::vector<Section> m_sections;  ///< By id.
     std::vector<DrawFunction> m_overlays;
     bool m_hidden = true;
+    float m_reservedBottom = 0;     ///< A share of the safe rect's height.
     std::string m_scrollToSection;  ///< Opened from its heading: the contents scroll to it once.
     Engine::Handle<Engine::SceneObject> m_blockingCanvas;
     Engine::Ref<ImGuiOverlay> m_gui;  ///< Made when first needed.

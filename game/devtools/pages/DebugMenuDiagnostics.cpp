@@ -1,11 +1,10 @@
 // The debug menu's page of the game's own diagnostics: the on-screen developer console, sample log lines, the
 // facade's switched-off assertions, the native debugger's break, debug lines in the 3D view and the snapshot of the
-// materials in memory. While the console is visible this page draws it over the game, menu open or not.
+// materials in memory. While the console is visible this page draws it along the bottom of the screen, under the
+// menu when that is open.
 
 #include <fmt/format.h>
 #include <imgui.h>
-
-#include <algorithm>
 
 #include "engine/core/DeveloperConsole.h"
 #include "engine/core/Type.h"
@@ -24,7 +23,7 @@ using namespace Engine;
 
 namespace {
 
-/// How much of the screen's height the console takes at most, from the bottom.
+/// How much of the screen's height the console takes, from the bottom.
 constexpr float kConsoleShare = 0.4f;
 
 ImVec4 TintOf(const LogMessage& line) {
@@ -58,6 +57,8 @@ private:
         const auto menu = DebugMenu::Instance();
         if (show == m_consoleShown || !menu) return;
         m_consoleShown = show;
+        // The open menu stands above the console rather than over it.
+        menu->ReserveBottom(show ? kConsoleShare : 0);
         if (show) {
             menu->RegisterOverlay({this, &DebugMenuDiagnostics::DrawConsole});
         } else {
@@ -147,11 +148,10 @@ private:
 
     /// The log's latest lines, along the bottom of the screen, letting every touch through to the game.
     void DrawConsole() {
-        const Rect area = DebugMenu::GenerateSafeRectWithMargin();
-        const float height = std::min(area.height * kConsoleShare, area.height);
-        ImGui::SetNextWindowPos({area.x, area.y + area.height - height});
-        ImGui::SetNextWindowSize({area.width, height});
-        ImGui::SetNextWindowBgAlpha(0.8f);
+        const Rect area = DebugMenu::Instance()->ReservedRect();
+        ImGui::SetNextWindowPos({area.x, area.y});
+        ImGui::SetNextWindowSize({area.width, area.height});
+        ImGui::SetNextWindowBgAlpha(0.9f);
         ImGui::Begin("Developer console", nullptr,
                      ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                          ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);

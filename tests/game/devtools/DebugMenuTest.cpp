@@ -62,6 +62,25 @@ TEST_F(DebugMenuTest, TheKeyOpensItOnlyForDevelopersAndItThenBlocksTheGame) {
     }
 }
 
+// The developer console takes the bottom of the screen; the open menu stands above it rather than over its lines.
+TEST_F(DebugMenuTest, TheOpenMenuLeavesTheReservedBottomToTheOverlays) {
+    m_menu->Register("Game", {&m_page, &Page::Draw});
+    m_menu->GetSection("Game")->m_expanded = true;
+    m_menu->ReserveBottom(0.4f);
+    m_menu->Open();
+    Step();
+    const Rect reserved = m_menu->ReservedRect();
+    const float scale = Screen::Size().x / ImGui::GetIO().DisplaySize.x;
+    EXPECT_NEAR(reserved.height * scale, Screen::Size().y * 0.4f, DebugMenu::MARGIN * 2 * scale);
+    const float reservedTop = Screen::Size().y - reserved.y * scale;  // From the bottom, as the items are.
+    ASSERT_FALSE(DebugMenu::DrawnItems().empty());
+    for (const DebugMenu::DrawnItem& item : DebugMenu::DrawnItems()) EXPECT_GT(item.area.y, reservedTop) << item.text;
+
+    m_menu->ReserveBottom(0);
+    Step();
+    EXPECT_LT(DebugMenu::DrawnItems().front().area.y, reservedTop) << "the menu takes the whole screen again";
+}
+
 TEST_F(DebugMenuTest, ASectionLastsAsLongAsItsPagesAndSurvivesAFaultyOne) {
     m_menu->Register("Game", {&m_page, &Page::Throw});
     for (int copy = 0; copy < 2; ++copy) m_menu->Register("Game", {&m_page, &Page::Draw});

@@ -41,6 +41,36 @@ TEST_F(FrontendInput, ASecondFingerWorksOnlyOnMarkedObjects) {
     EXPECT_TRUE(IsOn("Marked"));
 }
 
+// A finger that was ignored is tested afresh on its next press, even when it lifted after the first had gone; with the
+// filter off every finger is a pointer.
+TEST_F(FrontendInput, AnIgnoredFingerIsTestedAgainWhenItNextPressesAndTheFilterCanBeSwitchedOff) {
+    Show("<Toggle name='Plain'/><Toggle name='Marked'><UIEnableMultitouchEvents/></Toggle>");
+    // The ignored finger outlasts the first, and lifts as the only one.
+    Input::PressFinger(0, {5, 5});
+    Step();
+    Input::PressFinger(1, PointOn("Plain"));
+    Step();
+    Input::ReleaseFinger(0, {5, 5});
+    Step();
+    Input::ReleaseFinger(1, PointOn("Plain"));
+    Step(3);
+    Input::PressFinger(0, {5, 5});
+    Step();
+    Input::PressFinger(1, PointOn("Marked"));
+    Input::ReleaseFinger(1, PointOn("Marked"));
+    Step(3);
+    EXPECT_FALSE(IsOn("Plain"));
+    EXPECT_TRUE(IsOn("Marked")) << "the finger id stayed ignored after it lifted";
+
+    SceneObject::FindFirst<FEInputModule>()->m_enableMultitouchControl = false;
+    Input::PressFinger(2, PointOn("Plain"));
+    Input::ReleaseFinger(2, PointOn("Plain"));
+    Step(3);
+    EXPECT_TRUE(IsOn("Plain"));
+    Input::ReleaseFinger(0, {5, 5});
+    Step();
+}
+
 TEST_F(FrontendInput, AClickIsForwarded) {
     Show("<Toggle name='Far'/><Shape name='Near' size='80' raycastTarget='true'><UIForwardPressEvents target='Far' "
          "pointerClick='true'/></Shape>");

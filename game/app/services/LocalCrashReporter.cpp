@@ -1,6 +1,9 @@
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
@@ -35,6 +38,25 @@ constexpr double kRetrySeconds = 30;
 template <class T>
 std::vector<T> Newest(const std::vector<T>& records, size_t count) {
     return {records.end() - std::min(records.size(), count), records.end()};
+}
+
+bool IsSent(const Dictionary& report) { return report.Get("sent").ToBool(); }
+
+/// At most `count` reports: those that the service has taken make room first, oldest first, so that no report is lost
+/// while one that is only kept for the record can go.
+void KeepAtMost(std::vector<Dictionary>& reports, size_t count) {
+    for (auto sent = reports.begin(); reports.size() > count && sent != reports.end();)
+        sent = IsSent(*sent) ? reports.erase(sent) : sent + 1;
+    reports = Newest(reports, count);
+}
+
+/// The reports are what the next start would send, so the file is replaced in one step: a crash or a full disk while
+/// it is written leaves the reports it held before.
+void StoreReports(const std::vector<Dictionary>& reports) {
+    std::string text;
+    for (const Dictionary& report : reports) text += Engine::Json::Write(report) + '\n';
+    if (!Engine::WriteFileAtomically(ReportsFile(), text))
+        Engine::Log::Warning(fmt::format("Cannot store the crash reports: {}", std::strerror(errno)));
 }
 
 /// The service's address, and its key from the address's user part ("http://KEY@host/path").
@@ -177,8 +199,8 @@ private:
                            {"stack", report->stack},
                            {"tags", m_scope},
                            {"breadcrumbs", Newest(m_breadcrumbs, m_options.maxBreadcrumbs)}});
-        reports = Newest(reports, m_options.maxQueuedReports);
-        KW::JsonLines::Write(ReportsFile(), reports);
+        KeepAtMost(reports, m_options.maxQueuedReports);
+        StoreReports(reports);
         Recount(reports);
         m_hasUnsent = true;
     }
@@ -205,7 +227,15 @@ private:
                 // Even where the file cannot be written, no report goes twice in a run.
                 m_doneThisRun.insert(*report);
             }
+            ForgetDoneThatAreGone();
         }
+    }
+
+    /// Those that the file no longer holds need no remembering: a long run of errors would otherwise pile them up.
+    void ForgetDoneThatAreGone() {
+        std::set<std::string> kept;
+        for (const Dictionary& report : KW::JsonLines::Read(ReportsFile())) kept.insert(Engine::Json::Write(report));
+        std::erase_if(m_doneThisRun, [&](const std::string& done) { return !kept.contains(done); });
     }
 
     /// A refusal would come again: a later start asks once more.
@@ -218,7 +248,7 @@ private:
     std::optional<std::string> OldestUnsent() const {
         for (const Dictionary& report : KW::JsonLines::Read(ReportsFile())) {
             std::string text = Engine::Json::Write(report);
-            if (!report.Get("sent").ToBool() && !m_doneThisRun.contains(text)) return text;
+            if (!IsSent(report) && !m_doneThisRun.contains(text)) return text;
         }
         return std::nullopt;
     }
@@ -230,15 +260,14 @@ private:
             std::ranges::find(reports, sent, [](const Dictionary& report) { return Engine::Json::Write(report); });
         if (found == reports.end()) return;
         found->Set("sent", true);
-        KW::JsonLines::Write(ReportsFile(), reports);
+        StoreReports(reports);
         Recount(reports);
     }
 
     void Recount(const std::vector<Dictionary>& reports) {
         m_standing = {.serviceUrl = m_service.url,
                       .kept = static_cast<int>(reports.size()),
-                      .sent = static_cast<int>(std::ranges::count_if(
-                          reports, [](const Dictionary& report) { return report.Get("sent").ToBool(); }))};
+                      .sent = static_cast<int>(std::ranges::count_if(reports, IsSent))};
     }
 
     Options m_options;

@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,6 +218,51 @@ TEST_F(Services, AReportReachesTheCrashServiceOnceEvenIfItIsDownAtFirst) {
     EXPECT_EQ(Column(stored(), "message"), (Texts{"Oops for the service", "Oops after"}));
     EXPECT_EQ(sent(), (Texts{"True", "False", "True"}));
     EXPECT_EQ(RequestsTo("crash-reports").size(), 4u);
+}
+
+TEST_F(BootTest, AFullQueueOfCrashReportsMakesRoomWithThoseTheServiceHasTaken) {
+    // Thirty reports on the device: the oldest one the service has refused, the others it has taken.
+    std::vector<Dictionary> reports;
+    for (int index = 0; index < 30; ++index)
+        reports.push_back({{"sent", index > 0},
+                           {"kind", "error"},
+                           {"ts", 1798000000 + index},
+                           {"message", fmt::format("Earlier {}", index)}});
+    KW::JsonLines::Write(DataFolder() / "crashes/reports.jsonl", reports);
+    m_server.Control("fail", {{"match", "crash-reports"}, {"status", 400}});
+    StartGame();
+    WaitForFrontend();
+    ASSERT_TRUE(StepUntilSent([this] { return !RequestsTo("crash-reports").empty(); }));
+
+    Log::Error("Oops, one more");
+    TakeErrors("Oops");
+    const Texts messages = Column(Records("crashes/reports.jsonl"), "message");
+    ASSERT_EQ(messages.size(), 30u);
+    EXPECT_EQ(messages.front(), "Earlier 0") << "the one that is still to be sent stays";
+    EXPECT_EQ(messages[1], "Earlier 2");
+    EXPECT_EQ(messages.back(), "Oops, one more");
+}
+
+TEST_F(Services, AFullDiskLeavesTheCrashReportsThatWereKept) {
+    Log::Error("Oops before the disk filled");
+    TakeErrors("Oops");
+    ASSERT_EQ(Records("crashes/reports.jsonl").size(), 1u);
+
+    // No file of this process may grow past a few bytes, as though the disk were full.
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{.rlim_cur = 16, .rlim_max = limit.rlim_max};
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    {
+        const ScopeGuard roomAgain([&] {
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, signal);
+        });
+        Log::Error("Oops on a full disk");
+    }
+    TakeErrors("Oops");
+    EXPECT_EQ(Column(Records("crashes/reports.jsonl"), "message"), Texts{"Oops before the disk filled"});
 }
 
 TEST_F(BootTest, TheCrashServicesKeyComesFromTheEnvironmentAndTravelsApart) {

@@ -19,6 +19,8 @@ private:
     void SetUserIds(const std::string& json) {
         KW::DictReader reader(json);
         const auto engagement = IEngagement::Instance();
+        // A build without the service has nobody to tell; the server names the player again at the next log-in.
+        if (!engagement) return KW::Debug::LogWarning("No engagement service to hand the player's ids to");
         if (const auto userId = reader.Read<std::string>("user_id"); !userId.empty()) engagement->ChangeUser(userId);
         for (const auto& [label, alias] : reader.GetHashtable("aliases")) engagement->AddAlias(alias.ToString(), label);
     }

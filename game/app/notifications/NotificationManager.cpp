@@ -3,6 +3,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Type.h"
 #include "engine/platform/Preferences.h"
+#include "framework/core/Debug.h"
 #include "framework/core/DictSerialiser.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/core/device/JNIUtils.h"
@@ -100,8 +101,14 @@ bool NotificationManager::PermissionGranted() const { return m_notifications && 
 
 bool NotificationManager::RequestPermission() {
     if (std::exchange(m_permissionRequested, true)) return false;
+    const auto engagement = IEngagement::Instance();
+    // The prompt belongs to the engagement service. Without it the player is not asked, and nothing waits for him.
+    if (!engagement) {
+        KW::Debug::LogWarning("No engagement service to ask the player for notifications");
+        return false;
+    }
     m_isBusy = true;
-    IEngagement::Instance()->PromptUserForPushPermissions({this, &NotificationManager::OnPermissionAnswered});
+    engagement->PromptUserForPushPermissions({this, &NotificationManager::OnPermissionAnswered});
     m_permissionEverRequested = true;
     Engine::Preferences::SetInt(kRequestedKey, 1);
     return false;

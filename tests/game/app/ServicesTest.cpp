@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/CrashWatch.h"
 #include "engine/platform/Files.h"
+#include "engine/scene/Component.h"
 #include "framework/core/Breadcrumbs.h"
 #include "framework/core/JsonLines.h"
 #include "framework/core/PerPlayerPrefs.h"
@@ -30,6 +31,7 @@
 #include "game/app/promotions/DeepLinkClaimTracker.h"
 #include "game/app/promotions/DeepLinkManager.h"
 #include "game/app/promotions/PartnerPromotions.h"
+#include "game/app/services/IEngagement.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/ServerTestParams.h"
 #include "game/config/shop/MarketplaceParams.h"
@@ -390,6 +392,20 @@ TEST_F(Services, TheLogInNamesThePlayerToTheEngagementServiceAndNotificationsSpe
     }
     ASSERT_EQ(notifications.Queue().size(), 3u) << "each of the server's texts is in the game's words";
     EXPECT_EQ(notifications.Queue()[0].m_title, "Training complete");
+}
+
+TEST_F(BootTest, WithoutTheEngagementServiceTheGameStartsAndNothingWaitsForItsPrompt) {
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(IEngagement::Instance()); }));
+    IEngagement::Instance().As<Component>()->DestroyImmediate();
+    // The log-in names the player to the service, and the flow asks for notifications on the way to the hub.
+    WaitForFrontend();
+    NotificationManager& notifications = *NotificationManager::Instance();
+    EXPECT_FALSE(notifications.IsBusy());
+    EXPECT_FALSE(notifications.RequestPermission());
+    EXPECT_FALSE(notifications.IsBusy());
+    Push("setBrazeUserIds", {{"user_id", "u1"}, {"aliases", Dictionary{{"club", "anvils"}}}});
+    EXPECT_TRUE(TakeLogged("notification_permission_requested").empty());
 }
 
 TEST_F(Services, TheServersTestEntryOfGameDataReachesTheClient) {

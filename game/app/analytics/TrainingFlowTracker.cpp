@@ -19,7 +19,9 @@ public:
         type.Field("m_event", &SendTrainingFlowEvent::m_event);
     }
 
-    void OnPointerClick(Engine::PointerEventData&) override { TrainingFlowTracker::Instance()->OnEvent(m_event); }
+    void OnPointerClick(Engine::PointerEventData&) override {
+        if (const auto tracker = TrainingFlowTracker::Instance()) tracker->OnEvent(m_event);
+    }
 
 private:
     TrainingFlowTracker::eFlowEvent m_event{};

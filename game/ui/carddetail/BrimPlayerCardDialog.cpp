@@ -232,7 +232,7 @@ void BrimPlayerCardDialog::OnSynergyTab() {
     const auto tutorial = TutorialManager::Instance();
     if (tutorial && tutorial->CanStartContextual(PlayerTutorial::eLesson::SynergyRepeatable))
         tutorial->StartLesson(PlayerTutorial::eLesson::SynergyRepeatable, false);
-    Track(eFlowEvent::player_card_synergy_tab_click);
+    Track(eFlowEvent::player_card_synergy_tab_click, m_player);
 }
 
 void BrimPlayerCardDialog::OnSynergyHelp() {
@@ -241,8 +241,13 @@ void BrimPlayerCardDialog::OnSynergyHelp() {
     if (tutorial && !tutorial->IsActive()) tutorial->StartLesson(PlayerTutorial::eLesson::SynergyRepeatable, false);
 }
 
+void BrimPlayerCardDialog::OnStatTab() {
+    Track(eFlowEvent::player_card_lore_tab_click, m_player);
+    SetTab(eTab::Stats);
+}
+
 void BrimPlayerCardDialog::OnLoreTab() {
-    Track(eFlowEvent::player_card_lore_tab_click);
+    Track(eFlowEvent::player_card_lore_tab_click, m_player);
     SetTab(eTab::Lore);
 }
 

@@ -75,7 +75,7 @@ public:
     /// The row whose unlocking plays at the next Synergy refresh; -1 for none.
     int RowIndexForAnimation = -1;
 
-    void OnStatTab() { SetTab(eTab::Stats); }
+    void OnStatTab();
     void OnSynergyTab();
     void OnSynergyHelp();
     void OnLoreTab();

@@ -50,13 +50,6 @@ void Track(eFlowEvent step, const Dictionary& extra = {}) {
     if (const auto tracker = TrainingFlowTracker::Instance()) tracker->TrackFlowEvent(step, extra, {});
 }
 
-/// Waits for the player's word on a price, or tells him what he lacks.
-void Confirm(const std::string& title, const ResourceCollection& cost, const std::string& cantAfford,
-             const Callback<bool>& answer) {
-    if (PlayerData::GetResources()->CanAfford(cost)) return SpendConfirmationDialog::Show(title, cost, answer);
-    TrainPlayerScreen::CantAffordFlow(cost, answer, cantAfford);
-}
-
 }  // namespace
 
 void TrainPlayerSlotScreen::Describe(Type<TrainPlayerSlotScreen>& type) {
@@ -339,11 +332,26 @@ void TrainPlayerSlotWidget::OnBuyTrainingSlot() {
     Track(eFlowEvent::training_slot_purchase_button_click);
     const auto& configs = TrainingParams::Instance()->m_trainingSlots;
     if (m_index >= std::ssize(configs)) return;
-    Confirm("TEXT_PurchaseTrainingSlot", configs.at(m_index).m_cost, "TEXT_CantAffordTrainingSlot",
-            {this, [](bool confirmed) {
-                 Track(eFlowEvent::training_slot_purchase_modal, {{"action", confirmed ? "confirm" : "cancel"}});
-                 if (confirmed) Training().UnlockTrainingSlot();
-             }});
+    const ResourceCollection& cost = configs.at(m_index).m_cost;
+    const Callback<bool> confirm{this, [](bool confirmed) {
+                                     Track(eFlowEvent::training_slot_purchase_modal,
+                                           {{"action", confirmed ? "confirm" : "cancel"}});
+                                     if (confirmed) Training().UnlockTrainingSlot();
+                                 }};
+    if (PlayerData::GetResources()->CanAfford(cost))
+        return SpendConfirmationDialog::Show("TEXT_PurchaseTrainingSlot", cost, confirm);
+    if (cost.m_items.empty()) return;
+    const ResourceCollection::Item& lacking = cost.m_items.front();
+    TrainPlayerScreen::CantAffordFlow(
+        cost,
+        {this,
+         [cost, confirm, type = std::string(EnumName(lacking.m_resourceType)),
+          amount = lacking.m_amount](bool affordable) {
+             Track(eFlowEvent::training_slot_cannot_afford_modal,
+                   {{"action", affordable ? "purchase" : "cancel"}, {"currency_type", type}, {"amount", amount}});
+             if (affordable) SpendConfirmationDialog::Show("TEXT_PurchaseTrainingSlot", cost, confirm);
+         }},
+        "TEXT_CantAffordTrainingSlot");
 }
 
 void TrainPlayerSlotWidget::OnCollect() {

@@ -3,6 +3,8 @@
 #include "engine/ui/events/EventHandlers.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
+#include "game/config/cards/TrainingParams.h"
+#include "game/ui/training/TrainPlayerStateData.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -45,6 +47,31 @@ TEST_F(TrainingFlow, AStepCarriesTheLastCardUntilTheTrainingGroundIsEnteredAfres
     const Dictionary entered = Logged();
     EXPECT_EQ(entered.At("flow_event").AsText(), "entered_training_panel");
     EXPECT_FALSE(entered.Has("item_id"));
+}
+
+TEST_F(TrainingFlow, ASlotThePlayerCannotAffordLogsTheShortageRatherThanAnAnswerToThePrice) {
+    const Dictionary broke;
+    for (const TrainingParams::TrainingSlot& slot : TrainingParams::Instance()->m_trainingSlots)
+        for (const auto& item : slot.m_cost.m_items) broke.Set(EnumName(item.m_resourceType), 0);
+    Push("setPlayerResources", ServerDocument("resources", broke));
+    Flow().SendFlowEvent("ON_TRAINING_CAMP", Make<TrainPlayerStateData>());
+    SettleScreens();
+    ASSERT_EQ(TopScreen(), "TrainPlayerSlotScreen");
+    TakeLogged("training_panel_flow");
+
+    TapObject("BuySlot");
+    SettleScreens();
+    while (TopScreen() != "TrainPlayerSlotScreen" && TopScreen() != "GameHUBScreen") {
+        PressBack();
+        SettleScreens();
+    }
+    std::vector<Dictionary> steps = TakeLogged("training_panel_flow");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].At("flow_event").AsText(), "training_slot_purchase_button_click");
+    EXPECT_EQ(steps[1].At("flow_event").AsText(), "training_slot_cannot_afford_modal");
+    EXPECT_EQ(steps[1].At("action").AsText(), "cancel");
+    EXPECT_TRUE(broke.Has(steps[1].At("currency_type").AsText()));
+    EXPECT_GT(steps[1].At("amount").ToInt(), 0);
 }
 
 TEST_F(TrainingFlow, AButtonSendsItsFixedStepWhenClicked) {

@@ -246,8 +246,18 @@ void PlayerCardWidget::GiveBackLayout() {
     m_bonusPip = nullptr;
     m_layoutPath.clear();
     const Handle<PlayerCardPoolManager> pool = PlayerCardPoolManager::Instance();
-    if (const auto held = std::exchange(m_layout, nullptr); held && pool)
-        pool->ReturnToPool(held->GetSceneObject(), false);
+    if (const auto held = std::exchange(m_layout, nullptr)) {
+        if (pool) pool->ReturnToPool(held->GetSceneObject(), false);
+    } else if (std::exchange(m_initialiseRenderer, false)) {
+        DestroyPlaceholders();
+    }
+}
+
+void PlayerCardWidget::DestroyPlaceholders() const {
+    // A template may hold a card of its own to show where the real one goes. What else it puts inside the widget, such
+    // as the button that opens the card or a mark over it, belongs to the screen and stays.
+    for (const Handle<Transform>& child : GetTransform()->Children())
+        if (child->GetComponent<PlayerCardLayout>()) child->GetSceneObject()->Destroy();
 }
 
 void PlayerCardWidget::FitLayout() const {

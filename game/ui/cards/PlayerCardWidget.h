@@ -76,6 +76,7 @@ private:
     void InitialiseRenderer();
     void GiveBackRendererAndEffects();
     void GiveBackLayout();
+    void DestroyPlaceholders() const;
     void TakeRenderer();
     void FitLayout() const;
     void PrepareAnimations(bool isCardAnimated);
@@ -90,6 +91,7 @@ private:
     bool m_initialiseWithBlueprint = false;
     bool m_isAnimating = false;
     bool m_pendingCreateRenderer = false;
+    bool m_initialiseRenderer = true;  ///< Until the first build, which clears away the template's stand-in cards.
     Engine::Handle<PlayerCardRendered> m_renderer;
     Engine::Handle<PlayerCardLayout> m_layout;
     std::string m_layoutPath;                          ///< Of the layout held, as the pool knows it.

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/device/DeviceSettings.h"
+#include "framework/core/utils/SceneObjectUtils.h"
 #include "framework/frontend/SimpleStateMachine.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
@@ -72,6 +73,24 @@ TEST_F(CardWidget, ThePadlockShowsOnlyOnALockedCard) {
                 EXPECT_EQ(padlock->ActiveInHierarchy(), locked || lockedByPlayer) << isNat << locked << lockedByPlayer;
             }
         }
+    }
+}
+
+TEST_F(CardWidget, TheFirstBuildClearsAwayTheTemplatesStandInCardButKeepsWhatTheScreenPutInside) {
+    const auto widget = Widget(R"(<Box size="230 320"><PlayerCardWidget/>
+        <Box name="StandIn"><PlayerCardLayout/><UIDataDictionary/></Box>
+        <Box name="Open"><Image color="clear"/><Engine.Button/></Box></Box>)");
+    const auto named = [&](const std::string& name) {
+        return KW::SceneObjectUtils::FindChildTransform(widget->GetTransform(), name, true);
+    };
+    ASSERT_TRUE(named("StandIn"));
+    for (const char* card : {"anvils_qb_0", "shadow_qb"}) {
+        widget->Init(Definition(card));
+        Step();
+        EXPECT_FALSE(named("StandIn")) << card;
+        EXPECT_TRUE(named("Open")) << card;
+        ASSERT_TRUE(widget->Layout()) << card;
+        EXPECT_EQ(widget->Layout()->GetTransform()->Parent(), widget->GetTransform()) << card;
     }
 }
 

@@ -3,7 +3,10 @@
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/server/ServerTransactionController.h"
+#include "game/config/cards/LevelingParams.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/playerdata/progress/PlayerXPRoadData.h"
+#include "game/playerdata/resources/PlayerResources.h"
 
 namespace Brim {
 namespace {
@@ -30,6 +33,7 @@ void PlayerData::Awake() {
     PlayerDataBase::Awake();
     *g_root = this;
     CreateParts();
+    m_resources->m_resourcesUpdatedEvent.Add(this, &PlayerData::CheckIfXpHasPassedThresholdForCurrentLevel);
     ServerTransactionController::RegisterClientCommand("setPlayerLevel", {this, &PlayerData::SetPlayerLevel});
     ServerTransactionController::RegisterClientCommand("setPlayerSettings", {this, &PlayerData::SetPlayerSettings});
     ServerTransactionController::RegisterClientCommand("setPlayerIsNew", {this, &PlayerData::SetPlayerIsNew});
@@ -38,6 +42,11 @@ void PlayerData::Awake() {
 
 void PlayerData::OnDestroy() {
     for (const auto& part : m_parts) part->Destroy();
+    m_resources->m_resourcesUpdatedEvent.Remove(this);
+}
+
+void PlayerData::CheckIfXpHasPassedThresholdForCurrentLevel() const {
+    if (LevelingParams::Instance()) m_xpRoadData->CheckLevelUp();
 }
 
 void PlayerData::ReadLogin(KW::DictSerialiser& serialiser) {

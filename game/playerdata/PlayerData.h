@@ -169,6 +169,7 @@ private:
     void SetPlayerLevel(const std::string& json);
     void SetPlayerSettings(const std::string& json);
     void SetPlayerIsNew(const std::string& json);
+    void CheckIfXpHasPassedThresholdForCurrentLevel() const;
 
     int m_level = 0;
     bool m_invitesAllowed = true;

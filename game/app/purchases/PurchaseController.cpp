@@ -111,8 +111,10 @@ void PurchaseController::OnInitialized() {
 }
 
 void PurchaseController::OnInitializeFailed(const std::string& reason, const std::string& message) {
-    KW::Breadcrumbs::Add(
-        {Engine::Format("PurchaseController.OnInitializeFailed: error='${0}', message='${1}'", reason, message)});
+    KW::Breadcrumbs::Add({message.empty() ? Engine::Format("PurchaseController.OnInitializeFailed: error='${0}", reason)
+                                          : Engine::Format("PurchaseController.OnInitializeFailed: error='${0}', "
+                                                           "message='${1}'",
+                                                           reason, message)});
 }
 
 void PurchaseController::RebuildProductDefinitions() {

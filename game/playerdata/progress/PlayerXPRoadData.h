@@ -25,6 +25,9 @@ public:
     bool HasOnboarded() const { return true; }
     bool IsMaxLevel() const { return false; }
     bool IsReadyToLevelUp() const { return false; }
+    /// Asked after every change of the balances. The server raises the level by its own commands, so nothing is
+    /// worked out here.
+    void CheckLevelUp() const {}
 
     int RewardsToCollect = 0;
     Engine::Event<> m_updatedEvents;

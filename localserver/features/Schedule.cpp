@@ -1,5 +1,6 @@
 // The jobs of the "schedule" game data that reach players: each inbox job is posted once to every player who meets its
-// conditions, from its start until it expires. Event jobs run in the events feature.
+// conditions, from its start until it expires, and each notice has the device tell the player when its time comes.
+// Event jobs run in the events feature.
 #include "localserver/features/Schedule.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "localserver/Values.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Mail.h"
+#include "localserver/features/Notifications.h"
 #include "localserver/features/Wallet.h"
 
 namespace Brim::LocalServer {
@@ -67,7 +69,21 @@ void DeliverInboxJobs(Request& request) {
     }
 }
 
-const Feature kSchedule = Feature("schedule").OnLogin(DeliverInboxJobs);
+/// A notice's data: the time to tell ("start_time"), how long what it tells of lasts ("duration") and the text of the
+/// notification ("text"). From its start until that time has passed, every log-in has the device tell it again, as the
+/// client's queue is emptied at each log-in.
+void ScheduleNotices(Request& request) {
+    for (const Value& entry : ScheduledJobs(kNoticeCommand)) {
+        const Dictionary job = entry.AsDictionary();
+        const Dictionary data = job.At("data").AsDictionary();
+        const double at = data.Get("start_time").ToDouble();
+        if (job.Get("start_time").ToDouble() > request.Now() || at + data.Get("duration").ToDouble() <= request.Now())
+            continue;
+        Notify(request, "schedule:" + job.At("id").AsText(), data.Get("text").ToString(), at);
+    }
+}
+
+const Feature kSchedule = Feature("schedule").OnLogin(DeliverInboxJobs).OnLogin(ScheduleNotices);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "framework/server/ServerGameParams.h"
@@ -8,6 +9,7 @@
 #include "localserver/Values.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Wallet.h"
+#include "tests/support/engine/Required.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Brim::LocalServer {
@@ -47,6 +49,25 @@ protected:
         });
         return tags;
     }
+    /// The notifications that a log-in at that time has the device show for the schedule's notices.
+    std::vector<Dictionary> NoticesAt(double time) {
+        m_backend.clock.SetFrozen(true);
+        m_backend.clock.Set(time);
+        Request request(m_backend, "login", {});
+        request.SetPlayer(m_playerId);
+        request.Run([](Request& request) {
+            for (const FeatureRegistry::Hook& hook : FeatureRegistry::Instance().loginHooks) hook.run(request);
+        });
+        request.Commit();
+        std::vector<Dictionary> notices;
+        const Value answer = Tests::ParsedJson(request.Answer());
+        for (const Value& entry : answer.AsList()) {
+            if (entry.AsDictionary().Get("ID").ToString() != "addNotification") continue;
+            const Dictionary notice = Tests::ParsedJson(entry.AsDictionary().At("data").AsText()).AsDictionary();
+            if (notice.At("id").AsText().starts_with("schedule:")) notices.push_back(notice);
+        }
+        return notices;
+    }
     void DeleteMail() {
         Change([](Request& request) { request.Player().Replace("mail", {}); });
     }
@@ -80,6 +101,25 @@ TEST_F(ServerSchedule, AJobWaitsForItsStartAndItsConditionsAndLapsesAtItsExpiry)
     EXPECT_THAT(LogIn(), ElementsAre("levelled"));
     Job(0).m_scheduleStartTime = now - 1;
     EXPECT_THAT(LogIn(), ElementsAre("levelled", "later"));
+}
+
+TEST_F(ServerSchedule, ANoticeIsToldFromItsStartUntilWhatItAnnouncesIsOver) {
+    ASSERT_EQ(Schedule().m_simpleJobs.size(), 1u);
+    SimpleScheduledJobDefinition& notice = *Schedule().m_simpleJobs.front();
+    EXPECT_EQ(notice.m_jobCommand, "notice");
+    // The built-in notice, brought forward to this hour.
+    const double now = std::floor(Engine::Time::UtcNow());
+    notice.m_scheduleStartTime = now + 100, notice.m_startTime = now + 1000, notice.m_duration = 500;
+    for (const auto& [time, isTold] :
+         {std::pair{now + 99, false}, {now + 100, true}, {now + 1499, true}, {now + 1500, false}})
+        EXPECT_EQ(NoticesAt(time).size(), isTold ? 1u : 0u) << time - now;
+
+    const std::vector<Dictionary> notices = NoticesAt(now + 900);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].At("id").AsText(), "schedule:kickoff_classic_notice");
+    EXPECT_EQ(notices[0].At("ts").ToDouble(), now + 1000);
+    EXPECT_EQ(notices[0].At("title").AsText(), "TEXT_Notification_KickoffClassic_Title");
+    EXPECT_EQ(notices[0].At("message").AsText(), "TEXT_Notification_KickoffClassic_Message");
 }
 
 TEST_F(ServerSchedule, ConditionsThatTheServerCannotCheckKeepTheJobBack) {

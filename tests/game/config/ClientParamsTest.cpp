@@ -173,7 +173,7 @@ TEST_F(ClientParams, TexturesStartTheManagerOnlyForTheirOwnEnvironment) {
     EXPECT_TRUE(StepUntil([&] { return textures->IsLoaded("Avatars/ball_1"); }));
 }
 
-TEST_F(ClientParams, TheScheduleExportsItsAuthoredInboxJobsWhateverIsRead) {
+TEST_F(ClientParams, TheScheduleExportsItsAuthoredJobsWhateverIsRead) {
     const auto schedule = KW::ServerGameParams::Instance()->GetParams("schedule").As<ScheduleParams>();
     const auto exported = [&] { return Engine::Json::Write(schedule->WriteGameData()); };
     const std::string before = exported();
@@ -181,13 +181,17 @@ TEST_F(ClientParams, TheScheduleExportsItsAuthoredInboxJobsWhateverIsRead) {
     EXPECT_EQ(exported(), before);
 
     const Engine::List jobs = schedule->WriteGameData().At("jobs").AsList();
-    ASSERT_EQ(jobs.Count(), 4);
+    // The simple jobs come first, then the inbox jobs, then the event jobs.
+    ASSERT_EQ(jobs.Count(), 5);
+    EXPECT_EQ(Engine::Json::Write(jobs.At(0)),
+              R"({"id":"kickoff_classic_notice","cmd":"notice","start_time":1851033600,"data":{)"
+              R"("id":"kickoff_classic_notice","start_time":1851638400,"duration":259200,"text":"KickoffClassic"}})");
     EXPECT_EQ(
-        Engine::Json::Write(jobs.At(3)),
+        Engine::Json::Write(jobs.At(4)),
         R"({"id":"kickoff_classic_2028","cmd":"event","start_time":1851638400,"data":{"id":"kickoff_classic_2028",)"
         R"("def_id":"weekend_cup","name":"TEXT_Event_KickoffClassic","start_ts":1851638400,"duration":259200}})");
-    const auto data = [&](int index) { return jobs.At(index).AsDictionary().At("data").AsDictionary(); };
-    EXPECT_EQ(jobs.At(0).AsDictionary().At("cmd").AsText(), "inbox");
+    const auto data = [&](int inbox) { return jobs.At(1 + inbox).AsDictionary().At("data").AsDictionary(); };
+    EXPECT_EQ(jobs.At(1).AsDictionary().At("cmd").AsText(), "inbox");
     EXPECT_TRUE(data(0).At("rewards").AsDictionary().IsEmpty());
     EXPECT_FALSE(data(0).At("data").AsDictionary().Has("survey_id"));
     EXPECT_EQ(Engine::Json::Write(data(1).At("rewards")), R"({"cash":1500,"gems":25,"reason":"welcome_gift"})");
@@ -200,7 +204,7 @@ TEST_F(ClientParams, TheScheduleExportsItsAuthoredInboxJobsWhateverIsRead) {
     EXPECT_FALSE(schedule->WriteGameData()
                      .At("jobs")
                      .AsList()
-                     .At(1)
+                     .At(2)
                      .AsDictionary()
                      .At("data")
                      .AsDictionary()

@@ -1,4 +1,5 @@
-// The debug menu's page of analytics events: their schemas, and a first draft of one for an event that has none.
+// The debug menu's page of analytics events: their schemas, the parameters that each was last logged with, and a first
+// draft of a schema for an event that has none.
 
 #include <imgui.h>
 
@@ -8,6 +9,8 @@
 
 #include "engine/core/Type.h"
 #include "engine/platform/Clipboard.h"
+#include "framework/core/StringExtensions.h"
+#include "framework/core/values/ConversionUtils.h"
 #include "framework/server/analytics/AnalyticsUtils.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 #include "game/devtools/menu/DebugMenu.h"
@@ -16,6 +19,9 @@
 namespace KW::Shared {
 
 namespace {
+
+/// Enough of a parameter to tell one log from another; a stack trace is far longer.
+constexpr int kShownValueLength = 240;
 
 /// Compact JSON laid out two spaces a level, so that a draft reads as it would be written.
 std::string Indented(const std::string& json) {
@@ -73,6 +79,7 @@ private:
     std::map<std::string, Engine::Dictionary> m_lastLogged;
     std::string m_picked;
     bool m_scrollToDraft = false;
+    bool m_showParameters = false;
 };
 
 ENGINE_REGISTER(DebugMenuAnalytics);
@@ -104,6 +111,13 @@ void DebugMenuAnalytics::OnDebugGUI() {
         if (DebugMenu::Button("Copy draft")) Engine::Clipboard::SetText(draft);
         ImGui::SameLine();
         if (DebugMenu::Button("Close draft")) m_picked.clear();
+        if (logged != m_lastLogged.end()) {
+            DebugMenu::Toggle("Show its last parameters", m_showParameters);
+            if (m_showParameters) {
+                for (const auto& [key, text] : ConversionUtils::ConvertDict(logged->second))
+                    DebugMenu::Label(key + ": " + StringExtensions::Truncate(text, kShownValueLength));
+            }
+        }
         DebugMenu::Label(draft);
         ImGui::Separator();
     }

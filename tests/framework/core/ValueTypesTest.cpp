@@ -39,6 +39,14 @@ TEST(ConversionUtils, AColourNeedsFourNumbers) {
     EXPECT_THROW(ConversionUtils::ConvertToColor(Engine::List{1, 1, 1}), Engine::ConversionError);
 }
 
+TEST(ConversionUtils, ADictionaryBecomesTextsInItsOwnOrder) {
+    const Engine::Dictionary logged{{"z", Engine::Value()}, {"count", 3}, {"on", true}, {"name", "a"}};
+    const auto texts = ConversionUtils::ConvertDict(logged);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"z", ""}, {"count", "3"}, {"on", "True"}, {"name", "a"}};
+    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>(texts.begin(), texts.end())), expected);
+}
+
 TEST(StringExtensions, WorkOnWholeCharacters) {
     EXPECT_EQ(StringExtensions::Truncate("éèê", 2), "éè");
     EXPECT_EQ(StringExtensions::StripEmojis("go🏈€"), "go€");

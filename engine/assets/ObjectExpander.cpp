@@ -155,7 +155,22 @@ private:
         element.Take("of");
         const auto root = Assets::LoadXml(path.value);
         if (!root) path.Fail(fmt::format("there is no object asset '{}'", path.value));
-        return FileExpander(*root, m_depth).Root();
+        return ExpandedInstance(root, m_depth);
+    }
+
+    /// An instanced file expands to the same draft wherever it is used, so each file is expanded once for as long as
+    /// its parsed root lasts. A scene built again, once its own expansion has been let go, copies those of the files
+    /// that it instances.
+    static ObjectDraft ExpandedInstance(const std::shared_ptr<const XmlNode>& root, int depth) {
+        static std::uint64_t generation = 0;
+        static std::map<std::shared_ptr<const XmlNode>, ObjectDraft> kept;
+        if (generation != Assets::XmlGeneration()) {
+            kept.clear();
+            generation = Assets::XmlGeneration();
+        }
+        if (const auto found = kept.find(root); found != kept.end()) return found->second;
+        ObjectDraft expanded = FileExpander(*root, depth).Root();
+        return kept.emplace(root, std::move(expanded)).first->second;
     }
 
     static void SetAttributes(ObjectDraft& object, std::vector<XmlAttribute> attributes) {

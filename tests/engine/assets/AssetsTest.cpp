@@ -399,6 +399,28 @@ TEST_F(AssetsTest, AScenesFileIsLetGoOfOnlyByAnUnloadThatAsks) {
     EXPECT_TRUE(load("Goal"));
 }
 
+TEST_F(AssetsTest, EachInstanceOfAFileIsBuiltAsWrittenWhereverAndHoweverOftenItIsUsed) {
+    WriteAsset("Parts/Row.xml", R"(<Object><ProbeTag name="Cell" caption="plain"/></Object>)");
+    WriteAsset("Scenes/Pitch.xml", R"(<Scene>
+        <Instance name="Changed" of="Parts/Row"><Probe count="3"/><Modify path="Cell" text="changed"/></Instance>
+        <Instance name="Plain" of="Parts/Row"/>
+    </Scene>)");
+    // Built, let go of with its file, and built again: what one instance changes reaches neither the other nor the
+    // next build.
+    for (int build = 0; build < 2; ++build) {
+        const auto load = Scenes::Load("Pitch");
+        ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
+        EXPECT_EQ(ProbeAt(SceneObject::Find("Changed"), "Cell")->text, "changed");
+        EXPECT_EQ(ProbeAt(SceneObject::Find("Plain"), "Cell")->text, "plain");
+        EXPECT_EQ(SceneObject::Find("Changed")->GetComponent<Probe>()->count, 3);
+        EXPECT_FALSE(SceneObject::Find("Plain")->GetComponent<Probe>());
+        const auto unload = Scenes::Unload("Pitch", eUnloadOptions::UnloadEmbeddedSceneObjects);
+        ASSERT_TRUE(StepUntil([&] { return unload->IsDone(); }));
+    }
+    EXPECT_EQ(Assets::Load<SceneObject>("Parts/Row")->GetTransform()->Find("Cell")->GetComponent<Probe>()->text,
+              "plain");
+}
+
 TEST_F(AssetsTest, ARestartedEngineReadsTheFilesThatTakeTheirPlaceAfterIt) {
     const auto build = [this](std::string_view child) {
         WriteAsset("Scenes/Pitch.xml", fmt::format(R"(<Scene><Object name="{}"/></Scene>)", child));

@@ -1,6 +1,7 @@
 #include "engine/core/Type.h"
 #include "engine/render/Camera.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Frame.h"
 #include "engine/scene/Transform.h"
 #include "framework/presentation/camera/CameraManager.h"
 #include "game/match/ball/Field.h"
@@ -14,6 +15,8 @@ namespace Brim {
 /// halo, is always seen face on.
 class FaceCamera final : public Component {
     void LateUpdate() override {
+        // Only seen: a match played without drawing leaves it as it was, until a drawn frame.
+        if (!Frame::IsDrawing()) return;
         const auto cameras = KW::CameraManager::CameraManager::Instance();
         const Handle<Camera> camera = cameras ? cameras->Camera() : nullptr;
         if (camera)

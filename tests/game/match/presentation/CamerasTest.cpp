@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/graph/StateMachine.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Frame.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/core/utils/SceneObjectUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -193,6 +194,10 @@ TEST_F(Presentation, TheFloodlightsHalosLookAtTheCameraFromEveryShot) {
         SCOPED_TRACE(shot);
         if (*shot) InGameFSM::Instance()->OnTouchdownCamera(shot);
         Pass(0.5);
+        // They turn only in frames that are drawn.
+        Engine::Frame::SetDrawing(true);
+        Step();
+        Engine::Frame::SetDrawing(false);
         const Engine::Vector3 eye = cameras.Camera()->GetTransform()->Position();
         for (int index = 0; index < halos->GetTransform()->ChildCount(); ++index) {
             const Engine::Transform& halo = *halos->GetTransform()->GetChild(index);

@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/CrashWatch.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/scene/Component.h"
 #include "framework/core/Breadcrumbs.h"
 #include "framework/core/JsonLines.h"
@@ -21,6 +22,7 @@
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/ServerController.h"
 #include "framework/server/ServerSettings.h"
+#include "framework/server/analytics/trackers/AppTrackingManager.h"
 #include "framework/server/analytics/trackers/FramerateTracker.h"
 #include "game/app/account/AccountLogic.h"
 #include "game/app/analytics/AeoEvents.h"
@@ -324,6 +326,66 @@ TEST_F(Services, TheFrameRateIsLoggedOnlyFromEnoughFrames) {
         tracker->UpdateBracket(fps);
         EXPECT_EQ(EnumName(tracker->GetFpsBracket()), bracket);
     }
+}
+
+/// A phone's prompt for the permission to track, which the player answers when the test says.
+class TrackingPrompt final : public Object, public KW::IAppTrackingPrompt {
+public:
+    TrackingPrompt() { Provide(); }
+
+    eStatus Status() const override { return m_status; }
+    void Request(const Callback<eStatus>& onAnswered) override {
+        ++asked;
+        m_onAnswered = onAnswered;
+    }
+    void Answer(eStatus answer) { m_onAnswered(m_status = answer); }
+
+    int asked = 0;
+
+private:
+    eStatus m_status = eStatus::ATTrackingManagerAuthorizationStatusNotDetermined;
+    Callback<eStatus> m_onAnswered;
+};
+
+TEST_F(Services, OnlyAPlatformWithThePermissionToTrackIsAskedForIt) {
+    using KW::AppTrackingManager;
+    using eStatus = AppTrackingManager::ATTrackingManagerAuthorizationStatus;
+    std::vector<eStatus> answers;
+    const auto ask = [&answers] {
+        AppTrackingManager::RequestAppTrackingAuthorization(
+            Callback<eStatus>::Unowned([&answers](eStatus status) { answers.push_back(status); }));
+    };
+    SystemInfo::Get().platform = ePlatform::IOS;
+    ask();
+    EXPECT_EQ(answers, std::vector{eStatus::ATTrackingManagerAuthorizationStatusNotDetermined})
+        << "a platform without its prompt settles the question at once";
+    {
+        TrackingPrompt prompt;
+        answers.clear();
+        ask();
+        EXPECT_EQ(prompt.asked, 1);
+        EXPECT_TRUE(answers.empty()) << "until the player has answered";
+        prompt.Answer(eStatus::ATTrackingManagerAuthorizationStatusDenied);
+        EXPECT_EQ(answers, std::vector{eStatus::ATTrackingManagerAuthorizationStatusDenied});
+        EXPECT_EQ(AppTrackingManager::AuthorizationStatus(), eStatus::ATTrackingManagerAuthorizationStatusDenied);
+
+        SystemInfo::Get().platform = ePlatform::Android;
+        answers.clear();
+        ask();
+        EXPECT_EQ(prompt.asked, 1);
+        EXPECT_TRUE(answers.empty());
+        EXPECT_EQ(AppTrackingManager::AuthorizationStatus(),
+                  eStatus::ATTrackingManagerAuthorizationStatusNotDetermined);
+    }
+}
+
+TEST_F(Services, WithoutThePermissionToTrackTheQuestionIsSettledAtOnce) {
+    const TrackingPrompt prompt;
+    bool settled = false;
+    KW::AppTrackingManager::Instance()->AskForATT(Callback<>::Unowned([&settled] { settled = true; }));
+    EXPECT_TRUE(settled);
+    EXPECT_EQ(prompt.asked, 0);
+    EXPECT_EQ(KW::PerPlayerPrefs::GetInt("ADS_ATT_ASKED"), 0);
 }
 
 TEST_F(Services, PushMessagingIsReadyWithADeviceTokenThatLastsAcrossStarts) {

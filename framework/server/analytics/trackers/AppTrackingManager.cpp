@@ -22,6 +22,20 @@ bool AppTrackingManager::IsAppTrackingPermissionRequired() {
            StringUtils::ParseFloat(Device::Instance().GetOSVersion()) >= kFirstVersionThatAsks;
 }
 
+AppTrackingManager::ATTrackingManagerAuthorizationStatus AppTrackingManager::AuthorizationStatus() {
+    const auto prompt = IAppTrackingPrompt::Instance();
+    if (Engine::SystemInfo::Get().platform == Engine::ePlatform::Android || !prompt)
+        return ATTrackingManagerAuthorizationStatusNotDetermined;
+    return prompt->Status();
+}
+
+void AppTrackingManager::RequestAppTrackingAuthorization(
+    const Engine::Callback<ATTrackingManagerAuthorizationStatus>& onComplete) {
+    if (Engine::SystemInfo::Get().platform == Engine::ePlatform::Android) return;
+    if (const auto prompt = IAppTrackingPrompt::Instance()) return prompt->Request(onComplete);
+    onComplete(AuthorizationStatus());
+}
+
 Engine::Routine AppTrackingManager::ReadAnswer() {
     co_await Server::WaitForSignIn();
     m_askForATT = PerPlayerPrefs::GetInt(kAskedKey) == 0;
@@ -30,11 +44,15 @@ Engine::Routine AppTrackingManager::ReadAnswer() {
 
 Engine::Routine AppTrackingManager::DoAskForATT(Engine::Callback<> callback) {
     while (!m_initialised) co_await Engine::NextFrame();
-    if (NeedToAskforATT()) {
-        m_askForATT = false;
-        PerPlayerPrefs::SetInt(kAskedKey, 1);
+    if (!NeedToAskforATT()) {
+        callback();
+        co_return;
     }
-    callback();
+    RequestAppTrackingAuthorization({this, [this, callback](ATTrackingManagerAuthorizationStatus) {
+                                         m_askForATT = false;
+                                         PerPlayerPrefs::SetInt(kAskedKey, 1);
+                                         callback();
+                                     }});
 }
 
 }  // namespace KW

@@ -55,8 +55,10 @@ private:
     }
 
     static void DrawCatalogue(SoundManager2D& manager) {
+        const std::vector<std::string> paths = Assets::List("Audio/Sounds");
+        if (paths.empty()) return DebugMenu::Label("\nThe catalogue has no sounds: Audio/Sounds is empty");
         std::set<std::string> listed;
-        for (const std::string& path : Assets::List("Audio/Sounds")) {
+        for (const std::string& path : paths) {
             DebugMenu::BoldLabel("\n" + path);
             for (const Audio::Sound& sound : Assets::Require<SoundGroup>(path)->m_sounds) {
                 const bool first = listed.insert(sound.m_id).second;

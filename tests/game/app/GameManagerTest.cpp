@@ -13,6 +13,7 @@
 #include "framework/server/ServerTransactionController.h"
 #include "framework/server/TestTransaction.h"
 #include "game/app/account/AccountLogic.h"
+#include "game/app/services/ICrashReporter.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
@@ -198,6 +199,38 @@ TEST_F(Running, NoScreenOfBeforeARestartComesBackAfterIt) {
     for (const char* stack : {"overlay", "card_dialogs"})
         EXPECT_TRUE(Screens().GetScreenStack(stack)->empty()) << stack;
     EXPECT_EQ(TopScreen(), "GameHUBScreen");
+}
+
+/// A crash reporter that only hears whether hangs are watched, and whether a level was loading then.
+class HangSwitch final : public Object, public ICrashReporter {
+public:
+    HangSwitch() { Provide(); }
+
+    void Init(Options) override {}
+    void SetUser(const std::string&) override {}
+    void SetTag(const std::string&, const std::string&) override {}
+    void SetHangReporting(bool enabled) override {
+        switches.push_back({enabled, GameManager::Instance() && GameManager::Instance()->IsLoading()});
+    }
+    bool CrashedLastRun() const override { return false; }
+    Standing GetStanding() const override { return {}; }
+
+    struct Switch {
+        bool enabled;
+        bool whileLoading;
+    };
+    std::vector<Switch> switches;
+};
+
+TEST_F(Running, HangsAreWatchedOnlyOnceTheFrontEndIsInAgainAfterARestart) {
+    const HangSwitch hangs;
+    Manager()->RebootPlayer();
+    WaitForFrontend();
+    ASSERT_FALSE(hangs.switches.empty());
+    EXPECT_FALSE(hangs.switches.front().enabled) << "off as the front end's load starts";
+    EXPECT_TRUE(hangs.switches.back().enabled) << "on again once it is in";
+    for (const HangSwitch::Switch& hang : hangs.switches)
+        if (hang.enabled) EXPECT_FALSE(hang.whileLoading);
 }
 
 TEST_F(Running, RestartsAtAnyMomentOfOneAnotherEndSignedIn) {

@@ -587,6 +587,27 @@ TEST_F(Services, APartnersNewPlayerIsFollowedOneStepAtATimeForEachCode) {
     EXPECT_FALSE(logged[0].Has("previous_step"));
 }
 
+TEST_F(Services, BothPartnersWithRewardsWaitingAreOfferedInTurnGamingFirst) {
+    const auto waiting = [](const char* promo, const char* codeKey) {
+        return Dictionary{{"promos", List{Dictionary{{"promo_id", promo}, {codeKey, "c1"}, {"claimed", true}}}}};
+    };
+    Push("setPrimeGamingPromos", waiting("gamer_gift", "claim_id"));
+    Push("setAmazonMarketplacePromos", waiting("shopper_welcome", "claim_code"));
+    ASSERT_TRUE(StepUntilSent([] {
+        return PrimeGamingManager::Instance()->HasUncollectedRewards() &&
+               AmazonMarketplaceManager::Instance()->HasUncollectedRewards();
+    }));
+    Screens().SetScreenStack({}, "loading");
+    Flow().PushFlowFsm("PromoMessages");
+    StepSeconds(2);
+    // The gaming partner's rewards wait for a linked career, which the player puts off.
+    ASSERT_EQ(TopScreen(), "PrimeLinkAccountDialog");
+    TapObject("Later");
+    TapObject("Skip");
+    StepSeconds(2);
+    ASSERT_EQ(TopScreen(), "AmazonMarketplaceNotificationDialog");
+}
+
 TEST_F(Services, TheMarketplacePartnersDialogCollectsItsReward) {
     const int gems = PlayerData::GetResources()->GetResource(eResourceType::gems);
     Screens().SetScreenStack({}, "loading");

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/BuildInfo.h"
 #include "engine/platform/SystemInfo.h"
+#include "framework/core/StringExtensions.h"
 #include "framework/core/device/Device.h"
 #include "framework/core/device/DeviceAndroid.h"
 #include "framework/core/device/DeviceSettings.h"
@@ -70,7 +71,7 @@ Dictionary ReadClientDeviceParams() {
     AddAll(params, HardwareParams());
     AddAll(params, {{"browser_name", IsAndroid() ? "Android" : "iOS"},
                     {"browser_version", device.GetOSVersion()},
-                    {"device_name", Engine::FirstCharacters(device.GetDeviceModel(), kLongestDeviceName)},
+                    {"device_name", StringExtensions::TruncateUtf16(device.GetDeviceModel(), kLongestDeviceName)},
                     {"device_type", "Mobile"},
                     {"operating_system", IsAndroid() ? "Android OS" : "iOS"},
                     {"operating_system_version", device.GetOSVersion()},
@@ -93,7 +94,7 @@ Dictionary GetPropertyList(const Dictionary& eventDict) {
         if (value.IsText()) {
             property.Set("type", List{"string", "null"});
             property.Set("maxLength",
-                         std::max(kShortestMaxLength, std::bit_ceil(Engine::CountCharacters(value.AsText()))));
+                         std::max(kShortestMaxLength, std::bit_ceil(StringExtensions::Utf16Length(value.AsText()))));
         } else if (value.IsNumber()) {
             property.Set("type", List{value.IsInteger() ? "integer" : "number", "null"});
         } else if (value.IsBool()) {

@@ -50,6 +50,11 @@ TEST(ConversionUtils, ADictionaryBecomesTextsInItsOwnOrder) {
 TEST(StringExtensions, WorkOnWholeCharacters) {
     EXPECT_EQ(StringExtensions::Truncate("éèê", 2), "éè");
     EXPECT_EQ(StringExtensions::StripEmojis("go🏈€"), "go€");
+    // As the services that take them count: a character beyond the first plane is two units, and never halved.
+    EXPECT_EQ(StringExtensions::Utf16Length("go🏈€"), 5u);
+    EXPECT_EQ(StringExtensions::TruncateUtf16("go🏈€", 3), "go");
+    EXPECT_EQ(StringExtensions::TruncateUtf16("go🏈€", 4), "go🏈");
+    EXPECT_EQ(StringExtensions::TruncateUtf16("go🏈€", 9), "go🏈€");
     EXPECT_EQ(StringExtensions::ToTitleCase("éCOLE É"), "École é");
     Engine::ResetGlobals();
 }

@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SystemInfo.h"
 #include "framework/core/JsonLines.h"
 #include "framework/server/analytics/AnalyticsUtils.h"
 #include "framework/server/analytics/IAttribution.h"
@@ -43,16 +44,38 @@ TEST_F(Attribution, SendsTheBestIdentifierAndAtMostOneMore) {
     }
 }
 
+TEST_F(Attribution, TheDevicesNameIsCutToWhatTheEventTakes) {
+    // 70 code units, then a character of two that would go past 71.
+    Engine::SystemInfo::Get().deviceModel = std::string(70, 'x') + "🏈 and the rest of a long name";
+    const Dictionary params = KW::AnalyticsUtils::GetClientDeviceParams();
+    EXPECT_EQ(params.At("device_name"), std::string(70, 'x'));
+    EXPECT_EQ(params.At("device_model_native"), Engine::SystemInfo::Get().deviceModel);
+}
+
 TEST(AnalyticsSchema, DraftsAPropertyForEachParameterByItsType) {
-    const Dictionary event{
-        {"name", std::string(300, 'x')},   {"short", "abcde"},   {"count", 3}, {"ratio", 0.5}, {"won", true},
-        {"team", Dictionary{{"id", "t"}}}, {"cards", List{1, 2}}};
+    // 65 characters either way; beyond the first plane they are 130 code units as the registry counts them.
+    std::string balls, plainBalls;
+    for (int ball = 0; ball < 65; ++ball) {
+        balls += "🏈";
+        plainBalls += "€";
+    }
+    const Dictionary event{{"name", std::string(300, 'x')},
+                           {"short", "abcde"},
+                           {"count", 3},
+                           {"ratio", 0.5},
+                           {"won", true},
+                           {"balls", balls},
+                           {"plain_balls", plainBalls},
+                           {"team", Dictionary{{"id", "t"}}},
+                           {"cards", List{1, 2}}};
     const Dictionary schema = ParsedJson(KW::AnalyticsUtils::GenerateSchema("probe_made", event)).AsDictionary();
     EXPECT_EQ(schema.At("self").AsDictionary().At("name"), "probe_made");
     EXPECT_EQ(schema.At("additionalProperties"), true);
     const std::pair<const char*, const char*> properties[] = {
         {"name", R"({"description":"TODO: describe property here","type":["string","null"],"maxLength":512})"},
         {"short", R"({"description":"TODO: describe property here","type":["string","null"],"maxLength":128})"},
+        {"balls", R"({"description":"TODO: describe property here","type":["string","null"],"maxLength":256})"},
+        {"plain_balls", R"({"description":"TODO: describe property here","type":["string","null"],"maxLength":128})"},
         {"count", R"({"description":"TODO: describe property here","type":["integer","null"]})"},
         {"ratio", R"({"description":"TODO: describe property here","type":["number","null"]})"},
         {"won", R"({"description":"TODO: describe property here","type":["boolean","null"]})"},

@@ -5,6 +5,7 @@
 #include "engine/core/Type.h"
 #include "engine/platform/CrashWatch.h"
 #include "engine/platform/StackTrace.h"
+#include "framework/core/StringExtensions.h"
 #include "framework/server/Secrets.h"
 #include "framework/server/analytics/AnalyticsUtils.h"
 #include "framework/server/analytics/CoreAnalytics.h"
@@ -52,8 +53,8 @@ void EngineErrorTracker::HandleLog(const Engine::LogMessage& message) {
 Engine::Dictionary EngineErrorTracker::Entry(const std::string& message, const std::string& stack,
                                              const char* logType) const {
     return {{"changelist", CoreAnalytics::Changelist()},
-            {"error_message", Engine::FirstCharacters(Server::WithoutSecrets(message), kLongestText)},
-            {"stack", Engine::FirstCharacters(stack, kLongestText)},
+            {"error_message", StringExtensions::TruncateUtf16(Server::WithoutSecrets(message), kLongestText)},
+            {"stack", StringExtensions::TruncateUtf16(stack, kLongestText)},
             {"log_type", logType},
             {"source", "engine"},
             {"reachability", AnalyticsUtils::GetReachability()}};

@@ -62,12 +62,6 @@ void PlayerData::SetPlayerLevel(const std::string& json) {
     SignalPlayerDetailsUpdated();
 }
 
-void PlayerData::_SetLevel(int level) {
-    if (level == m_level) return;
-    m_level = level;
-    SignalPlayerDetailsUpdated();
-}
-
 void PlayerData::SetPlayerSettings(const std::string& json) {
     KW::DictReader(json).Serialise("invites_allowed", m_invitesAllowed);
 }

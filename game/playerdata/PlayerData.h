@@ -108,8 +108,9 @@ public:
     void ReadLogin(KW::DictSerialiser& serialiser) override;
 
     int Level() const { return m_level; }
-    /// Until the server's own "setPlayerLevel" arrives.
-    void _SetLevel(int level);
+    /// The level-up request's local step. The level changes only by the server's "setPlayerLevel", which a level-up
+    /// that the server declines never sends, so nothing is guessed here.
+    void _SetLevel(int /*level*/) {}
     bool InvitesAllowed() const { return m_invitesAllowed; }
     void SetInvitesAllowed(bool allowed) { m_invitesAllowed = allowed; }
     bool IsNewPlayer() const { return m_isNewPlayer; }

@@ -128,8 +128,12 @@ TEST_F(Profile, ALevelUpAnnouncesTheNextLevelOnlyWhenTheServerGrantsIt) {
         int reached = 0;
         ClientLink::Get().playerLevelReached.Add(&m_owner, [&](int level) { reached = level; });
         m_server.Control("handler", {{"id", "levelUpPlayer"}, {"reply", Dictionary{{"status", status}}}});
+        const int before = PlayerData::Instance()->Level();
+        ASSERT_NE(before, 3);
         Complete(Make<LevelUpPlayerLogic>(3, 1));
         EXPECT_EQ(reached, announced) << status;
+        // Only the server's "setPlayerLevel" moves the level, and neither answer here brings one.
+        EXPECT_EQ(PlayerData::Instance()->Level(), before) << status;
         ClientLink::Get().playerLevelReached.Remove(&m_owner);
     }
 }

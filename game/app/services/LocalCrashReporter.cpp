@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <unordered_set>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -168,9 +169,7 @@ private:
     }
 
     void OnLogMessage(const Engine::LogMessage& message) {
-        // An error that comes back every frame is worth one report.
-        if (message.level != Engine::eLogLevel::Error || std::exchange(m_lastError, message.text) == message.text)
-            return;
+        if (message.level != Engine::eLogLevel::Error || !IsFirstThisRun(message.text)) return;
         Capture({.kind = message.isException ? eKind::exception : eKind::error,
                  .message = message.text,
                  .stack = m_options.attachStackTrace ? Engine::StackTrace() : ""});
@@ -182,8 +181,15 @@ private:
         const auto holdsStatus = [&](const auto& range) { return range.first <= status && status <= range.second; };
         if (std::ranges::none_of(m_options.failedRequestStatuses, holdsStatus)) return;
         // The query stays out: it may carry a token.
-        Capture({.kind = eKind::failed_request,
-                 .message = fmt::format("HTTP status {} from {}", status, url.substr(0, url.find_first_of("?#")))});
+        const std::string message =
+            fmt::format("HTTP status {} from {}", status, url.substr(0, url.find_first_of("?#")));
+        if (IsFirstThisRun(message)) Capture({.kind = eKind::failed_request, .message = message});
+    }
+
+    /// An error that comes back, every frame or with others between, is worth one report a run: more would push the
+    /// others out of the queue, and each costs a write of the reports that waits for the disk.
+    bool IsFirstThisRun(const std::string& message) {
+        return m_capturedThisRun.insert(std::hash<std::string>()(message)).second;
     }
 
     void Capture(Report captured) {
@@ -278,7 +284,7 @@ private:
     Dictionary m_scope;
     std::vector<Dictionary> m_breadcrumbs;
     KW::JsonLines::Appender m_breadcrumbsFile;  ///< Written in the fixed steps, at each change of the play's state.
-    std::string m_lastError;
+    std::unordered_set<std::size_t> m_capturedThisRun;  ///< Hashes of the errors and failed requests.
     bool m_crashedLastRun = false;
     bool m_reportsHangs = false;
     std::optional<Engine::CrashWatch> m_crashWatch;

@@ -247,6 +247,12 @@ TEST_F(BootTest, AFullQueueOfCrashReportsMakesRoomWithThoseTheServiceHasTaken) {
     EXPECT_EQ(messages.back(), "Oops, one more");
 }
 
+TEST_F(Services, AnErrorThatComesBackIsReportedToTheCrashServiceOnce) {
+    for (const char* text : {"Oops A", "Oops A", "Oops B", "Oops A", "Oops B"}) Log::Error(text);
+    TakeErrors("Oops");
+    EXPECT_EQ(Column(Records("crashes/reports.jsonl"), "message"), (Texts{"Oops A", "Oops B"}));
+}
+
 TEST_F(Services, AFullDiskLeavesTheCrashReportsThatWereKept) {
     Log::Error("Oops before the disk filled");
     TakeErrors("Oops");

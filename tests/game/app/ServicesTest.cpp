@@ -34,10 +34,13 @@
 #include "game/app/promotions/DeepLinkManager.h"
 #include "game/app/promotions/PartnerPromotions.h"
 #include "game/app/services/IEngagement.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/client/ServerTestParams.h"
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/ClientLink.h"
+#include "game/playerdata/marketplace/MarketplaceOffer.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/Required.h"
@@ -534,6 +537,67 @@ TEST_F(Services, TheMarketplaceFunnelIsGatedAndLogsOneOutcomeACard) {
     const std::vector<Dictionary> events = TakeLogged("in_game_marketplace_flow");
     EXPECT_EQ(Column(events, "action"), Texts{"purchase_success_reached"});
     EXPECT_EQ(Column(events, "marketplace_flow_type"), Texts{"event_bonus"});
+}
+
+/// Offers for cards at a rate of one credit to the unit, so that each is quoted at its price and fee.
+class TradeFunnels : public Services {
+protected:
+    TradeFunnels() {
+        Push("setMarketplaceExchangeRates", {{"zelk_to_usd_ask", 1}, {"zelk_to_usd_bid", 1}, {"usd_to_vc", 1}});
+        MarketplaceParams::Instance()->m_quickTradeEnabled = true;
+    }
+
+    static Ref<MarketplaceOffer> Offer(const std::string& itemId, float price, float fee) {
+        const auto offer = Make<MarketplaceOffer>(itemId);
+        offer->OnResult(MarketplaceOfferData{.m_offerId = "offer:" + itemId,
+                                             .m_itemId = itemId,
+                                             .m_priceZelk = price,
+                                             .m_feeZelk = fee,
+                                             .m_eState = MarketplaceOfferData::eState::SUCCESS});
+        return offer;
+    }
+    static Ref<BrimPlayerItem> Owned() { return PlayerData::GetRoster()->Items().at(0); }
+    static Texts ItemsColumn(const Dictionary& event, const char* key) {
+        Texts column;
+        for (const Value& item : event.At("items").AsList()) column.push_back(item.AsDictionary().Get(key).ToString());
+        return column;
+    }
+};
+
+TEST_F(TradeFunnels, AQuickSaleIsLoggedAtWhatTheCardsFetchLessTheirFees) {
+    ASSERT_TRUE(PlayerData::Instance()->IsFeatureUnlocked(eUnlockableFeature::Marketplace));
+    InGameQuickSellTracker::Instance()->OnQuickSellClicked({Offer(Owned()->ID(), 100, 10), Offer("sold", 60, 6)});
+    const std::vector<Dictionary> logged = TakeLogged("quick_sell_flow");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].At("sale_price").ToInt(), 144);
+    EXPECT_EQ(ItemsColumn(logged[0], "price"), (Texts{"90", "54"}));
+    EXPECT_EQ(ItemsColumn(logged[0], "item_name"), (Texts{Owned()->m_name, ""}));
+    EXPECT_EQ(ItemsColumn(logged[0], "currency"), (Texts{"CREDITS", "CREDITS"}));
+}
+
+TEST_F(TradeFunnels, AQuickTradeLeavesOutWhatHasNoPriceAndNamesOnlyTheCardsStillOwned) {
+    InGameQuickTradeTracker& tracker = *InGameQuickTradeTracker::Instance();
+    tracker.OnOfferAdjusted(
+        {Offer(Owned()->ID(), 100, 10), Offer("traded", 60, 6), Make<MarketplaceOffer>("unquoted")});
+    std::vector<Dictionary> logged = TakeLogged("quick_trade_flow");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(ItemsColumn(logged[0], "listing_id"), (Texts{"offer:" + Owned()->ID(), "offer:traded"}));
+    EXPECT_EQ(ItemsColumn(logged[0], "price"), (Texts{"100", "60"}));
+    EXPECT_TRUE(logged[0].At("items").AsList().At(1).AsDictionary().At("item_name").IsNull());
+    EXPECT_EQ(TakeErrors("Unable to find item for offer offer:traded. Item Id: traded"), 1);
+    EXPECT_EQ(TakeErrors("Item Id: unquoted"), 1) << "a card not owned is reported even when it has no price";
+
+    // Once the trade is done, the cards it took are gone from the roster as expected.
+    tracker.OnQuickTradeSuccess();
+    EXPECT_EQ(TakeLogged("quick_trade_flow").size(), 1u);
+    EXPECT_EQ(TakeErrors("Unable to find item for offer"), 0);
+    tracker.OnQuickTradeFailed("FAILED");
+    tracker.OnReviewTrade();
+    logged = TakeLogged("quick_trade_flow");
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0].At("error").AsText(), "FAILED");
+    EXPECT_TRUE(logged[1].At("error").IsNull()) << "an error goes with one event only";
+    TakeErrors("Unable to find item for offer");
 }
 
 TEST_F(BootTest, APartnersLinkIsClaimedAfterSigningInAndPaysOnce) {

@@ -111,10 +111,9 @@ void PurchaseController::OnInitialized() {
 }
 
 void PurchaseController::OnInitializeFailed(const std::string& reason, const std::string& message) {
+    constexpr const char* kWithMessage = "PurchaseController.OnInitializeFailed: error='${0}', message='${1}'";
     KW::Breadcrumbs::Add({message.empty() ? Engine::Format("PurchaseController.OnInitializeFailed: error='${0}", reason)
-                                          : Engine::Format("PurchaseController.OnInitializeFailed: error='${0}', "
-                                                           "message='${1}'",
-                                                           reason, message)});
+                                          : Engine::Format(kWithMessage, reason, message)});
 }
 
 void PurchaseController::RebuildProductDefinitions() {

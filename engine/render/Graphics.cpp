@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Global.h"
@@ -26,6 +27,8 @@ struct State {
     Event<const View&, DrawQueue&> collecting;
     ScreenTarget screen;
     Ref<RenderTexture> screenCopy;
+    /// The shaders that each collection warmed up, held so that the programs compiled for them stay.
+    std::map<std::string, std::vector<Ref<Shader>>, std::less<>> warmed;
 };
 
 const FrameSystem g_drawSystem(ePhase::Draw, &DrawFrame);
@@ -164,20 +167,25 @@ void WarmUp(std::string_view collection) {
     const std::optional<std::string> list = Assets::LoadText(collection);
     if (!list) return Log::Error(fmt::format("There is no shader-variant collection {}", collection));
     const Vector4 restingBone[] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    std::vector<Ref<Shader>> shaders;
     for (const std::string& line : Split(*list, '\n')) {
         const std::string entry = Trim(line);
         if (entry.empty()) continue;
         const std::vector<std::string> paths = Assets::Exists(entry) ? std::vector{entry} : Assets::List(entry);
         if (paths.empty()) Log::Error(fmt::format("{}: there is no material or folder {}", collection, entry));
         for (const std::string& path : paths) {
-            // Many materials share a program, and most are not wanted soon: their textures are not kept for them.
+            // Many materials share a program, and most are not wanted soon: their textures are not kept for them, but
+            // their shaders are, or the programs would go with them and each material would compile its own again.
             const Assets::TemporaryLoads loads;
             const Ref<Material> material = Assets::Load<Material>(path);
             if (!material) continue;
+            if (std::ranges::find(shaders, material->GetShader()) == shaders.end())
+                shaders.push_back(material->GetShader());
             material->Prepare({});
             if (material->State().blend == Gpu::eBlend::Opaque) material->Prepare({.bones = restingBone});
         }
     }
+    g_state->warmed.insert_or_assign(std::string(collection), std::move(shaders));
 }
 
 void Clear(RenderTexture& target) {

@@ -166,6 +166,15 @@ TEST_F(Drawing, AWarmUpNamesWhatItCannotFind) {
     EXPECT_EQ(TakeErrors("There is no shader-variant collection ShaderVariants/Match"), 1);
 }
 
+TEST_F(Drawing, AWarmUpKeepsTheShadersItCompiledForLaterMaterials) {
+    Tests::WriteAsset("ShaderVariants/Menu.txt", "Flat\nGlass\n");
+    Graphics::WarmUp("ShaderVariants/Menu");
+    const Handle<Shader> unlit = Assets::Require<Shader>("Shaders/Unlit");
+    Assets::UnloadUnused();
+    ASSERT_TRUE(unlit) << "a material loaded after the warm-up would compile the program again";
+    EXPECT_EQ(Assets::Require<Shader>("Shaders/Unlit").Get(), unlit.Get());
+}
+
 TEST_F(Drawing, EveryShaderCompilesWithItsSwitchesOffAndOn) {
     const int uploads = Gpu::Stats().textureUploads;
     const std::int64_t textureBytes = TextureMemoryInUse();

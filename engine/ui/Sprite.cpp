@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Text.h"
@@ -50,9 +51,15 @@ std::optional<Vector2> SizeOfSvg(std::string_view svg) {
     return bitmap ? std::optional(Vector2(bitmap->width, bitmap->height)) : std::nullopt;
 }
 
+/// A large PNG, such as a full-screen skin, is read back as an earlier run decoded it.
+Ref<Texture> DecodePicture(std::string_view bytes) {
+    const std::optional<Bitmap> bitmap = RasterCache::Instance().Decode(bytes);
+    return bitmap ? Texture::FromBitmap(*bitmap) : nullptr;
+}
+
 Ref<Sprite> LoadSprite(const AssetFile& file) {
     Ref<Sprite> sprite =
-        file.extension == ".svg" ? Sprite::FromSvg(file.bytes) : Sprite::FromTexture(Texture::Decode(file.bytes));
+        file.extension == ".svg" ? Sprite::FromSvg(file.bytes) : Sprite::FromTexture(DecodePicture(file.bytes));
     if (sprite) sprite->name = file.path.substr(file.path.rfind('/') + 1);
     return sprite;
 }

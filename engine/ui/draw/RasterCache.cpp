@@ -130,4 +130,27 @@ Bitmap RasterCache::Rasterise(std::string_view svg, int width, int height, const
     return bitmap;
 }
 
+std::optional<Bitmap> RasterCache::Decode(std::string_view picture) {
+    constexpr std::string_view kPng = "\x89PNG\r\n\x1a\n";
+    if (picture.size() < 24 || !picture.starts_with(kPng)) return Bitmap::Decode(picture);
+    const auto bigEndian = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (const char byte : picture.substr(at, 4)) value = value << 8 | static_cast<std::uint8_t>(byte);
+        return value;
+    };
+    const std::uint32_t width = bigEndian(16), height = bigEndian(20);
+    if (width > Bitmap::MaxSide || height > Bitmap::MaxSide ||
+        !Bitmap::IsValidSize(static_cast<int>(width), static_cast<int>(height)))
+        return Bitmap::Decode(picture);
+    // A picture that does not decode to the size it states is never kept, nor given.
+    bool damaged = false;
+    Bitmap bitmap = Rasterise(picture, static_cast<int>(width), static_cast<int>(height), [&] {
+        std::optional<Bitmap> decoded = Bitmap::Decode(picture);
+        damaged = !decoded || decoded->width != static_cast<int>(width) || decoded->height != static_cast<int>(height);
+        return damaged ? Bitmap{1, 1, {Pixel(0)}} : std::move(*decoded);
+    });
+    if (damaged) return std::nullopt;
+    return bitmap;
+}
+
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,9 @@
 
 namespace Engine {
 
-/// Large drawings as earlier runs rasterised them, in the user's cache folder. Rasterising the hub's night takes some
-/// 50 ms and reading its pixels back one, so a new process shows its first screens sooner. A file that is damaged or
+/// Large drawings as earlier runs rasterised them, and large PNGs as they decoded them, in the user's cache folder.
+/// Rasterising the hub's night takes some 50 ms, decoding one of its full-screen skins 15 to 25, and reading the pixels
+/// back one or two, so a new process shows its first screens sooner. A file that is damaged or
 /// cut short is rasterised again; a folder that cannot be written costs only the rasterising.
 /// Safe on any thread.
 class RasterCache {
@@ -29,6 +31,9 @@ public:
 
     /// The drawing as `rasterise` makes it for this size, read from the folder when an earlier run kept it there.
     Bitmap Rasterise(std::string_view svg, int width, int height, const std::function<Bitmap()>& rasterise);
+
+    /// The picture as `Bitmap::Decode` gives it, read from the folder when it is a large PNG that an earlier run kept.
+    std::optional<Bitmap> Decode(std::string_view picture);
 
 private:
     static std::string NameFor(std::string_view svg, int width, int height);

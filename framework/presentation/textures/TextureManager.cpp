@@ -14,6 +14,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/TextureMemory.h"
+#include "engine/ui/draw/RasterCache.h"
 #include "framework/core/Debug.h"
 #include "framework/core/DictSerialiser.h"
 #include "framework/core/device/DeviceSettings.h"
@@ -63,7 +64,9 @@ bool Succeeded(const HttpRequest& request) { return !request.HasError() && reque
 Ref<Engine::Texture> Decode(std::string_view fileName, std::string_view bytes) {
     if (fileName.ends_with(".etc2")) return TextureUtils::LoadRawTexture(bytes);
     if (fileName.ends_with(".pvr")) return TextureUtils::CreateTextureFromPvrData(bytes);
-    return Engine::Texture::Decode(bytes);
+    // A large picture, such as one of the hub's full-screen skins, is read back as an earlier run decoded it.
+    const std::optional<Engine::Bitmap> bitmap = Engine::RasterCache::Instance().Decode(bytes);
+    return bitmap ? Engine::Texture::FromBitmap(*bitmap) : nullptr;
 }
 
 /// A search's result is dropped if the name was blocked or given a texture meanwhile.

@@ -97,5 +97,24 @@ TEST(RasterCacheTest, SmallDrawingsAndAFolderThatCannotBeMadeOnlyRasterise) {
     EXPECT_EQ(rasteriser.runs, 3);
 }
 
+TEST(RasterCacheTest, ALargePngIsDecodedOnceAndADamagedOneNeverKeptNorGiven) {
+    const TemporaryFolder folder;
+    const std::string png = Gradient(5).EncodePng();
+    for (int run = 0; run < 2; ++run) {
+        const std::optional<Bitmap> decoded = RasterCache(folder.Path()).Decode(png);
+        ASSERT_TRUE(decoded) << run;
+        EXPECT_EQ(decoded->pixels, Gradient(5).pixels) << run;
+    }
+    EXPECT_EQ(FilesIn(folder.Path()).size(), 1u);
+
+    std::string damaged = png;
+    damaged.replace(damaged.size() / 2, 64, 64, '\x5a');
+    EXPECT_FALSE(RasterCache(folder.Path()).Decode(damaged));
+    // Small pictures decode as fast as they would be read.
+    const std::string small = Bitmap::Filled(8, 8, Pixel(1, 2, 3, 4)).EncodePng();
+    EXPECT_EQ(RasterCache(folder.Path()).Decode(small)->pixels, Bitmap::Filled(8, 8, Pixel(1, 2, 3, 4)).pixels);
+    EXPECT_EQ(FilesIn(folder.Path()).size(), 1u);
+}
+
 }  // namespace
 }  // namespace Engine

@@ -53,11 +53,12 @@ void KeepAtMost(std::vector<Dictionary>& reports, size_t count) {
 
 /// The reports are what the next start would send, so the file is replaced in one step: a crash or a full disk while
 /// it is written leaves the reports it held before.
-void StoreReports(const std::vector<Dictionary>& reports) {
+bool StoreReports(const std::vector<Dictionary>& reports) {
     std::string text;
     for (const Dictionary& report : reports) text += Engine::Json::Write(report) + '\n';
-    if (!Engine::WriteFileAtomically(ReportsFile(), text))
-        Engine::Log::Warning(fmt::format("Cannot store the crash reports: {}", std::strerror(errno)));
+    if (Engine::WriteFileAtomically(ReportsFile(), text)) return true;
+    Engine::Log::Warning(fmt::format("Cannot store the crash reports: {}", std::strerror(errno)));
+    return false;
 }
 
 /// The service's address, and its key from the address's user part ("http://KEY@host/path").
@@ -149,10 +150,12 @@ private:
     bool ReportNote(eKind kind) {
         const std::optional<std::string> note = Engine::ReadFile(NoteFile(kind));
         if (!note) return false;
-        std::error_code ignored;
-        if (kind != eKind::crash) remove(NoteFile(kind), ignored);
         const std::string message = note->substr(0, note->find('\n'));
-        Capture({.kind = kind, .message = message, .stack = Engine::Trim(note->substr(message.size()))});
+        // A note goes only once its report is stored, or a later start would know nothing of what happened.
+        const bool stored =
+            Capture({.kind = kind, .message = message, .stack = Engine::Trim(note->substr(message.size()))});
+        std::error_code ignored;
+        if (stored && kind != eKind::crash) remove(NoteFile(kind), ignored);
         return true;
     }
 
@@ -192,10 +195,11 @@ private:
         return m_capturedThisRun.insert(std::hash<std::string>()(message)).second;
     }
 
-    void Capture(Report captured) {
+    /// False when the report was wanted but could not be stored.
+    bool Capture(Report captured) {
         captured.environment = m_options.environment;
         const std::optional<Report> report = m_options.beforeSend ? m_options.beforeSend(captured) : captured;
-        if (!report) return;
+        if (!report) return true;
         std::vector<Dictionary> reports = KW::JsonLines::Read(ReportsFile());
         reports.push_back({{"sent", false},
                            {"kind", report->kind},
@@ -206,9 +210,10 @@ private:
                            {"tags", m_scope},
                            {"breadcrumbs", Newest(m_breadcrumbs, m_options.maxBreadcrumbs)}});
         KeepAtMost(reports, m_options.maxQueuedReports);
-        StoreReports(reports);
+        if (!StoreReports(reports)) return false;
         Recount(reports);
         m_hasUnsent = true;
+        return true;
     }
 
     /// One at a time, oldest first, each until the service takes it or refuses it.

@@ -278,6 +278,24 @@ TEST_F(Services, AFullDiskLeavesTheCrashReportsThatWereKept) {
     EXPECT_EQ(Column(Records("crashes/reports.jsonl"), "message"), Texts{"Oops before the disk filled"});
 }
 
+TEST_F(BootTest, AHangIsReportedAtTheFirstStartThatCanStoreItsReport) {
+    const std::filesystem::path reports = DataFolder() / "crashes/reports.jsonl";
+    const std::filesystem::path note = DataFolder() / "crashes/hang.txt";
+    std::error_code ignored;
+    Engine::CreateFolders(reports, ignored);  // in the way of the file
+    ASSERT_TRUE(WriteFileAtomically(note, "Application not responding\nat the kick-off"));
+    StartGame();
+    WaitForFrontend();
+    EXPECT_TRUE(exists(note)) << "the report could not be stored";
+
+    RestartEngine();
+    remove_all(reports);
+    StartGame();
+    WaitForFrontend();
+    EXPECT_EQ(Column(Records("crashes/reports.jsonl"), "kind"), Texts{"hang"});
+    EXPECT_FALSE(exists(note));
+}
+
 TEST_F(BootTest, TheCrashServicesKeyComesFromTheEnvironmentAndTravelsApart) {
     const std::string url = m_server.Url();
     const std::string dsn =

@@ -233,6 +233,29 @@ TEST_F(Running, HangsAreWatchedOnlyOnceTheFrontEndIsInAgainAfterARestart) {
         if (hang.enabled) EXPECT_FALSE(hang.whileLoading);
 }
 
+TEST_F(Running, ALevelAskedForDuringAnotherLoadStartsOnceItIsInWithHangsUnwatchedMeanwhile) {
+    WriteAsset("Scenes/GameCommon.xml", "<Scene/>");
+    WriteAsset("Scenes/Sandlot.xml", "<Scene/>");
+    InGameModeSetup::Current().m_stadiumSetup = {.m_scene = "Sandlot"};
+    Screens().ClearScreenStack("Frontend");
+    SettleScreens();
+    AddFlow("LoadFrontendProbe", R"(<Flow type="FeatureSilo"><Graph>
+        <State name="Idle"><On event="ON_ENTER" to="Load"/></State>
+        <State name="Load"><LoadGameState state="Frontend"/></State>
+    </Graph></Flow>)");
+    const HangSwitch hangs;
+    Manager()->LoadGameState(eGameState::InGame);
+    ASSERT_TRUE(Manager()->IsLoading());
+    Flow().PushFlowFsm("LoadFrontendProbe");
+    ASSERT_TRUE(StepUntil([&] { return !hangs.switches.empty() && hangs.switches.back().enabled; }));
+
+    ASSERT_EQ(hangs.switches.size(), 2u);
+    EXPECT_FALSE(hangs.switches[0].enabled);
+    EXPECT_FALSE(hangs.switches[0].whileLoading) << "the front end waited for the match to be in";
+    EXPECT_FALSE(hangs.switches[1].whileLoading);
+    EXPECT_TRUE(Scenes::IsLoaded("Frontend") && !Scenes::IsLoaded("GameCommon"));
+}
+
 TEST_F(Running, RestartsAtAnyMomentOfOneAnotherEndSignedIn) {
     for (int frames = 0; frames < 14; ++frames) {
         Manager()->RebootPlayer();

@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/CrashWatch.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/scene/Component.h"
 #include "framework/core/Breadcrumbs.h"
@@ -334,6 +335,18 @@ TEST_F(Services, OnlyALongPauseStartsANewSession) {
     EXPECT_EQ(end.At("resume_count"), 1);
     EXPECT_NEAR(end.At("elapsed_duration").ToFloat() - end.At("playtime_duration").ToFloat(), 200, 0.1);
     EXPECT_EQ(Column(TakeLogged("game_start"), "session_count"), Texts{"1"});
+}
+
+TEST_F(BootTest, AStoredFrameRateBracketThatNamesNoneIsNotKnownYet) {
+    using eBracket = KW::FramerateTracker::eFramerateBracket;
+    for (const auto& [stored, bracket] :
+         {std::pair{5, eBracket::_25_30}, {42, eBracket::UNKNOWN}, {-1, eBracket::UNKNOWN}}) {
+        RestartEngine();
+        Preferences::SetInt("LastFpsBracket", stored);
+        StartGame();
+        WaitForFrontend();
+        EXPECT_EQ(KW::FramerateTracker::Instance()->GetFpsBracket(), bracket) << stored;
+    }
 }
 
 TEST_F(Services, TheFrameRateIsLoggedOnlyFromEnoughFrames) {

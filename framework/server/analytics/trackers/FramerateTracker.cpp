@@ -25,7 +25,12 @@ float RateOf(float frameTime) { return frameTime > 0 ? 1 / frameTime : 0; }
 ENGINE_REGISTER(FramerateTracker);
 
 void FramerateTracker::Start() {
-    m_currentBracket = static_cast<eFramerateBracket>(Engine::Preferences::GetInt(kBracketKey));
+    // A number that names no bracket, as from a preference edited by hand, is a bracket not measured yet.
+    const int stored = Engine::Preferences::GetInt(kBracketKey);
+    const std::vector<eFramerateBracket> brackets = Engine::EnumValues<eFramerateBracket>();
+    const auto known =
+        std::ranges::find(brackets, stored, [](eFramerateBracket bracket) { return static_cast<int>(bracket); });
+    m_currentBracket = known != brackets.end() ? *known : eFramerateBracket::UNKNOWN;
     CoreAnalytics::RegisterSchema("frame_rate", CoreAnalytics::FrameworkSchema("frame_rate", "1-0-0"), true);
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "engine/core/Global.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -53,12 +54,17 @@ void KeepAtMost(std::vector<Dictionary>& reports, size_t count) {
 
 /// The reports are what the next start would send, so the file is replaced in one step: a crash or a full disk while
 /// it is written leaves the reports it held before.
+/// Warned of as storing stops, not at each report that it fails.
+Engine::Global<bool> g_storingFails;
+
 bool StoreReports(const std::vector<Dictionary>& reports) {
     std::string text;
     for (const Dictionary& report : reports) text += Engine::Json::Write(report) + '\n';
-    if (Engine::WriteFileAtomically(ReportsFile(), text)) return true;
-    Engine::Log::Warning(fmt::format("Cannot store the crash reports: {}", std::strerror(errno)));
-    return false;
+    const bool stored = Engine::WriteFileAtomically(ReportsFile(), text);
+    if (!stored && !std::exchange(*g_storingFails, true))
+        Engine::Log::Warning(fmt::format("Cannot store the crash reports: {}", std::strerror(errno)));
+    if (stored) *g_storingFails = false;
+    return stored;
 }
 
 /// The service's address, and its key from the address's user part ("http://KEY@host/path").

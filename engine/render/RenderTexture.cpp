@@ -13,7 +13,8 @@ bool RenderTexture::Supports(eTextureFormat format) {
     // Without a GPU, other formats only cost time.
     if (!Gpu::HasContext() || Graphics::Device().isSoftware) return false;
     if (format == eTextureFormat::RGBAHalf) return Graphics::Device().HasExtension("GL_EXT_color_buffer_half_float");
-    return format == eTextureFormat::RGB565;
+    // Both are colour-renderable in every GL that draws here.
+    return format == eTextureFormat::RGB565 || format == eTextureFormat::ARGB1555;
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, eTextureFormat format)

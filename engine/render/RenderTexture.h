@@ -9,9 +9,11 @@ class RenderTexture : public Texture {
 public:
     /// Whether the device can draw into the format. Only RGBA32 without a GL context.
     static bool Supports(eTextureFormat format);
+    /// What a render texture is drawn in when nothing else is asked for, and where no other format can be drawn.
+    static constexpr eTextureFormat DefaultFormat = eTextureFormat::RGBA32;
 
     /// A format that the device cannot draw into falls back to RGBA32.
-    RenderTexture(int width, int height, int depthBits = 24, eTextureFormat format = eTextureFormat::RGBA32);
+    RenderTexture(int width, int height, int depthBits = 24, eTextureFormat format = DefaultFormat);
 
     bool IsPremultiplied() const override { return true; }
     int DepthBits() const { return m_depthBits; }

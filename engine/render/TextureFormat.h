@@ -32,6 +32,7 @@ enum class eTextureFormat {
     ETC2_RGB = 45,
     ETC2_RGBA1 = 46,
     ETC2_RGBA8 = 47,
+    ARGB1555 = 100,  ///< Only drawn into: no raw texture file holds it.
 };
 
 /// How a format lies in memory, and what GL calls it. An uncompressed block is one pixel.

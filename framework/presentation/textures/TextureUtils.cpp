@@ -176,7 +176,13 @@ int EstimateMemorySize(const TextureRef& tex) {
 }
 
 eTextureFormat GetRenderTexFormat16() {
-    return Engine::RenderTexture::Supports(eTextureFormat::RGB565) ? eTextureFormat::RGB565 : eTextureFormat::RGBA32;
+    return GetRenderTexFormat16([](eTextureFormat format) { return Engine::RenderTexture::Supports(format); });
+}
+
+eTextureFormat GetRenderTexFormat16(Engine::FunctionRef<bool(eTextureFormat)> supports) {
+    if (supports(eTextureFormat::RGB565)) return eTextureFormat::RGB565;
+    if (supports(eTextureFormat::ARGB1555)) return eTextureFormat::ARGB1555;
+    return Engine::RenderTexture::DefaultFormat;
 }
 
 TextureRef CreateTexture(int width, int height, const Engine::Color& color) {

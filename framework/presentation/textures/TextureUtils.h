@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Callback.h"
+#include "engine/core/FunctionRef.h"
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
@@ -29,8 +30,10 @@ void SaveToPNG(Engine::RenderTexture& rTex, const std::filesystem::path& path);
 
 /// Bytes; 0 for no texture.
 int EstimateMemorySize(const TextureRef& tex);
-/// A 16-bit format to draw into, if the device has one.
+/// The 16-bit format to draw into: 5-6-5 colour where the device can, else 1-5-5-5, else the device's default.
 Engine::eTextureFormat GetRenderTexFormat16();
+/// The same choice for a device that draws into the formats that `supports` accepts.
+Engine::eTextureFormat GetRenderTexFormat16(Engine::FunctionRef<bool(Engine::eTextureFormat)> supports);
 
 TextureRef CreateTexture(int width, int height, const Engine::Color& color);
 TextureRef ToTexture2D(Engine::RenderTexture& rTex);

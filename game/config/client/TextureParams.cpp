@@ -1,6 +1,9 @@
 #include "game/config/client/TextureParams.h"
 
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/SoftMask.h"
 #include "framework/core/ListExtensions.h"
+#include "framework/presentation/textures/TextureUtils.h"
 
 namespace Brim {
 
@@ -29,6 +32,22 @@ void TextureParams::ReadGameData(const Engine::Dictionary& data) {
     KW::ListExtensions::SortDescending(m_cdnTextureVersions, [](const auto& version) { return version.m_path.size(); });
     StopAllRoutines();
     StartRoutine(InitTextureManager());
+    SetSoftMaskFormat();
+}
+
+void TextureParams::TestInit() {
+    StartRoutine(InitTextureManager());
+    SetSoftMaskFormat();
+}
+
+Engine::eTextureFormat TextureParams::SoftMaskFormat(bool halfSize,
+                                                     Engine::FunctionRef<bool(Engine::eTextureFormat)> supports) {
+    return halfSize ? KW::Frontend::TextureUtils::GetRenderTexFormat16(supports) : Engine::eTextureFormat::RGBA32;
+}
+
+void TextureParams::SetSoftMaskFormat() const {
+    Engine::SoftMask::SetRenderTextureFormat(SoftMaskFormat(
+        m_halfSizeSoftMaskRT, [](Engine::eTextureFormat format) { return Engine::RenderTexture::Supports(format); }));
 }
 
 const TextureParams::CdnConfig* TextureParams::GetConfig() const {

@@ -1,6 +1,6 @@
 // The debug menu's page of drawing and the device: frame rate and heap, sync, level of detail, screen sizes and
-// imitated cut-outs, content-server textures, the device's class, the tier and memory that a desktop plays, and the
-// outline pass.
+// imitated cut-outs, content-server textures, the soft masks' format, the device's class, the tier and memory that a
+// desktop plays, and the outline pass.
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/SoftMask.h"
 #include "framework/core/device/AppInfo.h"
 #include "framework/core/device/Device.h"
 #include "framework/core/device/DevicePC.h"
@@ -79,6 +80,7 @@ private:
     static void DrawDesktopStandIn();
     void DrawPermissions();
     static void DrawOutline();
+    static const char* SoftMaskFormatName();
 
     std::vector<MaterialSwitch> m_materialSwitches;
     std::string m_permissionAnswer;
@@ -185,6 +187,7 @@ void DebugMenuRender::OnDebugGUI() {
         if (DebugMenu::Toggle("CDN Enabled", enabled)) textures->SetCdnTexturesEnabled(enabled);
         DebugMenu::Label(std::string("CDN : ") + (DeviceSettings::HalfResCDN() ? "Half Res" : "Full Res"));
     }
+    DebugMenu::Label(std::string("Soft Mask RT : ") + SoftMaskFormatName());
     DrawDevice();
     DrawOutline();
 }
@@ -268,6 +271,16 @@ void DebugMenuRender::DrawPermissions() {
         }
     }
     if (!m_permissionAnswer.empty()) DebugMenu::Label("Last request : " + m_permissionAnswer);
+}
+
+/// The format that the game data chose for the user interface's soft masks, on this device.
+const char* DebugMenuRender::SoftMaskFormatName() {
+    switch (SoftMask::RenderTextureFormat()) {
+        case eTextureFormat::RGB565: return "16-bit (RGB 5-6-5)";
+        case eTextureFormat::ARGB1555: return "16-bit (ARGB 1-5-5-5)";
+        case eTextureFormat::RGBA32: return "32-bit (RGBA 8-8-8-8)";
+        default: return "other";
+    }
 }
 
 void DebugMenuRender::DrawOutline() {

@@ -1,12 +1,16 @@
 #include <fmt/format.h>
 
+#include <set>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Json.h"
+#include "engine/ui/SoftMask.h"
 #include "framework/core/device/Device.h"
 #include "framework/frontend/flow/FrontendTweaks.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/presentation/localisation/LocalizationInit.h"
 #include "framework/presentation/textures/TextureManager.h"
+#include "framework/presentation/textures/TextureUtils.h"
 #include "framework/server/ServerGameParams.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/config/client/AvatarParams.h"
@@ -171,6 +175,39 @@ TEST_F(ClientParams, TexturesStartTheManagerOnlyForTheirOwnEnvironment) {
 
     SetGameData("textures", R"({"configs": [{"end": "LOCAL"}]})");
     EXPECT_TRUE(StepUntil([&] { return textures->IsLoaded("Avatars/ball_1"); }));
+}
+
+TEST_F(ClientParams, SoftMasksDrawInTheDevicesSixteenBitFormatOnlyWhenTheTexturesAskForIt) {
+    using enum Engine::eTextureFormat;
+    struct Device {
+        bool halfSize;
+        std::set<Engine::eTextureFormat> drawsInto;
+        Engine::eTextureFormat expected;
+    };
+    const Device devices[] = {
+        {true, {RGBA32, RGB565, ARGB1555}, RGB565},
+        {true, {RGBA32, ARGB1555}, ARGB1555},
+        {true, {RGBA32}, RGBA32},
+        {false, {RGBA32, RGB565, ARGB1555}, RGBA32},
+    };
+    for (const Device& device : devices) {
+        const auto drawsInto = [&](Engine::eTextureFormat format) { return device.drawsInto.contains(format); };
+        EXPECT_EQ(TextureParams::SoftMaskFormat(device.halfSize, drawsInto), device.expected)
+            << device.halfSize << " on a device of " << device.drawsInto.size() << " formats";
+    }
+
+    // Each read sets it for the whole process, on this device, whatever was set before.
+    Engine::SoftMask::SetRenderTextureFormat(RGB565);
+    SetGameData("textures", R"({"half_size_soft_mask_rt": false})");
+    EXPECT_EQ(Engine::SoftMask::RenderTextureFormat(), RGBA32);
+    Engine::SoftMask::SetRenderTextureFormat(ARGB4444);
+    SetGameData("textures", R"({"half_size_soft_mask_rt": true})");
+    EXPECT_EQ(Engine::SoftMask::RenderTextureFormat(), KW::Frontend::TextureUtils::GetRenderTexFormat16());
+
+    const auto textures = TextureParams::Instance();
+    textures->m_halfSizeSoftMaskRT = false;
+    textures->TestInit();
+    EXPECT_EQ(Engine::SoftMask::RenderTextureFormat(), RGBA32);
 }
 
 TEST_F(ClientParams, TheScheduleExportsItsAuthoredJobsWhateverIsRead) {

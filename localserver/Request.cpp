@@ -74,6 +74,7 @@ void Request::Push(const std::string& playerId, const std::string& id, const Dic
 }
 
 void Request::CollectPushes() {
+    if (Player().Peek(kWaitingPushes).IsEmpty()) return;
     for (const Value& entry : ListIn(Player().Document(kWaitingPushes), "entries")) m_commands.Add(entry);
     DropPushes();
 }

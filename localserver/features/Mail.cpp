@@ -1,6 +1,8 @@
 // A player's mail: messages, gifts and surveys, read and collected once.
 #include "localserver/features/Mail.h"
 
+#include <algorithm>
+
 #include "localserver/Feature.h"
 #include "localserver/features/Rewards.h"
 
@@ -13,18 +15,26 @@ constexpr const char* kMail = "mail";  ///< Under "mail", the list as the client
 List MailOf(Documents& player) { return ListIn(player.Document(kMail), "mail"); }
 List MailOf(Request& request) { return MailOf(request.Player()); }
 
+bool HasExpired(const Request& request, const Value& entry) {
+    const Value& expiry = entry.AsDictionary().Get("expire_ts");
+    return !expiry.IsNull() && expiry.ToDouble() <= request.Now();
+}
+
 /// Mail past its expiry is gone for good: it is neither sent nor kept, so that nothing counts it once it has lapsed.
 List UnexpiredMailOf(Request& request, Documents& player) {
     const List mail = MailOf(player);
-    const double now = request.Now();
-    std::erase_if(mail.Items(), [&](const Value& entry) {
-        const Value& expiry = entry.AsDictionary().Get("expire_ts");
-        return !expiry.IsNull() && expiry.ToDouble() <= now;
-    });
+    std::erase_if(mail.Items(), [&](const Value& entry) { return HasExpired(request, entry); });
     return mail;
 }
 
-void SendMail(Request& request) { request.Command("SetMail", {{"mail", UnexpiredMailOf(request, request.Player())}}); }
+void SendMail(Request& request) {
+    // Mostly nothing has lapsed since the mail was stored, and it is sent as it stands, without being opened.
+    const Value& stored = request.Player().Peek(kMail).Get("mail");
+    if (stored.IsList() &&
+        std::ranges::none_of(stored.AsList(), [&](const Value& entry) { return HasExpired(request, entry); }))
+        return request.Command("SetMail", {{"mail", stored}});
+    request.Command("SetMail", {{"mail", UnexpiredMailOf(request, request.Player())}});
+}
 
 void SendMailOf(Request& request, Documents& player) {
     if (&player == &request.Player()) return SendMail(request);

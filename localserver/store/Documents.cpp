@@ -74,6 +74,11 @@ uint64_t Documents::Version(const std::string& name) {
     return Load(name).version;
 }
 
+const Dictionary& Documents::Peek(const std::string& name) {
+    if (const auto found = m_open.find(name); found != m_open.end()) return found->second.data;
+    return m_kept ? Load(name).data : Open(name).data;
+}
+
 Documents::OpenDocument& Documents::Open(const std::string& name) {
     if (const auto found = m_open.find(name); found != m_open.end()) return found->second;
     if (m_kept) {

@@ -44,6 +44,10 @@ public:
 
     /// Empty until something is put in it. Clearing it deletes it.
     Dictionary Document(const std::string& name) { return Open(name).data; }
+    /// The document as it stands, to look at without opening it: what a request only reads, to tell whether it has
+    /// anything to change, is neither copied nor written again at the end. Never change what this returns: open the
+    /// document for that. Not for a document reached by State().
+    const Dictionary& Peek(const std::string& name);
     void Replace(const std::string& name, const Dictionary& data);
 
     /// A document as an object of a serialisable class: read on first use, and written back at the end. Within one

@@ -122,5 +122,30 @@ TEST(Documents, ShareAVersionOnlyWhileTheStoreHoldsTheSameText) {
     EXPECT_EQ(Documents(database, "player").Version("wallet"), 0u);
 }
 
+TEST(Documents, ArePeekedAtAsTheyStandWithoutBeingOpened) {
+    const Engine::TemporaryFolder folder;
+    Database database(folder.Path() / "server.sqlite");
+    Documents::Kept kept;
+    {
+        Database::Transaction transaction(database);
+        Documents documents(database, "player", &kept);
+        documents.Document("wallet").Set("coins", 1);
+        documents.Save();
+        transaction.Commit();
+    }
+    for (Documents::Kept* keptOrNot : {&kept, static_cast<Documents::Kept*>(nullptr)}) {
+        const Database::Transaction transaction(database);
+        Documents documents(database, "player", keptOrNot);
+        EXPECT_EQ(documents.Peek("wallet").Get("coins").ToInt(), 1);
+        EXPECT_TRUE(documents.Peek("bag").IsEmpty());
+        if (keptOrNot) EXPECT_NE(documents.Version("wallet"), 0u) << "a peek opened the document";
+        // Once the request has changed it, a peek sees the change; the request is then taken back.
+        documents.Document("wallet").Set("coins", 2);
+        EXPECT_EQ(documents.Peek("wallet").Get("coins").ToInt(), 2);
+    }
+    EXPECT_EQ(Documents(database, "player", &kept).Peek("wallet").Get("coins").ToInt(), 1);
+    EXPECT_EQ(Documents(database, "player").Peek("wallet").Get("coins").ToInt(), 1);
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

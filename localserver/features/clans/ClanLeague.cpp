@@ -81,8 +81,12 @@ void TellTableEnded(Request& request, const std::string& clanId, const std::stri
 
 /// Ranks and pays the week that has ended, once, before anything else sees the clans.
 void CloseEndedSeason(Request& request) {
-    const Dictionary league = request.Shared().Document(kLeague);
     const int64_t current = SeasonOf(request.Now());
+    // Every request asks: most find the week that they play in stored, and leave the document unopened.
+    if (const Value& stored = request.Shared().Peek(kLeague).Get("season");
+        stored.IsNumber() && stored.ToLong() >= current)
+        return;
+    const Dictionary league = request.Shared().Document(kLeague);
     const int64_t ended = LeagueSeason(request);
     if (ended >= current) return league.Set("season", ended);
 

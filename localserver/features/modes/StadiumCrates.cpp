@@ -58,12 +58,22 @@ bool SettleUnlock(Request& request) {
     return true;
 }
 
-double FreeCrateNextTs(Request& request);
-std::string FreeCrateId(Request& request);
+std::string FreeCrateId(const Request& request, const Dictionary& stadiums) {
+    const std::string stadiumId = stadiums.Get("current_stadium").ToString();
+    return Engine::Format("{0}_tier_{1}", CrateSettings(request).At("free_crate").AsText(), TierOf(stadiumId));
+}
+
+/// Zero until the first free crate has been collected: a player's first one is ready at once.
+double FreeCrateNextTs(const Dictionary& stadiums) { return stadiums.Get("free_crate_next_available_ts").ToDouble(); }
+
+/// The free crate that the document names while it is ready, or empty.
+std::string ReadyFreeCrate(const Request& request, const Dictionary& stadiums) {
+    return FreeCrateNextTs(stadiums) <= request.Now() ? FreeCrateId(request, stadiums) : "";
+}
 
 /// Names the free crate in the document while it is ready. Returns whether that changed.
 bool SettleFreeCrate(Request& request) {
-    const std::string ready = FreeCrateNextTs(request) <= request.Now() ? FreeCrateId(request) : "";
+    const std::string ready = ReadyFreeCrate(request, StadiumsState(request));
     const Value& named = StadiumsState(request).Get("free_crate");
     if (named.IsText() && named.AsText() == ready) return false;
     StadiumsState(request).Set("free_crate", ready);
@@ -78,10 +88,27 @@ void SettleOnLogin(Request& request) {
     if (HasLookedForFreeCrate(request)) SettleFreeCrate(request);
 }
 
+/// Whether the server's clock has run out the unlocking crate's wait, or brought back or taken away a free crate that
+/// the player has looked for, in stadiums that are only read.
+bool HasFallenDue(const Request& request, const Dictionary& stadiums) {
+    const Value& crates = stadiums.Get("crates");
+    if (!crates.IsList()) return true;
+    const auto unlocking =
+        std::ranges::find_if(crates.AsList(), [](const Value& crate) { return HasState(crate, "unlocking"); });
+    if (unlocking != crates.AsList().end() &&
+        unlocking->AsDictionary().Get("open_finish_ts").ToDouble() <= request.Now())
+        return true;
+    const Value& named = stadiums.Get("free_crate");
+    return named.IsText() && named.AsText() != ReadyFreeCrate(request, stadiums);
+}
+
 /// A crate whose wait runs out, or a free crate that comes back, changes the stadiums by the server's clock alone: the
 /// first request after it, whichever it is, settles it and sends the stadiums.
 void SettleByClock(Request& request) {
-    if (!request.HasPlayer() || !StadiumsState(request).Has("crates")) return;
+    if (!request.HasPlayer()) return;
+    // Every request asks, and nearly all find nothing due: those only look at the stadiums.
+    const Dictionary& stadiums = request.Player().Peek("stadiums");
+    if (!stadiums.Has("crates") || !HasFallenDue(request, stadiums)) return;
     const bool unlocked = SettleUnlock(request);
     const bool freeCrate = HasLookedForFreeCrate(request) && SettleFreeCrate(request);
     if (unlocked || freeCrate) SendStadiumsUpdate(request);
@@ -141,15 +168,9 @@ void OpenCrate(Request& request) {
     request.Reply({{"status", "SUCCESS"}, {"crate_id", id}, {"rewards", ToDictionary(contents)}});
 }
 
-std::string FreeCrateId(Request& request) {
-    const std::string stadiumId = StadiumsState(request).Get("current_stadium").ToString();
-    return Engine::Format("{0}_tier_{1}", CrateSettings(request).At("free_crate").AsText(), TierOf(stadiumId));
-}
+std::string FreeCrateId(Request& request) { return FreeCrateId(request, StadiumsState(request)); }
 
-/// Zero until the first free crate has been collected: a player's first one is ready at once.
-double FreeCrateNextTs(Request& request) {
-    return StadiumsState(request).Get("free_crate_next_available_ts").ToDouble();
-}
+double FreeCrateNextTs(Request& request) { return FreeCrateNextTs(StadiumsState(request)); }
 
 Dictionary FreeCrateStatus(Request& request) {
     const double next = FreeCrateNextTs(request);

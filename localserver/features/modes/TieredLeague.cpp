@@ -36,6 +36,13 @@ struct Outcome {
     int opponentScore = 0;
 };
 
+Dictionary TableSettings(const Request& request) { return request.Params("tieredleague").At("table").AsDictionary(); }
+
+double SeasonSeconds(const Dictionary& settings) { return settings.At("season_days").ToInt() * 24.0 * 3600; }
+
+/// Seasons are numbered from 1970 by the server's clock.
+int SeasonAt(const Dictionary& settings, double now) { return static_cast<int>(now / SeasonSeconds(settings)); }
+
 /// One player's place in the league: the running season's table, and what a match does to it.
 class League {
 public:
@@ -63,7 +70,7 @@ private:
     int Setting(std::string_view key) const { return m_settings.At(key).ToInt(); }
     int Tier() const { return m_state.Get("tier").ToInt(); }
     int NumTiers() const { return static_cast<int>(TieredLeagueParams::Instance()->m_seasonRewards.m_tiers.size()); }
-    double SeasonLength() const { return Setting("season_days") * 24.0 * 3600; }
+    double SeasonLength() const { return SeasonSeconds(m_settings); }
     /// How far through its season a moment is, from 0 to 1.
     double SeasonGone(int season) const;
     int PromotionRank() const { return Tier() + 1 < NumTiers() ? Setting("promoted") - 1 : -1; }
@@ -94,15 +101,13 @@ private:
 };
 
 League::League(Request& request)
-    : m_request(request),
-      m_settings(request.Params("tieredleague").At("table").AsDictionary()),
-      m_state(request.Player().Document(kTieredLeague)) {
+    : m_request(request), m_settings(TableSettings(request)), m_state(request.Player().Document(kTieredLeague)) {
     if (m_state.Has("season") && m_state.At("season").ToInt() == Season()) return;
     if (m_state.Has("season")) CloseSeason();
     StartSeason(Season());
 }
 
-int League::Season() const { return static_cast<int>(m_request.Now() / SeasonLength()); }
+int League::Season() const { return SeasonAt(m_settings, m_request.Now()); }
 
 double League::SeasonGone(int season) const { return std::clamp(m_request.Now() / SeasonLength() - season, 0.0, 1.0); }
 
@@ -450,7 +455,10 @@ void AutowinMatch(Request& request) {
 /// The first request after the player's season ends by the server's clock closes it, and the client's table goes stale,
 /// so that it fetches the next season's when it shows it.
 void CloseEndedSeason(Request& request) {
-    if (!request.HasPlayer() || !request.Player().Document(kTieredLeague).Has("season")) return;
+    if (!request.HasPlayer()) return;
+    // Every request asks, and nearly all of them in the season that the player's table holds: those leave it unopened.
+    const Value& stored = request.Player().Peek(kTieredLeague).Get("season");
+    if (stored.IsNull() || stored.ToInt() == SeasonAt(TableSettings(request), request.Now())) return;
     const Dictionary state = request.Player().Document(kTieredLeague);
     const int season = state.At("season").ToInt();
     League league(request);

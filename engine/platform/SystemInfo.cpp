@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -40,16 +42,27 @@ std::optional<std::string> FirstLineOf(std::string_view text) {
 std::optional<std::string> FirstLineOf(const char* path) { return FirstLineOf(ReadFile(path).value_or("")); }
 
 /// What follows the first "model name:" of the processors' list, to the end of its line.
-std::optional<std::string> ProcessorName() {
-    const std::string list = ReadFile("/proc/cpuinfo").value_or("");
-    constexpr std::string_view kKey = "model name";
-    for (size_t at = list.find(kKey); at != std::string::npos; at = list.find(kKey, at + 1)) {
-        const size_t colon = list.find_first_not_of(kBlanks, at + kKey.size());
+/// The first processor's value of the key in the kernel's list.
+std::optional<std::string> ProcessorValue(const std::string& list, std::string_view key) {
+    for (size_t at = list.find(key); at != std::string::npos; at = list.find(key, at + 1)) {
+        const size_t colon = list.find_first_not_of(kBlanks, at + key.size());
         if (colon == std::string::npos || list[colon] != ':') continue;
         const size_t start = list.find_first_not_of(kBlanks, colon + 1);
         if (start != std::string::npos) return list.substr(start, list.find('\n', start) - start);
     }
     return std::nullopt;
+}
+
+/// The fastest that the first processor can run, or failing that how fast it runs now; 0 when neither is told.
+int ProcessorFrequencyMHz(const std::string& list) {
+    const std::string most = ReadFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq").value_or("");
+    int kiloHertz = 0;
+    if (std::from_chars(most.data(), most.data() + most.size(), kiloHertz).ec == std::errc() && kiloHertz > 0)
+        return kiloHertz / 1000;
+    const std::string now = ProcessorValue(list, "cpu MHz").value_or("");
+    double megaHertz = 0;
+    if (std::from_chars(now.data(), now.data() + now.size(), megaHertz).ec != std::errc()) return 0;
+    return std::max(0, static_cast<int>(std::lround(megaHertz)));
 }
 
 }  // namespace
@@ -85,7 +98,9 @@ SystemInfo::SystemInfo() {
     const std::string machineId = FirstLineOf("/etc/machine-id").value_or(deviceName);
     deviceUniqueIdentifier = ToHex(Hmac(eHash::SHA256, machineId, BuildInfo::Get().identifier).substr(0, 16));
 
-    processorType = ProcessorName().value_or(kernel.machine);
+    const std::string processors = ReadFile("/proc/cpuinfo").value_or("");
+    processorType = ProcessorValue(processors, "model name").value_or(kernel.machine);
+    processorFrequencyMHz = ProcessorFrequencyMHz(processors);
     processorCount = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     systemMemoryMB = static_cast<int>((std::int64_t{sysconf(_SC_PHYS_PAGES)} * sysconf(_SC_PAGESIZE)) >> 20);
 }

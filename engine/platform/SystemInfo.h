@@ -39,6 +39,7 @@ struct SystemInfo {
     std::string deviceUniqueIdentifier;  ///< Stable for this app on this machine, and of no use to any other app.
     std::string processorType;
     int processorCount = 1;
+    int processorFrequencyMHz = 0;  ///< 0 when the system does not tell.
     int systemMemoryMB = 0;
     GraphicsInfo graphics;
 };

@@ -47,7 +47,7 @@ void AddAll(const Dictionary& params, const Dictionary& more) {
 Dictionary HardwareParams() {
     const Engine::SystemInfo& system = Engine::SystemInfo::Get();
     return {{"processor_count", system.processorCount},
-            {"processor_frequency", 0},  // The engine does not measure it.
+            {"processor_frequency", system.processorFrequencyMHz},
             {"processor_name", system.processorType},
             {"system_memory_size", system.systemMemoryMB},
             {"graphics_memory_size", system.graphics.memoryMB},

@@ -52,8 +52,10 @@ void DebugMenuStability::OnDebugGUI() {
                      (Brim::CrashReporterManager::CrashedLastRun() ? "True" : "False"));
     if (const auto reporter = Brim::ICrashReporter::Instance()) {
         const Brim::ICrashReporter::Standing standing = reporter->GetStanding();
+        // The address on a line of its own, where it is not broken.
         DebugMenu::Label(standing.serviceUrl.empty() ? "Crash reports stay on the device: no service is set"
-                                                     : "Crash reports go to " + standing.serviceUrl);
+                                                     : "Crash reports go to:");
+        if (!standing.serviceUrl.empty()) DebugMenu::Label(standing.serviceUrl);
         DebugMenu::Label(fmt::format("Crash reports on the device: {}, sent: {}", standing.kept, standing.sent));
         const Brim::ICrashReporter::Options& options = Brim::CrashReporterOptionConfiguration::Options();
         DebugMenu::Label(fmt::format("Environment: {}, hang after {} s, {} breadcrumbs, {} reports kept",

@@ -59,6 +59,18 @@ TEST_F(ResultsStages, AWinWaitsForItsRewardsAndLeadsBackToTheFrontEnd) {
     EXPECT_GT(PlayerData::GetQuickMatchData()->Map()->GetFirstReadyNodeIndex(), node);
 }
 
+TEST_F(ResultsStages, TheContinueButtonStaysPutWhenTheRewardsComeIn) {
+    StartMatch();
+    EndMatch(Game::eDebugState::Win);
+    ASSERT_TRUE(StepUntil([] { return Shown("enable_skip") == true; }));
+    Step(2);
+    const Engine::Vector2 skip = PointOn("Skip");
+    TapObject("Skip");
+    ASSERT_TRUE(Reaches("Stage_2_TotalRewards"));
+    EXPECT_EQ(Shown("show_retry"), false);
+    EXPECT_EQ(PointOn("Collect"), skip);
+}
+
 TEST_F(ResultsStages, ALostMatchCanBeTriedAgainAndLeavesNothingBehind) {
     StartMatch();
     EndMatch(Game::eDebugState::Lose);

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -160,12 +162,13 @@ private:
 
     void StartPostPlay(Player& player, Game& game) const {
         if (player.HasBall) return game.DropBall();
-        const PlayerList candidates = KeyPlayers(player, game);
-        if (candidates.empty()) return;
+        const std::optional<PlayerList> candidates = KeyPlayers(player, game);
+        if (!candidates) return;
 
+        // With nobody to turn to, as after a pass that fell incomplete, he stops where he is and keeps his facing.
         Vector3 target = player.CurrentPos + player.Forward();
         float nearest = Player::NO_LIMIT;
-        for (const PlayerHandle& candidate : candidates) {
+        for (const PlayerHandle& candidate : *candidates) {
             if (!candidate || candidate == m_player) continue;
             const float distance = SqrLength(candidate->CurrentPos - player.CurrentPos);
             if (distance >= nearest) continue;
@@ -175,17 +178,18 @@ private:
         player.FaceDir(target);
     }
 
-    PlayerList KeyPlayers(const Player& player, const Game& game) const {
+    /// None when this kind of end of play turns nobody.
+    std::optional<PlayerList> KeyPlayers(const Player& player, const Game& game) const {
         switch (m_type) {
             case eIdleType::Neutral: return player.IsPlayerTeam() ? game.FriendlyPlayers() : game.OpponentPlayers();
             case eIdleType::Negative:
-                return {game.TackledCarrier, game.SnapReceiver(), game.BallCatcher, game.BallHolder()};
+                return PlayerList{game.TackledCarrier, game.SnapReceiver(), game.BallCatcher, game.BallHolder()};
             case eIdleType::Positive:
             case eIdleType::PositiveBig:
-                if (player.IsPlayerTeam()) return {game.BallHolder(), game.BallCatcher, game.SnapReceiver()};
+                if (player.IsPlayerTeam()) return PlayerList{game.BallHolder(), game.BallCatcher, game.SnapReceiver()};
                 if (game.PlayState() == ePlayState::Incomplete) return game.EligibleReceivers;
-                return {game.BallHolder(), game.BallCatcher, game.SnapReceiver(), game.TackledCarrier};
-            default: return {};
+                return PlayerList{game.BallHolder(), game.BallCatcher, game.SnapReceiver(), game.TackledCarrier};
+            default: return std::nullopt;
         }
     }
 

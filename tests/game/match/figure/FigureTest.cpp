@@ -722,6 +722,19 @@ TEST_F(Figure, PlayersReactToTheWhistleAndThenWalkOff) {
     EXPECT_TRUE(StepUntil([&] { return StateOf(player) == "Move" && player->Plan == ePlan::HeadForPos; }, 5));
 }
 
+TEST_F(Figure, AfterAPassFallsIncompleteTheDefendersStopWhereTheyStandToReact) {
+    // The thrown ball takes the eligible receivers with it, so the defenders have nobody to turn to.
+    ThrowAway();
+    ASSERT_EQ(State(), ePlayState::Incomplete);
+    const PlayerHandle defender = Match().OpponentPlayers().at(0);
+    ASSERT_TRUE(StepUntil([&] { return StateOf(defender) == "PostPlay"; }, 3));
+    const Vector3 facing = defender->Forward();
+    Step(1);
+    EXPECT_EQ(defender->Plan, ePlan::FaceDir);
+    EXPECT_EQ(defender->Velocity, Vector3(0));
+    EXPECT_GT(glm::dot(defender->Forward(), facing), 0.99f);
+}
+
 TEST_F(Figure, KitsDifferBetweenTheSidesAndAreSharedByNumber) {
     const PlayerHandle ours = Match().FriendlyPlayers().at(0);
     EXPECT_GT(TeamParams::CalculateColorDifference(KitOf(ours)->MainColor(),

@@ -341,12 +341,15 @@ void TrainPlayerSlotWidget::OnBuyTrainingSlot() {
     if (PlayerData::GetResources()->CanAfford(cost))
         return SpendConfirmationDialog::Show("TEXT_PurchaseTrainingSlot", cost, confirm);
     if (cost.m_items.empty()) return;
-    const ResourceCollection::Item& lacking = cost.m_items.front();
+    // The shortage is told by the first resource of the price that the player lacks.
+    const auto& resources = *PlayerData::GetResources();
+    auto lacking = std::ranges::find_if(cost.m_items, [&](const auto& item) { return !resources.CanAfford(item); });
+    if (lacking == cost.m_items.end()) lacking = cost.m_items.begin();
     TrainPlayerScreen::CantAffordFlow(
         cost,
         {this,
-         [cost, confirm, type = std::string(EnumName(lacking.m_resourceType)),
-          amount = lacking.m_amount](bool affordable) {
+         [cost, confirm, type = std::string(EnumName(lacking->m_resourceType)),
+          amount = lacking->m_amount](bool affordable) {
              Track(eFlowEvent::training_slot_cannot_afford_modal,
                    {{"action", affordable ? "purchase" : "cancel"}, {"currency_type", type}, {"amount", amount}});
              if (affordable) SpendConfirmationDialog::Show("TEXT_PurchaseTrainingSlot", cost, confirm);

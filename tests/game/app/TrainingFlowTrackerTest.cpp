@@ -1,5 +1,8 @@
 #include "game/app/analytics/TrainingFlowTracker.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/ui/events/EventHandlers.h"
 #include "game/cards/items/BrimPlayerItem.h"
 #include "game/cards/items/ItemInventory.h"
@@ -53,7 +56,16 @@ TEST_F(TrainingFlow, ASlotThePlayerCannotAffordLogsTheShortageRatherThanAnAnswer
     const Dictionary broke;
     for (const TrainingParams::TrainingSlot& slot : TrainingParams::Instance()->m_trainingSlots)
         for (const auto& item : slot.m_cost.m_items) broke.Set(EnumName(item.m_resourceType), 0);
-    Push("setPlayerResources", ServerDocument("resources", broke));
+    // Each price starts with a resource that the player has plenty of: the shortage is told by what he lacks.
+    const std::array candidates{eResourceType::credits, eResourceType::gems, eResourceType::cash};
+    const auto plenty =
+        std::ranges::find_if(candidates, [&](eResourceType type) { return !broke.Has(EnumName(type)); });
+    ASSERT_NE(plenty, candidates.end());
+    for (TrainingParams::TrainingSlot& slot : TrainingParams::Instance()->m_trainingSlots)
+        slot.m_cost.m_items.insert(slot.m_cost.m_items.begin(), {*plenty, 1});
+    const Dictionary balances = broke.Copy();
+    balances.Set(EnumName(*plenty), 1000);
+    Push("setPlayerResources", ServerDocument("resources", balances));
     Flow().SendFlowEvent("ON_TRAINING_CAMP", Make<TrainPlayerStateData>());
     SettleScreens();
     ASSERT_EQ(TopScreen(), "TrainPlayerSlotScreen");

@@ -14,6 +14,9 @@ namespace {
 constexpr size_t kIvBytes = 16;
 /// Counting an owner's requests again after each one would cost more than the few more that are let in meanwhile.
 constexpr int64_t kRequestsBetweenCounts = 1000;
+/// Answers shorter than this are kept unpacked: packing them saves a few hundred bytes, and costs more than the rest of
+/// their sealing.
+constexpr size_t kPackedFrom = 1024;
 
 enum class ePurpose { Name, Body, Key };
 
@@ -70,17 +73,20 @@ std::optional<std::string> AnswerLog::Find(const Entry& entry, double now) {
     const std::optional<std::string> opened =
         Engine::AesDecrypt(entry.m_sealKey, sealed.substr(0, kIvBytes), sealed.substr(kIvBytes));
     if (!opened) return std::nullopt;
-    // Answers stored by earlier versions were not compressed.
+    // Short answers are kept unpacked, as earlier versions kept every answer.
     return Engine::Inflate(Engine::eCompression::Zlib, *opened).value_or(*opened);
 }
 
 void AnswerLog::Add(const Entry& entry, std::string_view answer, double now) {
     const Attempt& attempt = entry.m_attempt;
     const std::string iv = Engine::RandomBytes(kIvBytes);
-    // Kept answers are sealed after every request, and most are never asked for again: quick to pack beats small.
+    // Kept answers are sealed after every request, and most are never asked for again: quick to pack beats small, and
+    // a short one is not worth packing. An answer's JSON begins with "[", which no packed one does.
     const std::string sealed =
         iv + Engine::AesEncrypt(entry.m_sealKey, iv,
-                                Engine::Deflate(Engine::eCompression::Zlib, answer, Engine::eDeflateEffort::Quickest));
+                                answer.size() < kPackedFrom ? std::string(answer)
+                                                            : Engine::Deflate(Engine::eCompression::Zlib, answer,
+                                                                              Engine::eDeflateEffort::Quickest));
     const int64_t stored = Milliseconds(now);
     // A client whose clock runs ahead must not shut out the requests that follow once its answers are gone.
     const double time = attempt.sent.value_or(attempt.submitted.value_or(now));

@@ -98,6 +98,20 @@ TEST_F(GameApi, GivesARepeatedRequestItsFirstAnswerEvenAfterACrash) {
     EXPECT_NE(Fetch(Prepare("createAccount", {{"nonce", 50}, {"session_ts", 1001.0}})).body, first);
 }
 
+TEST_F(GameApi, GivesARetryItsFirstAnswerWholeShortOrLong) {
+    // Short answers are kept as they are and long ones packed: either comes back byte for byte.
+    for (const size_t bytes : {size_t{10}, size_t{500}, size_t{3000}}) {
+        m_server.Control("handler", {{"id", "echo"},
+                                     {"signed_in", true},
+                                     {"reply", Dictionary{{"filler", Engine::ToHex(Engine::RandomBytes(bytes))}}}});
+        const int nonce = static_cast<int>(bytes);
+        const Engine::HttpReply first = Fetch(Prepare("echo", {{"nonce", nonce}, {"send_count", 1}}));
+        ASSERT_EQ(first.status, 200) << bytes;
+        EXPECT_EQ(Fetch(Prepare("echo", {{"nonce", nonce}, {"send_count", 2}})).body, first.body) << bytes;
+    }
+    EXPECT_EQ(Runs("echo"), 3);
+}
+
 TEST_F(GameApi, RefusesARequestThatReusesTheNonceAndTimesOfAnother) {
     const Dictionary made{{"nonce", 9}, {"submit_ts", 2000.0}, {"send_count", 4}};
     const auto spend = [&](const Dictionary& fields) {

@@ -387,6 +387,18 @@ private:
     Callback<eStatus> m_onAnswered;
 };
 
+TEST_F(BootTest, TheQuestionOfTrackingAskedBeforeSigningInIsSettledOnceSignedIn) {
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(KW::AppTrackingManager::Instance()); }));
+    ASSERT_FALSE(ServerController::Instance() && ServerController::Instance()->HasAuth());
+    bool settled = false;
+    KW::AppTrackingManager::Instance()->AskForATT(Callback<>::Unowned([&settled] { settled = true; }));
+    EXPECT_FALSE(settled);
+    ASSERT_TRUE(StepUntil([&] { return settled; }));
+    EXPECT_TRUE(ServerController::Instance()->HasAuth()) << "the stored answer is the signed-in player's";
+    WaitForFrontend();
+}
+
 TEST_F(Services, OnlyAPlatformWithThePermissionToTrackIsAskedForIt) {
     using KW::AppTrackingManager;
     using eStatus = AppTrackingManager::ATTrackingManagerAuthorizationStatus;

@@ -16,6 +16,7 @@
 #include "framework/presentation/camera/TimelineManager.h"
 #include "framework/presentation/camera/VirtualCamera.h"
 #include "game/match/ball/Ball.h"
+#include "game/match/ball/Field.h"
 #include "game/match/ball/TouchdownParticles.h"
 #include "game/match/hud/ScoreWidget.h"
 #include "game/match/players/Player.h"
@@ -354,6 +355,55 @@ TEST_F(Presentation, ACelebrationCastsTheRigTheScorerHisTeamMatesAndTheirParts) 
     object->GetComponent<TouchdownTimeline>()->InitTimeline(scorer, figure(scorer), 2);
     EXPECT_EQ(shown(7), popper(side[0]));
     EXPECT_FALSE(shown(8));
+}
+
+// The close-up stages its shot as it is cut to: the scorer and the rig on a spot kept short of the back of the end
+// zone and in from the sideline, his supporters beside him, everyone else out of the end zone and a step away.
+TEST_F(Presentation, TheCloseUpStagesTheScorerHisSupportersAndClearsTheOthersAway) {
+    MatchSetup().GameScriptId = "pvp";
+    StartStagedMatch();
+    const Field& field = *Match().m_field;
+    const Engine::Vector3 along = Match().PlayDirection;
+    const PlayerList& side = Match().FriendlyPlayers();
+    RunTo(53);
+    ASSERT_EQ(State(), Touchdown);
+    // The scorer's own celebration has cut to the close-up by then.
+    const auto cameras = KW::CameraManager::CameraManager::Instance();
+    ASSERT_TRUE(StepUntil([&] { return cameras->IsCameraActive("TouchdownCloseUp"); }, 5));
+    const PlayerHandle scorer = Match().BallHolder();
+    ASSERT_TRUE(scorer);
+    const auto placeAt = [&](const PlayerHandle& player, Engine::Vector3 position) {
+        player->CurrentPos = position;
+        player->GetTransform()->SetPosition(position);
+    };
+    placeAt(scorer, along * 53.0f + Engine::Vector3(20, 0, 0));
+    const PlayerHandle& supporter = side[side[2] == scorer ? 3 : 2];
+    supporter->PartOfTeamCelebrationSupport = true;
+    const PlayerHandle& deep = Match().OpponentPlayers()[0];
+    placeAt(deep, along * (field.m_distanceToEndZone + 3) + Engine::Vector3(4, 0, 0));
+    const PlayerHandle& outside = Match().OpponentPlayers()[1];
+    const Engine::Vector3 outsideAt = along * 30.0f + Engine::Vector3(-6, 0, 0);
+    placeAt(outside, outsideAt);
+
+    cameras->SnapToCamera("TouchdownCloseUp");
+    Step();
+
+    const float spotZ = field.m_distanceToEndZone + (field.m_halfLength - field.m_distanceToEndZone) * 0.2f;
+    const Engine::Vector3 spot = Engine::Vector3(field.m_halfWidth * 0.75f, 0, 0) + along * spotZ;
+    const auto rig = Engine::SceneObject::Find("CelebrationRig")->GetTransform();
+    for (const auto& [transform, who] :
+         {std::pair{scorer->GetTransform(), "scorer"}, {rig, "rig"}, {supporter->GetTransform(), "supporter"}}) {
+        EXPECT_LT(Engine::Distance(transform->Position(), spot), 0.3f) << who;
+        EXPECT_GT(glm::dot(transform->Forward(), along), 0.99f) << who;
+    }
+    EXPECT_FALSE(supporter->PartOfTeamCelebrationSupport) << "the mark is for one celebration";
+
+    // Out of the end zone by five to 24 metres more than he stood in it, and then a metre further from the spot.
+    const float cleared = field.m_distanceToEndZone - glm::dot(deep->Position(), along);
+    EXPECT_GT(cleared, 5 - 1.3f);
+    EXPECT_LT(cleared, 24 + 1.3f);
+    // One who stood outside it only steps a metre away.
+    EXPECT_LT(Engine::Distance(outside->Position(), outsideAt + Engine::Normalized(outsideAt - spot)), 0.3f);
 }
 
 }  // namespace

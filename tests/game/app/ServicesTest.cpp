@@ -24,6 +24,7 @@
 #include "framework/server/ServerController.h"
 #include "framework/server/ServerSettings.h"
 #include "framework/server/analytics/trackers/AppTrackingManager.h"
+#include "framework/server/analytics/trackers/EngineErrorTracker.h"
 #include "framework/server/analytics/trackers/FramerateTracker.h"
 #include "game/app/account/AccountLogic.h"
 #include "game/app/analytics/AeoEvents.h"
@@ -199,6 +200,30 @@ TEST_F(BootTest, ACrashOfAnEarlierRunReachesAnalyticsOnce) {
     }
     EXPECT_FALSE(exists(noteFile));
     EXPECT_TRUE(Engine::CrashWatch::Reports().empty());
+}
+
+TEST_F(BootTest, ACrashOfAnEarlierRunOutlastsAGameThatEndsBeforeItIsLogged) {
+    ASSERT_TRUE(WriteFileAtomically(DataFolder() / "crashes/crash.txt", "Segmentation fault\nat the start"));
+    const auto crashesLogged = [this] {
+        std::vector<Dictionary> crashes = TakeLogged("error");
+        std::erase_if(crashes, [](const Dictionary& event) { return event.At("log_type") != "CrashIOS"; });
+        return crashes.size();
+    };
+    // The game ends before the player has signed in, as a game that crashes at each start would.
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(KW::EngineErrorTracker::Instance()); }));
+    Step(2);
+    ASSERT_FALSE(ServerController::Instance() && ServerController::Instance()->HasAuth());
+    RestartEngine();
+    TakeLogged("error");
+
+    for (const size_t expected : {1u, 0u}) {
+        StartGame();
+        WaitForFrontend();
+        StepSeconds(6);
+        EXPECT_EQ(crashesLogged(), expected);
+        RestartEngine();
+    }
 }
 
 TEST_F(Services, AReportReachesTheCrashServiceOnceEvenIfItIsDownAtFirst) {

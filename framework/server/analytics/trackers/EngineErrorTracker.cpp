@@ -7,6 +7,7 @@
 #include "engine/platform/StackTrace.h"
 #include "framework/core/StringExtensions.h"
 #include "framework/server/Secrets.h"
+#include "framework/server/ServerWaits.h"
 #include "framework/server/analytics/AnalyticsUtils.h"
 #include "framework/server/analytics/CoreAnalytics.h"
 
@@ -31,8 +32,16 @@ void EngineErrorTracker::Start() {
 }
 
 Engine::Routine EngineErrorTracker::ReportCrashesToBI() {
-    for (const Engine::CrashReport& report : Engine::CrashWatch::Reports())
+    const std::vector<Engine::CrashReport> reports = Engine::CrashWatch::Reports();
+    for (const Engine::CrashReport& report : reports)
         m_logQueue.push_back(Entry(report.text, fmt::format("crash_ts: {}", report.time), "CrashIOS"));
+    // The engine forgets them only once analytics hold their events, which wait for the player's id: a game that
+    // crashes again before then, as in a crash at each start, reports them at the next.
+    const std::size_t logged = m_loggedCount + m_logQueue.size();
+    if (!reports.empty()) {
+        co_await Engine::WaitUntil([this, logged] { return m_loggedCount >= logged; });
+        co_await Server::WaitForSignIn();
+    }
     Engine::CrashWatch::ClearReports();
     co_await Engine::NextFrame();
 }
@@ -43,6 +52,7 @@ void EngineErrorTracker::Update() {
     const Engine::Dictionary params = m_logQueue.front();
     m_logQueue.pop_front();
     CoreAnalytics::Log("error", params);
+    ++m_loggedCount;
 }
 
 void EngineErrorTracker::HandleLog(const Engine::LogMessage& message) {

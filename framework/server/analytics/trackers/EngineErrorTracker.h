@@ -16,8 +16,8 @@ class EngineErrorTracker : public SingletonComponent<EngineErrorTracker> {
 public:
     /// Reports an error that is not in the log.
     static void LogError(const std::string& message);
-    /// Queues an event for each crash of an earlier run that the engine keeps, which it then forgets. Runs at the
-    /// start.
+    /// Queues an event for each crash of an earlier run that the engine keeps, which it forgets once they are logged.
+    /// Runs at the start.
     Engine::Routine ReportCrashesToBI();
 
 private:
@@ -30,6 +30,7 @@ private:
     std::unordered_set<std::size_t> m_loggedHashes;
     std::deque<Engine::Dictionary> m_logQueue;
     double m_nextLogTime = 0;
+    std::size_t m_loggedCount = 0;  ///< Of the entries queued.
 };
 
 }  // namespace KW

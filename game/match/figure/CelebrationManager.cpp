@@ -104,8 +104,11 @@ void CelebrationManager::DrawCelebration(int index) {
         {eAnimVariations::Orvane, "Has Orvane Variation"}, {eAnimVariations::Luminous, "Has Luminous Variation"}};
     for (const auto& [variation, label] : VARIATION_LABELS) {
         if (!data.HasVariation(variation)) continue;
-        ImGui::SameLine();
+        // Set apart and dimmed, so that it does not read as part of the celebration's name.
+        ImGui::SameLine(0, 2 * ImGui::GetFontSize());
+        ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
         DebugMenu::Label(label);
+        ImGui::PopStyleColor();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/config/client/ClientTweakParams.h"
 #include "game/match/Ground.h"
 #include "game/match/ball/Ball.h"
+#include "game/match/figure/CelebrationManager.h"
 #include "game/match/figure/PlayerAnimation.h"
 #include "game/match/figure/PostPlayMood.h"
 #include "game/match/figure/WeightedDraw.h"
@@ -247,6 +248,35 @@ TEST_F(Figure, AReceiverAtTheEndOfAStopRouteTurnsToFaceHisQuarterback) {
     EXPECT_GT(
         glm::dot(receiver->Forward(), Normalized(Flat(Match().SnapReceiver()->Position() - receiver->Position()))),
         0.9f);
+}
+
+// A scorer of a kind that a celebration has its own version for plays that version; any other plays the plain one.
+// Every version that the players' controller lists is a timeline of the match.
+TEST_F(Figure, AScorerOfAKindWithHisOwnVersionOfTheCelebrationPlaysIt) {
+    using enum eSpecialPlayerType;
+    const AnimData both{.Timeline = "Leap", .Variations = static_cast<eAnimVariations>(3)};  // Luminous and Orvane
+    const AnimData plain{.Timeline = "Salute"};
+    const struct {
+        const AnimData& data;
+        eSpecialPlayerType scorer;
+        const char* timeline;
+    } cases[] = {{both, Orvane, "Leap_Orvane"}, {both, Luminous, "Leap_Luminous"}, {both, Legends, "Leap"},
+                 {both, None, "Leap"},          {plain, Orvane, "Salute"},         {plain, Luminous, "Salute"}};
+    for (const auto& expected : cases)
+        EXPECT_EQ(expected.data.TimelineFor(expected.scorer), expected.timeline) << EnumName(expected.scorer);
+
+    const auto timelines = KW::CameraManager::TimelineManager::Instance();
+    const std::vector<AnimData>& listed = CelebrationManager::Instance()->m_data;
+    ASSERT_FALSE(listed.empty());
+    int versions = 0;
+    for (const AnimData& data : listed) {
+        for (const eSpecialPlayerType kind : {None, Luminous, Orvane}) {
+            const std::string name = data.TimelineFor(kind);
+            versions += name != data.Timeline;
+            EXPECT_TRUE(timelines->GetTimeline(name)) << name;
+        }
+    }
+    EXPECT_GT(versions, 0) << "no celebration has a version of its own";
 }
 
 TEST_F(Figure, TeamMatesWhoJoinACelebrationStandClearOfTheScorer) {

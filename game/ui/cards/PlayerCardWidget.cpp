@@ -48,11 +48,15 @@ Dictionary BasicInformation(const BrimItem& card) {
 
 bool IsFusingEnabled() { return ClientTweakParams::Instance()->m_enableBlueprintFusing && PlayerData::Instance(); }
 
-bool OwnsBlueprintFor(const std::string& defId) {
-    return IsFusingEnabled() && std::ranges::any_of(PlayerData::GetBlueprints()->Items(), [&](const auto& blueprint) {
-               return std::ranges::count(blueprint->m_baseIds, defId) > 0;
-           });
+/// The first of the player's blueprints that a card of that definition fuses with; none while fusing is off.
+Ref<BrimBlueprintItem> BlueprintFor(const std::string& defId) {
+    if (!IsFusingEnabled()) return nullptr;
+    for (const auto& blueprint : PlayerData::GetBlueprints()->Items())
+        if (std::ranges::count(blueprint->m_baseIds, defId) > 0) return blueprint;
+    return nullptr;
 }
+
+bool OwnsBlueprintFor(const std::string& defId) { return BlueprintFor(defId) != nullptr; }
 
 bool OwnsBaseCardFor(const BrimBlueprintItem& blueprint) {
     return IsFusingEnabled() && std::ranges::any_of(PlayerData::GetRoster()->Items(), [&](const auto& card) {
@@ -135,11 +139,23 @@ void PlayerCardWidget::BuildPlayer(const Ref<BrimPlayerItem>& player) {
     if (m_infoPip) m_infoPip->Init(player, m_showInfoPip, std::exchange(m_isNew, false));
     if (m_requirementsPip) m_requirementsPip->RefreshPip(player, m_showInfoPip);
     if (m_bonusPip) m_bonusPip->Init(player, m_showInfoPip);
-    Show(BasicInformation(*player));
+    const Dictionary basics = BasicInformation(*player);
+    Show(basics);
     RefreshStats();
-    Show({{"show_blueprint", m_showBlueprintAnimation && m_initialiseWithBlueprint && OwnsBlueprintFor(m_defId)},
+    const Ref<BrimBlueprintItem> blueprint = BlueprintFor(m_defId);
+    Show({{"show_blueprint", m_showBlueprintAnimation && m_initialiseWithBlueprint && blueprint},
           {"show_level", !m_defId.starts_with("shadow_")},
           {"is_locked", player->IsLocked() || player->LockedByPlayer()}});
+    if (blueprint && m_showBlueprintAnimation) ShowOnMatchEffect(basics, *blueprint);
+}
+
+void PlayerCardWidget::ShowOnMatchEffect(const Dictionary& basics, const BrimBlueprintItem& blueprint) const {
+    if (!m_blueprintForegroundFX) return;
+    // What the effect shows is the card's, but with the blueprint's picture.
+    const Dictionary shown = basics.Copy();
+    shown.Set("player_image", HeadshotTexture(blueprint.GetHeadshotId()));
+    for (const auto& data : m_blueprintForegroundFX->GetComponentsInChildren<KW::Frontend::UIDataDictionary>(true))
+        for (const auto& [key, value] : shown) data->SetVariable(key, value);
 }
 
 void PlayerCardWidget::BuildBlueprint(const BrimBlueprintItem& blueprint) {

@@ -67,6 +67,7 @@ private:
 
     void Build();
     void BuildPlayer(const Engine::Ref<BrimPlayerItem>& player);
+    void ShowOnMatchEffect(const Engine::Dictionary& basics, const BrimBlueprintItem& blueprint) const;
     void BuildBlueprint(const BrimBlueprintItem& blueprint);
     void BuildMatchPlayer(const PlayerStats& stats);
     bool CommonInit(BrimItem::eRarity rarity, int edition, int level, const std::string& card, bool isNat);

@@ -1,4 +1,5 @@
 #include "engine/core/Json.h"
+#include "framework/core/utils/SceneObjectUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "framework/server/ServerTransactionController.h"
@@ -15,7 +16,10 @@
 #include "game/ui/carddetail/BlueprintDialogs.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
 #include "game/ui/carddetail/SynergyWidgets.h"
+#include "game/ui/cards/PlayerCardLayout.h"
+#include "game/ui/cards/PlayerCardWidget.h"
 #include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/TestAssets.h"
 
 namespace Tests {
 namespace {
@@ -244,6 +248,35 @@ TEST_F(BlueprintDialogs, TheFuseStateDependsOnTheSwitchAndOnWhoMayChangeIt) {
         PressBack();
     }
     fusing = true;
+}
+
+TEST_F(BlueprintDialogs, TheMatchEffectOfACardThatABlueprintFusesWithShowsTheCardWithTheBlueprintsPicture) {
+    const Ref<BrimBlueprintItem> blueprint = Blueprint();
+    ASSERT_TRUE(blueprint);
+    Ref<BrimPlayerItem> card;
+    blueprint->GetFuseState(card);
+    // A blueprint's picture is most often its base card's; this one has its own.
+    blueprint->m_headshotId = "blueprint_portrait";
+    const Handle<PlayerCardWidget> widget =
+        InstantiateXml("<Canvas><PlayerCard/></Canvas>")->GetComponentInChildren<PlayerCardWidget>();
+    widget->Init(card);
+    const auto effect = [&] {
+        const Handle<Transform> holder =
+            KW::SceneObjectUtils::FindChildTransform(widget->Layout()->GetTransform(), "BP_Match_FX_Foreground", true);
+        return holder && holder->ChildCount() == 1 ? holder->GetChild(0)->GetSceneObject() : nullptr;
+    };
+    ASSERT_TRUE(effect());
+    // An effect that shows the card through data of its own; the pool hands the same one back to the next build.
+    effect()->AddComponent<UIDataDictionary>();
+    widget->Init(card);
+    ASSERT_TRUE(effect() && effect()->GetComponent<UIDataDictionary>());
+
+    const UIDataDictionary& onEffect = *effect()->GetComponent<UIDataDictionary>();
+    const UIDataDictionary& onCard = widget->Layout()->DataDictionary();
+    EXPECT_EQ(onEffect.GetVariable("player_image"), Value(HeadshotTexture("blueprint_portrait")));
+    EXPECT_NE(onEffect.GetVariable("player_image"), onCard.GetVariable("player_image"));
+    for (const char* key : {"first_name", "second_name", "number", "def_id", "anim_start_delay"})
+        EXPECT_EQ(onEffect.GetVariable(key), onCard.GetVariable(key)) << key;
 }
 
 TEST_F(BlueprintDialogs, TheCardOffersItsBlueprintsAndTheChooserTakesOne) {

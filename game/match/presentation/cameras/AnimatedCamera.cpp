@@ -87,7 +87,7 @@ private:
     static Vector3 OutOfEndZone(Vector3 position, const Game& game) {
         const float depth = position.z * game.PlayDirection.z - game.m_field->m_distanceToEndZone;
         if (depth <= 0) return position;
-        return position - game.PlayDirection * (depth + static_cast<float>(Engine::Random::Cosmetic().Range(5, 25)));
+        return position - game.PlayDirection * (depth + static_cast<float>(Engine::Random::Shared().Range(5, 25)));
     }
 
     Engine::Handle<Engine::Transform> m_rootNode;

@@ -40,7 +40,7 @@ void ShakeCamera::UpdateCameraBehaviour(VirtualCamera& camera, float dt) {
     const float strength = ScaleFactor * (m_decay ? 1 - progress : 1);
     Engine::Transform& transform = *camera.GetTransform();
     if (m_oldStyle) {
-        const float angle = Engine::Random::Cosmetic().Range(0.0f, 2 * Engine::Pi);
+        const float angle = Engine::Random::Shared().Range(0.0f, 2 * Engine::Pi);
         const auto jolt = std::cos(angle) * GetTransform()->Up() + std::sin(angle) * GetTransform()->Right();
         transform.SetPosition(transform.Position() + strength * jolt);
         return;

@@ -89,7 +89,8 @@ fs::path UserCacheFolder() {
 
 }  // namespace
 
-RasterCache::RasterCache(fs::path folder) : m_folder(std::move(folder)) {}
+RasterCache::RasterCache(fs::path folder, std::uintmax_t mostBytes)
+    : m_folder(std::move(folder)), m_mostBytes(mostBytes) {}
 
 RasterCache& RasterCache::Instance() {
     static RasterCache cache(UserCacheFolder());
@@ -120,11 +121,16 @@ Bitmap RasterCache::Rasterise(std::string_view svg, int width, int height, const
                 m_folder.clear();
                 return bitmap;
             }
-            m_written =
-                static_cast<int>(std::distance(fs::directory_iterator(m_folder, error), fs::directory_iterator()));
+            m_written = 0;
+            for (const fs::directory_entry& kept : fs::directory_iterator(m_folder, error)) {
+                ++m_written;
+                if (const std::uintmax_t bytes = kept.file_size(error); !error) m_bytes += bytes;
+            }
         }
-        if (m_written >= MostFiles) return bitmap;
+        const std::uintmax_t size = sizeof(Header) + BytesOf(bitmap).size();
+        if (m_written >= MostFiles || m_bytes + size > m_mostBytes) return bitmap;
         ++m_written;
+        m_bytes += size;
     }
     WriteRaster(file, bitmap);
     return bitmap;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -22,9 +23,11 @@ public:
     static constexpr long long MinPixels = 256 * 256;
     /// Files beyond this many are not written: sizes that a window passes through while it is resized would pile up.
     static constexpr int MostFiles = 256;
+    /// Nor beyond this many bytes in all, which pictures of cards decoded one after another would reach.
+    static constexpr std::uintmax_t MostBytes = std::uintmax_t{128} << 20;
 
     /// Keeps its files in `folder`, which is made when the first is written; an empty path keeps none.
-    explicit RasterCache(std::filesystem::path folder);
+    explicit RasterCache(std::filesystem::path folder, std::uintmax_t mostBytes = MostBytes);
 
     /// The one that rasterised drawings use: under `$XDG_CACHE_HOME`, else `~/.cache`.
     static RasterCache& Instance();
@@ -40,7 +43,9 @@ private:
 
     std::mutex m_mutex;  ///< A texture may draw its pixels again on any thread.
     std::filesystem::path m_folder;
-    int m_written = -1;  ///< Files in the folder, counted when the first is written.
+    std::uintmax_t m_mostBytes;
+    int m_written = -1;          ///< Files in the folder, counted when the first is written.
+    std::uintmax_t m_bytes = 0;  ///< Their sizes.
 };
 
 }  // namespace Engine

@@ -97,6 +97,17 @@ TEST(RasterCacheTest, SmallDrawingsAndAFolderThatCannotBeMadeOnlyRasterise) {
     EXPECT_EQ(rasteriser.runs, 3);
 }
 
+TEST(RasterCacheTest, WritesNoFileBeyondItsBytesCountingThoseOfEarlierRuns) {
+    const TemporaryFolder folder;
+    const std::uintmax_t room = 2 * (std::uintmax_t{kSide} * kSide * sizeof(Pixel) + 64);
+    Rasteriser rasteriser;
+    RasterCache(folder.Path(), room).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser));
+    RasterCache later(folder.Path(), room);
+    for (const int height : {kSide - 1, kSide - 2}) later.Rasterise(kDrawing, kSide, height, std::ref(rasteriser));
+    EXPECT_EQ(FilesIn(folder.Path()).size(), 2u);
+    EXPECT_EQ(rasteriser.runs, 3);
+}
+
 TEST(RasterCacheTest, ALargePngIsDecodedOnceAndADamagedOneNeverKeptNorGiven) {
     const TemporaryFolder folder;
     const std::string png = Gradient(5).EncodePng();

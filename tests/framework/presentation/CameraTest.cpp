@@ -2,7 +2,6 @@
 #include "engine/core/Random.h"
 #include "engine/graph/StateMachine.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Frame.h"
 #include "framework/presentation/camera/CameraManager.h"
 #include "framework/presentation/camera/CameraMath.h"
 #include "framework/presentation/camera/VirtualCamera.h"
@@ -90,10 +89,6 @@ TEST_F(CameraTest, AShakeIsLayeredOnTheLiveCameraUntilASnap) {
     m_manager->PushCameraEffect("Shake");
     Step();
     EXPECT_EQ(Random::Shared().Range(0.0f, 1.0f), next);
-    // It is only seen, so frames that are not drawn leave the camera still.
-    Step(5);
-    EXPECT_EQ(Eye().y, 0);
-    Frame::SetDrawing(true);
     float swing = 0;
     for (int frame = 0; frame < 30; ++frame) {
         Step();
@@ -104,7 +99,6 @@ TEST_F(CameraTest, AShakeIsLayeredOnTheLiveCameraUntilASnap) {
 
     m_manager->SnapToCamera("B");
     Step();
-    Frame::SetDrawing(false);
     EXPECT_EQ(Eye().y, 0);
 }
 

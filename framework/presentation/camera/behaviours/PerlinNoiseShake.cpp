@@ -6,7 +6,6 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Type.h"
-#include "engine/scene/Frame.h"
 #include "framework/presentation/camera/VirtualCamera.h"
 
 namespace KW::CameraManager {
@@ -59,8 +58,7 @@ void PerlinNoiseShake::CameraActivated(VirtualCamera&) {
 
 void PerlinNoiseShake::UpdateCameraBehaviour(VirtualCamera& camera, float dt) {
     for (Layer& layer : m_layers) layer.time += layer.frequencyScale * dt * m_frequency;
-    // The shake is only seen: its noise runs on while nothing draws, and moves the camera in drawn frames.
-    if (Engine::Frame::IsDrawing()) UpdateCamera(camera);
+    UpdateCamera(camera);
 }
 
 void PerlinNoiseShake::EditorScrubTime(VirtualCamera& camera, float time, float) {

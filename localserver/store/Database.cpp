@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -63,6 +66,141 @@ constexpr int kPagesPerCheckpoint = 1000;
 /// has copied it: past this it does, and the request that finds it so waits for the disk. A log that has started again
 /// is cut back to 4 MB (journal_size_limit), so that one burst does not leave it large for good.
 constexpr int kMostPages = 2 * kPagesPerCheckpoint;
+
+/// SQLite writes each page that it logs in two: a header of 24 bytes, then the page. The writer's log joins them into
+/// one write. A header is held back only when the call before it wrote up to it, as each page's header follows the
+/// page before, and SQLite writes its page next thing; any other call on the log first writes what is held.
+namespace joined_log {
+
+constexpr const char* kName = "brim-joined-log";
+constexpr int kHeaderBytes = 24;
+
+sqlite3_vfs* g_real = nullptr;
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+    sqlite3_int64 writtenTo;  ///< Where the last call, if a write, ended; -1 otherwise.
+    sqlite3_int64 heldAt;     ///< Where the header held back goes; -1 for none.
+    char held[kHeaderBytes];
+};
+
+File& Of(sqlite3_file* file) { return *reinterpret_cast<File*>(file); }
+const sqlite3_io_methods& Real(File& file) { return *file.real->pMethods; }
+
+/// Writes what is held, before any call but the write of its page.
+int Release(File& file) {
+    file.writtenTo = -1;
+    if (file.heldAt < 0) return SQLITE_OK;
+    const sqlite3_int64 at = file.heldAt;
+    file.heldAt = -1;
+    return Real(file).xWrite(file.real, file.held, kHeaderBytes, at);
+}
+
+int Write(sqlite3_file* handle, const void* data, int bytes, sqlite3_int64 at) {
+    File& file = Of(handle);
+    if (file.heldAt >= 0 && at == file.heldAt + kHeaderBytes) {
+        thread_local std::string both;
+        both.assign(file.held, kHeaderBytes);
+        both.append(static_cast<const char*>(data), static_cast<size_t>(bytes));
+        file.heldAt = -1;
+        const int result = Real(file).xWrite(file.real, both.data(), static_cast<int>(both.size()), at - kHeaderBytes);
+        file.writtenTo = result == SQLITE_OK ? at + bytes : -1;
+        return result;
+    }
+    const sqlite3_int64 writtenTo = file.writtenTo;
+    if (const int result = Release(file); result != SQLITE_OK) return result;
+    if (bytes == kHeaderBytes && at == writtenTo) {
+        std::memcpy(file.held, data, kHeaderBytes);
+        file.heldAt = at;
+        return SQLITE_OK;
+    }
+    const int result = Real(file).xWrite(file.real, data, bytes, at);
+    file.writtenTo = result == SQLITE_OK ? at + bytes : -1;
+    return result;
+}
+
+int Close(sqlite3_file* handle) {
+    File& file = Of(handle);
+    const int released = Release(file);
+    const int closed = Real(file).xClose(file.real);
+    return released != SQLITE_OK ? released : closed;
+}
+
+/// Every other call writes what is held, then goes on to the real file.
+template <auto Method, class... Arguments>
+auto Forward(sqlite3_file* handle, Arguments... arguments) {
+    File& file = Of(handle);
+    using Result = decltype((Real(file).*Method)(file.real, arguments...));
+    if constexpr (std::is_same_v<Result, int>) {
+        if (const int result = Release(file); result != SQLITE_OK) return result;
+    } else {
+        Release(file);
+    }
+    return (Real(file).*Method)(file.real, arguments...);
+}
+
+const sqlite3_io_methods kMethods = {
+    .iVersion = 3,
+    .xClose = Close,
+    .xRead = Forward<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
+    .xWrite = Write,
+    .xTruncate = Forward<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+    .xSync = Forward<&sqlite3_io_methods::xSync, int>,
+    .xFileSize = Forward<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+    .xLock = Forward<&sqlite3_io_methods::xLock, int>,
+    .xUnlock = Forward<&sqlite3_io_methods::xUnlock, int>,
+    .xCheckReservedLock = Forward<&sqlite3_io_methods::xCheckReservedLock, int*>,
+    .xFileControl = Forward<&sqlite3_io_methods::xFileControl, int, void*>,
+    .xSectorSize = Forward<&sqlite3_io_methods::xSectorSize>,
+    .xDeviceCharacteristics = Forward<&sqlite3_io_methods::xDeviceCharacteristics>,
+    .xShmMap = Forward<&sqlite3_io_methods::xShmMap, int, int, int, void volatile**>,
+    .xShmLock = Forward<&sqlite3_io_methods::xShmLock, int, int, int>,
+    .xShmBarrier = Forward<&sqlite3_io_methods::xShmBarrier>,
+    .xShmUnmap = Forward<&sqlite3_io_methods::xShmUnmap, int>,
+    .xFetch = Forward<&sqlite3_io_methods::xFetch, sqlite3_int64, int, void**>,
+    .xUnfetch = Forward<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>,
+};
+
+/// The log gets the joining file around the real one; every other file is the real one alone.
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* handle, int flags, int* outFlags) {
+    if (!(flags & SQLITE_OPEN_WAL)) return g_real->xOpen(g_real, name, handle, flags, outFlags);
+    File& file = Of(handle);
+    file.base.pMethods = nullptr;
+    file.real = reinterpret_cast<sqlite3_file*>(&file + 1);
+    file.writtenTo = -1;
+    file.heldAt = -1;
+    const int result = g_real->xOpen(g_real, name, file.real, flags, outFlags);
+    if (result != SQLITE_OK) {
+        if (file.real->pMethods) file.real->pMethods->xClose(file.real);
+        return result;
+    }
+    if (file.real->pMethods->iVersion < 3) {
+        // Too old to forward every call to: the log goes unjoined.
+        file.real->pMethods->xClose(file.real);
+        return g_real->xOpen(g_real, name, handle, flags, outFlags);
+    }
+    file.base.pMethods = &kMethods;
+    return SQLITE_OK;
+}
+
+/// The name of the writer's files, made ready once; null if SQLite has no default to build it on.
+const char* Register() {
+    static const char* const kRegistered = []() -> const char* {
+        g_real = sqlite3_vfs_find(nullptr);
+        if (!g_real) return nullptr;
+        // Everything but the opening is the real one's, with its data, which its functions read.
+        static sqlite3_vfs vfs = *g_real;
+        vfs.szOsFile = std::max<int>(g_real->szOsFile, static_cast<int>(sizeof(File)) + g_real->szOsFile);
+        vfs.zName = kName;
+        vfs.xOpen = Open;
+        vfs.pNext = nullptr;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK ? kName : nullptr;
+    }();
+    return kRegistered;
+}
+
+}  // namespace joined_log
 
 }  // namespace
 
@@ -161,7 +299,8 @@ Database::Database(const std::filesystem::path& file) : m_file(file), m_connecti
     // The store holds the keys of the players and of the store's receipts: only its owner may read it.
     fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::replace, ignored);
     sqlite3* connection = nullptr;
-    const int result = sqlite3_open(file.c_str(), &connection);
+    const int result =
+        sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, joined_log::Register());
     m_connection.reset(connection);
     try {
         Check(result);

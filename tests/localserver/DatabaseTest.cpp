@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -106,6 +107,44 @@ TEST(Database, AStopLeavesTheLogForTheNextStartWhichReadsAllThatWasCommitted) {
     EXPECT_GT(std::filesystem::file_size(folder.Path() / "server.sqlite-wal"), 0u) << "nothing was copied at the stop";
     Database again(file);
     EXPECT_EQ(again.Find("SELECT id FROM players"), "ann");
+}
+
+TEST(Database, ItsLogHoldsEveryCommitThoughATransactionLogsItsPagesMoreThanOnce) {
+    const Engine::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "server.sqlite";
+    constexpr int kRows = 300;
+    const auto count = [](sqlite3* connection, char round) {
+        const std::string sql =
+            fmt::format("SELECT count(*) FROM documents WHERE json = '{}'", std::string(500, round));
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr);
+        const int found = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        return found;
+    };
+    {
+        Database database(file);
+        // A cache of two pages spills to the log within each transaction, which then changes those pages again.
+        database.Run("PRAGMA cache_size = 2");
+        for (const char round : {'a', 'b', 'c'}) {
+            Database::Transaction transaction(database);
+            for (int row = 0; row < kRows; ++row)
+                database.Run("REPLACE INTO documents VALUES ('p', ?, ?)",
+                             {std::to_string(row), std::string(500, round)});
+            transaction.Commit();
+        }
+        // Another connection, as the copying thread's, reads the pages that the log holds.
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(count(reader, 'c'), kRows);
+        sqlite3_close(reader);
+    }
+    // The next start reads the log from its beginning, and keeps only the pages whose headers check out.
+    sqlite3* again = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &again, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(count(again, 'c'), kRows);
+    EXPECT_EQ(count(again, 'b'), 0);
+    sqlite3_close(again);
 }
 
 TEST(Database, CopiesItsLogIntoTheFileWhileItCarriesOn) {

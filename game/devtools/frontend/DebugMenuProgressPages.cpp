@@ -1,10 +1,14 @@
 // The debug menu's pages of the player's progress that the server keeps: the new players' tasks and their road, the
-// training slots, and the end of a tiered league season.
+// training slots and the training flow's click-only steps, and the end of a tiered league season.
 
 #include <fmt/format.h>
 #include <imgui.h>
 
 #include "engine/core/Type.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/events/EventHandlers.h"
+#include "engine/ui/events/UiEvents.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/client/TutorialParams.h"
@@ -98,7 +102,9 @@ void DebugMenuFtueTasks::DrawTask(const Ref<PeriodicTasks::TaskList>& list, cons
             {{"list_id", list->Id()}, {"task_id", id}, {"task_type", task->Type()}, {"progress", wanted}});
 }
 
-/// Ends the running training of a slot at once, and opens the training ground from the hub to see it.
+/// Ends the running training of a slot at once, and opens the training ground from the hub to see it. It also clicks
+/// the training flow's steps that only a click component sends, each carried by an object of "Training flow" under the
+/// page's own object, so that a developer sees them logged on the analytics page.
 class DebugMenuTraining final : public KW::Shared::DebugMenuPage {
 public:
     DebugMenuTraining() : DebugMenuPage("Training") {}
@@ -118,6 +124,20 @@ private:
         }
         if (!any) DebugMenu::Label("No slot is training");
         DrawOpen();
+        DrawFlowSteps();
+    }
+
+    void DrawFlowSteps() const {
+        const Handle<Transform> steps = GetSceneObject()->GetTransform()->Find("Training flow");
+        if (!steps) return;
+        DebugMenu::BoldLabel("\nTraining flow");
+        DebugMenu::Label("Each is logged as training_panel_flow, with the ids of the card that the flow last tracked.");
+        for (const Handle<Transform>& step : steps->Children()) {
+            const Handle<SceneObject> object = step->GetSceneObject();
+            if (!DebugMenu::Button(object->Name())) continue;
+            PointerEventData click;
+            UiEvents::Send(object, &IPointerClickHandler::OnPointerClick, click);
+        }
     }
 
     /// The hub's flow makes the ground's payload itself, as for any way in that brings none.

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/core/Log.h"
+#include "engine/core/UnobservedException.h"
 #include "engine/core/Value.h"
 
 namespace Engine {
@@ -93,7 +94,7 @@ void EventBase::ForEachListener(FunctionRef<void(const CallbackBase&)> call) con
             try {
                 call(callback);
             } catch (...) {
-                Log::CurrentException(callback.Owner().Get());
+                Log::UnobservedException(callback.Owner().Get());
             }
         }
     };

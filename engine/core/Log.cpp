@@ -8,6 +8,7 @@
 
 #include "engine/core/Global.h"
 #include "engine/core/ScopeGuard.h"
+#include "engine/core/UnobservedException.h"
 
 namespace Engine {
 namespace {
@@ -64,6 +65,52 @@ void Log::CurrentException(const Object* context) {
 
 Event<LogMessage>& Log::OnMessage() { return *g_onMessage; }
 
+namespace {
+
+Global<Event<UnobservedException&>> g_onUnobserved;
+bool g_raisingUnobserved = false;
+
+std::exception_ptr Nested(const std::exception_ptr& exception) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::nested_exception& nested) {
+        return nested.nested_ptr();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+Event<UnobservedException&>& OnUnobservedException() { return *g_onUnobserved; }
+
+std::string DescribeException(const std::exception_ptr& exception) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& caught) {
+        return TypeName(typeid(caught)) + ": " + caught.what();
+    } catch (...) {
+        return "Unknown exception";
+    }
+}
+
+void Log::UnobservedException(const Object* context) {
+    const std::exception_ptr current = std::current_exception();
+    // A listener that throws is only logged, or it would hear of its own throw for ever.
+    if (current && !g_raisingUnobserved && std::this_thread::get_id() == g_mainThread) {
+        Engine::UnobservedException unobserved{.text = DescribeException(current), .inner = current};
+        if (const std::exception_ptr nested = Nested(current)) unobserved.inner = nested;
+        for (std::exception_ptr link = Nested(current); link; link = Nested(link))
+            unobserved.text += " ---> " + DescribeException(link);
+        {
+            const ScopedValue raising(g_raisingUnobserved, true);
+            g_onUnobserved->Raise(unobserved);
+        }
+        if (unobserved.observed) return;
+    }
+    CurrentException(context);
+}
+
 void Log::SetPrintLevel(eLogLevel level) { g_printLevel = level; }
 
 void Log::SetPrinting(bool printing) { g_printing = printing; }
@@ -101,7 +148,7 @@ bool Guarded(const Object* context, FunctionRef<void()> action) {
         return true;
     } catch (...) {
         t_innermost = guarded.outer;
-        Log::CurrentException(guarded.context && !guarded.context->IsDestroyed() ? guarded.context : nullptr);
+        Log::UnobservedException(guarded.context && !guarded.context->IsDestroyed() ? guarded.context : nullptr);
         return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
+#include "engine/core/UnobservedException.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/mesh/LodGroup.h"
@@ -59,7 +60,7 @@ private:
             try {
                 renderer->Collect(view, queue);
             } catch (...) {
-                Log::CurrentException(renderer.Get());
+                Log::UnobservedException(renderer.Get());
             }
         }
         --m_walking;

@@ -5,6 +5,7 @@
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/UnobservedException.h"
 
 namespace Engine {
 namespace {
@@ -154,7 +155,7 @@ void World::RunUpdates() {
         try {
             CallUpdate<kind>(*component);
         } catch (...) {
-            Log::CurrentException(component);
+            Log::UnobservedException(component);
         }
     }
     const std::size_t count = std::exchange(m_pass, outer).end;

@@ -3,11 +3,13 @@
 #include <cstdlib>
 
 #include "engine/core/Global.h"
+#include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "framework/core/device/Device.h"
 #include "framework/server/ServerSettings.h"
 #include "game/app/WaitForPlayer.h"
+#include "game/app/live/NetworkException.h"
 
 namespace Brim {
 
@@ -77,7 +79,27 @@ void CrashReporterManager::Awake() {
 void CrashReporterManager::Start() {
     SetANRReportingEnabled(false);
     m_crashedLastRun = ICrashReporter::Instance()->CrashedLastRun();
+    // From the start, not once signed in: an exception of the live session before that is no crash either.
+    Engine::OnUnobservedException().Add(this, &CrashReporterManager::OnUnobservedException);
     StartRoutine(IdentifyPlayer());
+}
+
+void CrashReporterManager::OnUnobservedException(Engine::UnobservedException& unobserved) {
+    if (Engine::Contains(unobserved.text, Live::kNamespacePrefix)) {
+        Engine::Log::Warning("Networking exception: " + Engine::DescribeException(unobserved.inner), this);
+        unobserved.observed = true;
+        return;
+    }
+    const std::string message = [&] {
+        try {
+            std::rethrow_exception(unobserved.inner);
+        } catch (const std::exception& exception) {
+            return std::string(exception.what());
+        } catch (...) {
+            return std::string("Unknown exception");
+        }
+    }();
+    ICrashReporter::Instance()->CaptureException(message);
 }
 
 Engine::Routine CrashReporterManager::IdentifyPlayer() {

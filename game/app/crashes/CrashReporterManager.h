@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/UnobservedException.h"
 #include "framework/core/SingletonComponent.h"
 #include "game/app/services/ICrashReporter.h"
 
@@ -32,6 +33,8 @@ private:
     void Awake() override;
     void Start() override;
     Engine::Routine IdentifyPlayer();
+    /// The live session's are only logged; the others are reported.
+    void OnUnobservedException(Engine::UnobservedException& unobserved);
 
     /// Where reports go: a URL, or a path on the game server's host that begins with "/". The variable BRIM_CRASH_DSN
     /// takes its place, so that a service's key is never among the game's files.

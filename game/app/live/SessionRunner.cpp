@@ -1,11 +1,13 @@
 #include "game/app/live/SessionRunner.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/core/Global.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/net/LiveLink.h"
+#include "game/app/live/NetworkException.h"
 
 namespace Brim {
 namespace {
@@ -119,6 +121,14 @@ void SessionRunner::Fail(eShutdownReason reason) {
 }
 
 void SessionRunner::Poll(int waitMs) {
+    try {
+        PollLink(waitMs);
+    } catch (...) {
+        std::throw_with_nested(Live::NetworkException("The live session could not handle what arrived"));
+    }
+}
+
+void SessionRunner::PollLink(int waitMs) {
     if (!m_link || m_closed) return;
     for (const LiveLink::Event& event : m_link->Poll(waitMs)) {
         if (m_closed) return;

@@ -108,7 +108,8 @@ public:
     eShutdownReason FailureReason() const { return m_failure; }
     /// Leaves the session and closes the link; `OnShutdown` follows at once with the reason.
     void Shutdown(eShutdownReason reason);
-    /// Handles what has arrived. Once a frame; `waitMs` waits that long at most for something to arrive.
+    /// Handles what has arrived. Once a frame; `waitMs` waits that long at most for something to arrive. What it or a
+    /// callback throws comes out nested in a `Live::NetworkException`.
     void Poll(int waitMs = 0);
     /// Whether a step has been sent to the service and waits for its answer.
     bool IsWaiting() const { return m_start == eStart::Pending && m_link; }
@@ -150,6 +151,7 @@ private:
     using WallClock = std::chrono::steady_clock;
 
     void OnDestroy() override;
+    void PollLink(int waitMs);
     /// Connects if need be, and sends the step once signed in.
     void Begin(const Engine::Dictionary& step);
     void SendRecord(bool reliable);

@@ -42,6 +42,8 @@ public:
     virtual void SetTag(const std::string& key, const std::string& value) = 0;
     virtual void SetHangReporting(bool enabled) = 0;
     virtual bool CrashedLastRun() const = 0;
+    /// Reports an exception that nothing caught, as a report of the kind exception.
+    virtual void CaptureException(const std::string& message) = 0;
 
     /// What the developer menu shows.
     struct Standing {

@@ -112,6 +112,13 @@ public:
 
     bool CrashedLastRun() const override { return m_crashedLastRun; }
 
+    void CaptureException(const std::string& message) override {
+        if (!IsFirstThisRun(message)) return;
+        Capture({.kind = eKind::exception,
+                 .message = message,
+                 .stack = m_options.attachStackTrace ? Engine::StackTrace() : ""});
+    }
+
     Standing GetStanding() const override { return m_standing; }
 
 private:

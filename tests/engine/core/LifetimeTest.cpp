@@ -7,6 +7,8 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/core/UnobservedException.h"
 #include "tests/support/engine/EngineTest.h"
 
 namespace Tests {
@@ -131,6 +133,53 @@ TEST_F(Lifetime, AGuardedThrowNamesItsObjectOnlyWhileTheObjectIsStillThere) {
 
     EXPECT_EQ(TakeErrors("guarded failed"), 6);
     EXPECT_EQ(contexts, (std::vector<std::string>{name, "", "", "", "", name}));
+}
+
+TEST_F(Lifetime, AThrowThatNothingCaughtIsOfferedToListenersBeforeItIsLogged) {
+    struct Heard {
+        std::string text;
+        std::string inner;
+    };
+    std::vector<Heard> heard;
+    Object hearer;
+    OnUnobservedException().Add(&hearer, [&](UnobservedException& unobserved) {
+        heard.push_back({unobserved.text, DescribeException(unobserved.inner)});
+        if (Contains(unobserved.text, "mine")) unobserved.observed = true;
+        if (Contains(unobserved.text, "listener throws")) throw std::logic_error("the listener failed");
+    });
+
+    // One that a listener takes care of is not logged; it is heard with the exception that it nests.
+    EXPECT_FALSE(Guarded(nullptr, [] {
+        try {
+            throw std::out_of_range("the cause");
+        } catch (...) {
+            std::throw_with_nested(std::runtime_error("mine went wrong"));
+        }
+    }));
+    EXPECT_EQ(TakeErrors("mine"), 0);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(Contains(heard[0].text, "std::runtime_error")) << heard[0].text;
+    EXPECT_TRUE(heard[0].text.ends_with("mine went wrong ---> std::out_of_range: the cause")) << heard[0].text;
+    EXPECT_EQ(heard[0].inner, "std::out_of_range: the cause");
+
+    // Others are logged as before, and one that nests nothing is its own inner exception.
+    EXPECT_FALSE(Guarded(nullptr, [] { throw std::runtime_error("yours went wrong"); }));
+    EXPECT_EQ(TakeErrors("yours went wrong"), 1);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].inner, "std::runtime_error: yours went wrong");
+
+    // A listener that throws is heard of only in the log, and does not keep the exception from it.
+    EXPECT_FALSE(Guarded(nullptr, [] { throw std::runtime_error("the listener throws"); }));
+    EXPECT_EQ(TakeErrors("the listener throws"), 1);
+    EXPECT_EQ(TakeErrors("the listener failed"), 1);
+    EXPECT_EQ(heard.size(), 3u);
+
+    // A listener of any event that throws is such an exception too.
+    Event<> event;
+    event.Add(&hearer, [] { throw std::runtime_error("mine in a listener"); });
+    event.Raise();
+    EXPECT_EQ(TakeErrors("mine"), 0);
+    EXPECT_EQ(heard.size(), 4u);
 }
 
 TEST_F(Lifetime, ObjectsMadeAndDroppedOnManyThreadsAtOnceEachKeepALifeOfTheirOwn) {

@@ -213,6 +213,7 @@ public:
         switches.push_back({enabled, GameManager::Instance() && GameManager::Instance()->IsLoading()});
     }
     bool CrashedLastRun() const override { return false; }
+    void CaptureException(const std::string&) override {}
     Standing GetStanding() const override { return {}; }
 
     struct Switch {

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "framework/core/JsonLines.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/config/client/PhotonParams.h"
 #include "tests/support/client/ClientTest.h"
@@ -278,6 +280,55 @@ TEST_F(LiveSession, AGuestIsTheMasterClientAsSoonAsTheMasterLeaves) {
     }));
     EXPECT_TRUE(*watch.masterWhenLeft);
     runners[1]->Callbacks = nullptr;
+}
+
+/// Fails as it hears that a player has joined.
+class FailingOnJoin : public Brim::ISessionCallbacks {
+public:
+    void OnPlayerJoined(int) override { throw std::out_of_range("No record for the actor"); }
+    void OnPlayerLeft(int) override {}
+    void OnShutdown(int) override {}
+    void OnDisconnectedFromServer(const std::string&) override {}
+    void OnSessionListUpdated(const Engine::List&) override {}
+    void OnRemoteCall(int, int, const Engine::List&) override {}
+};
+
+TEST_F(LiveSession, AThrowWhileTheSessionDeliversIsLoggedAsANetworkingExceptionAndReportsNoCrash) {
+    std::vector<std::string> warnings;
+    Engine::Object hearer;
+    Engine::Log::OnMessage().Add(&hearer, [&](const Engine::LogMessage& message) {
+        if (message.level == Engine::eLogLevel::Warning) warnings.push_back(message.text);
+    });
+    const auto reports = [] {
+        std::vector<std::string> messages;
+        for (const Engine::Dictionary& report : KW::JsonLines::Read(Engine::DataFolder() / "crashes/reports.jsonl"))
+            messages.push_back(report.Get("kind").ToString() + ": " + report.Get("message").ToString());
+        return messages;
+    };
+    const Engine::Dictionary account = m_server.Control("account");
+    const auto runner = Engine::Make<Brim::SessionRunner>();
+    runner->Configure(Brim::PhotonParams::Instance()->m_sessionAddress,
+                      {{"player_id", account.At("player_id")}, {"token", account.At("authtoken")}}, 5);
+    FailingOnJoin failing;
+    runner->Callbacks = &failing;
+    runner->StartGame({.sessionName = "duel", .create = true});
+    // As the live session's owner polls it, in an update of the engine's.
+    bool threw = false;
+    ASSERT_TRUE(StepUntil([&] {
+        threw = !Engine::Guarded(nullptr, [&] { runner->Poll(5); });
+        return threw || runner->StartState() != Brim::SessionRunner::eStart::Pending;
+    }));
+    runner->Callbacks = nullptr;
+    ASSERT_TRUE(threw);
+    EXPECT_EQ(TakeErrors("No record for the actor"), 0);
+    EXPECT_NE(std::ranges::find(warnings, "Networking exception: std::out_of_range: No record for the actor"),
+              warnings.end());
+    EXPECT_TRUE(reports().empty());
+
+    // The same throw anywhere else is a crash report, one for the reporter and the log together.
+    EXPECT_FALSE(Engine::Guarded(nullptr, [] { throw std::out_of_range("No record for the actor"); }));
+    EXPECT_EQ(TakeErrors("No record for the actor"), 1);
+    EXPECT_EQ(reports(), std::vector<std::string>{"exception: No record for the actor"});
 }
 
 /// Opens the session again when the other player leaves it.

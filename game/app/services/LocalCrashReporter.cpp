@@ -80,6 +80,15 @@ struct ReportService {
         key = dsn.substr(host + 3, at - host - 3);
         url = dsn.substr(0, host + 3) + dsn.substr(at + 1);
     }
+
+    /// Whether the key would cross the network in the clear: over plain HTTP to a host other than this machine.
+    bool ExposesKey() const {
+        if (key.empty() || !Engine::StartsWithIgnoreCase(url, "http://")) return false;
+        const std::string_view rest = std::string_view(url).substr(7);
+        const std::string_view host =
+            rest.starts_with('[') ? rest.substr(0, rest.find(']') + 1) : rest.substr(0, rest.find_first_of(":/?#"));
+        return !(Engine::EqualsIgnoreCase(host, "localhost") || host.starts_with("127.") || host == "[::1]");
+    }
 };
 
 }  // namespace
@@ -95,7 +104,14 @@ public:
         Recount(KW::JsonLines::Read(ReportsFile()));
         ReportLastRun();
         StartThisRun();
-        if (!m_service.url.empty()) StartRoutine(SendReports());
+        if (m_service.ExposesKey()) {
+            // Reports stay on the device until the address is one that keeps the key to itself.
+            Engine::Log::Warning("Crash reports are not sent: the crash-reporting service's key would travel in the "
+                                 "clear over plain HTTP to " +
+                                 m_service.url);
+        } else if (!m_service.url.empty()) {
+            StartRoutine(SendReports());
+        }
     }
 
     void SetUser(const std::string& userId) override { SetTag("user_id", userId); }

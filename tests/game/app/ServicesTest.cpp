@@ -338,6 +338,45 @@ TEST_F(BootTest, TheCrashServicesKeyComesFromTheEnvironmentAndTravelsApart) {
     EXPECT_FALSE(Contains(request.body, "k3y"));
 }
 
+TEST_F(BootTest, TheCrashServicesKeyIsNotSentInTheClearToAnotherHost) {
+    // 0.0.0.0 reaches this machine's server, though by its name it is some other host.
+    const std::string url = m_server.Url();
+    const std::string elsewhere = "http://0.0.0.0" + url.substr(url.find(':', url.find("://") + 3)) + "crash-reports";
+    const char* noProxy = std::getenv("no_proxy");
+    const std::optional<std::string> proxyBefore = noProxy ? std::optional<std::string>(noProxy) : std::nullopt;
+    setenv("no_proxy", "*", true);
+    const ScopeGuard unset([&] {
+        unsetenv("BRIM_CRASH_DSN");
+        proxyBefore ? setenv("no_proxy", proxyBefore->c_str(), true) : unsetenv("no_proxy");
+    });
+    std::vector<std::string> warnings;
+    Log::OnMessage().Add(&m_owner, [&](const LogMessage& message) {
+        if (message.level == eLogLevel::Warning && Contains(message.text, "Crash reports"))
+            warnings.push_back(message.text);
+    });
+    const std::string keyed = "http://k3y@" + elsewhere.substr(7);
+    setenv("BRIM_CRASH_DSN", keyed.c_str(), true);
+    StartGame();
+    WaitForFrontend();
+    Log::Error("Oops with a key");
+    TakeErrors("Oops");
+    StepSeconds(5);
+    EXPECT_TRUE(RequestsTo("crash-reports").empty());
+    EXPECT_EQ(Column(Records("crashes/reports.jsonl"), "sent"), Texts{"False"}) << "the report stays on the device";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Contains(warnings[0], "plain HTTP")) << warnings[0];
+    EXPECT_FALSE(Contains(warnings[0], "k3y"));
+
+    // Without a key the same address is no risk, and the report that waited goes.
+    Log::OnMessage().Remove(&m_owner);
+    RestartEngine();
+    setenv("BRIM_CRASH_DSN", elsewhere.c_str(), true);
+    StartGame();
+    WaitForFrontend();
+    ASSERT_TRUE(StepUntilSent([this] { return !RequestsTo("crash-reports").empty(); }));
+    EXPECT_FALSE(RequestsTo("crash-reports").back().headers.Find("x-report-key").has_value());
+}
+
 TEST_F(Services, ErrorsAreLoggedOnceEachAndSpreadOut) {
     for (const char* text : {"Oops 1", "Oops 1", "Oops ECONNRESET", "Oops 2"}) Log::Error(text);
     TakeErrors("Oops");

@@ -14,11 +14,19 @@ namespace KW::NetworkUtils {
 namespace {
 
 Engine::Global<std::string> g_publicIP;
+Engine::Global<bool> g_askingPublicIP;  ///< One question to the echo service at a time.
 
 /// The answer goes on into URLs and requests, and a captive portal answers with a web page.
 bool LooksLikeAddress(std::string_view text) {
     static const Engine::Regex address(R"(\A([0-9]{1,3}(\.[0-9]{1,3}){3}|[0-9A-Fa-f]{0,4}:[0-9A-Fa-f:.]{1,43})\z)");
     return address.IsMatch(text);
+}
+
+/// Keeps the echo service's answer; a caller that asks while it is on its way waits for this one.
+Engine::Routine AskForPublicIP() {
+    const auto keep = [](const std::string& address) { *g_publicIP = address; };
+    co_await FetchPublicIP(Engine::Callback<std::string>::Unowned(keep));
+    *g_askingPublicIP = false;
 }
 
 }  // namespace
@@ -30,9 +38,9 @@ std::string GetLocalIP() {
 }
 
 std::string GetPublicIP(bool forceUseCached) {
-    if (g_publicIP->empty() && !forceUseCached) {
-        const auto keep = [](const std::string& address) { *g_publicIP = address; };
-        TaskManager::RunOnMainThread(FetchPublicIP(Engine::Callback<std::string>::Unowned(keep)));
+    if (g_publicIP->empty() && !forceUseCached && !*g_askingPublicIP) {
+        *g_askingPublicIP = true;
+        TaskManager::RunOnMainThread(AskForPublicIP());
     }
     return *g_publicIP;
 }

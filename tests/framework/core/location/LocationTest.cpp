@@ -94,3 +94,17 @@ TEST_F(LocationTest, LearnsThePublicAddressInTheBackground) {
     Step(5);
     EXPECT_THAT(Asked(), ElementsAre("/ip"));
 }
+
+TEST_F(LocationTest, AsksForThePublicAddressOnceAtATimeAndAgainAfterAFailure) {
+    // A page that shows the address asks on every frame while it is unknown.
+    m_services.Answer(500, "");
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(NetworkUtils::GetPublicIP(), "");
+    Step(5);
+    EXPECT_THAT(Asked(), ElementsAre("/ip"));
+
+    m_services.Answer(200, "203.0.113.9\n");
+    EXPECT_EQ(NetworkUtils::GetPublicIP(), "");
+    Step(5);
+    EXPECT_EQ(NetworkUtils::GetPublicIP(), "203.0.113.9");
+    EXPECT_THAT(Asked(), ElementsAre("/ip", "/ip"));
+}

@@ -30,18 +30,19 @@ bool IsTutorialGoal(const Achievement& achievement) {
 /// One achievement of the list: its progress towards the current target, and the button that collects it.
 class AchievementItem final : public Component, public KW::Frontend::IGridPopulatorItem {
 public:
-    static void Describe(Type<AchievementItem>& type) { type.Handler("OnCollect", &AchievementItem::OnCollect); }
+    static void Describe(Type<AchievementItem>& type) { type.Handler("Collect", &AchievementItem::Collect); }
 
     void OnInitItem(int, const Value& data) override {
         m_achievement = data.To<Ref<SimpleTargetAchievement>>();
+        m_dd = GetComponent<UIDataDictionary>();
         Refresh();
     }
 
     /// An inactive achievement keeps the progress that its row showed last.
     void Refresh() const {
-        if (!m_achievement) return;
+        if (!m_achievement || !m_dd) return;
         const SimpleTargetAchievement& achievement = *m_achievement;
-        UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
+        UIDataDictionary& dd = *m_dd;
         dd.SetVariables({{"is_active", achievement.IsActive()},
                          {"name", achievement.GetName()},
                          {"description", achievement.GetDescription()},
@@ -64,9 +65,9 @@ public:
     }
 
 private:
-    void OnCollect() {
+    void Collect() {
         if (!m_achievement || !m_achievement->IsComplete()) return;
-        GetComponent<UIDataDictionary>()->SetVariable("is_complete", false);
+        if (m_dd) m_dd->SetVariable("is_complete", false);
         const bool isTutorial = !AchievementParams::Instance()->m_tutorialAchievements.empty();
         const eAchievementType type = m_achievement->GetAchievementType();
         Make<CollectAchievementLogic>(type, isTutorial)->Submit({this, [type](auto&&) { AchievementCollected(type); }});
@@ -86,6 +87,7 @@ private:
         tutorialJustEnded ? dialog->PlayAnimation() : dialog->Refresh();
     }
 
+    Handle<UIDataDictionary> m_dd;
     Ref<SimpleTargetAchievement> m_achievement;
 };
 ENGINE_REGISTER(AchievementItem);

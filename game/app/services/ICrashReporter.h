@@ -50,6 +50,8 @@ public:
         std::string serviceUrl;  ///< Without its key; empty when reports stay on the device.
         int kept = 0;            ///< Reports on the device.
         int sent = 0;            ///< Of those, the ones that the service has taken.
+        /// The reports stay on the device, since the service's key would travel in the clear to it.
+        bool keyInTheClear = false;
     };
     virtual Standing GetStanding() const = 0;
 

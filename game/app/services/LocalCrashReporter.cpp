@@ -307,7 +307,8 @@ private:
     void Recount(const std::vector<Dictionary>& reports) {
         m_standing = {.serviceUrl = m_service.url,
                       .kept = static_cast<int>(reports.size()),
-                      .sent = static_cast<int>(std::ranges::count_if(reports, IsSent))};
+                      .sent = static_cast<int>(std::ranges::count_if(reports, IsSent)),
+                      .keyInTheClear = m_service.ExposesKey()};
     }
 
     Options m_options;

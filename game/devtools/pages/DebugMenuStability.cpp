@@ -54,6 +54,7 @@ void DebugMenuStability::OnDebugGUI() {
         const Brim::ICrashReporter::Standing standing = reporter->GetStanding();
         // The address on a line of its own, where it is not broken.
         DebugMenu::Label(standing.serviceUrl.empty() ? "Crash reports stay on the device: no service is set"
+                         : standing.keyInTheClear    ? "Crash reports are held: the key would go in the clear to:"
                                                      : "Crash reports go to:");
         if (!standing.serviceUrl.empty()) DebugMenu::Label(standing.serviceUrl);
         DebugMenu::Label(fmt::format("Crash reports on the device: {}, sent: {}", standing.kept, standing.sent));

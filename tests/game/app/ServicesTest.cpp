@@ -366,6 +366,7 @@ TEST_F(BootTest, TheCrashServicesKeyIsNotSentInTheClearToAnotherHost) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(Contains(warnings[0], "plain HTTP")) << warnings[0];
     EXPECT_FALSE(Contains(warnings[0], "k3y"));
+    EXPECT_TRUE(ICrashReporter::Instance()->GetStanding().keyInTheClear) << "as the developer menu shows";
 
     // Without a key the same address is no risk, and the report that waited goes.
     Log::OnMessage().Remove(&m_owner);
@@ -375,6 +376,7 @@ TEST_F(BootTest, TheCrashServicesKeyIsNotSentInTheClearToAnotherHost) {
     WaitForFrontend();
     ASSERT_TRUE(StepUntilSent([this] { return !RequestsTo("crash-reports").empty(); }));
     EXPECT_FALSE(RequestsTo("crash-reports").back().headers.Find("x-report-key").has_value());
+    EXPECT_FALSE(ICrashReporter::Instance()->GetStanding().keyInTheClear);
 }
 
 TEST_F(Services, ErrorsAreLoggedOnceEachAndSpreadOut) {

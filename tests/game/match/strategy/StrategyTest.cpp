@@ -60,6 +60,14 @@ protected:
         return StepUntil([] { return Match().BallHolder()->IsKnockedDown(); }, 30);
     }
 
+    /// One step of the team's planning in which everybody thinks, outside the match's own step, so that the plans
+    /// follow from the positions that the test has set.
+    static void PlanNow(ePlayState state, const PlayerHandle& ballHolder = {}) {
+        for (const PlayerHandle& player : Match().FriendlyPlayers()) player->ImmediateThink = true;
+        for (const PlayerHandle& player : Match().OpponentPlayers()) player->ImmediateThink = true;
+        Match().Strategy().UpdateStrategy(state, ballHolder, {});
+    }
+
     /// Until the quarterback has the ball.
     [[nodiscard]] bool Snap() {
         const PlayerHandle passer = Match().SnapReceiver();
@@ -131,6 +139,55 @@ TEST_F(StrategyTest, APassDrawsItsReceiverAndTheSecondaryAndTheRunnerIsChased) {
     EXPECT_EQ(Match().BallHolder(), receiver);
     EXPECT_TRUE(StepUntil([&] { return Find("cb-0")->PlanTargetPlayer == receiver; }, 3));
     EXPECT_TRUE(StepUntilTackled());
+}
+
+TEST_F(StrategyTest, ADefenderNearerThePasserThanAnyOfHisTeamMatesRushesHimWhateverHisPart) {
+    SetDown("Launch Pad", "Canopy");
+    const PlayerHandle passer = Match().SnapReceiver();
+    const PlayerHandle cover = Find("cb-0");
+    ASSERT_NE(cover->DefensivePlay->m_strategy, ePlayStrategy::Blitz);
+    float nearestMate = std::numeric_limits<float>::max();
+    for (const PlayerHandle& mate : m_offence)
+        if (mate != passer) nearestMate = std::min(nearestMate, Distance(mate->CurrentPos, passer->CurrentPos));
+
+    // Behind the passer, a little nearer than his nearest team-mate, then a little farther.
+    for (const auto& [share, rushes] : {std::pair{0.9f, true}, {1.1f, false}}) {
+        cover->CurrentPos = passer->CurrentPos - Match().PlayDirection * nearestMate * share;
+        PlanNow(ePlayState::Snap);
+        SCOPED_TRACE(share);
+        EXPECT_EQ(cover->Plan == ePlan::SackQuarterback && cover->PlanTargetPlayer == passer, rushes)
+            << EnumName(cover->Plan);
+    }
+}
+
+TEST_F(StrategyTest, ABlockerForACarrierBlocksNearHimOrJoinsHimFromAfar) {
+    SetDown("Crosswalk", "Canopy");
+    const PlayerHandle carrier = Find("te-0");
+    const PlayerHandle blocker = Find("wr-0");
+    const Vector3 at = carrier->CurrentPos;
+    const Vector3 across = Axis::Right;
+    // The defence stands together, either well off to the side or right by the carrier.
+    const auto gather = [&](Vector3 corner) {
+        for (size_t i = 0; i < m_defence.size(); ++i)
+            m_defence[i]->CurrentPos = corner + Match().PlayDirection * (0.2f * static_cast<float>(i));
+    };
+    struct Case {
+        const char* what;
+        float blockerOff;  ///< Metres across from the carrier.
+        float defenceOff;
+        ePlan plan;
+    };
+    for (const Case& c : {Case{"far from the carrier, nobody near him", 6, 20, ePlan::InterceptPlayer},
+                          Case{"by the carrier, nobody near him", 3, 20, ePlan::Block},
+                          Case{"by the carrier, the defence nearer him than the blocker", 3, -1, ePlan::None}}) {
+        SCOPED_TRACE(c.what);
+        blocker->CurrentPos = at + across * c.blockerOff;
+        gather(at + across * c.defenceOff);
+        PlanNow(ePlayState::Runner, carrier);
+        EXPECT_EQ(blocker->Plan, c.plan) << EnumName(blocker->Plan);
+        if (c.plan == ePlan::InterceptPlayer) EXPECT_EQ(blocker->PlanTargetPlayer, carrier);
+        if (c.plan == ePlan::Block) EXPECT_EQ(blocker->PlanTargetPlayer, m_defence.front());
+    }
 }
 
 TEST_F(StrategyTest, ALessonCanTakeOverThePlanning) {

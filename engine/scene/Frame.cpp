@@ -8,6 +8,7 @@
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/DrawnOnly.h"
 #include "engine/scene/World.h"
 
 namespace Engine {
@@ -23,6 +24,7 @@ using SystemsByOrder = std::vector<System>;
 
 Global<bool> g_drawing;
 Global<std::vector<double>> g_fixedStepDurations;
+Global<std::vector<Handle<Component>>> g_waitingForDrawing;
 
 SystemsByOrder& SystemsOf(ePhase phase) {
     static std::array<SystemsByOrder, static_cast<std::size_t>(ePhase::End) + 1> systems;
@@ -70,7 +72,17 @@ void Frame::Run(double deltaTime) {
 
 std::span<const double> Frame::FixedStepDurations() { return *g_fixedStepDurations; }
 
-void Frame::SetDrawing(bool drawing) { *g_drawing = drawing; }
+void Frame::SetDrawing(bool drawing) {
+    *g_drawing = drawing;
+    if (!drawing) return;
+    for (const Handle<Component>& component : std::exchange(*g_waitingForDrawing, {}))
+        if (component) World::ResumeLateUpdates(*component);
+}
+
+void Frame::PauseLateUpdatesUntilDrawn(Component& component) {
+    World::PauseLateUpdates(component);
+    g_waitingForDrawing->emplace_back(&component);
+}
 
 bool Frame::IsDrawing() { return *g_drawing; }
 

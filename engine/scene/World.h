@@ -26,6 +26,9 @@ public:
     static void OnListedStopped() { s_delistDue.fill(true); }
     /// The same for one kind of update alone, which a listed component paused.
     static void OnListedStopped(Component::eUpdate kind) { s_delistDue[kind] = true; }
+    /// A component's late updates, paused and resumed for a drawn frame (see DrawnOnly.h).
+    static void PauseLateUpdates(Component& component) { component.PauseUpdates(Component::Late); }
+    static void ResumeLateUpdates(Component& component) { component.ResumeUpdates(Component::Late); }
     /// Puts a component that resumed a kind of update back among those that the frame calls, in its place.
     void Resume(Component& component, Component::eUpdate kind);
 

@@ -1,6 +1,7 @@
 #include "engine/core/Type.h"
 #include "engine/render/Camera.h"
 #include "engine/render/mesh/SkinnedMeshRenderer.h"
+#include "engine/scene/DrawnOnly.h"
 #include "engine/scene/Frame.h"
 #include "game/match/players/Player.h"
 #include "game/matchsetup/teams/PlayerStats.h"
@@ -66,7 +67,8 @@ private:
 
     void LateUpdate() override {
         // The outline is only seen: a match played without drawing leaves it as it was, until a drawn frame.
-        if (!m_outlineRenderer || !Frame::IsDrawing()) return;
+        if (!m_outlineRenderer) return;
+        if (!Frame::IsDrawing()) return Frame::PauseLateUpdatesUntilDrawn(*this);
         const Handle<Camera> camera = Camera::Main();
         if (!camera) return;
         const float distance = Distance(camera->GetTransform()->Position(), m_player->Position());

@@ -4,6 +4,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/scene/DrawnOnly.h"
+#include "engine/scene/Frame.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/engine/EngineTest.h"
@@ -63,6 +65,18 @@ struct Waker : Component {
     }
 
     std::vector<Handle<Napper>> targets;
+};
+
+/// Changes only what is drawn, so it waits for a drawn frame while none are.
+struct Shower : Component {
+    void LateUpdate() override {
+        if (!Frame::IsDrawing()) return Frame::PauseLateUpdatesUntilDrawn(*this);
+        g_trace += GetName() + " ";
+    }
+};
+
+struct LateTicker : Component {
+    void LateUpdate() override { g_trace += GetName() + " "; }
 };
 
 struct Mover : Component {
@@ -196,6 +210,27 @@ TEST_F(SceneTest, AnUpdateResumesInItsOwnPlaceAndInTheSamePassIfThatIsStillToCom
     a->Wake();
     Step();
     EXPECT_EQ(TakeTrace(), "a b c d b c d b c d a ");
+}
+
+TEST_F(SceneTest, ALateUpdateForTheDrawingWaitsForADrawnFrameInItsOwnPlace) {
+    const Handle<Shower> a = Spawn<Shower>("a");
+    Spawn<LateTicker>("b");
+    Spawn<Shower>("c");
+    Step(3);
+    EXPECT_EQ(TakeTrace(), "b b b ");
+
+    // Off and on again while it waits, it still waits; drawn frames find each in its place.
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    Step();
+    Frame::SetDrawing(true);
+    Step(2);
+    Frame::SetDrawing(false);
+    Step(2);
+    Frame::SetDrawing(true);
+    Step();
+    Frame::SetDrawing(false);
+    EXPECT_EQ(TakeTrace(), "b a b c a b c b b a b c ");
 }
 
 TEST_F(SceneTest, AThrowOrASelfDestructionDoesNotStopTheFrame) {

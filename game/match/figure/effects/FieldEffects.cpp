@@ -1,6 +1,7 @@
 #include "engine/core/Type.h"
 #include "engine/render/Camera.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/DrawnOnly.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Transform.h"
 #include "framework/presentation/camera/CameraManager.h"
@@ -16,7 +17,7 @@ namespace Brim {
 class FaceCamera final : public Component {
     void LateUpdate() override {
         // Only seen: a match played without drawing leaves it as it was, until a drawn frame.
-        if (!Frame::IsDrawing()) return;
+        if (!Frame::IsDrawing()) return Frame::PauseLateUpdatesUntilDrawn(*this);
         const auto cameras = KW::CameraManager::CameraManager::Instance();
         const Handle<Camera> camera = cameras ? cameras->Camera() : nullptr;
         if (camera)

@@ -190,6 +190,30 @@ TEST_F(StrategyTest, ABlockerForACarrierBlocksNearHimOrJoinsHimFromAfar) {
     }
 }
 
+TEST_F(StrategyTest, ARunnerWhoLeavesHisRouteHurriesTheDefenceOnceAndOnlyInARunningPlay) {
+    std::string run;
+    for (const Ref<OffensivePlay>& play : m_plays->m_offensivePlays)
+        if (play->m_type == eOffensivePlayType::Run && run.empty()) run = play->m_name;
+    ASSERT_FALSE(run.empty());
+    // The back takes the ball and strays 30 metres behind where he started, thrice.
+    for (const auto& [play, hurried] : {std::pair{run, std::vector{true, false, false}},
+                                        {std::string("Crosswalk"), std::vector{false, false, false}}}) {
+        SCOPED_TRACE(play);
+        SetDown(play, "Canopy");
+        const PlayerHandle carrier = Find("rb-0");
+        carrier->CurrentPos = carrier->StartPos() - Match().PlayDirection * 30.0f;
+        for (const bool expected : hurried) {
+            for (const PlayerHandle& defender : m_defence) {
+                defender->ThinkTime = 1;
+                defender->ImmediateThink = false;
+            }
+            Match().Strategy().UpdateStrategy(ePlayState::Runner, carrier, {});
+            for (const PlayerHandle& defender : m_defence)
+                EXPECT_EQ(defender->ThinkTime < 0.3f, expected) << defender->GetName() << " " << defender->ThinkTime;
+        }
+    }
+}
+
 TEST_F(StrategyTest, ALessonCanTakeOverThePlanning) {
     for (const bool takesOver : {true, false}) {
         Match().Strategy().m_overrideUpdate = [takesOver](auto&&...) { return takesOver; };

@@ -94,6 +94,16 @@ std::string DescribeException(const std::exception_ptr& exception) {
     }
 }
 
+std::string ExceptionMessage(const std::exception_ptr& exception) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& caught) {
+        return caught.what();
+    } catch (...) {
+        return "Unknown exception";
+    }
+}
+
 void Log::UnobservedException(const Object* context) {
     const std::exception_ptr current = std::current_exception();
     // A listener that throws is only logged, or it would hear of its own throw for ever.

@@ -29,5 +29,7 @@ void UnobservedException(const Object* context = nullptr);
 
 /// An exception's type, with its namespaces, and its message.
 std::string DescribeException(const std::exception_ptr& exception);
+/// An exception's message alone, as the log gives it.
+std::string ExceptionMessage(const std::exception_ptr& exception);
 
 }  // namespace Engine

@@ -26,6 +26,7 @@ std::string GetEnvironment() { return "production"; }
 void Configure(ICrashReporter::Options& options) {
     options.environment = GetEnvironment();
     options.beforeSend = BeforeSend;
+    options.captureUnobservedExceptions = false;
     *g_options = options;
 }
 
@@ -70,7 +71,9 @@ void CrashReporterManager::Awake() {
                                     .hangTimeout = 10,
                                     .maxBreadcrumbs = 150,
                                     .maxQueuedReports = 30,
-                                    .failedRequestStatuses = {{500, 501}, {503, 599}}};
+                                    .failedRequestStatuses = {{500, 501}, {503, 599}},
+                                    // The manager tells the live session's apart.
+                                    .captureUnobservedExceptions = false};
     CrashReporterOptionConfiguration::Configure(options);
     ICrashReporter::Instance()->Init(options);
     SingletonComponent::Awake();
@@ -90,16 +93,7 @@ void CrashReporterManager::OnUnobservedException(Engine::UnobservedException& un
         unobserved.observed = true;
         return;
     }
-    const std::string message = [&] {
-        try {
-            std::rethrow_exception(unobserved.inner);
-        } catch (const std::exception& exception) {
-            return std::string(exception.what());
-        } catch (...) {
-            return std::string("Unknown exception");
-        }
-    }();
-    ICrashReporter::Instance()->CaptureException(message);
+    ICrashReporter::Instance()->CaptureException(Engine::ExceptionMessage(unobserved.inner));
 }
 
 Engine::Routine CrashReporterManager::IdentifyPlayer() {

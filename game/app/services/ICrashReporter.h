@@ -33,6 +33,8 @@ public:
         std::size_t maxBreadcrumbs = 100;
         std::size_t maxQueuedReports = 30;
         std::vector<std::pair<int, int>> failedRequestStatuses;  ///< Ranges, with both ends.
+        /// Reports each exception that nothing caught, as it happens; off where the game routes them itself.
+        bool captureUnobservedExceptions = true;
         /// Gives the report to send, or none.
         std::function<std::optional<Report>(Report)> beforeSend;
     };

@@ -9,6 +9,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/core/UnobservedException.h"
 #include "engine/platform/BuildInfo.h"
 #include "engine/platform/CrashWatch.h"
 #include "engine/platform/Files.h"
@@ -171,6 +172,10 @@ private:
         if (!Engine::Time::IsVirtual()) m_hangWatch.emplace(NoteFile(eKind::hang), m_options.hangTimeout);
         KW::Breadcrumbs::OnAdded().Add(this, &LocalCrashReporter::AddBreadcrumb);
         Engine::Log::OnMessage().Add(this, &LocalCrashReporter::OnLogMessage);
+        if (m_options.captureUnobservedExceptions)
+            Engine::OnUnobservedException().Add(this, [this](const Engine::UnobservedException& unobserved) {
+                CaptureException(Engine::ExceptionMessage(unobserved.inner));
+            });
         *KW::HttpRequest::g_onFailed = {this, &LocalCrashReporter::OnRequestFailed};
     }
 

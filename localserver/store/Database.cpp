@@ -63,9 +63,11 @@ Database::Row ReadRow(sqlite3_stmt* statement) {
 /// Pages of log, of 4 KB each, that are copied into the file at a time, as SQLite would by itself.
 constexpr int kPagesPerCheckpoint = 1000;
 /// A log that is never wholly copied, as under a steady stream of requests, starts again only once the writer itself
-/// has copied it: past this it does, and the request that finds it so waits for the disk. A log that has started again
-/// is cut back to 4 MB (journal_size_limit), so that one burst does not leave it large for good.
-constexpr int kMostPages = 2 * kPagesPerCheckpoint;
+/// has copied it: past this it does, and the request that finds it so waits for the disk twice, tens of milliseconds on
+/// a busy machine. At 40 MB of log that comes rarely enough for the slowest hundredth of the requests of a steady
+/// stream not to wait for it; at 8 MB they did. A log that has started again is cut back to 4 MB (journal_size_limit),
+/// so that one burst does not leave it large for good.
+constexpr int kMostPages = 10 * kPagesPerCheckpoint;
 
 /// SQLite writes each page that it logs in two: a header of 24 bytes, then the page. The writer's log joins them into
 /// one write. A header is held back only when the call before it wrote up to it, as each page's header follows the

@@ -214,6 +214,30 @@ TEST_F(StrategyTest, ARunnerWhoLeavesHisRouteHurriesTheDefenceOnceAndOnlyInARunn
     }
 }
 
+TEST_F(StrategyTest, ABackGoesForAPassOnlyWhenItFliesTowardsHim) {
+    SetDown("Crosswalk", "Canopy");
+    const PlayerHandle back = Find("rb-0");
+    Ball& ball = *Match().m_ball;
+    const Vector3 forward = Match().PlayDirection;
+    struct Case {
+        const char* what;
+        Vector3 from;  ///< Where the ball is, from the back.
+        Vector3 velocity;
+        ePlan plan;
+    };
+    for (const Case& c : {Case{"straight at him", Vector3(0, 2, 0) - forward * 10.0f, forward * 10.0f, ePlan::Catch},
+                          Case{"past him, square to him", Axis::Right * 10.0f, forward * 10.0f, ePlan::FollowRoute},
+                          Case{"not moving", Axis::Right * 10.0f, Vector3(0), ePlan::Catch}}) {
+        SCOPED_TRACE(c.what);
+        back->IsCatchInCone = true;
+        ball.GetTransform()->SetPosition(back->CurrentPos + c.from);
+        ball.Velocity = c.velocity;
+        ball.CatchPos = back->CurrentPos * Vector3(1, 0, 1);
+        PlanNow(ePlayState::Thrown);
+        EXPECT_EQ(back->Plan, c.plan) << EnumName(back->Plan);
+    }
+}
+
 TEST_F(StrategyTest, ALessonCanTakeOverThePlanning) {
     for (const bool takesOver : {true, false}) {
         Match().Strategy().m_overrideUpdate = [takesOver](auto&&...) { return takesOver; };

@@ -277,11 +277,15 @@ class ResetCampaignScreenTab final : public GraphAction {
 };
 ENGINE_REGISTER(ResetCampaignScreenTab);
 
-/// Opens the campaign again, as after one of its matches.
+/// Opens the campaign again, as after one of its matches: the running program's own arena leads back through the
+/// program, any other arena to the campaign.
 class RecreateCampaignStateDataOnFrontendReturn final : public GraphAction {
     void OnEnter() override {
-        FEFlowController::Instance()->SendFlowEvent("ON_CAMPAIGN",
-                                                    Make<CampaignStateData>(PlayerData::GetCampaignData()->ArenaId()));
+        const auto campaign = PlayerData::GetCampaignData();
+        const std::string& arenaId = campaign->ArenaId();
+        const bool isProgramArena = !arenaId.empty() && arenaId == campaign->ProgramArena().ArenaId();
+        FEFlowController::Instance()->SendFlowEvent(isProgramArena ? "ON_PROGRAM_ARENA" : "ON_CAMPAIGN",
+                                                    Make<CampaignStateData>(arenaId));
     }
 };
 ENGINE_REGISTER(RecreateCampaignStateDataOnFrontendReturn);

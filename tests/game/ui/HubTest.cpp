@@ -25,6 +25,7 @@
 #include "game/playerdata/progress/PlayerXPRoadData.h"
 #include "game/playerdata/requests/SetPlayerAffiliationLogic.h"
 #include "game/playerdata/team/PlayerTeamData.h"
+#include "game/ui/shell/dialogs/AppTrackingDialog.h"
 #include "game/ui/shell/hub/GameHUBScreen.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/navigation/TitleBar.h"
@@ -328,6 +329,21 @@ TEST_F(Hub, TheMenuCannotBeUsedUntilASpendIsAnswered) {
     EXPECT_TRUE(StepUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(StepUntil([] { return Menu().IsButtonEnabled(); }));
     EXPECT_NE(MenuVariable("button_state"), "Disabled");
+}
+
+TEST_F(Hub, TheTrackingQuestionAskedAgainWhileItShowsAnswersOnlyItsFirstCaller) {
+    int first = 0;
+    int second = 0;
+    AppTrackingDialog::Show({&m_owner, [&first] { ++first; }});
+    SettleScreens();
+    ASSERT_TRUE(Screens().IsScreenOnStack("AppTrackingDialog", true));
+    AppTrackingDialog::Show({&m_owner, [&second] { ++second; }});
+    SettleScreens();
+
+    TapObject("Confirm");
+    EXPECT_TRUE(StepUntil([&first] { return first == 1; }));
+    EXPECT_TRUE(StepUntil([] { return !Screens().IsScreenOnStack("AppTrackingDialog", true); }));
+    EXPECT_EQ(second, 0);
 }
 
 TEST_F(Hub, ContinueResumesOnlyWhatCanBeResumed) {

@@ -277,6 +277,38 @@ TEST_F(StrategyTest, KickOffsAreFieldedAndCoveredUnderBothRules) {
     }
 }
 
+TEST_F(StrategyTest, TheKickingTeamPursuesAReturnerOnlyOnceHeIsNearDownTheField) {
+    m_plays->SetKickOffPlays(Playbook::kKickOff, Playbook::kKickOff);
+    Match().SetupKickoff();
+    NoteSides();
+    Match().StartKickOff();
+    ASSERT_TRUE(StepUntilState(ePlayState::KickOffRunner));
+    // The kicking side is the defence.
+    const PlayerHandle carrier = Match().BallHolder();
+    const auto ofRole = [this](auto test) { return *std::ranges::find_if(m_defence, test); };
+    const PlayerHandle kicker = ofRole([](const auto& player) { return player->Role == eRole::k; });
+    const PlayerHandle cover = ofRole([](const auto& player) { return player->Role != eRole::k; });
+    struct Case {
+        bool newRules;
+        bool isKicker;
+        float reach;  ///< Distance along the field, in the reach of the pursuit rule.
+        ePlan plan;
+    };
+    for (const Case& c : {Case{false, true, 0.9f, ePlan::InterceptPlayer}, Case{false, true, 1.1f, ePlan::HeadForDir},
+                          Case{false, false, 0.9f, ePlan::InterceptPlayer}, Case{false, false, 1.1f, ePlan::HeadForDir},
+                          Case{true, true, 3, ePlan::InterceptPlayer}, Case{true, false, 1.1f, ePlan::HeadForDir}}) {
+        const PlayerHandle pursuer = c.isKicker ? kicker : cover;
+        SCOPED_TRACE(
+            fmt::format("{} at {} under the {} rules", pursuer->GetName(), c.reach, c.newRules ? "new" : "old"));
+        Config().m_newKickoffRules = c.newRules;
+        const float reach = 0.75f * (pursuer->Stats->RunSpeed() + carrier->Stats->RunSpeed());
+        pursuer->CurrentPos = carrier->CurrentPos + Match().PlayDirection * reach * c.reach + Axis::Right * 3.0f;
+        PlanNow(ePlayState::KickOffRunner, carrier);
+        EXPECT_EQ(pursuer->Plan, c.plan) << EnumName(pursuer->Plan);
+        if (c.plan == ePlan::InterceptPlayer) EXPECT_EQ(pursuer->PlanTargetPlayer, carrier);
+    }
+}
+
 TEST_F(StrategyTest, WhatWorksGrowsHotAndAFailureCoolsIt) {
     Config().m_heatSettings = {};
     const auto expectHeatAfter = [&](ePlayState outcome, float heat) {

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
+#include "engine/graph/StateMachine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
@@ -16,6 +17,8 @@
 #include "game/app/services/ICrashReporter.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
@@ -255,6 +258,38 @@ TEST_F(Running, ALevelAskedForDuringAnotherLoadStartsOnceItIsInWithHangsUnwatche
     EXPECT_FALSE(hangs.switches[0].whileLoading) << "the front end waited for the match to be in";
     EXPECT_FALSE(hangs.switches[1].whileLoading);
     EXPECT_TRUE(Scenes::IsLoaded("Frontend") && !Scenes::IsLoaded("GameCommon"));
+}
+
+TEST_F(Running, TheFrontEndIsEnteredByTheModeOfTheMatchJustPlayedWhichIsThenForgotten) {
+    for (const auto& [mode, expected] : {std::pair{eGameMode::NONE, "ON_ENTER"},
+                                         {eGameMode::QUICKMATCH, "ON_ENTER_QUICKMATCH"},
+                                         {eGameMode::PROGRAM_SAGA, "ON_ENTER_PROGRAM_SAGA"}}) {
+        InGameModeSetup::Current().Mode = mode;
+        const auto machine = InstantiateXml(R"(<Object><Graph><Variable name="entry" kind="Text"/><State name="Enter">
+            <SetFrontendEntryEvent event="entry"/><On event="FINISHED" to="Done"/>
+        </State><State name="Done"/></Graph></Object>)")
+                                 ->GetComponent<StateMachine>();
+        ASSERT_TRUE(StepUntil([&] { return machine->ActiveStateName() == "Done"; })) << expected;
+        EXPECT_EQ(machine->Variables().Get("entry").ToString(), expected);
+        EXPECT_EQ(InGameModeSetup::Current().Mode, eGameMode::NONE) << expected;
+    }
+}
+
+TEST_F(Running, TheClubCheckLeadsOnByWhetherThePlayerHasChosenOne) {
+    const auto check = [this] {
+        const auto machine = InstantiateXml(R"(<Object><Graph><State name="Check">
+            <CheckForAffiliation isTrue="ON_YES" isFalse="ON_NO"/>
+            <On event="ON_YES" to="Supporter"/><On event="ON_NO" to="Undecided"/>
+        </State><State name="Supporter"/><State name="Undecided"/></Graph></Object>)")
+                                 ->GetComponent<StateMachine>();
+        Step();
+        return machine->ActiveStateName();
+    };
+    PlayerTeamData& team = *PlayerData::GetTeamData();
+    team.PlayerTeam = BrimStructure::eTeam::invalid;
+    EXPECT_EQ(check(), "Undecided");
+    team.PlayerTeam = BrimStructure::eTeam::embers;
+    EXPECT_EQ(check(), "Supporter");
 }
 
 TEST_F(Running, RestartsAtAnyMomentOfOneAnotherEndSignedIn) {

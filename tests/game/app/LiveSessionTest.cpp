@@ -153,6 +153,29 @@ TEST_F(LiveSession, ALobbyMatchJoinsTheFirstSessionOfTheListWithinAStepOrMakesOn
     }
 }
 
+TEST_F(LiveSession, ALobbyMatchPassesOverASessionWithoutItsValuesButNotOneWithoutALobby) {
+    // Two players wait in sessions of their own: the first names the lobby but gives no matchmaking value, the second
+    // gives its values and no lobby.
+    const Engine::Dictionary account = m_server.Control("account");
+    std::vector<Engine::Ref<Brim::SessionRunner>> others;
+    for (const auto& [name, props] :
+         {std::pair{"partial", Engine::Dictionary{{"lobby_id", "ladder"}, {"tp", 900}, {"s", 3}}},
+          {"unnamed", Engine::Dictionary{{"mm", 10}, {"tp", 900}, {"s", 3}}}}) {
+        const auto other = others.emplace_back(Engine::Make<Brim::SessionRunner>());
+        other->Configure(Brim::PhotonParams::Instance()->m_sessionAddress,
+                         {{"player_id", account.At("player_id")}, {"token", account.At("authtoken")}}, 5);
+        other->StartGame({.sessionName = name, .lobbyId = "ladder", .create = true, .props = props});
+        ASSERT_TRUE(StepUntil([&] {
+            other->Poll(5);
+            return other->StartState() == Brim::SessionRunner::eStart::Started;
+        }));
+    }
+
+    Live().StartMatchFromLobby("ladder", 0, 0, 0, {PhotonManager::MatchmakingStep{}});
+    ASSERT_TRUE(StepUntilState(eState::ConnectedToSession));
+    EXPECT_EQ(Live().SessionId(), "unnamed");
+}
+
 TEST_F(LiveSession, AnOpenSessionIsMadeInTheSettingsRegionWhenTheServiceHasItAndShowsItsFigures) {
     for (const auto& [region, madeIn] : {std::pair{"eu", "eu"}, {"mars", "ussc"}, {"EU", "ussc"}}) {
         Brim::PhotonParams::Instance()->m_region = region;

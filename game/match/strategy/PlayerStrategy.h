@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -55,11 +56,11 @@ private:
         int m_prevPointIndex = -1;
     };
 
-    /// The attacker who will be first under a pass.
+    /// The attacker who will be first under a pass; without one, nobody gets there in any time.
     struct BallRace {
         Engine::Handle<Player> catcher;
-        float time = 0;
-        float speed = 0;
+        float time = std::numeric_limits<float>::max();
+        float speed = 100;
     };
 
     static constexpr eRole kLinemen = eRole::c | eRole::og | eRole::ot | eRole::ol;

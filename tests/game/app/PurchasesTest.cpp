@@ -5,6 +5,7 @@
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/app/purchases/PurchaseController.h"
+#include "game/app/purchases/PurchaseRewardsControllers.h"
 #include "game/config/shop/ShopParams.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "tests/support/client/ClientTest.h"
@@ -109,6 +110,41 @@ TEST_F(Purchases, FailWithAReasonAndLeaveNothingBehind) {
     EXPECT_FALSE(Engine::Preferences::HasKey("iap_pending_purchase"));
     EXPECT_FALSE(Controller().IsShowingPurchase());
     EXPECT_EQ(Gems(), m_gemsBefore);
+}
+
+/// What the shop hears of a real-money purchase: the rewards, or why not in the player's words; and nothing once it
+/// stopped listening, though the purchase itself goes through.
+TEST_F(Purchases, TheShopHearsWhyAPurchaseFailedAndNothingOnceItStoppedListening) {
+    std::vector<std::string> heard;
+    const auto purchase = [&](const CancellationToken& ct) {
+        const auto controller = Engine::Make<IAPRewardsController>("gems_small", Dictionary{{"type", "shop_item"}});
+        controller->Purchase({&m_owner, [&heard](const RewardsDefinition&) { heard.push_back("granted"); }},
+                             {&m_owner,
+                              [&heard](eBuyPackStatus status, const std::string& message) {
+                                  heard.push_back(Engine::EnumName(status) + " " + message);
+                              }},
+                             "", ct);
+        return controller;
+    };
+    const auto declined = purchase({});
+    AnswerStore("No");
+    StepSeconds(1);
+    const auto bought = purchase({});
+    AnswerStore();
+    StepSeconds(1);
+    ShopParams::Instance()->m_enableIAPs = false;
+    const auto inactive = purchase({});
+    StepSeconds(1);
+    ShopParams::Instance()->m_enableIAPs = true;
+    const CancellationToken token = CancellationToken::Create();
+    const auto unheard = purchase(token);
+    token.Cancel();
+    AnswerStore();
+    StepSeconds(1);
+
+    EXPECT_THAT(heard, testing::ElementsAre("INVALID TEXT_IAP_Canceled", "granted", "INVALID TEXT_StoreInactive"));
+    EXPECT_EQ(TakeErrors("Cancellation Requested by threading token"), 1);
+    EXPECT_EQ(Gems(), m_gemsBefore + 2 * kGemsBought);
 }
 
 /// The parameter is the request whose answer the app does not live to see.

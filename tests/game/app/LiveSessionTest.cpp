@@ -210,6 +210,21 @@ TEST_F(LiveSession, ASimulatedDelayHoldsBackWhatTheServiceAnswersUntilItIsDue) {
     EXPECT_TRUE(StepUntilState(eState::ConnectedToSession));
 }
 
+TEST_F(LiveSession, AMatchReportsItsRoundTripsOnlyOnceOneWasMeasured) {
+    const Engine::Dictionary before;
+    Live().AddNetworkStats(before);
+    EXPECT_TRUE(before.IsEmpty());
+
+    const auto other = JoinLiveOpponent(Brim::PhotonPlayerInfo::eState::Playing);
+    ASSERT_EQ(Live().ConnectionState(), eState::Ready);
+    StepSeconds(2.5);
+    const Engine::Dictionary stats;
+    Live().AddNetworkStats(stats);
+    ASSERT_TRUE(stats.Has("player_avg_latency") && stats.Has("player_max_latency"));
+    EXPECT_GE(stats.Get("player_max_latency").ToFloat(), stats.Get("player_avg_latency").ToFloat());
+    EXPECT_GE(stats.Get("player_avg_latency").ToFloat(), 0);
+}
+
 TEST_F(LiveSession, AnOpponentWhoLeavesBeforeFinishingHasWalkedOutOnceHeCouldHaveComeBack) {
     using ePlayer = Brim::PhotonPlayerInfo::eState;
     Brim::PhotonParams& params = *Brim::PhotonParams::Instance();

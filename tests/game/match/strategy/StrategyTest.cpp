@@ -277,6 +277,34 @@ TEST_F(StrategyTest, KickOffsAreFieldedAndCoveredUnderBothRules) {
     }
 }
 
+TEST_F(StrategyTest, WhileAKickOffIsInTheAirTheNearerReturnerFieldsItAndTheLinesWaitOnlyUnderTheNewRules) {
+    for (const bool newRules : {false, true}) {
+        SCOPED_TRACE(newRules ? "new rules" : "old rules");
+        Config().m_newKickoffRules = newRules;
+        m_plays->SetKickOffPlays(Playbook::kKickOff, Playbook::kKickOff);
+        Match().SetupKickoff();
+        NoteSides();
+        Match().StartKickOff();
+        ASSERT_TRUE(StepUntilState(ePlayState::KickOffKicked));
+        PlanNow(ePlayState::KickOffKicked);
+
+        const Vector3 landing = Match().m_ball->CatchPos;
+        std::vector<PlayerHandle> returners;
+        for (const PlayerHandle& player : m_offence)
+            if (player->Role == eRole::kr) returners.push_back(player);
+        ASSERT_EQ(returners.size(), 2u);
+        std::ranges::sort(returners, {}, [&](const PlayerHandle& kr) { return Distance(kr->CurrentPos, landing); });
+        EXPECT_EQ(returners[0]->Plan, ePlan::Catch);
+        EXPECT_EQ(returners[1]->Plan, ePlan::SupportKickReturner);
+        for (const PlayerHandle& player : m_offence)
+            if (HasRole(eRole::c | eRole::og | eRole::ot | eRole::ol, player->Role))
+                EXPECT_EQ(player->Plan, newRules ? ePlan::None : ePlan::Catch) << player->GetName();
+        for (const PlayerHandle& player : m_defence)
+            if (!player->HasBall)
+                EXPECT_EQ(player->Plan, newRules ? ePlan::None : ePlan::HeadForDir) << player->GetName();
+    }
+}
+
 TEST_F(StrategyTest, TheKickingTeamPursuesAReturnerOnlyOnceHeIsNearDownTheField) {
     m_plays->SetKickOffPlays(Playbook::kKickOff, Playbook::kKickOff);
     Match().SetupKickoff();

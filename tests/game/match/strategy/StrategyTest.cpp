@@ -259,6 +259,29 @@ TEST_F(StrategyTest, TheKickerMeetsTheBallBehindAHoldingLine) {
     }
 }
 
+TEST_F(StrategyTest, OnAGoalKickTheLineTakesTheRushersOrHoldsItsGroundWhenNobodyRushes) {
+    SetDown("Launch Pad", "Canopy");
+    Match().SetupFieldGoal();
+    NoteSides();
+    std::vector<PlayerHandle> rushers;
+    for (const PlayerHandle& player : m_defence)
+        if (player->DefensivePlay->m_strategy == ePlayStrategy::Blitz) rushers.push_back(player);
+    ASSERT_FALSE(rushers.empty());
+
+    for (const bool anyRush : {true, false}) {
+        SCOPED_TRACE(anyRush ? "with rushers" : "with nobody rushing");
+        if (!anyRush)
+            for (const PlayerHandle& player : rushers) player->DefensivePlay->m_strategy = ePlayStrategy::ZoneCoverage;
+        PlanNow(ePlayState::GoalSnap);
+        for (const PlayerHandle& player : m_offence) {
+            if (player->Role == eRole::k || player->Role == eRole::h || player->HasBall) continue;
+            EXPECT_EQ(player->Plan, ePlan::HoldPosition) << player->GetName();
+            EXPECT_EQ(static_cast<bool>(player->PlanTargetPlayer), anyRush) << player->GetName();
+        }
+    }
+    for (const PlayerHandle& player : rushers) player->DefensivePlay->m_strategy = ePlayStrategy::Blitz;
+}
+
 TEST_F(StrategyTest, KickOffsAreFieldedAndCoveredUnderBothRules) {
     for (const bool newRules : {false, true}) {
         const char* name = newRules ? Playbook::kKickOffNewRules : Playbook::kKickOff;

@@ -20,6 +20,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/events/EventSystem.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "game/app/GameManager.h"
 #include "game/devtools/drive/Driver.h"
 #include "game/harness/Autoplay.h"
 #include "game/match/flow/Game.h"
@@ -242,8 +243,20 @@ bool IsAtHub() {
     return screens && screens->IsAtScreen("GameHUBScreen") && !screens->IsTransitioning();
 }
 
-/// Wall time from the start of the client to a hub at rest, and from the match-up screen's button to the kick-off,
-/// each drawn as the game draws them. The figures are those of the first run, the first start of a new process, as a
+/// The kick-off as a player first sees it: every scene of the stadium loaded, the loading screen gone and the match's
+/// screen in over the field, at rest. The play state comes to the kick-off's frames earlier, under the loading screen.
+bool IsAtKickOff() {
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    const auto game = Game::Instance();
+    const auto manager = GameManager::Instance();
+    return screens && game && manager && !manager->IsLoading() && game->PlayState() != ePlayState::None &&
+           screens->IsAtScreen("GameScreen") && !screens->IsScreenOnDirtyStack("LoadingScreen") &&
+           !screens->IsTransitioning();
+}
+
+/// Wall time from the start of the client to the first drawn frame of a hub at rest, and from the match-up screen's
+/// button to the first drawn frame of the kick-off with the loading screen gone, each drawn as the game draws them and
+/// finished by the driver. The figures are those of the first run, the first start of a new process, as a
 /// player meets it; the starts after it find what outlasts a restart already read, and their medians stand beside.
 void Loading(benchmark::State& state) {
     std::vector<double> toHub;
@@ -258,6 +271,7 @@ void Loading(benchmark::State& state) {
         auto start = Clock::now();
         driver.Start();
         driver.WaitUntilClear([] { return IsAtHub() ? "" : "no hub came"; }, kPatience);
+        glFinish();
         toHub.push_back(SecondsSince(start));
 
         for (const char* command :
@@ -268,12 +282,8 @@ void Loading(benchmark::State& state) {
         start = Clock::now();
         const double virtualStart = Time::RealtimeSinceStartup();
         Run(driver, "tap KickOff");
-        driver.WaitUntilClear(
-            [] {
-                const auto game = Game::Instance();
-                return game && game->PlayState() != ePlayState::None ? "" : "no kick-off came";
-            },
-            kPatience);
+        driver.WaitUntilClear([] { return IsAtKickOff() ? "" : "no kick-off came"; }, kPatience);
+        glFinish();
         toKickOff.push_back(SecondsSince(start));
         virtualToKickOff.push_back(Time::RealtimeSinceStartup() - virtualStart);
         driver.Stop();

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <vector>
 
 #include "engine/platform/Files.h"
 
@@ -109,7 +111,12 @@ Bitmap RasterCache::Rasterise(std::string_view svg, int width, int height, const
     }
     if (folder.empty() || static_cast<long long>(width) * height < MinPixels) return rasterise();
     const fs::path file = folder / NameFor(svg, width, height);
-    if (std::optional<Bitmap> kept = ReadRaster(file)) return std::move(*kept);
+    if (std::optional<Bitmap> kept = ReadRaster(file)) {
+        // Its time tells how lately it was used, so that the files dropped to make room are those least read.
+        std::error_code ignored;
+        fs::last_write_time(file, fs::file_time_type::clock::now(), ignored);
+        return std::move(*kept);
+    }
 
     Bitmap bitmap = rasterise();
     if (static_cast<long long>(bitmap.width) * bitmap.height < MinPixels) return bitmap;
@@ -121,19 +128,58 @@ Bitmap RasterCache::Rasterise(std::string_view svg, int width, int height, const
                 m_folder.clear();
                 return bitmap;
             }
-            m_written = 0;
-            for (const fs::directory_entry& kept : fs::directory_iterator(m_folder, error)) {
-                ++m_written;
-                if (const std::uintmax_t bytes = kept.file_size(error); !error) m_bytes += bytes;
-            }
+            Count();
         }
         const std::uintmax_t size = sizeof(Header) + BytesOf(bitmap).size();
+        if (size > m_mostBytes) return bitmap;
+        if (m_written >= MostFiles || m_bytes + size > m_mostBytes) MakeRoom(size);
         if (m_written >= MostFiles || m_bytes + size > m_mostBytes) return bitmap;
         ++m_written;
         m_bytes += size;
     }
     WriteRaster(file, bitmap);
     return bitmap;
+}
+
+void RasterCache::Count() {
+    m_written = 0;
+    m_bytes = 0;
+    std::error_code error;
+    for (const fs::directory_entry& kept : fs::directory_iterator(m_folder, error)) {
+        ++m_written;
+        if (const std::uintmax_t bytes = kept.file_size(error); !error) m_bytes += bytes;
+    }
+}
+
+void RasterCache::MakeRoom(std::uintmax_t size) {
+    struct Kept {
+        fs::file_time_type used;
+        std::uintmax_t bytes;
+        fs::path path;
+    };
+    // Other processes keep files here too, and files of older builds or other window sizes stay after their last
+    // use: the folder is read again rather than trusted to the counts.
+    std::vector<Kept> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder, error)) {
+        std::error_code failed;
+        const fs::file_time_type used = entry.last_write_time(failed);
+        const std::uintmax_t bytes = failed ? 0 : entry.file_size(failed);
+        files.push_back({failed ? fs::file_time_type::min() : used, failed ? 0 : bytes, entry.path()});
+    }
+    std::ranges::sort(files, {}, &Kept::used);
+    auto count = static_cast<int>(files.size());
+    std::uintmax_t bytes = 0;
+    for (const Kept& kept : files) bytes += kept.bytes;
+    for (const Kept& oldest : files) {
+        if (count < MostFiles && bytes + size <= m_mostBytes) break;
+        std::error_code failed;
+        if (!fs::remove(oldest.path, failed) && failed) continue;
+        --count;
+        bytes -= oldest.bytes;
+    }
+    m_written = count;
+    m_bytes = bytes;
 }
 
 std::optional<Bitmap> RasterCache::Decode(std::string_view picture) {

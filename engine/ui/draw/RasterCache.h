@@ -21,9 +21,10 @@ class RasterCache {
 public:
     /// Below this many pixels a drawing rasterises about as fast as its file would be read.
     static constexpr long long MinPixels = 256 * 256;
-    /// Files beyond this many are not written: sizes that a window passes through while it is resized would pile up.
+    /// Files kept at most: sizes that a window passes through while it is resized would pile up. Room for a new one is
+    /// made by dropping those least lately read or written.
     static constexpr int MostFiles = 256;
-    /// Nor beyond this many bytes in all, which pictures of cards decoded one after another would reach.
+    /// Bytes kept at most in all, which pictures of cards decoded one after another would reach.
     static constexpr std::uintmax_t MostBytes = std::uintmax_t{128} << 20;
 
     /// Keeps its files in `folder`, which is made when the first is written; an empty path keeps none.
@@ -40,6 +41,10 @@ public:
 
 private:
     static std::string NameFor(std::string_view svg, int width, int height);
+    /// Counts the files in the folder and their bytes. Called with the lock held.
+    void Count();
+    /// Drops the files least lately used until one of `size` bytes fits, and counts again. Called with the lock held.
+    void MakeRoom(std::uintmax_t size);
 
     std::mutex m_mutex;  ///< A texture may draw its pixels again on any thread.
     std::filesystem::path m_folder;

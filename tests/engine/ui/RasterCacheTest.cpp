@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "engine/platform/Files.h"
@@ -97,7 +98,7 @@ TEST(RasterCacheTest, SmallDrawingsAndAFolderThatCannotBeMadeOnlyRasterise) {
     EXPECT_EQ(rasteriser.runs, 3);
 }
 
-TEST(RasterCacheTest, WritesNoFileBeyondItsBytesCountingThoseOfEarlierRuns) {
+TEST(RasterCacheTest, KeepsNoMoreThanItsBytesCountingThoseOfEarlierRuns) {
     const TemporaryFolder folder;
     const std::uintmax_t room = 2 * (std::uintmax_t{kSide} * kSide * sizeof(Pixel) + 64);
     Rasteriser rasteriser;
@@ -106,6 +107,38 @@ TEST(RasterCacheTest, WritesNoFileBeyondItsBytesCountingThoseOfEarlierRuns) {
     for (const int height : {kSide - 1, kSide - 2}) later.Rasterise(kDrawing, kSide, height, std::ref(rasteriser));
     EXPECT_EQ(FilesIn(folder.Path()).size(), 2u);
     EXPECT_EQ(rasteriser.runs, 3);
+}
+
+TEST(RasterCacheTest, MakesRoomByDroppingTheFilesLeastLatelyRead) {
+    const TemporaryFolder folder;
+    const std::uintmax_t room = 2 * (std::uintmax_t{kSide} * kSide * sizeof(Pixel) + 64);
+    Rasteriser rasteriser;
+    // Two files of earlier runs fill the folder: the first kept is the older, as a file of an older build would be.
+    RasterCache(folder.Path(), room).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser));
+    RasterCache(folder.Path(), room).Rasterise(kDrawing, kSide, kSide - 1, std::ref(rasteriser));
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::path& file : FilesIn(folder.Path()))
+        fs::last_write_time(
+            file, now - (file.filename().string().ends_with("x300") ? std::chrono::hours(2) : std::chrono::hours(1)));
+
+    // The older is read again, so the other is the one dropped for a new size.
+    RasterCache later(folder.Path(), room);
+    later.Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser));
+    later.Rasterise(kDrawing, kSide, kSide - 2, std::ref(rasteriser));
+    EXPECT_EQ(rasteriser.runs, 3);
+    EXPECT_EQ(FilesIn(folder.Path()).size(), 2u);
+
+    // Both kept are read by the next run; the one dropped is drawn again.
+    RasterCache next(folder.Path(), room);
+    for (const int height : {kSide, kSide - 2}) next.Rasterise(kDrawing, kSide, height, std::ref(rasteriser));
+    EXPECT_EQ(rasteriser.runs, 3);
+    next.Rasterise(kDrawing, kSide, kSide - 1, std::ref(rasteriser));
+    EXPECT_EQ(rasteriser.runs, 4);
+
+    // A drawing larger than all the room is drawn, and drops nothing.
+    RasterCache(folder.Path(), room / 4).Rasterise(kDrawing, kSide, kSide - 3, std::ref(rasteriser));
+    EXPECT_EQ(rasteriser.runs, 5);
+    EXPECT_EQ(FilesIn(folder.Path()).size(), 2u);
 }
 
 TEST(RasterCacheTest, ALargePngIsDecodedOnceAndADamagedOneNeverKeptNorGiven) {

@@ -40,6 +40,8 @@ public:
     /// It stays until the next play is set up.
     void ShowTargetArea(Vector3 pos, float width, float depth);
     void ShowPositiveFeedback();
+    /// A line in its own colours along at most `maxNodeCount` points; it goes when the route lines do.
+    void DrawLineTo(const std::vector<Vector3>& route, int maxNodeCount, eRole role, bool isRunningPlay);
     /// It goes when the route lines do.
     void DrawDefenderLineTo(const std::vector<Vector3>& route, Engine::Color color);
     void ClearRouteLines();

@@ -110,6 +110,10 @@ void GameUI::DrawAssignment(const Player& defender) {
     }
 }
 
+void GameUI::DrawLineTo(const std::vector<Vector3>& route, int maxNodeCount, eRole role, bool isRunningPlay) {
+    TakeLine()->Init(route, maxNodeCount, role, isRunningPlay);
+}
+
 void GameUI::DrawDefenderLineTo(const std::vector<Vector3>& route, Engine::Color color) {
     TakeLine()->Init(route, color);
 }

@@ -1,5 +1,7 @@
 #include "game/match/presentation/markers/GroundLine.h"
 
+#include <algorithm>
+
 #include "engine/core/Type.h"
 #include "engine/render/Material.h"
 #include "engine/render/effects/LineRenderer.h"
@@ -20,6 +22,15 @@ void GroundLine::Describe(Engine::Type<GroundLine>& type) {
         .Field("m_inactivePlayer", &GroundLine::m_inactivePlayer);
 }
 
+void GroundLine::Init(Points route, int maxNodes, eRole role, bool isRunningPlay) {
+    m_renderer->gradient = m_gradient;
+    SetPoints(route.first(std::clamp(maxNodes, 0, static_cast<int>(route.size()))));
+    if (!m_dd) return;
+    m_dd->SetVariable("role", role);
+    m_dd->SetVariable("is_running_play", isRunningPlay);
+    m_dd->SetVariable("refresh", true);
+}
+
 void GroundLine::Init(Points route, eType type, eRole role, bool isRunningPlay) {
     m_renderer->gradient = GradientOf(type);
     SetPoints(route);
@@ -37,6 +48,7 @@ void GroundLine::Init(Points route, Engine::Color color) {
 
 void GroundLine::Awake() {
     m_renderer = GetComponent<Engine::LineRenderer>();
+    m_gradient = m_renderer->gradient;
     m_dd = GetComponent<KW::Frontend::UIDataDictionary>();
 }
 

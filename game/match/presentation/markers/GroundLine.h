@@ -28,6 +28,8 @@ public:
 
     static void Describe(Engine::Type<GroundLine>& type);
 
+    /// In the renderer's own colours, at most `maxNodes` points of the route.
+    void Init(Points route, int maxNodes, eRole role, bool isRunningPlay);
     void Init(Points route, eType type, eRole role, bool isRunningPlay);
     void Init(Points route, Engine::Color color);
     void Clear() { SetPoints({}); }
@@ -47,6 +49,7 @@ private:
     Engine::Gradient m_activePlayer;
     Engine::Gradient m_activePreCatch;
     Engine::Gradient m_inactivePlayer;
+    Engine::Gradient m_gradient;  ///< The renderer's own, as it woke.
 };
 
 }  // namespace Brim

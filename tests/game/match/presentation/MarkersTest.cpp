@@ -116,6 +116,43 @@ TEST_F(Markers, AReceiversRouteIsPaleUntilHisFirstCatchAndBarredAcrossWhereHeSto
     config.m_enableMinRouteCatchIndex = wasEnabled;
 }
 
+TEST_F(Markers, AFreeLineKeepsItsOwnColoursAfterATypedLineAndTakesAtMostItsPoints) {
+    SetPassingDown();
+    GameUI& ui = *GameUI::Instance();
+    const auto lines = [&] { return ui.GetComponentsInChildren<Engine::LineRenderer>(); };
+    const auto fresh = [&](const std::vector<Vector3>& route) {
+        for (const auto& line : lines())
+            if (!line->positions.empty() && line->positions.front() == route[0] + GroundLine::HEIGHT_OFFSET)
+                return line;
+        return Engine::Handle<Engine::LineRenderer>{};
+    };
+    // The routes drawn for the down carry their types' colours; a free line taken after them has the renderer's
+    // own, which for a route line is none.
+    ASSERT_GT(RouteLineCount(), 2u);
+    for (const auto& line : lines())
+        if (line->GetComponent<GroundLine>()) ASSERT_FALSE(line->gradient.stops.empty());
+    const std::vector<Vector3> route = {{40, 0, 1}, {40, 0, 2}, {40, 0, 3}, {40, 0, 4}};
+    for (const auto& [maxNodes, expected] : {std::pair{2, 2}, {9, 4}, {-1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "at most " << maxNodes);
+        ui.ClearRouteLines();
+        ui.DrawLineTo(route, maxNodes, eRole::wr, true);
+        if (expected == 0) {
+            EXPECT_FALSE(fresh(route));
+            continue;
+        }
+        const auto line = fresh(route);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(static_cast<int>(line->positions.size()), expected);
+        EXPECT_EQ(line->positions.back(), route[expected - 1] + GroundLine::HEIGHT_OFFSET);
+        const auto dd = line->GetComponent<KW::Frontend::UIDataDictionary>();
+        ASSERT_TRUE(dd);
+        EXPECT_EQ(dd->GetVariable("role"), Engine::Value(eRole::wr));
+        EXPECT_EQ(dd->GetVariable("is_running_play"), Engine::Value(true));
+        EXPECT_EQ(dd->GetVariable("refresh"), Engine::Value(true));
+        EXPECT_TRUE(line->gradient.stops.empty());
+    }
+}
+
 TEST_F(Markers, AShadowPlayersBadgeBearsNoNameOrStars) {
     SetPassingDown();
     const PlayerHandle carrier = Match().GetPlayer(eRole::wr);

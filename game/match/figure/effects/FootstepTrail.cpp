@@ -95,13 +95,14 @@ void FootstepTrail::UpdateFoot(Foot& foot) {
     foot.m_minHeight = std::min(foot.m_minHeight, pos.y + GROUND_MARGIN);
 }
 
-void FootstepTrail::Puff(const Foot& foot) const {
+void FootstepTrail::Puff(const Foot& foot) {
     const float yaw = GetTransform()->EulerAngles().y;
     foot.m_particles->GetTransform()->SetPosition(Flat(foot.m_lastPos) +
                                                   Axis::Up * Clamp(foot.m_lastPos.y, 0, GROUND_MARGIN));
     for (const Particles& system : foot.m_particles->GetComponentsInChildren<ParticleSystem>())
         system->startYaw = system == foot.m_particles ? yaw : -yaw;
     foot.m_particles->Play();
+    m_isLeftFoot = !m_isLeftFoot;
 }
 
 bool FootstepTrail::ShouldBeActive() const {

@@ -27,6 +27,8 @@ public:
 
     /// Returns the trail to its pool.
     void ReleaseParticles();
+    /// Turns over at each footfall that puffs, whichever foot it was.
+    bool IsLeftFoot() const { return m_isLeftFoot; }
 
 private:
     using Particles = Engine::Handle<Engine::ParticleSystem>;
@@ -44,7 +46,7 @@ private:
     void OnDisable() override;
     Foot MakeFoot(const char* bone, const Particles& prefab);
     void UpdateFoot(Foot& foot);
-    void Puff(const Foot& foot) const;
+    void Puff(const Foot& foot);
     bool ShouldBeActive() const;
     void Switch(bool isActive);
     void SetFootstepsActive(bool isActive);
@@ -58,6 +60,7 @@ private:
     Foot m_left, m_right;
     Particles m_trail;
     std::string m_lastTrailType;
+    bool m_isLeftFoot = false;
     bool m_isActive = true;  ///< So that the first frame switches everything off.
 };
 

@@ -702,15 +702,27 @@ TEST_F(Figure, ASprinterPuffsTurfAtHisFootfallsOnlyWhileTheFootstepsAreOn) {
             EXPECT_EQ(puffs[foot]->GetSceneObject()->ActiveSelf(), isOn) << isOn << " " << foot;
         bool puffed[2] = {false, false};
         float lowest = 1;
+        const FootstepTrail& trail = *carrier->GetComponent<FootstepTrail>();
+        int turns = 0;
         for (int step = 0; step < 60; ++step) {
+            const bool wasLeft = trail.IsLeftFoot();
+            const bool wasPlaying[2] = {puffs[0]->IsPlaying(), puffs[1]->IsPlaying()};
             Step(1);
+            bool started = false;
             for (int foot = 0; foot < 2; ++foot) {
                 if (!puffs[foot]->IsPlaying()) continue;
+                started |= !wasPlaying[foot];
                 puffed[foot] = true;
                 lowest = std::min(lowest, puffs[foot]->GetTransform()->Position().y);
             }
+            // The foot turns over with each footfall that puffs, and never without one.
+            if (trail.IsLeftFoot() != wasLeft) {
+                ++turns;
+                EXPECT_TRUE(started || puffs[0]->IsPlaying() || puffs[1]->IsPlaying()) << step;
+            }
         }
         for (int foot = 0; foot < 2; ++foot) EXPECT_EQ(puffed[foot], isOn) << isOn << " " << foot;
+        EXPECT_EQ(turns >= 2, isOn) << turns;
         // A puff sits on the turf, not at the height of the foot.
         if (isOn) EXPECT_LE(lowest, 0.1f);
         Match().CancelManualMove();

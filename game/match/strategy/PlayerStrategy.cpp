@@ -77,6 +77,8 @@ void PlayerStrategy::SortIntoRoles() {
     select(m_downFieldReceivers, eRole::wr | eRole::te);
     select(m_offensiveLinesmen, kLinemen);
     select(m_kickReturners, eRole::kr);
+    PlayerLists::Select(m_defensivePlayers, m_defensiveLinesmen,
+                        [](const Player& player) { return HasRole(eRole::dt | eRole::de, player.Role); });
 
     m_qb = m_rb = m_snapReceiver = nullptr;
     for (const PlayerHandle& player : m_offensivePlayers) {

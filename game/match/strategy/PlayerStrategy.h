@@ -39,6 +39,8 @@ public:
                         const Engine::Handle<Player>& catcher);
     /// The receiver whom this defender marks, if any.
     Engine::Handle<Player> GetFocusReceiver(const Engine::Handle<Player>& player) const;
+    /// The defence's tackles and ends in this play, in their order.
+    const Players& DefensiveLinesmen() const { return m_defensiveLinesmen; }
 
     float m_timeForGoalKick = 1.5f;  ///< Seconds from the snap until the kicker is at the ball.
     float m_defaultManCoverageLookahead = 2;
@@ -125,6 +127,7 @@ private:
     Players m_receivers;
     Players m_downFieldReceivers;
     Players m_offensiveLinesmen;
+    Players m_defensiveLinesmen;
     Players m_kickReturners;
     Engine::Handle<Player> m_qb;
     Engine::Handle<Player> m_rb;

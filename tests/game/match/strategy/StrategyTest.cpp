@@ -117,6 +117,23 @@ TEST_F(StrategyTest, TheLineHoldsAndEveryoneIsCoveredWhileRoutesDevelop) {
     }
 }
 
+TEST_F(StrategyTest, EachPlayTakesItsOwnDefensiveLineInTheDefencesOrder) {
+    const auto offence = std::ranges::find_if(
+        m_plays->m_offensivePlays, [](const Ref<OffensivePlay>& play) { return IsScrimmagePlay(play->m_type); });
+    ASSERT_NE(offence, m_plays->m_offensivePlays.end());
+    size_t withLine = 0;
+    for (const Ref<DefensivePlay>& defence : m_plays->RandomDefensivePlays) {
+        SCOPED_TRACE(defence->m_name);
+        SetDown((*offence)->m_name, defence->m_name);
+        std::vector<PlayerHandle> line;
+        for (const PlayerHandle& player : Match().OpponentPlayers())
+            if (player->Role == eRole::dt || player->Role == eRole::de) line.push_back(player);
+        EXPECT_EQ(Match().Strategy().DefensiveLinesmen(), line);
+        withLine += !line.empty();
+    }
+    EXPECT_GT(withLine, 0u);
+}
+
 TEST_F(StrategyTest, TheBackBlocksOnlyAgainstAFourthRusher) {
     Config().m_passRushEnabled = false;
     SetDown("Lighthouse", "Brush Fire");

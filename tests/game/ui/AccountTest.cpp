@@ -383,7 +383,7 @@ TEST_F(Achievements, ACollectionIsLoggedWithTheTierThatItsReplyLeaves) {
             row = dd->GetSceneObject();
     ASSERT_TRUE(row);
     TakeLogged("achievement_collect");
-    ASSERT_TRUE(row->SendMessage("OnCollect"));
+    ASSERT_TRUE(row->SendMessage("Collect"));
     Settle();
     const auto logged = TakeLogged("achievement_collect");
     ASSERT_EQ(logged.size(), 1u);

@@ -18,6 +18,10 @@ namespace Engine {
 /// places of bones feed the game. Disabling it returns it to its first states and parameters.
 class Animator final : public Component {
 public:
+    /// What a controller may skip while nothing draws it. Every animator is evaluated in every frame all the same,
+    /// since the game reads its root motion and bones; a controller asks for the mode that it needs on screen.
+    ENGINE_ENUM(eCullingMode, AlwaysAnimate, CullUpdateTransforms, CullCompletely);
+
     static void Describe(Type<Animator>& type);
 
     const Ref<AnimatorController>& Controller() const { return m_controller; }
@@ -62,6 +66,7 @@ public:
     void Override(const ClipSample& sample, float previousTime);
 
     float speed = 1;
+    eCullingMode cullingMode = eCullingMode::AlwaysAnimate;
     bool unscaledTime = false;
     /// Whether the first layer's root motion moves and turns this object.
     bool applyRootMotion = true;

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Instantiate.h"
@@ -240,7 +241,10 @@ void PlayerAnimation::ResetPlay(bool, bool isKickOff) {
     animator.speed = 1;
     ResetChanceCanDoBreakawayTaunt(false);
     CentreModel();
+    // The reset pose shows at once, on screen or off; then he may be spared off screen again.
+    animator.cullingMode = Animator::eCullingMode::AlwaysAnimate;
     animator.Evaluate(0);
+    animator.cullingMode = Animator::eCullingMode::CullUpdateTransforms;
 }
 
 void PlayerAnimation::CentreModel() {
@@ -372,6 +376,7 @@ void PlayerAnimation::StepEnded(float headLook) {
     const bool waves = player.WaveForBall();
     LookForBall(animator, waves);
     Set(animator, eParameter::HeadLook, headLook);
+    m_strafeTransitionTimer += Time::FixedDeltaTime();
     Set(animator, eParameter::WaveForBall, waves);
     Set(animator, eParameter::IsRouteSprinting, IsRouteSprinting());
 }
@@ -505,7 +510,10 @@ void PlayerAnimation::TurningTowards(Quaternion target, float maxDistSquared, bo
 void PlayerAnimation::StrafeTransition(bool leftToRight) {
     Set(eParameter::StrafeLeftToRight, leftToRight ? 1 : -1);
     Set(eParameter::StrafeTransition, 1);
+    m_strafeTransitionTimer = 0;
 }
+
+void PlayerAnimation::CentrepieceAnimationStarted() { m_animator->cullingMode = Animator::eCullingMode::AlwaysAnimate; }
 
 void PlayerAnimation::ReachEndOfRoute() {
     const Player& player = *m_player;
@@ -519,6 +527,7 @@ void PlayerAnimation::TouchdownCelebrationSupport() {
     if (m_animator->IsInTransition()) m_animator->Rebind();
     m_animator->speed = 1;
     CentreModel();
+    CentrepieceAnimationStarted();
     Set(eParameter::TeamCelebration, true);
 }
 

@@ -25,6 +25,7 @@ public:
     /// Seconds still to lie there, below which he starts to get up.
     static constexpr float FORWARD_GET_UP_TIME = 2;
     static constexpr float BACK_GET_UP_TIME = 3.8f;
+    static constexpr float STRAFE_TRANSITION_TIME = 0.3f;
 
     static void Describe(Engine::Type<PlayerAnimation>& type);
 
@@ -107,6 +108,9 @@ public:
     /// Draws again whether he would taunt a defender whom he has left behind.
     void ResetChanceCanDoBreakawayTaunt(bool didBreakawayTaunt);
     void StandUp();
+    /// A centre-piece of the celebration holds his figure in view: it animates, seen or not.
+    void CentrepieceAnimationStarted();
+    float StrafeTransitionTimer() const { return m_strafeTransitionTimer; }
 
 private:
     struct Taunt {
@@ -168,7 +172,8 @@ private:
     /// in every step without a handle's test.
     Engine::Animator* m_animator = nullptr;
     Engine::Transform* m_model = nullptr;
-    float m_getUpTime = -1;  ///< Negative when he has no getting up to do.
+    float m_getUpTime = -1;                                  ///< Negative when he has no getting up to do.
+    float m_strafeTransitionTimer = STRAFE_TRANSITION_TIME;  ///< Seconds since his last strafe transition.
     /// From the start of a step until he moves in it or it ends: his speeds are still those of the last step.
     bool m_speedsDue = false;
     bool m_canDoBreakawayTaunt = true;

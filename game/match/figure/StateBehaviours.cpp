@@ -151,6 +151,7 @@ private:
         if (m_events.empty() || !game || !game->BallHolder()) return;
         const int index = std::clamp(animator.GetInteger(m_variableName), 0, static_cast<int>(m_events.size()) - 1);
         InGameFSM::Instance()->OnTouchdownCamera(m_events[index]);
+        if (const auto figure = animator.GetComponentInParent<PlayerAnimation>()) figure->CentrepieceAnimationStarted();
     }
 
     std::string m_variableName;

@@ -5,6 +5,7 @@
 #include "engine/core/Type.h"
 #include "framework/presentation/camera/TimelineManager.h"
 #include "game/match/figure/CelebrationManager.h"
+#include "game/match/figure/PlayerAnimation.h"
 #include "game/match/figure/WeightedDraw.h"
 #include "game/match/hud/GameScreen.h"
 #include "game/match/players/Player.h"
@@ -65,6 +66,7 @@ private:
             cast->InitTimeline(scorer, &animator, data.TeamCount);
         if (const auto hud = GameScreen::Instance()) hud->OverrideNextPlayTime(timeline->Duration());
         if (const auto presentation = InGameFSM::Instance()) presentation->OnTouchdownTimeline(name, data.CameraId);
+        if (const auto figure = scorer->GetComponent<PlayerAnimation>()) figure->CentrepieceAnimationStarted();
     }
 
     // The choice reads neither: a developer forces a celebration on the celebration manager's page.

@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Timeline.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Time.h"
 #include "engine/graph/StateMachine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -216,6 +217,29 @@ TEST_F(Figure, AScorerCelebratesAndTheCelebrationEnds) {
     };
     EXPECT_TRUE(StepUntil(isCelebrating, 5));
     EXPECT_TRUE(StepUntil([&] { return !isCelebrating(); }, 5));
+}
+
+TEST_F(Figure, EachIsSparedOffScreenAfterHisResetPoseButAScorersCentrepieceAnimatesUnseen) {
+    using enum Animator::eCullingMode;
+    for (const PlayerHandle& player : Match().FriendlyPlayers())
+        EXPECT_EQ(player->GetComponentInChildren<Animator>()->cullingMode, CullUpdateTransforms) << player->GetName();
+    RunTo(52);
+    ASSERT_EQ(State(), ePlayState::Touchdown);
+    const PlayerHandle scorer = Match().LastBallHolder;
+    ASSERT_TRUE(scorer);
+    const Handle<Animator> animator = scorer->GetComponentInChildren<Animator>();
+    EXPECT_TRUE(StepUntil([&] { return animator->cullingMode == AlwaysAnimate; }, 5));
+}
+
+TEST_F(Figure, TheStrafeTimerCountsTheStepsSinceHisLastStrafeTransition) {
+    const PlayerHandle receiver = Match().GetPlayer(eRole::wr);
+    const PlayerAnimation& figure = *receiver->GetComponent<PlayerAnimation>();
+    EXPECT_GE(figure.StrafeTransitionTimer(), PlayerAnimation::STRAFE_TRANSITION_TIME);
+    receiver->m_onStrafeTransition.Raise(true);
+    EXPECT_EQ(figure.StrafeTransitionTimer(), 0);
+    Match().StartSnap();
+    StepSeconds(0.5f);
+    EXPECT_NEAR(figure.StrafeTransitionTimer(), 0.5f, 2 * Engine::Time::FixedDeltaTime());
 }
 
 TEST_F(Figure, AScorerClosesHisCelebrationFacingTheCameraInAPoseThatTheNextPlayWaitsFor) {

@@ -18,6 +18,7 @@
 #include "game/match/flow/Game.h"
 #include "game/match/players/Player.h"
 #include "game/matchsetup/InGameModeSetup.h"
+#include "game/matchsetup/teams/PlayerStats.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace Brim {
@@ -103,7 +104,9 @@ constexpr std::string_view PARAMETER_NAMES[] = {"move_speed",
                                                 "play_exhausted_special",
                                                 "strafe_left_to_right",
                                                 "strafe_transition",
-                                                "post_play_active"};
+                                                "post_play_active",
+                                                "direction_change_angle",
+                                                "last_move_speed"};
 static_assert(std::size(PARAMETER_NAMES) == static_cast<std::size_t>(eParameter::Count));
 
 /// Numbers, switches and pending triggers alike.
@@ -221,6 +224,7 @@ void PlayerAnimation::ListenToMoves(Player& player) {
     player.m_onManualControl.Add(this, &PlayerAnimation::OnManualControl);
     player.m_onPushOtherPlayer.Add(this, [this] { Set(eParameter::PushOtherPlayer, true); });
     player.m_onStrafeTransition.Add(this, &PlayerAnimation::StrafeTransition);
+    player.m_onDirectionChangeFake.Add(this, &PlayerAnimation::DirectionChangeFake);
     player.m_onReachEndOfRoute.Add(this, &PlayerAnimation::ReachEndOfRoute);
 }
 
@@ -511,6 +515,14 @@ void PlayerAnimation::StrafeTransition(bool leftToRight) {
     Set(eParameter::StrafeLeftToRight, leftToRight ? 1 : -1);
     Set(eParameter::StrafeTransition, 1);
     m_strafeTransitionTimer = 0;
+}
+
+void PlayerAnimation::DirectionChangeFake(float angle) {
+    Animator& animator = IndexedAnimator();
+    Set(animator, eParameter::DirectionChangeAngle, angle);
+    Set(animator, eParameter::DirectionChangeFake, 1);
+    const float forwardSpeed = glm::dot(m_player->Velocity, m_model->Forward());
+    Set(animator, eParameter::LastMoveSpeed, std::max(forwardSpeed, 0.5f * m_player->Stats->RunSpeed()));
 }
 
 void PlayerAnimation::CentrepieceAnimationStarted() { m_animator->cullingMode = Animator::eCullingMode::AlwaysAnimate; }

@@ -102,6 +102,8 @@ public:
         StrafeLeftToRight,
         StrafeTransition,
         PostPlayActive,
+        DirectionChangeAngle,
+        LastMoveSpeed,
         Count
     };
 
@@ -150,6 +152,7 @@ private:
     void OnManualControl();
     void TurningTowards(Engine::Quaternion target, float maxDistSquared, bool isFacingMotionDirection) override;
     void StrafeTransition(bool leftToRight);
+    void DirectionChangeFake(float angle);
     void ReachEndOfRoute();
     void TouchdownCelebrationSupport();
     void WalkOffField();

@@ -292,6 +292,8 @@ public:
     Engine::Event<> m_onPushOtherPlayer;
     Engine::Event<> m_walkOffField;
     Engine::Event<bool /*was moving towards +x*/> m_onStrafeTransition;
+    /// A feint's change of direction, by its angle in degrees; no move of the match raises it yet.
+    Engine::Event<float> m_onDirectionChangeFake;
     Engine::Event<> m_onReachEndOfRoute;
 
     // From the figure's template.

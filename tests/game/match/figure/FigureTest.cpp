@@ -242,6 +242,21 @@ TEST_F(Figure, TheStrafeTimerCountsTheStepsSinceHisLastStrafeTransition) {
     EXPECT_NEAR(figure.StrafeTransitionTimer(), 0.5f, 2 * Engine::Time::FixedDeltaTime());
 }
 
+TEST_F(Figure, AFeintsChangeOfDirectionTellsHisModelItsAngleAndAtLeastHalfHisRunningPace) {
+    const PlayerHandle receiver = Match().GetPlayer(eRole::wr);
+    const Handle<Animator> animator = receiver->GetComponentInChildren<Animator>();
+    const float halfPace = 0.5f * receiver->Stats->RunSpeed();
+    const Vector3 forward = animator->GetTransform()->Forward();
+    for (const float speed : {0.f, 2 * halfPace}) {
+        SCOPED_TRACE(speed);
+        receiver->Velocity = forward * speed;
+        receiver->m_onDirectionChangeFake.Raise(35);
+        EXPECT_EQ(animator->GetFloat("direction_change_angle"), 35);
+        EXPECT_TRUE(animator->GetBool("direction_change_fake"));
+        EXPECT_NEAR(animator->GetFloat("last_move_speed"), std::max(speed, halfPace), 1e-4f);
+    }
+}
+
 TEST_F(Figure, AScorerClosesHisCelebrationFacingTheCameraInAPoseThatTheNextPlayWaitsFor) {
     RunTo(52);
     ASSERT_EQ(State(), ePlayState::Touchdown);

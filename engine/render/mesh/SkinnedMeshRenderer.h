@@ -24,6 +24,9 @@ public:
     Bounds WorldBounds() override;
 
     std::vector<Handle<Transform>> bones;  ///< One for each of the mesh's bind poses.
+    /// Whether its bounds follow the bones while it is not drawn. Here they always do, since they are read from the
+    /// bones whenever they are asked for; an owner that animates it unseen says so all the same.
+    bool updateWhenOffscreen = false;
 
 private:
     Ref<Mesh> MeshFor(const View& view) override;

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/render/mesh/SkinnedMeshRenderer.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Instantiate.h"
 #include "game/config/client/ClientTweakParams.h"
@@ -192,6 +193,7 @@ void PlayerAnimation::Awake() {
     Player& player = *GetComponent<Player>();
     m_animator = &animator;
     m_model = &*animator.GetTransform();
+    m_renderers = GetComponentsInChildren<SkinnedMeshRenderer>(true);
     m_player = &player;
     player.m_onResetPlayer.Add(this, &PlayerAnimation::ResetPlay);
     player.m_onPlayStarted.Add(this, [this] { Set(eParameter::PrePlay, false); });
@@ -244,6 +246,7 @@ void PlayerAnimation::ResetPlay(bool, bool isKickOff) {
     Set(animator, eParameter::PrePlayReset, 1);
     animator.speed = 1;
     ResetChanceCanDoBreakawayTaunt(false);
+    SetUpdateWhenOffscreen(false);
     CentreModel();
     // The reset pose shows at once, on screen or off; then he may be spared off screen again.
     animator.cullingMode = Animator::eCullingMode::AlwaysAnimate;
@@ -525,7 +528,15 @@ void PlayerAnimation::DirectionChangeFake(float angle) {
     Set(animator, eParameter::LastMoveSpeed, std::max(forwardSpeed, 0.5f * m_player->Stats->RunSpeed()));
 }
 
-void PlayerAnimation::CentrepieceAnimationStarted() { m_animator->cullingMode = Animator::eCullingMode::AlwaysAnimate; }
+void PlayerAnimation::CentrepieceAnimationStarted() {
+    SetUpdateWhenOffscreen(true);
+    m_animator->cullingMode = Animator::eCullingMode::AlwaysAnimate;
+}
+
+void PlayerAnimation::SetUpdateWhenOffscreen(bool isOn) {
+    for (const Handle<SkinnedMeshRenderer>& renderer : m_renderers)
+        if (renderer) renderer->updateWhenOffscreen = isOn;
+}
 
 void PlayerAnimation::ReachEndOfRoute() {
     const Player& player = *m_player;

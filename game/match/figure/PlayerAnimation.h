@@ -14,6 +14,7 @@
 namespace Engine {
 class Animator;
 class AnimatorController;
+class SkinnedMeshRenderer;
 }  // namespace Engine
 
 namespace Brim {
@@ -157,6 +158,7 @@ private:
     void TouchdownCelebrationSupport();
     void WalkOffField();
     void CentreModel();
+    void SetUpdateWhenOffscreen(bool isOn);
     /// The animator, with the indices of the parameters found again whenever its controller has changed.
     Engine::Animator& IndexedAnimator();
     void Set(Engine::Animator& animator, eParameter parameter, float value) const;
@@ -175,6 +177,7 @@ private:
     /// in every step without a handle's test.
     Engine::Animator* m_animator = nullptr;
     Engine::Transform* m_model = nullptr;
+    std::vector<Engine::Handle<Engine::SkinnedMeshRenderer>> m_renderers;  ///< Inactive ones too.
     float m_getUpTime = -1;                                  ///< Negative when he has no getting up to do.
     float m_strafeTransitionTimer = STRAFE_TRANSITION_TIME;  ///< Seconds since his last strafe transition.
     /// From the start of a step until he moves in it or it ends: his speeds are still those of the last step.

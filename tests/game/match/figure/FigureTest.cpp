@@ -221,14 +221,22 @@ TEST_F(Figure, AScorerCelebratesAndTheCelebrationEnds) {
 
 TEST_F(Figure, EachIsSparedOffScreenAfterHisResetPoseButAScorersCentrepieceAnimatesUnseen) {
     using enum Animator::eCullingMode;
-    for (const PlayerHandle& player : Match().FriendlyPlayers())
+    const auto boundsFollowUnseen = [](const PlayerHandle& player) {
+        const auto renderers = player->GetComponentsInChildren<SkinnedMeshRenderer>(true);
+        return !renderers.empty() &&
+               std::ranges::all_of(renderers, [](const auto& renderer) { return renderer->updateWhenOffscreen; });
+    };
+    for (const PlayerHandle& player : Match().FriendlyPlayers()) {
         EXPECT_EQ(player->GetComponentInChildren<Animator>()->cullingMode, CullUpdateTransforms) << player->GetName();
+        EXPECT_FALSE(boundsFollowUnseen(player)) << player->GetName();
+    }
     RunTo(52);
     ASSERT_EQ(State(), ePlayState::Touchdown);
     const PlayerHandle scorer = Match().LastBallHolder;
     ASSERT_TRUE(scorer);
     const Handle<Animator> animator = scorer->GetComponentInChildren<Animator>();
     EXPECT_TRUE(StepUntil([&] { return animator->cullingMode == AlwaysAnimate; }, 5));
+    EXPECT_TRUE(boundsFollowUnseen(scorer));
 }
 
 TEST_F(Figure, TheStrafeTimerCountsTheStepsSinceHisLastStrafeTransition) {

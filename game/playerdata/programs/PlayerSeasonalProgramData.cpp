@@ -125,6 +125,11 @@ Engine::Ref<RewardRoadPass> PlayerSeasonalProgramData::GetSeasonRewardData(const
     return Engine::Make<RewardRoadPass>(std::move(tiers), programDefinition->GetLongestRewardRoad(), m_points);
 }
 
+int PlayerSeasonalProgramData::InfoHash(const std::string& key, Engine::FunctionRef<int()> hashPages) {
+    const auto known = m_infoHashes.find(key);
+    return known != m_infoHashes.end() ? known->second : m_infoHashes.emplace(key, hashPages()).first->second;
+}
+
 int PlayerSeasonalProgramData::GetOffscreenTierIndex(const RewardRoadPass::Tiers& rewardData) const {
     return RewardRoadPass::GetOffscreenTierIndex(rewardData, HasUncollectedReward());
 }

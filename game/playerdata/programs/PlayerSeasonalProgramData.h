@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+
+#include "engine/core/FunctionRef.h"
 #include "framework/core/values/BitField.h"
 #include "game/config/programs/SeasonalProgramsParams.h"
 #include "game/playerdata/passes/RewardRoadPass.h"
@@ -59,6 +62,9 @@ public:
     Engine::Ref<RewardRoadPass> GetSeasonRewardData(const Definition& programDefinition) const;
     int GetOffscreenTierIndex(const RewardRoadPass::Tiers& rewardData) const;
     std::string GetSkinImageFilename(const std::string& skinId, const std::string& defaultFilename) const;
+    /// The hash of a program's information pages under a seen-marker key, taken the first time that it is asked for:
+    /// pages whose texts change later are new again only once the player has signed in anew.
+    int InfoHash(const std::string& key, Engine::FunctionRef<int()> hashPages);
 
     Engine::Event<> UpdatedEvents;
     Engine::Event<> SagaUpdatedEvents;
@@ -85,6 +91,7 @@ private:
     bool m_showProgramCash = false;
     bool m_showPreviousProgramCash = false;
     Engine::Ref<ProgramSagaMapData> m_sagaMapData = Engine::Make<ProgramSagaMapData>();
+    std::map<std::string, int, std::less<>> m_infoHashes;
 };
 
 }  // namespace Brim

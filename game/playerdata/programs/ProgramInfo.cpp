@@ -4,6 +4,8 @@
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/encoding/FNV1a.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 
 namespace Brim::ProgramInfo {
 
@@ -37,12 +39,24 @@ std::string GetInfoHashKey(const std::string& type, const std::string& programId
     return "seen_info_" + type + "_" + programId + "_" + location;
 }
 
-bool IsInfoNew(const std::string& key, const Engine::List& pages) {
-    return KW::PerPlayerPrefs::GetInt(key) != HashOf(pages);
+using GetPages = Engine::List (*)(const std::string& programId, const std::string& location);
+
+/// The pages' hash as the player first saw them since signing in.
+int HashOf(const std::string& type, GetPages getPages, const std::string& programId, const std::string& location) {
+    const auto hash = [&] { return HashOf(getPages(programId, location)); };
+    const auto season = PlayerData::Instance() ? PlayerData::GetSeasonalProgramData() : nullptr;
+    return season ? season->InfoHash(GetInfoHashKey(type, programId, location), hash) : hash();
 }
 
-void RecordInfoSeen(const std::string& key, const Engine::List& pages) {
-    KW::PerPlayerPrefs::SetInt(key, HashOf(pages), kSeenSeconds);
+bool IsInfoNew(const std::string& type, GetPages getPages, const std::string& programId, const std::string& location) {
+    return KW::PerPlayerPrefs::GetInt(GetInfoHashKey(type, programId, location)) !=
+           HashOf(type, getPages, programId, location);
+}
+
+void RecordInfoSeen(const std::string& type, GetPages getPages, const std::string& programId,
+                    const std::string& location) {
+    KW::PerPlayerPrefs::SetInt(GetInfoHashKey(type, programId, location), HashOf(type, getPages, programId, location),
+                               kSeenSeconds);
 }
 
 }  // namespace
@@ -60,12 +74,11 @@ bool IsAboutInfoEnabled(const std::string& programId, const std::string& locatio
 }
 
 bool IsAboutInfoNew(const std::string& programId, const std::string& location) {
-    return IsAboutInfoEnabled(programId, location) &&
-           IsInfoNew(GetInfoHashKey("about", programId, location), GetAboutInfoData(programId, location));
+    return IsAboutInfoEnabled(programId, location) && IsInfoNew("about", &GetAboutInfoData, programId, location);
 }
 
 void RecordAboutInfoSeen(const std::string& programId, const std::string& location) {
-    RecordInfoSeen(GetInfoHashKey("about", programId, location), GetAboutInfoData(programId, location));
+    RecordInfoSeen("about", &GetAboutInfoData, programId, location);
 }
 
 Engine::List GetFeatureData(const std::string& programId, const std::string& location) {
@@ -77,12 +90,11 @@ bool IsFeatureInfoEnabled(const std::string& programId, const std::string& locat
 }
 
 bool IsFeatureInfoNew(const std::string& programId, const std::string& location) {
-    return IsFeatureInfoEnabled(programId, location) &&
-           IsInfoNew(GetInfoHashKey("feature", programId, location), GetFeatureData(programId, location));
+    return IsFeatureInfoEnabled(programId, location) && IsInfoNew("feature", &GetFeatureData, programId, location);
 }
 
 void RecordFeatureInfoSeen(const std::string& programId, const std::string& location) {
-    RecordInfoSeen(GetInfoHashKey("feature", programId, location), GetFeatureData(programId, location));
+    RecordInfoSeen("feature", &GetFeatureData, programId, location);
 }
 
 }  // namespace Brim::ProgramInfo

@@ -1,7 +1,9 @@
 #include "engine/core/Json.h"
 #include "framework/core/SyncedTime.h"
+#include "framework/presentation/localisation/Localization.h"
 #include "game/playerdata/programs/PlayerFtueTaskData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/playerdata/programs/ProgramInfo.h"
 #include "game/playerdata/programs/RewardCalender.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/stats/AccountStats.h"
@@ -85,6 +87,33 @@ TEST_F(ProgramsTest, SeenTasksStaySeenAndAnExpiredListIsRefreshed) {
     const auto task = Stats()->m_programTasks->Tasks().at(0);
     Push("updateProgramTask", {{"id", task->Id()}, {"progress", 99}});
     EXPECT_TRUE(Season()->HasUncollectedTask());
+}
+
+TEST_F(ProgramsTest, InformationPagesAreNewUntilSeenAndRewordingCountsFromTheNextSignIn) {
+    using namespace ProgramInfo;
+    const auto texts = [](const char* secondPage) {
+        KW::Frontend::Localization::Set("en",
+                                        Engine::Dictionary{{"TEXT_AboutTab_p_hub", "About"},
+                                                           {"TEXT_AboutPage_p_hub_1", "Kick-off"},
+                                                           {"TEXT_AboutPage_p_hub_2", secondPage},
+                                                           {"TEXT_ProgramName_q_AnnounceBody_1", "Announced"},
+                                                           {"TEXT_ProgramName_q_AnnounceBody_2", ""}},
+                                        true);
+    };
+    texts("Overtime");
+    ASSERT_EQ(GetAboutInfoData("p", "hub").Count(), 2);
+    EXPECT_EQ(GetAboutInfoData("q", "hub").Count(), 1) << "the announcement stands in for missing pages";
+    EXPECT_FALSE(IsFeatureInfoNew("p", "hub")) << "a program without a feature tab has nothing new";
+
+    EXPECT_TRUE(IsAboutInfoNew("p", "hub"));
+    RecordAboutInfoSeen("p", "hub");
+    EXPECT_FALSE(IsAboutInfoNew("p", "hub"));
+    EXPECT_TRUE(IsAboutInfoEnabled("p", "hub") && !IsAboutInfoEnabled("p", "activity"));
+
+    texts("Sudden death");
+    EXPECT_FALSE(IsAboutInfoNew("p", "hub"));
+    LogInAgain();
+    EXPECT_TRUE(IsAboutInfoNew("p", "hub"));
 }
 
 TEST_F(ProgramsTest, CollectingAnAchievementPaysAndClimbsAtOnce) {

@@ -52,7 +52,7 @@ IAPRewardsController::IAPRewardsController(const PackData& pack) : m_productId(p
     m_purchaseData = {{"type", "pack"},
                       {"pack_id", pack.m_id},
                       {"def_id", pack.m_defId},
-                      {"pack_type", EnumName(pack.GetScheduleType())}};
+                      {"pack_type", static_cast<int>(pack.GetScheduleType())}};
 }
 
 IAPRewardsController::IAPRewardsController(const ShopParams::ItemDefinition& item) : m_productId(item.m_productId) {

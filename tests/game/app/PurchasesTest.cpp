@@ -3,6 +3,7 @@
 #include "engine/core/Text.h"
 #include "engine/platform/Preferences.h"
 #include "framework/core/PerPlayerPrefs.h"
+#include "framework/core/SyncedTime.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "game/app/purchases/PurchaseController.h"
 #include "game/app/purchases/PurchaseRewardsControllers.h"
@@ -145,6 +146,35 @@ TEST_F(Purchases, TheShopHearsWhyAPurchaseFailedAndNothingOnceItStoppedListening
     EXPECT_THAT(heard, testing::ElementsAre("INVALID TEXT_IAP_Canceled", "granted", "INVALID TEXT_StoreInactive"));
     EXPECT_EQ(TakeErrors("Cancellation Requested by threading token"), 1);
     EXPECT_EQ(Gems(), m_gemsBefore + 2 * kGemsBought);
+}
+
+/// A pack tells the server whether it is on sale for a time only by its schedule's number.
+TEST_F(Purchases, APackIsPaidForWithItsScheduleAsANumber) {
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    const auto pack = [now](PackData::eScheduleType schedule, double finish) {
+        PackData pack;
+        pack.m_id = pack.m_defId = pack.m_productId = "kickoff_bundle";
+        pack.m_scheduleType = schedule;
+        pack.m_startTs = now - 1;
+        pack.m_finishTs = finish;
+        return pack;
+    };
+    const auto scheduleSent = [](const PackData& pack) {
+        return IAPRewardsController(pack).PurchaseData().Get("pack_type");
+    };
+    EXPECT_EQ(scheduleSent(pack(PackData::eScheduleType::ALWAYS_ACTIVE, now + 3600)), 0);
+    EXPECT_EQ(scheduleSent(pack(PackData::eScheduleType::TIMED, 89'999'999'999.0)), 0);
+
+    const auto controller = Engine::Make<IAPRewardsController>(pack(PackData::eScheduleType::TIMED, now + 3600));
+    controller->Purchase({&m_owner, [this](const RewardsDefinition&) { m_results.push_back(eResult::SUCCESS); }},
+                         {&m_owner, [this](eBuyPackStatus, const std::string&) { m_results.push_back(eResult::FAIL); }},
+                         "", {});
+    AnswerStore();
+    StepSeconds(1);
+    EXPECT_EQ(
+        RequestsTo("api/verifyPurchase").back().fields.Get("product_data"),
+        (Dictionary{{"type", "pack"}, {"pack_id", "kickoff_bundle"}, {"def_id", "kickoff_bundle"}, {"pack_type", 1}}));
+    EXPECT_EQ(m_results, std::vector{eResult::SUCCESS});
 }
 
 /// The parameter is the request whose answer the app does not live to see.

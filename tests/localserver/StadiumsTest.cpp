@@ -113,6 +113,31 @@ TEST_F(StadiumsServer, AMatchStakesTheWagerThatAWinPaysBackTwiceWithTrophiesAndF
     EXPECT_EQ(Stadium("sandlot").At("losses").ToInt(), 1);
 }
 
+TEST_F(StadiumsServer, EachStadiumsMatchPaintsItsEndZonesOverTheDressingThatTheModeOrTheStadiumGives) {
+    const auto dressingOfAMatch = [this] {
+        SetUpMatch("sandlot");
+        const Dictionary started = Call("startStadiumsModeMatch", {{"stadium_id", "sandlot"}, {"opponent_id", "bot"}});
+        OwnReply("cancelStadiumsModeMatch", {{"stadium_id", "sandlot"}});
+        return started.At("setInGameMode")
+            .AsDictionary()
+            .At("stadium")
+            .AsDictionary()
+            .At("customisation")
+            .AsDictionary();
+    };
+    const Dictionary usual = dressingOfAMatch();
+    EXPECT_EQ(usual.Get("end_zones"), Value("M_Endzone_sandlot"));
+    EXPECT_EQ(usual.Get("touchdown_effect"), Value("fountains")) << "the stadium's usual dressing stays";
+
+    const Dictionary setup{{"mode", "STADIUMS_MODE"},
+                           {"stadium", Dictionary{{"customisation", Dictionary{{"a", "b"}}}}}};
+    m_server.Control("gamedata", {{"id", "stadiums_mode"}, {"set", Dictionary{{"match_setup", setup}}}});
+    const Dictionary own = dressingOfAMatch();
+    EXPECT_EQ(own.Get("a"), Value("b"));
+    EXPECT_EQ(own.Get("end_zones"), Value("M_Endzone_sandlot"));
+    EXPECT_FALSE(own.Has("touchdown_effect")) << "the mode's own dressing replaces the usual one";
+}
+
 TEST_F(StadiumsServer, AStartThatIsNeverPlayedIsCalledOffOnceAtOnceAndGivesBackItsFuelAndStake) {
     const Dictionary sandlot{{"stadium_id", "sandlot"}};
     Play("sandlot", false);

@@ -1,6 +1,8 @@
-"""Writes the stadium's model and pictures, and an end zone for each club."""
+"""Writes the stadium's model and pictures, an end zone for each club, and one for each ground that has its own."""
 
+import csv
 import sys
+from collections import namedtuple
 from pathlib import Path
 
 sys.path += [str(Path(__file__).parents[1] / folder) for folder in ("league", "models")]
@@ -8,6 +10,12 @@ sys.path += [str(Path(__file__).parents[1] / folder) for folder in ("league", "m
 import ground
 import paintwork
 from clubs import CLUBS
+
+# The grounds of the stadiums mode, each of which paints its end zones with its own name.
+Ground = namedtuple("Ground", "id name turf paint")
+
+with open(Path(__file__).with_name("grounds.csv"), newline="") as table:
+    GROUNDS = [Ground(**row) for row in csv.DictReader(table)]
 
 
 def files():
@@ -17,6 +25,10 @@ def files():
         texture = f"Textures/Endzones/{club.id}"
         yield f"{texture}.svg", paintwork.end_zone(club)
         yield f"Materials/Endzones/M_Endzone_{club.id}.xml", f'<Material shader="Turf" _MainTexture="{texture}"/>\n'
+    for ground in GROUNDS:
+        texture = f"Textures/Endzones/Grounds/{ground.id}"
+        yield f"{texture}.svg", paintwork.ground_end_zone(ground)
+        yield f"StadiumCustomisation/M_Endzone_{ground.id}.xml", f'<Material shader="Turf" _MainTexture="{texture}"/>\n'
 
 
 def main():

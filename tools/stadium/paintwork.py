@@ -1,4 +1,4 @@
-"""The stadium's pictures: each club's end zone, the yard numbers and the boards round the field."""
+"""The stadium's pictures: each club's end zone, each ground's own, the yard numbers and the boards round the field."""
 
 from clubs import INK, WHITE, mix
 from crests import crest
@@ -21,6 +21,19 @@ def end_zone(club):
                *(f'<g transform="translate({x} 21) scale(0.75)">{drawing}</g>' for x in (24, 850)),
                lettering(club.name, 512, 96, scale, dark, weight=2.2),
                lettering(club.name, 512, 96, scale, club.secondary))
+
+
+def ground_end_zone(ground):
+    """Checked in its own colours and lettered with its name, in place of a club's."""
+    dark = mix(ground.turf, INK, 0.5)
+    checks = "".join(f"M{x} {y}h32v32h-32z" for x in range(0, 1024, 64) for y in (0, 64, 128))
+    checks += "".join(f"M{x} {y}h32v32h-32z" for x in range(32, 1024, 64) for y in (32, 96, 160))
+    scale = min(11, 820 / width_of(ground.name))
+    return svg(1024, 192, f'<rect width="1024" height="192" fill="{ground.turf}"/>',
+               f'<path d="{checks}" fill="{dark}" opacity="0.14"/>',
+               f'<rect x="10" y="10" width="1004" height="172" fill="none" stroke="{ground.paint}" stroke-width="5"/>',
+               lettering(ground.name, 512, 96, scale, dark, weight=2.2),
+               lettering(ground.name, 512, 96, scale, ground.paint))
 
 
 def yard_numbers():

@@ -1,3 +1,3 @@
 brim_generate(stadium
     COMMAND ${PYTHON} -B tools/stadium/generate.py ${GENERATED_ASSETS}
-    INPUTS tools/stadium/*.py tools/models/gltf.py tools/league/clubs.* tools/league/crests.py)
+    INPUTS tools/stadium/*.py tools/stadium/*.csv tools/models/gltf.py tools/league/clubs.* tools/league/crests.py)

@@ -1,7 +1,7 @@
 // The stadiums mode. The "stadiums" document is the payload of "setPlayerStadiumsModeData" as it stands: a record for
 // each stadium, the total of their trophies, the fuel timer with the extra fuel that refills bring, and the crates.
 // A stadium opens for good once the total reaches its threshold, and is complete at its trophy cap. Each match stakes
-// the stadium's wager, which a win pays back twice.
+// the stadium's wager, which a win pays back twice, and is played on a field whose end zones carry the stadium's name.
 
 #include "localserver/features/modes/Stadiums.h"
 
@@ -33,6 +33,22 @@ constexpr const char* kBot = "bot";
 constexpr const char* kStart = "stadium_start";
 constexpr double kCallOffSeconds = 120;
 constexpr double kDay = 24 * 3600;
+
+/// The mode's match setup for a match at one stadium: its dressing, or else the stadium entry's usual one, with the end
+/// zones that the stadium paints with its own name in place of the clubs' banners.
+Dictionary MatchSetupAt(const Request& request, const Definition& stadium) {
+    const Dictionary setup = request.Params("stadiums_mode").At("match_setup").AsDictionary().Copy();
+    const Value given = setup.Get("stadium").DeepCopy();
+    const Dictionary dressing = given.IsDictionary() ? given.AsDictionary() : Dictionary();
+    Value customisation = dressing.Get("customisation");
+    if (!customisation.IsDictionary())
+        customisation = request.Params("stadium").Get("default_customisation").DeepCopy();
+    if (!customisation.IsDictionary()) customisation = Dictionary();
+    customisation.AsDictionary().Set("end_zones", "M_Endzone_" + stadium.m_id);
+    dressing.Set("customisation", customisation);
+    setup.Set("stadium", dressing);
+    return setup;
+}
 
 /// One player's stadiums, worked out from the "stadiums_mode" entry.
 class Stadiums {
@@ -259,7 +275,7 @@ void StartMatch(Request& request) {
     start.Set("wager", stadium.m_match_wager);
     start.Set("started_ts", request.Now());
 
-    const Dictionary mode = request.Params("stadiums_mode").At("match_setup").AsDictionary().Copy();
+    const Dictionary mode = MatchSetupAt(request, stadium);
     Documents* opponent = LiveOpponent(request, request.Text("opponent_id"));
     int opponentTrophies = 0;
     if (opponent) {

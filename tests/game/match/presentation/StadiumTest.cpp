@@ -11,6 +11,7 @@
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/presentation/audio/MusicManager.h"
 #include "framework/presentation/audio/SoundManager2D.h"
+#include "game/config/modes/StadiumsModeParams.h"
 #include "game/match/audio/EnvironmentalSounds.h"
 #include "game/match/ball/Field.h"
 #include "game/match/ball/TouchdownParticles.h"
@@ -55,6 +56,33 @@ TEST_F(Stadium, EndZonesShowTheClubsUnlessTheirDressingIsAllThere) {
     banners.Refresh();
     EXPECT_EQ(TakeAssertions("Failed to find endzone material Nowhere"), 2);
     EXPECT_EQ(Engine::Random::Shared().NextFloat(), undressed);
+}
+
+TEST_F(Stadium, EveryStadiumOfTheModePaintsBothEndZonesWithItsOwnName) {
+    const auto& painted = EndzoneBannerController::Instance()->GetComponent<Engine::Renderer>()->SharedMaterials();
+    const auto dressed = [](const std::string& name) {
+        return Engine::Assets::Load<Engine::Material>("StadiumCustomisation/" + name);
+    };
+    const auto dress = [](const std::string& endZones) {
+        MatchSetup().m_stadiumSetup.m_customisation["end_zones"] = endZones;
+        EndzoneBannerController::Instance()->Refresh();
+    };
+    for (const auto& stadium : StadiumsModeParams::Instance()->m_stadiums) {
+        const std::string name = "M_Endzone_" + stadium.m_id;
+        dress(name);
+        ASSERT_TRUE(dressed(name)) << name;
+        EXPECT_EQ(painted.at(1), dressed(name));
+        EXPECT_EQ(painted.at(2), dressed(name));
+    }
+
+    dress("M_Endzone_harbor, M_Endzone_crown");
+    EXPECT_EQ(painted.at(1), dressed("M_Endzone_harbor"));
+    EXPECT_EQ(painted.at(2), dressed("M_Endzone_crown"));
+    // Half a dressing is none: both end zones stay as they were.
+    dress("M_Endzone_sandlot,Nowhere");
+    EXPECT_EQ(TakeAssertions("Failed to find endzone material Nowhere"), 1);
+    EXPECT_EQ(painted.at(1), dressed("M_Endzone_harbor"));
+    EXPECT_EQ(painted.at(2), dressed("M_Endzone_crown"));
 }
 
 TEST_F(Stadium, TheMatchIsHeardInTheBowlsEchoAndTheInterfaceAndMusicDry) {

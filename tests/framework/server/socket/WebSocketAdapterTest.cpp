@@ -1,8 +1,10 @@
 #include "engine/core/Format.h"
+#include "engine/core/Json.h"
 #include "engine/core/Text.h"
 #include "framework/server/socket/WebSocketClient.h"
 #include "framework/server/socket/WebSocketClientThreaded.h"
 #include "framework/server/socket/WebSocketClientWebGL.h"
+#include "framework/server/socket/WebSocketComponent.h"
 #include "tests/framework/server/socket/SocketTest.h"
 
 namespace KW::Server {
@@ -94,6 +96,53 @@ TEST_F(Adapters, TheBrowserOneFollowsWhatThePageReports) {
     page.WsOnDisconnected();
     EXPECT_EQ(bridge->SocketState(), eSocketState::Closed);
     EXPECT_THAT(m_heard, ElementsAre("error", "open", "hello", "close 1000"));
+}
+
+/// Notes each event that it hears by its name and data, and can refuse one.
+class Hearer : public Engine::Object {
+public:
+    void Hear(const WebSocketEvent& ev) { heard.push_back(ev.id + " " + Engine::Json::Write(ev.data)); }
+    void Refuse(const WebSocketEvent&) { throw std::runtime_error("refused by a handler"); }
+
+    std::vector<std::string> heard;
+};
+
+TEST_F(Adapters, TheComponentFramesEventsAndHandsEachToItsHandlersInTheOrderTheyWereAdded) {
+    const auto socket = Spawn<WebSocketComponent>();
+    const auto hearer = Engine::Make<Hearer>();
+    const WebSocketComponent::Handler hear{hearer.Get(), &Hearer::Hear};
+    for (const char* ev : {"open", "refused", "chat/msg"}) socket->On(ev, hear);
+    socket->On("chat/msg", {hearer.Get(), &Hearer::Refuse});
+    socket->On("chat/msg", hear);
+    bool isClosed = false;
+    socket->On("close", {&m_owner, [&](const WebSocketEvent&) { isClosed = true; }});
+    // A reconnection makes a new connection but keeps the component's hold on its client: one of each frame still.
+    socket->Init("ws://127.0.0.1:1/");
+    socket->Init(Address());
+    socket->Connect();
+    ASSERT_TRUE(Await([&] { return socket->IsConnected(); }));
+    ASSERT_TRUE(Await([&] { return !hearer->heard.empty(); }));
+
+    socket->Emit("no_such_event", {});
+    ASSERT_TRUE(Await([&] { return hearer->heard.size() == 2; }));
+    EXPECT_THAT(hearer->heard.back(), testing::HasSubstr("There is no such event")) << "so the frame itself was read";
+
+    for (const char* frame : {"nonsense", R"(["chat/msg"])", R"([7, {}])", R"(["chat/msg", {}, "more"])"})
+        SendRaw(frame);
+    ASSERT_TRUE(Await([&] { return hearer->heard.size() == 4; }));
+    socket->Off("chat/msg", hear);
+    SendRaw(R"(["chat/msg", [1]])");
+    ASSERT_TRUE(Await([&] { return hearer->heard.size() == 5; }));
+    socket->Off("chat/msg", hear);
+    socket->Off("chat/msg", {hearer.Get(), &Hearer::Refuse});
+    socket->Off("open", hear);
+    SendRaw(R"(["chat/msg", 2])");
+    socket->EmitEvent("open");
+    socket->EmitEvent(WebSocketEvent{"chat/msg", 3});
+    // What comes before the close has been heard by then.
+    socket->Close();
+    ASSERT_TRUE(Await([&] { return isClosed; }));
+    EXPECT_THAT(hearer->heard, ElementsAre("open null", testing::_, "chat/msg {}", "chat/msg {}", "chat/msg [1]"));
 }
 
 }  // namespace

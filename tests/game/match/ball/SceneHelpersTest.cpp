@@ -4,6 +4,7 @@
 #include "game/match/ball/TackledParticles.h"
 #include "game/match/ball/TouchdownParticles.h"
 #include "tests/game/match/players/PlayerTest.h"
+#include "tests/game/match/rules/StagedMatchTest.h"
 #include "tests/support/engine/TestAssets.h"
 
 namespace Tests {
@@ -50,6 +51,36 @@ TEST_F(SceneHelpers, EachSpecialKnockDownReplacesTheLastBurst) {
     EXPECT_EQ(burstAfter(eDive::PowerMove), "HitLuminous(Clone)");
     ClientTweakParams::Instance()->m_luminousVisuals.m_enableKnockdown = false;
     EXPECT_EQ(burstAfter(eDive::Shockwave), "Hit(Clone)");
+}
+
+using Breakaway = StagedMatchTest;
+
+TEST_F(Breakaway, OurCarrierIsChasedByTheNearestDefenderOnlyWhileEveryDefenderIsBehindHim) {
+    StartStagedMatch();
+    SetDown({.target = 10});
+    const PlayerHandle carrier = Match().GetPlayer(eRole::wr);
+    HandTo(carrier, ePlayState::Runner);
+    const auto& defenders = Match().OpponentPlayers();
+    ASSERT_GE(defenders.size(), 3u);
+    // Each defender this far behind the carrier, and this far to his side.
+    const auto chaserWith = [&](std::vector<std::pair<float, float>> gaps) {
+        for (size_t i = 0; i < defenders.size(); ++i) {
+            const auto [behind, aside] = i < gaps.size() ? gaps[i] : std::pair{20.f, 0.f};
+            defenders[i]->CurrentPos = carrier->CurrentPos - Match().PlayDirection * behind + Vector3(aside, 0, 0);
+        }
+        Match().m_onPostUpdate.Raise();
+        return carrier->BreakAwayClosestDefender;
+    };
+
+    EXPECT_EQ(chaserWith({{6, 0}, {2, 3}, {4, 0}}), defenders[1]) << "the nearest in all three axes";
+    EXPECT_EQ(chaserWith({{6, 0}, {2, 3}, {0, 9}}), nullptr) << "one level with him";
+    EXPECT_EQ(chaserWith({{6, 0}, {2, 3}, {-1, 0}}), nullptr) << "one ahead of him";
+
+    EXPECT_EQ(chaserWith({{6, 0}, {2, 3}, {4, 0}}), defenders[1]);
+    HandTo(defenders[0], ePlayState::Runner);
+    Match().m_onPostUpdate.Raise();
+    EXPECT_EQ(carrier->BreakAwayClosestDefender, nullptr) << "nobody chases once the opponent has the ball";
+    EXPECT_EQ(defenders[0]->BreakAwayClosestDefender, nullptr);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ private:
 };
 ENGINE_REGISTER(UnloadScene);
 
-/// Puts a copy of the template that an object variable holds under one of the machine's objects.
+/// Puts a copy of the template that an object variable holds under one of the machine's objects. The copy joins the
+/// layer of the object that it is put under, so that the camera that draws a reveal draws what rises out of it too.
 class InstantiateFromVariable final : public GraphAction {
 public:
     static void Describe(Type<InstantiateFromVariable>& type) {
@@ -66,7 +67,12 @@ public:
 private:
     void OnEnter() override {
         const Ref<SceneObject> prefab = Variables().Get(m_variable).AsRef<SceneObject>();
-        if (prefab && m_parent) Instantiate(Handle<SceneObject>(prefab), m_parent);
+        if (prefab && m_parent) {
+            const Handle<SceneObject> copy = Instantiate(Handle<SceneObject>(prefab), m_parent);
+            const int layer = m_parent->GetSceneObject()->Layer();
+            for (const Handle<Transform>& part : copy->GetComponentsInChildren<Transform>(true))
+                part->GetSceneObject()->SetLayer(layer);
+        }
         Finish();
     }
 

@@ -1,6 +1,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/graph/StateMachine.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -359,6 +360,25 @@ TEST_F(RevealTest, ASafeDropPicksTheLargestCrateThatTheAmountReachesAndFallsBack
         const auto found = screen->GetRevealItemParam({RewardsDefinition::Item::eType::resource, type, amount});
         EXPECT_EQ(found ? std::optional(found->CrateSize) : std::nullopt, size) << EnumName(type) << " " << amount;
     }
+}
+
+/// The crate's camera draws only its own layer: what rises out of the crate must stand on it too.
+TEST_F(RevealTest, WhatRisesOutOfACrateStandsOnTheLayerThatTheCratesCameraDraws) {
+    const Handle<SceneObject> reveal =
+        InstantiateXml(R"(<Object><RevealSafeDropScreen/><Instance of="Reveals/SafeDrop"/></Object>)")
+            ->GetTransform()
+            ->GetChild(0)
+            ->GetSceneObject();
+    const Handle<StateMachine> machine = reveal->GetComponentInChildren<StateMachine>(true);
+    machine->Variables().Set("ItemPrefab", Value(Assets::Load<SceneObject>("Reveals/SafeDropItems/Cash")));
+    machine->SendEvent("START");
+    StepSeconds(1.5);
+    std::vector<Handle<Renderer>> risen;
+    for (const Handle<Renderer>& renderer : reveal->GetComponentsInChildren<Renderer>(true))
+        if (renderer->GetTransform()->IsChildOf(reveal->GetTransform()->Find("Crate/ItemRig/ItemSpot")))
+            risen.push_back(renderer);
+    ASSERT_FALSE(risen.empty());
+    for (const Handle<Renderer>& renderer : risen) EXPECT_EQ(renderer->GetSceneObject()->Layer(), reveal->Layer());
 }
 
 TEST_F(RevealTest, TheInvitationToCollectPacksAnswersOnceAndStaysUntilAPlayerWhoIsNewCollects) {

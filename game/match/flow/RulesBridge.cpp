@@ -90,9 +90,9 @@ void RulesBridge::ProcessScript(const std::string& customEventName) {
 }
 
 void RulesBridge::RunDebugCommand(const std::string& commandName) {
-    if (!m_script) return;
-    // A developer's command stays on this side of a live match.
-    m_script->RunDebug(commandName, m_game->State(), m_scriptCallback);
+    // Nothing would carry what a command changed to the other side of a live match, which would then play on from
+    // another score and clock; so the match's own script lists its commands but runs none of them.
+    KW::Debug::LogWarning("The match's own script runs no developer's command: " + commandName);
 }
 
 void RulesBridge::SendNetVariableSync() {

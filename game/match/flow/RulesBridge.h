@@ -23,6 +23,7 @@ public:
     const Engine::Ref<Script>& GetScript() const { return m_script; }
     void ProcessScript(eScriptEvent event);
     void ProcessScript(const std::string& customEventName);
+    /// Runs nothing, and says so: only the asynchronous opponent's script runs its developer's commands.
     void RunDebugCommand(const std::string& commandName);
     void ClearPlaysRemaining();
 

@@ -43,7 +43,8 @@ public:
     /// Start first resets the variables. An event that the script does not handle does nothing.
     void Run(eScriptEvent event, InGameState& state, const RunActionDelegate& callback);
     void Run(const std::string& customEventName, InGameState& state, const RunActionDelegate& callback);
-    /// Runs the section of a developer's command ("Debug" event of that name), if the script has one.
+    /// Runs the section of a developer's command ("Debug" event of that name), if the script has one. Only the
+    /// asynchronous opponent runs its script's commands; the match's own script lists its commands but runs none.
     void RunDebug(const std::string& commandName, InGameState& state, const RunActionDelegate& callback);
 
     /// For an action whose result the host works out: writes it into the float variable of the first operand.

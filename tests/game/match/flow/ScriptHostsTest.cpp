@@ -1,3 +1,6 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Frame.h"
 #include "game/match/flow/AsyncOpponent.h"
@@ -102,6 +105,28 @@ TEST_F(ScriptHosts, AnOpponentsDebugCommandPlaysOnTheMatchAndPostsItsPoints) {
     const PointHistory::Event& banked = Match().PointHistory().OpponentEvents().back();
     EXPECT_EQ(banked.m_type, PointHistory::eType::Bank);
     EXPECT_EQ(banked.m_text, "Points_Debug");
+}
+
+TEST_F(ScriptHosts, TheMatchsOwnScriptRunsNoDebugCommandAndSaysSo) {
+    StartMatch();
+    ScriptDefinition& script = Match().Rules().GetScript()->Definition();
+    const ScriptVariable points{eScriptVariable::None, "", 7, ""};
+    const ScriptVariable text{eScriptVariable::None, "", 0, "Points_Debug"};
+    script.m_sections.push_back(
+        {eScriptEvent::Debug, "Bank", {{.m_actions = {{eScriptAction::BankPoints, {points, text, {}}}}}}});
+    ASSERT_TRUE(script.Init());
+
+    std::vector<std::string> warnings;
+    const Engine::Object listener;
+    Engine::Log::OnMessage().Add(&listener, [&](const Engine::LogMessage& message) {
+        if (message.level == Engine::eLogLevel::Warning) warnings.push_back(message.text);
+    });
+    const int before = Match().PlayerScore();
+    const size_t events = Match().PointHistory().PlayerEvents().size();
+    Match().Rules().RunDebugCommand("Bank");
+    EXPECT_EQ(Match().PlayerScore(), before);
+    EXPECT_EQ(Match().PointHistory().PlayerEvents().size(), events);
+    EXPECT_THAT(warnings, testing::Contains("The match's own script runs no developer's command: Bank"));
 }
 
 TEST_F(ScriptHosts, EachTenOfAnOpponentsBiasedDrawsFallOnceInEveryTenth) {

@@ -2,6 +2,7 @@
 #include "framework/core/ListExtensions.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/ball/CatchManager.h"
+#include "game/match/ball/Field.h"
 #include "game/match/flow/Game.h"
 #include "game/match/strategy/PlayerStrategy.h"
 #include "game/matchsetup/teams/PlayerStats.h"
@@ -40,10 +41,11 @@ protected:
     }
 
     /// In odd quarters the attack goes towards -z.
-    void SetDown(std::string_view offence, std::string_view defence, int quarter = 0) {
+    void SetDown(std::string_view offence, std::string_view defence, int quarter = 0, int scrimmage = -20) {
         m_plays->ForceOffensive = m_plays->FindOffensivePlay(offence);
         m_plays->ForceDefensive = m_plays->FindDefensivePlay(defence);
-        Match().SetDebugPlayValues({.quarter = quarter, .scrimmage = -20, .time = 600, .target = -10});
+        Match().SetDebugPlayValues(
+            {.quarter = quarter, .scrimmage = scrimmage, .time = 600, .target = std::min(scrimmage + 10, 50)});
         NoteSides();
     }
 
@@ -156,6 +158,55 @@ TEST_F(StrategyTest, APassDrawsItsReceiverAndTheSecondaryAndTheRunnerIsChased) {
     EXPECT_EQ(Match().BallHolder(), receiver);
     EXPECT_TRUE(StepUntil([&] { return Find("cb-0")->PlanTargetPlayer == receiver; }, 3));
     EXPECT_TRUE(StepUntilTackled());
+}
+
+// Open routes run on to the end line, so only near the goal do they run out while the passer still has the ball.
+TEST_F(StrategyTest, ReceiversWhoseRoutesRunOutRoamTheirOwnLanesOfTheEndZone) {
+    const Field& field = *Field::Instance();
+    const float laneWidth = 2 * field.m_halfWidth / 5;
+    for (const int quarter : {0, 1}) {
+        SCOPED_TRACE(quarter);
+        SetDown("Paper Cuts", "Canopy", quarter, 42);
+        ASSERT_TRUE(Snap());
+
+        std::vector<PlayerHandle> receivers;
+        for (const PlayerHandle& player : m_offence)
+            if (HasRole(eRole::Receivers, player->Role)) receivers.push_back(player);
+        std::ranges::sort(receivers, {}, [](const PlayerHandle& player) { return player->FinalRoutePos().x; });
+        std::vector<std::vector<Vector3>> corners(receivers.size());
+        for (int step = 0; step < 10 / FrameTime && Match().PlayState() == ePlayState::Snap; ++step) {
+            Step();
+            for (size_t lane = 0; lane < receivers.size(); ++lane) {
+                const PlayerHandle& receiver = receivers[lane];
+                std::vector<Vector3>& visited = corners[lane];
+                if (receiver->Plan == ePlan::HeadForPos &&
+                    (visited.empty() || visited.back() != receiver->PlanTargetPos()))
+                    visited.push_back(receiver->PlanTargetPos());
+            }
+        }
+
+        for (size_t lane = 0; lane < receivers.size(); ++lane) {
+            const PlayerHandle& receiver = receivers[lane];
+            if (receiver->Role != eRole::wr) continue;
+            SCOPED_TRACE(receiver->GetName());
+            EXPECT_TRUE(receiver->Route.HasCompleted());
+            const std::vector<Vector3>& visited = corners[lane];
+            ASSERT_GE(visited.size(), 3u);
+            std::set<std::pair<float, float>> distinct;
+            for (size_t corner = 0; corner < visited.size(); ++corner) {
+                const Vector3 at = visited[corner];
+                distinct.emplace(at.x, at.z);
+                EXPECT_GT(at.x, laneWidth * lane - field.m_halfWidth);
+                EXPECT_LT(at.x, laneWidth * (lane + 1) - field.m_halfWidth);
+                const float depth = at.z * Match().PlayDirection.z;
+                EXPECT_GT(depth, field.m_distanceToEndZone);
+                EXPECT_LT(depth, field.m_halfLength);
+                if (corner >= 2) EXPECT_NE(at, visited[corner - 2]) << "back to the corner he came from";
+            }
+            EXPECT_GE(distinct.size(), 3u);
+        }
+        ASSERT_TRUE(StepUntilTackled());
+    }
 }
 
 TEST_F(StrategyTest, ADefenderNearerThePasserThanAnyOfHisTeamMatesRushesHimWhateverHisPart) {

@@ -81,6 +81,8 @@ TEST_F(Stadium, EveryStadiumOfTheModePaintsBothEndZonesWithItsOwnName) {
     // Half a dressing is none: both end zones stay as they were.
     dress("M_Endzone_sandlot,Nowhere");
     EXPECT_EQ(TakeAssertions("Failed to find endzone material Nowhere"), 1);
+    dress("");
+    EXPECT_EQ(TakeAssertions("Failed to find endzone material "), 2) << "not even the folder of them all";
     EXPECT_EQ(painted.at(1), dressed("M_Endzone_harbor"));
     EXPECT_EQ(painted.at(2), dressed("M_Endzone_crown"));
 }

@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -71,6 +73,29 @@ TEST_F(WidgetsTest, ATypewriterShowsWholeCharactersAndKeepsItsTagClosed) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"", "é<color=#FF0000></color>", "é<color=#FF0000>b</color>",
                                                "é<color=#FF0000>b</color>c"}));
+}
+
+TEST_F(WidgetsTest, ATypewriterBreaksLinesWhereTheyWillWrapAndStartsAgainOnAnotherText) {
+    Load(R"(<Label size="150 200" text="Third and long down the sideline"><TypewriterTextReveal/></Label>)");
+    const auto label = First<Text>();
+    Engine::Time::SetTimeScale(0);
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 150; ++frame, Step()) {
+        if (shown.empty() || shown.back() != label->GetText()) shown.push_back(label->GetText());
+    }
+    const std::string typed = shown.back();
+    EXPECT_EQ(Engine::Replace(typed, "\n", ""), "Third and long down the sideline") << "in real time, at scale 0";
+    EXPECT_GT(std::ranges::count(typed, '\n'), 1);
+    // No word moves to the next line while it is typed: each step is the start of the whole.
+    for (const std::string& step : shown) EXPECT_TRUE(typed.starts_with(step)) << step;
+
+    Load(R"(<Label text="Third and long"><TypewriterTextReveal/></Label>)");
+    Step(8);
+    First<Text>()->SetText("Punt");
+    Step();
+    EXPECT_EQ(First<Text>()->GetText(), "") << "a text changed during a reveal is typed from its start";
+    Step(30);
+    EXPECT_EQ(First<Text>()->GetText(), "Punt");
 }
 
 TEST_F(WidgetsTest, AClampCountsOnlyWhatIsSeen) {

@@ -28,6 +28,8 @@
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/PointerTest.h"
+#include "tests/support/engine/TestAssets.h"
+#include "tests/support/model/ModelTest.h"
 
 namespace Tests {
 namespace {
@@ -62,6 +64,46 @@ TEST(StadiumMatchRelease, TakesOnlyTheWaitsOffTheFrontOfThePreMatchEvents) {
     ReleaseWaitingMatch();
     EXPECT_EQ(events, (std::vector{ePreMatchEvent::PreMatchDialog, ePreMatchEvent::Wait})) << "a dialog is not a wait";
     events.clear();
+}
+
+using CardCarousel = GameDataTest;
+
+/// A release eases back to the card nearest the centre unless it was quick; a quicker fling moves further, against its
+/// direction and never past either end.
+TEST_F(CardCarousel, AFlingMovesAsManyCardsAsItsSidewaysSpeedReachesThresholds) {
+    const Handle<SceneObject> canvas = InstantiateXml(R"(
+<Canvas>
+  <Box name="Carousel" anchor="top-left" size="300 100">
+    <LerpingScrollRect content="Viewport/Cards" viewport="Viewport" horizontal="true" vertical="false"/>
+    <Box name="Viewport"><Row name="Cards" anchor="left">
+      <Box size="300 100"/><Box size="300 100"/><Box size="300 100"/><Box size="300 100"/><Box size="300 100"/>
+    </Row></Box>
+  </Box>
+</Canvas>)");
+    const Handle<LerpingScrollRect> view = canvas->GetComponentInChildren<LerpingScrollRect>();
+    ClientTweakParams::Instance()->m_lerpScrollAltVelocity = false;
+    Step();
+    view->content->SetAnchoredPosition({-600, 0});
+    ASSERT_EQ(view->GetClosestItem(), 2);
+
+    const struct {
+        Vector2 velocity;
+        int index;
+    } cases[] = {
+        {{200, 0}, 2},      // at or below the first threshold: the nearest
+        {{1500, 0}, 0},     // half the greatest speed to the right: two cards back
+        {{-1500, 0}, 4},    // and to the left: two on
+        {{3000, 0}, 0},     // as far as the thresholds go, held at the first card
+        {{-9000, 0}, 4},    // held at the last
+        {{0, 3000}, 2},     // straight up
+        {{1000, 3000}, 2},  // steep: no direction, so it stays where the touch began
+    };
+    for (const auto& [velocity, index] : cases) {
+        PointerEventData touch;
+        view->OnInitializePotentialDrag(touch);
+        view->velocity = velocity;
+        EXPECT_EQ(view->GetScrollIndex(), index) << velocity.x << ", " << velocity.y;
+    }
 }
 
 using SwipeStrip = PointerTest;

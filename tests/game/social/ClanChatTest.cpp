@@ -6,6 +6,8 @@
 #include "engine/platform/ChildProcess.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
+#include "framework/core/PerPlayerPrefs.h"
+#include "framework/core/SyncedTime.h"
 #include "framework/core/location/LocationServices.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/server/GenericServerTransactionLogic.h"
@@ -17,7 +19,9 @@
 #include "game/playerdata/clans/ClanRequests.h"
 #include "game/playerdata/clans/PlayerClanData.h"
 #include "game/social/ClanChatController.h"
+#include "game/ui/social/clans/ClanChatAccess.h"
 #include "game/ui/social/clans/ClanChatWidgets.h"
+#include "game/ui/social/clans/ClanDisplay.h"
 #include "tests/support/client/ClientTest.h"
 
 namespace Tests {
@@ -251,6 +255,13 @@ TEST_F(OwnClanChat, ANoticeNewWhenListedStaysUntilExpiredAndOneAlreadySeenIsHidd
     ASSERT_TRUE(AwaitAnswer([] { return Notices() == 1; })) << "The notice never came";
     // The player's own line is never unseen.
     EXPECT_EQ(Chat().GetNumUnseenMessages(), 1);
+    // With no applications to answer, the clan's badge still asks the player to read what others wrote since he last
+    // looked at the chat.
+    const auto clan = PlayerClanData::Instance()->GetPlayerClan();
+    ASSERT_TRUE(clan);
+    EXPECT_TRUE(Brim::ClanCTAWidget::CanShowCTA(*clan));
+    KW::PerPlayerPrefs::SetDouble(Brim::ClanChat::LastSeenKey(clanId), KW::SyncedTime::GetCurrentTimeInSeconds());
+    EXPECT_FALSE(Brim::ClanCTAWidget::CanShowCTA(*clan));
 
     Chat().RecordAllMessagesSeen();
     EXPECT_EQ(Chat().GetNumUnseenMessages(), 0);

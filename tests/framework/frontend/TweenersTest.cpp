@@ -113,5 +113,36 @@ TEST_F(TweenersTest, GraphStartsThemAfterADelayAndWaitsForTheEnd) {
     EXPECT_EQ(Scale(), 2);
 }
 
+TEST_F(TweenersTest, AWaitHoldsForAnEnabledTweenerOnAHiddenObjectWhichAStartPassesOver) {
+    const auto graph = [](const std::string& name, const std::string& action, const std::string& hidden) {
+        return "<Box name='" + name + "'><Graph><State name='On'>" + action +
+               " onFinish='DONE'/><On event='DONE' to='Done'/></State><State name='Done'/></Graph>" + hidden + "</Box>";
+    };
+    const std::string hidden = "<Box active='false'><TweenScale from='0' duration='0.1'/></Box>";
+    Load(graph("Wait", "<WaitForUiTweeners", hidden) + graph("Start", "<StartAllUiTweeners", hidden) +
+         graph("Nothing", "<WaitForUiTweeners", ""));
+    const auto state = [this](const std::string& name) {
+        return Find(name)->GetComponent<StateMachine>()->ActiveStateName();
+    };
+    Step(2);
+    EXPECT_EQ(state("Nothing"), "Done") << "nothing to wait for";
+    EXPECT_EQ(state("Start"), "Done");
+    StepSeconds(1);
+    EXPECT_EQ(state("Wait"), "On") << "a tweener that cannot run, but is enabled, is waited for";
+}
+
+TEST_F(TweenersTest, ByStateOnlyTheFirstStateOfTheNameSamples) {
+    LoadTween("enabled='false' to='2'", R"(<DD_SampleTweenersByState variableName="v"><states>
+        <State state="A"><tweens><Tweener tweener="." normalisedT="0.5"/></tweens></State>
+        <State state="A"><tweens><Tweener tweener="." normalisedT="1"/></tweens></State>
+        <State state="B"><tweens><Tweener tweener="." normalisedT="0.25"/></tweens></State></states>
+        </DD_SampleTweenersByState>)");
+    const std::pair<Value, float> cases[] = {{"A", 1}, {"B", 0.5f}, {"C", 0.5f}, {Value(), 0.5f}};
+    for (const auto& [value, scale] : cases) {
+        Set("v", value);
+        EXPECT_FLOAT_EQ(Scale(), scale) << value.ToString();
+    }
+}
+
 }  // namespace
 }  // namespace Tests

@@ -78,6 +78,26 @@ TEST_F(Synergy, AFramesChangesAreReportedOnce) {
     EXPECT_EQ(requests[0].fields.At("items"), Engine::Value(Engine::Dictionary{{"hero", m_card->TotalPower}}));
 }
 
+TEST_F(Synergy, MoreChangedCardsThanTheServerTakesLeaveOutTheCardsButNeverTheLineups) {
+    // Synergy switched off, then on again: the hero's power changes each time.
+    for (const int most : {1, 0}) {
+        const std::string enabled = most == 1 ? "false" : "true";
+        SetGameData("tweaks", R"({"synergy_client_tweaks": {"max_players_to_send": )" + std::to_string(most) +
+                                  R"(, "synergy_enabled": )" + enabled + "}}");
+        PlayerData::GetSynergyData()->UpdateSynergy();
+        Step();
+        Settle();
+        const auto requests = RequestsTo("api/synergyUpdated");
+        ASSERT_FALSE(requests.empty());
+        const Engine::Dictionary& sent = requests.back().fields;
+        EXPECT_EQ(sent.Get("items"),
+                  most == 1 ? Engine::Value(Engine::Dictionary{{"hero", m_card->TotalPower}}) : Engine::Value())
+            << most;
+        EXPECT_EQ(sent.At("teams"),
+                  Engine::Value(Engine::Dictionary{{"default", PlayerData::GetTeamData()->GetLineupPower("default")}}));
+    }
+}
+
 TEST_F(Synergy, ALockedRowIsPricedUpToItsFirstCompleteColumn) {
     const auto grid = SynergyParams::Instance()->GetSynergyDefinition(*m_card);
     for (int cash : {99, 100}) {

@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
+#include "game/config/cards/CardEditionParams.h"
 #include "game/playerdata/ClientLink.h"
 #include "game/playerdata/crafting/CraftingRequests.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
@@ -166,6 +167,34 @@ TEST_F(Training, TheSlotForSaleIsTheOneAfterTheHighestUnlocked) {
     slots("None");
     EXPECT_TRUE(training.AllSlotsUnlocked());
     EXPECT_FALSE(training.CanAffordNextUnlockableSlot());
+}
+
+TEST_F(Training, SlotsFollowTheServersRecordsAndOnlyUnlockedOnesTakeATraining) {
+    SetGameData("training", R"({"training_slots": [{"cost": {}}, {"cost": {"cash": 40}}, {"cost": {"cash": 80}}]})");
+    PlayerTrainingData& training = *PlayerData::GetTrainingData();
+    Command("setAllTrainingSlotProgress",
+            R"({"all_slots": [{"slot_id": 0, "state": "Locked"}, {"slot_id": 1, "state": "Locked"}]})");
+    EXPECT_EQ(training.TrainingSlotIndex(), -1);
+    EXPECT_TRUE(training.AllSlotsAvailable());
+    EXPECT_EQ(training.GetFreeSlotCount(), 0) << "no slot is unlocked";
+
+    const Ref<BrimPlayerItem> edition = AddCard("edition", "QB", 80);
+    edition->m_playerEdition = CardEditionParams::DefaultEdition + 1;
+    edition->m_level = 1;
+    Command("setAllTrainingSlotProgress", R"({"all_slots": [{"slot_id": 0, "state": "None"},
+        {"slot_id": 1, "state": "InProgress", "target_id": "edition", "target_level": 4, "can_quick_train": true},
+        {"slot_id": 2, "state": "Locked"}]})");
+    EXPECT_EQ(training.TrainingSlotIndex(), 1);
+    EXPECT_EQ(training.GetFreeSlotCount(), 1);
+    EXPECT_FALSE(training.GetTrainingSlotData(1)->m_canQuickTrain) << "a limited edition is never hurried";
+    EXPECT_EQ(training.GetTrainingSlotData(1)->m_levelIncrease, 3);
+
+    Command("setTrainingProgress", R"({"slot_id": 1, "state": "Succeeded", "target_id": "edition"})");
+    EXPECT_EQ(training.GetFreeSlotCount(), 2) << "a slot whose training is over takes the next";
+    EXPECT_EQ(training.PlayersInTraining(), std::vector<std::string>{"edition"});
+    Command("setAllTrainingSlotProgress", R"({"all_slots": [{"slot_id": 0, "state": "None"}]})");
+    EXPECT_EQ(training.TrainingSlotIndex(), 0);
+    EXPECT_TRUE(training.PlayersInTraining().empty()) << "a slot that the whole list leaves out is dropped";
 }
 
 TEST_F(Training, TheSynergySettingIsRemembered) {

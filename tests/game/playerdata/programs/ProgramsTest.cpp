@@ -1,6 +1,7 @@
 #include "engine/core/Json.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "game/playerdata/passes/RewardRoadPass.h"
 #include "game/playerdata/programs/PlayerFtueTaskData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/programs/ProgramInfo.h"
@@ -63,6 +64,47 @@ TEST_F(ProgramsTest, ThePassMarksTheHighestRunOfCollectableTiers) {
     EXPECT_EQ(Season()->GetUncollectedRewardCount(), 11 + 12 + 1);
     Command("setSeasonalProgram", R"({"program_id": "unheard_of"})");
     EXPECT_FALSE(Season()->HasUncollectedReward());
+}
+
+TEST_F(ProgramsTest, APremiumRoadLongerThanTheFreeOneIsCollectedAndAdvertisedOnlyByAPremiumPlayer) {
+    SetGameData("seasonal_programs", R"({"programs": {"short": {"id": "short", "is_premium_enabled": true,
+        "reward_road": [{"points": 0, "reward": {"items": [{"type": "resource", "resource_type": "cash", "num": 1}]}},
+            {"points": 100, "is_milestone_reward": true,
+             "reward": {"items": [{"type": "resource", "resource_type": "cash", "num": 2}]}}],
+        "premium_reward_road": [{"points": 0, "is_milestone_reward": true,
+             "reward": {"items": [{"type": "resource", "resource_type": "gems", "num": 1}]}},
+            {"points": 100, "reward": {"items": [{"type": "resource", "resource_type": "gems", "num": 2}]}},
+            {"points": 200, "reward": {"items": [{"type": "resource", "resource_type": "gems", "num": 3}]}}]}}})");
+    using enum PassReward::eState;
+    const auto pass = [] { return Season()->GetSeasonRewardData(Season()->GetDefinition()); };
+
+    Command("setSeasonalProgram", R"({"program_id": "short", "points": 150})");
+    const RewardRoadPass::Tiers tiers = pass()->Rewards();
+    ASSERT_EQ(tiers.size(), 3u);
+    EXPECT_EQ(tiers[2]->PremiumReward()->m_state, Active);
+    EXPECT_EQ(tiers[2]->GetState(), Inactive) << "a tier of the premium road alone";
+    EXPECT_EQ(pass()->GetActiveTierIndex(), 2) << "none is active, so the last";
+    EXPECT_EQ(pass()->GetOffscreenTierIndex(), 0);
+    EXPECT_TRUE(tiers[1]->m_showCollect);
+    EXPECT_TRUE(tiers[0]->m_multipleRewardsToCollect);
+    EXPECT_EQ(tiers[0]->GetMilestoneReward(), nullptr) << "the premium milestone is not for him";
+    EXPECT_EQ(pass()->GetLastMilestoneIndex(), 1);
+    EXPECT_THAT(std::vector({tiers[0]->m_progress, tiers[1]->m_progress, tiers[2]->m_progress}),
+                testing::ElementsAre(1.0f, 1.0f, 0.0f));
+    EXPECT_EQ(tiers[0]->m_progressText, KW::Frontend::Localization::Get("TEXT_Max")) << "a reward is waiting";
+
+    Command("setSeasonalProgram", R"({"premium_battle_pass": true})");
+    const Engine::Ref<PassTier> first = pass()->Rewards()[0];
+    EXPECT_EQ(first->GetMilestoneReward(), &first->PremiumReward()->GetReward());
+
+    // The first tier is the highest bit of the first byte: the free road's first two, the premium's first and third.
+    Command("setSeasonalProgram", R"({"points": 250, "collected_reward_tiers": [192],
+        "collected_premium_reward_tiers": [160]})");
+    const RewardRoadPass::Tiers premium = pass()->Rewards();
+    EXPECT_EQ(premium[0]->GetState(), Collected);
+    EXPECT_EQ(premium[2]->GetState(), Collected) << "its premium reward is collected";
+    EXPECT_TRUE(premium[1]->IsCollectable()) << "by its premium reward";
+    EXPECT_FALSE(premium[0]->IsCollectable());
 }
 
 TEST_F(ProgramsTest, TheNewPlayersPassShowsUntilItsLastTierIsCollected) {

@@ -4,6 +4,7 @@
 #include "game/cards/lineups/RequirementOperator.h"
 #include "game/config/events/EventDefinition.h"
 #include "game/config/rewards/RankedRewardsDefinition.h"
+#include "game/playerdata/progress/ShownLevel.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
@@ -173,7 +174,8 @@ bool League::SatisfiesProfileRequirement() const {
         ReadInto(requirement, m_definition.At("profile_requirement").AsDictionary());
     if (requirement.m_tag.empty()) return true;
     if (requirement.m_tag != "level") return false;
-    return TestRosterRequirements(PlayerLevel(m_request.Player()), requirement.m_count, requirement.m_test);
+    // The rule names the level as the coach reads it on his profile.
+    return TestRosterRequirements(ShownLevel(PlayerLevel(m_request.Player())), requirement.m_count, requirement.m_test);
 }
 
 void League::RejectUnlessRosterSatisfied() const {

@@ -530,6 +530,21 @@ TEST_F(Hub, AnXPRoadWithNothingLeftShowsNoReward) {
     EXPECT_FALSE((*profile)->GetBool("show_reward", true)) << "an empty road";
 }
 
+TEST_F(Hub, TheCoachsLevelIsShownCountedFromOne) {
+    const auto shown = TitleBar::Instance()->GetComponentsInChildren<UIDataDictionary>(true);
+    const auto bar = std::ranges::find_if(shown, [](const auto& dd) { return dd->GetName() == "Player"; });
+    ASSERT_NE(bar, shown.end());
+    const auto pill = HubPanel("Experience");
+    ASSERT_TRUE(pill);
+    ASSERT_EQ(Player()->Level(), 0) << "a new coach";
+    EXPECT_EQ((*bar)->GetString("level"), "1");
+    EXPECT_EQ(pill->GetString("level"), "1");
+
+    Push("setPlayerLevel", {{"level", 3}});
+    EXPECT_EQ((*bar)->GetString("level"), "4");
+    EXPECT_EQ(pill->GetString("level"), "4");
+}
+
 TEST_F(Hub, TheSeasonPassCountsTowardsItsNextReward) {
     const auto pass = HubPanel("Pass");
     ASSERT_TRUE(pass);

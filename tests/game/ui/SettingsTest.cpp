@@ -96,7 +96,7 @@ TEST_F(Settings, TheProfileHidesTheSwitchedOffRoadAndShowsALevelReachedOnComingB
     Push("setPlayerLevel", {{"level", 3}});
     Settle();
     Open();
-    EXPECT_EQ(Variable("level").ToInt(), 3);
+    EXPECT_EQ(Variable("level").ToInt(), 4) << "level 3 counted from 0";
 }
 
 TEST_F(Settings, ExperienceShortOfTheFirstLevelFillsTheRoadInView) {

@@ -17,6 +17,7 @@
 #include "game/config/client/XPRewardRoadParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
+#include "game/playerdata/progress/ShownLevel.h"
 #include "game/playerdata/requests/LevelUpLogic.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/navigation/QuickNav.h"
@@ -48,7 +49,7 @@ public:
         GetComponent<UIDataDictionary>()->SetVariables(
             {{"xp", node->m_totalXP},
              {"reward", node->m_rewards.m_items.empty() ? Value() : Value::From(node->m_rewards.m_items.front())},
-             {"level", PlayerData::Instance()->Level() + index - collected + 1},
+             {"level", ShownLevel(PlayerData::Instance()->Level() + index - collected + 1)},
              {"reward_index", index >= onboarded ? index - onboarded : index},
              {"is_tutorial", index < onboarded},
              {"state", state}});
@@ -128,8 +129,8 @@ void XPRewardRoadPanel::Init() {
     for (int index = collected; index < collected + toCollect && index < std::ssize(params.m_road); ++index)
         xpInLevel -= params.m_road[index].m_xp;
     const int nextIndex = std::min<int>(collected + toCollect, static_cast<int>(params.m_road.size()) - 1);
-    m_dd->SetVariables({{"level", level},
-                        {"collect_level", level + toCollect},
+    m_dd->SetVariables({{"level", ShownLevel(level)},
+                        {"collect_level", ShownLevel(level + toCollect)},
                         {"total_xp", xpInLevel},
                         {"next_xp_threshold", params.m_road[nextIndex].m_xp},
                         {"has_rewards", toCollect > 0},
@@ -292,7 +293,7 @@ void XPRewardRoadUpdateWidget::SetDataDictionary(int xp) {
     const int threshold = road.GetNextRewardThreshold();
     const RoadNode* next =
         nodes.empty() ? nullptr : &nodes[std::min<std::size_t>(road.RewardsCollected(), nodes.size() - 1)];
-    m_dd->SetVariables({{"level", PlayerData::Instance()->Level()},
+    m_dd->SetVariables({{"level", ShownLevel(PlayerData::Instance()->Level())},
                         {"progress", threshold > 0 ? float(xp) / float(threshold) : 0.0f},
                         {"progressstring", Format("{0}/{1}", xp, threshold)},
                         {"reward", next ? Value::From(next->m_rewards) : Value()},
@@ -337,7 +338,7 @@ void LevelUpScreen::Describe(Type<LevelUpScreen>& type) {
 
 void LevelUpScreen::Init(const RewardsDefinition& rewards) {
     GetComponent<UIDataDictionary>()->SetVariables(
-        {{"new_level", PlayerData::Instance()->Level()}, {"rewards", Value::From(rewards)}});
+        {{"new_level", ShownLevel(PlayerData::Instance()->Level())}, {"rewards", Value::From(rewards)}});
     m_usesNewFlow = true;
 }
 
@@ -346,7 +347,7 @@ void LevelUpScreen::InitMailData(const Ref<KW::Server::Mailbox::Mail>& mail) {
     const Handle<UIDataDictionary> dd = GetComponent<UIDataDictionary>();
     // The level that the mail is about, which its data may give as "level"; else the one that the player has reached.
     const Engine::Value& level = mail->Data().Get("level");
-    dd->SetVariable("new_level", level.IsNull() ? Value(PlayerData::Instance()->Level()) : level, false);
+    dd->SetVariable("new_level", level.IsNull() ? Value(ShownLevel(PlayerData::Instance()->Level())) : level, false);
     for (const auto& [key, value] : mail->Data()) dd->SetVariable(key, value, false);
     dd->SetVariable("rewards", mail->Rewards(), false);
     dd->UpdateVariables();

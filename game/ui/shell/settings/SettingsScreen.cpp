@@ -27,6 +27,7 @@
 #include "game/playerdata/profile/PlayerAvatars.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/programs/RewardCalender.h"
+#include "game/playerdata/progress/ShownLevel.h"
 #include "game/playerdata/requests/SetPlayerAvatarLogic.h"
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/team/PlayerTeamData.h"
@@ -171,7 +172,7 @@ void SettingsScreen::ShowProfile() {
     m_dd->SetVariables({{"avatars", PlayerData::GetPlayerAvatars()->GetAllAvailableAvatarNames()},
                         {"avatar", m_selectedAvatar},
                         {"selected_avatar", m_selectedAvatar},
-                        {"level", player.Level()},
+                        {"level", ShownLevel(player.Level())},
                         {"show_player_id", tweaks->m_showPlayerId},
                         {"player_id", player.PlayerId()},
                         {"league_tier", PlayerData::GetTieredLeagueData()->Tier()},
@@ -198,7 +199,7 @@ void SettingsScreen::ShowLanguage() {
 
 void SettingsScreen::OnFocus(bool) {
     // A level reached on the road comes back with the focus, from the level-up screen that celebrated it.
-    m_dd->SetVariables({{"level", PlayerData::Instance()->Level()},
+    m_dd->SetVariables({{"level", ShownLevel(PlayerData::Instance()->Level())},
                         {"account_linked", PlayerData::Instance()->IsLinked()},
                         {"team_name", PlayerData::GetTeamData()->PlayerTeam},
                         {"are_controls_inverted", PlayerData::AreThrowControlsInverted()}});
@@ -231,7 +232,7 @@ void SettingsScreen::SetTab(eTabs tab, const std::string& destination) {
 
 void SettingsScreen::OnProfileTab() {
     SetTab(eTabs::Profile, "profile");
-    if (m_dd) m_dd->SetVariable("level", PlayerData::Instance()->Level());
+    if (m_dd) m_dd->SetVariable("level", ShownLevel(PlayerData::Instance()->Level()));
 }
 
 void SettingsScreen::OnSettingsTab() { SetTab(eTabs::Settings, "settings"); }

@@ -7,6 +7,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
+#include "game/playerdata/progress/ShownLevel.h"
 
 namespace Brim {
 namespace {
@@ -41,7 +42,7 @@ private:
         UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
         dd.SetVariables({{"name", player.PlayerName()},
                          {"avatar", player.PlayerAvatar()},
-                         {"level", GetNiceNumber(player.Level())},
+                         {"level", GetNiceNumber(ShownLevel(player.Level()))},
                          {"league_tier", PlayerData::GetTieredLeagueData()->Tier()},
                          {"league_unlocked", player.IsLeagueUnlocked()},
                          {"xp", GetNiceNumber(road.XP())},

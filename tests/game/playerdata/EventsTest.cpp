@@ -140,6 +140,22 @@ TEST_F(Events, StackedFuelRefillsUntilTheLastPeriod) {
     }
 }
 
+TEST_F(Events, UnlimitedFuelLetsEveryMatchBePlayedFromTheStartAndNeverRefills) {
+    using enum EventFuel::eFuelState;
+    for (const auto& [hoursGone, played, fuel, state] : {std::tuple{-1.0, 0, 0, OutOfFuel}, {1.0, 40, 1, Available}}) {
+        SCOPED_TRACE(fmt::format("{} hours, {} played", hoursGone, played));
+        const auto league = Serve("open", -hoursGone, 24 - hoursGone,
+                                  fmt::format(R"("has_entered": true, "definition": {{"fuel": {{"type": "unlimited"}}}},
+                                                 "player_entrant": {{"matches_played": {}, "fuel_data": {{}}}})",
+                                              played));
+        const EventFuelData& tank = *league->PlayerScore()->m_fuelData;
+        EXPECT_EQ(league->GetAvailableFuel(), fuel);
+        EXPECT_EQ(league->GetFuelState(), state);
+        EXPECT_EQ(tank.GetNextFuelTime(*league), -1);
+        EXPECT_FALSE(tank.HasRestock(*league));
+    }
+}
+
 TEST_F(Events, AnUnknownKindOfFuelLeavesNoneToSpend) {
     const auto league =
         Serve("cup", -1, 1, R"("has_entered": true, "definition": {"fuel": {}}, "player_entrant": {"fuel_data": {}})");

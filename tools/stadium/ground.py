@@ -102,12 +102,16 @@ def band(mesh, material, foot, top, panel=math.inf, low=WHITE, high=None, v=(0, 
 
 
 def tier(mesh, front, back, brightness):
-    """Upright rows of fans between two (distance, height), each a little hidden by the one before it."""
+    """Upright rows of fans between two (distance, height), each a little hidden by the one before it. Behind each
+    row a tread leads back to the foot of the next, and shows the same fans from above, so that a camera high over
+    the stand looks down on a crowd rather than through the gaps between its rows."""
     depth, rise = ((b - a) / ROWS for a, b in zip(front, back))
     for row in range(ROWS):
         out, height = front[0] + row * depth, front[1] + row * rise
-        band(mesh, SPECTATORS, (out, height - 0.3), (out, height + rise), 20,
-             color("#E4E9FF", brightness - 0.025 * row), v=(row / ROWS, (row + 1) / ROWS))
+        tint, v = color("#E4E9FF", brightness - 0.025 * row), (row / ROWS, (row + 1) / ROWS)
+        band(mesh, SPECTATORS, (out, height - 0.3), (out, height + rise), 20, tint, v=v)
+        band(mesh, SPECTATORS, (out, height + rise), (out + depth, height + rise - 0.3), 20,
+             color("#E4E9FF", brightness - 0.15 - 0.025 * row), v=v[::-1])
 
 
 def stands():

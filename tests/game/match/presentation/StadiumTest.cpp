@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/render/mesh/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/presentation/audio/MusicManager.h"
@@ -143,6 +144,57 @@ TEST_F(Stadium, FansSitAtRestBetweenLongRunsAndRiseForEachOfThem) {
         StopHolderAt(45);
         Next();
     }
+}
+
+TEST_F(Stadium, SeenFromAboveTheSideStandIsCrowdedFromItsFrontRowToItsBack) {
+    const auto renderer = [](std::string_view name) {
+        return Engine::SceneObject::Find(name)->GetComponent<Engine::MeshRenderer>();
+    };
+    // The triangles of one material of a mesh, as the corners of each seen from above.
+    using Flat = std::array<Engine::Vector2, 3>;
+    const auto trianglesOf = [](const Engine::MeshRenderer& mesh, int part) {
+        const Engine::MeshData& data = mesh.mesh->Data();
+        const std::size_t begin = part == 0 ? 0 : data.partStarts.at(part - 1);
+        const std::size_t end = part + 1 < mesh.mesh->PartCount() ? data.partStarts.at(part) : data.indices.size();
+        std::vector<Flat> flat;
+        for (std::size_t i = begin; i + 2 < end; i += 3) {
+            Flat corners;
+            for (int k = 0; k < 3; ++k) {
+                const Engine::Vector3 at = data.vertices.at(data.indices.at(i + k)).position;
+                corners.at(k) = {at.x, at.z};
+            }
+            flat.push_back(corners);
+        }
+        return flat;
+    };
+    const auto turn = [](const Flat& t) {
+        return (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x);
+    };
+    // The turf faces the sky, and so does whatever a camera above the stand is to see.
+    const auto turf = trianglesOf(*renderer("Turf"), 0);
+    ASSERT_FALSE(turf.empty());
+    const bool upIsPositive = turn(turf.front()) > 0;
+
+    const auto stands = renderer("Stands");
+    const auto& materials = stands->SharedMaterials();
+    const auto spectators =
+        std::ranges::find(materials, Engine::Assets::Load<Engine::Material>("Materials/Stadium/Spectators"));
+    ASSERT_NE(spectators, materials.end());
+    const auto crowd = trianglesOf(*stands, static_cast<int>(spectators - materials.begin()));
+    const auto covered = [&](Engine::Vector2 point) {
+        return std::ranges::any_of(crowd, [&](const Flat& t) {
+            if (std::abs(turn(t)) < 1e-6f || (turn(t) > 0) != upIsPositive) return false;
+            const auto side = [&](int a, int b) {
+                return (t[b].x - t[a].x) * (point.y - t[a].y) - (t[b].y - t[a].y) * (point.x - t[a].x);
+            };
+            const float ab = side(0, 1), bc = side(1, 2), ca = side(2, 0);
+            return (ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0);
+        });
+    };
+    // Across the side stand at the halfway line, both tiers: the lower from just behind the boards to its back wall,
+    // the upper from just behind that wall to the roof's edge.
+    for (const float x : {31.0f, 33.3f, 36.0f, 38.9f, 41.5f, 43.0f, 45.7f, 48.2f, 51.1f, 52.8f})
+        EXPECT_TRUE(covered({x, 0.5f})) << "a gap between the rows at " << x << " m";
 }
 
 /// The stadium as the match setup and the device leave it, before any play.

@@ -187,6 +187,39 @@ void SetGameDataSwitch(Request& request) {
     }
 }
 
+/// Changes cells of one card's row in the card table, for everyone, and sends this player that one definition, as the
+/// server does with a card that it adds or corrects between versions of the game data. A card's id and kind stay.
+void ChangeCardDefinition(Request& request) {
+    constexpr const char* kTable = "playerdb_";
+    const std::string defId = request.Text("def_id");
+    const auto set = request.Field<Dictionary>("set");
+    GameData& gameData = request.Server().gameData;
+    const Dictionary table = gameData.Entry(kTable).Copy();
+    const List names = ListIn(table, "variables");
+    const std::vector<Value>& columns = names.Items();
+    for (const auto& [column, value] : set) {
+        if (column == "def_id" || column == "is_blueprint") Reject("A card keeps its \"" + column + "\"");
+        if (std::ranges::find(columns, Value(column)) == columns.end())
+            Reject("The card table has no column \"" + column + "\"");
+    }
+    std::vector<Value> rows = ListIn(table, "definitions").Items();
+    const auto row = std::ranges::find_if(
+        rows, [&](const Value& cells) { return cells.IsList() && cells.AsList().At(0) == Value(defId); });
+    if (row == rows.end()) Reject("There is no card \"" + defId + "\"");
+
+    std::vector<Value> cells = row->AsList().Items();
+    const Dictionary card;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const std::string column = columns[i].ToString();
+        if (set.Has(column)) cells.at(i) = set.At(column);
+        card.Set(column, cells.at(i));
+    }
+    *row = List(std::move(cells));
+    table.Set("definitions", List(std::move(rows)));
+    gameData.Override(kTable, table);
+    request.Command("addBrimPlayerDefinition", card);
+}
+
 void DevelopmentHack(Request& request) {
     static const std::map<std::string, Feature::Handler> kHacks = {
         {"skip_tutorial",
@@ -212,6 +245,7 @@ void DevelopmentHack(Request& request) {
         {"connection_command", PushConnectionCommand},
         {"player_data_command", PushPlayerDataCommand},
         {"set_game_data_switch", SetGameDataSwitch},
+        {"card_definition", ChangeCardDefinition},
         {"schedule_request", ScheduleRequestIn},
         {"unschedule_request", Unschedule},
         {"game_data_segment", [](Request& r) { SetGameDataSegment(r, r.Int("segment")); }},

@@ -49,6 +49,8 @@ TEST_F(ServerDevTools, WithoutItsTestControlsTheServerDeclinesEveryDebugRequestA
         {"developmentHack",
          {{"hack_type", "schedule_request"}, {"id", "a"}, {"action", "getEventsData"}, {"seconds", 5}}},
         {"developmentHack", {{"hack_type", "game_data_segment"}, {"segment", 2}}},
+        {"developmentHack",
+         {{"hack_type", "card_definition"}, {"def_id", "beacons_qb_0"}, {"set", Dictionary{{"last_name", "X"}}}}},
         {"skipTraining", {{"slot_id", 0}}},
         {"debugLevelUpPlayer", {{"amount", 0}, {"data_version", 0}}},
         {"debugSetPlayer", {{"new_player_id", m_player.At("player_id")}}},
@@ -352,6 +354,42 @@ TEST_F(ServerDevTools, TurnsAGameDataSwitchWithinItsObjectAndKeepsTheRestOfTheEn
                   .At("phase2_fails_to_show_details")
                   .ToInt(),
               3);
+}
+
+TEST_F(ServerDevTools, ChangesACardsDefinitionForEveryoneAndSendsThisPlayerThatCardAlone) {
+    const Dictionary changed =
+        Hack("card_definition",
+             {{"def_id", "beacons_qb_0"}, {"set", Dictionary{{"last_name", "Debugger"}, {"number", 99}}}});
+    const Dictionary card = changed.At("addBrimPlayerDefinition").AsDictionary();
+    EXPECT_EQ(card.At("def_id"), Value("beacons_qb_0"));
+    EXPECT_EQ(card.At("last_name"), Value("Debugger"));
+    EXPECT_EQ(card.At("number"), Value(99));
+    EXPECT_TRUE(card.Has("rarity")) << "the whole row";
+    EXPECT_FALSE(changed.Has("setGameData")) << "not the whole table";
+
+    // A client that fetches the table afterwards has the changed row, and the server's own cards follow it.
+    const Dictionary envelopes = Call("getGameParams", {{"data_versions", Dictionary{{"playerdb_", -1}}}})
+                                     .At("setGameData")
+                                     .AsDictionary()
+                                     .At("data")
+                                     .AsDictionary();
+    const Dictionary table =
+        Parse(KW::Encryption::Decompress(envelopes.At("playerdb_").AsDictionary().At("data").AsText())).AsDictionary();
+    const auto& rows = table.At("definitions").AsList().Items();
+    const auto row =
+        std::ranges::find_if(rows, [](const Value& cells) { return cells.AsList().At(0) == Value("beacons_qb_0"); });
+    ASSERT_NE(row, rows.end());
+    EXPECT_EQ(std::ranges::count(row->AsList().Items(), Value("Debugger")), 1);
+    EXPECT_EQ(
+        OwnReply("getCardRenderData", {{"def_id", "beacons_qb_0"}}).At("definition").AsDictionary().At("last_name"),
+        Value("Debugger"));
+
+    for (const auto& [defId, set] : {std::pair{"beacons_qb_0", Dictionary{{"no_such_column", 1}}},
+                                     std::pair{"beacons_qb_0", Dictionary{{"def_id", "other"}}},
+                                     std::pair{"no_such_card", Dictionary{{"last_name", "X"}}}}) {
+        const Dictionary bad{{"hack_type", "card_definition"}, {"def_id", defId}, {"set", set}};
+        EXPECT_NE(Fetch(Prepare("developmentHack", bad)).status, 200) << Engine::Json::Write(set);
+    }
 }
 
 TEST_F(ServerDevTools, ListsEveryCardOfTheKindsAskedForPageByPage) {

@@ -15,6 +15,8 @@
 #include "framework/server/ServerGameParams.h"
 #include "framework/server/ServerScheduledTransactions.h"
 #include "framework/server/account/AccountLogic.h"
+#include "game/cards/items/BrimItem.h"
+#include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 #include "game/devtools/frontend/DevelopmentRequests.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
@@ -57,6 +59,7 @@ private:
     void DrawConnection();
     void DrawSchedules();
     void DrawSegment();
+    void DrawCardDefinition();
     void DrawPlayerData();
     static void DrawHeld();
     static void DrawSniffing();
@@ -78,6 +81,9 @@ private:
     std::string m_scheduleAction = "getEventsData";
     std::string m_scheduleSeconds = "3";
     std::string m_segment = "1";
+    std::string m_cardId = "anvils_qb_0";
+    std::string m_cardColumn = "last_name";
+    std::string m_cardValue = "Debugger";
     std::string m_clanId;
     std::string m_messageId = "debug_note";
     std::string m_messageTitle = "A word from the server";
@@ -99,6 +105,7 @@ void DebugMenuServerCommands::OnDebugGUI() {
     DrawSchedules();
     DebugMenu::Label("\nGame data");
     DrawSegment();
+    DrawCardDefinition();
     DebugMenu::Label("\nPlayer data");
     DrawPlayerData();
     DebugMenu::Label("");
@@ -215,6 +222,26 @@ void DebugMenuServerCommands::DrawSegment() {
             }));
     }
     if (!g_gameDataAsked->empty()) DebugMenu::Label(*g_gameDataAsked);
+}
+
+/// One cell of a card's row changes on the server for everyone, and the server sends this client that one definition.
+void DebugMenuServerCommands::DrawCardDefinition() {
+    const auto library = BrimPlayerDefinitionLibrary::Instance();
+    const Engine::Ref<BrimItem> definition = library ? library->GetDefinition(m_cardId) : nullptr;
+    DebugMenu::Label(definition
+                         ? fmt::format("Card {0} : {1}", m_cardColumn, definition->Data.Get(m_cardColumn).ToString())
+                         : std::string("Card : not held"));
+    DebugMenu::TextField(m_cardId, "Card");
+    DebugMenu::TextField(m_cardColumn, "Column");
+    DebugMenu::TextField(m_cardValue, "Cell");
+    if (DebugMenu::Button("Change the card")) {
+        // A cell that reads as a number is sent as one, as the table holds numbers.
+        const std::optional<double> number = Engine::ParseDouble(m_cardValue);
+        DevelopmentRequests::Hack(
+            "card_definition",
+            {{"def_id", m_cardId},
+             {"set", Engine::Dictionary{{m_cardColumn, number ? Engine::Value(*number) : m_cardValue}}}});
+    }
 }
 
 /// What the client holds of the data that these commands refresh.

@@ -370,8 +370,9 @@ TEST_F(ServerDrivenScreens, CommandsReachOnlyWhatIsInTheStateTheyName) {
 
     Push("triggerScreenFocus", {{"screen_name", "A"}, {"check_has_focus", false}});
     Push("triggerScreenActivated", {{"screen_name", "A"}});
+    Push("TRIGGERScreenActivated", {{"screen_name", "A"}});
     Push("sendFlowEvent", {{"flow_event", "GO"}, {"state_name", "Home"}});
-    EXPECT_THAT(TakeCalls(), ElementsAre("A focus", "A activated"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("A focus", "A activated", "A activated")) << "in any letter case";
     EXPECT_TRUE(Flow().IsAtState("Away"));
 }
 

@@ -136,6 +136,10 @@ TEST_F(StadiumsServer, EachStadiumsMatchPaintsItsEndZonesOverTheDressingThatTheM
     EXPECT_EQ(own.Get("a"), Value("b"));
     EXPECT_EQ(own.Get("end_zones"), Value("M_Endzone_sandlot"));
     EXPECT_FALSE(own.Has("touchdown_effect")) << "the mode's own dressing replaces the usual one";
+
+    setup.At("stadium").AsDictionary().At("customisation").AsDictionary().Set("end_zones", "M_Endzone_crown");
+    m_server.Control("gamedata", {{"id", "stadiums_mode"}, {"set", Dictionary{{"match_setup", setup}}}});
+    EXPECT_EQ(dressingOfAMatch().Get("end_zones"), Value("M_Endzone_crown")) << "end zones that the dressing names";
 }
 
 TEST_F(StadiumsServer, AStartThatIsNeverPlayedIsCalledOffOnceAtOnceAndGivesBackItsFuelAndStake) {

@@ -35,7 +35,7 @@ constexpr double kCallOffSeconds = 120;
 constexpr double kDay = 24 * 3600;
 
 /// The mode's match setup for a match at one stadium: its dressing, or else the stadium entry's usual one, with the end
-/// zones that the stadium paints with its own name in place of the clubs' banners.
+/// zones that the stadium paints with its own name in place of the clubs' banners, unless the dressing names others.
 Dictionary MatchSetupAt(const Request& request, const Definition& stadium) {
     const Dictionary setup = request.Params("stadiums_mode").At("match_setup").AsDictionary().Copy();
     const Value given = setup.Get("stadium").DeepCopy();
@@ -44,7 +44,8 @@ Dictionary MatchSetupAt(const Request& request, const Definition& stadium) {
     if (!customisation.IsDictionary())
         customisation = request.Params("stadium").Get("default_customisation").DeepCopy();
     if (!customisation.IsDictionary()) customisation = Dictionary();
-    customisation.AsDictionary().Set("end_zones", "M_Endzone_" + stadium.m_id);
+    if (!customisation.AsDictionary().Has("end_zones"))
+        customisation.AsDictionary().Set("end_zones", "M_Endzone_" + stadium.m_id);
     dressing.Set("customisation", customisation);
     setup.Set("stadium", dressing);
     return setup;

@@ -64,6 +64,13 @@ private:
 };
 ENGINE_REGISTER(Witness);
 
+/// Notes the calls that reach it on a screen's layer.
+class LayerWitness final : public Component, public IScreenActivatedHandler, public IFocusHandler {
+    void OnScreenActivated() override { g_calls->push_back(GetName() + " activated"); }
+    void OnFocus(bool isInitial) override { g_calls->push_back(GetName() + (isInitial ? " first focus" : " focus")); }
+};
+ENGINE_REGISTER(LayerWitness);
+
 class ScreenStacks : public FrontendTest {
 protected:
     static void AddLayers(std::initializer_list<std::string> names) {
@@ -374,6 +381,22 @@ TEST_F(ServerDrivenScreens, CommandsReachOnlyWhatIsInTheStateTheyName) {
     Push("sendFlowEvent", {{"flow_event", "GO"}, {"state_name", "Home"}});
     EXPECT_THAT(TakeCalls(), ElementsAre("A focus", "A activated", "A activated")) << "in any letter case";
     EXPECT_TRUE(Flow().IsAtState("Away"));
+}
+
+TEST_F(ServerDrivenScreens, ALayersCommandsReachWhatIsOnAndBelowItWhileItIsShown) {
+    AddScreen("A", "<Screen><Witness/><Object name='Inside' active='false'><LayerWitness/></Object></Screen>");
+    AddScreen("Cover", "<Dialog/>");
+    Connect();
+    StartFrontend("<State name='Home'><SetScreenStack screenStack='A, Cover'/></State>");
+    TakeCalls();
+
+    Push("triggerLayerFocus", {{"layer_name", "ALayer"}});
+    Push("triggerLayerFocus", {{"layer_name", "ALayer"}, {"check_has_focus", false}, {"is_initial_focus", true}});
+    Push("triggerLayerActivated", {{"layer_name", "ALayer"}});
+    Push("triggerLayerActivated", {{"layer_name", "Nowhere"}});
+    EXPECT_THAT(TakeCalls(), ElementsAre("Inside first focus", "Inside activated"))
+        << "covered, the layer has no focus; what is on it is reached even while inactive";
+    EXPECT_EQ(TakeErrors("Layer not found. layer=Nowhere"), 1);
 }
 
 using SafeArea = FrameworkTest;

@@ -234,6 +234,22 @@ TEST_F(ClanServer, OnlyAnOpenClanIsJoinedUnasked) {
     EXPECT_EQ(Status(m_third, "joinClan", {{"clan_id", "nothing"}, {"invited", false}}), "INVALID_JOIN");
 }
 
+TEST_F(ClanServer, AClansLevelRuleCountsTheLevelAsTheCoachReadsIt) {
+    const std::string clanId = Create(m_player, "Veterans");
+    const Dictionary statuses = As(m_player, "setClanSettings", {{"clan_id", clanId}, {"level_criteria", 10}})
+                                    .At("setClanSettings")
+                                    .AsDictionary()
+                                    .At("status")
+                                    .AsDictionary();
+    ASSERT_EQ(statuses.At("LEVEL").AsText(), "SUCCESS");
+    // The server counts levels from 0; a coach shown level 10 is kept at 9.
+    for (const auto& [kept, status] : {std::pair{8, "LOW_LEVEL"}, std::pair{9, "SUCCESS"}}) {
+        m_server.Control("document",
+                         {{"name", "level"}, {"player_id", Id(m_third)}, {"set", Dictionary{{"level", kept}}}});
+        EXPECT_EQ(Status(m_third, "joinClan", {{"clan_id", clanId}, {"invited", false}}), status) << kept;
+    }
+}
+
 TEST_F(ClanServer, OnlyOfficersWhoOutrankAMemberActOnHim) {
     const std::string clanId = ClanOf(m_player, {m_other, m_third});
     const Dictionary outsider = m_server.Control("account");

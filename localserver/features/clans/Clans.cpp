@@ -3,6 +3,7 @@
 #include "engine/core/Text.h"
 #include "game/config/modes/ClanParams.h"
 #include "game/playerdata/clans/ClanData.h"
+#include "game/playerdata/progress/ShownLevel.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
 #include "localserver/features/Mail.h"
@@ -43,7 +44,8 @@ std::string Unmet(Request& request, const Dictionary& clan) {
     if (clan.Get("lang_criteria").ToBool() && player.Document(kProfile).Has("lang") &&
         player.Document(kProfile).Get("lang") != clan.Get("lang"))
         return "INVALID_LANGUAGE";
-    if (PlayerLevel(player) < clan.Get("level_criteria").ToInt()) return "LOW_LEVEL";
+    // A clan asks for a level as the coaches read it on their profiles.
+    if (ShownLevel(PlayerLevel(player)) < clan.Get("level_criteria").ToInt()) return "LOW_LEVEL";
     if (TeamPower(player) < clan.Get("power_criteria").ToInt()) return "LOW_POWER";
     if (player.Document(kTieredLeague).Get("tier").ToInt() < clan.Get("tier_criteria").ToInt()) return "LOW_LEAGUE";
     if (IsFull(clan)) return "TOO_MANY_PLAYERS";

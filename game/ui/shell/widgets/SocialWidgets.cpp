@@ -13,6 +13,7 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/clans/ClanRoles.h"
 #include "game/playerdata/marketplace/TradeWireData.h"
+#include "game/playerdata/progress/ShownLevel.h"
 #include "game/ui/social/clans/ClanCardDialog.h"
 #include "game/ui/social/clans/GamerCardDialog.h"
 
@@ -32,6 +33,7 @@ public:
         dd.SetVariables(member);
         dd.SetVariable("name", member.Get("n"));
         dd.SetVariable("role", EnumName(role));
+        if (member.Has("level")) dd.SetVariable("level", ShownLevel(member.Get("level").ToInt()));
     }
 };
 ENGINE_REGISTER(PlayerListWidget);

@@ -16,6 +16,7 @@
 #include "game/playerdata/modes/PlayerCharterLeagueData.h"
 #include "game/playerdata/modes/PlayerClanLeagueData.h"
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
+#include "game/playerdata/progress/ShownLevel.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/social/clans/ClanChatAccess.h"
@@ -48,7 +49,7 @@ std::string LeaderAmong(const std::vector<Ref<ClanMember>>& members) {
 
 bool CanPlayerJoin(const ClanData& clan) {
     const PlayerData& player = *PlayerData::Instance();
-    return clan.GetCanJoin(OwnId(), KW::Frontend::Localization::Language(), OwnTeamPower(), player.Level(),
+    return clan.GetCanJoin(OwnId(), KW::Frontend::Localization::Language(), OwnTeamPower(), ShownLevel(player.Level()),
                            PlayerData::GetTieredLeagueData()->Tier());
 }
 

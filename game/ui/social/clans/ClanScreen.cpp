@@ -22,6 +22,7 @@
 #include "game/playerdata/modes/PlayerClanLeagueData.h"
 #include "game/playerdata/profile/PlayerPermissions.h"
 #include "game/playerdata/profile/PlayerProfileCache.h"
+#include "game/playerdata/progress/ShownLevel.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
@@ -416,7 +417,7 @@ void ClanInviteItem::OnInitItem(int, const Value& data) {
                       {"name", m_invite->m_name},
                       {"avatar", m_invite->m_avatar},
                       {"team_power", m_invite->m_teamPower},
-                      {"level", m_invite->m_level},
+                      {"level", ShownLevel(m_invite->m_level)},
                       {"message", m_invite->m_message},
                       {"active", m_invite->m_acceptStatus.empty()},
                       {"reapply", m_invite->IsReapply()}});

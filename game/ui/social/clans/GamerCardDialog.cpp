@@ -22,6 +22,7 @@
 #include "game/playerdata/clans/PlayerClanData.h"
 #include "game/playerdata/modes/PlayerCharterLeagueData.h"
 #include "game/playerdata/modes/PlayerClanLeagueData.h"
+#include "game/playerdata/progress/ShownLevel.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/dialogs/ReportDialog.h"
@@ -147,6 +148,7 @@ void GamerCardDialog::Refresh(const Ref<Card>& card) {
     m_groupChatBan.SetValues("H", true, options,
                              [this](const std::string& code) { m_dd->SetVariable("chatban_option", code); });
     m_dd->SetVariables(card->Data);
+    if (const std::optional<int> level = IntIn(card->Data, "level")) m_dd->SetVariable("level", ShownLevel(*level));
     if (card->Name.empty()) m_dd->SetVariable("name", "TEXT_DefaultPlayerName");
     m_dd->SetVariable("is_self", *g_viewedPlayerId == PlayerData::Instance()->PlayerId());
     if (card->IsInClan) {

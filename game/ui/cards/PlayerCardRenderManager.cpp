@@ -135,7 +135,8 @@ Handle<PlayerCardRendered> PlayerCardRenderManager::Render(const Handle<SceneObj
         return nullptr;
     }
     const Handle<PlayerCardRendered>& renderer = *free;
-    if (m_canvas) m_canvas->worldCamera = renderer->GetComponentInChildren<Camera>(true);
+    // The camera stands beside its renderer once that is set up, so it is the renderer's own, not a child's.
+    if (m_canvas) m_canvas->worldCamera = renderer->GetCamera();
     renderer->Render(cardObject);
     return renderer;
 }

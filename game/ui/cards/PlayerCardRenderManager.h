@@ -35,6 +35,7 @@ public:
     /// Sizes the image so that it shows the card at this scale of its own size.
     void FitImage(float cardScale) const;
 
+    const Engine::Handle<Engine::Camera>& GetCamera() const { return m_camera; }
     const Engine::Handle<Engine::RawImage>& Image() const { return m_image; }
     const Engine::Ref<Engine::RenderTexture>& Texture() const { return m_texture; }
     const Engine::Handle<Engine::Transform>& Card() const { return m_card; }

@@ -4,6 +4,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -289,6 +290,8 @@ TEST_F(CardRenderers, StandApartBelowTheInterfaceAndRefuseACardWhenAllAreBusy) {
     std::vector<Handle<PlayerCardRendered>> busy;
     for (size_t i = 0; i < renderers.size(); ++i) busy.push_back(Manager().Render(Layout()));
     EXPECT_TRUE(busy == renderers) << "The first free renderer is taken each time";
+    EXPECT_TRUE(Manager().GetComponent<Canvas>()->worldCamera == renderers.back()->GetCamera())
+        << "The canvas sees through the camera of the renderer that took the last card";
     EXPECT_FALSE(Manager().HasFreeRenderer());
     EXPECT_FALSE(Manager().Render(Layout()));
     EXPECT_EQ(TakeErrors("Failed to find a free card renderer"), 1);

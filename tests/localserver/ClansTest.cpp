@@ -624,5 +624,19 @@ TEST_F(ClanServer, AMemberHelpsAnotherOnceAndOnlyInHisOwnClan) {
     EXPECT_EQ(Status(m_player, "helpClanMember", fields), "INVALID");
 }
 
+TEST_F(ClanServer, AClanFoundedOutOfAnotherShowsNoneOfTheOldClansHelpRequests) {
+    ASSERT_EQ(Status(m_player, "joinClan", {{"clan_id", "mc1"}, {"invited", false}}), "SUCCESS");
+    const Dictionary founded = As(m_player, "createClan",
+                                  {{"name", "Fresh Start"},
+                                   {"motto", ""},
+                                   {"join_criteria", "EVERYONE"},
+                                   {"symbol", 1},
+                                   {"lang_code", "en"},
+                                   {"reject_bad_words", true}});
+
+    ASSERT_EQ(founded.At("createClan").AsDictionary().Get("status").ToString(), "SUCCESS");
+    EXPECT_TRUE(founded.At("setAllClanHelps").AsDictionary().At("helps").AsList().IsEmpty());
+}
+
 }  // namespace
 }  // namespace Brim::LocalServer

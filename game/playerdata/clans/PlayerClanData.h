@@ -30,6 +30,8 @@ public:
     bool HasRecruitingClans() const;
 
     Engine::Ref<ClanHelp> GetHelpData(std::string_view uid) const;
+    /// Those of every member of the player's clan.
+    const std::vector<Engine::Ref<ClanHelp>>& Helps() const { return m_helps; }
     /// Those that the player has asked for.
     std::vector<Engine::Ref<ClanHelp>> GetPlayerHelps() const;
     /// The first of them with something to collect.

@@ -133,6 +133,8 @@ void CreateClan(Request& request) {
     LeaveCurrentClan(request);
     AddMember(request, clan, request.Player().Id(), OWNER);
     SendClan(request, clan);
+    // The help requests that the player saw were those of the clan he has left.
+    SendHelps(request, clan);
     request.Reply({{"status", "SUCCESS"}, {"clan_id", id}});
 }
 

@@ -16,6 +16,10 @@ bool ReadOptions(int& argc, char** argv) {
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == "--loading_trace") {
+            Brim::Options().loadingTrace = true;
+            continue;
+        }
         if (!argument.starts_with(memoryMatches)) {
             argv[kept++] = argv[i];
             continue;

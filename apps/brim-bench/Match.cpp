@@ -254,6 +254,57 @@ bool IsAtKickOff() {
            !screens->IsTransitioning();
 }
 
+/// One line a frame of what shows and loads, for `--loading_trace`: its wall and game time since the start, what the
+/// frame before it took on the wall clock, its draw calls, the top screen, the layers that move, and the scenes in.
+class LoadingTrace {
+public:
+    explicit LoadingTrace(bool on) : m_on(on) {}
+    bool IsOn() const { return m_on; }
+
+    void Frame() {
+        if (!m_on) return;
+        const auto now = Clock::now();
+        const double virtualNow = Time::RealtimeSinceStartup();
+        if (m_frame == 0) {
+            m_start = m_last = now;
+            m_virtualStart = virtualNow;
+        }
+        const auto screens = KW::Frontend::FEScreenManager::Instance();
+        const auto manager = GameManager::Instance();
+        const auto game = Game::Instance();
+        std::string moving;
+        if (screens) {
+            for (const auto& layer : screens->GetActiveLayers()) {
+                if (layer && layer->IsTransitioning())
+                    moving +=
+                        fmt::format(" {}:{}", layer->GetSceneObject()->Name(),
+                                    layer->State() == KW::Frontend::FELayer::eState::TRANSITIONING_IN ? "in" : "out");
+            }
+        }
+        const auto current = screens ? screens->GetCurrentScreen() : nullptr;
+        fmt::print(
+            stderr,
+            "frame {:3} wall {:7.1f} ms (+{:6.1f}) game {:6.1f} ms draws {:3} top {} loading {} {}{}{} scenes {} "
+            "play {}\n",
+            m_frame, 1000 * std::chrono::duration<double>(now - m_start).count(),
+            1000 * std::chrono::duration<double>(now - m_last).count(), 1000 * (virtualNow - m_virtualStart),
+            Gpu::Stats().drawCalls, current ? current->GetSceneObject()->Name() : "-",
+            screens && screens->IsScreenOnDirtyStack("LoadingScreen") ? "shown" : "gone",
+            manager && manager->IsLoading() ? "level" : "-", moving,
+            screens && screens->IsTransitioningOut() ? " (one leaves)" : "", Scenes::Loaded().size(),
+            game ? EnumName(game->PlayState()) : "-");
+        m_last = now;
+        ++m_frame;
+    }
+
+private:
+    bool m_on;
+    int m_frame = 0;
+    Clock::time_point m_start;
+    Clock::time_point m_last;
+    double m_virtualStart = 0;
+};
+
 /// Wall time from the start of the client to the first drawn frame of a hub at rest, and from the match-up screen's
 /// button to the first drawn frame of the kick-off with the loading screen gone, each drawn as the game draws them and
 /// finished by the driver. The figures are those of the first run, the first start of a new process, as a
@@ -261,6 +312,7 @@ bool IsAtKickOff() {
 void Loading(benchmark::State& state) {
     std::vector<double> toHub;
     std::vector<double> toKickOff;
+    std::vector<double> toPlayState;
     std::vector<double> virtualToKickOff;
     for (auto _ : state) {
         const TemporaryFolder newPlayer;
@@ -281,11 +333,30 @@ void Loading(benchmark::State& state) {
         Frame::SetDrawing(true);
         start = Clock::now();
         const double virtualStart = Time::RealtimeSinceStartup();
+        LoadingTrace trace(Options().loadingTrace && toKickOff.empty());
+        bool playStarted = false;
+        trace.Frame();
         Run(driver, "tap KickOff");
-        driver.WaitUntilClear([] { return IsAtKickOff() ? "" : "no kick-off came"; }, kPatience);
+        driver.WaitUntilClear(
+            [&] {
+                trace.Frame();
+                const auto game = Game::Instance();
+                if (!playStarted && game && game->PlayState() != ePlayState::None) {
+                    playStarted = true;
+                    toPlayState.push_back(SecondsSince(start));
+                }
+                return IsAtKickOff() ? "" : "no kick-off came";
+            },
+            kPatience);
         glFinish();
         toKickOff.push_back(SecondsSince(start));
         virtualToKickOff.push_back(Time::RealtimeSinceStartup() - virtualStart);
+        // The frames after it, for what the match's own frames cost beside those of the kick-off.
+        for (int frame = 0; trace.IsOn() && frame < 10; ++frame) {
+            driver.Step();
+            glFinish();
+            trace.Frame();
+        }
         driver.Stop();
         state.SetIterationTime(toHub.back());
     }
@@ -293,6 +364,7 @@ void Loading(benchmark::State& state) {
     state.counters["to_hub_s"] = toHub.front();
     state.counters["to_kick_off_s"] = toKickOff.front();
     state.counters["to_kick_off_virtual_s"] = virtualToKickOff.front();
+    state.counters["to_play_state_s"] = toPlayState.front();
     state.counters["restarted_to_hub_s"] = Median({toHub.begin() + 1, toHub.end()});
     state.counters["restarted_to_kick_off_s"] = Median({toKickOff.begin() + 1, toKickOff.end()});
     if (toHub.front() > kMaxLoadingSeconds || toKickOff.front() > kMaxLoadingSeconds)

@@ -1,9 +1,15 @@
 // The flow actions that lead into the front end and the match.
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Type.h"
 #include "engine/graph/GraphAction.h"
 #include "engine/graph/GraphVariables.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/screens/FELayer.h"
+#include "framework/frontend/screens/FEScreen.h"
+#include "framework/frontend/screens/FEScreenManager.h"
 #include "game/app/GameManager.h"
 #include "game/app/crashes/CrashReporterManager.h"
 #include "game/matchsetup/InGameModeSetup.h"
@@ -45,6 +51,35 @@ private:
     bool m_startLoad = false;
 };
 ENGINE_REGISTER(LoadGameState);
+
+/// Puts the loading screen up, and finishes once it has begun to come in. What the next steps take away then leaves
+/// under it as it fades in: a screen that comes in waits for those that leave, so the two would follow one another.
+class ShowLoadingScreen final : public GraphAction {
+    void OnEnter() override {
+        const auto screens = KW::Frontend::FEScreenManager::Instance();
+        if (!screens->IsScreenOnDirtyStack(kScreen)) screens->PushScreen(kScreen, kStack);
+    }
+
+    void OnUpdate() override {
+        if (HasBegunToComeIn()) Finish();
+    }
+
+    static bool HasBegunToComeIn() {
+        using KW::Frontend::FELayer;
+        const auto screens = KW::Frontend::FEScreenManager::Instance();
+        // Taken away again, by a restart, it has nothing to wait for.
+        const auto screen = screens->FindScreen(kScreen, false);
+        if (!screen || !screens->IsScreenOnDirtyStack(kScreen)) return true;
+        return std::ranges::all_of(screen->RequiredLayers(), [&](const std::string& name) {
+            const auto layer = screens->FindLayer(name, false);
+            return !layer || layer->State() == FELayer::eState::IN || layer->IsTransitioningAndActive();
+        });
+    }
+
+    static constexpr const char* kScreen = "LoadingScreen";
+    static constexpr const char* kStack = "loading";
+};
+ENGINE_REGISTER(ShowLoadingScreen);
 
 /// Writes the event that leads back to the mode of the match just played, and forgets that match.
 class SetFrontendEntryEvent final : public GraphAction {

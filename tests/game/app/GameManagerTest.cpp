@@ -260,6 +260,42 @@ TEST_F(Running, ALevelAskedForDuringAnotherLoadStartsOnceItIsInWithHangsUnwatche
     EXPECT_TRUE(Scenes::IsLoaded("Frontend") && !Scenes::IsLoaded("GameCommon"));
 }
 
+TEST_F(Running, TheLoadingScreenFadesInOverTheScreensThatLeaveUnderIt) {
+    using KW::Frontend::FELayer;
+    SettleScreens();
+    ASSERT_FALSE(Screens().IsScreenOnDirtyStack("LoadingScreen"));
+    const auto shown = [] {
+        const auto machine = InstantiateXml(R"(<Object><Graph><State name="Cover">
+            <ShowLoadingScreen/><On event="FINISHED" to="Shown"/>
+        </State><State name="Shown"/></Graph></Object>)")
+                                 ->GetComponent<StateMachine>();
+        return [machine] { return machine->ActiveStateName() == "Shown"; };
+    };
+    const auto loadingLayer = [] {
+        return Screens().FindLayer(Screens().FindScreen("LoadingScreen")->RequiredLayers().front());
+    };
+
+    const auto covered = shown();
+    ASSERT_TRUE(StepUntil(covered));
+    ASSERT_EQ(loadingLayer()->State(), FELayer::eState::TRANSITIONING_IN) << "it waited for the whole fade";
+    ASSERT_TRUE(loadingLayer()->IsTransitioningAndActive());
+    const auto* below = Screens().GetScreenStack("Frontend");
+    ASSERT_TRUE(below && !below->empty()) << "nothing is shown under it";
+
+    // What the way into a match takes away next leaves as the loading screen goes on fading in.
+    Screens().ClearScreenStack("Frontend");
+    Step();
+    EXPECT_TRUE(Screens().IsTransitioningOut());
+    EXPECT_EQ(loadingLayer()->State(), FELayer::eState::TRANSITIONING_IN);
+    SettleScreens();
+    EXPECT_EQ(loadingLayer()->State(), FELayer::eState::IN);
+
+    // Already up, it holds nothing back.
+    const auto again = shown();
+    Step();
+    EXPECT_TRUE(again());
+}
+
 TEST_F(Running, TheFrontEndIsEnteredByTheModeOfTheMatchJustPlayedWhichIsThenForgotten) {
     for (const auto& [mode, expected] : {std::pair{eGameMode::NONE, "ON_ENTER"},
                                          {eGameMode::QUICKMATCH, "ON_ENTER_QUICKMATCH"},

@@ -147,5 +147,17 @@ TEST_F(GamerCards, ACardWhoseFetchIsRefusedWaitsNoLongerThanThePlayerItWasOpened
     EXPECT_TRUE(StepUntil([&] { return Brim::PlayerData::GetPlayerProfileCache()->HasPlayer(other); }));
 }
 
+TEST_F(GamerCards, ACoachsLevelReadsCountedFromOne) {
+    const std::string other = m_server.Control("account").At("player_id").AsText();
+    m_server.Control("document", {{"name", "level"}, {"player_id", other}, {"set", Dictionary{{"level", 6}}}});
+    Brim::GamerCardDialog::Show(other);
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "GamerCardDialog"; }));
+    const auto card = Brim::PlayerData::GetPlayerProfileCache();
+    ASSERT_TRUE(StepUntil([&] { return card->HasPlayer(other); }));
+    Settle();
+    const auto dd = Screens().GetCurrentScreen()->GetComponent<KW::Frontend::UIDataDictionary>();
+    EXPECT_EQ(dd->GetVariable("level").ToInt(), 7);
+}
+
 }  // namespace
 }  // namespace Tests

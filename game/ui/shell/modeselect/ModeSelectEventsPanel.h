@@ -25,6 +25,8 @@ public:
     void Init(eFilter filter, std::string programId);
     void CacheEvents();
     bool HasEvents() const { return !m_events.empty(); }
+    /// As CacheEvents last ordered them.
+    const std::vector<Engine::Value>& Events() const { return m_events; }
     /// Goes on following the events until the component is disabled.
     void ShowEvents(bool updateCache);
     /// Appends the currencies of the entry costs that the list lacks.

@@ -1,0 +1,90 @@
+#include "engine/core/Json.h"
+#include "framework/core/SyncedTime.h"
+#include "framework/server/ServerTransactionController.h"
+#include "game/playerdata/events/EventData.h"
+#include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/shell/modeselect/ModeSelectEventsPanel.h"
+#include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/TestAssets.h"
+
+namespace Tests {
+namespace {
+
+using namespace Engine;
+using namespace Brim;
+
+constexpr double kHour = 3600;
+using Ids = std::vector<std::string>;
+using eLesson = TutorialManager::eLesson;
+
+/// A lesson that waits, where the real one would lead the player to its event.
+Routine Teaching() {
+    for (;;) co_await NextFrame();
+}
+
+class ProgramEvents : public ClientTest {
+protected:
+    /// An event of no program, which the seasonal program lists, whose start and finish lie this many hours from now.
+    void Serve(const std::string& id, double start, double finish, bool entered, int priority = 10) {
+        const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+        const Dictionary data{{"id", id},
+                              {"def_id", id},
+                              {"start_ts", now + start * kHour},
+                              {"finish_ts", now + finish * kHour},
+                              {"has_entered", entered},
+                              {"priority", priority},
+                              {"definition", Dictionary{{"id", id}, {"priority", priority}}}};
+        KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setLeagueData", Json::Write(data),
+                                                                                  nullptr);
+        m_served.push_back(id);
+    }
+
+    /// The served events in the order that the seasonal program's list shows them.
+    Ids Listed() {
+        Step(2);
+        const auto object = InstantiateXml("<Object><ModeSelectEventsPanel/></Object>");
+        const auto panel = object->GetComponent<ModeSelectEventsPanel>();
+        panel->Init(ModeSelectEventsPanel::eFilter::all, PlayerData::GetSeasonalProgramData()->ProgramId());
+        panel->CacheEvents();
+        Ids ids;
+        for (const Value& entry : panel->Events())
+            if (const auto event = entry.AsRef<EventData>(); event && std::ranges::count(m_served, event->Id()))
+                ids.push_back(event->Id());
+        return ids;
+    }
+
+    Ids m_served;
+};
+
+TEST_F(ProgramEvents, WhatWantsThePlayerComesFirstThenTheLowerPriorityThenTheSoonerFinish) {
+    // Served in no particular order.
+    Serve("lead_up_open", 1, 20, false);
+    Serve("finished_open", -10, -1, false);
+    Serve("active_open", -1, 10, false);
+    Serve("active_entered_late", -1, 30, true);
+    Serve("lead_up_entered", 1, 20, true);
+    Serve("active_entered_soon", -1, 10, true);
+    Serve("active_entered_urgent", -1, 40, true, 5);
+
+    EXPECT_EQ(Listed(), (Ids{"active_entered_urgent", "active_entered_soon", "active_entered_late", "lead_up_entered",
+                             "active_open", "lead_up_open", "finished_open"}));
+}
+
+TEST_F(ProgramEvents, TheEventsLessonPutsItsEventFirstWhateverItsPlace) {
+    Serve("active_entered", -1, 10, true);
+    Serve("lead_up_open", 1, 20, false);
+    Serve("finished_open", -10, -1, false);
+    TutorialManager& lessons = *TutorialManager::Instance();
+    lessons.RegisterLesson(eLesson::EventsUnlock, [] { return Teaching(); });
+    lessons.StartLesson(eLesson::EventsUnlock, false);
+    ASSERT_EQ(lessons.CurrentLesson(), eLesson::EventsUnlock);
+
+    lessons.EventsId = "finished_open";
+    EXPECT_EQ(Listed(), (Ids{"finished_open", "active_entered", "lead_up_open"}));
+    lessons.Reset();
+    EXPECT_EQ(Listed(), (Ids{"active_entered", "lead_up_open", "finished_open"})) << "the lesson is over";
+}
+
+}  // namespace
+}  // namespace Tests

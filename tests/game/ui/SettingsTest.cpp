@@ -121,6 +121,28 @@ TEST_F(Settings, ExperienceShortOfTheFirstLevelFillsTheRoadInView) {
     EXPECT_GE(indicator.x, view.x);
 }
 
+TEST_F(Settings, TheRoadNamesTheLevelsItsNodesReachCountedFromOne) {
+    XPRewardRoadParams::Instance()->m_enabled = true;
+    const auto& nodes = XPRewardRoadParams::Instance()->m_road;
+    const int xp = nodes.at(0).m_xp + nodes.at(1).m_xp;
+    ServerDocument("xp_road", {{"xp", xp}, {"rewards_collected", 0}});
+    Push("setPlayerXPRoadData", {{"xp", xp}, {"rewards_collected", 0}, {"rewards_to_collect", 2}});
+    Open();
+    Step(3);
+    const auto panel = Screen().GetComponentInChildren<XPRewardRoadPanel>(true);
+    const auto road = panel->GetComponent<KW::Frontend::UIDataDictionary>();
+    // A new coach is level 1; the two nodes that his experience reaches take him to level 3.
+    EXPECT_EQ(road->GetVariable("level").ToInt(), 1);
+    EXPECT_EQ(road->GetVariable("collect_level").ToInt(), 3);
+    std::vector<int> levels;
+    for (const auto& dd : panel->GetComponentsInChildren<KW::Frontend::UIDataDictionary>(false))
+        if (dd != road && dd->Declares("reward_index")) levels.push_back(dd->GetVariable("level").ToInt());
+    std::ranges::sort(levels);
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels.at(0), 2);
+    EXPECT_EQ(levels.at(1), 3);
+}
+
 TEST_F(Settings, OnlyANewAvatarIsSentAndItShowsAtOnce) {
     Open();
     const std::string current = Player()->PlayerAvatar();

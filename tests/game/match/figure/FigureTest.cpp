@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/render/mesh/LodGroup.h"
 #include "engine/render/mesh/SkinnedMeshRenderer.h"
 #include "engine/scene/Frame.h"
 #include "framework/core/device/DeviceSettings.h"
@@ -889,6 +890,38 @@ TEST_F(Figure, KitsTakeTheSizeThatTheServerGaveFromTheNextSetOn) {
     EXPECT_EQ(kitSide(8), side / 2);
     EXPECT_EQ(kitSide(7), side / 2);
 }
+
+/// A device's tier, and the level of detail at which it draws a scorer while he celebrates. The models have two
+/// levels, so every other player, and the scorer once play goes on, is drawn at the coarser.
+using DetailCase = std::pair<KW::eDevicePerformance, int>;
+class LevelsOfDetail : public StagedMatchTest, public testing::WithParamInterface<DetailCase> {
+protected:
+    static int LevelOf(const PlayerHandle& player) {
+        return player->GetComponentInChildren<LodGroup>()->LevelFor(*Camera::Main());
+    }
+};
+
+TEST_P(LevelsOfDetail, OnlyAFastDeviceDrawsTheScorerFinerAndOnlyWhileHeCelebrates) {
+    const auto [tier, scorerLevel] = GetParam();
+    KW::DeviceSettings::Instance()->SetPerformanceSettings(tier, std::nullopt);
+    StartStagedMatch();
+    SetDown({.target = 10});
+    RunTo(52);
+    ASSERT_EQ(State(), ePlayState::Touchdown);
+
+    const PlayerHandle scorer = Match().BallHolder();
+    ASSERT_TRUE(scorer);
+    for (const PlayerHandle& player : Match().Players())
+        EXPECT_EQ(LevelOf(player), player == scorer ? scorerLevel : 1) << player->Name();
+    Next();
+    SetDown({.target = 10});
+    EXPECT_EQ(LevelOf(scorer), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiers, LevelsOfDetail,
+                         testing::Values(DetailCase{KW::eDevicePerformance::MED, 1},
+                                         DetailCase{KW::eDevicePerformance::HIGH, 0}),
+                         [](const auto& info) { return Engine::EnumName(info.param.first); });
 
 }  // namespace
 }  // namespace Tests

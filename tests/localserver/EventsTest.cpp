@@ -109,13 +109,14 @@ TEST_F(EventsServer, TheEliteRoundAdmitsAndPlaysOnlyACoachOfItsLevel) {
     EXPECT_EQ(Resource("gems").ToInt(), 10);
     EXPECT_TRUE(League(Round("rivals_pro")).At("has_profile_requirements").ToBool());
 
-    SetLevel(5);
+    // The rule's level is the one that the coach reads, counted from 1: the server keeps level 5 as 4.
+    SetLevel(4);
     EXPECT_TRUE(League(elite).At("has_profile_requirements").ToBool());
     Call("registerForEvent", Registration(elite));
     Call("findLeagueOpponent", {{"league_id", elite}});
 
     // A coach whose level has fallen below the rule keeps the entry but may not play.
-    SetLevel(4);
+    SetLevel(3);
     EXPECT_FALSE(League(elite).At("has_profile_requirements").ToBool());
     EXPECT_TRUE(IsRejected("setupLeagueMatch", {{"league_id", elite}, {"opponent_index", 0}}));
     EXPECT_TRUE(League(elite).At("has_entered").ToBool());

@@ -1,6 +1,10 @@
+#include <map>
+
 #include "engine/core/Json.h"
 #include "engine/platform/ProtectedStore.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/encoding/Encryption.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -372,6 +376,28 @@ TEST_F(Achievements, ReadyOnesComeFirstThenHigherLevelsAndFinishedOnesLast) {
     for (const char* empty : {"has_daily_tasks", "has_weekly_tasks", "daily_tasks_available"})
         EXPECT_FALSE(Variable(empty).ToBool()) << empty;
     EXPECT_EQ(Variable("daily_tasks_time_remaining").ToInt(), 0);
+}
+
+TEST_F(Achievements, AFinishedRowShowsThatEveryTargetIsReachedAndNoLevelLeftByAnotherRow) {
+    Push("setPlayerStats", ServerDocument("stats", {{"achievements", Dictionary{{"join_a_guild", 1}}}}));
+    Open();
+    // The finished one comes last, on a row that showed another achievement before the list scrolled down to it.
+    AchievementDialog::Find()->GetComponentInChildren<ScrollView>()->SetVerticalNormalizedPosition(0);
+    Step(3);
+    std::map<std::string, std::vector<std::string>> shown;
+    for (const auto& dd : AchievementDialog::Find()->GetComponentsInChildren<KW::Frontend::UIDataDictionary>()) {
+        const Value id = dd->GetVariable("id");
+        if (!id.IsText() || !dd->GetSceneObject()->ActiveInHierarchy()) continue;
+        for (const auto& text : dd->GetComponentsInChildren<Text>())
+            if (text->GetSceneObject()->ActiveInHierarchy()) shown[id.AsText()].push_back(text->GetText());
+    }
+    const auto showsLevel = [&](const std::string& id) {
+        return std::ranges::any_of(shown[id], [](const std::string& text) { return text.starts_with("Level"); });
+    };
+    ASSERT_TRUE(shown.contains("join_a_guild"));
+    EXPECT_FALSE(showsLevel("join_a_guild")) << "Its row is given no level, and would show another's";
+    EXPECT_TRUE(std::ranges::count(shown["join_a_guild"], "Every target reached"));
+    EXPECT_TRUE(showsLevel("number_of_two_point_conversions"));
 }
 
 TEST_F(Achievements, ACollectionIsLoggedWithTheTierThatItsReplyLeaves) {

@@ -4,6 +4,7 @@
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/dialogs/TextInputDialog.h"
+#include "game/ui/shell/spending/SpendConfirmationDialog.h"
 #include "tests/support/client/ClientTest.h"
 
 namespace Tests {
@@ -43,6 +44,26 @@ TEST_F(SharedDialogs, AnswerOnceAndMayOpenTheNext) {
     TapObject("Submit");
     EXPECT_THAT(heard, testing::ElementsAre("yes", "ok", "no", "ok", "<>"));
     EXPECT_TRUE(Screens().GetScreenStack("overlay")->empty());
+}
+
+TEST_F(SharedDialogs, ASpendAskedAgainBeforeItIsAnsweredAnswersOnlyTheLaterCallerAndOnlyOnce) {
+    ResourceCollection cost;
+    cost.SetResource(eResourceType::cash, 500);
+    std::vector<std::string> heard;
+    const auto caller = [&](std::string name) {
+        return Callback<bool>(&m_owner, [&heard, name](bool yes) { heard.push_back(name + (yes ? " yes" : " no")); });
+    };
+    SpendConfirmationDialog::Show("TEXT_ConfirmBuyPack", cost, caller("first"));
+    SpendConfirmationDialog::Show("TEXT_ConfirmBuyPack", cost, caller("second"));
+    SettleScreens();
+    TapObject("Cancel");
+    EXPECT_TRUE(Screens().GetScreenStack("overlay")->empty());
+
+    SpendConfirmationDialog::Show("TEXT_ConfirmBuyPack", cost, caller("third"));
+    SettleScreens();
+    TapObject("Spend");
+    SpendConfirmationDialog::Instance()->GetSceneObject()->SendMessage("OnConfirmClicked");
+    EXPECT_THAT(heard, testing::ElementsAre("second no", "third yes"));
 }
 
 /// The colour in which a dialog shows an answer: the name of its one active button.

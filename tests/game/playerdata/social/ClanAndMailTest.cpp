@@ -1,4 +1,5 @@
 #include "engine/core/Text.h"
+#include "framework/core/PerPlayerPrefs.h"
 #include "game/playerdata/clans/ClanMembershipRequests.h"
 #include "game/playerdata/clans/ClanRequests.h"
 #include "game/playerdata/clans/PlayerClanData.h"
@@ -85,6 +86,32 @@ TEST_F(ClanTest, AStatusThatDoesNotParseIsNoSuccess) {
     Complete(join);
     EXPECT_EQ(join->GetResult(), JoinClanLogic::eResult::UNKNOWN);
     EXPECT_EQ(TakeErrors("CLOSED_FOR_LUNCH"), 1);
+}
+
+TEST_F(ClanTest, LeavingAndHelpingNameTheOwnClanAsItIsWhenEachIsSent) {
+    Send("setClanData", R"({"clan_id": "c", "owner": {"player_id": "boss"}})");
+    Send("setClanMemberData", R"({"clan_id": "c", "player_id": "ME", "role": 2})");
+    const auto help = Make<HelpClanMemberLogic>("boss", "h");
+    Answer("leaveClan", {{"status", "SUCCESS"}});
+    Answer("helpClanMember", {});
+
+    // The reply brings no commands: the clan was dropped as the request went.
+    Complete(Make<LeaveClanLogic>());
+    EXPECT_FALSE(Clans()->IsPlayerInClan());
+    Complete(help);
+    EXPECT_EQ(RequestsTo("api/leaveClan").at(0).fields.At("clan_id"), "c");
+    EXPECT_EQ(RequestsTo("api/helpClanMember").at(0).fields.At("clan_id"), "") << "built in the clan, sent after it";
+}
+
+TEST_F(ClanTest, AJoinRefusedStillViewsTheClanAndKeepsTheUpsellCount) {
+    KW::PerPlayerPrefs::SetInt("clan_upsell_counter", 3);
+    for (const auto& [status, counter] : {std::pair{"LOW_POWER", 3}, {"SUCCESS", 0}}) {
+        Clans()->CurrentViewedClanId.clear();
+        Answer("joinClan", {{"status", status}});
+        Complete(Make<JoinClanLogic>("c", false));
+        EXPECT_EQ(Clans()->CurrentViewedClanId, "c") << status;
+        EXPECT_EQ(KW::PerPlayerPrefs::GetInt("clan_upsell_counter"), counter) << status;
+    }
 }
 
 using MailTest = ClanTest;

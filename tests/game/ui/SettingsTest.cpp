@@ -143,6 +143,28 @@ TEST_F(Settings, TheRoadNamesTheLevelsItsNodesReachCountedFromOne) {
     EXPECT_EQ(levels.at(1), 3);
 }
 
+TEST_F(Settings, ALongRoadShowsTheFewNodesBeforeTheNextPastTheOnboardingOnes) {
+    XPRewardRoadParams& params = *XPRewardRoadParams::Instance();
+    params.m_enabled = true;
+    params.m_onboardedIndex = 5;
+    const int xp = params.m_road.at(12).m_xp + params.m_road.at(13).m_xp;
+    ServerDocument("xp_road", {{"xp", xp}, {"rewards_collected", 12}});
+    Push("setPlayerXPRoadData", {{"xp", xp}, {"rewards_collected", 12}, {"rewards_to_collect", 2}});
+    Open();
+    Step(3);
+
+    // Node 14 comes next: the five onboarding nodes and four more collected ones go, and five stand before it.
+    const auto panel = Screen().GetComponentInChildren<XPRewardRoadPanel>(true);
+    EXPECT_EQ(panel->RewardItemIndex(), 5);
+    const auto road = panel->GetComponent<KW::Frontend::UIDataDictionary>();
+    EXPECT_EQ(road->GetVariable("collected_rewards").ToInt(), 7);
+    std::vector<int> shown;
+    for (const auto& dd : panel->GetComponentsInChildren<KW::Frontend::UIDataDictionary>(false))
+        if (dd != road && dd->Declares("reward_index")) shown.push_back(dd->GetVariable("reward_index").ToInt());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(std::ranges::min(shown), 9 - 5) << "the first node shown is node 9, past the onboarding";
+}
+
 TEST_F(Settings, OnlyANewAvatarIsSentAndItShowsAtOnce) {
     Open();
     const std::string current = Player()->PlayerAvatar();

@@ -29,7 +29,7 @@ using KW::Shared::DebugMenu;
 /// What the server said of the page's last request; empty before one.
 Global<std::string> g_outcome;
 
-/// Runs `describe` on the finished request of type T, for the line under the controls.
+/// Runs `describe` on the finished request of type T, for the page's line on the last answer.
 template <class T, class Describe>
 void Send(const std::string& handlerId, const Ref<T>& request, Describe describe) {
     *g_outcome = handlerId + ": waiting for the server...";
@@ -44,7 +44,8 @@ std::string Answered(const T& request) {
 }
 
 std::string Described(const std::string& clanId) {
-    const auto clan = PlayerClanData::Instance()->TryGetClanData(clanId);
+    const auto clans = PlayerClanData::Instance();
+    const auto clan = clans ? clans->TryGetClanData(clanId) : nullptr;
     if (!clan) return "the server knows no clan " + clanId;
     return fmt::format("{0}, {1} members, \"{2}\"", clan->m_name, clan->m_members.size(), clan->m_motto);
 }
@@ -122,7 +123,8 @@ private:
             // The reply says nothing: the help comes back with its helpers counted, or as it was when refused.
             Send("helpClanMember", Make<KW::Server::HelpClanMemberLogic>(help->m_playerId, help->m_helpId),
                  [uid = help->m_helpId](const KW::Server::HelpClanMemberLogic&) {
-                     const auto answered = PlayerClanData::Instance()->GetHelpData(uid);
+                     const auto clans = PlayerClanData::Instance();
+                     const auto answered = clans ? clans->GetHelpData(uid) : nullptr;
                      return answered ? fmt::format("{0} of {1} helpers", answered->m_helpers.size(),
                                                    answered->m_helpRequired)
                                      : std::string("the help request has gone");

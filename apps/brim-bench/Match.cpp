@@ -321,8 +321,16 @@ void Loading(benchmark::State& state) {
             "document", {{"name", "new_accounts"}, {"set", Dictionary{{"club", "beacons"}, {"greetings", false}}}});
         Frame::SetDrawing(true);
         auto start = Clock::now();
+        // Its first line is the start and the game's first frames, which the driver runs at once.
+        LoadingTrace hubTrace(Options().loadingTrace && toHub.empty());
+        hubTrace.Frame();
         driver.Start();
-        driver.WaitUntilClear([] { return IsAtHub() ? "" : "no hub came"; }, kPatience);
+        driver.WaitUntilClear(
+            [&] {
+                hubTrace.Frame();
+                return IsAtHub() ? "" : "no hub came";
+            },
+            kPatience);
         glFinish();
         toHub.push_back(SecondsSince(start));
 

@@ -6,7 +6,8 @@ namespace Brim {
 struct BenchOptions {
     /// How many matches and restarts follow the first in `Memory`: `--memory_matches=N`.
     int memoryMatches = 30;
-    /// Each frame of the first kick-off in `Loading` on standard error, with what shows and loads: `--loading_trace`.
+    /// Each frame of the first start to the hub and of the first kick-off in `Loading` on standard error, with what
+    /// shows and loads: `--loading_trace`.
     bool loadingTrace = false;
 };
 

@@ -402,6 +402,8 @@ bool GameHUBScreen::TryStartForceCollectFtueTask() {
 
 void GameHUBScreen::MarkMarketExplained() {
     for (const char* key : {kSeenMarketKey, kSeenSellingKey, kSeenTradingKey}) KW::PerPlayerPrefs::SetInt(key, 1);
+    // A start that follows at once finds them too, whether or not a level was loaded in between.
+    KW::PerPlayerPrefs::Save();
 }
 
 bool GameHUBScreen::TryStartRewardedPackTutorial() {

@@ -76,6 +76,9 @@ void QuickNav::Awake() {
 }
 
 void QuickNav::OnScreenActivated() {
+    // The layer comes in after this frame's update, and would otherwise be drawn once as written, the panel open,
+    // before its values reach it.
+    m_dd->UpdateVariables();
     Event<>& packsUpdated = PlayerData::GetPacksData()->m_packsUpdated;
     packsUpdated.Remove(this, &QuickNav::UpdateCTA);
     packsUpdated.Add(this, &QuickNav::UpdateCTA);

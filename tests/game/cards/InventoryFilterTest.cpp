@@ -100,6 +100,35 @@ TEST_F(Inventory, APresetLimitsTheCards) {
     }
 }
 
+TEST_F(Inventory, AHiddenEditionTakesItsSeasonOnlyWhenNoOtherEditionHasIt) {
+    // Editions 1 and those without roster filtering are never offered; the rest are offered newest first.
+    SetGameData("card_editions", R"({"editions": [
+        {"edition_num": 1, "edition_name": "Base", "roster_filtering_enabled": true, "season": 1},
+        {"edition_num": 2, "edition_name": "Two", "roster_filtering_enabled": true, "season": 2},
+        {"edition_num": 3, "edition_name": "Three", "roster_filtering_enabled": true, "season": 2},
+        {"edition_num": 4, "edition_name": "Four", "roster_filtering_enabled": false, "season": 3}]})");
+    const auto values = [this](eFilterType type) {
+        std::string shown;
+        for (const auto& group : m_filter.m_allFilterGroups)
+            if (group->m_filterType == type)
+                for (const auto& option : group->AllOptions()) shown += (shown.empty() ? "" : " ") + option->Value;
+        return shown;
+    };
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {R"({})", "3 2", "2"},
+        {R"({"hide_options": ["Edition:3"]})", "2", "2"},
+        {R"({"hide_options": ["Edition:2", "Edition:3"]})", "", ""},
+    };
+    for (const auto& [json, editions, seasons] : cases) {
+        MarketplaceConfig preset;
+        KW::DictReader reader(json);
+        preset.Serialise(reader);
+        m_filter.Init(preset);
+        EXPECT_EQ(values(eFilterType::Edition), editions) << json;
+        EXPECT_EQ(values(eFilterType::Season), seasons) << json;
+    }
+}
+
 TEST_F(Inventory, TiesSortTheSameWayInBothDirections) {
     for (const auto& [function, expected] : {std::pair{PowerDescending, "Bo Al Cy Abe"},
                                              {PowerAscending, "Abe Bo Al Cy"},

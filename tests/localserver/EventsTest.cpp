@@ -285,6 +285,36 @@ TEST_F(EventsServer, TheEventShowsEveryCardThatMayPlayAndAWinPays) {
     EXPECT_FALSE(won.At("rewards").AsDictionary().At("items").AsList().IsEmpty());
 }
 
+TEST_F(EventsServer, EachRosterBonusSaysWhatTheLineupEarnedByItWhichOnlyAWinPays) {
+    const std::string cup = Round("weekend_cup");
+    Call("registerForEvent", Registration(cup));
+    const auto bonusOf = [](const Dictionary& reply) {
+        const List bonuses = reply.At("bonuses").AsList();
+        EXPECT_EQ(bonuses.Count(), 1);
+        return bonuses.At(0).AsDictionary();
+    };
+    const auto countOf = [](const Dictionary& rewards, std::string_view type) {
+        int count = 0;
+        for (const Value& item : rewards.At("items").AsList())
+            if (item.AsDictionary().Get("resource_type").ToString() == type)
+                count += item.AsDictionary().At("num").ToInt();
+        return count;
+    };
+
+    const Dictionary won = Play(cup, 4, 14).At("finishLeagueMatch").AsDictionary();
+    const Dictionary earned = bonusOf(won);
+    EXPECT_EQ(earned.At("id").AsText(), "star_power");
+    const int cards = earned.At("active_players").ToInt();
+    EXPECT_EQ(won.At("has_bonuses").ToBool(), cards > 0);
+    EXPECT_EQ(countOf(earned.At("rewards").AsDictionary(), "cash"), 60 * cards);
+    EXPECT_GE(countOf(won.At("rewards").AsDictionary(), "cash"), 60 * cards);
+
+    const Dictionary lost = Play(cup, 4, 0).At("finishLeagueMatch").AsDictionary();
+    EXPECT_EQ(bonusOf(lost).At("active_players").ToInt(), cards);
+    EXPECT_TRUE(bonusOf(lost).At("rewards").AsDictionary().At("items").AsList().IsEmpty());
+    EXPECT_FALSE(lost.At("has_bonuses").ToBool());
+}
+
 TEST_F(EventsServer, AMatchPlayedToTheEndEarnsExperienceWinOrLoseAndAForfeitNone) {
     const std::string cup = Round("weekend_cup");
     Call("registerForEvent", Registration(cup));

@@ -117,8 +117,13 @@ private:
     void RejectUnlessRosterSatisfied() const;
     /// Whether the player's profile meets the event's rule on it: only the coach level ("level") is known.
     bool SatisfiesProfileRequirement() const;
-    /// What the cards of the event's lineup that earn its roster bonuses add to a win.
-    RewardsDefinition BonusRewards() const;
+    /// One of the event's roster bonuses, as the cards of the event's lineup earn it.
+    struct EarnedBonus {
+        std::string id;
+        int cards = 0;              ///< That pass its filter, up to its most.
+        RewardsDefinition rewards;  ///< What a win adds: the bonus's rewards once for each of those cards.
+    };
+    std::vector<EarnedBonus> EarnedBonuses() const;
     Dictionary PlayerRow() const;
     std::vector<Dictionary> Rows() const;
     std::vector<Dictionary> RivalRows() const;
@@ -234,19 +239,20 @@ List League::AvailablePlayers() const {
     return ids;
 }
 
-RewardsDefinition League::BonusRewards() const {
+std::vector<League::EarnedBonus> League::EarnedBonuses() const {
     using RosterWinBonus = EventParams::EventDefinition::RosterWinBonus;
-    RewardsDefinition bonus;
-    if (!m_definition.Has("roster_bonuses")) return bonus;
+    std::vector<EarnedBonus> earned;
+    if (!m_definition.Has("roster_bonuses")) return earned;
     const auto bonuses = KW::DictReader(m_definition).Read<std::vector<RosterWinBonus>>("roster_bonuses");
     const auto cards = LineupOf(m_request.Player(), "event_" + Id())->GetAllPlayerItems();
     for (const RosterWinBonus& winBonus : bonuses) {
-        const int count = static_cast<int>(winBonus.GetActiveBonusPlayers(cards).size());
-        for (int card = 0; card < count; ++card)
-            bonus.m_items.insert(bonus.m_items.end(), winBonus.m_rewards.m_items.begin(),
-                                 winBonus.m_rewards.m_items.end());
+        EarnedBonus& bonus = earned.emplace_back(EarnedBonus{.id = winBonus.m_id});
+        bonus.cards = static_cast<int>(winBonus.GetActiveBonusPlayers(cards).size());
+        for (int card = 0; card < bonus.cards; ++card)
+            bonus.rewards.m_items.insert(bonus.rewards.m_items.end(), winBonus.m_rewards.m_items.begin(),
+                                         winBonus.m_rewards.m_items.end());
     }
-    return bonus;
+    return earned;
 }
 
 void League::Register() {
@@ -428,12 +434,23 @@ void League::FinishMatch() {
     entry.Remove("opponents");
     m_request.Command("clearLeagueOpponents", {{"id", Id()}});
     RewardsDefinition rewards = Grant(m_request, result == eMatchResult::Won ? "event_win" : "event_loss");
-    if (result == eMatchResult::Won) {
-        const RewardsDefinition bonus = Grant(m_request, BonusRewards());
-        rewards.m_items.insert(rewards.m_items.end(), bonus.m_items.begin(), bonus.m_items.end());
+    // Each roster bonus says what the lineup's cards earned by it, which only a win pays out.
+    const List bonuses;
+    bool hasBonuses = false;
+    for (const EarnedBonus& bonus : EarnedBonuses()) {
+        const bool paid = result == eMatchResult::Won && bonus.cards > 0;
+        RewardsDefinition granted;
+        if (paid) {
+            granted = Grant(m_request, bonus.rewards);
+            rewards.m_items.insert(rewards.m_items.end(), granted.m_items.begin(), granted.m_items.end());
+        }
+        hasBonuses = hasBonuses || paid;
+        bonuses.Add(Dictionary{{"id", bonus.id}, {"active_players", bonus.cards}, {"rewards", ToDictionary(granted)}});
     }
     Send();
-    m_request.Reply({{"points", gained}, {"rewards", ToDictionary(rewards)}});
+    const Dictionary reply{{"points", gained}, {"rewards", ToDictionary(rewards)}, {"has_bonuses", hasBonuses}};
+    if (!bonuses.IsEmpty()) reply.Set("bonuses", bonuses);
+    m_request.Reply(reply);
 }
 
 Dictionary League::ToCommand() const {

@@ -60,6 +60,13 @@ void PlayToTheEnd(Driver& driver, const ScriptLine& line) {
     AutoplayUntil(driver, driver.Options().seed, Named<ePlayState>(line.Text()));
 }
 
+/// As the developer's page ends a match: at once, the player's side a point ahead or a point behind.
+void EndMatch(Driver&, const ScriptLine& line) {
+    const std::string outcome = line.Text();
+    if (outcome != "won" && outcome != "lost") throw StepFailure("a match ends won or lost");
+    Match().SetDebugState(outcome == "won" ? Game::eDebugState::Win : Game::eDebugState::Lose);
+}
+
 void OfferPlay(Driver&, const ScriptLine& line) {
     Match();
     PlayManager& plays = *PlayManager::Instance();
@@ -301,6 +308,7 @@ constexpr DriveCommand kCommands[] = {
      GoThroughCoinToss},
     {"autoplay", "[STATE]", "The bot plays to the end of the match, or on until it next comes to that play state",
      PlayToTheEnd},
+    {"end-match", "won|lost", "Ends the match now, the player a point ahead or a point behind", EndMatch},
     {"offer-play", "NAME", "Makes this the first play on offer, from the next down on", OfferPlay},
     {"line-up", "DOWN YARDS [SECONDS]",
      "Stages a down this far from the goal, at 0-0 with the clock running, and a minute or that long left in the "

@@ -26,7 +26,8 @@ Routine Teaching() {
 class ProgramEvents : public ClientTest {
 protected:
     /// An event of no program, which the seasonal program lists, whose start and finish lie this many hours from now.
-    void Serve(const std::string& id, double start, double finish, bool entered, int priority = 10) {
+    void Serve(const std::string& id, double start, double finish, bool entered, int priority = 10,
+               const Dictionary& more = {}) {
         const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
         const Dictionary data{{"id", id},
                               {"def_id", id},
@@ -35,6 +36,7 @@ protected:
                               {"has_entered", entered},
                               {"priority", priority},
                               {"definition", Dictionary{{"id", id}, {"priority", priority}}}};
+        for (const auto& [key, value] : more) data.Set(key, value);
         KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setLeagueData", Json::Write(data),
                                                                                   nullptr);
         m_served.push_back(id);
@@ -84,6 +86,32 @@ TEST_F(ProgramEvents, TheEventsLessonPutsItsEventFirstWhateverItsPlace) {
     EXPECT_EQ(Listed(), (Ids{"finished_open", "active_entered", "lead_up_open"}));
     lessons.Reset();
     EXPECT_EQ(Listed(), (Ids{"active_entered", "lead_up_open", "finished_open"})) << "the lesson is over";
+}
+
+TEST_F(ProgramEvents, ThePanelsCountEventsToEnterAndEnteredOnesWithoutFuelLeft) {
+    // Three matches to start with, and no refill within the event.
+    const auto entered = [](int played) {
+        return Dictionary{{"definition", Dictionary{{"fuel", Dictionary{{"type", "stacked"},
+                                                                        {"start_match_fuel", 3},
+                                                                        {"hours_between_refill", 0},
+                                                                        {"fuel_per_restock", 0}}}}},
+                          {"player_entrant", Dictionary{{"matches_played", played}, {"fuel_data", Dictionary{}}}}};
+    };
+    const Dictionary open{{"has_roster_requirements", true}, {"has_profile_requirements", true}};
+    Serve("with_fuel", -1, 10, true, 10, entered(1));
+    Serve("spent", -1, 10, true, 10, entered(3));
+    Serve("open", -1, 10, false, 10, open);
+    Serve("barred", -1, 10, false);
+    Serve("finished_open", -10, -1, false, 10, open);
+    Step(2);
+
+    Ids counted;
+    for (const auto& item : ModeSelectEventsPanel::GetEnteredOrAvailableEvents(
+             ModeSelectEventsPanel::eFilter::all, PlayerData::GetSeasonalProgramData()->ProgramId()))
+        if (const auto event = item.m_event.AsRef<EventData>(); event && std::ranges::count(m_served, event->Id()))
+            counted.push_back(event->Id());
+    std::ranges::sort(counted);
+    EXPECT_EQ(counted, (Ids{"open", "spent"}));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "engine/core/Json.h"
 #include "engine/platform/Preferences.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -203,6 +205,51 @@ TEST_F(ProgramScreenTest, ASeasonWithoutTiersShowsAnEmptyRoadOnBothHubs) {
     StepSeconds(1);
     EXPECT_EQ(Shown("program_progress_string"), Value("0/0"));
     Close();
+}
+
+TEST_F(ProgramScreenTest, ATierPastTheEndOfThePremiumRoadShowsNoPremiumRewardLeftByAnotherTier) {
+    Push("setSeasonalProgram", {{"points", 600}});
+    QuickNav::Instance()->OnSeasonProgramRewardsClicked();
+    SettleScreens();
+    StepSeconds(1);
+    ASSERT_EQ(TopScreen(), "ProgramLiveHubScreen");
+    const auto hub = Screens().GetComponentOnScreen<ProgramLiveHubScreen>("ProgramLiveHubScreen");
+    const auto road = hub->GetComponentInChildren<ProgramScreenRewards>(true);
+    // Each tier's row, by its number, as the road shows it now.
+    const auto rows = [&] {
+        std::map<int, Handle<UIDataDictionary>> shown;
+        for (const auto& dd : road->GetComponentsInChildren<UIDataDictionary>()) {
+            if (dd->Declares("is_show_premium_reward") && dd->GetSceneObject()->ActiveInHierarchy())
+                shown[dd->GetInt("tier_number")] = dd;
+        }
+        return shown;
+    };
+    const auto before = rows();
+    ASSERT_GE(before.size(), 6u);
+    for (const auto& [tier, dd] : before) ASSERT_TRUE(dd->GetBool("is_show_premium_reward")) << tier;
+
+    // The program's premium road now ends after three tiers, while the free one goes on; the same rows are used again.
+    const auto program =
+        SeasonalProgramsParams::Instance()->GetProgram(PlayerData::GetSeasonalProgramData()->ProgramId());
+    ASSERT_TRUE(program);
+    const RewardRoad premium = program->m_premiumRewardRoad;
+    KW::DictReader shorter(R"({"road": [
+        {"points": 100, "reward": {"items": [{"type": "resource", "resource_type": "gems", "num": 5}]}},
+        {"points": 200, "reward": {"items": [{"type": "resource", "resource_type": "gems", "num": 6}]}},
+        {"points": 300, "reward": {"items": [{"type": "resource", "resource_type": "gems", "num": 7}]}}]})");
+    program->m_premiumRewardRoad.Serialise(shorter, "road");
+    hub->Refresh();
+    StepSeconds(1);
+
+    const auto after = rows();
+    program->m_premiumRewardRoad = premium;
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [tier, dd] : after) {
+        const bool onPremiumRoad = tier <= 3;
+        EXPECT_EQ(dd->GetBool("is_show_premium_reward"), onPremiumRoad) << tier;
+        EXPECT_EQ(dd->GetVariable("premium_reward").IsNull(), !onPremiumRoad) << tier;
+        if (!onPremiumRoad) EXPECT_EQ(dd->GetString("premium_state"), "Inactive") << tier;
+    }
 }
 
 TEST(ProgramProgress, PointsAreClampedToTheRoadAndAnEmptyRoadCountsAsDone) {

@@ -92,10 +92,8 @@ public:
                             {"is_single_collect", !tier->m_multipleRewardsToCollect},
                             {"is_show_points_remaining", false},
                             {"tier_number", tier->Index() + 1}});
-        if (tier->HasFreeReward())
-            UpdateReward(*tier->FreeReward(), "free", m_freeFinishOverlay, m_defaultFreeGradient);
-        if (tier->HasPremiumReward())
-            UpdateReward(*tier->PremiumReward(), "premium", m_premiumFinishOverlay, m_defaultPremiumGradient);
+        UpdateReward(tier->FreeReward().Get(), "free", m_freeFinishOverlay, m_defaultFreeGradient);
+        UpdateReward(tier->PremiumReward().Get(), "premium", m_premiumFinishOverlay, m_defaultPremiumGradient);
         RefreshState();
     }
 
@@ -115,23 +113,27 @@ private:
         if (m_premiumFinishOverlay) m_defaultPremiumGradient = m_premiumFinishOverlay->GetGradient();
     }
 
-    void UpdateReward(const PassReward& reward, const std::string& track, const Handle<GradientEffect>& overlay,
+    /// A track whose road has ended before this tier shows no reward, and none that the row held for another tier.
+    void UpdateReward(const PassReward* reward, const std::string& track, const Handle<GradientEffect>& overlay,
                       const Gradient& defaultGradient) {
-        m_dd->SetVariables({{"is_show_" + track + "_reward", reward.HasRewardItem()},
-                            {track + "_reward_background", reward.BackgroundImage},
-                            {track + "_reward_gradient",
-                             reward.GradientOverlayColor ? Value(*reward.GradientOverlayColor) : Value()}});
-        if (reward.HasRewardItem()) m_dd->SetVariable(track + "_reward", Value::From(reward.GetReward()));
-        if (!overlay) return;
-        overlay->SetGradient(reward.GradientOverlayColor ? Tinted(defaultGradient, *reward.GradientOverlayColor)
-                                                         : defaultGradient);
+        const bool hasItems = reward && reward->HasRewardItem();
+        const std::optional<Color> tint = reward ? reward->GradientOverlayColor : std::nullopt;
+        m_dd->SetVariables({{"is_show_" + track + "_reward", hasItems},
+                            {track + "_reward_background", reward ? reward->BackgroundImage : std::string()},
+                            {track + "_reward_gradient", tint ? Value(*tint) : Value()},
+                            {track + "_reward", hasItems ? Value::From(reward->GetReward()) : Value()}});
+        if (overlay) overlay->SetGradient(tint ? Tinted(defaultGradient, *tint) : defaultGradient);
     }
 
     void RefreshState() {
         const PassTier& tier = *m_rewardTier;
-        if (tier.HasFreeReward()) m_dd->SetVariable("free_state", tier.FreeReward()->m_state);
-        if (tier.HasPremiumReward()) m_dd->SetVariable("premium_state", tier.PremiumReward()->m_state);
-        m_dd->SetVariables({{"tier_state", tier.GetState()}, {"is_show_collect_button", tier.m_showCollect}});
+        const auto stateOf = [](const Ref<PassReward>& reward) {
+            return reward ? reward->m_state : PassReward::eState::Inactive;
+        };
+        m_dd->SetVariables({{"free_state", stateOf(tier.FreeReward())},
+                            {"premium_state", stateOf(tier.PremiumReward())},
+                            {"tier_state", tier.GetState()},
+                            {"is_show_collect_button", tier.m_showCollect}});
     }
 
     void Collect() {

@@ -19,6 +19,7 @@
 #include "game/match/Ground.h"
 #include "game/match/ball/Ball.h"
 #include "game/match/figure/CelebrationManager.h"
+#include "game/match/figure/IdleManager.h"
 #include "game/match/figure/PlayerAnimation.h"
 #include "game/match/figure/PostPlayMood.h"
 #include "game/match/figure/WeightedDraw.h"
@@ -83,6 +84,57 @@ TEST_F(IdleDraw, DrawsInProportionToTheWeights) {
     for (int i = 0; i < 400; ++i) heavier += WeightedDraw({1, std::nullopt, 3}) == 2;
     EXPECT_GT(heavier, 250);
     EXPECT_LT(heavier, 350);
+}
+
+/// Counts the turns that the idle manager gives it, two seconds apart.
+class CountedFidget final : public Component, public IIdleState {
+public:
+    void PlayIdle() override { ++turns; }
+    float MinWaitTime() const override { return 2; }
+    float MaxWaitTime() const override { return 2; }
+
+    int turns = 0;
+};
+ENGINE_REGISTER(CountedFidget);
+
+using IdleTurns = EngineTest;
+
+TEST_F(IdleTurns, AClipChosenOftenLosesATenthOfItsWeightEachTimeUntilItsStateRestsFiveSeconds) {
+    const auto idles = Spawn<IdleManager>("Idles");
+    const auto weightOf = [&](const char* state, int clip) { return idles->GetIdleWeight(state, clip, 1, 0.1f); };
+    idles->SetIdle("Idle", 1);
+    idles->SetIdle("Idle", 1);
+    EXPECT_FLOAT_EQ(weightOf("Idle", 1), 0.81f);
+    EXPECT_FLOAT_EQ(weightOf("Idle", 0), 1);
+    EXPECT_FLOAT_EQ(weightOf("Huddle", 1), 1) << "each state keeps its own count";
+
+    StepSeconds(4);
+    idles->SetIdle("Idle", 0);
+    StepSeconds(4);
+    EXPECT_FLOAT_EQ(weightOf("Idle", 1), 0.81f) << "a pick of another clip put the rest off";
+    StepSeconds(1.5);
+    EXPECT_FLOAT_EQ(weightOf("Idle", 1), 1);
+}
+
+TEST_F(IdleTurns, OneWaitingPlayerOfAStateFidgetsATurnAndTheNextWaitsOutHisPause) {
+    const auto idles = Spawn<IdleManager>("Idles");
+    const auto first = Spawn<CountedFidget>("First"), second = Spawn<CountedFidget>("Second");
+    const auto elsewhere = Spawn<CountedFidget>("Elsewhere");
+    idles->QueueIdle("Idle", first.As<IIdleState>());
+    idles->QueueIdle("Idle", first.As<IIdleState>());
+    idles->QueueIdle("Idle", second.As<IIdleState>());
+    idles->QueueIdle("Huddle", elsewhere.As<IIdleState>());
+    const auto turns = [&] { return std::pair(first->turns + second->turns, elsewhere->turns); };
+
+    Step(2);
+    EXPECT_EQ(turns(), std::pair(1, 1)) << "one a turn in each state";
+    StepSeconds(1.5);
+    EXPECT_EQ(turns(), std::pair(1, 1));
+    StepSeconds(1);
+    EXPECT_EQ(turns(), std::pair(2, 1));
+    EXPECT_EQ(std::pair(first->turns, second->turns), std::pair(1, 1)) << "one queued twice keeps one place";
+    StepSeconds(3);
+    EXPECT_EQ(turns(), std::pair(2, 1)) << "nobody waits any more";
 }
 
 struct Figure : StagedMatchTest {

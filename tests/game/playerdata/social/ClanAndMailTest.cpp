@@ -114,6 +114,22 @@ TEST_F(ClanTest, AJoinRefusedStillViewsTheClanAndKeepsTheUpsellCount) {
     }
 }
 
+TEST_F(ClanTest, AFoundClanThatIsNoRecordIsAnEmptyEntryAndFoundClansThatAreNoListAreNone) {
+    const std::pair<Engine::Value, std::vector<bool>> cases[] = {
+        {List{Dictionary{{"clan_id", "c"}}, 5}, {true, false}},
+        {"c", {}},
+        {Engine::Value(), {}},
+    };
+    for (const auto& [clans, isRecord] : cases) {
+        Answer("findClanByName", clans.IsNull() ? Dictionary{} : Dictionary{{"clans", clans}});
+        const auto find = Make<FindClanByNameLogic>("owls");
+        Complete(find);
+        std::vector<bool> found;
+        for (const Engine::Value& clan : find->GetClanDatas()) found.push_back(clan.IsDictionary());
+        EXPECT_EQ(found, isRecord) << clans.ToString();
+    }
+}
+
 using MailTest = ClanTest;
 
 TEST_F(MailTest, ReadMarksOutliveRefreshesUntilTheMailIsSentAnew) {

@@ -624,7 +624,12 @@ TEST_F(ClanServer, AMemberHelpsAnotherOnceAndOnlyInHisOwnClan) {
     EXPECT_EQ(Status(m_player, "helpClanMember", fields), "INVALID");
 }
 
-TEST_F(ClanServer, AClanFoundedOutOfAnotherShowsNoneOfTheOldClansHelpRequests) {
+TEST_F(ClanServer, AClanLeftOrFoundedOutOfAnotherShowsNoneOfTheOldClansHelpRequests) {
+    ASSERT_EQ(Status(m_player, "joinClan", {{"clan_id", "mc1"}, {"invited", false}}), "SUCCESS");
+    const Dictionary left = As(m_player, "leaveClan", {{"clan_id", "mc1"}});
+    ASSERT_EQ(left.At("leaveClan").AsDictionary().Get("status").ToString(), "SUCCESS");
+    EXPECT_TRUE(left.At("setAllClanHelps").AsDictionary().At("helps").AsList().IsEmpty());
+
     ASSERT_EQ(Status(m_player, "joinClan", {{"clan_id", "mc1"}, {"invited", false}}), "SUCCESS");
     const Dictionary founded = As(m_player, "createClan",
                                   {{"name", "Fresh Start"},

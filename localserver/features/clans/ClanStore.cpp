@@ -364,6 +364,7 @@ void SendOwnClan(Request& request) {
     }
     request.Player().Document(kPlayerClan).Remove("clan_id");
     request.Command("setClanMemberData", {{"clan_id", ""}, {"player_id", request.Player().Id()}});
+    request.Command("setAllClanHelps", {{"helps", List()}});
 }
 
 List HelpsOf(const Dictionary& clan) {

@@ -35,6 +35,7 @@
 #include "game/match/presentation/InGameFSM.h"
 #include "game/match/presentation/markers/ActivePlayerHighlighter.h"
 #include "game/match/presentation/markers/GameUI.h"
+#include "game/match/results/ResultsScreen.h"
 #include "game/match/rules/Script.h"
 #include "game/match/strategy/PlayManager.h"
 #include "game/matchsetup/InGameModeSetup.h"
@@ -221,6 +222,10 @@ void GameDebugMenu::OnDebugGUI() {
         if (const auto screen = GameScreen::Instance()) screen->AbortCoroutines();
         game.SetDebugState(state);
     }
+    // Layout work on the results screen, once the match has ended.
+    if (const auto results = ResultsScreen::Instance();
+        results && game.HasSubmittedResults && DebugMenu::Button("Sample Results"))
+        results->SetTestData();
     if (DebugMenu::Button("Start AI Kickoff")) {
         game.HidePlayers();
         game.StartSimulation(ePlayState::SimulationKickoff, -35, true);

@@ -154,6 +154,19 @@ void ResultsScreen::SetFloatVariable(const std::string& variableName, float valu
     m_dd->SetVariable(variableName, value);
 }
 
+void ResultsScreen::SetTestData() {
+    using eTeam = BrimStructure::eTeam;
+    constexpr eTeam kPlayerTeam = eTeam::beacons;
+    constexpr eTeam kOpponentTeam = eTeam::anchors;
+    m_dd->SetVariables({{"player_score", 5},
+                        {"opponent_score", 4},
+                        {"win_state", "won"},
+                        {"player_team", kPlayerTeam},
+                        {"opponent_team", kOpponentTeam},
+                        {"formatted_player_team", "TEXT_Short_" + Engine::EnumName(kPlayerTeam)},
+                        {"formatted_opponent_team", "TEXT_Short_" + Engine::EnumName(kOpponentTeam)}});
+}
+
 void ResultsScreen::SetTimelineTab(const std::string& tab) { m_dd->SetVariable("timeline_tab", tab); }
 
 void ResultsScreen::ShowEveryPlay(bool everyPlay) {

@@ -32,6 +32,8 @@ public:
     // For rules scripts.
     void SetStringVariable(const std::string& variableName, const std::string& value);
     void SetFloatVariable(const std::string& variableName, float value);
+    /// Sample values for working on the layout: a 5-4 win between two fixed clubs.
+    void SetTestData();
 
     // For lessons.
     bool ShowRewards = true;

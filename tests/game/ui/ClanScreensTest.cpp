@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/server/socket/ChatRoom.h"
+#include "game/playerdata/PlayerData.h"
 #include "game/playerdata/clans/ClanRecords.h"
+#include "game/playerdata/modes/PlayerClanLeagueData.h"
 #include "game/ui/shell/widgets/SettingsDialogGroup.h"
 #include "game/ui/social/InboxScreen.h"
 #include "game/ui/social/clans/ClanChatWidgets.h"
 #include "game/ui/social/clans/ClanDisplay.h"
 #include "game/ui/social/clans/ClanJoining.h"
+#include "game/ui/social/clans/ClanLeaguePage.h"
 #include "game/ui/social/clans/GamerCardDialog.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
@@ -128,6 +135,58 @@ TEST_F(ClanNotices, AChatLineReadsAsWrittenUnlessItWasDeleted) {
     // What a player types is never taken for a text of the game's own.
     EXPECT_EQ(shown({{"message", "TEXT_OK"}, {"name", "Rival Coach"}}), "TEXT_OK");
     EXPECT_EQ(shown({{"message", "TEXT_MessageDeleted"}, {"deleted", true}}), "This message was deleted.");
+}
+
+using ClanLeagueRewards = ClientTest;
+
+TEST_F(ClanLeagueRewards, ARowScrolledOntoAnotherTierShowsThatTiersPlaceAndPrizesOnly) {
+    // Five tiers of places, then three of scores; the owners' table has prizes for the first two tiers only.
+    std::string players;
+    for (int tier = 0; tier < 8; ++tier) {
+        const std::string items = R"("items": [{"type": "resource", "resource_type": "gems", "num": )" +
+                                  std::to_string(10 * (8 - tier)) + "}]";
+        players += std::string(tier ? ", " : "") +
+                   (tier < 5 ? R"({"rank": )" + std::to_string(tier)
+                             : R"({"type": "SCORE_THRESHOLD", "score": )" + std::to_string(100 * (8 - tier))) +
+                   ", " + items + "}";
+    }
+    KW::DictReader tables(R"({"players": {"tiers": [)" + players + R"(]}, "owners": {"tiers": [
+        {"rank": 0, "items": [{"type": "resource", "resource_type": "gems", "num": 500}]},
+        {"rank": 1, "items": [{"type": "resource", "resource_type": "gems", "num": 400}]}]}})");
+    const auto league = Brim::PlayerData::GetClanLeagueData();
+    tables.Serialise("players", league->m_playerLeagueRewards);
+    tables.Serialise("owners", league->m_charterLeagueRewards);
+
+    Flow().SendFlowEvent("ON_SHOW_CLAN_LEAGUE_REWARDS", "card_dialogs");
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "ViewClanLeagueRewardsDialog"; }));
+    Settle();
+    const auto dialog = Screens()
+                            .GetComponentOnScreen<Brim::ViewClanLeagueRewardsDialog>("ViewClanLeagueRewardsDialog")
+                            ->GetSceneObject();
+    // The last tiers come into view on rows that showed the first ones.
+    const auto scroll = dialog->GetComponentInChildren<Engine::ScrollView>(true);
+    ASSERT_TRUE(StepUntil([&] { return scroll->GetSceneObject()->ActiveInHierarchy(); }));
+    scroll->SetVerticalNormalizedPosition(0);
+    Step(3);
+
+    std::map<int, std::vector<std::string>> texts;
+    std::map<int, Value> ownerPrizes;
+    for (const auto& dd : dialog->GetComponentsInChildren<KW::Frontend::UIDataDictionary>()) {
+        if (!dd->Declares("rarity_rewards") || !dd->GetSceneObject()->ActiveInHierarchy()) continue;
+        const bool byScore = dd->GetString("type") == "SCORE_THRESHOLD";
+        const int tier = byScore ? 8 - dd->GetInt("score") / 100 : dd->GetInt("rank");
+        ownerPrizes[tier] = dd->GetVariable("rarity_rewards");
+        for (const auto& text : dd->GetComponentsInChildren<Engine::Text>())
+            if (text->GetSceneObject()->ActiveInHierarchy()) texts[tier].push_back(text->GetText());
+    }
+    ASSERT_TRUE(texts.contains(7));
+    for (const auto& [tier, shown] : texts) {
+        const bool hasPlace =
+            std::ranges::any_of(shown, [](const std::string& text) { return text.starts_with("Rank"); });
+        EXPECT_EQ(hasPlace, tier < 5) << tier;
+        if (tier >= 5) EXPECT_TRUE(std::ranges::count(shown, std::to_string(100 * (8 - tier)) + " points or more"));
+        EXPECT_EQ(ownerPrizes[tier].IsNull(), tier >= 2) << tier;
+    }
 }
 
 using GamerCards = ClientTest;

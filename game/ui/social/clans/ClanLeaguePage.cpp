@@ -113,11 +113,11 @@ void ClanLeagueRewardItem::OnInitItem(int index, const Value& data) {
     const RankedRewardsDefinition& own = m_type == eType::PLAYER ? players : owners;
 
     tier->WriteRequirementsToDataDictionary(*dd);
-    if (const RewardsDefinition* rewards = tier->GetRewardsDefinition())
-        dd->SetVariable("player_rewards", Value::From(*rewards));
-    if (index < std::ssize(owners.m_tiers))
-        if (const RewardsDefinition* rewards = owners.m_tiers[index].GetRewardsDefinition())
-            dd->SetVariable("rarity_rewards", Value::From(*rewards));
+    // A tier without a bundle, or past the end of the owners' table, shows none rather than the last one on its row.
+    const auto shown = [](const RewardsDefinition* rewards) { return rewards ? Value::From(*rewards) : Value(); };
+    dd->SetVariable("player_rewards", shown(tier->GetRewardsDefinition()));
+    dd->SetVariable("rarity_rewards",
+                    shown(index < std::ssize(owners.m_tiers) ? owners.m_tiers[index].GetRewardsDefinition() : nullptr));
 
     bool isPlayer = false;
     if (const auto table = league->GetValidClanLeagueData()) {

@@ -8,15 +8,18 @@
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
+#include "game/playerdata/stats/PeriodicTasks.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shop/programs/BattlePassInfoScreen.h"
 #include "game/ui/shop/programs/PassScreenRewards.h"
+#include "game/ui/shop/programs/PassTasks.h"
 #include "game/ui/shop/programs/ProgramLiveHubScreen.h"
 #include "game/ui/shop/programs/ProgramProgress.h"
 #include "game/ui/shop/programs/ProgramScreen.h"
 #include "game/ui/shop/programs/ProgramScreenLeague.h"
 #include "game/ui/training/crafting/CraftingPanel.h"
 #include "tests/support/client/ClientTest.h"
+#include "tests/support/engine/TestAssets.h"
 #include "tests/support/model/ModelTest.h"
 
 namespace Tests {
@@ -250,6 +253,26 @@ TEST_F(ProgramScreenTest, ATierPastTheEndOfThePremiumRoadShowsNoPremiumRewardLef
         EXPECT_EQ(dd->GetVariable("premium_reward").IsNull(), !onPremiumRoad) << tier;
         if (!onPremiumRoad) EXPECT_EQ(dd->GetString("premium_state"), "Inactive") << tier;
     }
+}
+
+TEST_F(ProgramScreenTest, ATaskThatPaysNothingShowsNoRewardLeftOnItsRowByAnother) {
+    const auto row = InstantiateXml("<TaskRow><ProgramTaskItem/></TaskRow>");
+    const auto list = Make<PeriodicTasks::TaskList>("program");
+    const auto show = [&](std::string_view json) {
+        const auto task = Make<PeriodicTasks::Task>(list);
+        KW::DictReader reader(json);
+        task->Serialise(reader);
+        row->GetComponent<ProgramTaskItem>()->OnInitItem(0, Value(task));
+        return row->GetComponent<UIDataDictionary>();
+    };
+    const auto paid = show(R"({"id": "paid", "type": "score_touchdowns", "target": 3,
+        "reward": {"items": [{"type": "resource", "resource_type": "gems", "num": 40}]}})");
+    EXPECT_EQ(paid->GetInt("player_reward_count"), 40);
+    EXPECT_FALSE(paid->GetVariable("player_reward").IsNull());
+
+    const auto unpaid = show(R"({"id": "unpaid", "type": "score_touchdowns", "target": 3})");
+    EXPECT_EQ(unpaid->GetInt("player_reward_count"), 0);
+    EXPECT_TRUE(unpaid->GetVariable("player_reward").IsNull());
 }
 
 TEST(ProgramProgress, PointsAreClampedToTheRoadAndAnEmptyRoadCountsAsDone) {

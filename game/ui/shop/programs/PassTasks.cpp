@@ -137,12 +137,12 @@ void PassTaskItem::OnInitItem(int, const Value& data) {
 void PassTaskItem::Refresh() {
     Task& task = *m_task;
     m_dd->SetVariable(COLLECTABLE_KEY, task.CanCollect());
-    if (!task.Rewards().m_items.empty()) {
-        const RewardsDefinition::Item& first = task.Rewards().m_items.front();
-        m_dd->SetVariables({{"player_reward", Value::From(RewardsDefinition{.m_items = {first}})},
-                            {"player_reward_type", first.m_type},
-                            {"player_reward_count", first.m_num}});
-    }
+    // A task that pays nothing shows no reward, rather than the one that its row showed for another task.
+    const auto& items = task.Rewards().m_items;
+    const RewardsDefinition::Item* first = items.empty() ? nullptr : &items.front();
+    m_dd->SetVariables({{"player_reward", first ? Value::From(RewardsDefinition{.m_items = {*first}}) : Value()},
+                        {"player_reward_type", first ? Value(first->m_type) : Value()},
+                        {"player_reward_count", first ? first->m_num : 0}});
     std::string name, progress;
     float fraction = 0;
     task.GetItemData(name, progress, fraction);

@@ -23,6 +23,9 @@
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Files.h"
 
+/// Written at exit by a build that counts where it runs (`-fprofile-generate`); absent from any other build.
+extern "C" int __llvm_profile_write_file(void) __attribute__((weak));
+
 namespace Engine {
 namespace {
 
@@ -138,6 +141,8 @@ int EndProcess(int status) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    // Ending here skips the handlers that run at exit, among them the one that writes a counting build's counts.
+    if (__llvm_profile_write_file) __llvm_profile_write_file();
     std::_Exit(status);
 #endif
 }

@@ -124,8 +124,16 @@ void PlayerInventoryScreen::OnScreenActivated() {
     PlayerData::GetMarketplaceData()->PreFetchOffers();
     m_state = FEFlowController::Instance()->GetFlowStateData<MarketplaceStateData>(m_screen->StackName());
     if (!m_state) return KW::Debug::LogError(kNoPayload);
+    PlayerData::GetMarketplaceData()->OnPurchasedListingUpdated.Add(this, &PlayerInventoryScreen::OnPurchaseAnswered);
     Setup();
     OnFilterNameCleared();
+}
+
+void PlayerInventoryScreen::OnPurchaseAnswered(const Ref<MarketplaceItemData>& /*listing*/, const std::string& status,
+                                               const std::string& /*error*/) {
+    // A purchase answered after its dialog was closed takes its listing off the market while the list is in view;
+    // with the dialog still open, the list is read again once it closes.
+    if (status != "PENDING" && m_tab == eTab::Listings && m_screen->HasFocus()) UpdateListingsResultsAndItems();
 }
 
 void PlayerInventoryScreen::Setup() {
@@ -406,6 +414,7 @@ void PlayerInventoryScreen::OnFocus(bool isInitialFocus) {
 void PlayerInventoryScreen::OnTransitionOutStart() { StopListingsRoutine(); }
 
 void PlayerInventoryScreen::OnScreenDisabled() {
+    if (PlayerData::Instance()) PlayerData::GetMarketplaceData()->OnPurchasedListingUpdated.Remove(this);
     if (!m_state) return;
     if (const auto controller = Controller()) controller->OnScreenDisabled();
     m_selectionModeActive = false;

@@ -123,6 +123,8 @@ private:
     void StopListingsRoutine();
     void RefreshVisibleListings();
     void RefreshListingPrices();
+    void OnPurchaseAnswered(const Engine::Ref<MarketplaceItemData>& listing, const std::string& status,
+                            const std::string& error);
     void SetListingsUpdating(bool isUpdating) const;
     void UpdateTransactionItems();
     void ScrollToTopUnlessRefocused(bool hasItems);

@@ -71,7 +71,9 @@ protected:
     // These four, left as they are here, are not called again once they have been, so that only overrides cost
     // anything: an object's whole subtree is told each time that it is turned on or off or given another parent.
     virtual void OnEnable() { m_ignores |= kIgnoresEnable; }
-    /// Once, at the start of the first frame that finds the component enabled.
+    /// Once, after the call that enabled it, and before anything lays it out or draws it: before the fixed steps of
+    /// the first frame that finds it enabled, or, when a frame's steps, updates or routines enable it, after that
+    /// frame's LateUpdate; its first updates then come in the next frame.
     virtual void Start() {}
     virtual void OnDisable() { m_ignores |= kIgnoresDisable; }
     /// Only for a component that has woken. The whole object is still there.

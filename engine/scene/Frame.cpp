@@ -62,6 +62,11 @@ void Frame::Run(double deltaTime) {
     Routines::StepFrameWaits();
     RunPhase(ePhase::Animation);
     world.LateUpdate();
+    // What the frame has enabled starts before anything lays it out, simulates or draws it.
+    do {
+        world.StartComponents();
+        RunPhase(ePhase::Settle);
+    } while (world.HasComponentsToStart());
     RunPhase(ePhase::Effects);
     RunPhase(ePhase::Layout);
     if (IsDrawing()) RunPhase(ePhase::Draw);

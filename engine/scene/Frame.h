@@ -9,7 +9,11 @@ enum class ePhase {
     Poll,       ///< First of all: finished network exchanges and worker jobs.
     Input,      ///< Then scene loads, Start, the fixed steps, Update and routines.
     Animation,  ///< Then LateUpdate.
-    Effects,    ///< Particles and sound, once everything is where it will be drawn.
+    /// Then the Start of the components enabled since the frame's own, and after it this phase, which finishes what
+    /// they began, such as the first values of bindings: both again while this enables more, so that what the frame
+    /// showed is whole before it is laid out and drawn.
+    Settle,
+    Effects,  ///< Particles and sound, once everything is where it will be drawn.
     Layout,
     Draw,  ///< Skipped while drawing is off. Then end-of-frame routines and destruction.
     End,

@@ -40,6 +40,7 @@ public:
 
     void RunSceneOperations();
     void StartComponents();
+    bool HasComponentsToStart() const { return !m_starting.empty(); }
     void FixedUpdate() { RunUpdates<Component::Fixed>(); }
     void Update() { RunUpdates<Component::Normal>(); }
     void LateUpdate() { RunUpdates<Component::Late>(); }

@@ -4,7 +4,10 @@
 #include <span>
 #include <stdexcept>
 
+#include "engine/core/Global.h"
+#include "engine/core/Log.h"
 #include "engine/core/Type.h"
+#include "engine/scene/Frame.h"
 #include "framework/core/Debug.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 
@@ -13,6 +16,15 @@ using namespace Engine;
 namespace KW::Frontend {
 
 ENGINE_REGISTER(UIDataDictionary);
+
+namespace {
+
+/// The dictionaries that may have listeners waiting for their first push, for the frame's settling.
+Global<std::vector<Handle<UIDataDictionary>>> g_awaitingSettling;
+
+const FrameSystem g_settling(ePhase::Settle, &UIDataDictionary::PushPendingOfRunning);
+
+}  // namespace
 
 void UIDataDictionary::InitialValue::Describe(Type<InitialValue>& type) {
     type.Field("m_name", &InitialValue::m_name).Field("m_value", &InitialValue::m_value);
@@ -163,6 +175,7 @@ void UIDataDictionary::LinkListener(const Handle<UIDataDictionaryListener>& list
     if (HasValueFor(*listener)) {
         m_pushDataNextUpdate.push_back(listener);
         ResumeUpdates(Normal);
+        AwaitSettling();
     }
 }
 
@@ -172,15 +185,40 @@ void UIDataDictionary::UnlinkListener(const Handle<UIDataDictionaryListener>& li
     std::erase(m_pushDataNextUpdate, listener);
 }
 
+void UIDataDictionary::OnEnable() {
+    // Listeners link as they wake, which is before their dictionary is enabled when one activation reaches both.
+    if (!m_pushDataNextUpdate.empty()) AwaitSettling();
+}
+
 void UIDataDictionary::Update() {
-    // A push can link further listeners, which are served in the same frame.
+    PushPending();
+    // Most dictionaries wait with nothing to push for most of their life.
+    PauseUpdates(Normal);
+}
+
+void UIDataDictionary::PushPending() {
+    // A push can link further listeners, which are served in the same walk.
     while (!m_pushDataNextUpdate.empty()) {
         const Handle<UIDataDictionaryListener> listener = m_pushDataNextUpdate.front();
         m_pushDataNextUpdate.erase(m_pushDataNextUpdate.begin());
         PushOwnVariable(*listener);
     }
-    // Most dictionaries wait with nothing to push for most of their life.
-    PauseUpdates(Normal);
+}
+
+void UIDataDictionary::AwaitSettling() {
+    if (!std::exchange(m_awaitsSettling, true)) g_awaitingSettling->emplace_back(this);
+}
+
+void UIDataDictionary::PushPendingOfRunning() {
+    // A screen that the frame showed has its values before it is laid out and drawn, rather than at its
+    // dictionary's next Update. One that does not run now waits for its Update, or for its enabling to list it again.
+    while (!g_awaitingSettling->empty()) {
+        for (const Handle<UIDataDictionary>& dictionary : std::exchange(*g_awaitingSettling, {})) {
+            if (!dictionary) continue;
+            dictionary->m_awaitsSettling = false;
+            if (dictionary->IsActiveAndEnabled()) Guarded(dictionary.Get(), [&] { dictionary->PushPending(); });
+        }
+    }
 }
 
 void UIDataDictionary::SetInitialValues(std::vector<InitialValue> values) {

@@ -71,9 +71,14 @@ public:
     bool ContainsVariableId(std::string_view id) const { return HasData(id); }
     bool Declares(std::string_view id) const;
 
-    /// A value that is already there reaches the listener at this component's next Update. Linking twice does nothing.
+    /// A value that is already there reaches the listener at this component's next Update, or before the frame's
+    /// layout if that comes first, so that what a frame shows has its values when it is drawn. Linking twice does
+    /// nothing.
     void LinkListener(const Engine::Handle<UIDataDictionaryListener>& listener);
     void UnlinkListener(const Engine::Handle<UIDataDictionaryListener>& listener);
+
+    /// Pushes to the waiting listeners of every dictionary that runs, which the frame does before its layout.
+    static void PushPendingOfRunning();
 
     std::vector<std::string> m_variableNames;
 
@@ -96,7 +101,12 @@ private:
         bool hasUsers = false;  ///< Whether the users have been found.
     };
 
+    void OnEnable() override;
     void Update() override;
+    /// Hands each waiting listener the value of its variable, in the order in which they linked.
+    void PushPending();
+    /// Keeps this dictionary's waiting listeners for the frame's settling, which pushes to them if it runs by then.
+    void AwaitSettling();
 
     const std::vector<InitialValue>& InitialValues() const { return m_initialValues; }
     void SetInitialValues(std::vector<InitialValue> values);
@@ -117,6 +127,7 @@ private:
     std::uint64_t m_stores = 0;  ///< How many times a value has been stored, for a push to tell whether it still holds.
     std::vector<Engine::Handle<UIDataDictionaryListener>> m_listeners;
     std::vector<Engine::Handle<UIDataDictionaryListener>> m_pushDataNextUpdate;
+    bool m_awaitsSettling = false;
 };
 
 }  // namespace KW::Frontend

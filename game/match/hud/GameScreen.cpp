@@ -159,6 +159,8 @@ void GameScreen::OnScreenActivated() {
     ShowTutorialConfig();
     Refresh();
     WatchLiveSession(setup);
+    // The screen comes in during the frame, after its own update: what that update shows is there when it is drawn.
+    ShowRunningValues(*Game::Instance());
 }
 
 void GameScreen::WatchLiveSession(const InGameModeSetup& setup) {
@@ -201,6 +203,10 @@ void GameScreen::Update() {
 
     if (game.RefreshUi) Refresh();
     UpdateCountdown(game);
+    ShowRunningValues(game);
+}
+
+void GameScreen::ShowRunningValues(const Game& game) {
     m_dd->SetVariableIfChanged(m_timeRemaining, game.TimeRemaining() * m_visualTimeScale);
     if (game.IsPlayActive()) m_dd->SetVariableIfChanged(m_isDanger, m_showDanger && game.IsDanger);
     UpdateLiveGain(game);

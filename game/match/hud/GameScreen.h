@@ -110,6 +110,8 @@ private:
     void ShowPlaySummary(const Game& game);
     void ShowNewState(const Game& game);
     void UpdateLiveGain(const Game& game);
+    /// What the HUD follows in every frame, apart from the state countdown, which ticks.
+    void ShowRunningValues(const Game& game);
 
     static void Choose(Game::eUiChoice choice) { Game::Instance()->UiChoice = choice; }
     void StartCountdown(ePlayState state);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/Global.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/scene/DrawnOnly.h"
@@ -118,6 +119,32 @@ struct Linker : Component {
 
 ENGINE_REGISTER(Linker);
 
+/// Activates its targets: one in its update, one in its late update and one in its start.
+struct Activator : Component {
+    void Start() override { Activate(onStart, "start"); }
+    void Update() override { Activate(onUpdate, "update"); }
+    void LateUpdate() override { Activate(onLate, "late"); }
+    void Activate(Handle<SceneObject>& target, std::string_view when) {
+        if (!target) return;
+        g_trace += GetName() + "." + std::string(when) + " ";
+        std::exchange(target, {})->SetActive(true);
+    }
+
+    Handle<SceneObject> onStart, onUpdate, onLate;
+};
+
+// Armed by a test, these note where the frame settles and lays out, and the settling may activate an object.
+Global<bool> g_notesPhases;
+Global<Handle<SceneObject>> g_activatedBySettling;
+const FrameSystem g_settlingNote(ePhase::Settle, [] {
+    if (!*g_notesPhases) return;
+    g_trace += "settle ";
+    if (*g_activatedBySettling) std::exchange(*g_activatedBySettling, {})->SetActive(true);
+});
+const FrameSystem g_layoutNote(ePhase::Layout, [] {
+    if (*g_notesPhases) g_trace += "layout ";
+});
+
 struct SceneTest : EngineTest {
     SceneTest() { g_trace.clear(); }
     static std::string TakeTrace() { return std::exchange(g_trace, {}); }
@@ -144,6 +171,44 @@ TEST_F(SceneTest, AComponentsLifeFollowsTheFrame) {
     Step();
     EXPECT_TRUE(TakeTrace().ends_with("a.late b.late a.disable b.disable a.destroy b.destroy "));
     EXPECT_FALSE(child);
+}
+
+TEST_F(SceneTest, WhatAFrameEnablesStartsBeforeItIsLaidOutAndUpdatesFromTheNext) {
+    Time::SetFixedDeltaTime(FrameTime);
+    const auto hidden = [](const char* name) {
+        const Handle<SceneObject> object = SceneObject::Create(name);
+        object->SetActive(false);
+        object->AddComponent<Tracer>();
+        return object;
+    };
+    const Handle<Activator> activator = Spawn<Activator>("x");
+    const Handle<SceneObject> a = hidden("a"), b = hidden("b"), c = hidden("c"), d = hidden("d");
+    Step();
+    *g_notesPhases = true;
+
+    // One in the update, which starts another; one in the late update; one in the settling that follows the starts.
+    const Handle<Activator> chained = b->AddComponent<Activator>();
+    chained->onStart = c;
+    activator->onUpdate = a;
+    activator->onLate = b;
+    *g_activatedBySettling = d;
+    Step();
+    EXPECT_EQ(TakeTrace(),
+              "x.update a.awake a.enable x.late b.awake b.enable a.start b.start b.start c.awake c.enable c.start "
+              "settle d.awake d.enable d.start settle layout ");
+    Step();
+    EXPECT_EQ(TakeTrace(),
+              "a.fixed b.fixed c.fixed d.fixed a.update b.update c.update d.update a.late b.late c.late d.late "
+              "settle layout ");
+
+    // Enabled between frames, it starts at the next frame's start, as ever.
+    a->SetActive(false);
+    a->SetActive(true);
+    b->GetComponent<Tracer>()->DestroyImmediate();
+    b->AddComponent<Tracer>();
+    TakeTrace();
+    Step();
+    EXPECT_TRUE(TakeTrace().starts_with("b.start a.fixed "));
 }
 
 TEST_F(SceneTest, AComponentDisabledForAFrameIsUpdatedAfterThoseThatStayed) {

@@ -1,3 +1,5 @@
+#include "engine/core/Global.h"
+#include "engine/scene/Frame.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/layout/AspectRatioFitter.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
@@ -9,6 +11,28 @@
 
 namespace Engine {
 namespace {
+
+/// Gives its label a text when it starts, as a component that fills in a screen's words does.
+struct Wording : Component {
+    void Start() override { GetComponent<Text>()->SetText("Third down"); }
+};
+
+/// Shows its target in its update, as a screen that another's button opens.
+struct Opener : Component {
+    void Update() override {
+        if (target) std::exchange(target, {})->SetActive(true);
+    }
+
+    Handle<SceneObject> target;
+};
+
+/// What the frame's drawing finds: the width of the area that a test watches, and the text of the label in it.
+Global<Handle<RectTransform>> g_watched;
+Global<std::pair<float, std::string>> g_drawn;
+const FrameSystem g_drawingNote(ePhase::Draw, [] {
+    if (!*g_watched) return;
+    *g_drawn = {(*g_watched)->GetRect().width, (*g_watched)->GetComponentInChildren<Text>(true)->GetText()};
+});
 
 class LayoutTest : public Tests::PointerTest {
 protected:
@@ -120,6 +144,30 @@ TEST_F(LayoutTest, ALabelIsLaidOutAgainOnlyWhenItsNewTextTakesOtherRoom) {
         EXPECT_EQ((std::array{PlaceOf(area), PlaceOf(after), PlaceOf(row)}), places) << text;
         EXPECT_EQ(label->Layout().Lines().size(), std::ranges::count(std::string(text), '\n') + 1) << text;
     }
+}
+
+TEST_F(LayoutTest, ALabelShownDuringAFrameIsWordedAndLaidOutBeforeThatFrameIsDrawn) {
+    const Handle<RectTransform> row = AddArea("Row", {0, 0, 0, 30});
+    Add<HorizontalLayoutGroup>(row);
+    Add<ContentSizeFitter>(row)->SetHorizontalFit(ContentSizeFitter::eFitMode::PreferredSize);
+    const Handle<RectTransform> area = AddArea("Label", {}, row);
+    area->GetSceneObject()->SetActive(false);
+    Add<Text>(area);
+    Add<Wording>(area);
+    const Handle<Opener> opener = Spawn<Opener>("Opener");
+    *g_watched = row;
+    Frame::SetDrawing(true);
+    Step();
+    EXPECT_EQ(g_drawn->first, 0);
+
+    opener->target = area->GetSceneObject();
+    Step();
+    EXPECT_EQ(g_drawn->second, "Third down");
+    EXPECT_GT(g_drawn->first, 50);
+    const float drawnWidth = g_drawn->first;
+    Step();
+    EXPECT_EQ(g_drawn->first, drawnWidth);
+    Frame::SetDrawing(false);
 }
 
 TEST_F(LayoutTest, GridWrapsToItsWidthAndNoticesBarePlaceholders) {

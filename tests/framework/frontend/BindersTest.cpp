@@ -13,6 +13,15 @@ using namespace KW::Frontend;
 namespace Tests {
 namespace {
 
+/// Shows its target in its update, as a button's handler shows a screen.
+struct Opener : Component {
+    void Update() override {
+        if (target) std::exchange(target, {})->SetActive(true);
+    }
+
+    Handle<SceneObject> target;
+};
+
 class BindersTest : public BindingTest {
 protected:
     static void WritePicture(const std::string& name, int width) {
@@ -83,6 +92,24 @@ TEST_F(BindersTest, ButtonIsJudgedOnAllItsFlagsWhenItsOwnVariableIsSet) {
     EXPECT_FALSE(First<Button>()->Interactable());
     Set("check", {});
     EXPECT_TRUE(First<Button>()->Interactable());
+}
+
+TEST_F(BindersTest, APanelShownDuringAFrameIsWordedAndFilledInBeforeThatFrameIsDrawn) {
+    // The hint's dictionary wakes with the panel, the labels' has run all along.
+    Load(R"(<Box name="Panel" active="false">
+              <Label text="TEXT_Hello"/><Label text="{down}"/>
+              <Box name="Inner"><Variables hint="false"/><Box name="Hint" visible="{hint}"/></Box>
+            </Box>)");
+    Set("down", "Third down");
+    const Handle<Opener> opener = Spawn<Opener>("Opener");
+    Step();
+    opener->target = Find("Panel");
+    Step();
+    const std::vector<Handle<Text>> labels = Find("Panel")->GetComponentsInChildren<Text>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->PlainText(), "Hello");
+    EXPECT_EQ(labels[1]->PlainText(), "Third down");
+    EXPECT_FALSE(Find("Panel/Inner/Hint")->ActiveSelf());
 }
 
 TEST_F(BindersTest, CounterAndFillRunToANewValueAndLandOnItWhenHidden) {

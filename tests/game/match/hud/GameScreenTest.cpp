@@ -4,6 +4,7 @@
 
 #include "engine/assets/Theme.h"
 #include "engine/core/Format.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Effects.h"
@@ -12,6 +13,7 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/app/live/PhotonManager.h"
 #include "game/config/match/GameplayConfiguration.h"
+#include "game/devtools/drive/ScreenReader.h"
 #include "game/match/flow/AsyncOpponent.h"
 #include "game/match/hud/ScoreWidget.h"
 #include "game/match/rules/PointHistory.h"
@@ -36,6 +38,27 @@ TEST_F(Hud, ATapStartsTheKickOffAndTheMatchMovesOnToTheFirstDown) {
     Step(2);
     EXPECT_TRUE(Shows("1st & 10"));
     EXPECT_TRUE(Shows("Pick a play"));
+}
+
+TEST_F(Hud, TheHudIsWholeInTheFrameThatItComesIn) {
+    Flow().PopAllDynamicFlowFsm();
+    ASSERT_TRUE(StepUntil([] {
+        const auto hud = Engine::SceneObject::FindFirst<GameScreen>();
+        return hud && hud->IsScreenActive;
+    }));
+    // The texts as they are read, without their places, which the screen's own entrance may move.
+    const auto texts = [] {
+        std::string read;
+        for (const std::string& line : Engine::Split(ScreenReader::Describe(), '\n'))
+            if (line.starts_with("text ")) read += line.substr(0, line.rfind(" x=")) + "\n";
+        return read;
+    };
+    const std::string first = texts();
+    // A pill that its first value hides.
+    EXPECT_FALSE(Engine::SceneObject::Find("OpponentFinishing"));
+    Step();
+    EXPECT_EQ(first, texts());
+    EXPECT_TRUE(Shows("Tap the field"));
 }
 
 TEST_F(Hud, EachDownTakesTheNextWindOfTheModsAndTheBadgeShowsItsStrength) {

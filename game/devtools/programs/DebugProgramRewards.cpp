@@ -97,7 +97,11 @@ void DD_ProgramRewardWidget::OnInitItem(int, const Value& data) {
     if (!m_reward) return Log::Error("Program reward is not a ProgramReward", this);
     SetVariable("reward_id", m_reward->RewardDefinitionID);
     const RewardsDefinition* bundle = RewardParams::Instance()->GetDefinition(m_reward->RewardDefinitionID);
-    if (!bundle || bundle->m_items.empty()) return;
+    // A reward without items shows no status and no count, nor those of the reward that its row showed before.
+    if (!bundle || bundle->m_items.empty()) {
+        return SetVariables(
+            {{"is_complete", false}, {"can_collect", false}, {"reward_count", 0}, {"rewards", Value()}});
+    }
     UpdateStatus(m_reward->Status);
     SetVariables({{"reward_count", static_cast<int>(bundle->m_items.size())}, {"rewards", Value::From(*bundle)}});
 }

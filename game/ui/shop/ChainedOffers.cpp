@@ -262,18 +262,20 @@ void ChainedNodeItem::OnInitItem(int /*index*/, const Value& data) {
                      {"reward", Value::From(node.m_rewards)},
                      {"is_pack", hasPack}});
     if (node.PurchaseType() == Node::ePurchaseType::currency) dd.SetVariable("cost", Value::From(node.m_cost));
+    // A node whose product the store does not know shows no price, rather than the one that its card showed before.
+    std::string price;
     if (hasPack) {
         pack->Init();
-        if (pack->IsIAP()) dd.SetVariable("price", pack->LocalisedPrice());
-        dd.SetVariables({{"skin", pack->m_skin},
+        if (pack->IsIAP()) price = pack->LocalisedPrice();
+        dd.SetVariables({{"price", price},
+                         {"skin", pack->m_skin},
                          {"skin_type", pack->m_skinType},
                          {"show_example_players", !pack->IsCarousel() && pack->m_offerPopupRewards.ContainsItemType(
                                                                              RewardsDefinition::Item::eType::player)}});
         if (!pack->m_value.empty()) return PackItem::WriteValueBadge(*pack, dd);
     }
-    dd.SetVariable("value_type", "none");
-    if (const auto product = ClientLink::FindProduct(node.m_productId))
-        dd.SetVariable("price", product->LocalisedPrice);
+    if (const auto product = ClientLink::FindProduct(node.m_productId)) price = product->LocalisedPrice;
+    dd.SetVariables({{"value_type", "none"}, {"price", price}});
 }
 
 void ChainedNodeItem::Buy() {

@@ -76,5 +76,26 @@ TEST_F(ChainedOffers, APlainNodeThatHoldsAPackShowsThePacksLookAndValueBadge) {
     EXPECT_EQ(dd.GetString("value_type"), "none");
 }
 
+TEST_F(ChainedOffers, ANodeSoldForAProductTheStoreDoesNotKnowShowsNoPriceLeftOnItsCardByAnother) {
+    using Node = ChainedOffersParams::ChainedOfferNodeDefinition;
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "ChainedOfferScreen"; }, 30)) << TopScreen();
+    SettleScreens();
+    const auto nodes = Screens().FindScreen("ChainedOfferScreen")->GetComponentsInChildren<ChainedNodeItem>(false);
+    ASSERT_FALSE(nodes.empty());
+    const Handle<ChainedNodeItem> node = nodes.front();
+    const auto& dd = *node->GetComponent<KW::Frontend::UIDataDictionary>();
+    const std::string chainId = ChainedOffersParams::Instance()->Offers().begin()->first;
+    const auto show = [&](const std::string& product) {
+        const std::string json =
+            R"({"index": 1, "chain_id": ")" + chainId + R"(", "purchase_type": "iap", "product_id": ")" + product +
+            R"(", "rewards": {"items": [{"type": "resource", "resource_type": "gems", "num": 5}]}})";
+        const auto definition = KW::DictSerialiser::GenericRead<Ref<Node>>(KW::DictReader(json).GetHashtable());
+        node->OnInitItem(0, Dictionary{{"offer_node", definition}, {"active_offer_id", "none"}});
+        return dd.GetString("price");
+    };
+    ASSERT_FALSE(show("gems_small").empty());
+    EXPECT_EQ(show("no_such_product"), "");
+}
+
 }  // namespace
 }  // namespace Tests

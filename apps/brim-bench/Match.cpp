@@ -314,6 +314,7 @@ void Loading(benchmark::State& state) {
     std::vector<double> toKickOff;
     std::vector<double> toPlayState;
     std::vector<double> virtualToKickOff;
+    std::vector<double> pacedToKickOff;
     for (auto _ : state) {
         const TemporaryFolder newPlayer;
         Driver driver(NewPlayer(newPlayer, 1, false));
@@ -343,10 +344,22 @@ void Loading(benchmark::State& state) {
         const double virtualStart = Time::RealtimeSinceStartup();
         LoadingTrace trace(Options().loadingTrace && toKickOff.empty());
         bool playStarted = false;
+        // As a game that keeps to the clock would take them: no frame in less time than its step of the game's clock.
+        double paced = 0;
+        auto frameStart = start;
+        double virtualFrameStart = virtualStart;
+        const auto pace = [&] {
+            const auto now = Clock::now();
+            const double virtualNow = Time::RealtimeSinceStartup();
+            paced += std::max(std::chrono::duration<double>(now - frameStart).count(), virtualNow - virtualFrameStart);
+            frameStart = now;
+            virtualFrameStart = virtualNow;
+        };
         trace.Frame();
         Run(driver, "tap KickOff");
         driver.WaitUntilClear(
             [&] {
+                pace();
                 trace.Frame();
                 const auto game = Game::Instance();
                 if (!playStarted && game && game->PlayState() != ePlayState::None) {
@@ -359,6 +372,8 @@ void Loading(benchmark::State& state) {
         glFinish();
         toKickOff.push_back(SecondsSince(start));
         virtualToKickOff.push_back(Time::RealtimeSinceStartup() - virtualStart);
+        pace();
+        pacedToKickOff.push_back(paced);
         // The frames after it, for what the match's own frames cost beside those of the kick-off.
         for (int frame = 0; trace.IsOn() && frame < 10; ++frame) {
             driver.Step();
@@ -373,6 +388,7 @@ void Loading(benchmark::State& state) {
     state.counters["to_kick_off_s"] = toKickOff.front();
     state.counters["to_kick_off_virtual_s"] = virtualToKickOff.front();
     state.counters["to_play_state_s"] = toPlayState.front();
+    state.counters["to_kick_off_paced_s"] = pacedToKickOff.front();
     state.counters["restarted_to_hub_s"] = Median({toHub.begin() + 1, toHub.end()});
     state.counters["restarted_to_kick_off_s"] = Median({toKickOff.begin() + 1, toKickOff.end()});
     if (toHub.front() > kMaxLoadingSeconds || toKickOff.front() > kMaxLoadingSeconds)

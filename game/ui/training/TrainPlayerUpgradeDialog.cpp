@@ -11,6 +11,7 @@
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/training/PlayerTrainingData.h"
 #include "game/playerdata/training/TrainPlayerUpgradeCache.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/spending/SpendConfirmationDialog.h"
 #include "game/ui/training/TrainPlayerScreen.h"
 
@@ -139,6 +140,9 @@ void TrainPlayerUpgradeDialog::OnUnlockSlot() {
     SpendConfirmationDialog::Show("TEXT_PurchaseTrainingSlot", cost, {this, [this](bool confirmed) {
                                                                           if (!confirmed) return;
                                                                           m_trainWhenSlotsChange = true;
+                                                                          // Until the slot is answered, its button
+                                                                          // would offer the same slot again.
+                                                                          BusyDialog::Show("TEXT_Busy", true);
                                                                           Training().UnlockTrainingSlot();
                                                                       }});
 }

@@ -20,6 +20,7 @@
 #include "game/playerdata/training/PlayerTrainingData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialMaskTarget.h"
+#include "game/ui/shell/dialogs/BusyDialog.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/spending/SpendConfirmationDialog.h"
@@ -336,7 +337,10 @@ void TrainPlayerSlotWidget::OnBuyTrainingSlot() {
     const Callback<bool> confirm{this, [](bool confirmed) {
                                      Track(eFlowEvent::training_slot_purchase_modal,
                                            {{"action", confirmed ? "confirm" : "cancel"}});
-                                     if (confirmed) Training().UnlockTrainingSlot();
+                                     if (!confirmed) return;
+                                     // Until the slot is answered, its button would offer the same slot again.
+                                     BusyDialog::Show("TEXT_Busy", true);
+                                     Training().UnlockTrainingSlot();
                                  }};
     if (PlayerData::GetResources()->CanAfford(cost))
         return SpendConfirmationDialog::Show("TEXT_PurchaseTrainingSlot", cost, confirm);

@@ -15,6 +15,9 @@
 #include "framework/frontend/screens/FEScreen.h"
 #include "game/app/analytics/TradeTrackers.h"
 #include "game/cards/inventory/InventoryFilter.h"
+#include "game/cards/items/BrimBlueprintItem.h"
+#include "game/cards/items/BrimPlayerItem.h"
+#include "game/cards/items/ItemInventory.h"
 #include "game/config/client/ClientTweakParams.h"
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
@@ -125,6 +128,8 @@ void PlayerInventoryScreen::OnScreenActivated() {
     m_state = FEFlowController::Instance()->GetFlowStateData<MarketplaceStateData>(m_screen->StackName());
     if (!m_state) return KW::Debug::LogError(kNoPayload);
     PlayerData::GetMarketplaceData()->OnPurchasedListingUpdated.Add(this, &PlayerInventoryScreen::OnPurchaseAnswered);
+    PlayerData::GetRoster()->UpdatedEvents.Add(this, &PlayerInventoryScreen::OnCardsChanged);
+    PlayerData::GetBlueprints()->UpdatedEvents.Add(this, &PlayerInventoryScreen::OnCardsChanged);
     Setup();
     OnFilterNameCleared();
 }
@@ -134,6 +139,14 @@ void PlayerInventoryScreen::OnPurchaseAnswered(const Ref<MarketplaceItemData>& /
     // A purchase answered after its dialog was closed takes its listing off the market while the list is in view;
     // with the dialog still open, the list is read again once it closes.
     if (status != "PENDING" && m_tab == eTab::Listings && m_screen->HasFocus()) UpdateListingsResultsAndItems();
+}
+
+void PlayerInventoryScreen::OnCardsChanged() {
+    // A card sold or bought while the collection is in view, its answer come after its dialog was closed, joins or
+    // leaves the list; a card changed in place, as a lock changes it, leaves the list as it stands.
+    const Ref<IInventoryScreenController> controller = Controller();
+    if (m_tab != eTab::Inventory || !controller || !m_screen->HasFocus()) return;
+    if (controller->BuildInventory().size() != m_inventory.size()) UpdateInventoryItems();
 }
 
 void PlayerInventoryScreen::Setup() {
@@ -414,7 +427,11 @@ void PlayerInventoryScreen::OnFocus(bool isInitialFocus) {
 void PlayerInventoryScreen::OnTransitionOutStart() { StopListingsRoutine(); }
 
 void PlayerInventoryScreen::OnScreenDisabled() {
-    if (PlayerData::Instance()) PlayerData::GetMarketplaceData()->OnPurchasedListingUpdated.Remove(this);
+    if (PlayerData::Instance()) {
+        PlayerData::GetMarketplaceData()->OnPurchasedListingUpdated.Remove(this);
+        PlayerData::GetRoster()->UpdatedEvents.Remove(this);
+        PlayerData::GetBlueprints()->UpdatedEvents.Remove(this);
+    }
     if (!m_state) return;
     if (const auto controller = Controller()) controller->OnScreenDisabled();
     m_selectionModeActive = false;

@@ -125,6 +125,7 @@ private:
     void RefreshListingPrices();
     void OnPurchaseAnswered(const Engine::Ref<MarketplaceItemData>& listing, const std::string& status,
                             const std::string& error);
+    void OnCardsChanged();
     void SetListingsUpdating(bool isUpdating) const;
     void UpdateTransactionItems();
     void ScrollToTopUnlessRefocused(bool hasItems);

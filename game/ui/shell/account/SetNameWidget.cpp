@@ -44,12 +44,15 @@ void SetNameWidget::OnSetName(const std::string& name) {
 }
 
 void SetNameWidget::Submit(bool rejectBadWords) {
+    // Until the server answers, the coach reads that his name is being saved.
+    m_dd->SetVariable("name_saving", true);
     Make<SetPlayerNameLogic>(m_name, rejectBadWords)->Submit({this, &SetNameWidget::SetNameCallback});
 }
 
 void SetNameWidget::SetNameCallback(const Ref<TransactionLogic>& request) {
     const std::optional<Dictionary>& result = request.As<SetPlayerNameLogic>()->GetResult();
     const std::string status = result ? result->Get("status").ToString() : "";
+    m_dd->SetVariable("name_saving", false);
     if (status == "SUCCESS") {
         PlayerData::Instance()->SetPlayerName(m_name);
         ShowName(m_name, true);

@@ -14,7 +14,6 @@
 #include "game/playerdata/marketplace/PlayerMarketplaceData.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/carddetail/BrimPlayerCardDialog.h"
-#include "game/ui/cards/CardWidgetInitQueue.h"
 #include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/inventory/FilterPresetOption.h"
 #include "game/ui/inventory/MarketplaceStateData.h"
@@ -63,7 +62,11 @@ void InventoryItemWidget::OnInitItem(int index, const Value& data) {
 
 void InventoryItemWidget::SetupWidget() {
     const Ref<Brim::BrimItem>& card = m_widgetData->BrimItem;
-    if (m_playerCardWidget) ShowCard(card);
+    if (m_playerCardWidget) {
+        const auto screen = GetComponentInParent<PlayerInventoryScreen>(true);
+        m_playerCardWidget->InitAsStyle(card, screen ? screen->Varient() : m_playerCardWidget->m_varient);
+        m_playerCardWidget->HideInfoPip();
+    }
     m_dd->SetVariable("is_blueprint", card->m_isBlueprint);
     m_dd->SetVariable("in_lineup",
                       !card->m_isBlueprint && PlayerData::GetTeamData()->PlayerInLineups().contains(card->m_id));
@@ -83,18 +86,6 @@ void InventoryItemWidget::SetupWidget() {
                         {"locked_by_player", card->m_lockedByPlayer}});
     SetSortRating();
     DisplaySelected(m_widgetData->ValidToSelect);
-}
-
-void InventoryItemWidget::ShowCard(const Ref<Brim::BrimItem>& card) const {
-    const auto screen = GetComponentInParent<PlayerInventoryScreen>(true);
-    const auto varient = screen ? screen->Varient() : m_playerCardWidget->m_varient;
-    m_playerCardWidget->HideInfoPip();
-    if (const auto queue = GetComponentInParent<CardWidgetInitQueue>(true)) {
-        m_playerCardWidget->m_varient = varient;
-        queue->Add(m_playerCardWidget, card);
-    } else {
-        m_playerCardWidget->InitAsStyle(card, varient);
-    }
 }
 
 void InventoryItemWidget::DisplaySelected(bool validToSelect) {

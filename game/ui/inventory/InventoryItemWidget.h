@@ -56,8 +56,6 @@ public:
     const Engine::Ref<WidgetData>& Data() const { return m_widgetData; }
 
 private:
-    /// At once, or in the frame's queue of card set-ups when the screen has one.
-    void ShowCard(const Engine::Ref<Brim::BrimItem>& card) const;
     /// Picks the card while cards are being picked, and otherwise opens it.
     void OnSelectClicked();
 

@@ -17,6 +17,7 @@
 #include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/playerdata/training/PlayerTrainingData.h"
+#include "game/ui/cards/PlayerCardWidget.h"
 #include "game/ui/inventory/FilterPresetOption.h"
 #include "game/ui/inventory/InventoryFilterPresets.h"
 #include "game/ui/inventory/InventoryItemWidget.h"
@@ -89,6 +90,27 @@ protected:
 
     Handle<PlayerInventoryScreen> m_screen;
 };
+
+using CollectionOpening = ClientTest;
+
+/// The frame that first shows the collection's tiles shows each with its card, not a few a frame.
+TEST_F(CollectionOpening, EveryTileInViewShowsItsCardInTheFirstFrameThatShowsTiles) {
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "GameHUBScreen"; }));
+    SettleScreens();
+    QueueTap(PointOn("Collection"));
+    std::vector<Handle<InventoryItemWidget>> tiles;
+    ASSERT_TRUE(StepUntil([&] {
+        const auto screen = Screens().GetCurrentScreen();
+        if (screen) tiles = screen->GetComponentsInChildren<InventoryItemWidget>();
+        return !tiles.empty();
+    }));
+    EXPECT_GE(tiles.size(), 10u) << "two rows at the least";
+    for (const Handle<InventoryItemWidget>& tile : tiles) {
+        ASSERT_TRUE(tile->BrimItem());
+        EXPECT_EQ(tile->GetComponentInChildren<PlayerCardWidget>()->DefId(), tile->BrimItem()->m_defId)
+            << tile->BrimItem()->m_id;
+    }
+}
 
 TEST_F(Inventory, ListsEveryCardStrongestFirst) {
     const auto& shown = Screen().FilteredInventory();

@@ -163,7 +163,8 @@ void InboxScreen::OnMessageClicked(const Handle<InboxItem>& item) {
     m_contentDD->SetVariables({{"title", data.Get("title")},
                                {"message", data.Get("message")},
                                {"created_ts", mail.GetCreatedTime()},
-                               {"type", TypeOf(mail)}},
+                               // A gift on its way reads as collected before the server has answered.
+                               {"type", m_collecting.contains(mail.UID()) ? "PROCESSING" : TypeOf(mail)}},
                               false);
     m_survey = {};
     // Answers not yet sent wait for the player's return from another message or tab.
@@ -204,10 +205,11 @@ void InboxScreen::OnOpenPageClicked() {
 }
 
 void InboxScreen::CollectRewards() {
-    if (!m_currentMail) return;
+    if (!m_currentMail || !m_collecting.insert(m_currentMail->UID()).second) return;
     m_contentDD->SetVariable("type", "PROCESSING");
     const auto request = Make<UpdateMailLogic>(m_currentMail, false);
     request->Submit({this, [this, request] {
+                         m_collecting.erase(request->Mail().front()->UID());
                          if (request->GetResult() == eUpdateMailResult::SUCCESS) {
                              if (m_currentMail && request->Mail().front() == m_currentMail) {
                                  if (m_currentInboxItem) m_currentInboxItem->Refresh();

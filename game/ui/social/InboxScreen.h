@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -86,6 +87,7 @@ private:
     Engine::Handle<InboxItem> m_currentInboxItem;
     Survey m_survey;
     std::map<std::string, Survey> m_unsentSurveys;  ///< By mail; they share their options with `m_survey`.
+    std::set<std::string> m_collecting;             ///< The mails whose gifts the server has yet to answer for.
     bool m_invitesAllowed = true;
     bool m_invitesNotif = true;
 };

@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Frame.h"
 #include "engine/ui/CanvasGroup.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/core/device/MemoryManager.h"
@@ -23,6 +24,7 @@
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 #include "game/ui/shell/navigation/QuickNav.h"
+#include "game/ui/shell/navigation/TitleBar.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -124,6 +126,55 @@ TEST_F(SigningIn, TheMenuIsClosedInTheFirstFrameThatShowsIt) {
     };
     ASSERT_TRUE(StepUntil([&] { return menuLayer() && menuLayer()->GetSceneObject()->ActiveInHierarchy(); }));
     EXPECT_FALSE(QuickNav::Instance()->GetTransform()->Find("Menu")->GetSceneObject()->ActiveInHierarchy());
+}
+
+/// What the title bar's pass button showed as the first frame that shows the bar was laid out, beside what its values
+/// ask for.
+struct PassButtonSeen {
+    bool looking = false;
+    Engine::Handle<TitleBar> passed;  ///< A bar looked at already.
+    bool seen = false;
+    std::vector<std::pair<bool, bool>> shownAndWanted;  ///< The box, the lock, the new mark and the pip.
+};
+PassButtonSeen g_passButton;
+
+void LookAtThePassButton() {
+    const auto bar = TitleBar::Instance();
+    if (!g_passButton.looking || g_passButton.seen || !bar || bar == g_passButton.passed ||
+        !bar->GetSceneObject()->ActiveInHierarchy())
+        return;
+    g_passButton.seen = true;
+    const auto dd = bar->GetComponent<KW::Frontend::UIDataDictionary>();
+    const std::string state = dd->GetString("power_pass_unlock_state");
+    const auto shown = [&](const char* path) {
+        return bar->GetTransform()->Find(path)->GetSceneObject()->ActiveInHierarchy();
+    };
+    g_passButton.shownAndWanted = {{shown("SafeArea/Items/Pass"), state != "none"},
+                                   {shown("SafeArea/Items/Pass/Lock"), state == "locked"},
+                                   {shown("SafeArea/Items/Pass/NewPass"), state == "new_unlocked"},
+                                   {shown("SafeArea/Items/Pass/PassPip"), dd->GetBool("show_power_pass_cta_pip")}};
+}
+const FrameSystem g_lookAtThePassButton(ePhase::Layout, &LookAtThePassButton);
+
+TEST_F(SigningIn, TheTitleBarsPassButtonShowsItsStateInTheFirstFrameThatShowsIt) {
+    const char* parts[] = {"button", "lock", "new mark", "pip"};
+    const auto expectWhole = [&](const char* when) {
+        ASSERT_TRUE(StepUntil([] { return g_passButton.seen; })) << when;
+        g_passButton.looking = false;
+        for (size_t i = 0; i < std::size(parts); ++i)
+            EXPECT_EQ(g_passButton.shownAndWanted.at(i).first, g_passButton.shownAndWanted.at(i).second)
+                << parts[i] << " " << when;
+    };
+    g_passButton = {.looking = true};
+    StartGame();
+    expectWhole("at the first start");
+    WaitForFrontend();
+
+    // A restart into the hub makes a new bar, and a new player's data, which arrive as the hub comes.
+    m_server.Control("fail", {{"match", "test"}, {"count", 2}});
+    Make<KW::Server::TestTransaction>()->Submit();
+    g_passButton = {.looking = true, .passed = TitleBar::Instance()};
+    expectWhole("after a restart");
 }
 
 TEST_F(SigningIn, AKeyThatTheServerDoesNotKnowGetsANewAccount) {

@@ -102,7 +102,8 @@ private:
     void RefreshStandings() {
         const auto league = PlayerData::GetTieredLeagueData();
         if (league->RequiresUpdate()) {
-            m_dd->SetVariable("state", "UPDATING");
+            // The season's end is known from the table before, and the countdown would read nothing meanwhile.
+            m_dd->SetVariables({{"state", "UPDATING"}, {"finish_ts", league->FinishTime()}});
             return league->RefreshData();
         }
         if (league->State() != eLeagueState::ACTIVE) {

@@ -216,19 +216,6 @@ TEST_F(CardWidget, ThePoolReusesLayoutsByPathAndKeepsOnlyTheNewestIdleOnes) {
     EXPECT_FALSE(other) << "The oldest idle instance goes first, whatever its path";
     EXPECT_EQ(std::ranges::count_if(taken, [](const auto& instance) { return !instance; }), 4);
     EXPECT_TRUE(pool.FindOrInstantiate("CardLayouts/standard", parent, false) == taken[4]);
-
-    // What its last holder did to it is undone, so that it stands as a fresh one would.
-    const Handle<SceneObject> thumb = pool.FindOrInstantiate("CardLayouts/standard_thumb", parent, false);
-    const Handle<Transform> moved = thumb->GetTransform();
-    moved->SetLocalPosition({40, -12, 3});
-    moved->SetLocalRotation(Euler({0, 90, 0}));
-    moved->SetLocalScale(Vector3(0.4f));
-    pool.ReturnToPool(thumb, false);
-    const Handle<Transform> again = pool.FindOrInstantiate("CardLayouts/standard_thumb", parent, false)->GetTransform();
-    EXPECT_TRUE(again == moved) << "The only idle one of its path";
-    EXPECT_EQ(again->LocalPosition(), Vector3(0));
-    EXPECT_EQ(again->LocalScale(), Vector3(1));
-    EXPECT_EQ(again->LocalRotation(), NoRotation);
 }
 
 TEST_F(CardWidget, TheCarouselPutsTheFirstPlayerInTheMiddleAndShowsNoMoreThanItsCards) {

@@ -16,7 +16,7 @@ wait-screen InventoryMarketplaceScreen
 wait 1
 )";
 
-constexpr const char* kFirstListing = R"(tap 308 300
+constexpr const char* kFirstListing = R"(tap 350 300
 wait-screen MarketplacePurchaseDialog
 wait 1
 )";

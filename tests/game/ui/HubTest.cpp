@@ -8,6 +8,7 @@
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
+#include "framework/frontend/tweeners/BaseTweener.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/presentation/textures/SkinningParams.h"
 #include "game/config/client/ClientTweakParams.h"
@@ -425,6 +426,19 @@ TEST_F(Hub, ACardOpenedFromTheHubIsTheStartOfItsQuickSale) {
     // The starting cards are base cards, which the marketplace never lists.
     EXPECT_EQ(logged[0].Get("sale_price"), Value(0));
     EXPECT_EQ(logged[0].Get("items"), Value(List{}));
+}
+
+TEST_F(Hub, TheTradeWireRunsThroughInTheTimeTheGameDataGivesIt) {
+    MarketplaceParams::Instance()->ReadGameData({{"trade_wire_loop_time", 20}});
+    Push("setPlayerLevel", {{"level", 99}});
+    Push("setTradeWireMessages", {{"messages", List{"Coach signed Haloway"}}});
+    Screens().GetCurrentScreen()->GetComponent<GameHUBScreen>()->Refresh();
+    Settle();
+    const auto wire = HubPanel("TradeWire");
+    ASSERT_TRUE(wire && wire->GetSceneObject()->ActiveInHierarchy());
+    const auto tape = wire->GetComponentInChildren<KW::Frontend::BaseTweener>(true);
+    ASSERT_TRUE(tape);
+    EXPECT_EQ(tape->m_duration, 20);
 }
 
 TEST_F(Hub, ModeSelectOffersFirstStepsOnlyWhileTheRookiePassRuns) {

@@ -10,6 +10,8 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
+#include "framework/frontend/tweeners/BaseTweener.h"
+#include "game/config/shop/MarketplaceParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/clans/ClanRoles.h"
 #include "game/playerdata/marketplace/TradeWireData.h"
@@ -38,7 +40,8 @@ public:
 };
 ENGINE_REGISTER(PlayerListWidget);
 
-/// The ticker of the marketplace's news, as "message1" to "message9".
+/// The ticker of the marketplace's news, as "message1" to "message9". The game data says how long the tape takes to
+/// run through once.
 class TradeWireWidget final : public Component {
 public:
     static void Describe(Type<TradeWireWidget>& type) {
@@ -65,6 +68,7 @@ private:
 
     void OnEnable() override {
         m_newMessages.clear();
+        KeepLoopTime();
         if (PlayerData::Instance()) Refill();
     }
 
@@ -72,6 +76,19 @@ private:
         m_newMessages.erase(m_newMessages.begin(),
                             m_newMessages.begin() + std::min(kMessagesPerLoop, m_newMessages.size()));
         Refill();
+    }
+
+    void Update() override { KeepLoopTime(); }
+
+    /// A new time from the server keeps the tape where it is, and only changes its pace.
+    void KeepLoopTime() {
+        if (!m_tape) m_tape = GetComponentInChildren<BaseTweener>(true);
+        const auto params = MarketplaceParams::Instance();
+        if (!m_tape || !params) return;
+        const auto seconds = static_cast<float>(params->m_tradeWireLoopTime);
+        if (seconds <= 0 || m_tape->m_duration == seconds) return;
+        if (m_tape->m_duration > 0) m_tape->m_t *= seconds / m_tape->m_duration;
+        m_tape->m_duration = seconds;
     }
 
     void Refill() {
@@ -89,6 +106,7 @@ private:
     }
 
     std::vector<std::string> m_newMessages;  ///< On the tape now, in order.
+    Handle<BaseTweener> m_tape;
     /// The recent news, shared by every ticker for the whole run, so that one shown later replays it when nothing is
     /// new.
     inline static Global<std::deque<std::string>> m_messageCache;

@@ -47,7 +47,12 @@ Handle<SceneObject> PlayerCardPoolManager::FindOrInstantiate(const std::string& 
         return nullptr;
     }
     pool.m_inUse.push_back({fullPath, instance});
-    instance->GetTransform()->SetParent(parent, false);
+    // An idle instance comes back as a new one would, whatever its last holder or its animations did to it.
+    const Handle<Transform> transform = instance->GetTransform();
+    transform->SetParent(parent, false);
+    transform->SetLocalPosition(Vector3(0));
+    transform->SetLocalRotation(NoRotation);
+    transform->SetLocalScale(Vector3(1));
     instance->SetActive(true);
     return instance;
 }

@@ -59,9 +59,12 @@ void PlayerCardRendered::Render(const Handle<SceneObject>& cardObject) {
 
     const float cardScale = m_card->LocalScale().x;
     const int cardIndex = m_card->SiblingIndex();
+    // The image takes the card's place: its middle where the card's middle stood.
+    Vector3 middle = m_card->LocalPosition();
+    if (const auto rect = m_card.As<RectTransform>()) middle += Vector3(rect->GetRect().Center() * cardScale, 0);
     m_image->GetTransform()->SetParent(m_owner, true);
     m_image->GetTransform()->SetSiblingIndex(cardIndex);
-    m_image->GetTransform()->SetLocalPosition(Vector3(0));
+    m_image->GetTransform()->SetLocalPosition(middle);
     FitImage(cardScale);
 
     m_card->SetParent(m_camera->GetTransform(), true);

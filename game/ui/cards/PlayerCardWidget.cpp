@@ -284,6 +284,10 @@ void PlayerCardWidget::FitLayout() const {
     // A rendered card stays at its own size in front of the renderer's camera; its picture takes its place here.
     if (m_renderer && m_renderer->Card() == m_layout->GetTransform()) return m_renderer->FitImage(scale);
     layout.SetLocalScale(Vector3(scale));
+    // The layout comes from the pool at the widget's pivot, which a widget anchored to an edge has on that edge; the
+    // card stands in the middle of the widget however it is anchored.
+    const Vector2 middle = GetTransform().As<RectTransform>()->GetRect().Center() - layout.GetRect().Center() * scale;
+    layout.SetLocalPosition({middle, 0});
 }
 
 void PlayerCardWidget::PrepareAnimations(bool isCardAnimated) {

@@ -216,6 +216,19 @@ TEST_F(CardWidget, ThePoolReusesLayoutsByPathAndKeepsOnlyTheNewestIdleOnes) {
     EXPECT_FALSE(other) << "The oldest idle instance goes first, whatever its path";
     EXPECT_EQ(std::ranges::count_if(taken, [](const auto& instance) { return !instance; }), 4);
     EXPECT_TRUE(pool.FindOrInstantiate("CardLayouts/standard", parent, false) == taken[4]);
+
+    // What its last holder did to it is undone, so that it stands as a fresh one would.
+    const Handle<SceneObject> thumb = pool.FindOrInstantiate("CardLayouts/standard_thumb", parent, false);
+    const Handle<Transform> moved = thumb->GetTransform();
+    moved->SetLocalPosition({40, -12, 3});
+    moved->SetLocalRotation(Euler({0, 90, 0}));
+    moved->SetLocalScale(Vector3(0.4f));
+    pool.ReturnToPool(thumb, false);
+    const Handle<Transform> again = pool.FindOrInstantiate("CardLayouts/standard_thumb", parent, false)->GetTransform();
+    EXPECT_TRUE(again == moved) << "The only idle one of its path";
+    EXPECT_EQ(again->LocalPosition(), Vector3(0));
+    EXPECT_EQ(again->LocalScale(), Vector3(1));
+    EXPECT_EQ(again->LocalRotation(), NoRotation);
 }
 
 TEST_F(CardWidget, TheCarouselPutsTheFirstPlayerInTheMiddleAndShowsNoMoreThanItsCards) {
@@ -356,6 +369,34 @@ TEST_F(CardRenderers, AnAnimatedCardIsShownThroughARendererWhileItsWidgetIsActiv
     Step(3);
     ASSERT_TRUE(renderer->Image()) << "A closed screen does not take the renderer's picture with it";
     EXPECT_TRUE(Manager().Render(Layout()) == renderer);
+}
+
+TEST_F(CardRenderers, ACardStandsInTheMiddleOfAWidgetAnchoredToAnEdgeWhenItsLayoutIsTakenAgain) {
+    const auto middle = [](const Handle<Transform>& transform) {
+        const auto& rect = *transform.As<RectTransform>();
+        return Vector2(transform->TransformPoint(Vector3(rect.GetRect().Center(), 0)));
+    };
+    const Ref<BrimItem> animated = AnimatedCard();
+    ASSERT_TRUE(animated);
+    for (const Ref<BrimItem>& card : {Definition("anvils_qb_0"), animated}) {
+        // A widget whose pivot is its top edge, as a card placed at the top of its slot has.
+        const Handle<PlayerCardWidget> widget = Widget(
+            "<Box size='400 600'><Box anchor='top' size='115 160'><PlayerCardWidget showAnimated='true'/></Box></Box>");
+        for (int round = 0; round < 2; ++round) {
+            widget->Init(card);
+            Step();
+            const Handle<Transform> shown = widget->Renderer()
+                                                ? widget->Renderer()->Image()->GetTransform()
+                                                : widget->GetComponentInChildren<PlayerCardLayout>()->GetTransform();
+            const Vector2 offset = middle(shown) - middle(widget->GetTransform());
+            EXPECT_NEAR(offset.x, 0, 0.5) << card->m_defId << " round " << round;
+            EXPECT_NEAR(offset.y, 0, 0.5) << card->m_defId << " round " << round;
+            // Let go and built again on the layout that came back to the pool.
+            widget->GetSceneObject()->SetActive(false);
+            Step(2);
+            widget->GetSceneObject()->SetActive(true);
+        }
+    }
 }
 
 TEST_F(CardRenderers, AStillCardOrAWidgetThatForbidsAnimationKeepsItsLayout) {

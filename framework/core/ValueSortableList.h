@@ -23,6 +23,10 @@ struct SortByValueComparer {
 template <class TKey, class TValue>
 class ValueSortableList : public std::vector<std::pair<TKey, TValue>> {
 public:
+    ValueSortableList() = default;
+    /// Empty, with room for that many pairs.
+    explicit ValueSortableList(int capacity) { this->reserve(std::max(capacity, 0)); }
+
     void AddEntry(TKey key, TValue value) { this->emplace_back(std::move(key), std::move(value)); }
     void SortByValue() { std::stable_sort(this->begin(), this->end(), SortByValueComparer<TKey, TValue>()); }
     bool ContainsKey(const TKey& key) const { return FindFirst(key) != this->end(); }

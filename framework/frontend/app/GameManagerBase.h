@@ -48,6 +48,8 @@ public:
     bool IsLoading() const { return m_isLoading; }
     /// Those stay loaded for the whole run.
     bool IsManagementScene(std::string_view sceneName) const;
+    /// Real seconds that each scene took at its first load, by name.
+    const std::map<std::string, float>& SceneLoadTimes() const { return m_sceneLoadTimes; }
 
     /// Does nothing while an earlier one runs, which is for a second after its work.
     Engine::Routine FreeUpMemory(bool preloadingLevel, bool forceUnloadAssets);

@@ -1,10 +1,13 @@
-// The debug menu's page that shows the raw text keys in place of the texts, and makes every text larger or smaller.
+// The debug menu's page that shows the raw text keys in place of the texts, makes every text larger or smaller, and
+// writes a duration typed as "1d 2h 30m" in the short and long time texts of the current language.
 
 #include <imgui.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
+#include "engine/core/Format.h"
 #include "engine/core/Type.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -14,6 +17,7 @@
 #include "framework/frontend/effects/TextEffects.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/presentation/localisation/Localize.h"
+#include "framework/presentation/localisation/TimeString.h"
 #include "game/devtools/menu/DebugMenu.h"
 
 namespace Brim {
@@ -35,6 +39,7 @@ private:
     }
 
     void OnDebugGUI();
+    void DrawTimeTexts();
     void ShowKeys();
     void HideKeys();
     void CacheLocalization();
@@ -49,6 +54,7 @@ private:
     /// Each capitalising text, and whether it was on, while the keys show in their own case.
     std::vector<std::pair<Handle<KW::Frontend::UppercaseText>, bool>> cachedUppercaseComps;
     bool m_isShowLocalizationKey = false;
+    std::string m_duration;
 };
 
 ENGINE_REGISTER(DebugMenuLocalization);
@@ -70,6 +76,27 @@ void DebugMenuLocalization::OnDebugGUI() {
     ImGui::SameLine();
     if (DebugMenu::Button("+1##font", "Font Size: +1")) UpdateFontSize(1);
     ImGui::PopButtonRepeat();
+
+    DrawTimeTexts();
+}
+
+/// Each unit word comes from the table, so a translator sees his words in place; numbers are in weeks (w), days (d),
+/// hours (h), minutes (m) and seconds (s), a bare number being seconds.
+void DebugMenuLocalization::DrawTimeTexts() {
+    namespace TimeString = KW::Frontend::TimeString;
+    DebugMenu::BoldLabel("\nTime Texts");
+    DebugMenu::TextField(m_duration, "Duration");
+    int seconds = 0;
+    try {
+        seconds = TimeString::ExtractSeconds(m_duration);
+    } catch (const std::invalid_argument&) {
+        DebugMenu::Label("Not a duration: a unit letter needs a number before it, and the whole must fit in an int");
+        return;
+    }
+    DebugMenu::Label(Format("Seconds : {0}", seconds));
+    DebugMenu::Label("Short : " + TimeString::FormatSecondsAsTime(seconds, true, {}, {}, true, false));
+    DebugMenu::Label("Short, one unit : " + TimeString::FormatSecondsAsTime(seconds, false, {}, {}, true, false));
+    DebugMenu::Label("Long : " + TimeString::FormatSecondsAsTimeLong(seconds, true, {}, {}, false));
 }
 
 /// Without a loaded table there is nothing to put back afterwards, which is worth a word; the keys show all the same.

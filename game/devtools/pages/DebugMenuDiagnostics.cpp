@@ -1,7 +1,7 @@
 // The debug menu's page of the game's own diagnostics: the on-screen developer console, sample log lines, the
-// facade's switched-off assertions, the native debugger's break, debug lines in the 3D view and the snapshot of the
-// materials in memory. While the console is visible this page draws it along the bottom of the screen, under the
-// menu when that is open.
+// facade's switched-off assertions, the native debugger's break, debug lines in the 3D view, the snapshot of the
+// materials in memory and the scenes' load times, slowest first. While the console is visible this page draws it along
+// the bottom of the screen, under the menu when that is open.
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -13,7 +13,9 @@
 #include "engine/render/effects/DebugLines.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/Debug.h"
+#include "framework/core/ValueSortableList.h"
 #include "framework/core/utils/SceneObjectUtils.h"
+#include "game/app/GameManager.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
 
@@ -71,6 +73,7 @@ private:
         DrawLineControls();
         DrawLogSamples();
         DrawMaterials();
+        DrawSceneLoadTimes();
         DrawDebugger();
     }
 
@@ -144,6 +147,18 @@ private:
         if (!m_checkedMaterials) return DebugMenu::Label("Not checked yet");
         DebugMenu::Label(
             fmt::format("{} in memory ({:+})", SceneObjectUtils::LoadedMaterials().size(), m_materialsChange));
+    }
+
+    /// Each scene's first load, the slowest at the top, so that the one to look at first stands out.
+    static void DrawSceneLoadTimes() {
+        DebugMenu::BoldLabel("\nScene load times");
+        const auto manager = Brim::GameManager::Instance();
+        if (!manager || manager->SceneLoadTimes().empty()) return DebugMenu::Label("No scene loaded yet");
+        ValueSortableList<std::string, float> times(static_cast<int>(manager->SceneLoadTimes().size()));
+        for (const auto& [scene, seconds] : manager->SceneLoadTimes()) times.AddEntry(scene, seconds);
+        times.SortByValue();
+        for (auto entry = times.rbegin(); entry != times.rend(); ++entry)
+            DebugMenu::Label(fmt::format("{} : {:.2f} s", entry->first, entry->second));
     }
 
     /// The log's latest lines, along the bottom of the screen, letting every touch through to the game.

@@ -1,5 +1,7 @@
 #include "framework/core/ListExtensions.h"
 
+#include <optional>
+
 #include "framework/core/ValueSortableList.h"
 #include "tests/support/framework/FrameworkTest.h"
 
@@ -73,6 +75,20 @@ TEST(ValueSortableList, ReadsTheFirstPairAndReplacesTheLast) {
     EXPECT_THROW(list.Get('c'), std::out_of_range);
     list.SortByValue();
     EXPECT_EQ(list, (std::vector<std::pair<char, int>>{{'b', 1}, {'a', 3}, {'a', 4}}));
+}
+
+TEST(ValueSortableList, StartsEmptyWithRoomAndSortsAMissingValueFirst) {
+    ValueSortableList<char, std::optional<int>> list(8);
+    EXPECT_TRUE(list.empty());
+    EXPECT_GE(list.capacity(), 8u);
+    EXPECT_FALSE(list.ContainsKey('a'));
+    EXPECT_THROW(list.Get('a'), std::out_of_range);
+
+    list.AddEntry('c', 3);
+    list.AddEntry('n', std::nullopt);
+    list.AddEntry('a', 1);
+    list.SortByValue();
+    EXPECT_EQ(list, (std::vector<std::pair<char, std::optional<int>>>{{'n', std::nullopt}, {'a', 1}, {'c', 3}}));
 }
 
 }  // namespace

@@ -502,5 +502,33 @@ TEST(UpgradeWeights, ReachOneAtTheLastLevel) {
     EXPECT_THAT(std::span(stats.m_weights[4].m_stats).first(4), testing::ElementsAre(1, 1, 1, 0));
 }
 
+// A limited edition grows at its NAT card's pace up to the NAT card's last level, where it has earned the NAT table's
+// share of its own upgrade; its further levels earn the rest.
+TEST_F(CardData, LimitedEditionWeightsCarryOnFromTheNatTable) {
+    UpgradePlayerParams::UpgradeParams nat;
+    nat.m_numLevelsPerTier = 5;
+    nat.m_numLevels = 5;
+    nat.m_numTiers = 1;
+    nat.m_upgradePercentage = 0.1f;
+    UpgradePlayerParams::UpgradeParams le = nat;
+    le.m_numLevels = 10;
+    le.m_upgradePercentage = 0.2f;
+
+    UpgradePlayerParams::StatParams stats{eRole::qb, {0}, {1}};
+    stats.GenerateWeightData_S3LE(10, le, nat);
+    ASSERT_EQ(stats.m_weights.size(), 10u);
+    EXPECT_FLOAT_EQ(stats.m_weights[1].m_power, 0.1f);
+    EXPECT_FLOAT_EQ(stats.m_weights[3].m_power, 0.4f);  // A tier level earns twice an ordinary one.
+    EXPECT_FLOAT_EQ(stats.m_weights[4].m_power, 0.5f);
+    EXPECT_FLOAT_EQ(stats.m_weights[9].m_power, 1);
+
+    // An edition that would upgrade no further than its NAT card keeps the weights it had.
+    le.m_upgradePercentage = 0.1f;
+    UpgradePlayerParams::StatParams kept{eRole::qb, {0}, {1}, {{}}};
+    kept.GenerateWeightData_S3LE(10, le, nat);
+    EXPECT_EQ(kept.m_weights.size(), 1u);
+    EXPECT_EQ(TakeErrors("Upgrade percentage for LE must be greater than NAT upgrade percentage"), 1);
+}
+
 }  // namespace
 }  // namespace Brim

@@ -1,5 +1,6 @@
 // What a player shows to others and has chosen for themselves: name, avatar and settings.
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/Text.h"
@@ -30,6 +31,16 @@ bool IsPermitted(const std::string& name) {
     return name == Engine::Trim(name) && IsShownTextPermitted(name, kShortestName, kLongestName);
 }
 
+/// Words that some players may take offence at, though a name that holds one may mean no harm ("Hellcats"): the
+/// server asks the player first, and takes the name once he confirms it.
+constexpr std::array kDoubtfulWords{"hell", "damn", "crap", "sucks", "loser", "idiot", "stupid", "dumb", "trash"};
+
+bool MayOffend(const std::string& name) {
+    const std::string lower = Engine::ToLower(name);
+    return std::ranges::any_of(kDoubtfulWords,
+                               [&](std::string_view word) { return lower.find(word) != std::string::npos; });
+}
+
 bool IsAvailable(Request& request, const std::string& name) {
     const std::string owner = request.Shared().Document(kNames).Get(Engine::ToLower(name)).ToString();
     return owner.empty() || owner == request.Player().Id();
@@ -51,6 +62,8 @@ void SetName(Request& request) {
     if (!IsPermitted(name)) return request.Reply({{"status", "NOT_PERMITTED"}});
     if (!IsAvailable(request, name))
         return request.Reply({{"status", "NOT_AVAILABLE"}, {"alternatives", AlternativesTo(request, name)}});
+    if (request.Field<bool>("reject_bad_words", true) && MayOffend(name))
+        return request.Reply({{"status", "NAME_NEEDS_CONFIRM"}});
 
     const Dictionary profile = request.Player().Document(kProfile);
     const Dictionary names = request.Shared().Document(kNames);
@@ -77,7 +90,7 @@ void SuggestNames(Request& request) {
     for (int tries = 0; names.Count() < kSuggestedNames && tries < 4 * kSuggestedNames; ++tries) {
         const std::string name = MadeUpName(request);
         const bool isNew = std::ranges::none_of(names, [&](const Value& taken) { return taken.AsText() == name; });
-        if (isNew && IsPermitted(name) && IsAvailable(request, name)) names.Add(name);
+        if (isNew && IsPermitted(name) && !MayOffend(name) && IsAvailable(request, name)) names.Add(name);
     }
     request.Reply({{"suggested_names", names}});
 }

@@ -33,6 +33,23 @@ TEST_F(ProfileServer, ANameMustReadAsItIsShown) {
         EXPECT_EQ(status(name), "SUCCESS") << name;
 }
 
+TEST_F(ProfileServer, ANameThatMayOffendIsTakenOnlyOnceThePlayerConfirmsIt) {
+    const Dictionary other = m_server.Control("account");
+    const auto status = [&](const Dictionary& player, const char* name, bool rejectBadWords) {
+        const Dictionary fields{{"player_id", player.At("player_id")},
+                                {"authtoken", player.At("authtoken")},
+                                {"name", name},
+                                {"reject_bad_words", rejectBadWords}};
+        return OwnReply("setPlayerName", fields).At("status").AsText();
+    };
+    EXPECT_EQ(status(m_player, "Hellcats Coach", true), "NAME_NEEDS_CONFIRM");
+    EXPECT_EQ(status(m_player, "Blitz Coach", true), "SUCCESS") << "nothing to ask about";
+    EXPECT_EQ(status(other, "Hellcats Coach", false), "SUCCESS") << "a name that was only asked about stays free";
+    EXPECT_EQ(status(m_player, "Hellcats Coach", false), "NOT_AVAILABLE");
+    EXPECT_EQ(status(m_player, "Damn Fine Coach", false), "SUCCESS");
+    EXPECT_EQ(status(m_player, "Ab", false), "NOT_PERMITTED") << "confirming lifts none of the other rules";
+}
+
 TEST_F(ProfileServer, ANameThatAnotherCoachHasIsNotSuggested) {
     std::set<std::string> taken;
     for (int round = 0; round < 3; ++round) {

@@ -118,6 +118,30 @@ TEST_F(TieredLeagueServer, ALossPlayedToTheEndPaysAndAForfeitPaysNothing) {
     EXPECT_EQ(Cash(), afterLoss);
 }
 
+TEST_F(TieredLeagueServer, AWinScoresForTheClanOnlyWhileTheGameDataAwardsSquadPoints) {
+    const std::string clanId = Call("createClan", {{"name", "Owls"},
+                                                   {"motto", "Together"},
+                                                   {"join_criteria", "EVERYONE"},
+                                                   {"symbol", 2},
+                                                   {"lang_code", "en"},
+                                                   {"reject_bad_words", true}})
+                                   .At("createClan")
+                                   .AsDictionary()
+                                   .At("clan_id")
+                                   .AsText();
+    const auto squadPoints = [&] {
+        const Dictionary clan = Call("getClanCard", {{"clan_id", clanId}}).At("setClanData").AsDictionary();
+        return clan.At("members").AsList().At(0).AsDictionary().At("score").ToInt();
+    };
+    Play("rival_3", 21, 7);
+    EXPECT_EQ(squadPoints(), 10);
+
+    m_server.Control("gamedata", {{"id", "tieredleague"}, {"set", Dictionary{{"award_squad_points", false}}}});
+    Play("rival_4", 21, 7);
+    EXPECT_EQ(squadPoints(), 10);
+    EXPECT_TRUE(Offer(League(), "rival_4").At("locked").ToBool()) << "the win still counts in the league";
+}
+
 TEST_F(TieredLeagueServer, EachOfferIsWhatAWinOverThatRivalEarnsWhereverBothStand) {
     // The first and the last of the table, then one from its middle once the two wins have moved the player up.
     const List scores = League().At("scores").AsList();

@@ -81,7 +81,7 @@ bool CallOffMatch(Request& request, const std::string& id) {
     return true;
 }
 
-eMatchResult EndMatch(Request& request, const std::string& id, const char* winStatistic) {
+eMatchResult EndMatch(Request& request, const std::string& id, const char* winStatistic, bool scoresForClan) {
     const Dictionary match = request.Player().Document(kMatch);
     if (!match.Has("id") || match.At("id").AsText() != id) Reject("That match is not under way");
     match.Remove("id");
@@ -91,7 +91,7 @@ eMatchResult EndMatch(Request& request, const std::string& id, const char* winSt
                                                                                               : eMatchResult::Lost;
     const bool isWon = result == eMatchResult::Won;
     CountMatchStats(request, isForfeit, isWon, isWon ? winStatistic : nullptr);
-    Clans::CountMatchForClan(request, isWon);
+    if (scoresForClan) Clans::CountMatchForClan(request, isWon);
     return result;
 }
 

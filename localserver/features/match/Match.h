@@ -27,7 +27,8 @@ bool CallOffMatch(Request& request, const std::string& id);
 enum class eMatchResult { Won, Lost, Forfeited };
 
 /// Reads the result from the request. Rejects it unless this match is under way, so that each counts once. A win
-/// adds one to the mode's statistic, when it has one.
-eMatchResult EndMatch(Request& request, const std::string& id, const char* winStatistic = nullptr);
+/// adds one to the mode's statistic, when it has one, and scores for the player's clan unless the mode says not.
+eMatchResult EndMatch(Request& request, const std::string& id, const char* winStatistic = nullptr,
+                      bool scoresForClan = true);
 
 }  // namespace Brim::LocalServer

@@ -418,11 +418,13 @@ void StartMatch(Request& request) {
     league.Send();
 }
 
-/// A match that began in a season that has since ended counts for nothing, but is still taken.
+/// A match that began in a season that has since ended counts for nothing, but is still taken. A win scores squad
+/// points for the player's clan while the game data lets the league award them.
 void FinishMatch(Request& request) {
     League league(request);
     const Dictionary setUp = league.SetUpMatch(request.Text("opponent_id"));
-    const eMatchResult result = EndMatch(request, league.MatchId(setUp), "tiered_league_matches_won");
+    const eMatchResult result = EndMatch(request, league.MatchId(setUp), "tiered_league_matches_won",
+                                         TieredLeagueParams::Instance()->m_awardSquadPoints);
     league.EndSetUp();
     const bool won = result == eMatchResult::Won;
     if (setUp.At("season").ToInt() == league.Season()) {

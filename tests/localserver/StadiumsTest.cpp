@@ -259,6 +259,50 @@ TEST_F(StadiumsServer, ACompletedStadiumOpensTheNextAndPaysItsCompletionRewardsO
     EXPECT_FALSE(Stadium("harbor").At("is_locked").ToBool());
 }
 
+TEST_F(StadiumsServer, TheLeagueCountsThePlacesThatAMatchMovesThePlayerAmongItsRivals) {
+    // Rivals that stand still, and one at the foot who wins ten trophies a day.
+    const List rivals;
+    for (const auto& [trophies, perDay] : {std::pair{10, 0}, {15, 0}, {30, 0}, {122, 0}, {900, 0}, {0, 10}})
+        rivals.Add(Dictionary{{"entrant_id", fmt::format("rival_{}", rivals.Count())},
+                              {"n", "Rival"},
+                              {"trophies", trophies},
+                              {"per_day", perDay}});
+    Document("stadium_ladder", {{"rivals", rivals}, {"drawn_ts", 2000 * kDay}});
+    const auto moved = [this](const std::string& stadium, bool win) {
+        Advance(kFuelPeriod);
+        const Dictionary finished = Play(stadium, win);
+        return std::pair{finished.At("rank_change").ToInt(), finished.At("rank").ToInt()};
+    };
+
+    EXPECT_EQ(moved("sandlot", true), std::pair(2, 4)) << "20 trophies pass those of 10 and 15";
+    EXPECT_EQ(moved("sandlot", false), std::pair(0, 4)) << "the first stadium takes no trophies";
+    EXPECT_EQ(moved("sandlot", true), std::pair(1, 3)) << "40 passes 30";
+    // Three days on, the rival from the foot has 30: still behind.
+    Advance(3 * kDay);
+    EXPECT_EQ(moved("sandlot", true), std::pair(0, 3)) << "60 passes nobody new";
+    moved("sandlot", true);
+    moved("sandlot", true);
+    EXPECT_EQ(Document("stadiums").At("total_trophies").ToInt(), 100);
+
+    moved("harbor", false);
+    EXPECT_EQ(moved("harbor", true), std::pair(1, 2)) << "125 passes 122";
+    EXPECT_EQ(moved("harbor", false), std::pair(-1, 3)) << "120 falls behind it again";
+    EXPECT_EQ(ListIn(Document("stadium_ladder"), "rivals").Count(), 6) << "the stored rivals are kept";
+}
+
+TEST_F(StadiumsServer, ANewPlayersLeagueIsDrawnOnceFromTheEntrysRivals) {
+    const Dictionary first = Play("sandlot", true);
+    const Dictionary ladder = Document("stadium_ladder");
+    const int numRivals = ladder.At("rivals").AsList().Count();
+    EXPECT_GE(numRivals, 10);
+    EXPECT_GE(first.At("rank").ToInt(), 1);
+    EXPECT_LE(first.At("rank").ToInt(), numRivals + 1);
+    EXPECT_GE(first.At("rank_change").ToInt(), 0) << "a win never loses places";
+    Advance(kFuelPeriod);
+    Play("sandlot", true);
+    EXPECT_EQ(Document("stadium_ladder").At("rivals"), ladder.At("rivals"));
+}
+
 TEST_F(StadiumsServer, AStakeThatThePlayerCannotAffordIsRefusedInWordsAndCostsNothing) {
     SetResources({{"cash", 50}});
     const Dictionary refused = SetUpMatch("sandlot");

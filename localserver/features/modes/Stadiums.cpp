@@ -2,10 +2,14 @@
 // each stadium, the total of their trophies, the fuel timer with the extra fuel that refills bring, and the crates.
 // A stadium opens for good once the total reaches its threshold, and is complete at its trophy cap. Each match stakes
 // the stadium's wager, which a win pays back twice, and is played on a field whose end zones carry the stadium's name.
+// The mode's league ranks the player by his total trophies among rivals of the document "stadium_ladder", drawn at his
+// first match, who win trophies of their own as the days go by; a match's finish tells how many places it moved him.
 
 #include "localserver/features/modes/Stadiums.h"
 
 #include <algorithm>
+
+#include "engine/core/Random.h"
 
 #include "game/config/modes/StadiumsModeParams.h"
 #include "game/config/rewards/RewardParams.h"
@@ -28,6 +32,7 @@ namespace {
 using Definition = StadiumsModeParams::StadiumsModeDefinition;
 
 constexpr const char* kState = "stadiums";
+constexpr const char* kLadder = "stadium_ladder";
 constexpr const char* kBot = "bot";
 /// What the last start took, so that a start that is never played can be given back.
 constexpr const char* kStart = "stadium_start";
@@ -170,9 +175,14 @@ public:
     }
 
     /// Works out the locks, completions and the current stadium, and tells the client.
-    void Send(const char* command = "setPlayerStadiumsModeData") {
+    int TotalTrophies() const {
         int total = 0;
         for (const Definition& stadium : m_params.m_stadiums) total += Record(stadium.m_id).Get("trophies").ToInt();
+        return total;
+    }
+
+    void Send(const char* command = "setPlayerStadiumsModeData") {
+        const int total = TotalTrophies();
         m_state.Set("total_trophies", total);
         for (const Definition& stadium : m_params.m_stadiums) {
             const Dictionary record = Record(stadium.m_id);
@@ -221,6 +231,55 @@ private:
 
     Request& m_request;
     const StadiumsModeParams& m_params;
+    Dictionary m_config;
+    Dictionary m_state;
+};
+
+/// The stadium league: the player and the rivals of "ladder" in the entry's "global_config". Each rival starts from
+/// trophies spread over the whole ladder, from none to `best_trophies`, and wins up to `trophies_per_day` more each
+/// day, never more than `best_trophies`. The rivals are drawn once, at the player's first match, and kept.
+class Ladder {
+public:
+    explicit Ladder(Request& request)
+        : m_request(request),
+          m_config(request.Params("stadiums_mode").At("global_config").AsDictionary().Get("ladder").AsDictionary()),
+          m_state(request.Player().Document(kLadder)) {
+        if (!m_state.Has("rivals")) Draw();
+    }
+
+    /// The player's place, from 1, with that many trophies: after every rival who has more.
+    int RankWith(int trophies) const {
+        const double days = std::max(0.0, (m_request.Now() - m_state.Get("drawn_ts").ToDouble()) / (24 * 3600));
+        const double best = m_config.Get("best_trophies").ToDouble();
+        int rank = 1;
+        for (const Value& value : ListIn(m_state, "rivals")) {
+            const Dictionary rival = value.AsDictionary();
+            const double now = std::min(best, rival.At("trophies").ToDouble() + rival.At("per_day").ToDouble() * days);
+            if (static_cast<int>(now) > trophies) ++rank;
+        }
+        return rank;
+    }
+
+private:
+    void Draw() {
+        const List names = m_config.Get("rivals").IsList() ? m_config.At("rivals").AsList() : List();
+        const double best = m_config.Get("best_trophies").ToDouble();
+        const double perDay = m_config.Get("trophies_per_day").ToDouble();
+        Engine::Random random(std::hash<std::string>()(m_request.Player().Id() + ":stadium_ladder"));
+        const List rivals;
+        for (int i = 0; i < names.Count(); ++i) {
+            // One rival in each stretch of the ladder, more of them near its foot, where a new player climbs.
+            const double place = (i + random.NextFloat()) / names.Count();
+            rivals.Add(Dictionary{{"entrant_id", fmt::format("stadium_rival_{}", i)},
+                                  {"n", names.At(i)},
+                                  {"trophies", static_cast<int>(best * place * place)},
+                                  {"per_day", perDay * random.NextFloat()}});
+        }
+        m_state.Set("rivals", rivals);
+        m_state.Set("drawn_ts", m_request.Now());
+    }
+
+    Request& m_request;
     Dictionary m_config;
     Dictionary m_state;
 };
@@ -309,7 +368,10 @@ void FinishMatch(Request& request) {
     const Definition& stadium = stadiums.Requested();
     const eMatchResult result = EndMatch(request, MatchId(stadium), "stadium_matches_won");
     const bool won = result == eMatchResult::Won;
+    const Ladder ladder(request);
+    const int totalBefore = stadiums.TotalTrophies();
     const int trophyChange = stadiums.CountMatch(stadium, won);
+    const int totalAfter = stadiums.TotalTrophies();
 
     const int cash = won ? 2 * stadium.m_match_wager : 0;
     RewardsDefinition paid;
@@ -344,6 +406,9 @@ void FinishMatch(Request& request) {
                    {"player_score", request.Field("player_score", 0)},
                    {"opponent_score", request.Field("opponent_score", 0)},
                    {"trophy_change", trophyChange},
+                   {"rank", ladder.RankWith(totalAfter)},
+                   // Places climbed in the league, or lost when below 0.
+                   {"rank_change", ladder.RankWith(totalBefore) - ladder.RankWith(totalAfter)},
                    {"rewards", rewards}});
 }
 

@@ -246,6 +246,35 @@ TEST_F(TieredLeagueServer, AMatchBegunBeforeTheSeasonsEndIsTakenAfterItButCounts
 }
 
 // Each account sees its season close once, however often it asks and logs in again.
+TEST_F(TieredLeagueServer, TheFirstTierIsLeftByPointsWhateverThePlaceAndNobodyFallsFromIt) {
+    const Dictionary first = League().At("tier_data").AsDictionary();
+    EXPECT_EQ(first.At("qualifying_score").ToInt(), 250);
+    EXPECT_EQ(first.At("promotion_rank").ToInt(), -1) << "points decide, not places";
+    EXPECT_EQ(first.At("demotion_rank").ToInt(), -1);
+    Document({{"tier", 1}});
+    const Dictionary second = League().At("tier_data").AsDictionary();
+    EXPECT_EQ(second.At("qualifying_score").ToInt(), 0) << "the tiers above go by place";
+    EXPECT_EQ(second.At("promotion_rank").ToInt(), 4);
+    EXPECT_GE(second.At("demotion_rank").ToInt(), 0);
+
+    for (const auto& [score, newTier] : {std::pair{250, 1}, {249, 0}}) {
+        m_player = m_server.Control("account");
+        m_server.Control("clock", {{"set", 3000 * kSeason + kDay}});
+        League();
+        Play("rival_0", 0, 3);
+        // Every rival far ahead: the player is last of the table.
+        const List rivals = Document().At("rivals").AsList();
+        for (const Value& rival : rivals) rival.AsDictionary().Set("bonus", 5000);
+        Document({{"rivals", rivals}, {"score", score}});
+        ASSERT_EQ(Row(League(), PlayerId()).At("rank").ToInt(), 19);
+
+        EndSeason();
+        EXPECT_EQ(League().At("tier_data").AsDictionary().At("tier").ToInt(), newTier) << score;
+        ASSERT_EQ(LeagueMail().size(), 1u) << score;
+        EXPECT_EQ(LeagueMail()[0].At("data").AsDictionary().At("type").AsText(), newTier ? "promoted" : "stayed");
+    }
+}
+
 TEST_F(TieredLeagueServer, AtTheSeasonsEndATopPlayerGoesUpAndALastOneGoesDownEachWithOneRewardMail) {
     struct Case {
         int tier;

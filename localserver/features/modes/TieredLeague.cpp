@@ -2,7 +2,8 @@
 // season's "rivals", each a row as the table shows it with the "form" that sets how fast its score grows and the
 // "bonus" it has won from the player; the rivals "beaten" this season; the match "set_up" or under way; the "revenge"
 // offer; and the season's points "log". A season ends on the server's clock: the first request after its end ranks
-// the player, moves him up or down a tier, mails the season's rewards and starts the next season.
+// the player, moves him up or down a tier (by his place, or, in a tier with a qualifying score, by his points), mails
+// the season's rewards and starts the next season.
 
 #include "localserver/features/modes/TieredLeague.h"
 
@@ -73,8 +74,15 @@ private:
     double SeasonLength() const { return SeasonSeconds(m_settings); }
     /// How far through its season a moment is, from 0 to 1.
     double SeasonGone(int season) const;
-    int PromotionRank() const { return Tier() + 1 < NumTiers() ? Setting("promoted") - 1 : -1; }
-    int DemotionRank(int numEntrants) const { return Tier() > 0 ? numEntrants - Setting("demoted") : -1; }
+    /// The points that promote whoever reaches them, in a tier that is left by points rather than by place; 0 in the
+    /// others. Nobody falls out of such a tier.
+    int QualifyingScore() const;
+    int PromotionRank() const {
+        return Tier() + 1 < NumTiers() && QualifyingScore() < 1 ? Setting("promoted") - 1 : -1;
+    }
+    int DemotionRank(int numEntrants) const {
+        return Tier() > 0 && QualifyingScore() < 1 ? numEntrants - Setting("demoted") : -1;
+    }
 
     void StartSeason(int season);
     void CloseSeason();
@@ -109,6 +117,12 @@ League::League(Request& request)
 
 int League::Season() const { return SeasonAt(m_settings, m_request.Now()); }
 
+int League::QualifyingScore() const {
+    if (Tier() + 1 >= NumTiers() || !m_settings.Get("qualifying_scores").IsList()) return 0;
+    const List scores = m_settings.At("qualifying_scores").AsList();
+    return Tier() < scores.Count() ? std::max(0, scores.At(Tier()).ToInt()) : 0;
+}
+
 double League::SeasonGone(int season) const { return std::clamp(m_request.Now() / SeasonLength() - season, 0.0, 1.0); }
 
 void League::StartSeason(int season) {
@@ -128,7 +142,7 @@ void League::CloseSeason() {
     const auto place = Engine::Make<PlayerTieredLeagueData::Score>();
     place->m_rank = PlayerRank(rows);
     place->m_score = m_state.Get("score").ToInt();
-    place->UpdatePositionState(0, PromotionRank(), DemotionRank(static_cast<int>(rows.size())));
+    place->UpdatePositionState(QualifyingScore(), PromotionRank(), DemotionRank(static_cast<int>(rows.size())));
 
     const int tier = Tier();
     const auto& rewardTier = TieredLeagueParams::Instance()->GetRewardTier(tier);
@@ -271,6 +285,7 @@ Dictionary League::TierData(int numEntrants) const {
     return {{"season", Season()},
             {"tier", Tier()},
             {"num_tiers", NumTiers()},
+            {"qualifying_score", QualifyingScore()},
             {"promotion_rank", PromotionRank()},
             {"demotion_rank", DemotionRank(numEntrants)}};
 }

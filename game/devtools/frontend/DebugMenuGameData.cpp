@@ -1,13 +1,17 @@
-// The debug menu's page of the game data's switches that the shipped data keeps off, set on the server for everyone.
+// The debug menu's page of the game data's switches that the shipped data keeps off, set on the server for everyone,
+// and of the match tuning's configurations.
 
 #include <string>
 
 #include "engine/core/Type.h"
 #include "game/config/client/TutorialParams.h"
+#include "game/config/match/GameplayConfiguration.h"
+#include "game/config/match/GameplayParams.h"
 #include "game/config/shop/MarketplaceParams.h"
 #include "game/devtools/frontend/DevelopmentRequests.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
+#include "game/matchsetup/InGameModeSetup.h"
 
 namespace Brim {
 namespace {
@@ -21,7 +25,17 @@ void DrawSwitch(const std::string& text, bool current, const std::string& id, co
         DevelopmentRequests::Hack("set_game_data_switch", {{"id", id}, {"key", key}, {"value", value}});
 }
 
-/// The quick sale for linked accounts only, and the earlier throw lesson.
+/// The match tuning's configurations, the first being the default, and the one that the latest match set up took.
+void DrawGameplayConfigurations() {
+    const auto gameplay = GameplayParams::Instance();
+    if (!gameplay) return;
+    DebugMenu::BoldLabel("Gameplay configurations");
+    const auto& current = InGameModeSetup::Current().GameplayConfig;
+    for (const std::string& name : gameplay->GetConfigNames())
+        DebugMenu::Label(current && current->m_id == name ? name + " : the latest match's" : name);
+}
+
+/// The quick sale for linked accounts only, the earlier throw lesson and the match tuning.
 class DebugMenuGameData final : public KW::Shared::DebugMenuPage {
 public:
     DebugMenuGameData() : DebugMenuPage("Game data") {}
@@ -41,6 +55,7 @@ private:
             DrawSwitch("Three-phase throw lesson", tutorial->m_catchLesson.m_newCatchTutorial, "tutorial",
                        "catch_lesson/new_catch_tutorial");
         }
+        DrawGameplayConfigurations();
     }
 };
 ENGINE_REGISTER(DebugMenuGameData);

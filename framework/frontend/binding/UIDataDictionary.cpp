@@ -1,5 +1,6 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <stdexcept>
@@ -98,6 +99,17 @@ void UIDataDictionary::SetVariables(std::string_view variablePrefix, const Dicti
     for (const auto& [key, value] : collection.Copy()) {
         if (Declares(key)) SetVariable(std::string(variablePrefix) + key, value, updateVariables);
     }
+}
+
+void UIDataDictionary::ReplaceVariables(const Dictionary& collection) {
+    // What the collection leaves out goes back first, so that a listener of several names that the collection sets
+    // never reads one of the last element's.
+    for (const std::string& name : m_variableNames) {
+        if (collection.Has(name) || !HasData(name)) continue;
+        const auto initial = std::ranges::find(m_initialValues, name, &InitialValue::m_name);
+        SetVariableIfChanged(name, initial == m_initialValues.end() ? Value() : initial->m_value);
+    }
+    SetVariables(collection);
 }
 
 bool UIDataDictionary::SetVariableIfChanged(std::string_view id, const Value& val) {

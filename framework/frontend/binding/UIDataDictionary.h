@@ -45,6 +45,10 @@ public:
     void SetVariables(const Engine::Dictionary& collection, bool updateVariables = true);
     void SetVariables(std::string_view variablePrefix, const Engine::Dictionary& collection,
                       bool updateVariables = true);
+    /// For an object that now stands for another element, as a list's row taken again: sets the declared names that
+    /// the collection gives, and puts every other declared name back to its first value, or to null once it holds
+    /// one, so that nothing of the last element stays shown.
+    void ReplaceVariables(const Engine::Dictionary& collection);
     /// Sets it only when it differs from what the name holds, which is enough for the listeners that only show it: a
     /// value that code sets in every frame then reaches them when it changes. Returns whether it was set.
     bool SetVariableIfChanged(std::string_view id, const Engine::Value& val);

@@ -88,7 +88,7 @@ void SimpleUIGridPopulatorItem::OnInitItem(int, const Value& data) {
     if (!data.IsDictionary()) {
         return Debug::LogError(ToString() + " received data that is not a Dictionary<string, object>", this);
     }
-    GetComponent<UIDataDictionary>()->SetVariables(data.AsDictionary());
+    GetComponent<UIDataDictionary>()->ReplaceVariables(data.AsDictionary());
 }
 
 }  // namespace KW::Frontend

@@ -55,7 +55,8 @@ private:
     std::vector<Engine::Handle<Engine::Transform>> m_indicators;
 };
 
-/// Hands an item's data, a dictionary, to the variables of its object, so that binders alone can show it.
+/// Hands an item's data, a dictionary, to the variables of its object, so that binders alone can show it. A declared
+/// value that the data leaves out goes back to its first, rather than keep the last item's.
 class SimpleUIGridPopulatorItem final : public Engine::Component, public IGridPopulatorItem {
 public:
     void OnInitItem(int index, const Engine::Value& data) override;

@@ -160,6 +160,30 @@ TEST_F(PopulatorTest, ARecycledListHandsItsFewItemsFromPlaceToPlace) {
     EXPECT_EQ(Labels(), "0 1 ");
 }
 
+TEST_F(PopulatorTest, ARowTakenAgainShowsNothingOfTheElementBefore) {
+    // The tag has a first value; the note has none, and its label stays empty until an element gives one.
+    Load(R"(<Box height="250" anchor="top"><ScrollList spacing="0" items="{rows}">
+              <Row height="100"><Variables n="" tag="plain" note=""/>
+                <Label text="{n}"/><Label text="{tag}"/><Label text="{note}"/></Row>
+            </ScrollList></Box>)");
+    Step();
+    const auto rows = [](bool noted) {
+        List rows = Rows(6);
+        rows.At(0).AsDictionary().Set("tag", "gold");
+        if (noted) rows.At(0).AsDictionary().Set("note", "new");
+        return rows;
+    };
+    Set("rows", rows(true));
+    Step();
+    EXPECT_EQ(Labels(), "0 gold new 1 plain  2 plain  ");
+    ScrollTo(310);
+    EXPECT_EQ(Labels(), "3 plain  4 plain  5 plain  ") << "the first row's item now shows the fourth";
+    // A list given anew hands out its items again, the same way.
+    Set("rows", rows(false));
+    ScrollTo(0);
+    EXPECT_EQ(Labels(), "0 gold  1 plain  2 plain  ");
+}
+
 TEST_F(PopulatorTest, ARecycledListFollowsTheWindowsWidth) {
     LoadScrollList();
     Set("rows", Rows(10));

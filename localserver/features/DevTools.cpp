@@ -164,6 +164,7 @@ void SetGameDataSwitch(Request& request) {
         {"marketplace", "offers_to_linked_only"},
         {"marketplace", "accept_offers_on_linked_only"},
         {"tutorial", "catch_lesson/new_catch_tutorial"},
+        {"xp_reward_road", "enabled"},
     };
     const std::string id = request.Text("id");
     const std::string key = request.Text("key");

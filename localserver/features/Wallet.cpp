@@ -40,7 +40,7 @@ void SendWallet(Request& request) {
 /// While the XP road is off, the player may rise a level once his experience reaches its threshold. With the road on,
 /// collecting its nodes is what raises the level.
 void LevelUpPlayer(Request& request) {
-    if (IsXPRoadEnabled()) Decline("XP_ROAD_ENABLED");
+    if (IsXPRoadEnabled(request)) Decline("XP_ROAD_ENABLED");
     const std::vector<int>& thresholds = LevelingParams::Instance()->m_xpThresholds;
     const int level = PlayerLevel(request.Player());
     if (level >= std::ssize(thresholds)) Decline("MAX_LEVEL");
@@ -85,7 +85,7 @@ void Wallet::Add(eResourceType type, int amount) {
     const std::int64_t added = std::max<std::int64_t>(0, std::min<std::int64_t>(amount, most - Balance(type)));
     Change(type, added, m_request.Id());
     if (type != eResourceType::xp) return;
-    if (IsXPRoadEnabled()) {
+    if (IsXPRoadEnabled(m_request)) {
         AddRoadXP(m_request, static_cast<int>(added));
     } else {
         LevelUp(m_request, Balance(type));

@@ -36,7 +36,7 @@ struct RoadState {
 };
 
 void SendRoad(Request& request) {
-    if (!IsXPRoadEnabled()) {
+    if (!IsXPRoadEnabled(request)) {
         request.Command("setPlayerXPRoadData",
                         {{"xp", Wallet(request).Balance(eResourceType::xp)}, {"rewards_collected", 0}});
         return;
@@ -48,7 +48,7 @@ void SendRoad(Request& request) {
 }
 
 void CollectRoadRewards(Request& request) {
-    if (!IsXPRoadEnabled()) Reject("The XP road is switched off");
+    if (!IsXPRoadEnabled(request)) Reject("The XP road is switched off");
     RoadState road(request);
     const int available = road.ToCollect();
     // A client that has not heard of the last collection asks for what it already has.
@@ -81,7 +81,7 @@ const Feature kXPRoad = Feature("xp road").OnLogin(SendRoad).Handle("levelUpXPRo
 
 }  // namespace
 
-bool IsXPRoadEnabled() { return XPRewardRoadParams::Instance()->m_enabled; }
+bool IsXPRoadEnabled(const Request& request) { return request.Params("xp_reward_road").Get("enabled").ToBool(); }
 
 void AddRoadXP(Request& request, int amount) {
     RoadState road(request);

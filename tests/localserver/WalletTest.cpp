@@ -1,7 +1,6 @@
 #include "localserver/features/Wallet.h"
 
 #include "game/config/cards/LevelingParams.h"
-#include "game/config/client/XPRewardRoadParams.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 #include "localserver/features/Accounts.h"
@@ -19,6 +18,13 @@ using eType = RewardItem::eType;
 class ServerWallet : public Tests::GameDataTest {
 protected:
     ServerWallet() { m_request.Run(CreateAccount); }
+
+    /// The road on for everyone, as a developer turns it on.
+    static void SwitchOnTheRoad(Backend& backend) {
+        const Engine::Dictionary road = backend.gameData.Entry("xp_reward_road").Copy();
+        road.Set("enabled", true);
+        backend.gameData.Override("xp_reward_road", road);
+    }
 
     Engine::TemporaryFolder m_folder;
     Backend m_backend{{.dataDir = m_folder.Path(), .authority = "127.0.0.1:1"}};
@@ -72,18 +78,22 @@ TEST_F(ServerWallet, WithTheRoadOffALevelUpTakesTheNextThresholdsExperience) {
 }
 
 TEST_F(ServerWallet, ExperienceFillsTheXPRoadWhileItIsOn) {
-    XPRewardRoadParams::Instance()->m_enabled = true;
+    Wallet(m_request).Add(xp, 10);
+    EXPECT_FALSE(m_request.Player().Document("xp_road").Has("xp")) << "the shipped road is off";
+    SwitchOnTheRoad(m_backend);
     Wallet(m_request).Add(xp, 30);
     EXPECT_EQ(PlayerLevel(m_request.Player()), 0);
     EXPECT_EQ(m_request.Player().Document("xp_road").Get("xp").ToInt(), 30);
     EXPECT_THAT(m_request.Answer(), HasSubstr(R"(\"rewards_to_collect\":1)"));
 }
 
-/// A road that is on, as game data cannot make it: its first nodes take 25, then 40 experience.
+/// A road that a developer has turned on: its first nodes take 25, then 40 experience.
 class ServerXPRoad : public Tests::GameDataTest {
 protected:
     ServerXPRoad() {
-        XPRewardRoadParams::Instance()->m_enabled = true;
+        const Engine::Dictionary road = m_backend.gameData.Entry("xp_reward_road").Copy();
+        road.Set("enabled", true);
+        m_backend.gameData.Override("xp_reward_road", road);
         Request setup(m_backend, "login", {});
         setup.Run([this](Request& request) { m_playerId = CreateAccount(request).At("player_id").AsText(); });
         setup.Commit();

@@ -29,9 +29,9 @@ void XPRewardRoadParams::ReadGameData(const Engine::Dictionary& data) {
         node.m_index = index++;
         node.m_totalXP = Engine::ToInt(totalXP);
     }
-    // The road is switched off in this client whatever the data holds, and so is its lesson for any player past
-    // level 0.
-    m_enabled = false;
+    // The road is switched off in this client whatever the data holds, unless a developer has it follow the data, and
+    // so is its lesson for any player past level 0.
+    m_enabled = s_followsDataSwitch && m_enabled;
     m_maximumTutorialLevel = 0;
 }
 

@@ -25,6 +25,10 @@ public:
     /// Throws.
     Engine::Dictionary WriteGameData() override;
 
+    /// Whether the road follows the data's "enabled" from the next read on, as a developer asks; off, it stays off.
+    static void FollowDataSwitch(bool follow) { s_followsDataSwitch = follow; }
+    static bool FollowsDataSwitch() { return s_followsDataSwitch; }
+
     bool m_enabled = false;
     int m_onboardedIndex = 0;  ///< How many nodes belong to the onboarding.
     int m_onboardedLevel = 0;
@@ -35,6 +39,8 @@ public:
 
 private:
     void Serialise(KW::DictSerialiser& s) override;
+
+    static inline bool s_followsDataSwitch = false;
 };
 
 }  // namespace Brim

@@ -1,5 +1,5 @@
 // The debug menu's pages of the player's progress that the server keeps: the new players' tasks and their road, the
-// training slots and the training flow's click-only steps, and the end of a tiered league season.
+// training slots and the training flow's click-only steps, the end of a tiered league season, and the XP road.
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -12,11 +12,14 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "game/config/client/TutorialParams.h"
+#include "game/config/client/XPRewardRoadParams.h"
 #include "game/devtools/frontend/DevelopmentRequests.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/programs/PlayerFtueTaskData.h"
+#include "game/playerdata/progress/PlayerXPRoadData.h"
+#include "game/playerdata/resources/PlayerResources.h"
 #include "game/playerdata/stats/AccountStats.h"
 #include "game/playerdata/stats/CollectRequests.h"
 #include "game/playerdata/training/PlayerTrainingData.h"
@@ -170,8 +173,43 @@ private:
     }
 };
 
+/// Turns the XP road on or off, for this client and on the server for every player, and gives the experience that
+/// reaches its next reward, so that a developer can collect it from the road.
+class DebugMenuXPRoad final : public KW::Shared::DebugMenuPage {
+public:
+    DebugMenuXPRoad() : DebugMenuPage("XP Road") {}
+
+private:
+    void OnDebugGUI() override {
+        if (!PlayerData::Instance()) return DebugMenu::Label("No PlayerData found");
+        DevelopmentRequests::DrawOutcome();
+        const XPRewardRoadParams& params = *XPRewardRoadParams::Instance();
+        const auto road = PlayerData::GetXPRoadData();
+        DebugMenu::Label(fmt::format("The road is {0}", params.m_enabled ? "on" : "off"));
+        DebugMenu::Label(fmt::format("Road XP {0}, rewards collected {1}, to collect {2}", road->XP(),
+                                     road->RewardsCollected(), road->RewardsToCollect));
+        const bool on = XPRewardRoadParams::FollowsDataSwitch() && params.m_enabled;
+        if (DebugMenu::Button(on ? "Switch the road off" : "Switch the road on")) {
+            // The server sends the entry again, which this client then reads with the switch that it holds.
+            XPRewardRoadParams::FollowDataSwitch(!on);
+            DevelopmentRequests::Hack("set_game_data_switch",
+                                      {{"id", "xp_reward_road"}, {"key", "enabled"}, {"value", !on}});
+        }
+        if (!params.m_enabled || params.m_road.empty()) return;
+        const int collected = road->RewardsCollected() + road->RewardsToCollect;
+        if (collected >= std::ssize(params.m_road)) return DebugMenu::Label("Every reward is reached");
+        int needed = -road->XP();
+        for (int node = road->RewardsCollected(); node <= collected; ++node) needed += params.m_road[node].m_xp;
+        if (DebugMenu::Button("Reach the next reward")) {
+            const int xp = PlayerData::GetResources()->GetResource(eResourceType::xp);
+            DevelopmentRequests::Hack("set_resource", {{"resource", "xp"}, {"amount", xp + std::max(needed, 1)}});
+        }
+    }
+};
+
 ENGINE_REGISTER(DebugMenuFtueTasks);
 ENGINE_REGISTER(DebugMenuTraining);
 ENGINE_REGISTER(DebugMenuTieredLeague);
+ENGINE_REGISTER(DebugMenuXPRoad);
 
 }  // namespace Brim

@@ -129,6 +129,18 @@ TEST_F(ClientParams, LevelLimitsAndTheXPRoadStayOff) {
     EXPECT_EQ(XPRewardRoadParams::Instance()->m_road.at(2).m_index, 2);
 }
 
+TEST_F(ClientParams, TheXPRoadFollowsItsDataOnlyWhenADeveloperAsks) {
+    XPRewardRoadParams::FollowDataSwitch(true);
+    SetGameData("xp_reward_road", R"({"enabled": true, "maximum_tutorial_level": 10})");
+    EXPECT_TRUE(XPRewardRoadParams::Instance()->m_enabled);
+    EXPECT_EQ(XPRewardRoadParams::Instance()->m_maximumTutorialLevel, 0) << "the lesson stays off";
+    SetGameData("xp_reward_road", R"({"enabled": false})");
+    EXPECT_FALSE(XPRewardRoadParams::Instance()->m_enabled);
+    XPRewardRoadParams::FollowDataSwitch(false);
+    SetGameData("xp_reward_road", R"({"enabled": true})");
+    EXPECT_FALSE(XPRewardRoadParams::Instance()->m_enabled);
+}
+
 TEST_F(ClientParams, EntriesImportedOnTheServerRefuseToBeWrittenAndTheServersTasksToBeRead) {
     const std::pair<std::string, std::string> refusals[] = {
         {"xp_reward_road", "XPRewardRoadParams cant be written. It is imported on the server"},

@@ -244,7 +244,8 @@ public:
         : m_request(request),
           m_config(request.Params("stadiums_mode").At("global_config").AsDictionary().Get("ladder").AsDictionary()),
           m_state(request.Player().Document(kLadder)) {
-        if (!m_state.Has("rivals")) Draw();
+        // Drawn again while there are none, as when the entry had no rivals to draw from.
+        if (ListIn(m_state, "rivals").Count() == 0) Draw();
     }
 
     /// The player's place, from 1, with that many trophies: after every rival who has more.

@@ -285,7 +285,7 @@ void BlueprintChoiceItem::Describe(Type<BlueprintChoiceItem>& type) {
 void BlueprintChoiceItem::OnInitItem(int /*index*/, const Value& data) {
     const Dictionary& tile = data.AsDictionary();
     m_blueprint = tile.Get("card").AsRef<BrimBlueprintItem>();
-    GetComponent<UIDataDictionary>()->SetVariables(tile);
+    GetComponent<UIDataDictionary>()->ReplaceVariables(tile);
 }
 
 void BlueprintChoiceItem::OnClicked() const {

@@ -169,7 +169,7 @@ void StatItem::OnInitItem(int /*index*/, const Value& data) {
         return;
     }
     UIDataDictionary& dd = *GetComponent<UIDataDictionary>();
-    dd.SetVariables(data.AsDictionary());
+    dd.ReplaceVariables(data.AsDictionary());
     dd.SetVariable("popup_active", false);
 }
 

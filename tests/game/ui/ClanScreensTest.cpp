@@ -137,6 +137,23 @@ TEST_F(ClanNotices, AChatLineReadsAsWrittenUnlessItWasDeleted) {
     EXPECT_EQ(shown({{"message", "TEXT_MessageDeleted"}, {"deleted", true}}), "This message was deleted.");
 }
 
+TEST_F(ClanNotices, AChatRowTakenForAnotherPlayersLineKeepsNothingOfThePlayersOwn) {
+    const auto row =
+        InstantiateXml("<Row><ClanChatMessageItem/><Variables message='' name='' avatar='' is_player='false'/></Row>");
+    const auto show = [&](const std::string& sender, const Dictionary& data) {
+        const auto message = Make<KW::Server::ChatRoom::Message>("msg");
+        message->m_playerId = sender;
+        message->Data = data;
+        row->GetComponent<Brim::ClanChatMessageItem>()->OnInitItem(0, Value(message));
+        const auto& dd = *row->GetComponent<KW::Frontend::UIDataDictionary>();
+        return dd.GetString("name") + "|" + dd.GetString("avatar") + "|" + dd.GetString("is_player");
+    };
+    Player()->SetPlayerAvatar("helmet_7");
+    EXPECT_EQ(show(Player()->PlayerId(), {{"message", "Hello"}, {"name", "Coach"}}), "Coach|helmet_7|True");
+    // Another's line that carries no avatar shows none, rather than the player's.
+    EXPECT_EQ(show("rival", {{"message", "Hi"}, {"name", "Rival Coach"}}), "Rival Coach||False");
+}
+
 using ClanLeagueRewards = ClientTest;
 
 TEST_F(ClanLeagueRewards, ARowScrolledOntoAnotherTierShowsThatTiersPlaceAndPrizesOnly) {

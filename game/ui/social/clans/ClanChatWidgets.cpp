@@ -218,8 +218,9 @@ void ClanChatMessageItem::OnInitItem(int, const Value& data) {
     m_dd = GetComponent<UIDataDictionary>();
     if (!Message || !m_dd) return;
     const bool isPlayer = Message->m_playerId == OwnId();
+    // A row taken again keeps nothing of the line before, such as the player's own avatar.
+    m_dd->ReplaceVariables(Message->Data);
     m_dd->SetVariable("is_player", isPlayer);
-    m_dd->SetVariables(Message->Data);
     // The line's text is drawn as the player wrote it; a deleted line says so in the player's language instead.
     if (Message->Data.Get("deleted").ToBool())
         m_dd->SetVariable("message", KW::Frontend::Localization::Get("TEXT_MessageDeleted"));
@@ -251,7 +252,7 @@ void ClanChatSystemItem::OnInitItem(int, const Value& data) {
     const auto message = data.AsRef<KW::Server::ChatRoom::Message>();
     const auto dd = GetComponent<UIDataDictionary>();
     if (!dd || !message) return;
-    dd->SetVariables(message->Data);
+    dd->ReplaceVariables(message->Data);
     const std::string key = "TEXT_ClanNotice_" + message->GetStringData("type");
     // A player who never chose a name goes by the default one, as in the list of members.
     const auto nameIn = [&](std::string_view field) {

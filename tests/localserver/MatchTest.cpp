@@ -6,6 +6,8 @@
 namespace Brim::LocalServer {
 namespace {
 
+using testing::UnorderedElementsAre;
+
 class QuickMatchServer : public LocalServerTest {
 protected:
     Dictionary Side(const char* side) {
@@ -87,8 +89,9 @@ TEST_F(QuickMatchServer, OverridesChooseThePowersAndTheRules) {
 TEST_F(QuickMatchServer, AMatchOfNoModeIsReportedOnceForEachStartAndPaysNothing) {
     const Dictionary score{{"player_score", 21}, {"opponent_score", 7}};
     EXPECT_TRUE(IsRejected("finishMatch", score));
-    EXPECT_EQ(KeysOf(Call("startMatch")), std::vector<std::string>{"startMatch"});
-    EXPECT_EQ(KeysOf(Call("finishMatch", score)), std::vector<std::string>{"finishMatch"});
+    // Nothing but what the client keeps of the match in case of a crash, and then drops.
+    EXPECT_THAT(KeysOf(Call("startMatch")), UnorderedElementsAre("setCrashData", "startMatch"));
+    EXPECT_THAT(KeysOf(Call("finishMatch", score)), UnorderedElementsAre("clearCrashData", "finishMatch"));
     EXPECT_TRUE(IsRejected("finishMatch", score));
     // A mode's own match in between abandons it.
     Call("startMatch");
@@ -112,6 +115,14 @@ TEST_F(QuickMatchServer, EachStartedMatchPaysOnceAndOnlyAWinMovesOn) {
     EXPECT_TRUE(Call("finishQuickMatch", Result(14)).Has("setQuickMatchData"));
     EXPECT_TRUE(IsRejected("startQuickMatch", m_firstNode));
     EXPECT_FALSE(IsRejected("startQuickMatch", {{"node_index", 1}}));
+}
+
+TEST_F(QuickMatchServer, TheClientKeepsTheMatchUnderWayInCaseOfACrashUntilItsResultIsIn) {
+    const Dictionary started = Call("startQuickMatch", m_firstNode);
+    const Value kept = started.At("setCrashData").AsDictionary().Get("match");
+    EXPECT_TRUE(kept.IsText() && !kept.AsText().empty());
+    EXPECT_TRUE(Call("finishQuickMatch", Result(3)).Has("clearCrashData"));
+    EXPECT_TRUE(IsRejected("finishQuickMatch", Result(3)));
 }
 
 TEST_F(QuickMatchServer, WhatAMatchShowedAddsToTheStatisticsThatTheAchievementsCount) {

@@ -18,13 +18,19 @@ void Overlay(const Dictionary& target, const Dictionary& values) {
     for (const auto& [key, value] : values) target.Set(key, value);
 }
 
+/// The client drops what it kept of the match in case of a crash.
+void ForgetMatch(Request& request, const Dictionary& match) {
+    match.Remove("id");
+    request.Command("clearCrashData", Dictionary());
+}
+
 /// A match of no mode counts for nothing and pays nothing; the server only keeps its last score.
 void StartBareMatch(Request& request) { BeginMatch(request, kBareMatch); }
 
 void FinishBareMatch(Request& request) {
     const Dictionary match = request.Player().Document(kMatch);
     if (match.Get("id").ToString() != kBareMatch) Reject("That match is not under way");
-    match.Remove("id");
+    ForgetMatch(request, match);
     match.Set("last_bare_score", List{request.Int("player_score"), request.Int("opponent_score")});
 }
 
@@ -72,19 +78,23 @@ int OpponentPower(Request& request, int power) {
     return overrides.Has("opponent_power") ? overrides.At("opponent_power").ToInt() : power;
 }
 
-void BeginMatch(Request& request, const std::string& id) { request.Player().Document(kMatch).Set("id", id); }
+void BeginMatch(Request& request, const std::string& id) {
+    request.Player().Document(kMatch).Set("id", id);
+    // The client keeps it, adds the score as it changes, and sends it back with its next log-in after a crash.
+    request.Command("setCrashData", {{"match", id}});
+}
 
 bool CallOffMatch(Request& request, const std::string& id) {
     const Dictionary match = request.Player().Document(kMatch);
     if (!match.Has("id") || match.At("id").AsText() != id) return false;
-    match.Remove("id");
+    ForgetMatch(request, match);
     return true;
 }
 
 eMatchResult EndMatch(Request& request, const std::string& id, const char* winStatistic, bool scoresForClan) {
     const Dictionary match = request.Player().Document(kMatch);
     if (!match.Has("id") || match.At("id").AsText() != id) Reject("That match is not under way");
-    match.Remove("id");
+    ForgetMatch(request, match);
     const bool isForfeit = request.Field("forfeit", false);
     const eMatchResult result = isForfeit                                                     ? eMatchResult::Forfeited
                                 : request.Int("player_score") > request.Int("opponent_score") ? eMatchResult::Won

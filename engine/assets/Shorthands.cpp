@@ -29,14 +29,17 @@ auto IsA(const TypeInfo& type) {
 }
 
 void ExpandAttributeShorthands(ObjectDraft& object) {
-    const std::vector<XmlAttribute> written = object.element.attributes;
-    for (const XmlAttribute& attribute : written) {
+    std::vector<std::string> written;
+    written.reserve(object.element.attributes.size());
+    for (const XmlAttribute& attribute : object.element.attributes) written.push_back(attribute.name);
+    for (const std::string& name : written) {
         // Each attribute moves to the end in turn, so that what a shorthand sets keeps the shorthand's place.
-        if (!object.element.Take(attribute.name)) continue;
-        const auto [first, last] = AttributeShorthands().equal_range(attribute.name);
+        std::optional<XmlAttribute> attribute = object.element.Take(name);
+        if (!attribute) continue;
+        const auto [first, last] = AttributeShorthands().equal_range(name);
         const bool expanded =
-            std::any_of(first, last, [&](const auto& entry) { return entry.second(attribute, object); });
-        if (!expanded) object.element.Set(attribute);
+            std::any_of(first, last, [&](const auto& entry) { return entry.second(*attribute, object); });
+        if (!expanded) object.element.attributes.push_back(std::move(*attribute));
     }
     for (ObjectDraft& child : object.children) ExpandAttributeShorthands(child);
 }

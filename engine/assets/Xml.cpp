@@ -91,8 +91,14 @@ void XmlNode::AllowOnly(std::initializer_list<std::string_view> allowed) const {
 }
 
 XmlNode& XmlNode::Set(XmlAttribute attribute) {
-    Take(attribute.name);
-    attributes.push_back(std::move(attribute));
+    // Expanding an asset sets attributes by the thousand: one of that name already there moves to the end in place.
+    const auto found = std::ranges::find(attributes, attribute.name, &XmlAttribute::name);
+    if (found == attributes.end()) {
+        attributes.push_back(std::move(attribute));
+    } else {
+        std::rotate(found, found + 1, attributes.end());
+        attributes.back() = std::move(attribute);
+    }
     return *this;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/assets/Shorthands.h"
 #include "engine/core/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/LayoutElement.h"
 
 namespace Engine {
 namespace {
@@ -48,7 +50,12 @@ Length ReadLength(XmlAttribute attribute) {
     return {fills ? Length::eKind::Fill : Length::eKind::Fixed, FieldReader().As<float>(attribute)};
 }
 
-std::string Written(Vector2 vector) { return NumberToString(vector.x) + " " + NumberToString(vector.y); }
+std::string Written(Vector2 vector) {
+    std::string text = NumberToString(vector.x);
+    text += ' ';
+    text += NumberToString(vector.y);
+    return text;
+}
 
 class RectPlacement {
 public:
@@ -56,9 +63,9 @@ public:
     RectPlacement(const XmlAttribute& first, ObjectDraft& object);
 
     void ApplyTo(ObjectDraft& object) const {
-        AddUnderneath(object, Rectangle());
-        AddUnderneath(object, Element());
-        AddUnderneath(object, Fitter());
+        AddUnderneath(object, TypeOf<RectTransform>(), Rectangle());
+        AddUnderneath(object, TypeOf<LayoutElement>(), Element());
+        AddUnderneath(object, TypeOf<ContentSizeFitter>(), Fitter());
     }
 
 private:
@@ -102,12 +109,19 @@ private:
             max[axis] = 1;
             size[axis] = -lowInset[axis] - highInset[axis];
         }
-        return XmlNode{"Engine.RectTransform", m_location}
-            .Set("anchorMin", Written(min))
-            .Set("anchorMax", Written(max))
-            .Set("pivot", Written(pivot))
-            .Set("sizeDelta", Written(size))
-            .Set("anchoredPosition", Written(lowInset * (1.0f - pivot) - highInset * pivot + m_offset));
+        XmlNode rectangle{"Engine.RectTransform", m_location};
+        rectangle.attributes = {
+            Attribute("anchorMin", Written(min)),
+            Attribute("anchorMax", Written(max)),
+            Attribute("pivot", Written(pivot)),
+            Attribute("sizeDelta", Written(size)),
+            Attribute("anchoredPosition", Written(lowInset * (1.0f - pivot) - highInset * pivot + m_offset)),
+        };
+        return rectangle;
+    }
+
+    XmlAttribute Attribute(std::string name, std::string value) const {
+        return {std::move(name), std::move(value), m_location};
     }
 
     XmlNode Element() const {
@@ -135,12 +149,11 @@ private:
     }
 
     /// Whatever the asset says about that component in its own words still holds.
-    static void AddUnderneath(ObjectDraft& object, const XmlNode& settings) {
+    static void AddUnderneath(ObjectDraft& object, const TypeInfo& type, XmlNode settings) {
         if (settings.attributes.empty()) return;
-        const TypeInfo& type = FieldReader::RequireType(settings.name, settings.location);
         const auto found = std::ranges::find(object.components, &type, &ComponentDraft::type);
-        if (found == object.components.end()) return object.Add(settings);
-        found->settings.insert(found->settings.begin(), settings);
+        if (found == object.components.end()) return object.components.push_back({&type, {std::move(settings)}});
+        found->settings.insert(found->settings.begin(), std::move(settings));
     }
 
     AssetLocation m_location;
@@ -152,9 +165,7 @@ private:
 
 RectPlacement::RectPlacement(const XmlAttribute& first, ObjectDraft& object) : m_location(first.location) {
     Read(first);
-    for (const XmlAttribute& attribute : std::vector(object.element.attributes)) {
-        if (Read(attribute)) object.element.Take(attribute.name);
-    }
+    std::erase_if(object.element.attributes, [this](const XmlAttribute& attribute) { return Read(attribute); });
 }
 
 bool Place(const XmlAttribute& attribute, ObjectDraft& object) {

@@ -529,5 +529,15 @@ TEST(Theme, PicksTheTextColourThatStandsOutOnABackground) {
     }
 }
 
+TEST(XmlNode, SettingAnAttributePutsItLastInPlaceOfAnyOfItsName) {
+    // The order of attributes is the order in which fields are set and shorthands expand.
+    XmlNode node{"Probe"};
+    node.Set("a", "1").Set("b", "2").Set("c", "3").Set("a", "4").Set("a", "5").Set("b", "6").Set("d", "7");
+    std::vector<std::pair<std::string, std::string>> written;
+    for (const XmlAttribute& attribute : node.attributes) written.emplace_back(attribute.name, attribute.value);
+    EXPECT_THAT(written,
+                ElementsAre(std::pair{"c", "3"}, std::pair{"a", "5"}, std::pair{"b", "6"}, std::pair{"d", "7"}));
+}
+
 }  // namespace
 }  // namespace Tests

@@ -75,6 +75,49 @@ TEST_F(SigningIn, TheNextStartOpensTheSameAccount) {
     EXPECT_TRUE(KW::MemoryManager::IsInited()) << "each start pre-warms the heap";
 }
 
+/// How far the loading screen's page has faded in, while it is shown.
+std::optional<float> LoadingScreenShown() {
+    const auto screens = KW::Frontend::FEScreenManager::Instance();
+    if (!screens || !screens->IsScreenRegistered("LoadingScreen")) return std::nullopt;
+    const Handle<KW::Frontend::FEScreen> screen = screens->FindScreen("LoadingScreen");
+    if (!screen->GetComponentInChildren<KW::Frontend::FELayer>(true)->GetSceneObject()->ActiveInHierarchy())
+        return std::nullopt;
+    return screen->GetComponentInChildren<CanvasGroup>(true)->alpha;
+}
+
+TEST_F(SigningIn, TheLaunchsLoadingScreenIsThereAndGoesAtOnceWhileAReloadsOneFades) {
+    int frames = 0;
+    const auto framesUntil = [&](auto condition) {
+        frames = 0;
+        return StepUntil([&] {
+            ++frames;
+            return condition();
+        });
+    };
+    const auto shown = [] { return LoadingScreenShown().has_value(); };
+    const auto hub = [] { return TopScreen() == "GameHUBScreen"; };
+
+    StartGame();
+    ASSERT_TRUE(StepUntil(shown));
+    EXPECT_EQ(LoadingScreenShown(), 1.0f) << "whole in the first frame that shows it";
+    ASSERT_TRUE(StepUntil(hub));
+    ASSERT_TRUE(framesUntil([&] { return !shown(); }));
+    EXPECT_LE(frames, 3) << "gone at once when the hub comes";
+    WaitForFrontend();
+
+    const Handle<PlayerData> before = Player();
+    m_server.Control("fail", {{"match", "test"}, {"count", 2}});
+    Make<KW::Server::TestTransaction>()->Submit();
+    ASSERT_TRUE(StepUntil(shown));
+    EXPECT_LT(LoadingScreenShown(), 0.5f) << "over a reload it fades in";
+    ASSERT_TRUE(framesUntil([] { return LoadingScreenShown() == 1.0f; }));
+    EXPECT_GE(frames, 3);
+    ASSERT_TRUE(StepUntil([&] { return !before && hub(); }));
+    ASSERT_TRUE(framesUntil([&] { return !shown(); }));
+    EXPECT_GE(frames, 5) << "and out";
+    WaitForFrontend();
+}
+
 TEST_F(SigningIn, TheMenuIsClosedInTheFirstFrameThatShowsIt) {
     StartGame();
     const auto menuLayer = [] {

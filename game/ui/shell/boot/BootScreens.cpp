@@ -1,10 +1,14 @@
 // The screens of a game that is not open yet, or cannot be.
 
+#include <vector>
+
 #include "engine/core/Random.h"
 #include "engine/core/Type.h"
 #include "engine/platform/OpenUrl.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/frontend/screens/ScreenHandlers.h"
+#include "framework/frontend/tweeners/Tweeners.h"
 #include "game/app/GameManager.h"
 
 namespace Brim {
@@ -15,16 +19,43 @@ using namespace KW::Frontend;
 
 constexpr float SecondsPerHour = 3600;
 
-class LoadingScreen final : public Component, public IScreenActivatedHandler {
+/// Its first showing, as the game launches, stands where a launch image would: whole in the first frame that shows it,
+/// and gone at once when the first screen comes, which then fades in. Every later showing, over a change of level,
+/// fades in and out as it is written.
+class LoadingScreen final : public Component, public IScreenActivatedHandler, public IScreenDisabledHandler {
 public:
     static void Describe(Type<LoadingScreen>& type) { type.Field("m_numVariations", &LoadingScreen::m_numVariations); }
+
+    void Awake() override {
+        for (const Handle<TweenAlpha>& fade : GetComponentsInChildren<TweenAlpha>(true)) {
+            m_fades.push_back({fade, fade->m_from, fade->m_duration});
+            fade->m_from = fade->m_to;
+            fade->m_duration = 0;
+        }
+    }
 
     void OnScreenActivated() override {
         GetComponent<UIDataDictionary>()->SetVariable("image_index", Random::Cosmetic().Range(0, m_numVariations));
     }
 
+    void OnScreenDisabled() override {
+        for (const WrittenFade& written : m_fades) {
+            if (!written.fade) continue;
+            written.fade->m_from = written.from;
+            written.fade->m_duration = written.seconds;
+        }
+        m_fades.clear();
+    }
+
 private:
     int m_numVariations = 2;
+    struct WrittenFade {
+        Handle<TweenAlpha> fade;
+        float from = 0;
+        float seconds = 0;
+    };
+    /// The fades left out at the launch, as they were written.
+    std::vector<WrittenFade> m_fades;
 };
 ENGINE_REGISTER(LoadingScreen);
 

@@ -1,5 +1,7 @@
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/Text.h"
 #include "engine/platform/Crypto.h"
@@ -48,15 +50,16 @@ TEST_F(Identity, SignsInOnlyWithThePasswordItWasMadeWithWhichItNeverStores) {
 }
 
 TEST_F(Identity, RefusesALongPasswordOrAddressBeforeStretchingIt) {
+    // Packed, a megabyte of one letter fits easily in a request, and so do 32 MB of spaces: neither is unpacked, for
+    // each declares more than the longest of credentials would take. Only the server's answers are timed.
+    const std::vector<std::string> bombs{Packed({{"e", "coach@example.com"}, {"p", std::string(1 << 20, 'a')}}),
+                                         KW::Encryption::Compress(std::string(32 << 20, ' '))};
     const auto started = std::chrono::steady_clock::now();
     const Engine::HttpReply reply = Fetch(Prepare(
         "createFusionAuthAccount", {{"creds", Packed({{"e", "coach@example.com"}, {"p", std::string(2000, 'a')}})}}));
     EXPECT_EQ(reply.status, 400);
     EXPECT_THAT(reply.body, testing::HasSubstr("password is longer than 128"));
-    // Packed, a megabyte of one letter fits easily in a request, and so do 32 MB of spaces: neither is unpacked, for
-    // each declares more than the longest of credentials would take.
-    for (const std::string& packed : {Packed({{"e", "coach@example.com"}, {"p", std::string(1 << 20, 'a')}}),
-                                      KW::Encryption::Compress(std::string(32 << 20, ' '))}) {
+    for (const std::string& packed : bombs) {
         ASSERT_LT(packed.size(), size_t{64} << 10);
         const Engine::HttpReply unpacked = Fetch(Prepare("createFusionAuthAccount", {{"creds", packed}}));
         EXPECT_EQ(unpacked.status, 400);

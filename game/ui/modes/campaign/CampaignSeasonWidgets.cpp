@@ -3,7 +3,9 @@
 
 #include "engine/core/Type.h"
 #include "framework/core/utils/KWRandom.h"
+#include "framework/frontend/SimpleStateMachine.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/ScreenHandlers.h"
 #include "game/playerdata/PlayerData.h"
@@ -289,6 +291,28 @@ private:
     }
 };
 ENGINE_REGISTER(PlayoffFixtureItem);
+
+/// Puts the state machine on its object in "True" where the club it is bound to is the player's campaign club, and
+/// in "False" elsewhere. The club may come as its value or as its name.
+class DD_IsPlayersCampaignTeam final : public UIDataDictionaryListener {
+public:
+    static void Describe(Type<DD_IsPlayersCampaignTeam>& type) { type.Base<UIDataDictionaryListener>(); }
+
+    void OnVariableUpdated(const Value& value) override {
+        const auto states = GetComponent<SimpleStateMachine>();
+        if (!states) return;
+        const int club = ClubOf(value);
+        states->SetState(club >= 0 && club == PlayerData::GetCampaignData()->PlayerTeam() ? "True" : "False");
+    }
+
+private:
+    static int ClubOf(const Value& value) {
+        if (!value.IsText()) return value.IsNull() ? -1 : value.ToInt();
+        const auto club = ParseEnum<BrimStructure::eTeam>(value.ToString());
+        return club ? static_cast<int>(*club) : -1;
+    }
+};
+ENGINE_REGISTER(DD_IsPlayersCampaignTeam);
 
 }  // namespace
 }  // namespace Brim

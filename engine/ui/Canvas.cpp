@@ -310,12 +310,18 @@ void Canvas::FitToScreen() {
 
     const Rect pixels = mode == eRenderMode::Camera ? worldCamera->PixelRect() : Rect::FromCorners({}, Screen::Size());
     if (pixels.height <= 0) return;
+    // Screens are laid out for landscape: one narrower than the narrowest tablet keeps that width in units, and
+    // grows taller instead, so that a window turned to portrait still shows every screen whole.
+    const bool fillsScreen = mode == eRenderMode::Overlay || !worldCamera->targetTexture;
     m_scaleFactor = pixels.height / referenceHeight;
+    if (fillsScreen && pixels.width > 0)
+        m_scaleFactor = std::min(m_scaleFactor, pixels.width / (referenceHeight * kNarrowestAspect));
     // Anchors set again would place the rectangle again, only for the position below to move it back.
     if (rect->AnchorMin() != Vector2(0.5f) || rect->AnchorMax() != Vector2(0.5f))
         rect->SetAnchors(Vector2(0.5f), Vector2(0.5f));
     rect->SetPivot(Vector2(0.5f));
-    rect->SetSizeDelta({pixels.width / m_scaleFactor, referenceHeight});
+    const Vector2 units = pixels.Size() / m_scaleFactor;
+    rect->SetSizeDelta(units);
 
     Vector3 centre(pixels.Center(), 0);
     float worldHeight = pixels.height;
@@ -328,7 +334,7 @@ void Canvas::FitToScreen() {
     const float parentScale = rect->Parent() ? rect->Parent()->WorldScale().y : 1;
     rect->SetPosition(centre);
     rect->SetRotation(rotation);
-    if (parentScale != 0) rect->SetLocalScale(Vector3(worldHeight / referenceHeight / parentScale));
+    if (parentScale != 0) rect->SetLocalScale(Vector3(worldHeight / units.y / parentScale));
 }
 
 bool Canvas::IsSortedByItself() const { return overrideSorting || Root() == this; }

@@ -34,6 +34,8 @@ public:
     ENGINE_ENUM(eRenderMode, Overlay, Camera, World);
 
     static constexpr float kReferenceHeight = 720;
+    /// Width to height: a canvas on a narrower screen is this wide, and taller than its reference height.
+    static constexpr float kNarrowestAspect = 4.0f / 3.0f;
 
     static void Describe(Type<Canvas>& type);
 
@@ -58,11 +60,12 @@ public:
 
     eRenderMode renderMode = eRenderMode::Overlay;
     Handle<Camera> worldCamera;
-    float planeDistance = 100;                 ///< From the camera, in that mode.
-    float referenceHeight = kReferenceHeight;  ///< The screen's height in units. Its width follows the screen's shape.
-    bool depthTest = true;                     ///< Whether nearer objects of the scene hide it.
-    int sortingOrder = 0;                      ///< Higher is in front.
-    bool overrideSorting = false;              ///< An inner canvas is sorted by itself, and escapes the masks above it.
+    float planeDistance = 100;  ///< From the camera, in that mode.
+    /// The screen's height in units; its width follows the screen's shape, down to the narrowest aspect.
+    float referenceHeight = kReferenceHeight;
+    bool depthTest = true;         ///< Whether nearer objects of the scene hide it.
+    int sortingOrder = 0;          ///< Higher is in front.
+    bool overrideSorting = false;  ///< An inner canvas is sorted by itself, and escapes the masks above it.
 
 private:
     friend class CanvasList;

@@ -45,6 +45,24 @@ TEST_F(CanvasTest, IsAlways720UnitsHigh) {
     }
 }
 
+TEST_F(CanvasTest, StaysAsWideAsATabletOnANarrowerScreen) {
+    const auto canvas = InstantiateXml(R"(<Canvas><Box name="Corner" anchor="top-right" size="100"/></Canvas>)");
+    const Handle<RectTransform> rect = canvas->GetComponent<RectTransform>();
+    const Handle<RectTransform> corner = canvas->GetTransform()->Find("Corner").As<RectTransform>();
+    struct Case {
+        Vector2 screen, units;
+        Rect corner;
+    };
+    for (const Case& shape :
+         {Case{{2340, 1080}, {1560, 720}, {2190, 930, 150, 150}}, Case{{960, 720}, {960, 720}, {860, 620, 100, 100}},
+          Case{{720, 1560}, {960, 2080}, {645, 1485, 75, 75}}, Case{{480, 1000}, {960, 2000}, {430, 950, 50, 50}}}) {
+        Screen::SetSize(static_cast<int>(shape.screen.x), static_cast<int>(shape.screen.y));
+        Step();
+        EXPECT_EQ(rect->GetRect().Size(), shape.units) << shape.screen.x << "x" << shape.screen.y;
+        EXPECT_EQ(corner->ScreenRect({}), shape.corner) << shape.screen.x << "x" << shape.screen.y;
+    }
+}
+
 TEST_F(CanvasTest, KnowsItsRootThroughMovesAndCanvasesThatComeAndGo) {
     const auto outer = InstantiateXml(R"(<Canvas name="Outer"><Box name="Holder"/></Canvas>)");
     const auto inner = InstantiateXml(R"(<Canvas name="Inner"><Box name="Middle"><Engine.Canvas/>

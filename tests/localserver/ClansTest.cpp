@@ -234,6 +234,27 @@ TEST_F(ClanServer, OnlyAnOpenClanIsJoinedUnasked) {
     EXPECT_EQ(Status(m_third, "joinClan", {{"clan_id", "nothing"}, {"invited", false}}), "INVALID_JOIN");
 }
 
+TEST_F(ClanServer, ANameAndMottoAreAsLongAsTheClansGameDataLetsThem) {
+    const std::string clanId = Create(m_player, "Veterans");
+    const auto statuses = [&](const std::string& name, const std::string& motto) {
+        const Dictionary status =
+            As(m_player, "setClanSettings", {{"clan_id", clanId}, {"name", name}, {"motto", motto}})
+                .At("setClanSettings")
+                .AsDictionary()
+                .At("status")
+                .AsDictionary();
+        return status.Get("NAME").ToString() + " " + status.Get("MOTTO").ToString();
+    };
+    // The game data's limits, which the client's fields keep to.
+    EXPECT_EQ(statuses(std::string(16, 'A'), std::string(100, 'b')), "SUCCESS SUCCESS");
+    EXPECT_EQ(statuses(std::string(17, 'A'), std::string(101, 'b')), "NAME_NOT_PERMITTED MOTTO_NOT_PERMITTED");
+    // Other limits in the game data are the server's too.
+    m_server.Control("gamedata",
+                     {{"id", "clans"}, {"set", Dictionary{{"clan_name_limit", 8}, {"clan_motto_limit", 4}}}});
+    EXPECT_EQ(statuses("Eightchr", "Wins"), "SUCCESS SUCCESS");
+    EXPECT_EQ(statuses("Ninechars", "Fives"), "NAME_NOT_PERMITTED MOTTO_NOT_PERMITTED");
+}
+
 TEST_F(ClanServer, AClansLevelRuleCountsTheLevelAsTheCoachReadsIt) {
     const std::string clanId = Create(m_player, "Veterans");
     const Dictionary statuses = As(m_player, "setClanSettings", {{"clan_id", clanId}, {"level_criteria", 10}})

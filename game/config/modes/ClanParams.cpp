@@ -20,6 +20,8 @@ void ClanParams::Serialise(KW::DictSerialiser& s) {
     s.Serialise("clan_roles", m_clanRoles);
     s.Serialise("clan_message_limit", m_clanMessageLimit);
     s.Serialise("clan_size_limit", m_clanSizeLimit);
+    s.Serialise("clan_name_limit", m_clanNameLimit);
+    s.Serialise("clan_motto_limit", m_clanMottoLimit);
     s.Serialise("clan_show_inactive", m_clanHideInactive);
     s.Serialise("inactive_kick_options", m_inactiveKickOptions);
     s.Serialise("inactive_demote_options", m_inactiveDemoteOptions);

@@ -30,6 +30,9 @@ public:
     std::vector<ClanLeagueRewardItem> m_clanRewardItems;
     std::vector<ClanRole> m_clanRoles;
     int m_clanMessageLimit = 350;  ///< Characters.
+    /// The most characters of a clan's name and motto: the server refuses longer ones, and the fields take no more.
+    int m_clanNameLimit = 16;
+    int m_clanMottoLimit = 100;
     int m_clanSizeLimit = 50;
     bool m_clanHideInactive = true;
     std::vector<float> m_inactiveKickOptions{0, 3, 7, 14, 30};  ///< This and the next are in days.

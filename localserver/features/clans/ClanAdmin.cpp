@@ -164,8 +164,8 @@ std::string NameStatus(Request& request, const Dictionary& clan, const std::stri
     return status;
 }
 
-std::string MottoStatus(const Dictionary& clan, const std::string& motto) {
-    if (!IsPermittedMotto(motto)) return "MOTTO_NOT_PERMITTED";
+std::string MottoStatus(Request& request, const Dictionary& clan, const std::string& motto) {
+    if (!IsPermittedMotto(request, motto)) return "MOTTO_NOT_PERMITTED";
     clan.Set("motto", motto);
     return "SUCCESS";
 }
@@ -224,7 +224,8 @@ void SetClanSettings(Request& request) {
     clan->Set("inactive_update", clan->Get("inactive_kick").ToFloat() > 0);
     if (request.Fields().Has("name"))
         statuses.Set("NAME", NameStatus(request, *clan, Engine::Trim(request.Text("name"))));
-    if (request.Fields().Has("motto")) statuses.Set("MOTTO", MottoStatus(*clan, Engine::Trim(request.Text("motto"))));
+    if (request.Fields().Has("motto"))
+        statuses.Set("MOTTO", MottoStatus(request, *clan, Engine::Trim(request.Text("motto"))));
 
     Notify(request, *clan, "settings");
     SendClan(request, *clan);
@@ -242,7 +243,8 @@ void ClanSettings(Request& request) {
     if (name != clan->At("name").AsText())
         if (const std::string status = NameStatus(request, *clan, name); status != "SUCCESS")
             Decline(status == "NOT_AVAILABLE" ? "NAME_NOT_AVAILABLE" : status);
-    if (const std::string status = MottoStatus(*clan, Engine::Trim(request.Text("motto"))); status != "SUCCESS")
+    if (const std::string status = MottoStatus(request, *clan, Engine::Trim(request.Text("motto")));
+        status != "SUCCESS")
         Decline(status);
     if (request.Text("lang_code").size() > kLongestLanguageCode) Decline("INVALID");
     clan->Set("join_criteria", joinCriteria);

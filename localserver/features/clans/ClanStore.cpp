@@ -19,8 +19,6 @@ constexpr const char* kLeague = "clan_league";
 constexpr double kFirstMonday = 4 * 86400;  ///< 1970 began on a Thursday.
 constexpr double kSeasonSeconds = 7 * 86400;
 constexpr size_t kShortestName = 3;
-constexpr size_t kLongestName = 16;
-constexpr size_t kLongestMotto = 100;
 
 /// The clans that a new player finds: made-up players in them, and each joins in its own way.
 struct MadeUpClan {
@@ -221,7 +219,7 @@ Dictionary ClanOrDecline(Request& request, const std::string& clanId, const std:
 }
 
 std::string CheckName(Request& request, const std::string& name, const std::string& clanId) {
-    if (!IsShownTextPermitted(name, kShortestName, kLongestName)) return "NAME_NOT_PERMITTED";
+    if (!IsShownTextPermitted(name, kShortestName, TextLimit(request, "clan_name_limit"))) return "NAME_NOT_PERMITTED";
     for (const auto& [id, clan] : AllClans(request))
         if (id != clanId && clan.AsDictionary().Get("join_criteria").ToString() != "D" &&
             Engine::ToLower(clan.AsDictionary().Get("name").ToString()) == Engine::ToLower(name))
@@ -237,8 +235,12 @@ std::string JoinLetterOf(const std::string& name) {
     Reject("A clan cannot be joined by " + name);
 }
 
-bool IsPermittedMotto(const std::string& motto) {
-    return motto.empty() || IsShownTextPermitted(motto, 1, kLongestMotto);
+size_t TextLimit(Request& request, const std::string& key) {
+    return static_cast<size_t>(std::max(request.Params("clans").At(key).ToInt(), 0));
+}
+
+bool IsPermittedMotto(Request& request, const std::string& motto) {
+    return motto.empty() || IsShownTextPermitted(motto, 1, TextLimit(request, "clan_motto_limit"));
 }
 
 bool IsMadeUp(const std::string& playerId) { return playerId.starts_with("npc:"); }

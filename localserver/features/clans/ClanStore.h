@@ -39,7 +39,9 @@ std::string JoinLetterOf(const std::string& name);
 int SymbolOf(Request& request);
 /// "SUCCESS", or why a clan may not take the name: "NAME_NOT_PERMITTED" or "NOT_AVAILABLE" (to another clan).
 std::string CheckName(Request& request, const std::string& name, const std::string& clanId);
-bool IsPermittedMotto(const std::string& motto);
+/// The most characters of a text that players type, a limit of the clans' game data that the client also keeps to.
+size_t TextLimit(Request& request, const std::string& key);
+bool IsPermittedMotto(Request& request, const std::string& motto);
 
 /// The clan id of a real player; empty when he is in none.
 std::string ClanIdOf(Documents& player);

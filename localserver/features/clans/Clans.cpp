@@ -111,7 +111,7 @@ void CreateClan(Request& request) {
     const std::string joinCriteria = JoinLetterOf(request.Text("join_criteria"));
     if (const std::string status = CheckName(request, name, ""); status != "SUCCESS")
         Decline(status == "NOT_AVAILABLE" ? "NAME_NOT_AVAILABLE" : status);
-    if (!IsPermittedMotto(motto)) Decline("MOTTO_NOT_PERMITTED");
+    if (!IsPermittedMotto(request, motto)) Decline("MOTTO_NOT_PERMITTED");
     const int symbol = SymbolOf(request);
     const auto language = request.Field<std::string>("lang_code", "en");
     if (language.size() > kLongestLanguageCode) Decline("INVALID");

@@ -126,6 +126,9 @@ void ClanSettingsDialog::OnScreenActivated() {
     m_clanMotto = m_clanData->m_motto == kDefaultMotto ? DefaultMottoText() : m_clanData->m_motto;
     m_shownName = m_clanName;
     m_shownMotto = m_clanMotto;
+    // As long as the server takes them, which the clans' game data says for both.
+    m_nameMaxLength = ClanParams::Instance()->m_clanNameLimit;
+    m_mottoMaxLength = ClanParams::Instance()->m_clanMottoLimit;
     for (const auto& [field, limit, text] : {std::tuple{m_nameField, m_nameMaxLength, m_clanName},
                                              std::tuple{m_mottoField, m_mottoMaxLength, m_clanMotto}}) {
         if (!field) continue;

@@ -171,7 +171,7 @@ void ChainedOfferPanel::SetData() {
 
 std::string ChainedOfferPanel::GetPrefabId(const Node& node) {
     Ref<ShopParams::ItemDefinition> item;
-    if (!node.m_productId.empty() && ShopParams::Instance()->FindItem(node.m_productId)) return "shop";
+    if (node.TryGetItemDefinition(item)) return "shop";
     Ref<PackData> pack;
     const auto& rewards = node.m_rewards.m_items;
     if (node.TryGetPackData(pack) && rewards.size() == 1 && rewards.front().m_num == 1) return "pack";
@@ -419,7 +419,9 @@ void ChainedShopItem::Describe(Type<ChainedShopItem>& type) {
 
 void ChainedShopItem::OnInitItem(int /*index*/, const Value& data) {
     if (!m_link.Read(*this, data)) return;
-    ShopItem::OnInitItem(0, ShopParams::Instance()->FindItem(m_link.m_offerNode->m_productId));
+    Ref<ShopParams::ItemDefinition> item;
+    m_link.m_offerNode->TryGetItemDefinition(item);
+    ShopItem::OnInitItem(0, item);
     GetComponent<UIDataDictionary>()->SetVariables(
         {{"is_last", m_link.m_offerNode->IsLast()},
          {"state", NodeState(m_link)},

@@ -129,5 +129,42 @@ TEST_F(CrateScreen, TheFreeCratesTextsAreCentredInItsPanel) {
     EXPECT_THAT(shown, testing::IsSupersetOf({"Next free crate in", "3 h 59 m"}));
 }
 
+/// A new player who opens the crate slots while the server's answer about the free crate is held or fails.
+using FreeCrateWait = ClientTest;
+
+TEST_F(FreeCrateWait, TheFreeCrateSaysThatItWaitsUntilTheServerAnswersOrFails) {
+    m_server.Control("delay", {{"match", "checkFreeCrate"}, {"seconds", 1000}});
+    Flow().PushFlowFsm("StadiumCratesSlot");
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "StadiumCratesSlotScreen"; }));
+    Step(10);
+    const Handle<SceneObject> panel = SceneObject::Find("FreeCrate");
+    const auto variables = panel->GetComponent<UIDataDictionary>();
+    const auto waits = [&] {
+        for (const Handle<Text>& text : panel->GetComponentsInChildren<Text>())
+            if (text->GetSceneObject()->ActiveInHierarchy() && text->PlainText() == "Just a moment") return true;
+        return false;
+    };
+    EXPECT_TRUE(waits());
+
+    m_server.Control("release", {{"forget", true}});
+    ASSERT_TRUE(StepUntil([&] { return variables->GetVariable("free_chest_state") == "ReadyToCollect"; }));
+    EXPECT_FALSE(waits());
+
+    // An answer that cannot be read is told; it leaves what the last one said, or else stops the wait.
+    for (const auto& [before, after] : {std::pair{"ReadyToCollect", "ReadyToCollect"}, {"Checking", "Collected"}}) {
+        variables->SetVariable("free_chest_state", before);
+        m_server.Control("fail", {{"match", "checkFreeCrate"}, {"status", 200}, {"body", "[]"}});
+        panel->GetComponent<StadiumsModeFreeCrateCheck>()->CheckFreeCrate();
+        ASSERT_TRUE(StepUntil([] { return TopScreen() == "MessageDialog"; })) << before;
+        EXPECT_EQ(TakeErrors("Free crate check"), 1) << before;
+        EXPECT_EQ(variables->GetVariable("free_chest_state"), after) << before;
+        SettleScreens();
+        TapObject("Confirm");
+        SettleScreens();
+        Step(2);
+        EXPECT_FALSE(waits()) << before;
+    }
+}
+
 }  // namespace
 }  // namespace Tests

@@ -75,12 +75,13 @@ void StadiumsModeFreeCrateCheck::CheckFreeCrate() {
 
 void StadiumsModeFreeCrateCheck::OnChecked(const Ref<TransactionLogic>& logic) {
     const Dictionary* result = ResultOf(logic);
-    if (!Succeeded(logic)) {
-        Log::Error("Free crate check failed", this);
+    if (!Succeeded(logic) || !result) {
+        Log::Error(Succeeded(logic) ? "Free crate check succeeded but no result data" : "Free crate check failed",
+                   this);
         Say("TEXT_FailedFreeCrateCheck");
-    } else if (!result) {
-        Log::Error("Free crate check succeeded but no result data", this);
-        Say("TEXT_FailedFreeCrateCheck");
+        // The panel stops waiting; the next visit to the screen asks again.
+        if (ui_dd && ui_dd->GetVariable("free_chest_state").ToString() == "Checking")
+            ui_dd->SetVariable("free_chest_state", "Collected");
     } else {
         const Value& id = result->Get("free_crate_id");
         UpdateUIVariables(result->Get("has_free_crate").ToBool(), result->Get("next_available_ts").ToLong(),

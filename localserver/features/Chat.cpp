@@ -12,7 +12,7 @@ namespace Brim::LocalServer {
 namespace {
 
 constexpr int kHistoryLength = 100;
-constexpr size_t kMostCharacters = 500;
+constexpr size_t kMostCharacters = 500;  ///< Whatever the game data says.
 /// A message's own fields with its text: enough for a card or a trade that it shows, and the history stays small.
 constexpr size_t kMostMessageBytes = size_t{8} << 10;
 constexpr double kPollSeconds = 10;
@@ -71,7 +71,10 @@ void Say(Request& request, const Dictionary& sent) {
     const Dictionary message = sent.Copy();
     message.Remove("authtoken");
     message.Set("type", "msg");
-    message.Set("message", Engine::FirstCharacters(sent.At("message").AsText(), kMostCharacters));
+    // As long as the clan chat's field lets a line be.
+    const int limit = request.Params("clans").Get("clan_message_limit").ToInt();
+    const size_t longest = std::min(static_cast<size_t>(std::max(limit, 1)), kMostCharacters);
+    message.Set("message", Engine::FirstCharacters(sent.At("message").AsText(), longest));
     if (Engine::Json::Write(message).size() > kMostMessageBytes) Reject("The message is too large");
     PostToRoom(request, room, message);
 }

@@ -91,7 +91,12 @@ TEST_F(SocketServer, StoresOnlyBoundedMessagesAndReports) {
     EXPECT_FALSE(m_server.Control("document", {{"name", "chat:global_chat"}}).Has("messages"));
     Call("emitChatMessage", {{"data", Message(m_player, "global_chat", std::string(2000, 'm').c_str())}});
     const Dictionary room = m_server.Control("document", {{"name", "chat:global_chat"}});
-    EXPECT_EQ(room.At("messages").AsList().At(0).AsDictionary().At("message").AsText().size(), 500);
+    // As long as the clans' game data lets the chat's field take.
+    EXPECT_EQ(room.At("messages").AsList().At(0).AsDictionary().At("message").AsText().size(), 350);
+    m_server.Control("gamedata", {{"id", "clans"}, {"set", Dictionary{{"clan_message_limit", 20}}}});
+    Call("emitChatMessage", {{"data", Message(m_player, "global_chat", std::string(2000, 'n').c_str())}});
+    const Dictionary later = m_server.Control("document", {{"name", "chat:global_chat"}});
+    EXPECT_EQ(later.At("messages").AsList().At(1).AsDictionary().At("message").AsText().size(), 20);
 
     Call("reportPlayer", {{"reported_player_id", m_other.At("player_id")},
                           {"report_type", "CHEATING"},

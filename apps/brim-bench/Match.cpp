@@ -255,7 +255,8 @@ bool IsAtKickOff() {
 }
 
 /// One line a frame of what shows and loads, for `--loading_trace`: its wall and game time since the start, what the
-/// frame before it took on the wall clock, its draw calls, the top screen, the layers that move, and the scenes in.
+/// frame before it took on the wall clock, its draw calls and cameras drawn, the top screen, the layers that move, and
+/// the scenes in.
 class LoadingTrace {
 public:
     explicit LoadingTrace(bool on) : m_on(on) {}
@@ -284,11 +285,11 @@ public:
         const auto current = screens ? screens->GetCurrentScreen() : nullptr;
         fmt::print(
             stderr,
-            "frame {:3} wall {:7.1f} ms (+{:6.1f}) game {:6.1f} ms draws {:3} top {} loading {} {}{}{} scenes {} "
-            "play {}\n",
+            "frame {:3} wall {:7.1f} ms (+{:6.1f}) game {:6.1f} ms draws {:3} cameras {} top {} loading {} {}{}{} "
+            "scenes {} play {}\n",
             m_frame, 1000 * std::chrono::duration<double>(now - m_start).count(),
             1000 * std::chrono::duration<double>(now - m_last).count(), 1000 * (virtualNow - m_virtualStart),
-            Gpu::Stats().drawCalls, current ? current->GetSceneObject()->Name() : "-",
+            Gpu::Stats().drawCalls, Gpu::Stats().cameras, current ? current->GetSceneObject()->Name() : "-",
             screens && screens->IsScreenOnDirtyStack("LoadingScreen") ? "shown" : "gone",
             manager && manager->IsLoading() ? "level" : "-", moving,
             screens && screens->IsTransitioningOut() ? " (one leaves)" : "", Scenes::Loaded().size(),

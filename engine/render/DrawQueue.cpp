@@ -1,6 +1,8 @@
 #include "engine/render/DrawQueue.h"
 
 #include <algorithm>
+#include <iterator>
+#include <ranges>
 #include <tuple>
 #include <utility>
 
@@ -25,12 +27,20 @@ bool View::Sees(const Bounds& bounds) const {
     return true;
 }
 
-void DrawQueue::Add(const Order& order, std::function<void()> draw) { m_entries.push_back({order, std::move(draw)}); }
+void DrawQueue::Add(const Order& order, std::function<void()> draw, bool covers) {
+    m_entries.push_back({order, std::move(draw), covers});
+    m_covered = m_covered || covers;
+}
 
 void DrawQueue::Run() {
     std::ranges::stable_sort(m_entries, {}, [](const Entry& entry) { return SortKey(entry.order); });
-    for (const Entry& entry : std::exchange(m_entries, {})) {
-        entry.draw();
+    const std::vector<Entry> entries = std::exchange(m_entries, {});
+    m_covered = false;
+    // What runs before the last draw that covers everything would be drawn over.
+    const auto last = std::ranges::find_if(entries | std::views::reverse, &Entry::covers);
+    for (auto entry = last == entries.rend() ? entries.begin() : std::prev(last.base()); entry != entries.end();
+         ++entry) {
+        entry->draw();
         Gpu::DisableScissor();
     }
 }

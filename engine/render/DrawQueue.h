@@ -56,17 +56,22 @@ public:
         float depth = 0.0f;
     };
 
-    /// Each draw sets its own program and state, and starts without a scissor.
-    void Add(const Order& order, std::function<void()> draw);
+    /// Each draw sets its own program and state, and starts without a scissor. One that `covers` fills the whole view
+    /// with opaque pixels, and the draws that would run before it are left out.
+    void Add(const Order& order, std::function<void()> draw, bool covers = false);
+    /// Whether a draw added since the last Run covers the whole view.
+    bool IsCovered() const { return m_covered; }
     void Run();
 
 private:
     struct Entry {
         Order order;
         std::function<void()> draw;
+        bool covers = false;
     };
 
     std::vector<Entry> m_entries;
+    bool m_covered = false;
 };
 
 }  // namespace Engine

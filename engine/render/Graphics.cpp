@@ -91,12 +91,11 @@ std::vector<Handle<Camera>> CamerasInOrder() {
     return cameras;
 }
 
-void DrawOverlay() {
+View OverlayView() {
     const Vector2 size = Screen::Size();
     // Deep enough for a screen-sized rectangle to turn over.
     const float reach = 4 * size.x;
-    g_state->screen.Bind();
-    DrawView({.viewProjection = glm::orthoLH_NO(0.0f, size.x, 0.0f, size.y, -reach, reach), .viewport = WholeScreen()});
+    return {.viewProjection = glm::orthoLH_NO(0.0f, size.x, 0.0f, size.y, -reach, reach), .viewport = WholeScreen()};
 }
 
 }  // namespace
@@ -129,9 +128,19 @@ void DrawFrame() {
     Gpu::Stats() = {};
     g_state->screen.Bind();
     Gpu::Clear(WholeScreen(), Vector4(0, 0, 0, 1));
+    // The overlay is gathered first, as it decides this frame's own state: where it fills the whole screen with opaque
+    // pixels, nothing that the cameras draw on the screen would show, and they are left out. Those that fill a texture
+    // still draw, since the overlay may show it.
+    const View overlayView = OverlayView();
+    DrawQueue overlay;
+    Guarded(nullptr, [&] { Collecting().Raise(overlayView, overlay); });
     for (const Handle<Camera>& camera : CamerasInOrder())
-        if (camera) Guarded(camera.Get(), [&] { Draw(*camera); });
-    Guarded(nullptr, [] { DrawOverlay(); });
+        if (camera && (camera->targetTexture || !overlay.IsCovered())) Guarded(camera.Get(), [&] { Draw(*camera); });
+    Guarded(nullptr, [&] {
+        g_state->screen.Bind();
+        SetViewport(overlayView.viewport);
+        overlay.Run();
+    });
     g_state->screen.Resolve();
     Gpu::EndFrame();
 }

@@ -23,7 +23,8 @@ void Stop();
 bool IsStarted();
 
 /// Draws the enabled cameras, those with a target texture first and then by depth, and then the
-/// overlay.
+/// overlay. While the overlay covers the whole screen with opaque pixels, the cameras that draw on
+/// the screen are left out.
 void DrawFrame();
 
 /// Draws one camera now, enabled or not.

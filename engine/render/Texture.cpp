@@ -184,10 +184,13 @@ void Texture::Bind(int unit) {
         m_appliedSampling.reset();
         Realise();
         Upload();
+        m_opaque = HoldsOnlyOpaquePixels();
     } else if (m_endChangedRow > 0) {
         UploadChangedRows();
+        m_opaque = HoldsOnlyOpaquePixels();
     }
     m_endChangedRow = 0;
+    if (!m_pendingRegions.empty()) m_opaque = false;
     UploadPendingRegions();
     if (!m_readable || m_writeOnly || m_drawing) std::string().swap(m_data);
     ApplySampling();
@@ -247,6 +250,20 @@ void Texture::Realise() const {
         std::memcpy(&m_data[static_cast<std::size_t>(y) * m_width * sizeof(Pixel)],
                     &bitmap->At(0, bitmap->height - m_height + y), m_width * sizeof(Pixel));
     m_mipsStale = m_mipCount > 1;
+}
+
+bool Texture::HoldsOnlyOpaquePixels() const {
+    if (m_format == eTextureFormat::RGB24 || m_format == eTextureFormat::RGB565) return true;
+    const std::size_t pixels = static_cast<std::size_t>(m_width) * m_height;
+    if (m_format != eTextureFormat::RGBA32 || m_data.size() < pixels * sizeof(Pixel)) return false;
+    // A row at a time, so that a picture with any transparency, which mostly has it at its edges, is soon known.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_data.data());
+    for (std::size_t row = 0; row < pixels; row += m_width) {
+        std::uint8_t alpha = 255;
+        for (std::size_t i = row; i < row + m_width; ++i) alpha &= bytes[i * sizeof(Pixel) + 3];
+        if (alpha != 255) return false;
+    }
+    return true;
 }
 
 void Texture::Require(bool possible) const {

@@ -43,6 +43,9 @@ public:
     int MipCount() const { return m_mipCount; }
     /// Whether the colours are already multiplied by their alpha, as a render texture's are.
     virtual bool IsPremultiplied() const { return false; }
+    /// Whether every pixel that the GPU was last sent is wholly opaque; false until the texture is first drawn, and
+    /// whenever that cannot be known.
+    bool IsOpaque() const { return m_opaque; }
 
     /// Lets the copy in memory go once the GPU has it. Reading and writing throw from here on.
     void MakeUnreadable() { m_readable = false; }
@@ -110,6 +113,7 @@ private:
     void RebuildMips();
     void UploadChangedRows();
     void ApplySampling();
+    bool HoldsOnlyOpaquePixels() const;
 
     int m_width = 0;
     int m_height = 0;
@@ -124,6 +128,7 @@ private:
     int m_firstChangedRow = 0;
     int m_endChangedRow = 0;
     Sampling m_sampling;
+    bool m_opaque = false;
     std::optional<Sampling> m_appliedSampling;
 };
 

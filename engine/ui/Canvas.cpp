@@ -120,7 +120,11 @@ private:
         for (const Handle<Canvas>& canvas : All()) {
             if (!canvas->IsShown() || !canvas->IsSortedByItself() || !canvas->IsDrawnIn(view)) continue;
             const float depth = view.camera ? view.DepthOf(canvas->GetTransform()->Position()) : 0;
-            queue.Add({RenderQueue::Transparent, canvas->sortingOrder, depth}, [canvas, view] { canvas->Draw(view); });
+            // Built now, so that the queue knows what covers the view before anything is drawn.
+            const bool covers = canvas->Build(view);
+            queue.Add(
+                {RenderQueue::Transparent, canvas->sortingOrder, depth},
+                [canvas, depthTest = view.camera && canvas->depthTest] { canvas->m_batcher->Draw(depthTest); }, covers);
         }
     }
 
@@ -352,13 +356,13 @@ bool Canvas::IsDrawnIn(const View& view) const {
     return false;
 }
 
-void Canvas::Draw(const View& view) {
+bool Canvas::Build(const View& view) {
     if (!m_batcher) m_batcher = std::make_unique<UiBatcher>();
     m_batcher->Begin(view);
     WalkCanvas(*this, [this](Graphic& graphic, const RectTransform& transform, const Surroundings& around) {
         Guarded(&graphic, [&] { AddToBatch(*m_batcher, graphic, transform, around); });
     });
-    m_batcher->Draw(view.camera && depthTest);
+    return m_batcher->Covers();
 }
 
 std::vector<GraphicHit> GraphicRaycaster::Raycast(Vector2 screenPoint) const {

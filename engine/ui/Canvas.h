@@ -89,7 +89,8 @@ private:
     bool IsSortedByItself() const;
     bool IsShown() const;
     bool IsDrawnIn(const View& view) const;
-    void Draw(const View& view);
+    /// Gathers what the view shows of this canvas, to be drawn by its batcher; true when that covers the whole view.
+    bool Build(const View& view);
     /// Appends the hits back to front.
     void HitTest(Camera* camera, eRenderMode mode, Vector2 screenPoint, std::vector<GraphicHit>& hits);
 

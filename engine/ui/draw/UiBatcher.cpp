@@ -69,6 +69,35 @@ void UiBatcher::Begin(const View& view) {
     m_vertices.clear();
     m_indices.clear();
     m_batches.clear();
+    m_covers = false;
+}
+
+bool UiBatcher::CoversView(std::span<const UiVertex> polygon, const UiQuad& quad, bool rounded,
+                           const Matrix4& toClipSpace, const Color& tint) const {
+    // Only the overlay: a camera's canvas may lie behind what its depth test keeps.
+    if (m_view.camera || rounded || quad.shape.softness > 0) return false;
+    if (quad.texture && !quad.texture->IsOpaque()) return false;
+    std::vector<Vector2> corners;
+    corners.reserve(polygon.size());
+    for (const UiVertex& vertex : polygon) {
+        if (ToPixel(vertex.color * tint).a < 255) return false;
+        const glm::vec4 point = Apply(toClipSpace, vertex.position);
+        if (point.w <= 0) return false;
+        corners.push_back(Vector2(point) / point.w);
+    }
+    // Each of the view's corners must lie inside the polygon, which is convex: on the same side of every edge.
+    float turn = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const Vector2 edge = corners[(i + 1) % corners.size()] - corners[i];
+        for (const Vector2& viewCorner : {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)}) {
+            const Vector2 to = viewCorner - corners[i];
+            const float side = edge.x * to.y - edge.y * to.x;
+            if (std::abs(side) < 1e-5f * glm::length(edge)) continue;
+            if (turn == 0) turn = side;
+            if (side * turn < 0) return false;
+        }
+    }
+    return turn != 0;
 }
 
 Vector2 UiBatcher::ToPixels(const glm::vec4& clipSpace) const {
@@ -138,6 +167,13 @@ void UiBatcher::Add(const UiMesh& mesh, const Placement& placement) {
         }
         if (polygon.size() < 3) continue;
 
+        if (CoversView(polygon, quad, mask != nullptr, toClipSpace, placement.tint)) {
+            // Nothing added before it would show.
+            m_vertices.clear();
+            m_indices.clear();
+            m_batches.clear();
+            m_covers = true;
+        }
         const Vector2 diagonal = (corners[2] - corners[0]) * placement.pixelScale;
         const UiFeatures features{static_cast<bool>(quad.texture), quad.shape.softness > 0, mask != nullptr};
         JoinBatch(quad, features, std::abs(diagonal.x * diagonal.y));

@@ -30,6 +30,9 @@ public:
     /// Whether any of the rectangle, widened by `margin`, can show.
     bool CanShow(const Rect& rect, float margin, const Matrix4& toWorld, std::span<const UiClip> clips) const;
     void Add(const UiMesh& mesh, const Placement& placement);
+    /// Whether a quad added since Begin fills the whole of an overlay's view with opaque pixels. What was added before
+    /// that quad is dropped, as none of it would show.
+    bool Covers() const { return m_covers; }
     void Draw(bool depthTest);
 
 private:
@@ -44,6 +47,8 @@ private:
 
     Matrix4 SnappedToPixels(const Matrix4& toClipSpace, Vector2 anchor) const;
     Vector2 ToPixels(const glm::vec4& clipSpace) const;
+    bool CoversView(std::span<const UiVertex> polygon, const UiQuad& quad, bool rounded, const Matrix4& toClipSpace,
+                    const Color& tint) const;
     void JoinBatch(const UiQuad& quad, UiFeatures features, float pixels);
     void AddPolygon(std::span<const UiVertex> polygon, const UiShape& shape, bool textured, const LocalClip* mask,
                     const Matrix4& toClipSpace, const Placement& placement);
@@ -53,6 +58,7 @@ private:
     std::vector<std::uint32_t> m_indices;
     std::vector<Batch> m_batches;
     Gpu::Geometry m_geometry;
+    bool m_covers = false;
 };
 
 }  // namespace Engine

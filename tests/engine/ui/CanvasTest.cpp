@@ -2,6 +2,7 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Gpu.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/CanvasGroup.h"
@@ -390,6 +391,85 @@ TEST_F(CanvasDrawingTest, TextIsDrawnAgainAfterTheAtlasOverflows) {
     const int meshes = Graphic::MeshesBuilt();
     EXPECT_TRUE(Capture().pixels == before.pixels);
     EXPECT_GT(Graphic::MeshesBuilt(), meshes);
+}
+
+/// A screen that covers the whole screen with opaque pixels, over every camera, hides what those cameras would draw
+/// there, and they are left out; the first frame that lets anything through draws them again.
+class CoveringOverlayTest : public CanvasDrawingTest {
+protected:
+    void SetUp() override {
+        Tests::WriteAsset("Opaque.svg",
+                          R"(<svg width="64" height="64"><rect width="64" height="64" fill="#fff"/></svg>)");
+        Tests::WriteAsset("Holed.svg",
+                          R"(<svg width="64" height="64"><rect width="64" height="63" fill="#fff"/></svg>)");
+        m_camera = Spawn<Camera>();
+        m_camera->backgroundColor = Color(1, 0, 0, 1);
+        Spawn<Camera>()->targetTexture = Make<RenderTexture>(8, 8);
+    }
+
+    /// Whether the camera that draws on the screen was left out, once the pictures have been drawn and so are known.
+    bool HidesTheCamera() {
+        Capture();
+        m_picture = Capture();
+        EXPECT_GE(Gpu::Stats().cameras, 1) << "the camera that fills a texture draws whatever lies over the screen";
+        return Gpu::Stats().cameras == 1;
+    }
+
+    Handle<Camera> m_camera;
+    Bitmap m_picture;
+};
+
+TEST_F(CoveringOverlayTest, OnlyWhatIsOpaqueOverEveryPixelHidesTheCameras) {
+    const struct {
+        std::string overlay;
+        bool hides;
+    } cases[] = {
+        {R"(<Shape/>)", true},
+        {R"(<Shape sprite="Opaque"/>)", true},
+        {R"(<Box><RectMask/><Shape size="4000"/></Box>)", true},
+        {R"(<Shape sprite="Holed"/>)", false},
+        {R"(<Shape><CanvasGroup alpha="0.99"/></Shape>)", false},
+        {R"(<Shape at="0 1"/>)", false},
+        {R"(<Shape size="4000" rotation="0 0 30" anchor="bottom-left"/>)", false},
+        {R"(<Shape radius="4"/>)", false},
+        {R"(<Box inset="0 0 0 1"><RectMask/><Shape size="4000"/></Box>)", false},
+        {R"(<Box><RectMask cornerRadius="2"/><Shape size="4000"/></Box>)", false},
+        {R"(<Shape><Engine.Canvas overrideSorting="true" sortingOrder="-1"/></Shape><Shape size="10"/>)", true},
+    };
+    for (const auto& [overlay, hides] : cases) {
+        const Handle<SceneObject> canvas = InstantiateXml("<Canvas>" + overlay + "</Canvas>");
+        EXPECT_EQ(HidesTheCamera(), hides) << overlay;
+        if (hides) EXPECT_THAT(m_picture.At(2, 2), IsPixel(255, 255, 255)) << overlay;
+        canvas->DestroyImmediate();
+    }
+
+    const auto canvas = InstantiateXml(R"(<Canvas renderMode="Camera"><Shape/></Canvas>)")->GetComponent<Canvas>();
+    canvas->worldCamera = m_camera;
+    EXPECT_FALSE(HidesTheCamera()) << "a camera's own canvas may lie behind what it draws";
+}
+
+TEST_F(CoveringOverlayTest, TheFirstFrameOfAFadeShowsTheCamerasAgain) {
+    const Handle<SceneObject> cover = InstantiateXml(R"(<Canvas><Shape><CanvasGroup/></Shape></Canvas>)");
+    ASSERT_TRUE(HidesTheCamera());
+    cover->GetComponentInChildren<CanvasGroup>()->alpha = 0.5f;
+    EXPECT_THAT(Capture().At(2, 2), IsPixel(255, 128, 128));
+    EXPECT_EQ(Gpu::Stats().cameras, 2);
+}
+
+TEST_F(CoveringOverlayTest, WhatLiesBehindTheCoverIsLeftOutAndWhatLiesInFrontIsDrawn) {
+    const auto drawsOf = [&](const std::string& overlay) {
+        const Handle<SceneObject> canvas = InstantiateXml("<Canvas>" + overlay + "</Canvas>");
+        EXPECT_TRUE(HidesTheCamera()) << overlay;
+        canvas->DestroyImmediate();
+        return Gpu::Stats().drawCalls;
+    };
+    const std::string front = R"(<Box><Engine.Canvas overrideSorting="true" sortingOrder="1"/>
+        <Shape color="#0000FF" anchor="bottom-left" size="10" radius="3"/></Box>)";
+    const int alone = drawsOf("<Shape/>" + front);
+    EXPECT_THAT(m_picture.At(5, 5), IsPixel(0, 0, 255));
+    const std::string behind = R"(<Box><Engine.Canvas overrideSorting="true" sortingOrder="-1"/>
+        <Shape sprite="Holed" radius="3"/><Label text="Kick-off"/></Box>)";
+    EXPECT_EQ(drawsOf(behind + R"(<Shape sprite="Holed" radius="3"/><Shape/>)" + front), alone);
 }
 
 }  // namespace

@@ -137,6 +137,29 @@ TEST_F(TextureDrawing, ChangesAfterADrawAreShown) {
     }
 }
 
+TEST_F(TextureDrawing, IsOpaqueOnlyWhileAllThatItLastSentIs) {
+    const Ref<Texture> texture = Texture::FromBitmap(Bitmap::Filled(4, 4, {255, 0, 0, 255}), false);
+    EXPECT_FALSE(texture->IsOpaque()) << "before it is first sent";
+    Drawn(*texture);
+    EXPECT_TRUE(texture->IsOpaque());
+    const std::uint8_t seeThrough[] = {0, 0, 255, 254};
+    texture->WriteRegion({3, 3, 1, 1}, seeThrough);
+    Drawn(*texture);
+    EXPECT_FALSE(texture->IsOpaque());
+    texture->SetPixels(Bitmap::Filled(4, 4, {0, 255, 0, 255}));
+    Drawn(*texture);
+    EXPECT_TRUE(texture->IsOpaque());
+
+    texture->MakeWriteOnly();
+    const std::uint8_t opaque[] = {0, 0, 255, 255};
+    texture->WriteRegion({0, 0, 1, 1}, opaque);
+    Drawn(*texture);
+    EXPECT_TRUE(texture->IsOpaque());
+    texture->WriteRegion({0, 0, 1, 1}, opaque);
+    Drawn(*texture);
+    EXPECT_FALSE(texture->IsOpaque()) << "its other pixels are only on the GPU now";
+}
+
 TEST_F(TextureDrawing, TheMipmapLimitDropsDetail) {
     const Ref<Texture> texture = Texture::FromBitmap({2, 1, {{0, 0, 0, 255}, Pixel(255)}});
     EXPECT_THAT(Drawn(*texture).At(0, 0), IsPixel(0, 0, 0));

@@ -244,8 +244,7 @@ void ChainedNodeItem::Describe(Type<ChainedNodeItem>& type) {
 void ChainedNodeItem::OpenPackInfoScreen() {
     const auto offer = PlayerData::GetChainedOfferData()->GetOffer(m_link.m_currentOfferId);
     if (!offer || !m_link.m_offerNode) return;
-    const bool isOnSale = m_link.m_offerNode->GetState(offer->Index()) == Node::eState::CURRENT;
-    const auto payload = Make<PackInfoStateData>(m_link.m_offerNode, offer, isOnSale, GetSceneObject()->Name(), true);
+    const auto payload = Make<PackInfoStateData>(m_link.m_offerNode, offer, false, GetSceneObject()->Name(), true);
     FEFlowController::Instance()->PushFlowFsm("PackInfo", "ON_ADD_TO_STACK", StackOf(*this), payload,
                                               {this, [](auto...) {}});
 }

@@ -80,7 +80,7 @@ public:
 
     void OnInitItem(int index, const Engine::Value& data) override;
     void Buy();
-    /// The information of the pack among the node's rewards, which sells it only while the node is on sale.
+    /// The information of the pack among the node's rewards. It sells nothing: the node is bought whole, from its card.
     void OpenPackInfoScreen();
     void ScrollToItem() const { m_link.ScrollTo(); }
 

@@ -2,7 +2,11 @@
 #include "framework/core/DictSerialiser.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/frontend/flow/FEFlowController.h"
 #include "game/config/shop/ChainedOffersParams.h"
+#include "game/playerdata/PlayerData.h"
+#include "game/playerdata/shop/PlayerChainedOfferData.h"
+#include "game/ui/shell/payloads/PackStateData.h"
 #include "game/ui/shop/ChainedOffers.h"
 #include "tests/support/client/ClientTest.h"
 
@@ -95,6 +99,35 @@ TEST_F(ChainedOffers, ANodeSoldForAProductTheStoreDoesNotKnowShowsNoPriceLeftOnI
     };
     ASSERT_FALSE(show("gems_small").empty());
     EXPECT_EQ(show("no_such_product"), "");
+}
+
+TEST_F(ChainedOffers, APacksInformationFromAPlainNodeSellsNothingEvenWhileTheNodeIsOnSale) {
+    using Node = ChainedOffersParams::ChainedOfferNodeDefinition;
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "ChainedOfferScreen"; }, 30)) << TopScreen();
+    SettleScreens();
+    const auto nodes = Screens().FindScreen("ChainedOfferScreen")->GetComponentsInChildren<ChainedNodeItem>(false);
+    ASSERT_FALSE(nodes.empty());
+    const Handle<ChainedNodeItem> node = nodes.front();
+    const auto offers = PlayerData::GetChainedOfferData()->GetActiveOffers();
+    ASSERT_FALSE(offers.empty());
+    const auto& offer = *offers.front();
+    // Two packs among its rewards, at the chain's current place: the node is on sale, and bought whole from its card.
+    const std::string json = fmt::format(
+        R"({{"index": {}, "chain_id": "{}", "purchase_type": "free", "rewards": {{"items": [{{"type": "pack", "num": 2, "id": "p"}}]}},
+            "pack_data": {{"id": "p", "skin": "gold", "purchase_type": "currency", "cost": {{"gems": 250}}}}}})",
+        offer.Index(), offer.GetDefinition() ? offer.GetDefinition()->m_id : std::string());
+    const auto definition = KW::DictSerialiser::GenericRead<Ref<Node>>(KW::DictReader(json).GetHashtable());
+    node->OnInitItem(0, Dictionary{{"offer_node", definition}, {"active_offer_id", offer.ScheduleId()}});
+    const auto& dd = *node->GetComponent<KW::Frontend::UIDataDictionary>();
+    ASSERT_TRUE(dd.GetVariable("is_pack").ToBool());
+    ASSERT_EQ(dd.GetVariable("state").ToString(), "CURRENT");
+
+    node->OpenPackInfoScreen();
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "PackInfoScreen"; }, 20)) << TopScreen();
+    const auto payload = KW::Frontend::FEFlowController::Instance()->FindFlowStateData<PackInfoStateData>();
+    ASSERT_TRUE(payload);
+    EXPECT_TRUE(payload->HasOfferNode());
+    EXPECT_FALSE(payload->AllowPurchase());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
+#include "framework/server/ServerTransactionController.h"
 #include "game/ui/shell/modeselect/ModePanels.h"
 #include "game/ui/shell/modeselect/ProgramPanels.h"
 #include "tests/support/client/ClientTest.h"
@@ -19,6 +20,42 @@ TEST_F(ModePanelsTest, ANewPlayerHasAPlaceInTheLeague) {
 
     EXPECT_EQ(panel->GetComponent<UIDataDictionary>()->GetString("state"), "ACTIVE");
     EXPECT_GE(panel->GetComponent<UIDataDictionary>()->GetInt("rank"), 0);
+}
+
+// The panel has room for ten chest marks; past them it counts the chests left over.
+TEST_F(ModePanelsTest, TheQuickMatchPanelMarksAtMostTenChests) {
+    struct Case {
+        int total, collected;
+        std::vector<bool> marks;
+        bool overflow;
+        int overflowCount;
+    };
+    const std::vector<bool> ten(10, true);
+    const Case cases[] = {
+        {15, 12, ten, true, 5},  {15, 5, {true, true, true, true, true, false, false, false, false, false}, false, 5},
+        {10, 10, ten, false, 0}, {3, 1, {true, false, false}, false, -7},
+        {0, 0, {}, false, -10},
+    };
+    const auto panel = InstantiateXml(
+        "<Object><ModeSelectQuickMatchPanel/><Variables collected_rewards_list='' is_rewards_overflow='false'"
+        " num_overfow_rewards='0' num_rewards_total='0' num_rewards_collected='0'/></Object>");
+    for (const Case& c : cases) {
+        std::string nodes = R"({"type": "match", "state": "complete"})";
+        for (int i = 0; i < c.total; ++i)
+            nodes += i < c.collected ? R"(, {"type": "reward", "state": "complete"})" : R"(, {"type": "reward"})";
+        KW::Server::ServerTransactionController::Instance()->ProcessClientCommand(
+            "setQuickMatchData", R"({"map": {"id": "test", "nodes": [)" + nodes + "]}}", nullptr);
+        panel->GetComponent<ModeSelectQuickMatchPanel>()->OnScreenActivated();
+
+        const UIDataDictionary& dd = *panel->GetComponent<UIDataDictionary>();
+        SCOPED_TRACE(testing::Message() << c.collected << " of " << c.total);
+        EXPECT_EQ(dd.GetInt("num_rewards_total"), c.total);
+        EXPECT_EQ(dd.GetInt("num_rewards_collected"), c.collected);
+        EXPECT_EQ(dd.GetVariable("collected_rewards_list").To<std::vector<bool>>(), c.marks);
+        EXPECT_EQ(dd.GetBool("is_rewards_overflow"), c.overflow);
+        EXPECT_EQ(dd.GetInt("num_overfow_rewards"), c.overflowCount);
+    }
+    panel->GetComponent<ModeSelectQuickMatchPanel>()->OnScreenDisabled();
 }
 
 TEST_F(ModePanelsTest, AProgramWithoutPointsCountsTowardsItsFirstReward) {

@@ -7,6 +7,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/encoding/Encryption.h"
+#include "framework/frontend/binders/DD_SetDropdown.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreen.h"
 #include "game/config/client/ClientTweakParams.h"
@@ -250,6 +251,30 @@ TEST_F(Account, ANewAccountSendsARealBirthDateAndLinksTheCareer) {
     EXPECT_TRUE(Player()->IsLinked());
     EXPECT_EQ(TopScreen(), "SettingsScreen");
     EXPECT_FALSE(RequestsTo("api/linkAccount").at(0).fields.Has("merge_policy"));
+}
+
+TEST_F(Account, TheCountrySentIsThatOfTheEntryChosenInThePickerSortedByName) {
+    Open();
+    const auto* picker = Screen()
+                             .GetComponent<KW::Frontend::UIDataDictionary>()
+                             ->GetVariable("countries")
+                             .Unbox<KW::Frontend::DD_SetDropdown::Data>();
+    ASSERT_TRUE(picker);
+    std::vector<std::string> names;
+    for (const Value& name : picker->m_values.AsList()) names.push_back(name.ToString());
+    ASSERT_EQ(names.size(), 229u);
+    // Sorted by how the names read, Réunion comes before Romania, though its code comes after Rwanda's in the list.
+    const auto reunion = std::ranges::find(names, "Réunion");
+    const auto romania = std::ranges::find(names, "Romania");
+    ASSERT_NE(reunion, names.end());
+    EXPECT_LT(reunion, romania);
+    Screen().OnCountryChanged(static_cast<int>(reunion - names.begin()));
+    FillCreation("Secret#123");
+    Screen().OnCreateAccount();
+    Settle();
+    const auto sent = RequestsTo("api/createFusionAuthAccount");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(SentCredentials(sent.at(0)).Get("c"), "RE");
 }
 
 TEST_F(Account, RememberMeOffForgetsTheCredentialsOfAnEarlierSignIn) {

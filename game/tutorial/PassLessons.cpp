@@ -151,7 +151,9 @@ private:
     }
 
     Routine ForceCollectFtueTask() {
-        co_await WaitUntil([] { return !TutorialManager::IsTutorialScreenActive(); });
+        co_await WaitUntil([] {
+            return !FEScreenManager::Instance()->IsTransitioning() && !TutorialManager::IsTutorialScreenActive();
+        });
         Log(1, "HighlightLiveHub");
         Manager().InitInteractive(kTopBarLayer, "topbar_powerpass", "", true);
         co_await Arrived(kLiveHub);

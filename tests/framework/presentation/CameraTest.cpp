@@ -1,7 +1,9 @@
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
+#include "engine/core/ScopeGuard.h"
 #include "engine/graph/StateMachine.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Frame.h"
 #include "framework/presentation/camera/CameraManager.h"
 #include "framework/presentation/camera/CameraMath.h"
 #include "framework/presentation/camera/VirtualCamera.h"
@@ -81,6 +83,8 @@ TEST_F(CameraTest, AShakeIsLayeredOnTheLiveCameraUntilASnap) {
     Tests::WriteAsset("Cameras/Rumble.xml", R"(
         <PerlinNoiseSettings><position><Layer Y="2 3"/></position></PerlinNoiseSettings>)");
     Stage(R"(<Object name="Shake"><VirtualCamera/><PerlinNoiseShake settings="Cameras/Rumble"/></Object>)");
+    Frame::SetDrawing(true);
+    const ScopeGuard undrawn([] { Frame::SetDrawing(false); });
     m_manager->SnapToCamera("B");
     // The sway is cosmetic: it must leave the stream that decides plays where it was.
     Random::SeedAll(7);
@@ -96,6 +100,14 @@ TEST_F(CameraTest, AShakeIsLayeredOnTheLiveCameraUntilASnap) {
     }
     EXPECT_NEAR(swing, 0.55, 0.45);
     EXPECT_EQ(Eye().x, 10);
+
+    // Frames that are not drawn hold the camera still, and the sway goes on where its time has come to.
+    Frame::SetDrawing(false);
+    Step(5);
+    EXPECT_EQ(Eye().y, 0);
+    Frame::SetDrawing(true);
+    Step();
+    EXPECT_NE(Eye().y, 0);
 
     m_manager->SnapToCamera("B");
     Step();

@@ -6,6 +6,7 @@
 #include "engine/assets/FieldReader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Type.h"
+#include "engine/scene/Frame.h"
 #include "framework/presentation/camera/VirtualCamera.h"
 
 namespace KW::CameraManager {
@@ -58,7 +59,8 @@ void PerlinNoiseShake::CameraActivated(VirtualCamera&) {
 
 void PerlinNoiseShake::UpdateCameraBehaviour(VirtualCamera& camera, float dt) {
     for (Layer& layer : m_layers) layer.time += layer.frequencyScale * dt * m_frequency;
-    UpdateCamera(camera);
+    // The sway changes only what is drawn: a frame that is not drawn keeps its time and samples no noise.
+    if (Engine::Frame::IsDrawing()) UpdateCamera(camera);
 }
 
 void PerlinNoiseShake::EditorScrubTime(VirtualCamera& camera, float time, float) {

@@ -170,17 +170,14 @@ public:
         const Dictionary& fixture = data.AsDictionary();
         const int homeScore = fixture.At("home_score").ToInt();
         const int awayScore = fixture.At("away_score").ToInt();
-        const int own = PlayerData::GetCampaignData()->PlayerTeam();
-        GetComponent<UIDataDictionary>()->SetVariables(
-            {{"home_team", ClubName(fixture.At("home_team").ToInt())},
-             {"away_team", ClubName(fixture.At("away_team").ToInt())},
-             {"home_score", homeScore},
-             {"away_score", awayScore},
-             {"is_player", fixture.At("home_team").ToInt() == own || fixture.At("away_team").ToInt() == own},
-             {"state", !fixture.At("played").ToBool() ? "NOT_PLAYED"
-                       : awayScore < homeScore        ? "HOME_WIN"
-                       : homeScore < awayScore        ? "AWAY_WIN"
-                                                      : "TIE"}});
+        GetComponent<UIDataDictionary>()->SetVariables({{"home_team", ClubName(fixture.At("home_team").ToInt())},
+                                                        {"away_team", ClubName(fixture.At("away_team").ToInt())},
+                                                        {"home_score", homeScore},
+                                                        {"away_score", awayScore},
+                                                        {"state", !fixture.At("played").ToBool() ? "NOT_PLAYED"
+                                                                  : awayScore < homeScore        ? "HOME_WIN"
+                                                                  : homeScore < awayScore        ? "AWAY_WIN"
+                                                                                                 : "TIE"}});
     }
 };
 ENGINE_REGISTER(CampaignFixtureItem);

@@ -129,6 +129,7 @@ public:
             .Names("text key")
             .Field("m_numberColor", &DD_SetTimeLabel::m_numberColor)
             .Field("m_postfixColour", &DD_SetTimeLabel::m_postfixColour)
+            .Field("m_inLabelColour", &DD_SetTimeLabel::m_inLabelColour)
             .Field("m_negativeText", &DD_SetTimeLabel::m_negativeText)
             .Field("m_update", &DD_SetTimeLabel::m_update)
             .Field("m_isTimestamp", &DD_SetTimeLabel::m_isTimestamp)
@@ -156,8 +157,8 @@ private:
         SetText(m_containingString.empty() ? time : Localization::Format(m_containingString, time));
     }
     std::string TimeText(int seconds) const {
-        const std::string number = ColorMarkup(m_numberColor);
-        const std::string postfix = ColorMarkup(m_postfixColour);
+        const std::string number = m_inLabelColour ? "" : ColorMarkup(m_numberColor);
+        const std::string postfix = m_inLabelColour ? "" : ColorMarkup(m_postfixColour);
         if (m_useFullWords)
             return TimeString::FormatSecondsAsTimeLong(seconds, m_includeSecondary, number, postfix, m_useLeadingZeros);
         return TimeString::FormatSecondsAsTime(seconds, m_includeSecondary, number, postfix, m_spaceBeforePostfix,
@@ -167,7 +168,8 @@ private:
     std::string m_containingString;
     Color m_numberColor = Color::White();
     Color m_postfixColour{1, 0.75f, 0, 1};
-    std::string m_negativeText;  ///< A key or a text, shown once the time is up.
+    bool m_inLabelColour = false;  ///< No colours of its own: the label's, which may change with a binding, holds.
+    std::string m_negativeText;    ///< A key or a text, shown once the time is up.
     bool m_update = true;
     bool m_isTimestamp = true;
     bool m_includeSecondary = true;

@@ -44,7 +44,10 @@ XmlNode TimeBinder(const Binding& binding, const ObjectDraft& label) {
         binding.Binder("DD_SetTimeLabel").Set("spaceBeforePostfix", "true").Set("useLeadingZeros", "false");
     if (binding.Is(":duration")) binder.Set("isTimestamp", "false").Set("update", "false");
     const std::string color = label.element.Get("color");
-    if (!color.empty() && !Contains(color, "{")) binder.Set("numberColor", color).Set("postfixColour", color);
+    if (Contains(color, "{"))
+        binder.Set("inLabelColour", "true");
+    else if (!color.empty())
+        binder.Set("numberColor", color).Set("postfixColour", color);
     return binder;
 }
 

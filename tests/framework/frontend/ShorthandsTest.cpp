@@ -58,6 +58,27 @@ TEST_F(ShorthandsTest, TextsInEveryFormat) {
     }
 }
 
+// A time takes its label's colour whole: a fixed one for numbers and units alike, and a bound one as it changes, which
+// colours of the time's own would hide.
+TEST_F(ShorthandsTest, ATimeIsWrittenInItsLabelsColour) {
+    const Dictionary texts = Localization::Table().Copy();
+    Spawn<LocalizationInit>()->Init("en");
+    Localization::Set("en", texts, true);
+    const struct {
+        std::string color;
+        bool marked;
+    } cases[] = {{"red", true}, {"{late ? True: red, dim}", false}};
+    for (const auto& [color, marked] : cases) {
+        Load("<Label text='{v:duration}' color='" + color + "'/>");
+        Set("v", 7500);
+        Set("late", true);
+        Step();
+        const std::string& text = First<Text>()->GetText();
+        EXPECT_EQ(Shown(), "2 h 5 m") << color;
+        EXPECT_EQ(text.find("<color="), marked ? 0 : std::string::npos) << text;
+    }
+}
+
 TEST_F(ShorthandsTest, ClockShowsItsSecondsAgainAfterOtherCodeWroteItsLabel) {
     Load("<Label text='{v:clock}'/>");
     const auto label = First<Text>();

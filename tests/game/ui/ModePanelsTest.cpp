@@ -1,3 +1,5 @@
+#include "engine/core/Json.h"
+#include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/server/ServerTransactionController.h"
 #include "game/ui/shell/modeselect/ModePanels.h"
@@ -20,6 +22,30 @@ TEST_F(ModePanelsTest, ANewPlayerHasAPlaceInTheLeague) {
 
     EXPECT_EQ(panel->GetComponent<UIDataDictionary>()->GetString("state"), "ACTIVE");
     EXPECT_GE(panel->GetComponent<UIDataDictionary>()->GetInt("rank"), 0);
+}
+
+// Twelve hours before its end a running league reads as finishing soon.
+TEST_F(ModePanelsTest, TheLeaguePanelWarnsInTheLastTwelveHours) {
+    const auto panel = InstantiateXml(
+        "<Object><ModeSelectLeaguePanel/><Variables state='' is_finishing_soon='false' rank='-1'/></Object>");
+    for (const auto& [secondsLeft, soon] : {std::pair{43190.0, true}, {43210.0, false}, {60.0, true}}) {
+        const Dictionary league{
+            {"season_data",
+             Dictionary{{"season", 7}, {"finish_ts", KW::SyncedTime::GetCurrentTimeInSeconds() + secondsLeft}}},
+            {"tier_data", Dictionary{{"tier", 1}, {"num_tiers", 5}}},
+            {"entrant", Dictionary{{"rank", 3}, {"score", 0}}},
+            {"scores", List{Dictionary{{"entrant_id", Player()->PlayerId()}, {"n", "Coach"}, {"rank", 3}}}},
+            {"opponents", List()}};
+        KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setTieredLeague",
+                                                                                  Json::Write(league), nullptr);
+        panel->GetComponent<ModeSelectLeaguePanel>()->OnScreenActivated();
+
+        const UIDataDictionary& dd = *panel->GetComponent<UIDataDictionary>();
+        EXPECT_EQ(dd.GetString("state"), "ACTIVE") << secondsLeft;
+        EXPECT_EQ(dd.GetBool("is_finishing_soon"), soon) << secondsLeft;
+        EXPECT_EQ(dd.GetInt("rank"), 3) << secondsLeft;
+    }
+    panel->GetComponent<ModeSelectLeaguePanel>()->OnScreenDisabled();
 }
 
 // The panel has room for ten chest marks; past them it counts the chests left over.

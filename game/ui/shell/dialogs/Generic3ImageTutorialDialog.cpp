@@ -4,7 +4,6 @@
 #include "engine/ui/events/EventHandlers.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
-#include "framework/frontend/screens/FELayer.h"
 #include "framework/frontend/screens/FEScreen.h"
 
 namespace Brim {
@@ -21,15 +20,12 @@ public:
     }
 
 private:
-    void Awake() override { m_layer = GetComponentInParent<KW::Frontend::FELayer>(true); }
-
     void OnPointerClick(PointerEventData&) override {
         Generic3ImageTutorialDialog::Id = m_id;
         KW::Frontend::FEFlowController::Instance()->SendFlowEvent("ON_3_IMAGE_TUTORIAL", "overlay");
     }
 
     std::string m_id;
-    Handle<KW::Frontend::FELayer> m_layer;  ///< The one that it is shown on, beneath the explanation.
 };
 
 }  // namespace

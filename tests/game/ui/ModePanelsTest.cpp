@@ -48,6 +48,29 @@ TEST_F(ModePanelsTest, TheLeaguePanelWarnsInTheLastTwelveHours) {
     panel->GetComponent<ModeSelectLeaguePanel>()->OnScreenDisabled();
 }
 
+// A season past its end waits for the server's tally: the panel says so, and shows no place nor end time of it.
+TEST_F(ModePanelsTest, TheLeaguePanelOfASeasonBeingTalliedShowsNoPlace) {
+    const Dictionary league{
+        {"season_data", Dictionary{{"season", 7}, {"finish_ts", KW::SyncedTime::GetCurrentTimeInSeconds() - 60}}},
+        {"tier_data", Dictionary{{"tier", 1}, {"num_tiers", 5}}},
+        {"entrant", Dictionary{{"rank", 3}, {"score", 0}}},
+        {"scores", List{Dictionary{{"entrant_id", Player()->PlayerId()}, {"n", "Coach"}, {"rank", 3}}}},
+        {"opponents", List()}};
+    KW::Server::ServerTransactionController::Instance()->ProcessClientCommand("setTieredLeague", Json::Write(league),
+                                                                              nullptr);
+    const auto panel = InstantiateXml(
+        "<Object><ModeSelectLeaguePanel/><Variables state='' is_finishing_soon='true' rank='-1' league_ts='0'/>"
+        "</Object>");
+    panel->GetComponent<ModeSelectLeaguePanel>()->OnScreenActivated();
+
+    const UIDataDictionary& dd = *panel->GetComponent<UIDataDictionary>();
+    EXPECT_EQ(dd.GetString("state"), "PROCESSING");
+    EXPECT_FALSE(dd.GetBool("is_finishing_soon"));
+    EXPECT_EQ(dd.GetInt("rank"), -1);
+    EXPECT_EQ(dd.GetInt("league_ts"), 0);
+    panel->GetComponent<ModeSelectLeaguePanel>()->OnScreenDisabled();
+}
+
 // The panel has room for ten chest marks; past them it counts the chests left over.
 TEST_F(ModePanelsTest, TheQuickMatchPanelMarksAtMostTenChests) {
     struct Case {

@@ -71,6 +71,28 @@ TEST_F(ModePanelsTest, TheLeaguePanelOfASeasonBeingTalliedShowsNoPlace) {
     panel->GetComponent<ModeSelectLeaguePanel>()->OnScreenDisabled();
 }
 
+// A finished season's rewards waiting in the mailbox turn the campaign panel to them, with no wait for fuel.
+TEST_F(ModePanelsTest, TheCampaignPanelPointsAtWaitingRewardsOverFuel) {
+    const std::string xml =
+        "<Object><ModeSelectCampaignPanel/><Variables state='' has_rewards='false' next_fuel_ts='-1'/></Object>";
+    const auto before = InstantiateXml(xml);
+    before->GetComponent<ModeSelectCampaignPanel>()->OnScreenActivated();
+    EXPECT_EQ(before->GetComponent<UIDataDictionary>()->GetString("state"), "Play");
+    EXPECT_GE(before->GetComponent<UIDataDictionary>()->GetDouble("next_fuel_ts"), 0);
+
+    const Dictionary mail{{"tag", "campaign_rewards:arena_1"},
+                          {"locations", List{"inbox"}},
+                          {"rewards", Dictionary{{"items", List{Dictionary{{"type", "cash"}, {"num", 100}}}}}}};
+    KW::Server::ServerTransactionController::Instance()->ProcessClientCommand(
+        "SetMail", Json::Write(Dictionary{{"mail", List{mail}}}), nullptr);
+    const auto after = InstantiateXml(xml);
+    after->GetComponent<ModeSelectCampaignPanel>()->OnScreenActivated();
+    const UIDataDictionary& dd = *after->GetComponent<UIDataDictionary>();
+    EXPECT_TRUE(dd.GetBool("has_rewards"));
+    EXPECT_EQ(dd.GetString("state"), "Finished");
+    EXPECT_EQ(dd.GetDouble("next_fuel_ts"), -1);
+}
+
 // The panel has room for ten chest marks; past them it counts the chests left over.
 TEST_F(ModePanelsTest, TheQuickMatchPanelMarksAtMostTenChests) {
     struct Case {

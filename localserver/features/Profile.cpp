@@ -19,16 +19,21 @@ namespace {
 constexpr const char* kSettings = "settings";
 constexpr const char* kAvatars = "avatars";  ///< The names of the unlocked ones, as keys.
 constexpr const char* kNames = "names";      ///< Shared: player ids by name in lower case.
-constexpr size_t kShortestName = 3;
-constexpr size_t kLongestName = 16;
 constexpr int kAlternativeNames = 3;
 constexpr int kSuggestedNames = 5;
 constexpr double kNewPlayerSeconds = 7 * 24 * 3600;
-constexpr size_t kLongestReport = 500;            ///< Characters of a report's type or reason.
+constexpr size_t kLongestReportType = 500;        ///< Characters.
 constexpr const char* kActiveTime = "active_ts";  ///< When the player last logged in.
 
-bool IsPermitted(const std::string& name) {
-    return name == Engine::Trim(name) && IsShownTextPermitted(name, kShortestName, kLongestName);
+/// The most characters, or the fewest, of what players type about players: a limit of the game data `profile` that
+/// the client's fields keep to as well.
+size_t Limit(Request& request, const std::string& key) {
+    return static_cast<size_t>(std::max(request.Params("profile").At(key).ToInt(), 0));
+}
+
+bool IsPermitted(Request& request, const std::string& name) {
+    return name == Engine::Trim(name) &&
+           IsShownTextPermitted(name, Limit(request, "player_name_shortest"), Limit(request, "player_name_limit"));
 }
 
 /// Words that some players may take offence at, though a name that holds one may mean no harm ("Hellcats"): the
@@ -48,9 +53,11 @@ bool IsAvailable(Request& request, const std::string& name) {
 
 List AlternativesTo(Request& request, const std::string& name) {
     List alternatives;
+    const size_t longest = Limit(request, "player_name_limit");
     for (int number = 1; alternatives.Count() < kAlternativeNames; ++number) {
         const std::string suffix = std::to_string(number);
-        const std::string candidate = Engine::FirstCharacters(name, kLongestName - suffix.size()) + suffix;
+        const std::string candidate =
+            Engine::FirstCharacters(name, longest - std::min(suffix.size(), longest)) + suffix;
         if (IsAvailable(request, candidate)) alternatives.Add(candidate);
     }
     return alternatives;
@@ -59,7 +66,7 @@ List AlternativesTo(Request& request, const std::string& name) {
 void SetName(Request& request) {
     const std::string name = request.Text("name");
     request.Reply({{"name", name}, {"status", "SUCCESS"}, {"alternatives", List()}});
-    if (!IsPermitted(name)) return request.Reply({{"status", "NOT_PERMITTED"}});
+    if (!IsPermitted(request, name)) return request.Reply({{"status", "NOT_PERMITTED"}});
     if (!IsAvailable(request, name))
         return request.Reply({{"status", "NOT_AVAILABLE"}, {"alternatives", AlternativesTo(request, name)}});
     if (request.Field<bool>("reject_bad_words", true) && MayOffend(name))
@@ -90,7 +97,7 @@ void SuggestNames(Request& request) {
     for (int tries = 0; names.Count() < kSuggestedNames && tries < 4 * kSuggestedNames; ++tries) {
         const std::string name = MadeUpName(request);
         const bool isNew = std::ranges::none_of(names, [&](const Value& taken) { return taken.AsText() == name; });
-        if (isNew && IsPermitted(name) && !MayOffend(name) && IsAvailable(request, name)) names.Add(name);
+        if (isNew && IsPermitted(request, name) && !MayOffend(name) && IsAvailable(request, name)) names.Add(name);
     }
     request.Reply({{"suggested_names", names}});
 }
@@ -143,10 +150,13 @@ void GetGamerCard(Request& request) {
 }
 
 void ReportPlayer(Request& request) {
+    const std::string reason = request.Text("reason");
+    if (const size_t longest = Limit(request, "report_reason_limit"); Engine::CountCharacters(reason) > longest)
+        Reject("A report's reason is longer than " + std::to_string(longest) + " characters");
     const Dictionary reports = DictionaryIn(request.Shared().Document("reports"), request.Text("reported_player_id"));
     reports.Set(request.Player().Id(),
-                Dictionary{{"type", Engine::FirstCharacters(request.Text("report_type"), kLongestReport)},
-                           {"reason", Engine::FirstCharacters(request.Text("reason"), kLongestReport)}});
+                Dictionary{{"type", Engine::FirstCharacters(request.Text("report_type"), kLongestReportType)},
+                           {"reason", reason}});
 }
 
 /// Tests of other features spare their players the choice of a name.

@@ -1,6 +1,8 @@
 #include <set>
 #include <string>
 
+#include <gmock/gmock.h>
+
 #include "tests/localserver/LocalServerTest.h"
 
 namespace Brim::LocalServer {
@@ -66,6 +68,65 @@ TEST_F(ProfileServer, ANameThatAnotherCoachHasIsNotSuggested) {
         const List names = Suggested();
         for (const Value& name : names) EXPECT_FALSE(taken.contains(name.AsText())) << name.AsText();
     }
+}
+
+TEST_F(ProfileServer, ANameIsAsLongAsTheProfileGameDataLetsItBe) {
+    const auto reply = [&](const std::string& name) { return OwnReply("setPlayerName", {{"name", name}}); };
+    // The game data's limits, which the client's name fields keep to.
+    EXPECT_EQ(reply("Abc").At("status").AsText(), "SUCCESS");
+    EXPECT_EQ(reply(std::string(16, 'a')).At("status").AsText(), "SUCCESS");
+    EXPECT_EQ(reply(std::string(17, 'b')).At("status").AsText(), "NOT_PERMITTED");
+
+    m_server.Control("gamedata",
+                     {{"id", "profile"}, {"set", Dictionary{{"player_name_shortest", 4}, {"player_name_limit", 8}}}});
+    // A name kept from before the shorter limit stays the coach's own, as it was.
+    EXPECT_EQ(m_server.Control("document", {{"name", "profile"}, {"player_id", m_player.At("player_id")}})
+                  .At("name")
+                  .AsText(),
+              std::string(16, 'a'));
+    EXPECT_EQ(reply("Abc").At("status").AsText(), "NOT_PERMITTED");
+    EXPECT_EQ(reply("Eightchr").At("status").AsText(), "SUCCESS");
+    EXPECT_EQ(reply("Ninechars").At("status").AsText(), "NOT_PERMITTED");
+    // The alternatives to a taken name are within the limit too.
+    const Dictionary other = m_server.Control("account");
+    const Dictionary taken =
+        OwnReply("setPlayerName",
+                 {{"player_id", other.At("player_id")}, {"authtoken", other.At("authtoken")}, {"name", "Eightchr"}});
+    ASSERT_EQ(taken.At("status").AsText(), "NOT_AVAILABLE");
+    for (const Value& alternative : taken.At("alternatives").AsList()) {
+        EXPECT_LE(alternative.AsText().size(), 8u) << alternative.AsText();
+        EXPECT_EQ(OwnReply("setPlayerName", {{"player_id", other.At("player_id")},
+                                             {"authtoken", other.At("authtoken")},
+                                             {"name", alternative}})
+                      .At("status")
+                      .AsText(),
+                  "SUCCESS")
+            << alternative.AsText();
+    }
+}
+
+TEST_F(ProfileServer, AReportsReasonPastTheProfileGameDataLimitIsRefusedAndNotKept) {
+    const Dictionary other = m_server.Control("account");
+    const auto report = [&](const std::string& reason) {
+        return Fetch(
+            Prepare("reportPlayer",
+                    {{"reported_player_id", other.At("player_id")}, {"report_type", "SPAM"}, {"reason", reason}}));
+    };
+    const Engine::HttpReply tooLong = report(std::string(201, 'r'));
+    EXPECT_EQ(tooLong.status, 400);
+    EXPECT_THAT(tooLong.body, testing::HasSubstr("longer than 200 characters"));
+    EXPECT_FALSE(m_server.Control("document", {{"name", "reports"}}).Has(other.At("player_id").AsText()));
+
+    // Characters are counted, not bytes: 200 of them in two bytes each are kept whole.
+    std::string accented;
+    for (int character = 0; character < 200; ++character) accented += "\u00e9";
+    ASSERT_EQ(report(accented).status, 200);
+    const Dictionary kept = m_server.Control("document", {{"name", "reports"}})
+                                .At(other.At("player_id").AsText())
+                                .AsDictionary()
+                                .At(m_player.At("player_id").AsText())
+                                .AsDictionary();
+    EXPECT_EQ(kept.At("reason").AsText(), accented);
 }
 
 }  // namespace

@@ -98,15 +98,11 @@ TEST_F(SocketServer, StoresOnlyBoundedMessagesAndReports) {
     const Dictionary later = m_server.Control("document", {{"name", "chat:global_chat"}});
     EXPECT_EQ(later.At("messages").AsList().At(1).AsDictionary().At("message").AsText().size(), 20);
 
-    Call("reportPlayer", {{"reported_player_id", m_other.At("player_id")},
-                          {"report_type", "CHEATING"},
-                          {"reason", std::string(60000, 'r')}});
-    const Dictionary reports = m_server.Control("document", {{"name", "reports"}});
-    const Dictionary report = reports.At(m_other.At("player_id").AsText())
-                                  .AsDictionary()
-                                  .At(m_player.At("player_id").AsText())
-                                  .AsDictionary();
-    EXPECT_EQ(report.At("reason").AsText().size(), 500);
+    const Engine::HttpReply report = Fetch(Prepare("reportPlayer", {{"reported_player_id", m_other.At("player_id")},
+                                                                    {"report_type", "CHEATING"},
+                                                                    {"reason", std::string(60000, 'r')}}));
+    EXPECT_EQ(report.status, 400);
+    EXPECT_FALSE(m_server.Control("document", {{"name", "reports"}}).Has(m_other.At("player_id").AsText()));
 }
 
 TEST_F(SocketServer, ClosesTheSocketOfABannedPlayer) {

@@ -59,7 +59,9 @@ void InputField::SetText(const std::string& text) {
 void InputField::SetTextWithoutNotify(const std::string& text) {
     // A binding that echoes what was just typed must not move the caret.
     if (text == GetText()) return;
-    m_editor.SetText(characterLimit > 0 ? FirstCharacters(text, characterLimit) : text);
+    // The limit is on what is typed: a text that was kept from before a shorter limit is shown whole, so that leaving
+    // the field never hands it back cut.
+    m_editor.SetText(text);
     Show();
 }
 

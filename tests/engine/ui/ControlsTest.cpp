@@ -154,6 +154,25 @@ TEST_F(ControlsTest, InputFieldEditsByCharacterWithinItsRules) {
     EXPECT_EQ(field->GetText(), "ëZo ");
 }
 
+TEST_F(ControlsTest, InputFieldLimitsWhatIsTypedButShowsAGivenTextWhole) {
+    const Handle<InputField> field = Show<InputField>(R"(<InputField characterLimit="4"/>)");
+    std::vector<std::string> submitted;
+    Record(field->onSubmit, submitted);
+    // A text kept from before a shorter limit: left alone, it goes back as it came.
+    field->SetText("Northern");
+    EXPECT_EQ(field->GetText(), "Northern");
+    Tap({150, 25});
+    TypeText("x");
+    EXPECT_EQ(field->GetText(), "Northern");
+    // Typed over, it keeps to the limit.
+    Keys({eKey::Control, eKey::A});
+    TypeText("Shore");
+    EXPECT_EQ(field->GetText(), "Shor");
+    field->SetText("Northern");
+    Keys({eKey::Return});
+    EXPECT_EQ(submitted, std::vector<std::string>{"Northern"});
+}
+
 TEST_F(ControlsTest, PasswordIsNeitherShownNorCopiedAndEscapeOnlyLeavesTheField) {
     const Handle<InputField> field = Show<InputField>(R"(<InputField contentType="Password"/>)");
     Tap({150, 25});

@@ -1,9 +1,11 @@
 #include "game/ui/shell/account/ForceSetNameScreen.h"
 
 #include "engine/core/Type.h"
+#include "engine/ui/controls/InputField.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/server/GenericServerTransactionLogic.h"
+#include "game/config/client/ProfileParams.h"
 #include "game/ui/shell/account/SetNameWidget.h"
 
 namespace Brim {
@@ -30,7 +32,14 @@ void ForceSetNameScreen::Awake() {
 void ForceSetNameScreen::OnScreenActivated() {
     m_setNameWidget->Init({this, &ForceSetNameScreen::OnNameSuccess});
     m_name.clear();
-    m_dd->SetVariables({{"name", ""}, {"is_name_set", false}, {"is_busy", false}});
+    // The field takes as many characters as the server does, and the hint says how many.
+    const auto limits = ProfileParams::Instance();
+    if (const Handle<InputField> field = GetComponentInChildren<InputField>(true))
+        field->characterLimit = limits->m_playerNameLimit;
+    m_dd->SetVariables({{"name", ""},
+                        {"is_name_set", false},
+                        {"is_busy", false},
+                        {"name_hint", limits->NameLengthText("TEXT_ForceSetName_Hint")}});
 }
 
 void ForceSetNameScreen::OnSetName(const std::string& name) {

@@ -4,6 +4,7 @@
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "game/config/client/ProfileParams.h"
 #include "game/playerdata/PlayerData.h"
 #include "game/playerdata/requests/SetPlayerNameLogic.h"
 #include "game/ui/shell/dialogs/ConfirmationDialog.h"
@@ -60,7 +61,10 @@ void SetNameWidget::SetNameCallback(const Ref<TransactionLogic>& request) {
     } else if (status == "NOT_PERMITTED" || status == "NOT_AVAILABLE") {
         // Through the texts, since a coach who has never had a name holds the key of the default one.
         ShowName(ShownPlayerName());
-        MessageDialog::Show("TEXT_SetName_" + status, "TEXT_Ok");
+        // A refused name is told the lengths that the server takes.
+        const std::string key = "TEXT_SetName_" + status;
+        MessageDialog::Show(status == "NOT_PERMITTED" ? ProfileParams::Instance()->NameLengthText(key) : key,
+                            "TEXT_Ok");
     } else if (status == "NAME_NEEDS_CONFIRM") {
         ConfirmationDialog::Show("TEXT_SetName_NAME_NEEDS_CONFIRM", "TEXT_Yes", "TEXT_Cancel",
                                  {this, [this](bool confirmed) {

@@ -7,6 +7,7 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/presentation/localisation/Localization.h"
+#include "game/config/client/ProfileParams.h"
 #include "game/ui/shell/dialogs/MessageDialog.h"
 
 namespace Brim {
@@ -31,7 +32,11 @@ void ReportDialog::Init(const std::string& reportedPlayerId, const std::string& 
 void ReportDialog::OnScreenActivated() {
     m_reasonField = GetComponentInChildren<InputField>(true);
     m_reasonTypeField = GetComponentInChildren<Dropdown>(true);
-    if (m_reasonField) m_reasonField->SetText("");
+    if (m_reasonField) {
+        // No longer than the server keeps.
+        m_reasonField->characterLimit = ProfileParams::Instance()->m_reportReasonLimit;
+        m_reasonField->SetText("");
+    }
     if (m_reasonTypeField) {
         std::vector<std::string> options;
         for (const auto& [type, key] : m_reportTypeStrings) options.push_back(KW::Frontend::Localization::Get(key));

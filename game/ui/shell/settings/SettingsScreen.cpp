@@ -20,6 +20,7 @@
 #include "game/app/account/BrimFusionAuthManager.h"
 #include "game/app/promotions/PartnerPromotions.h"
 #include "game/config/client/ClientTweakParams.h"
+#include "game/config/client/ProfileParams.h"
 #include "game/config/client/XPRewardRoadParams.h"
 #include "game/config/shop/ShopParams.h"
 #include "game/playerdata/PlayerData.h"
@@ -166,6 +167,10 @@ void SettingsScreen::OnScreenActivated() {
 
 void SettingsScreen::ShowProfile() {
     const PlayerData& player = *PlayerData::Instance();
+    // The field takes as many characters as the server does, and the hint says how many.
+    const auto limits = ProfileParams::Instance();
+    if (m_playerNameInputField) m_playerNameInputField->characterLimit = limits->m_playerNameLimit;
+    m_dd->SetVariable("name_hint", limits->NameLengthText("TEXT_Settings_NameHint"));
     m_setNameWidget->Init();
     m_selectedAvatar = player.PlayerAvatar();
     const auto tweaks = ClientTweakParams::Instance();

@@ -20,6 +20,10 @@ int main(int argc, char** argv) try {
     commandLine.add_option("--script", options.script, "The rules script");
     commandLine.add_option("--power", options.power, "Our team's power and theirs, from 1050 to 2100");
     commandLine.add_flag("--draw", options.draw, "Draws every frame");
+    commandLine
+        .add_option("--late-frames", options.lateFrames,
+                    "Frames that the front end runs before each match; a seed gives the same match however many")
+        ->check(CLI::NonNegativeNumber);
     commandLine.add_flag("--live", isLive, "Two clients meet in the live event and play each other, bot against bot");
     commandLine.add_option("--live-script", live.firstScript, "With --live: what the first client does from its hub");
     commandLine.add_option(

@@ -60,7 +60,7 @@ Dictionary MatchBatch::Play(std::uint64_t seed) {
 
     driver.Start();
     try {
-        LoadQuickMatch(driver, MatchOverrides(options), seed);
+        LoadQuickMatch(driver, MatchOverrides(options), seed, options.lateFrames);
         recorder = Game::Instance()->GetSceneObject()->AddComponent<MatchRecorder>();
         driver.Errors().SetStep("match");
         Frame::SetDrawing(options.draw);

@@ -14,6 +14,7 @@ struct SimOptions {
     std::string script = "default";
     std::pair<int, int> power{1500, 1500};  ///< Ours and theirs.
     bool draw = false;
+    int lateFrames = 0;  ///< Frames that the front end runs before each match, which must not change it.
 };
 
 /// Quick matches that the bot plays one after another, each as a new player on the same local server, as players who

@@ -37,6 +37,13 @@ struct Clocks {
     double maxDeltaTime = DefaultMaxDeltaTime;
     int frameCount = 0;
     bool inFixedStep = false;
+    /// Since StartLevelClocks, each moved by the same steps as its clock above.
+    struct Level {
+        double now = 0;
+        double unscaledNow = 0;
+        double fixedNow = 0;
+        double realtime = 0;
+    } level;
 };
 
 Global<Clocks> g_clocks;
@@ -62,6 +69,24 @@ double UtcNow() { return IsVirtual() ? g_virtualUtc.load() : SecondsOf<std::chro
 
 int FrameCount() { return g_clocks->frameCount; }
 
+float LevelNow() { return static_cast<float>(PreciseLevelNow()); }
+
+double PreciseLevelNow() { return g_clocks->inFixedStep ? g_clocks->level.fixedNow : g_clocks->level.now; }
+
+float LevelUnscaledNow() { return static_cast<float>(g_clocks->level.unscaledNow); }
+
+double LevelRealtime() {
+    const Clocks& clocks = *g_clocks;
+    return IsVirtual() ? clocks.level.realtime : RealtimeSinceStartup() - clocks.level.realtime;
+}
+
+void StartLevelClocks() {
+    Clocks& clocks = *g_clocks;
+    // On the machine's clock, real time is measured rather than added up, so the level's is kept as where it began.
+    clocks.level = {.realtime = IsVirtual() ? 0 : RealtimeSinceStartup()};
+    clocks.fixedNow = clocks.now;
+}
+
 float TimeScale() { return g_clocks->timeScale; }
 
 void SetMaximumDeltaTime(float seconds) { g_clocks->maxDeltaTime = seconds; }
@@ -85,6 +110,7 @@ bool IsVirtual() { return g_virtualUtc >= 0; }
 void Skip(double seconds) {
     if (!IsVirtual()) return;
     g_clocks->virtualRealtime += seconds;
+    g_clocks->level.realtime += seconds;
     g_virtualUtc += seconds;
 }
 
@@ -94,14 +120,19 @@ void BeginFrame(double realDeltaTime) {
     ++clocks.frameCount;
     clocks.unscaledDeltaTime = realDeltaTime;
     clocks.unscaledNow += realDeltaTime;
+    clocks.level.unscaledNow += realDeltaTime;
     clocks.deltaTime = std::min(realDeltaTime, clocks.maxDeltaTime) * clocks.timeScale;
     clocks.now += clocks.deltaTime;
+    clocks.level.now += clocks.deltaTime;
 }
 
 bool NextFixedStep() {
     Clocks& clocks = *g_clocks;
     clocks.inFixedStep = clocks.fixedNow + clocks.fixedDeltaTime <= clocks.now + FixedStepTolerance;
-    if (clocks.inFixedStep) clocks.fixedNow += clocks.fixedDeltaTime;
+    if (clocks.inFixedStep) {
+        clocks.fixedNow += clocks.fixedDeltaTime;
+        clocks.level.fixedNow += clocks.fixedDeltaTime;
+    }
     return clocks.inFixedStep;
 }
 

@@ -19,6 +19,17 @@ double UtcNow();
 
 int FrameCount();
 
+/// The same clocks counted from the level's start: game time (a fixed step's inside one), the same unscaled, and real
+/// time. A level's rules time themselves by these, so that what happens in it depends only on what happened since it
+/// began, not on how long the game ran before: their values repeat exactly from level to level, where a time since
+/// start-up would round differently at every start.
+float LevelNow();
+double PreciseLevelNow();
+float LevelUnscaledNow();
+double LevelRealtime();
+/// Zeroes the level's clocks, and has the fixed steps fall due from now on as they did at start-up.
+void StartLevelClocks();
+
 float TimeScale();
 void SetTimeScale(float scale);
 float FixedDeltaTime();

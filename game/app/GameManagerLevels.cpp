@@ -56,6 +56,8 @@ void GameManager::PreLoadLevel() {
 }
 
 Routine GameManager::LoadState(eGameState gameState) {
+    // What happens in a match must not depend on how long the game took to reach it.
+    Time::StartLevelClocks();
     if (gameState == eGameState::Frontend) return LoadFrontend();
     return gameState == eGameState::InGame ? LoadMatch() : Routine();
 }

@@ -32,10 +32,10 @@ void PlayWhile(Driver& driver, std::uint64_t seed, Engine::FunctionRef<void()> a
     const Engine::Handle<Game> game = Game::Instance();
     MatchBot::Join(*game, seed);
 
-    const double start = Engine::Time::RealtimeSinceStartup();
+    const double start = Engine::Time::LevelRealtime();
     // A failed request may restart the client, which ends the match with no results.
     while (game && isPlaying(*game)) {
-        const double now = Engine::Time::RealtimeSinceStartup();
+        const double now = Engine::Time::LevelRealtime();
         if (now > std::max<double>(start, game->StateRealTime()) + kStatePatience)
             throw StepFailure("the match has stalled in " + Engine::EnumName(game->PlayState()));
         if (now > start + kMatchPatience) throw StepFailure("the match does not end");
@@ -60,13 +60,14 @@ void RequestQuickMatch() {
     }
 }
 
-void LoadQuickMatch(Driver& driver, const Engine::Dictionary& overrides, std::uint64_t seed) {
+void LoadQuickMatch(Driver& driver, const Engine::Dictionary& overrides, std::uint64_t seed, int lateFrames) {
     driver.Server().Control("document", {{"name", "match_overrides"}, {"set", overrides}});
     WaitFor(driver, "the front end", [] {
         const auto manager = GameManager::Instance();
         return manager && manager->GameState() == eGameState::Frontend && !manager->IsLoading();
     });
     driver.Wait(kSettlingTime);
+    for (int frame = 0; frame < lateFrames; ++frame) driver.Step();
     // Whatever the menus have drawn from the streams must not reach the match.
     Engine::Random::SeedAll(seed);
     GameRandom::InitState(seed);

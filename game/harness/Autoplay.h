@@ -15,7 +15,8 @@ void RequestQuickMatch();
 
 /// From the hub, has a new quick match staged with these overrides of the server's match settings, and waits until
 /// its scene is there. The streams are seeded just before, so that a seed gives the same match whatever came first.
-void LoadQuickMatch(Driver& driver, const Engine::Dictionary& overrides, std::uint64_t seed);
+/// `lateFrames` more frames pass in the front end first, which must not change the match either.
+void LoadQuickMatch(Driver& driver, const Engine::Dictionary& overrides, std::uint64_t seed, int lateFrames = 0);
 
 /// Waits for a match, and has the bot play it until the server has answered its result, calling `afterFrame` after
 /// each frame. Throws StepFailure when there is none, or it stalls.

@@ -53,7 +53,7 @@ bool IsHudReady() {
     return screens->IsAtScreen("GameScreen") && !screens->IsTransitioning();
 }
 
-float TimeInState(const Game& game) { return Time::Now() - game.StateTime(); }
+float TimeInState(const Game& game) { return Time::LevelNow() - game.StateTime(); }
 
 bool IsBehindLine(const Game& game) {
     return glm::dot(game.BallHolder()->CurrentPos, game.PlayDirection) < game.ScrimmageMetres();
@@ -165,7 +165,7 @@ Routine MatchBot::Throw(Handle<Player> receiver) {
     m_right.Press(grip);
     co_await NextFrame();
     m_right.MoveTo(grip + Vector2(0, forwards * kStickPixels));
-    for (const float end = Time::UnscaledNow() + kAimingTime; Time::UnscaledNow() < end;) {
+    for (const float end = Time::LevelUnscaledNow() + kAimingTime; Time::LevelUnscaledNow() < end;) {
         co_await NextFrame();
         if (!CanThrow()) break;
         if (!m_game->IsAiming()) continue;

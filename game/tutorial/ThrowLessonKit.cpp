@@ -171,7 +171,7 @@ AimWatch::AimWatch(Handle<Game> game, Handle<GameScreen> screen, Handle<Controls
       m_target(target),
       m_catchRange(catchRange),
       m_style(std::move(style)),
-      m_startTime(Time::UnscaledNow()) {}
+      m_startTime(Time::LevelUnscaledNow()) {}
 
 void AimWatch::Listen() {
     m_game->m_onUpdateAim.Add(this, [this](const Game::Aim& aim) { OnAim(aim); });
@@ -197,7 +197,7 @@ void AimWatch::OnCancel() {
 }
 
 void AimWatch::OnBadThrow() {
-    if (Time::UnscaledNow() - m_startTime < kBadThrowGrace) return;
+    if (Time::LevelUnscaledNow() - m_startTime < kBadThrowGrace) return;
     Log(m_style.badThrowStep, m_style.badThrowName);
     OpenInstructions();
 }

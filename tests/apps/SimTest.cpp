@@ -87,6 +87,13 @@ TEST(Sim, ASeedGivesTheSameMatchAloneOrInABatch) {
     EXPECT_EQ(Simulate("--seed 2").at(0).At("digest"), batch[1].At("digest"));
 }
 
+TEST(Sim, ASeedGivesTheSameMatchHoweverManyFramesTheFrontEndRanFirst) {
+    // A frame or two shifts where the fixed steps fall between frames; many shift how clocks since start-up round.
+    const Engine::Value digest = Simulate("--seed 1").at(0).At("digest");
+    for (const int frames : {1, 2, 7, 301})
+        EXPECT_EQ(Simulate(fmt::format("--seed 1 --late-frames {}", frames)).at(0).At("digest"), digest) << frames;
+}
+
 TEST(Sim, BothSidesScoreInABankedPointsMatch) {
     const Dictionary match = Simulate("--script pvp").at(0);
     EXPECT_GT(match.At("player_score").ToInt(), 0);

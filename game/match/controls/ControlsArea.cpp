@@ -21,7 +21,7 @@ using Engine::Vector2;
 constexpr float kKeyboardCentre = 0.25f;
 constexpr float kKeyboardReach = 100;
 
-float RealTime() { return static_cast<float>(Engine::Time::RealtimeSinceStartup()); }
+float RealTime() { return static_cast<float>(Engine::Time::LevelRealtime()); }
 
 Vector2 KeyboardDirection() {
     // Asked in every frame, which mostly holds no key at all.

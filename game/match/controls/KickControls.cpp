@@ -110,7 +110,7 @@ void KickControls::PrepareKick() {
     m_vertSlider = m_kickShowAngleFirst ? 1 : 0;
     m_horizSlider = m_kickShowAngleFirst ? 0 : 0.5f;
     m_multiSegmentMode = Settings().m_segmentedAimBar;
-    m_lastConfirmTime = Time::UnscaledNow();
+    m_lastConfirmTime = Time::LevelUnscaledNow();
 
     const Game& game = *Game::Instance();
     const Vector3 holder = game.GetPlayer(eRole::h)->Position();
@@ -231,7 +231,9 @@ bool KickControls::HandlePress() {
     return true;
 }
 
-bool KickControls::ShouldAllowConfirm() const { return Time::UnscaledNow() - m_lastConfirmTime >= kMinConfirmSeconds; }
+bool KickControls::ShouldAllowConfirm() const {
+    return Time::LevelUnscaledNow() - m_lastConfirmTime >= kMinConfirmSeconds;
+}
 
 float KickControls::GetAimLerp(bool useFirstSegment) const {
     const float ratio = AimValue() / m_horizThresholds.at(useFirstSegment ? 0 : m_horizThresholds.size() - 1);
@@ -253,7 +255,7 @@ float KickControls::InverseEvaluate(float value) const {
 }
 
 void KickControls::ConfirmKickSlider() {
-    m_lastConfirmTime = Time::UnscaledNow();
+    m_lastConfirmTime = Time::LevelUnscaledNow();
     const bool isAim = m_kickPhase == eKickPhase::Aim;
     const bool isGood = isAim ? IsGoodAim() : IsGoodPower();
     m_dd->SetVariable(isAim ? "is_good_aim" : "is_good_power", isGood);
@@ -266,7 +268,7 @@ void KickControls::ConfirmKickSlider() {
         return SetPhase(eKickPhase::Locked);
     }
     m_onKickArrowLocked.Raise();
-    m_kickConfirmTime = Time::Now();
+    m_kickConfirmTime = Time::LevelNow();
     AdvancePhase();
 }
 

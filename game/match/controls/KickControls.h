@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/Curve.h"
@@ -120,7 +121,8 @@ private:
     float m_successKickPowerThreshold = 0;
     float m_successKickAngle = 0;  ///< Degrees from straight ahead to the inside of an upright.
     float m_kickConfirmTime = 0;   ///< Game time.
-    float m_lastConfirmTime = 0;   ///< Unscaled time, refused taps included.
+    /// Unscaled time, refused taps included; never, before the first.
+    float m_lastConfirmTime = -std::numeric_limits<float>::infinity();
 };
 
 }  // namespace Brim

@@ -57,7 +57,7 @@ void KickControls::MakeBarsGood() {
 void KickControls::PreviewKickArc(float feedbackLevel) {
     if (!m_showArcDuringKick) return;
     const Color base = m_kickArcFeedback.Evaluate(feedbackLevel);
-    const Color flash = m_kickArcConfirm.Evaluate(Time::Now() - m_kickConfirmTime);
+    const Color flash = m_kickArcConfirm.Evaluate(Time::LevelNow() - m_kickConfirmTime);
     ShowKickArcTo(GetKickTarget(),
                   {base.r + flash.r * flash.a, base.g + flash.g * flash.a, base.b + flash.b * flash.a, base.a});
 }

@@ -84,7 +84,7 @@ void SkillsGestureControlArea::UpdateGesture() {
 /// The rest of a swipe must not count as more jukes, each of which costs stamina.
 bool SkillsGestureControlArea::IsFollowingThrough() const {
     const bool hasJuked = m_state == eState::JukeLeft || m_state == eState::JukeRight;
-    return hasJuked && Engine::Time::Now() - m_jukeTime < Player::JUKE_TIME;
+    return hasJuked && Engine::Time::LevelNow() - m_jukeTime < Player::JUKE_TIME;
 }
 
 void SkillsGestureControlArea::UpdateActive() {
@@ -119,7 +119,7 @@ void SkillsGestureControlArea::ReadGesture() {
     }
     const float side = Engine::Sign(swipe.x);
     SetState(side > 0 ? eState::JukeRight : eState::JukeLeft);
-    m_jukeTime = Engine::Time::Now();
+    m_jukeTime = Engine::Time::LevelNow();
     Carrier()->Juke(glm::cross(Carrier()->Forward(), -side * Engine::Axis::Up));
 }
 

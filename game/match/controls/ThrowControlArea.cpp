@@ -129,7 +129,7 @@ void ThrowControlArea::ReadThrowScheme() {
 
 void ThrowControlArea::Update() {
     if (Game::Instance()->PlayState() == ePlayState::Prep || m_state == eState::Thrown) return;
-    if (m_shortThrowHintUntil >= 0 && Time::UnscaledNow() >= m_shortThrowHintUntil) ShowShortThrowHint(false);
+    if (m_shortThrowHintUntil >= 0 && Time::LevelUnscaledNow() >= m_shortThrowHintUntil) ShowShortThrowHint(false);
     const bool wasPressing = m_isPressing;
     if (m_repositionOnTouch && Touch().IsDown != m_isPressing) UpdatePress();
     const bool isReleased = wasPressing && !m_isPressing;
@@ -151,7 +151,7 @@ void ThrowControlArea::Update() {
 }
 
 void ThrowControlArea::ShowShortThrowHint(bool show) {
-    m_shortThrowHintUntil = show ? Time::UnscaledNow() + kShortThrowHintSeconds : -1;
+    m_shortThrowHintUntil = show ? Time::LevelUnscaledNow() + kShortThrowHintSeconds : -1;
     m_dd->SetVariable("show_short_throw_hint", show);
 }
 

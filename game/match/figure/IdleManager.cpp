@@ -28,11 +28,11 @@ float IdleManager::GetIdleWeight(std::string_view state, int index, float weight
 void IdleManager::SetIdle(std::string_view state, int index) {
     IdlePool& pool = PoolOf(state);
     ++pool.m_indices[index];
-    pool.m_resetTime = Time::Now() + MEMORY_SECONDS;
+    pool.m_resetTime = Time::LevelNow() + MEMORY_SECONDS;
 }
 
 void IdleManager::Update() {
-    const float now = Time::Now();
+    const float now = Time::LevelNow();
     for (auto& [state, pool] : m_pools) {
         if (pool.m_resetTime >= 0 && now >= pool.m_resetTime) {
             pool.m_indices.clear();

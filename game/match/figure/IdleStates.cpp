@@ -148,7 +148,7 @@ private:
             return;
         }
 
-        const float now = Time::Now();
+        const float now = Time::LevelNow();
         const float pace = Distance(m_player->TargetPos(), m_player->CurrentPos) / LONGEST_DELAY_DISTANCE;
         m_timeNext = now + (m_timeNext > now ? m_timeDelayBlend : Lerp(m_timeDelayMin, m_timeDelayMax, pace));
         m_type = static_cast<eIdleType>(animator.GetInteger("post_play_idle_type"));
@@ -156,7 +156,7 @@ private:
     }
 
     void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state) override {
-        if (m_timeNext >= 0 && Time::Now() > m_timeNext && animator.GetBool("post_play"))
+        if (m_timeNext >= 0 && Time::LevelNow() > m_timeNext && animator.GetBool("post_play"))
             PlayIdle(animator, state.name);
     }
 
@@ -197,7 +197,7 @@ private:
         std::vector<std::optional<float>> weights;
         for (const IdleData& idle : m_data) weights.push_back(Suits(idle) ? std::optional(idle.Weight) : std::nullopt);
         Choose(animator, state, std::move(weights));
-        m_timeNext = Time::Now() + Random::Shared().Range(m_timeNextMin, m_timeNextMax);
+        m_timeNext = Time::LevelNow() + Random::Shared().Range(m_timeNextMin, m_timeNextMax);
         VarySpeed(animator);
         animator.SetBool("idle_post_play", true);
         animator.SetBool("idle_blend_slow", m_data.at(m_lastIdle).BlendSlow);

@@ -185,12 +185,12 @@ private:
     }
 
     Routine Rotate(Handle<Transform> body) {
-        const float startTime = Time::Now();
+        const float startTime = Time::LevelNow();
         const Quaternion start = body->Rotation();
         Quaternion applied = NoRotation;
         for (float share = 0; share < 1;) {
             co_await NextFrame();
-            share = m_duration > 0 ? (Time::Now() - startTime) / m_duration : 1;
+            share = m_duration > 0 ? (Time::LevelNow() - startTime) / m_duration : 1;
             const Vector3 away = body->Position() - Game::Instance()->SnapReceiver()->Position();
             const Quaternion target = LookRotation(away) * AngleAxis(m_yRotation, Axis::Up);
             const Quaternion turn = Slerp(NoRotation, target * glm::conjugate(start), share);

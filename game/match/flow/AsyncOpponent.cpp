@@ -110,7 +110,7 @@ void AsyncOpponent::StartScript() {
     m_nextPlayState = ePlayState::Prep;
     m_aiTimeRemaining = std::max(m_localState.TimeRemaining(), 0.0f);
     m_countsDown = m_aiTimeRemaining > 0;
-    m_startTime = Engine::Time::RealtimeSinceStartup();
+    m_startTime = Engine::Time::LevelRealtime();
 }
 
 void AsyncOpponent::RunScript(eScriptEvent event, const std::string& debugEvent) {
@@ -130,7 +130,7 @@ void AsyncOpponent::RunScript(eScriptEvent event, const std::string& debugEvent)
 
 bool AsyncOpponent::IsAheadOfMatch() const {
     return m_countsDown ? Game::Instance()->TimeRemaining() > m_aiTimeRemaining
-                        : Engine::Time::RealtimeSinceStartup() < m_startTime + m_aiTimeRemaining;
+                        : Engine::Time::LevelRealtime() < m_startTime + m_aiTimeRemaining;
 }
 
 void AsyncOpponent::RunAction(Script& script, const ScriptAction& action, ScriptOperands operands) {
@@ -181,7 +181,7 @@ float AsyncOpponent::GetDifficultyBias(const Script& script) const {
 }
 
 void AsyncOpponent::OnApplicationPause(bool paused) {
-    const double now = Engine::Time::RealtimeSinceStartup();
+    const double now = Engine::Time::LevelRealtime();
     if (paused) {
         m_pauseStartTime = now;
     } else if (const std::optional<double> since = std::exchange(m_pauseStartTime, {});

@@ -224,7 +224,7 @@ void Game::DeflectBall(Vector3 direction) {
 
 void Game::ClearBallHolder() {
     if (!m_ballHolder) return;
-    m_ballHolderClear = {Engine::CapturedStack::Take(), m_playState, Engine::Time::RealtimeSinceStartup()};
+    m_ballHolderClear = {Engine::CapturedStack::Take(), m_playState, Engine::Time::LevelRealtime()};
     m_ballHolder = nullptr;
 }
 
@@ -232,7 +232,7 @@ void Game::LogBallHolderClear() const {
     KW::CoreAnalytics::Log("ballholder_clear",
                            {{"stack", m_ballHolderClear.stack.Text()},
                             {"state", Engine::EnumName(m_ballHolderClear.state)},
-                            {"realtime", Engine::Time::RealtimeSinceStartup() - m_ballHolderClear.realTime}},
+                            {"realtime", Engine::Time::LevelRealtime() - m_ballHolderClear.realTime}},
                            KW::CoreAnalytics::ELASTICSEARCH);
 }
 

@@ -20,8 +20,8 @@ void Game::ChangeState(ePlayState state, Engine::Ref<PlayerStats> playerCallout)
 
     m_lastPlayState = lastState;
     m_playState = m_state.PlayState = state;
-    m_stateTime = Engine::Time::Now();
-    m_stateRealTime = static_cast<float>(Engine::Time::RealtimeSinceStartup());
+    m_stateTime = Engine::Time::LevelNow();
+    m_stateRealTime = static_cast<float>(Engine::Time::LevelRealtime());
     IsDanger = false;
     if (state == ePlayState::Prep) m_isAiming = false;
     UpdateClockFlags();

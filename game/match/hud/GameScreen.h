@@ -152,7 +152,7 @@ private:
     float m_initialCountdown = 0;
     float m_countdownRemaining = 0;
     bool m_isCountdownPaused = false;
-    double m_hikePressTime = 0;  ///< Real time.
+    double m_hikePressTime = -std::numeric_limits<double>::infinity();  ///< Real time; never, before the first press.
     /// When the present down came to its set-up, in real time: picking another play there sets it up again.
     double m_prepBeganRealTime = 0;
     bool m_timeoutUsed = false;  ///< Since the last play.

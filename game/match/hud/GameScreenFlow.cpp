@@ -127,7 +127,7 @@ void GameScreen::PauseGame() {
 bool GameScreen::HandlePress() {
     Game& game = *Game::Instance();
     if (m_autoNextPlayCoroutine.IsRunning() || game.IsSimulation()) {
-        if (Time::Now() - game.StateTime() > m_minStateTimeBeforeClickthrough) OnNextPlay();
+        if (Time::LevelNow() - game.StateTime() > m_minStateTimeBeforeClickthrough) OnNextPlay();
         return true;
     }
     if (m_kickControls->HandlePress()) return true;
@@ -138,7 +138,7 @@ bool GameScreen::HandlePress() {
     if (game.PlayState() != Prep) return false;
 
     const ClientTweakParams& tweaks = *ClientTweakParams::Instance();
-    const double now = Time::RealtimeSinceStartup();
+    const double now = Time::LevelRealtime();
     // The pause keeps the tap that skipped to this down from hiking it; a play picked since is no reason to wait.
     if (now - m_prepBeganRealTime < tweaks.m_ingameTweaks.m_minPrepTimeBeforeSnap) return true;
     m_hikePressTime = now;
@@ -156,7 +156,7 @@ void GameScreen::OnPlayStateChanged(ePlayState from, ePlayState to) {
 bool GameScreen::HandleRelease() {
     Game& game = *Game::Instance();
     if (!ClientTweakParams::Instance()->m_clickToHike || game.PlayState() != Prep) return false;
-    if (Time::RealtimeSinceStartup() - m_hikePressTime < kMaxHikeTapSeconds) game.StartSnap();
+    if (Time::LevelRealtime() - m_hikePressTime < kMaxHikeTapSeconds) game.StartSnap();
     return true;
 }
 

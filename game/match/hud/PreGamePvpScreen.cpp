@@ -86,7 +86,7 @@ void PreGamePvpScreen::OnScreenActivated() {
     if (setup.Mode != eGameMode::STADIUMS_MODE) WriteScoreItems();
 
     m_isOffline = !setup.IsPvp || !Live();
-    if (m_isOffline) return StartCountdown(Engine::Time::UnscaledNow() + kCountdown);
+    if (m_isOffline) return StartCountdown(Engine::Time::LevelUnscaledNow() + kCountdown);
 
     Live()->SetLocalPlayerState(eState::Loaded);
     const auto local = Live()->GetLocalPlayer();
@@ -109,7 +109,9 @@ void PreGamePvpScreen::StartCountdown(float startTime) {
     m_gameStartTime = startTime;
 }
 
-float PreGamePvpScreen::Now() const { return m_isOffline ? Engine::Time::UnscaledNow() : Live()->GetSimulationTime(); }
+float PreGamePvpScreen::Now() const {
+    return m_isOffline ? Engine::Time::LevelUnscaledNow() : Live()->GetSimulationTime();
+}
 
 void PreGamePvpScreen::OnScreenUpdate() {
     if (m_started || !CheckConnection()) return;
@@ -144,7 +146,7 @@ void PreGamePvpScreen::WaitForOpponent() {
     m_isOffline = true;
     InGameModeSetup::Current().HasOpponentTimedOut = true;
     Live()->Shutdown();
-    StartCountdown(Engine::Time::UnscaledNow() + kCountdown);
+    StartCountdown(Engine::Time::LevelUnscaledNow() + kCountdown);
 }
 
 void PreGamePvpScreen::CountDown() {

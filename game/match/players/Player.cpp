@@ -150,7 +150,7 @@ void Player::GameStateChange(const Game& game) {
     m_gamePhaseSpeedScale = m_isRunnerPhase ? Config().m_runSettings.m_runnerPhaseSpeedScale : 1;
 
     switch (game.PlayState()) {
-        case ePlayState::Snap: m_snapTime = Time::Now(); break;
+        case ePlayState::Snap: m_snapTime = Time::LevelNow(); break;
         case ePlayState::Runner: OnRunnerBreaksOut(); break;
         case ePlayState::GoalPrep: m_passRushAvailable = false; break;
         case ePlayState::KickOffRunner:

@@ -352,8 +352,8 @@ public:
 
     // The current or the last dive.
     eDive DiveType = eDive::Tackle;
-    float DiveTime = 0;      ///< When it began.
-    float RecoveryTime = 0;  ///< Seconds still to lie there.
+    float DiveTime = -std::numeric_limits<float>::infinity();  ///< When it began; never, before the first.
+    float RecoveryTime = 0;                                    ///< Seconds still to lie there.
     Vector3 DiveDirection{0};
     Vector3 DiveStartPos{0};
     Vector3 DiveGroundPos{0};  ///< Where it ends.

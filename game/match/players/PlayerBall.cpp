@@ -136,7 +136,7 @@ int Player::GetMinCatchIndex() const {
 bool Player::CanReceiverCatch() const {
     if (HasBall || !HasRole(eRole::Receivers, Role)) return false;
     if (Route.EndBehaviour() != eRouteEndBehaviour::Loop && Route.NextPointIndex() <= GetMinCatchIndex()) return false;
-    return Role == eRole::rb || Time::Now() - m_snapTime >= InGameModeSetup::Current().MinCatchTime;
+    return Role == eRole::rb || Time::LevelNow() - m_snapTime >= InGameModeSetup::Current().MinCatchTime;
 }
 
 bool Player::WaveForBall() const {
@@ -159,7 +159,7 @@ float Player::LookingForCatchAngle() const {
 
 void Player::GiveBall(const Handle<Ball>& ball) {
     HasBall = true;
-    BallHoldTime = Time::Now();
+    BallHoldTime = Time::LevelNow();
     ImmediateThink = true;
     DistanceRanWithBall = 0;
     ball->GiveTo(m_ballParent);

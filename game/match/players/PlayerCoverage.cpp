@@ -137,7 +137,7 @@ void Player::StepCover() {
 
 PlayerHandle Player::AimAtZoneReceiver() {
     const CoverSettings& cover = Config().m_coverSettings;
-    const float time = Time::Now() - m_snapTime;
+    const float time = Time::LevelNow() - m_snapTime;
     m_targetPos = Vector3(0);
     PlayerHandle receiver = ChooseZoneReceiver(Lerp(ZonePos(), CurrentPos, cover.m_timeToSourcePosLerp.Evaluate(time)));
     if (!receiver) return nullptr;
@@ -194,10 +194,10 @@ void Player::UpdateCoverSpeed(const PlayerHandle& receiver) {
         // never negative, which would mean that he has yet to roll.
         const InGameModeSetup& setup = InGameModeSetup::Current();
         const float roll = DoBiasedStatComparisonRoll(receiver, eStat::ManCoverage, eStat::BcSkillMoveAtt);
-        m_coverSpeedTime = Time::Now() + Clamp01(m_forcedFakeOutEffect - roll) * setup.MaxCoverSpeedTime();
+        m_coverSpeedTime = Time::LevelNow() + Clamp01(m_forcedFakeOutEffect - roll) * setup.MaxCoverSpeedTime();
         m_coverSpeedScale = setup.RandomCoverSpeedScale();
     }
-    if (m_coverSpeedTime >= 0 && Time::Now() >= m_coverSpeedTime) m_coverSpeedScale = 1;
+    if (m_coverSpeedTime >= 0 && Time::LevelNow() >= m_coverSpeedTime) m_coverSpeedScale = 1;
 }
 
 Vector3 Player::GetPassCoverPosition(const PlayerHandle& viewer, float lookAheadTime) {

@@ -77,7 +77,7 @@ bool Player::SpendBoost() {
 void Player::Juke(Vector3 dir) {
     m_jukeDirection = dir;
     if (HasStaminaForSpecial()) {
-        m_jukeStartTime = Time::Now();
+        m_jukeStartTime = Time::LevelNow();
         StartFakeOut(JUKE_ANGLE, true);
     }
     m_onJuke.Raise(glm::dot(dir, GetTransform()->Right()) < 0);
@@ -105,7 +105,7 @@ bool Player::WithinDiveDistanceToEndZone(eDive dive) const {
 
 void Player::StartFakeOut(Vector3 velocity, float angle, bool juke) {
     m_fakeOutRolls.clear();
-    m_fakeOutStartTime = Time::Now();
+    m_fakeOutStartTime = Time::LevelNow();
     m_fakeOutStartPos = CurrentPos;
     m_fakeOutVelocity = velocity;
     m_fakeOutAngle = angle;
@@ -137,7 +137,7 @@ float Player::FakeOutProgress(float strength, float maxFakeOutTime) const {
     const float rolled =
         m_isJuke ? Lerp(m_minJukeTime, m_maxJukeTime, strength) : Lerp(m_minFakeOutTime, m_maxFakeOutTime, strength);
     const float duration = std::min(rolled + MIN_FAKEOUT_DURATION, maxFakeOutTime);
-    const float elapsed = InverseLerp(0, duration, Time::Now() - m_fakeOutStartTime);
+    const float elapsed = InverseLerp(0, duration, Time::LevelNow() - m_fakeOutStartTime);
     return elapsed * elapsed * elapsed;
 }
 
@@ -154,7 +154,7 @@ Vector3 Player::GetExpectedPos(const PlayerHandle& viewer, Vector3& velocity, fl
     if (progress == 1) return truePos;
 
     velocity = Slerp(m_fakeOutVelocity, Velocity, progress);
-    return Lerp(m_fakeOutStartPos + m_fakeOutVelocity * (Time::Now() - m_fakeOutStartTime), truePos, progress);
+    return Lerp(m_fakeOutStartPos + m_fakeOutVelocity * (Time::LevelNow() - m_fakeOutStartTime), truePos, progress);
 }
 
 Vector3 Player::GetExpectedPos(const PlayerHandle& viewer, float timeDelta, float maxFakeOutTime) {

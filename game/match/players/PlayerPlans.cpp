@@ -213,7 +213,7 @@ void Player::ReactToMajorGameEvent() { ThinkTime *= 0.25f; }
 float Player::GetPlayTime() const {
     const Game& game = *Game::Instance();
     if (game.PlayState() == ePlayState::None || game.PlayState() == ePlayState::Prep) return 0;
-    return Time::Now() - game.StateTime();
+    return Time::LevelNow() - game.StateTime();
 }
 
 }  // namespace Brim

@@ -42,7 +42,7 @@ bool Player::ConsiderTackle(const PlayerHandle& target) {
                                                                    : LeadTacklePoint(seenPos, seenVelocity);
     if (!aim) return false;
 
-    carrier.MinIncomingDiveTime = Time::Now() + tackle.m_diveCooldown;
+    carrier.MinIncomingDiveTime = Time::LevelNow() + tackle.m_diveCooldown;
     if (IsZero(*aim - CurrentPos)) *aim += IsZero(Velocity) ? AttackDirection() : Velocity;
     DiveTackle(*aim);
     if (tackle.m_immediateUpdate) UpdateDive();
@@ -50,7 +50,7 @@ bool Player::ConsiderTackle(const PlayerHandle& target) {
 }
 
 bool Player::MayDiveAt(const Player& target) const {
-    const float now = Time::Now();
+    const float now = Time::LevelNow();
     return Game::Instance()->TacklesEnabled && target.HasBall && target.IsPlayerTeam() != IsPlayerTeam() &&
            !target.IsJumping() && !Grab && now - target.BallHoldTime >= Config().m_tackleSettings.m_diveWaitTime &&
            now >= target.MinIncomingDiveTime;
@@ -125,7 +125,7 @@ bool Player::CanBeTackledFrom(Vector3 pos) const {
 
 void Player::GetTackleTarget(float tackleRadius, Vector3& position, float& adjustedRadius) const {
     const float exposure =
-        Clamp01(Config().m_tackleSettings.m_jukeTackleOffset.Evaluate(Time::Now() - m_jukeStartTime));
+        Clamp01(Config().m_tackleSettings.m_jukeTackleOffset.Evaluate(Time::LevelNow() - m_jukeStartTime));
     position = TargetPos() + m_jukeDirection * (1 - exposure) * tackleRadius;
     adjustedRadius = exposure * tackleRadius;
 }
@@ -149,7 +149,7 @@ void Player::Dive(Vector3 dir, float speed, eDive diveType, eSpecialPlayerType s
     if (HasBall) BallDiveStartPos = BallPosition();
 
     DiveType = diveType;
-    DiveTime = Time::Now();
+    DiveTime = Time::LevelNow();
     DiveDirection = Normalized(dir);
     DiveGroundPos = CurrentPos + DiveDirection * speed * MeanMomentum(1);
     m_diveMomentum = 1;

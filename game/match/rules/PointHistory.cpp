@@ -40,7 +40,7 @@ Engine::Handle<PhotonPlayerInfo> PointHistory::LiveRecord() {
 
 void PointHistory::Append(bool isPlayer, Event event, std::optional<int> driveIndex) {
     Side& side = SideOf(isPlayer);
-    event.m_realTime = Engine::Time::UnscaledNow();
+    event.m_realTime = Engine::Time::LevelUnscaledNow();
     event.m_driveIndex = driveIndex.value_or(side.drive);
     if (const auto live = isPlayer && ShouldSendEvents ? LiveRecord() : nullptr)
         Send(*live, event, std::ssize(side.events));

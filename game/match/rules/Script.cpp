@@ -50,7 +50,7 @@ void Script::RunEvent(ScriptDefinition::Handler handler, InGameState& state, con
 }
 
 void Script::ClearMarksOnNewStep() {
-    if (std::exchange(m_lastRunTime, Engine::Time::Now()) == Engine::Time::Now()) return;
+    if (std::exchange(m_lastRunTime, Engine::Time::LevelNow()) == Engine::Time::LevelNow()) return;
     const auto clear = [](ScriptDefinition& script) {
         for (RootSection& root : script.m_sections) root.DebugState = eScriptDebugState::None;
     };

@@ -90,7 +90,7 @@ void TryStartGrab(Player& a, Player& b) {
     if (canHold) a.StartGrab(&b, true);
 }
 
-bool IsFreshDive(const Player& player) { return Engine::Time::Now() - player.DiveTime < kFreshDiveSeconds; }
+bool IsFreshDive(const Player& player) { return Engine::Time::LevelNow() - player.DiveTime < kFreshDiveSeconds; }
 
 void Slide(Player& diver, Vector3 push) {
     diver.DiveGroundPos += push;

@@ -136,7 +136,7 @@ void PlayerVFX::OnPlayStateChanged(ePlayState, ePlayState newState) {
 }
 
 void PlayerVFX::OnDirectionUpdated() {
-    const float now = Time::Now();
+    const float now = Time::LevelNow();
     const Vector3 forward = m_player->Forward();
     m_timeDirectionSnapshots.push_back({forward, now});
     std::erase_if(m_timeDirectionSnapshots,

@@ -28,7 +28,7 @@ std::optional<double> RouteExpiryTime() {
     std::optional<double> time;
     const GameplayMods& mods = InGameModeSetup::Current().m_gameplayMods;
     for (const std::string& value : mods.ValuesOf(GameplayMods::eModType::play_line_visible_time)) {
-        if (const auto seconds = Engine::ParseFloat(value)) time = Engine::Time::RealtimeSinceStartup() + *seconds;
+        if (const auto seconds = Engine::ParseFloat(value)) time = Engine::Time::LevelRealtime() + *seconds;
     }
     return time;
 }
@@ -135,7 +135,7 @@ void GameUI::ShortenRoutes() {
 }
 
 void GameUI::ExpireRoutes() {
-    if (!m_groundLineExpireTime || Engine::Time::RealtimeSinceStartup() <= *m_groundLineExpireTime) return;
+    if (!m_groundLineExpireTime || Engine::Time::LevelRealtime() <= *m_groundLineExpireTime) return;
     if (m_game->PlayState() != ePlayState::Snap && m_game->PlayState() != ePlayState::Thrown) return;
     m_groundLineExpireTime.reset();
     ClearRouteLines();

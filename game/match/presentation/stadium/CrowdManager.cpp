@@ -263,7 +263,7 @@ bool CrowdManager::ShouldBeExcited() const {
     const ePlayState state = m_game->PlayState();
     if (m_game->HasSubmittedResults || state == None || state == Touchdown || state == ConversionChoice) return true;
     return (state == OnePointConversionSuccess || state == TwoPointConversionSuccess) &&
-           Engine::Time::Now() - m_game->StateTime() < CONVERSION_CHEER_TIME;
+           Engine::Time::LevelNow() - m_game->StateTime() < CONVERSION_CHEER_TIME;
 }
 
 void CrowdManager::SetFlag(Flag& flag, bool isSet) {

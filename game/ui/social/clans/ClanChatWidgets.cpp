@@ -1,5 +1,6 @@
 #include "game/ui/social/clans/ClanChatWidgets.h"
 
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
 #include "engine/ui/controls/InputField.h"
@@ -160,13 +161,14 @@ void ClanChatWidget::OnMessageRecieved(const Ref<Message>&, const std::vector<Re
 }
 
 void ClanChatWidget::OnMessageUpdated(const std::string& text) {
-    m_message = text.substr(0, std::size_t(MessageLimit()));
+    m_message = FirstCharacters(text, std::size_t(MessageLimit()));
     m_dd->SetVariable("message", m_message, false);
 }
 
 void ClanChatWidget::CheckForDraft() {
     const std::string text = m_inputField ? m_inputField->GetText() : m_message;
-    m_dd->SetVariables({{"hasDraft", !IsBlank(text)}, {"remainingCharacters", MessageLimit() - int(text.size())}});
+    m_dd->SetVariables(
+        {{"hasDraft", !IsBlank(text)}, {"remainingCharacters", MessageLimit() - int(CountCharacters(text))}});
 }
 
 void ClanChatWidget::OnSendMessage() {
@@ -176,7 +178,7 @@ void ClanChatWidget::OnSendMessage() {
     const auto chat = ClanChatController::Instance();
     if (!chat) return;
     const int limit = m_inputField && m_inputField->characterLimit > 0 ? m_inputField->characterLimit : MessageLimit();
-    chat->SendChatMessage(m_message.substr(0, std::size_t(limit)));
+    chat->SendChatMessage(FirstCharacters(m_message, std::size_t(limit)));
     m_message.clear();
     if (m_inputField) m_inputField->SetTextWithoutNotify("");
     m_dd->SetVariables({{"message", ""}, {"hasDraft", false}, {"remainingCharacters", MessageLimit()}});

@@ -1,6 +1,7 @@
 #include "game/ui/social/clans/ClanSettingsDialog.h"
 
 #include "engine/core/Global.h"
+#include "engine/core/Text.h"
 #include "engine/core/Type.h"
 #include "engine/ui/controls/InputField.h"
 #include "framework/core/DictSerialiser.h"
@@ -181,8 +182,8 @@ void ClanSettingsDialog::UpdateMotto(const std::string&) { PublishRemaining(); }
 
 void ClanSettingsDialog::PublishRemaining() {
     const std::string name = NameField();
-    m_dd->SetVariables({{"name_remaining", m_nameMaxLength - int(name.size())},
-                        {"motto_remaining", m_mottoMaxLength - int(MottoField().size())},
+    m_dd->SetVariables({{"name_remaining", m_nameMaxLength - int(CountCharacters(name))},
+                        {"motto_remaining", m_mottoMaxLength - int(CountCharacters(MottoField()))},
                         {"can_confirm", !name.empty()}});
 }
 

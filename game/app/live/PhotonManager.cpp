@@ -621,9 +621,13 @@ std::optional<SessionRunner::Statistics> PhotonManager::GetStatistics() const {
 
 void PhotonManager::AddNetworkStats(Dictionary stats) const {
     if (m_rttStats.empty()) return;
-    const float sum = std::accumulate(m_rttStats.begin(), m_rttStats.end(), 0.0f);
-    stats.Set("player_avg_latency", sum / static_cast<float>(m_rttStats.size()));
-    stats.Set("player_max_latency", *std::ranges::max_element(m_rttStats));
+    // Summed in double and kept within the samples: a float sum of many equal samples, divided by their count,
+    // can come out a hair above the largest of them.
+    const double sum = std::accumulate(m_rttStats.begin(), m_rttStats.end(), 0.0);
+    const auto [least, most] = std::ranges::minmax_element(m_rttStats);
+    const float mean = static_cast<float>(sum / static_cast<double>(m_rttStats.size()));
+    stats.Set("player_avg_latency", std::clamp(mean, *least, *most));
+    stats.Set("player_max_latency", *most);
 }
 
 }  // namespace Brim

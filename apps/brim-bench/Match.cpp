@@ -20,6 +20,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/events/EventSystem.h"
 #include "framework/frontend/screens/FEScreenManager.h"
+#include "framework/server/ServerTransactionController.h"
 #include "game/app/GameManager.h"
 #include "game/devtools/drive/Driver.h"
 #include "game/harness/Autoplay.h"
@@ -255,11 +256,23 @@ bool IsAtKickOff() {
 }
 
 /// One line a frame of what shows and loads, for `--loading_trace`: its wall and game time since the start, what the
-/// frame before it took on the wall clock, its draw calls and cameras drawn, the top screen, the layers that move, and
-/// the scenes in.
+/// frame before it took on the wall clock, its draw calls and cameras drawn, the top screen, the layers that move,
+/// whether a request is unanswered, the scenes in, and the requests sent and answered since the line before.
 class LoadingTrace {
 public:
-    explicit LoadingTrace(bool on) : m_on(on) {}
+    explicit LoadingTrace(bool on) : m_on(on) {
+        if (!m_on) return;
+        *KW::Server::ServerTransactionController::g_logMethod = Callback<std::string, std::string>::Unowned(
+            [requests = &m_requests](const std::string& label, const std::string& text) {
+                if (label.ends_with("SendTransaction")) *requests += " >" + text;
+                if (label.ends_with("request done")) *requests += " <" + text;
+            });
+    }
+    ~LoadingTrace() {
+        if (m_on) *KW::Server::ServerTransactionController::g_logMethod = nullptr;
+    }
+    LoadingTrace(const LoadingTrace&) = delete;
+    LoadingTrace& operator=(const LoadingTrace&) = delete;
     bool IsOn() const { return m_on; }
 
     void Frame() {
@@ -283,17 +296,19 @@ public:
             }
         }
         const auto current = screens ? screens->GetCurrentScreen() : nullptr;
+        const auto transactions = KW::Server::ServerTransactionController::Instance();
         fmt::print(
             stderr,
-            "frame {:3} wall {:7.1f} ms (+{:6.1f}) game {:6.1f} ms draws {:3} cameras {} top {} loading {} {}{}{} "
-            "scenes {} play {}\n",
+            "frame {:3} wall {:7.1f} ms (+{:6.1f}) game {:6.1f} ms draws {:3} cameras {} top {} loading {} {}{}{}{} "
+            "scenes {} play {}{}\n",
             m_frame, 1000 * std::chrono::duration<double>(now - m_start).count(),
             1000 * std::chrono::duration<double>(now - m_last).count(), 1000 * (virtualNow - m_virtualStart),
             Gpu::Stats().drawCalls, Gpu::Stats().cameras, current ? current->GetSceneObject()->Name() : "-",
             screens && screens->IsScreenOnDirtyStack("LoadingScreen") ? "shown" : "gone",
             manager && manager->IsLoading() ? "level" : "-", moving,
-            screens && screens->IsTransitioningOut() ? " (one leaves)" : "", Scenes::Loaded().size(),
-            game ? EnumName(game->PlayState()) : "-");
+            screens && screens->IsTransitioningOut() ? " (one leaves)" : "",
+            transactions && transactions->IsBusy(true) ? " (asks the server)" : "", Scenes::Loaded().size(),
+            game ? EnumName(game->PlayState()) : "-", std::exchange(m_requests, {}));
         m_last = now;
         ++m_frame;
     }
@@ -304,6 +319,7 @@ private:
     Clock::time_point m_start;
     Clock::time_point m_last;
     double m_virtualStart = 0;
+    std::string m_requests;  ///< Those sent (>) and answered (<) since the last line.
 };
 
 /// Wall time from the start of the client to the first drawn frame of a hub at rest, and from the match-up screen's

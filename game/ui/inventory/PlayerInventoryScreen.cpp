@@ -5,6 +5,8 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/layout/GridLayoutGroup.h"
@@ -198,7 +200,20 @@ void PlayerInventoryScreen::Setup() {
     if (const auto tracker = InGameQuickSellTracker::Instance()) tracker->OnInventoryOpened(controller->State());
 }
 
+void PlayerInventoryScreen::PublishNarrow() {
+    // The bars give a second row to the preset picker below about 16:9, where it no longer fits beside the tabs.
+    constexpr float kNarrowBelowUnits = 1240;
+    const float height = static_cast<float>(std::max(1, Screen::Height()));
+    const float units = std::max(Canvas::kReferenceHeight * Canvas::kNarrowestAspect,
+                                 Canvas::kReferenceHeight * static_cast<float>(Screen::Width()) / height);
+    const bool narrow = units < kNarrowBelowUnits;
+    if (m_narrow == narrow) return;
+    m_narrow = narrow;
+    m_dd->SetVariable("narrow", narrow);
+}
+
 void PlayerInventoryScreen::PublishSectionSwitches() {
+    PublishNarrow();
     const Ref<IInventoryScreenController> controller = Controller();
     m_dd->SetVariables({{"show_panel_ui", controller->ShowPanelUI()},
                         {"show_sell_ui", controller->ShowSellUI()},
@@ -373,6 +388,7 @@ void PlayerInventoryScreen::RefreshVisibleListings() {
 }
 
 void PlayerInventoryScreen::OnScreenUpdate() {
+    PublishNarrow();
     if (m_tab != eTab::Listings || !m_screen->HasFocus()) return;
     if (Time::RealtimeSinceStartup() - m_listingsRefreshTime > kListingRefreshSeconds) RefreshListingPrices();
 }
@@ -427,6 +443,7 @@ void PlayerInventoryScreen::OnFocus(bool isInitialFocus) {
 void PlayerInventoryScreen::OnTransitionOutStart() { StopListingsRoutine(); }
 
 void PlayerInventoryScreen::OnScreenDisabled() {
+    m_narrow.reset();
     if (PlayerData::Instance()) {
         PlayerData::GetMarketplaceData()->OnPurchasedListingUpdated.Remove(this);
         PlayerData::GetRoster()->UpdatedEvents.Remove(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,8 @@ private:
 
     void Setup();
     void PublishSectionSwitches();
+    /// Publishes "narrow" when the screen is too narrow for the bars' one-row layout.
+    void PublishNarrow();
     void PublishContinueButton();
     void ChangeScreenState(eTab tab);
     void OpenTab(eTab tab);
@@ -168,6 +171,7 @@ private:
     void OnContinue();
 
     double m_listingsRefreshTime = 0;  ///< Real seconds since the start.
+    std::optional<bool> m_narrow;      ///< The last "narrow" published.
     Engine::Handle<InventoryFilterPresetModal> m_inventoryFilterPresetModal;
     Engine::Handle<KW::Frontend::UIBasePopulator> m_listingsPopulator;
     Engine::Handle<KW::Frontend::UIBasePopulator> m_inventoryPopulator;

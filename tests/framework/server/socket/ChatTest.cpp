@@ -138,8 +138,9 @@ TEST_F(Chat, AnOwnMessageShowsAtOnceAndTakesTheServersVersion) {
     m_room->SendMessageToRoom(std::string(600, 'a'), "msg");
     EXPECT_THAT(Texts(), ElementsAre(std::string(600, 'a')));
 
+    // The server keeps a line as long as the chat's field takes it, by the clans' game data.
     ASSERT_TRUE(Await([&] { return m_events == 2; }));
-    EXPECT_THAT(Texts(), ElementsAre(std::string(500, 'a')));
+    EXPECT_THAT(Texts(), ElementsAre(std::string(350, 'a')));
     EXPECT_EQ(m_room->Messages()[0]->m_ts, StartUtc + 500);
     EXPECT_EQ(m_room->LastSeenTime, StartUtc + 500);
 }

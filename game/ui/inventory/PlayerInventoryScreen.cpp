@@ -201,8 +201,9 @@ void PlayerInventoryScreen::Setup() {
 }
 
 void PlayerInventoryScreen::PublishNarrow() {
-    // The bars give a second row to the preset picker below about 16:9, where it no longer fits beside the tabs.
-    constexpr float kNarrowBelowUnits = 1240;
+    // The bars give a second row to the preset picker up to a little wider than 16:9, where its name no longer fits
+    // beside the tabs.
+    constexpr float kNarrowBelowUnits = 1400;
     const float height = static_cast<float>(std::max(1, Screen::Height()));
     const float units = std::max(Canvas::kReferenceHeight * Canvas::kNarrowestAspect,
                                  Canvas::kReferenceHeight * static_cast<float>(Screen::Width()) / height);

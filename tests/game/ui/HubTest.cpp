@@ -358,6 +358,18 @@ TEST_F(Hub, ContinueResumesOnlyWhatCanBeResumed) {
     }
 }
 
+TEST_F(Hub, AnUnreadableLastPlayedModeIsReportedOnceAndForgotten) {
+    for (const char* record : {R"({"last_played_mode": "Scrimmage"})", R"({"last_played_mode": 3})", "[1, 2]"}) {
+        KW::PerPlayerPrefs::SetString("quick_nav::last_played_mode", record);
+        Menu().UpdateCTA();
+        EXPECT_EQ(MenuVariable("continue").ToString(), "PlayNow") << record;
+        EXPECT_EQ(TakeErrors("Failed to parse last played mode: "), 1) << record;
+        EXPECT_FALSE(KW::PerPlayerPrefs::HasKey("quick_nav::last_played_mode")) << record;
+        Menu().UpdateCTA();
+        EXPECT_EQ(TakeErrors("Failed to parse last played mode: "), 0) << record;
+    }
+}
+
 TEST_F(Hub, ContinueLeadsBackIntoTheModePlayedLast) {
     const std::string season = std::to_string(PlayerData::GetTieredLeagueData()->SeasonIndex());
     struct Case {

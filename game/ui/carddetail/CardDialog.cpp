@@ -146,12 +146,11 @@ Dictionary CardDialog::RatingRow(const BrimItem& item, int rating, bool isPrimar
         row.Set("has_boost", true);
         row.Set("boost_increase", boost);
         row.Set("is_boost_active", item.m_isBoostActive);
+        // The maximum already holds an active boost, so that a fully trained card's boosted rating is its maximum.
         if (item.m_isBoostActive) {
-            // The maximum already holds the boost, which is counted again here, as the table always has.
             row.Set("is_modifier_active", true);
             current += boost;
             row.Set("boosted_percentage_of_highest_max_stat", static_cast<float>(current) / scale);
-            max += boost;
         }
     }
     SetClosingKeys(row, max, current, scale);

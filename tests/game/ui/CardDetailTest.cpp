@@ -199,6 +199,19 @@ TEST_F(CardStatTable, SynergyAndBoostKeysAppearOnlyWhereTheyApply) {
     EXPECT_EQ(boosted.Get("boosted_percentage_of_highest_max_stat"), Value(0));
 }
 
+TEST_F(CardStatTable, AFullyTrainedCardWithItsBoostOnHasReachedItsMaximum) {
+    const Ref<BrimPlayerItem> card = Owned();
+    card->m_level = card->MaxLevel();
+    card->m_hasBoost = true;
+    card->m_isBoostActive = true;
+    card->m_boostBonus[0] = 3;
+    const Dictionary speed = Row(card, "TEXT_speed_rating");
+    EXPECT_EQ(speed.Get("boost_increase"), Value(3));
+    EXPECT_EQ(speed.Get("stat_delta"), Value(0));
+    EXPECT_EQ(speed.Get("is_stat_maxed"), Value(true));
+    EXPECT_LE(speed.Get("max_percentage_of_highest_max_stat").ToFloat(), 1.0f);
+}
+
 /// The blueprint that a new player is given, with the base card that it is ready to fuse with.
 class BlueprintDialogs : public CardDetail {
 protected:

@@ -1,6 +1,7 @@
 #include "engine/ui/layout/LinearLayoutGroup.h"
 
 #include "engine/core/Type.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/LayoutElement.h"
 
@@ -20,7 +21,18 @@ void LinearLayoutGroup::Describe(Type<LinearLayoutGroup>& type) {
         .Property("m_childScaleWidth", &Group::ChildScaleWidth, &Group::SetChildScaleWidth)
         .Property("m_childScaleHeight", &Group::ChildScaleHeight, &Group::SetChildScaleHeight)
         .Property("m_childStretch", &Group::ChildStretch, &Group::SetChildStretch)
-        .Property("m_inheritFlexible", &Group::InheritFlexible, &Group::SetInheritFlexible);
+        .Property("m_inheritFlexible", &Group::InheritFlexible, &Group::SetInheritFlexible)
+        .Property("m_turnsUpright", &Group::TurnsUpright, &Group::SetTurnsUpright);
+}
+
+int LinearLayoutGroup::MainAxis() const {
+    if (!m_turnsUpright) return m_mainAxis;
+    const Handle<Canvas> canvas = GetComponentInParent<Canvas>();
+    if (!canvas) return m_mainAxis;
+    const auto* const rect = CachedCast<RectTransform>(canvas->RootCanvas()->GetTransform().Get());
+    if (!rect) return m_mainAxis;
+    const Vector2 units = rect->GetRect().Size();
+    return units.y > units.x ? 1 - m_mainAxis : m_mainAxis;
 }
 
 void LinearLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -52,7 +64,8 @@ bool LinearLayoutGroup::Stretches(const RectTransform& child, int axis) const {
 }
 
 void LinearLayoutGroup::Measure(int axis) {
-    const auto combine = [along = axis == m_mainAxis](float& total, float size) {
+    const int mainAxis = MainAxis();
+    const auto combine = [along = axis == mainAxis](float& total, float size) {
         total = along ? total + size : std::max(total, size);
     };
     LayoutSize total;
@@ -65,11 +78,11 @@ void LinearLayoutGroup::Measure(int axis) {
     }
 
     float extra = PaddingAlong(axis);
-    if (axis == m_mainAxis && !LayoutChildren().empty()) extra += m_spacing * (LayoutChildren().size() - 1);
+    if (axis == mainAxis && !LayoutChildren().empty()) extra += m_spacing * (LayoutChildren().size() - 1);
     SetTotalSize(axis, {total.min + extra, std::max(total.min, total.preferred) + extra, total.flexible});
 }
 
-void LinearLayoutGroup::Place(int axis) { axis == m_mainAxis ? PlaceAlong(axis) : PlaceAcross(axis); }
+void LinearLayoutGroup::Place(int axis) { axis == MainAxis() ? PlaceAlong(axis) : PlaceAcross(axis); }
 
 void LinearLayoutGroup::PlaceAlong(int axis) {
     const LayoutSize total = TotalSize(axis);

@@ -34,6 +34,10 @@ public:
     /// Whether children fill the group across its direction, except those whose layout element is not flexible there.
     bool ChildStretch() const { return m_childStretch; }
     void SetChildStretch(bool stretch) { SetProperty(m_childStretch, stretch); }
+    /// Whether the group lays its children out across its direction while its canvas is taller than wide: a row of
+    /// panels becomes a column of them on a phone held upright, and a column a row.
+    bool TurnsUpright() const { return m_turnsUpright; }
+    void SetTurnsUpright(bool turns) { SetProperty(m_turnsUpright, turns); }
     /// Whether flexible children make the group flexible in its own parent.
     bool InheritFlexible() const { return m_inheritFlexible; }
     void SetInheritFlexible(bool inherit) { SetProperty(m_inheritFlexible, inherit); }
@@ -62,12 +66,15 @@ private:
     void PlaceAlong(int axis);
     void PlaceAcross(int axis);
     void PlaceInCell(RectTransform& child, int axis, float position, float cellSize) const;
+    /// The axis that children follow now: the group's own, or the other one while it is turned upright.
+    int MainAxis() const;
 
     int m_mainAxis;
     bool m_reversed;
     float m_spacing = 0;
     bool m_childStretch = false;
     bool m_inheritFlexible = true;
+    bool m_turnsUpright = false;
     std::array<bool, 2> m_useScale{false, false};
 };
 

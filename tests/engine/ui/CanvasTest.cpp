@@ -64,6 +64,40 @@ TEST_F(CanvasTest, StaysAsWideAsATabletOnANarrowerScreen) {
     }
 }
 
+TEST_F(CanvasTest, ARowThatTurnsUprightStacksItsPanelsWhileTheScreenIsTallerThanWide) {
+    // A side panel of fixed width and a main one that fills; inside the side one, a column of two that turns into a
+    // row. A plain row beside them keeps its own direction.
+    const auto canvas = InstantiateXml(R"(<Canvas>
+        <Row name="Panels" spacing="0" childStretch="true" turnsUpright="true">
+          <Column name="Side" width="200" spacing="0" turnsUpright="true">
+            <Box name="Top" width="fill" height="100"/><Box name="Bottom" width="fill" height="100"/>
+          </Column>
+          <Box name="Main" width="fill" height="fill"/>
+        </Row>
+        <Row name="Plain" anchor="bottom" height="50" spacing="0"><Box size="10"/><Box name="Next" size="10"/></Row>
+      </Canvas>)");
+    const auto rectOf = [&](std::string_view path) {
+        return canvas->GetTransform()->Find(path).As<RectTransform>()->ScreenRect({});
+    };
+    struct Case {
+        Vector2 screen;
+        Rect side, main, bottom;
+    };
+    // The landscape case comes again last: turning back is laid out as surely as turning.
+    for (const Case& shape : {Case{{960, 720}, {0, 0, 200, 720}, {200, 0, 760, 720}, {0, 520, 200, 100}},
+                              Case{{720, 1560}, {0, 1485, 150, 75}, {0, 0, 720, 1485}, {75, 1485, 75, 75}},
+                              Case{{960, 720}, {0, 0, 200, 720}, {200, 0, 760, 720}, {0, 520, 200, 100}}}) {
+        Screen::SetSize(static_cast<int>(shape.screen.x), static_cast<int>(shape.screen.y));
+        Step();
+        const std::string size =
+            std::to_string(static_cast<int>(shape.screen.x)) + "x" + std::to_string(static_cast<int>(shape.screen.y));
+        EXPECT_EQ(rectOf("Panels/Side"), shape.side) << size;
+        EXPECT_EQ(rectOf("Panels/Main"), shape.main) << size;
+        EXPECT_EQ(rectOf("Panels/Side/Bottom"), shape.bottom) << size;
+        EXPECT_EQ(rectOf("Plain/Next").x, 10 * shape.screen.y / (shape.screen.y > shape.screen.x ? 2080 : 720)) << size;
+    }
+}
+
 TEST_F(CanvasTest, KnowsItsRootThroughMovesAndCanvasesThatComeAndGo) {
     const auto outer = InstantiateXml(R"(<Canvas name="Outer"><Box name="Holder"/></Canvas>)");
     const auto inner = InstantiateXml(R"(<Canvas name="Inner"><Box name="Middle"><Engine.Canvas/>

@@ -316,6 +316,23 @@ TEST_F(Inventory, OffTheInventoryTabNATCardsCannotBeChosen) {
     }));
 }
 
+TEST_F(Inventory, TheListingsPricesAreAskedForOnceAMinuteOnlyWhileTheListingsAreInView) {
+    const auto rates = [this] { return RequestsTo("api/getMpExchangeRates").size(); };
+    TapObject("Tabs/Listings");
+    ASSERT_TRUE(Screen().ListingTabActive());
+    Answered();
+    const std::size_t before = rates();
+    StepSeconds(55);
+    EXPECT_EQ(rates(), before);
+    StepSeconds(10);
+    Answered();
+    EXPECT_EQ(rates(), before + 1);
+
+    TapObject("Tabs/Inventory");
+    StepSeconds(130);
+    EXPECT_EQ(rates(), before + 1);
+}
+
 /// The quick-sale panels of the tiles shown, by the kind of their card.
 std::map<BrimItem::eItemType, Handle<UIDataDictionary>> QuickSellPanels(const PlayerInventoryScreen& screen) {
     std::map<BrimItem::eItemType, Handle<UIDataDictionary>> panels;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextureMemory.h"
 
@@ -90,7 +91,14 @@ Ref<Texture> Texture::FromSvg(std::string svg, int width, int height, bool mipCh
     Ref<Texture> texture = Make<Drawing>(width, height);
     texture->m_readable = true;
     texture->m_mipCount = mipChain ? FullMipCount(width, height) : 1;
-    texture->m_drawing = [svg = std::move(svg), width, height] { return Bitmap::DecodeSvg(svg, width, height); };
+    // A large drawing, such as a club's crest, is read back as an earlier run rasterised it: its colours are not
+    // multiplied by their alpha, unlike those of a sprite of the same drawing.
+    texture->m_drawing = [svg = std::move(svg), width, height]() -> std::optional<Bitmap> {
+        Bitmap bitmap = RasterCache::Instance().Rasterise(
+            svg, width, height, [&] { return Bitmap::DecodeSvg(svg, width, height).value_or(Bitmap{}); }, "straight");
+        if (bitmap.pixels.empty()) return std::nullopt;
+        return bitmap;
+    };
     g_memoryInUse += MemorySize(*texture);
     return texture;
 }

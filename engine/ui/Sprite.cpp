@@ -5,8 +5,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Text.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/draw/RasterCache.h"
 #include "engine/ui/draw/UiAtlas.h"
 
 namespace Engine {

@@ -13,10 +13,9 @@
 namespace Engine {
 
 /// Large drawings as earlier runs rasterised them, and large PNGs as they decoded them, in the user's cache folder.
-/// Rasterising the hub's night takes some 50 ms, decoding one of its full-screen skins 15 to 25, and reading the pixels
-/// back one or two, so a new process shows its first screens sooner. A file that is damaged or
-/// cut short is rasterised again; a folder that cannot be written costs only the rasterising.
-/// Safe on any thread.
+/// Rasterising the hub's night takes some 50 ms, a club's crest 10, decoding one of its full-screen skins 15 to 25, and
+/// reading the pixels back one or two, so a new process shows its first screens sooner. A file that is damaged or cut
+/// short is rasterised again; a folder that cannot be written costs only the rasterising. Safe on any thread.
 class RasterCache {
 public:
     /// Below this many pixels a drawing rasterises about as fast as its file would be read.
@@ -34,13 +33,16 @@ public:
     static RasterCache& Instance();
 
     /// The drawing as `rasterise` makes it for this size, read from the folder when an earlier run kept it there.
-    Bitmap Rasterise(std::string_view svg, int width, int height, const std::function<Bitmap()>& rasterise);
+    /// `form` tells apart pixels that differ for the same drawing and size, such as colours multiplied by their alpha
+    /// or not.
+    Bitmap Rasterise(std::string_view svg, int width, int height, const std::function<Bitmap()>& rasterise,
+                     std::string_view form = {});
 
     /// The picture as `Bitmap::Decode` gives it, read from the folder when it is a large PNG that an earlier run kept.
     std::optional<Bitmap> Decode(std::string_view picture);
 
 private:
-    static std::string NameFor(std::string_view svg, int width, int height);
+    static std::string NameFor(std::string_view svg, int width, int height, std::string_view form);
     /// Counts the files in the folder and their bytes. Called with the lock held.
     void Count();
     /// Drops the files least lately used until one of `size` bytes fits, and counts again. Called with the lock held.

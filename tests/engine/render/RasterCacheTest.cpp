@@ -1,4 +1,4 @@
-#include "engine/ui/draw/RasterCache.h"
+#include "engine/render/RasterCache.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +56,21 @@ TEST(RasterCacheTest, ALaterRunReadsThePixelsThatAnEarlierRasterised) {
     RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide - 1, std::ref(rasteriser));
     EXPECT_EQ(rasteriser.runs, 3);
     EXPECT_EQ(FilesIn(folder.Path()).size(), 3u);
+}
+
+TEST(RasterCacheTest, EachFormOfADrawingHasAFileOfItsOwn) {
+    // A sprite keeps its colours multiplied by their alpha, a texture of the same drawing at the same size does not:
+    // neither may be read back as the other.
+    const TemporaryFolder folder;
+    Rasteriser premultiplied{.shift = 1};
+    Rasteriser straight{.shift = 2};
+    RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(premultiplied));
+    RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(straight), "straight");
+    RasterCache later(folder.Path());
+    EXPECT_EQ(later.Rasterise(kDrawing, kSide, kSide, std::ref(premultiplied)).pixels, Gradient(1).pixels);
+    EXPECT_EQ(later.Rasterise(kDrawing, kSide, kSide, std::ref(straight), "straight").pixels, Gradient(2).pixels);
+    EXPECT_EQ(premultiplied.runs + straight.runs, 2);
+    EXPECT_EQ(FilesIn(folder.Path()).size(), 2u);
 }
 
 TEST(RasterCacheTest, AFileCutShortOrDamagedIsRasterisedAgainAndReplaced) {

@@ -1,14 +1,18 @@
-#include "engine/ui/draw/RasterCache.h"
+#include "engine/render/RasterCache.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <vector>
 
+#include "engine/net/FileDescriptor.h"
 #include "engine/platform/Files.h"
 
 namespace Engine {
@@ -43,18 +47,35 @@ std::string_view BytesOf(const Bitmap& bitmap) {
     return {reinterpret_cast<const char*>(bitmap.pixels.data()), bitmap.pixels.size() * sizeof(Pixel)};
 }
 
+/// Reads into `to` until it holds `size` bytes; false at an error or an end before them.
+bool ReadWhole(int descriptor, void* to, std::size_t size) {
+    auto* bytes = static_cast<char*>(to);
+    while (size > 0) {
+        const ssize_t count = read(descriptor, bytes, size);
+        if (count == 0 || (count < 0 && errno != EINTR)) return false;
+        if (count < 0) continue;
+        bytes += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+/// The pixels are read straight into the bitmap: a full-screen picture is megabytes, which a text read first and
+/// copied after would take and fill twice over.
 std::optional<Bitmap> ReadRaster(const fs::path& file) {
-    const std::optional<std::string> bytes = ReadFile(file);
-    if (!bytes || bytes->size() < sizeof(Header)) return std::nullopt;
+    const FileDescriptor opened(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!opened) return std::nullopt;
+    const int descriptor = opened.Get();
     Header header;
-    std::memcpy(&header, bytes->data(), sizeof(Header));
-    const std::string_view pixels = std::string_view(*bytes).substr(sizeof(Header));
-    if (std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 || !Bitmap::IsValidSize(header.width, header.height) ||
-        pixels.size() != static_cast<std::size_t>(header.width) * header.height * sizeof(Pixel) ||
-        header.sum != Sum(pixels))
+    struct stat status{};
+    if (!ReadWhole(descriptor, &header, sizeof(Header)) || fstat(descriptor, &status) != 0 ||
+        std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 || !Bitmap::IsValidSize(header.width, header.height))
         return std::nullopt;
-    Bitmap bitmap{header.width, header.height, std::vector<Pixel>(pixels.size() / sizeof(Pixel))};
-    std::memcpy(bitmap.pixels.data(), pixels.data(), pixels.size());
+    const std::size_t pixelBytes = static_cast<std::size_t>(header.width) * header.height * sizeof(Pixel);
+    if (static_cast<std::uintmax_t>(status.st_size) != sizeof(Header) + pixelBytes) return std::nullopt;
+    Bitmap bitmap{header.width, header.height, std::vector<Pixel>(pixelBytes / sizeof(Pixel))};
+    if (!ReadWhole(descriptor, bitmap.pixels.data(), pixelBytes) || header.sum != Sum(BytesOf(bitmap)))
+        return std::nullopt;
     return bitmap;
 }
 
@@ -99,18 +120,19 @@ RasterCache& RasterCache::Instance() {
     return cache;
 }
 
-std::string RasterCache::NameFor(std::string_view svg, int width, int height) {
-    return fmt::format("{:016x}-{}-{}x{}", Sum(svg), svg.size(), width, height);
+std::string RasterCache::NameFor(std::string_view svg, int width, int height, std::string_view form) {
+    return fmt::format("{:016x}-{}-{}x{}{}{}", Sum(svg), svg.size(), width, height, form.empty() ? "" : "-", form);
 }
 
-Bitmap RasterCache::Rasterise(std::string_view svg, int width, int height, const std::function<Bitmap()>& rasterise) {
+Bitmap RasterCache::Rasterise(std::string_view svg, int width, int height, const std::function<Bitmap()>& rasterise,
+                              std::string_view form) {
     fs::path folder;
     {
         const std::lock_guard lock(m_mutex);
         folder = m_folder;
     }
     if (folder.empty() || static_cast<long long>(width) * height < MinPixels) return rasterise();
-    const fs::path file = folder / NameFor(svg, width, height);
+    const fs::path file = folder / NameFor(svg, width, height, form);
     if (std::optional<Bitmap> kept = ReadRaster(file)) {
         // Its time tells how lately it was used, so that the files dropped to make room are those least read.
         std::error_code ignored;

@@ -1,10 +1,16 @@
+#include <optional>
+
 #include "engine/core/Json.h"
+#include "framework/core/PerPlayerPrefs.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/server/ServerTransactionController.h"
+#include "game/playerdata/crafting/PlayerCraftingData.h"
 #include "game/playerdata/events/EventData.h"
+#include "game/playerdata/events/PlayerEventsData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/modeselect/ModeSelectEventsPanel.h"
+#include "game/ui/shell/modeselect/ProgramAttention.h"
 #include "tests/support/client/ClientTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -112,6 +118,50 @@ TEST_F(ProgramEvents, ThePanelsCountEventsToEnterAndEnteredOnesWithoutFuelLeft) 
             counted.push_back(event->Id());
     std::ranges::sort(counted);
     EXPECT_EQ(counted, (Ids{"open", "spent"}));
+}
+
+TEST_F(ProgramEvents, AProgramsWordIsTheMostPressingOfWhatWaitsInIt) {
+    // A program of this test's own, which nothing else fills, with an event that the player has seen.
+    const Dictionary fuel{
+        {"type", "stacked"}, {"start_match_fuel", 3}, {"hours_between_refill", 0}, {"fuel_per_restock", 0}};
+    Serve("probe_cup", -1, 10, true, 10,
+          {{"definition", Dictionary{{"id", "probe_cup"}, {"programs", List{"probe"}}, {"fuel", fuel}}},
+           {"player_entrant", Dictionary{{"matches_played", 1}, {"fuel_data", Dictionary{}}}}});
+    Step(2);
+    PlayerData::GetEventsData()->GetEventData("probe_cup")->SetSeen();
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    const auto serveRecipe = [now](int totalStock, int boughtStock) {
+        const Dictionary recipe{{"id", "probe_craft"},          {"def_id", "probe_craft"},
+                                {"programs", List{"probe"}},    {"total_stock", totalStock},
+                                {"bought_stock", boughtStock},  {"start_ts", now - kHour},
+                                {"finish_ts", now + 10 * kHour}};
+        auto& commands = *KW::Server::ServerTransactionController::Instance();
+        commands.ProcessClientCommand("setCraftingEvent", Json::Write(recipe), nullptr);
+        commands.ProcessClientCommand(
+            "setCraftingProgress", Json::Write(Dictionary{{"craft_id", "probe_craft"}, {"state", "Failed"}}), nullptr);
+    };
+    const std::string refilled = "event::last_recored_fuel:probe_cup";
+    struct Case {
+        int totalStock, boughtStock;
+        std::optional<int> lastFuel;
+        bool recipeSeen;
+        const char* word;
+    };
+    for (const Case& c : {Case{5, 4, 0, false, "CraftingFailed"},       // a failed craft that may be tried again
+                          Case{-1, 9, 0, false, "CraftingFailed"},      // as often as an unlimited recipe allows
+                          Case{5, 5, 0, false, "EventRefilled"},        // but not once the recipe has sold out
+                          Case{5, 5, std::nullopt, false, "NewCraft"},  // a refill needs the fuel seen spent
+                          Case{5, 5, std::nullopt, true, "EventInProgress"}}) {
+        serveRecipe(c.totalStock, c.boughtStock);
+        if (c.recipeSeen) PlayerData::GetCraftingData()->GetEventData("probe_craft")->SetSeen();
+        if (c.lastFuel) {
+            KW::PerPlayerPrefs::SetInt(refilled, *c.lastFuel);
+        } else {
+            KW::PerPlayerPrefs::DeleteKey(refilled);
+        }
+        Step(2);
+        EXPECT_EQ(GetProgramCta("probe"), c.word) << c.totalStock << " " << c.boughtStock;
+    }
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ void LayoutElement::Describe(Type<LayoutElement>& type) {
         .Property("m_minHeight", &LayoutElement::MinHeight, &LayoutElement::SetMinHeight)
         .Property("m_preferredHeight", &LayoutElement::PreferredHeight, &LayoutElement::SetPreferredHeight)
         .Property("m_flexibleHeight", &LayoutElement::FlexibleHeight, &LayoutElement::SetFlexibleHeight)
-        .Property("m_layoutPriority", &LayoutElement::LayoutPriority, &LayoutElement::SetLayoutPriority);
+        .Property("m_layoutPriority", &LayoutElement::LayoutPriority, &LayoutElement::SetLayoutPriority)
+        .Property("m_maxWidth", &LayoutElement::MaxWidth, &LayoutElement::SetMaxWidth)
+        .Property("m_maxHeight", &LayoutElement::MaxHeight, &LayoutElement::SetMaxHeight);
 }
 
 }  // namespace Engine

@@ -19,6 +19,9 @@ public:
     float PreferredHeight() const override { return m_preferredHeight; }
     float FlexibleHeight() const override { return m_flexibleHeight; }
     int LayoutPriority() const override { return m_layoutPriority; }
+    /// The most room that a row or column gives the object, however much it has to share; negative for no limit.
+    float MaxWidth() const { return m_maxWidth; }
+    float MaxHeight() const { return m_maxHeight; }
 
     void SetIgnoreLayout(bool ignore) { SetProperty(m_ignoreLayout, ignore); }
     void SetMinWidth(float width) { SetProperty(m_minWidth, width); }
@@ -28,6 +31,8 @@ public:
     void SetPreferredHeight(float height) { SetProperty(m_preferredHeight, height); }
     void SetFlexibleHeight(float weight) { SetProperty(m_flexibleHeight, weight); }
     void SetLayoutPriority(int priority) { SetProperty(m_layoutPriority, priority); }
+    void SetMaxWidth(float width) { SetProperty(m_maxWidth, width); }
+    void SetMaxHeight(float height) { SetProperty(m_maxHeight, height); }
 
 private:
     bool m_ignoreLayout = false;
@@ -38,6 +43,8 @@ private:
     float m_preferredHeight = -1;
     float m_flexibleHeight = -1;
     int m_layoutPriority = 1;
+    float m_maxWidth = -1;
+    float m_maxHeight = -1;
 };
 
 }  // namespace Engine

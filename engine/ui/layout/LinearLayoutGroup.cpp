@@ -1,5 +1,8 @@
 #include "engine/ui/layout/LinearLayoutGroup.h"
 
+#include <limits>
+#include <vector>
+
 #include "engine/core/Type.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -50,7 +53,16 @@ LayoutSize LinearLayoutGroup::ChildSize(const RectTransform& child, int axis) co
     const float ownSize = child.SizeDelta()[axis];
     LayoutSize size = m_controlSize[axis] ? LayoutUtility::SizeOf(child, axis) : LayoutSize{ownSize, ownSize, 0};
     if (m_forceExpand[axis]) size.flexible = std::max(size.flexible, 1.0f);
+    const float most = MaxSize(child, axis);
+    size.min = std::min(size.min, most);
+    size.preferred = std::min(size.preferred, most);
     return size;
+}
+
+float LinearLayoutGroup::MaxSize(const RectTransform& child, int axis) {
+    const Handle<LayoutElement> element = child.GetComponent<LayoutElement>();
+    const float most = !element ? -1 : axis == 0 ? element->MaxWidth() : element->MaxHeight();
+    return most < 0 ? std::numeric_limits<float>::infinity() : most;
 }
 
 float LinearLayoutGroup::ChildScale(const RectTransform& child, int axis) const {
@@ -87,18 +99,40 @@ void LinearLayoutGroup::Place(int axis) { axis == MainAxis() ? PlaceAlong(axis) 
 void LinearLayoutGroup::PlaceAlong(int axis) {
     const LayoutSize total = TotalSize(axis);
     const float growth = total.min == total.preferred ? 0 : InverseLerp(total.min, total.preferred, OwnSize(axis));
-    const float surplus = OwnSize(axis) - total.preferred;
-    const float flexUnit = surplus > 0 && total.flexible > 0 ? surplus / total.flexible : 0;
-    const bool aligned = surplus > 0 && total.flexible == 0;
-    float position = aligned ? StartOffset(axis, total.preferred - PaddingAlong(axis)) : Padding()[axis];
-
     const auto& children = LayoutChildren();
+    const auto childAt = [&](std::size_t i) -> RectTransform& {
+        return *children[m_reversed ? children.size() - 1 - i : i];
+    };
+
+    // The surplus goes by flexibility; a child that reaches its maximum keeps to it, and the others share the rest.
+    std::vector<float> cells(children.size());
+    std::vector<bool> full(children.size(), false);
+    float surplus = OwnSize(axis) - total.preferred;
+    float flexible = total.flexible;
+    for (bool capped = true; capped;) {
+        capped = false;
+        const float flexUnit = surplus > 0 && flexible > 0 ? surplus / flexible : 0;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (full[i]) continue;
+            const LayoutSize size = ChildSize(childAt(i), axis);
+            const float most = MaxSize(childAt(i), axis);
+            const float base = Lerp(size.min, size.preferred, growth);
+            cells[i] = base + size.flexible * flexUnit;
+            if (cells[i] <= most || size.flexible <= 0) continue;
+            cells[i] = most;
+            full[i] = capped = true;
+            surplus -= (most - base) * ChildScale(childAt(i), axis);
+            flexible -= size.flexible * ChildScale(childAt(i), axis);
+        }
+    }
+
+    float content = children.empty() ? 0 : m_spacing * (children.size() - 1);
+    for (std::size_t i = 0; i < children.size(); ++i) content += cells[i] * ChildScale(childAt(i), axis);
+    const bool aligned = content < OwnSize(axis) - PaddingAlong(axis);
+    float position = aligned ? StartOffset(axis, content) : Padding()[axis];
     for (std::size_t i = 0; i < children.size(); ++i) {
-        RectTransform& child = *children[m_reversed ? children.size() - 1 - i : i];
-        const LayoutSize size = ChildSize(child, axis);
-        const float cellSize = Lerp(size.min, size.preferred, growth) + size.flexible * flexUnit;
-        PlaceInCell(child, axis, position, cellSize);
-        position += cellSize * ChildScale(child, axis) + m_spacing;
+        PlaceInCell(childAt(i), axis, position, cells[i]);
+        position += cells[i] * ChildScale(childAt(i), axis) + m_spacing;
     }
 }
 
@@ -107,7 +141,8 @@ void LinearLayoutGroup::PlaceAcross(int axis) {
     for (const Handle<RectTransform>& child : LayoutChildren()) {
         const LayoutSize size = ChildSize(*child, axis);
         const bool grows = size.flexible > 0 || Stretches(*child, axis);
-        const float cellSize = Clamp(room, size.min, grows ? OwnSize(axis) : size.preferred);
+        const float cellSize =
+            std::min(Clamp(room, size.min, grows ? OwnSize(axis) : size.preferred), MaxSize(*child, axis));
         PlaceInCell(*child, axis, StartOffset(axis, cellSize * ChildScale(*child, axis)), cellSize);
     }
 }

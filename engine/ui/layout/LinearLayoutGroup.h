@@ -59,6 +59,8 @@ protected:
 
 private:
     LayoutSize ChildSize(const RectTransform& child, int axis) const;
+    /// The most that the child may take along an axis: its layout element's maximum, or no limit.
+    static float MaxSize(const RectTransform& child, int axis);
     float ChildScale(const RectTransform& child, int axis) const;
     bool Stretches(const RectTransform& child, int axis) const;
     void Measure(int axis);

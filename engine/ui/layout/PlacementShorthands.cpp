@@ -189,6 +189,8 @@ const AttributeShorthand g_shorthands[] = {
     {"at", &Place},
     {"minWidth", &AddLayoutElement},
     {"minHeight", &AddLayoutElement},
+    {"maxWidth", &AddLayoutElement},
+    {"maxHeight", &AddLayoutElement},
     {"ignoreLayout", &AddLayoutElement},
 };
 

@@ -44,6 +44,8 @@ void RecycledPlaces::SizeLike(int index, const RectTransform& item) const {
     element.SetMinHeight(height.min);
     element.SetPreferredHeight(height.preferred);
     element.SetFlexibleHeight(authored ? authored->FlexibleHeight() : -1);
+    element.SetMaxWidth(authored ? authored->MaxWidth() : -1);
+    element.SetMaxHeight(authored ? authored->MaxHeight() : -1);
 }
 
 void RecycledPlaces::EndLayout(int scrollAxis) {

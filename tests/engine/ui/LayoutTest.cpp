@@ -74,6 +74,36 @@ TEST_F(LayoutTest, RowGrowsChildrenFromMinimumToPreferredThenByFlexibility) {
     }
 }
 
+TEST_F(LayoutTest, AChildKeepsToItsMaximumAndTheOthersShareWhatItLeaves) {
+    const Handle<RectTransform> row = AddArea("Row", {0, 0, 100, 50});
+    const auto group = Add<HorizontalLayoutGroup>(row);
+    group->SetSpacing(10);
+    group->SetChildAlignment(eTextAnchor::MiddleCenter);
+    group->SetChildStretch(true);
+    const Handle<RectTransform> capped = AddCell(row, {0, 20, 3});
+    const Handle<RectTransform> other = AddCell(row, {0, 20, 1});
+    const Handle<LayoutElement> cappedElement = capped->GetComponent<LayoutElement>();
+    cappedElement->SetMaxWidth(60);
+    cappedElement->SetMaxHeight(8);
+    cappedElement->SetFlexibleHeight(1);
+    other->GetComponent<LayoutElement>()->SetFlexibleHeight(0);
+
+    // Below its maximum the capped cell takes its share; past it, the other takes the rest. Across the row, the capped
+    // cell stretches no further than its maximum.
+    for (auto [width, cappedWidth, otherWidth] :
+         std::initializer_list<std::tuple<int, int, int>>{{90, 50, 30}, {150, 60, 80}, {250, 60, 180}}) {
+        row->SetOffsets({0, 0}, {width, 50});
+        Step();
+        EXPECT_EQ(PlaceOf(capped), (std::array{0, 21, cappedWidth, 8})) << width;
+        EXPECT_EQ(PlaceOf(other), (std::array{cappedWidth + 10, 20, otherWidth, 10})) << width;
+    }
+    // When every flexible child is capped, what is left over goes to the alignment.
+    other->GetComponent<LayoutElement>()->SetMaxWidth(40);
+    Step();
+    EXPECT_EQ(PlaceOf(capped), (std::array{70, 21, 60, 8}));
+    EXPECT_EQ(PlaceOf(other), (std::array{140, 20, 40, 10}));
+}
+
 TEST_F(LayoutTest, NestedGroupsFollowTheirChildrenAndThenRest) {
     const Handle<RectTransform> column = AddArea("Column", {0, 0, 200, 0});
     column->SetPivot({0.5f, 0});

@@ -192,6 +192,18 @@ TEST_F(PopulatorTest, ARecycledListFollowsTheWindowsWidth) {
     EXPECT_EQ(First<UIBasePopulator>()->GetItem(1)->GetComponent<RectTransform>()->GetRect().width, 960);
 }
 
+TEST_F(PopulatorTest, ARecycledRowKeepsItsItemsToTheirMostHeight) {
+    Load(R"(<Box height="250" anchor="top"><ScrollRow spacing="0" items="{rows}">
+              <Row width="100" height="fill" maxHeight="120"><Variables n=""/><Label text="{n}"/></Row>
+            </ScrollRow></Box>)");
+    Set("rows", Rows(20));
+    Step(2);
+    for (int i : {0, 1})
+        EXPECT_EQ(First<UIBasePopulator>()->GetItem(i)->GetComponent<RectTransform>()->GetRect().Size(),
+                  Vector2(100, 120))
+            << i;
+}
+
 TEST_F(PopulatorTest, EachTypeHasItsOwnTemplateAndAnUnknownOneLeavesNoStaleItem) {
     Load(R"(<Column items="{rows}">
               <Label name="plain" text="{n}"><Variables n=""/></Label>

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "game/cards/league/BrimStructure.h"
+#include "localserver/GameData.h"
 #include "tests/localserver/LocalServerTest.h"
 
 namespace Brim::LocalServer {
@@ -313,6 +314,27 @@ TEST_F(EventsServer, EachRosterBonusSaysWhatTheLineupEarnedByItWhichOnlyAWinPays
     EXPECT_EQ(bonusOf(lost).At("active_players").ToInt(), cards);
     EXPECT_TRUE(bonusOf(lost).At("rewards").AsDictionary().At("items").AsList().IsEmpty());
     EXPECT_FALSE(lost.At("has_bonuses").ToBool());
+}
+
+TEST_F(EventsServer, ABonusThatEveryCardEarnsPaysItsRewardOnceForAllOfThem) {
+    // The cup's bonus, for any card, and for as many as its lineup holds.
+    const Dictionary events = GameData(m_server.Url()).Entry("events");
+    for (const Value& event : events.At("live_events").AsList()) {
+        if (event.AsDictionary().At("id").AsText() != "weekend_cup") continue;
+        const Dictionary bonus = event.AsDictionary().At("roster_bonuses").AsList().At(0).AsDictionary();
+        bonus.Set("filter", R"({">=":["level",0]})");
+        bonus.Set("max_players", 9);
+    }
+    m_server.Control("gamedata", {{"id", "events"}, {"set", events}});
+    const std::string cup = Round("weekend_cup");
+    Call("registerForEvent", Registration(cup));
+
+    const Dictionary won = Play(cup, 4, 14).At("finishLeagueMatch").AsDictionary();
+    const Dictionary earned = won.At("bonuses").AsList().At(0).AsDictionary();
+    ASSERT_EQ(earned.At("active_players").ToInt(), 9);
+    const List paid = earned.At("rewards").AsDictionary().At("items").AsList();
+    ASSERT_EQ(paid.Count(), 1);
+    EXPECT_EQ(paid.At(0).AsDictionary().At("num").ToInt(), 9 * 60);
 }
 
 TEST_F(EventsServer, AMatchPlayedToTheEndEarnsExperienceWinOrLoseAndAForfeitNone) {

@@ -120,8 +120,9 @@ private:
     /// One of the event's roster bonuses, as the cards of the event's lineup earn it.
     struct EarnedBonus {
         std::string id;
-        int cards = 0;              ///< That pass its filter, up to its most.
-        RewardsDefinition rewards;  ///< What a win adds: the bonus's rewards once for each of those cards.
+        int cards = 0;  ///< That pass its filter, up to its most.
+        RewardsDefinition
+            rewards;  ///< What a win adds: each of the bonus's rewards, as many times over as those cards.
     };
     std::vector<EarnedBonus> EarnedBonuses() const;
     Dictionary PlayerRow() const;
@@ -248,9 +249,12 @@ std::vector<League::EarnedBonus> League::EarnedBonuses() const {
     for (const RosterWinBonus& winBonus : bonuses) {
         EarnedBonus& bonus = earned.emplace_back(EarnedBonus{.id = winBonus.m_id});
         bonus.cards = static_cast<int>(winBonus.GetActiveBonusPlayers(cards).size());
-        for (int card = 0; card < bonus.cards; ++card)
-            bonus.rewards.m_items.insert(bonus.rewards.m_items.end(), winBonus.m_rewards.m_items.begin(),
-                                         winBonus.m_rewards.m_items.end());
+        // One entry a reward, so that the results tell the bonus's whole amount in one place.
+        if (bonus.cards == 0) continue;
+        for (RewardsDefinition::Item item : winBonus.m_rewards.m_items) {
+            item.m_num *= bonus.cards;
+            bonus.rewards.m_items.push_back(item);
+        }
     }
     return earned;
 }

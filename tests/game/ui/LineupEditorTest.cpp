@@ -392,6 +392,46 @@ TEST_F(LineupEditor, AnEnteredLineupThatNoLongerMeetsTheRulesIsToldAndRevertedOn
     leave();
 }
 
+TEST_F(LineupEditor, AnEnteredLineupsChangesAreSavedOrUndoneOnBackAsThePlayerAnswers) {
+    const std::string quarterback = InMainLineup("qb_0");
+    std::string spare;
+    for (const auto& card : Player()->GetTeamData()->Roster()->Items())
+        if (card->Role == eRole::qb && card->ID() != quarterback) spare = card->ID();
+    ASSERT_FALSE(spare.empty());
+    ServeEvent("cup_6", {{"has_entered", true}, {"available_players", List{quarterback, spare}}});
+    KW::Server::ServerTransactionController::Instance()->ProcessClientCommand(
+        "setTeamLineup", Json::Write(Dictionary{{"team_id", "event_cup_6"}, {"qb_0", quarterback}}), nullptr);
+    const auto swapAndLeave = [&](const char* answer) {
+        Open(Make<EventEditTeamScreenStateData>("cup_6"));
+        ASSERT_EQ(Variable("event_button_text").ToString(), "TEXT_Save_Changes");
+        ASSERT_EQ(Editor().DockPlayers().size(), 1u);
+        Drop(Editor().DockPlayers().front(), Slot("qb_0"));
+        ASSERT_EQ(InWorking("qb_0"), spare);
+        PressBack();
+        SettleScreens();
+        ASSERT_EQ(TopScreen(), "ConfirmationDialog");
+        EXPECT_EQ(Screens().GetCurrentScreen()->GetComponent<KW::Frontend::UIDataDictionary>()->GetString("message"),
+                  "TEXT_EditTeamUnsavedChanges_Message");
+        TapObject(answer);
+        Settle();
+        SettleScreens();
+        EXPECT_EQ(TopScreen(), "GameHUBScreen") << answer;
+    };
+    const auto onServer = [this] {
+        const Value lineup = ServerDocument("lineups").Get("event_cup_6");
+        return lineup.IsDictionary() ? lineup.AsDictionary().Get("qb_0") : Value();
+    };
+
+    swapAndLeave("No");
+    EXPECT_EQ(InWorking("qb_0"), quarterback) << "the change is undone";
+    EXPECT_TRUE(onServer().IsNull()) << "and nothing is sent";
+
+    swapAndLeave("Yes");
+    EXPECT_EQ(onServer(), Value(spare));
+    // Opened here outside an event's own screens, the save says that it found no event to report bonuses for.
+    EXPECT_EQ(TakeErrors("Failed to get LeagueEventStateData"), 1);
+}
+
 TEST_F(LineupEditor, AnEntryThatNoCardsCanSatisfySendsThePlayerToFindThemInsteadOfEntering) {
     const auto shopping = Dictionary{{"shop_tabs", List{"packs"}}};
     ServeEvent("cup_2",

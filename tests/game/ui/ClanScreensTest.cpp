@@ -108,6 +108,34 @@ TEST(InboxLinks, OpenOnlyOnTheWebOrInTheStore) {
         EXPECT_EQ(Brim::InboxScreen::IsLinkAllowed(url), allowed) << url;
 }
 
+using SettingsGroupButtons = ClientTest;
+
+TEST_F(SettingsGroupButtons, StepOnlyWhereThereIsAValueToStepToAndOnlyForAnEditor) {
+    const auto root = InstantiateXml("<Row><Row name='Group'><Button name='Prev'/><Button name='Next'/></Row></Row>");
+    const Handle<Engine::Component> owner = root->GetComponent<Engine::Transform>();
+    SettingsDialogGroup<int> group;
+    group.Bind(*owner, "Group");
+    ASSERT_TRUE(group.buttonPrev && group.buttonNext);
+    const auto steps = [&] { return std::pair(group.buttonPrev->Interactable(), group.buttonNext->Interactable()); };
+    std::vector<int> heard;
+    const auto listen = [&](int value) { heard.push_back(value); };
+
+    // Filled twice, each button still steps once a press.
+    group.SetValues(1, true, {1, 2, 3}, listen);
+    group.SetValues(1, true, {1, 2, 3}, listen);
+    EXPECT_EQ(steps(), std::pair(false, true));
+    group.buttonNext->onClick.Raise();
+    EXPECT_EQ(heard, (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(steps(), std::pair(true, true));
+    group.buttonNext->onClick.Raise();
+    EXPECT_EQ(steps(), std::pair(true, false));
+
+    group.SetValues(1, true, {1}, listen);
+    EXPECT_EQ(steps(), std::pair(false, false));
+    group.SetValues(2, false, {1, 2, 3}, listen);
+    EXPECT_EQ(steps(), std::pair(false, false));
+}
+
 using ClanNotices = ClientTest;
 
 TEST_F(ClanNotices, NameAPlayerWithoutANameByTheDefaultOne) {

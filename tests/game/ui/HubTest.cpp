@@ -28,6 +28,8 @@
 #include "game/playerdata/team/PlayerTeamData.h"
 #include "game/ui/shell/dialogs/AppTrackingDialog.h"
 #include "game/ui/shell/hub/GameHUBScreen.h"
+#include "game/ui/shell/hub/MessageOfTheDay.h"
+#include "game/ui/shell/navigation/Navigation.h"
 #include "game/ui/shell/navigation/QuickNav.h"
 #include "game/ui/shell/navigation/TitleBar.h"
 #include "game/ui/shell/payloads/EditTeamStateData.h"
@@ -124,6 +126,37 @@ TEST_F(Hub, OnlyTheNewsAndCraftingIgnoreADisabledMenu) {
         Menu().Close();
     }
     EXPECT_EQ(TakeLogged("quicknav").size(), 3u);
+}
+
+TEST_F(Hub, EachMessageOfTheDayThatComesIntoViewIsLoggedWithItsWayOnAndBack) {
+    MessageOfTheDayScreen::Messages messages;
+    for (const char* id : {"first", "second", "third"}) {
+        messages.push_back(Make<PlayerMessageOfTheDayData::Message>());
+        messages.back()->Id = id;
+    }
+    MessageOfTheDayScreen::InitScreen(messages);
+    KW::Frontend::FEFlowController::Instance()->PushFlowFsm("MessageOfTheDay", "ON_ENTER", Navigation::TopStackName(),
+                                                            nullptr);
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "MessageOfTheDayScreen"; }));
+    SettleScreens();
+    MessageOfTheDayScreen& screen = *Screens().GetCurrentScreen()->GetComponent<MessageOfTheDayScreen>();
+    const UIDataDictionary& shown = *screen.GetComponent<UIDataDictionary>();
+    const auto logged = [this] {
+        std::vector<std::string> ids;
+        for (const Dictionary& event : TakeLogged("motd_open")) ids.push_back(event.At("id").ToString());
+        return ids;
+    };
+    const auto ways = [&] { return std::pair(shown.GetBool("enable_prev"), shown.GetBool("enable_next")); };
+    EXPECT_EQ(logged(), std::vector<std::string>{"first"});
+    EXPECT_EQ(ways(), std::pair(false, true));
+
+    screen.OnSetMessage(2);
+    screen.OnSetMessage(1);
+    EXPECT_EQ(ways(), std::pair(true, true));
+    screen.OnSetMessage(0);
+    screen.OnSetMessage(3);  // There is no fourth.
+    EXPECT_EQ(logged(), (std::vector<std::string>{"third", "second", "first"}));
+    EXPECT_EQ(shown.GetVariable("pips").AsList().Count(), 3);
 }
 
 TEST_F(Hub, TheTeamButtonIsLoggedButDoesNothingWhileTheLineupIsEdited) {

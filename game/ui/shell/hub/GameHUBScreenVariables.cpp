@@ -24,6 +24,7 @@
 #include "game/playerdata/training/PlayerTrainingData.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/shell/hub/GameHUBScreen.h"
+#include "game/ui/social/InboxScreen.h"
 #include "game/ui/social/clans/ClanDisplay.h"
 
 namespace Brim {
@@ -78,7 +79,8 @@ void GameHUBScreen::Refresh() {
 }
 
 void GameHUBScreen::RefreshMail() {
-    const std::vector<std::string> inboxLocations{"inbox", "invites"};
+    const std::vector<std::string> inboxLocations(InboxScreen::INBOX_LOCATIONS.begin(),
+                                                  InboxScreen::INBOX_LOCATIONS.end());
     m_dd->SetVariables({{"has_event_rewards", PlayerData::GetEventsData()->HasRewards()},
                         {"has_unread_messages", PlayerData::GetMailbox()->GetNumMail(inboxLocations, true)}});
 }

@@ -80,6 +80,13 @@ protected:
         Editor().DropPlayer(target);
         Editor().DropPlayer({});  // The end of the drag, which finds nothing left to do after an accepted drop.
     }
+    /// A quarterback of the roster whom the main lineup does not field.
+    static std::string SpareQuarterback() {
+        std::string spare;
+        for (const auto& card : Player()->GetTeamData()->Roster()->Items())
+            if (card->Role == eRole::qb && card->ID() != InMainLineup("qb_0")) spare = card->ID();
+        return spare;
+    }
     static std::string InWorking(const std::string& positionId) {
         const auto* position = Player()->GetTeamData()->WorkingLineup->FindPositionByID(positionId);
         return position && position->PlayerId ? *position->PlayerId : "";
@@ -228,9 +235,7 @@ TEST_F(LineupEditor, TheThumbGlidesFromTheOnlyDraggableCardToTheQuarterbackSlotU
 
 TEST_F(LineupEditor, ANewEventEntryStartsWithTheMainLineupCardsThatTheEventAllows) {
     const std::string quarterback = InMainLineup("qb_0"), back = InMainLineup("rb_0");
-    std::string spare;
-    for (const auto& card : Player()->GetTeamData()->Roster()->Items())
-        if (card->Role == eRole::qb && card->ID() != quarterback) spare = card->ID();
+    const std::string spare = SpareQuarterback();
     ASSERT_FALSE(spare.empty());
     ServeEvent("cup_1",
                {{"available_players", List{quarterback, spare}},
@@ -268,9 +273,7 @@ TEST_F(LineupEditor, ANewEventEntryStartsWithTheMainLineupCardsThatTheEventAllow
 /// each card that would earn a bonus says how many and whether the bonus still has a place for it.
 TEST_F(LineupEditor, CardsTellHowTheyStandWithTheEventsRequirementAndBonuses) {
     const std::string quarterback = InMainLineup("qb_0"), back = InMainLineup("rb_0");
-    std::string spare;
-    for (const auto& card : Player()->GetTeamData()->Roster()->Items())
-        if (card->Role == eRole::qb && card->ID() != quarterback) spare = card->ID();
+    const std::string spare = SpareQuarterback();
     ASSERT_FALSE(spare.empty());
     const auto pipsOf = [](const std::string& cardId) {
         for (const auto& widget : Editor().GetComponentsInChildren<PlayerCardWidget>()) {
@@ -354,9 +357,7 @@ TEST_F(LineupEditor, ACardsBadgeOpensItsDialogOnlyWhileShown) {
 /// saved silently were it valid.
 TEST_F(LineupEditor, AnEnteredLineupThatNoLongerMeetsTheRulesIsToldAndRevertedOnBack) {
     const std::string quarterback = InMainLineup("qb_0");
-    std::string spare;
-    for (const auto& card : Player()->GetTeamData()->Roster()->Items())
-        if (card->Role == eRole::qb && card->ID() != quarterback) spare = card->ID();
+    const std::string spare = SpareQuarterback();
     ASSERT_FALSE(spare.empty());
     ServeEvent("cup_4",
                {{"has_entered", true},
@@ -394,9 +395,7 @@ TEST_F(LineupEditor, AnEnteredLineupThatNoLongerMeetsTheRulesIsToldAndRevertedOn
 
 TEST_F(LineupEditor, AnEnteredLineupsChangesAreSavedOrUndoneOnBackAsThePlayerAnswers) {
     const std::string quarterback = InMainLineup("qb_0");
-    std::string spare;
-    for (const auto& card : Player()->GetTeamData()->Roster()->Items())
-        if (card->Role == eRole::qb && card->ID() != quarterback) spare = card->ID();
+    const std::string spare = SpareQuarterback();
     ASSERT_FALSE(spare.empty());
     ServeEvent("cup_6", {{"has_entered", true}, {"available_players", List{quarterback, spare}}});
     KW::Server::ServerTransactionController::Instance()->ProcessClientCommand(

@@ -35,6 +35,23 @@ protected:
         return reached;
     }
 
+    /// Wins a match of a cup with two bonuses that every card of its lineup earns, five event points a card.
+    void WinACupWithTwoBonusesForEveryCard() {
+        const char* bonus = R"({"id": "any", "max_players": 9, "filter": "{\"AND\": [{\">=\": [\"level\", 0]}]}",
+                                "rewards": {"items": [{"type": "event_points", "num": 5}]}})";
+        Push("setLeagueData",
+             KW::DictReader(fmt::format(R"({{"id": "cup", "definition": {{"roster_bonuses": [{0}, {0}]}}}})", bonus))
+                 .GetHashtable());
+        PlayerData::GetEventsData()->SelectedEventId = "cup";
+        const auto lineup = PlayerData::GetTeamData()->FindOrCreateLineup("event_cup");
+        lineup->Filter = nullptr;
+        lineup->PopulateBestTeam();
+        StartMatch();
+        Match().HasSubmittedResults = true;
+        Match().ResultsData = Engine::Dictionary{{"bonuses", Engine::List()}};
+        EndMatch(Game::eDebugState::Win);
+    }
+
     void SkipWhenAllowed() {
         ASSERT_TRUE(StepUntil([] { return Shown("enable_skip") == true; }));
         Step(2);
@@ -161,20 +178,7 @@ TEST_F(ResultsStages, ALiveStadiumMatchWithoutAChangeOfRankLeavesStillMarkedAsRu
 }
 
 TEST_F(ResultsStages, AWonEventDealsOutTheCardsOfEachBonus) {
-    const char* bonus = R"({"id": "any", "max_players": 9, "filter": "{\"AND\": [{\">=\": [\"level\", 0]}]}",
-                            "rewards": {"items": [{"type": "event_points", "num": 5}]}})";
-    Push("setLeagueData",
-         KW::DictReader(fmt::format(R"({{"id": "cup", "definition": {{"roster_bonuses": [{0}, {0}]}}}})", bonus))
-             .GetHashtable());
-    PlayerData::GetEventsData()->SelectedEventId = "cup";
-    const auto lineup = PlayerData::GetTeamData()->FindOrCreateLineup("event_cup");
-    lineup->Filter = nullptr;
-    lineup->PopulateBestTeam();
-    StartMatch();
-    Match().HasSubmittedResults = true;
-    Match().ResultsData = Engine::Dictionary{{"bonuses", Engine::List()}};
-    EndMatch(Game::eDebugState::Win);
-
+    WinACupWithTwoBonusesForEveryCard();
     ASSERT_TRUE(Reaches("Stage_3B_BonusesRewards"));
     ASSERT_TRUE(StepUntil([] { return Shown("enable_skip") == true; }));
     const auto items = ResultsScreen::Instance()->GetComponentsInChildren<ResultScreenEventBonusItem>();
@@ -186,6 +190,22 @@ TEST_F(ResultsStages, AWonEventDealsOutTheCardsOfEachBonus) {
     EXPECT_EQ(TakeLogged("event_bonus_won").at(1).At("bonus_reward_num"), 45);
     SkipWhenAllowed();
     EXPECT_TRUE(Reaches("Stage_4B_BonusTotalRewards"));
+}
+
+TEST_F(ResultsStages, ASkippedDealShowsTheRestOfItsCardsAndCountAtOnce) {
+    WinACupWithTwoBonusesForEveryCard();
+    ASSERT_TRUE(Reaches("Stage_3B_BonusesRewards"));
+    Engine::Handle<ResultScreenEventBonusItem> item;
+    ASSERT_TRUE(StepUntil([&item] {
+        const auto items = ResultsScreen::Instance()->GetComponentsInChildren<ResultScreenEventBonusItem>();
+        if (!items.empty()) item = items.front();
+        return item && item->GetComponent<KW::Frontend::UIDataDictionary>()->GetInt("active_player_count") > 0;
+    }));
+    ASSERT_FALSE(item->Finished());
+    item->Skip();
+    Step(1);
+    EXPECT_TRUE(item->Finished());
+    EXPECT_EQ(item->GetComponent<KW::Frontend::UIDataDictionary>()->GetInt("active_player_count"), 9);
 }
 
 TEST_F(ResultsStages, AScenariosMessageHoldsTheKickOffBack) {

@@ -1,5 +1,6 @@
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,7 @@
 #include "game/playerdata/modes/PlayerCampaignData.h"
 #include "game/playerdata/modes/PlayerStadiumsModeData.h"
 #include "game/playerdata/modes/PlayerTieredLeagueData.h"
+#include "game/playerdata/packs/PackData.h"
 #include "game/playerdata/programs/PlayerFtueTaskData.h"
 #include "game/playerdata/programs/PlayerSeasonalProgramData.h"
 #include "game/playerdata/progress/PlayerXPRoadData.h"
@@ -157,6 +159,37 @@ TEST_F(Hub, EachMessageOfTheDayThatComesIntoViewIsLoggedWithItsWayOnAndBack) {
     screen.OnSetMessage(3);  // There is no fourth.
     EXPECT_EQ(logged(), (std::vector<std::string>{"third", "second", "first"}));
     EXPECT_EQ(shown.GetVariable("pips").AsList().Count(), 3);
+}
+
+TEST_F(Hub, TheHubFeaturesTheFirstRunningOffersByPriorityAndFewerToANewPlayer) {
+    // Ahead of whatever the account offers, by priority; one of them has ended.
+    const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
+    const List packs;
+    for (const auto& [id, priority, finish] : {std::tuple{"a", -7, 3600},
+                                               {"d", -8, 3600},
+                                               {"f", -8, 3600},
+                                               {"c", -10, -10},
+                                               {"b", -9, 3600},
+                                               {"e", -6, 3600}})
+        packs.Add(Dictionary{{"id", id},
+                             {"def_id", id},
+                             {"start_ts", now - 3600},
+                             {"finish_ts", now + finish},
+                             {"priority", priority},
+                             {"offer_data", Dictionary{{"popup", "OfferPopupScreen"}}}});
+    Push("setActivePacks", {{"packs", packs}});
+    GameHUBScreen& hub = *Screens().GetCurrentScreen()->GetComponent<GameHUBScreen>();
+    const auto featured = [&hub] {
+        hub.Refresh();
+        std::vector<std::string> ids;
+        for (const Value& entry : hub.GetComponent<UIDataDictionary>()->GetVariable("featured_offers").AsList())
+            if (const auto pack = entry.AsDictionary().Get("offer").AsRef<PackData>()) ids.push_back(pack->m_id);
+        return ids;
+    };
+    Push("setPlayerIsNew", {{"is_new", false}});
+    EXPECT_EQ(featured(), (std::vector<std::string>{"b", "d", "f"}));
+    Push("setPlayerIsNew", {{"is_new", true}});
+    EXPECT_EQ(featured(), std::vector<std::string>{"b"});
 }
 
 TEST_F(Hub, TheTeamButtonIsLoggedButDoesNothingWhileTheLineupIsEdited) {

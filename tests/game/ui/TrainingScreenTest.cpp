@@ -5,6 +5,7 @@
 #include "game/config/cards/TrainingParams.h"
 #include "game/playerdata/training/TrainPlayerSettingsFilter.h"
 #include "game/ui/training/TrainPlayerLevelUpMode.h"
+#include "game/ui/training/TrainPlayerMintMode.h"
 #include "game/ui/training/TrainPlayerModeHelper.h"
 #include "game/ui/training/TrainPlayerStateData.h"
 #include "tests/support/model/RosterTest.h"
@@ -183,6 +184,50 @@ TEST_F(TrainingModes, TheQuestionsAndRefusalsOfTrainingHaveTheirTexts) {
                             "TEXT_TrainingError_NOT_ENOUGH_XP", "TEXT_TrainingAtMaxCapacity",
                             "TEXT_MoreResourcesRequiredToTrain", "TEXT_UsingHigherToken"})
         EXPECT_TRUE(KW::Frontend::Localization::Exists(key)) << key;
+}
+
+/// An epic card, whose mint costs 100 points: an epic token is worth 30 of them, a rare one 10 and an orvane one 100.
+struct MintMode : Tests::RosterTest {
+    MintMode() {
+        SetGameData("training", R"({
+            "resource_to_mxp": [{"type": "mint_token_rare", "xp": 10}, {"type": "mint_token_epic", "xp": 30},
+                                {"type": "mint_token_orvane", "xp": 100}],
+            "minting_mxp_cost": [{"rarity": "epic", "xp_cost": 100}]})");
+        m_card = AddCard("trained", "QB", 70, {{"rarity", "epic"}, {"item_type", "nat"}});
+        m_dd = Engine::SceneObject::Create("Training")->AddComponent<UIDataDictionary>();
+    }
+
+    /// The tokens offered, and how many of each are picked.
+    std::vector<std::pair<eResourceType, int>> Offered(int epicTokens) {
+        SetBalances({{"mint_token_rare", 5}, {"mint_token_epic", epicTokens}, {"mint_token_orvane", 3}});
+        // A visit of its own, as each opening of the training screen has.
+        m_state = Make<TrainPlayerStateData>();
+        m_state->SelectPlayer(m_card);
+        m_state->SetTab(eTrainingType::Mint);
+        m_mode = Make<TrainPlayerMintMode>();
+        m_mode->Init(m_state->TrainPlayerFilter, {}, m_dd, m_state);
+        m_mode->OnIncreaseLevel();
+        std::vector<std::pair<eResourceType, int>> offered;
+        for (const auto& entry : m_mode->Inventory()) offered.emplace_back(entry->Resource(), entry->ResourceCount());
+        return offered;
+    }
+
+    Ref<BrimPlayerItem> m_card;
+    Ref<TrainPlayerMintMode> m_mode;
+    Ref<TrainPlayerStateData> m_state;
+    Engine::Handle<UIDataDictionary> m_dd;
+};
+
+TEST_F(MintMode, TheCardsOwnTokensGoFirstAndAHigherOnePaysOnlyWhatIsStillMissing) {
+    using enum eResourceType;
+    // Two epic tokens give 60; one orvane token the 40 still missing. A lower rarity's token is never offered.
+    EXPECT_EQ(Offered(2), (std::vector<std::pair<eResourceType, int>>{{mint_token_epic, 2}, {mint_token_orvane, 1}}));
+    EXPECT_TRUE(m_mode->CanStartTraining());
+    // Five epic tokens are enough by four, rounded up; the orvane ones are left alone.
+    EXPECT_EQ(Offered(5), (std::vector<std::pair<eResourceType, int>>{{mint_token_epic, 4}, {mint_token_orvane, 0}}));
+    m_mode->OnDecreaseLevel();
+    for (const auto& entry : m_mode->Inventory()) EXPECT_EQ(entry->ResourceCount(), 0);
+    EXPECT_FALSE(m_mode->CanStartTraining());
 }
 
 }  // namespace

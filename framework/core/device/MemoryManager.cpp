@@ -31,14 +31,26 @@ std::int64_t MeasureTotal() { return Engine::MeasureHeap().usedBytes; }
 
 int BlockSize() { return std::max(g_state->m_blockSize, 1); }
 
-/// As many blocks as fit in `numBytes`, never written to: the heap grows by all of them, but the system maps a page of
-/// them only when something writes there, so the heap's growth costs no page faults of its own.
-std::vector<std::unique_ptr<std::byte[]>> MakeUnwrittenBlocks(int numBytes) {
-    const int blockSize = BlockSize();
-    std::vector<std::unique_ptr<std::byte[]>> blocks(std::max(numBytes, 0) / blockSize);
-    for (auto& block : blocks) block = std::make_unique_for_overwrite<std::byte[]>(blockSize);
-    return blocks;
-}
+/// Blocks of the pre-warm, never written to. They are carved from pieces well under the size that the allocator maps
+/// on its own, so the heap itself grows by all of them; and since the allocator writes only the head of each piece,
+/// the system maps one page a piece rather than every page that a block of its own would start on (30 MB cost some
+/// 7,500 page faults, a third of the game's start).
+class UnwrittenBlocks {
+public:
+    explicit UnwrittenBlocks(int numBytes) {
+        const auto blockSize = static_cast<std::size_t>(BlockSize());
+        const std::size_t perPiece = std::max<std::size_t>(kPieceBytes / blockSize, 1);
+        for (std::size_t left = static_cast<std::size_t>(std::max(numBytes, 0)) / blockSize; left > 0;) {
+            const std::size_t blocks = std::min(left, perPiece);
+            m_pieces.push_back(std::make_unique_for_overwrite<std::byte[]>(blocks * blockSize));
+            left -= blocks;
+        }
+    }
+
+private:
+    static constexpr std::size_t kPieceBytes = 64 << 10;
+    std::vector<std::unique_ptr<std::byte[]>> m_pieces;
+};
 
 void AddLine(std::string& text, std::string_view label, std::int64_t used, std::int64_t limit) {
     const Engine::Culture culture = Engine::Culture::Current();
@@ -57,7 +69,7 @@ void MemoryManager::Describe(Engine::Type<MemoryManager>& type) {
 
 MemoryManager::Blocks MemoryManager::Allocate(int numBytes, bool free) {
     if (free) {
-        MakeUnwrittenBlocks(numBytes);
+        const UnwrittenBlocks dropped(numBytes);
         return {};
     }
     return Blocks(std::max(numBytes, 0) / BlockSize(), std::vector<std::byte>(BlockSize()));
@@ -92,7 +104,7 @@ void MemoryManager::Awake() {
     state.m_preWarm = m_preWarm;
     state.m_totalMem = MeasureTotal();
     {
-        const auto blocks = MakeUnwrittenBlocks(m_preWarm ? m_heapSizeInMB << 20 : 0);
+        const UnwrittenBlocks blocks(m_preWarm ? m_heapSizeInMB << 20 : 0);
         state.m_ceiling = MeasureTotal();
     }
     Engine::ReturnFreeHeap();

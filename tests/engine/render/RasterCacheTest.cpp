@@ -73,23 +73,25 @@ TEST(RasterCacheTest, EachFormOfADrawingHasAFileOfItsOwn) {
     EXPECT_EQ(FilesIn(folder.Path()).size(), 2u);
 }
 
-TEST(RasterCacheTest, AFileCutShortOrDamagedIsRasterisedAgainAndReplaced) {
-    for (const bool cut : {true, false}) {
+TEST(RasterCacheTest, AFileCutShortDamagedOrGrownIsRasterisedAgainAndReplaced) {
+    for (const std::string_view fault : {"cut short", "damaged", "grown"}) {
         const TemporaryFolder folder;
         Rasteriser rasteriser;
         RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser));
         const fs::path file = FilesIn(folder.Path()).front();
-        if (cut) {
+        if (fault == "cut short") {
             fs::resize_file(file, fs::file_size(file) / 2);
-        } else {
+        } else if (fault == "damaged") {
             std::fstream damaged(file, std::ios::in | std::ios::out | std::ios::binary);
             damaged.seekp(static_cast<std::streamoff>(fs::file_size(file) - 7));
             damaged.put('\x5a');
+        } else {
+            std::ofstream(file, std::ios::binary | std::ios::app).put('\0');
         }
         rasteriser.shift = 2;
         EXPECT_EQ(RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser)).pixels,
                   Gradient(2).pixels)
-            << (cut ? "cut short" : "damaged");
+            << fault;
         rasteriser.shift = 3;
         EXPECT_EQ(RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser)).pixels,
                   Gradient(2).pixels)

@@ -118,12 +118,23 @@ std::string Answer(Backend& backend, const std::string& id, const Dictionary& fi
     if (found == endpoints.end()) Reject("There is no handler \"" + id + "\"", NOT_FOUND);
 
     const auto& [handler, needsPlayer] = found->second;
+    const auto answer = [&] {
+        try {
+            return Transact(backend, id, fields, needsPlayer, handler);
+        } catch (const Declined& declined) {
+            return Transact(backend, id, fields, needsPlayer,
+                            [&](Request& request) { request.Reply({{"status", declined.what()}}); });
+        }
+    };
+    const bool couldWrite = backend.database.CannotWrite().empty();
     try {
-        return Transact(backend, id, fields, needsPlayer, handler);
-    } catch (const Declined& declined) {
-        return Transact(backend, id, fields, needsPlayer,
-                        [&](Request& request) { request.Reply({{"status", declined.what()}}); });
+        return answer();
+    } catch (const std::exception&) {
+        // The request that finds the store's file unwritable is rolled back; the store then carries on in memory, and
+        // the request is answered from there rather than failed, which would leave its player waiting for a retry.
+        if (!couldWrite || backend.database.CannotWrite().empty()) throw;
     }
+    return answer();
 }
 
 HttpResponse Call(Backend& backend, const HttpRequest& http) {

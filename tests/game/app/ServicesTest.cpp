@@ -209,12 +209,15 @@ TEST_F(BootTest, ACrashOfAnEarlierRunOutlastsAGameThatEndsBeforeItIsLogged) {
         std::erase_if(crashes, [](const Dictionary& event) { return event.At("log_type") != "CrashIOS"; });
         return crashes.size();
     };
-    // The game ends before the player has signed in, as a game that crashes at each start would.
+    // The game ends before the player has signed in, as a game that crashes at each start would: the server holds
+    // the new account until then.
+    m_server.Control("delay", {{"match", "api/createAccount"}});
     StartGame();
     ASSERT_TRUE(StepUntil([] { return static_cast<bool>(KW::EngineErrorTracker::Instance()); }));
     Step(2);
     ASSERT_FALSE(ServerController::Instance() && ServerController::Instance()->HasAuth());
     RestartEngine();
+    m_server.Control("release");
     TakeLogged("error");
 
     for (const size_t expected : {1u, 0u}) {

@@ -40,6 +40,16 @@ protected:
                                  setUp, drive));
     }
 
+    /// Where the game cannot save, the driver cannot keep its clock either, and the next run starts from the same time.
+    /// Its requests are then those of the run before, sent again, which the server answers from the answers that it
+    /// keeps, with nothing to write: it has no cause to find that it cannot. A device's clock moves on between
+    /// sessions, and so does this one.
+    void MoveClockOn() {
+        const std::filesystem::path clock = m_folder.Path() / "data" / "drive-clock";
+        const double saved = std::stod(Engine::ReadFile(clock).value_or("0"));
+        ASSERT_TRUE(Engine::WriteFileAtomically(clock, fmt::format("{:.3f}", saved + 3600)));
+    }
+
     bool CanMount() {
         const std::string command =
             fmt::format("unshare -rm mount -t tmpfs tmpfs '{}' >/dev/null 2>&1", m_folder.Path().string());
@@ -74,6 +84,7 @@ TEST_F(DataFolderTest, SaysWhyItCannotSaveAndKeepsTheAccount) {
          "disk is full", true},
     };
     for (auto [setUp, reason, serverToo] : cases) {
+        MoveClockOn();
         const Outcome warned =
             Play(fmt::format(kWarnedPlayer, serverToo ? kServerCannotSave : kGameCannotSave, reason), setUp, serverToo);
         EXPECT_TRUE(warned.succeeded) << serverToo << warned.output;

@@ -403,7 +403,7 @@ TEST_F(Shop, APackWhoseFetchIsLostSaysSoAndOpensNothing) {
     ASSERT_FALSE(payload->TrySetCachedPack());
     const Object owner;
     Flow().PushFlowFsm("PackInfo", "ON_ADD_TO_STACK", "", payload, {&owner, [](auto...) {}});
-    ASSERT_TRUE(StepUntil([] { return TopScreen() == "MessageDialog"; }, 20));
+    ASSERT_TRUE(StepUntil([] { return TopScreen() == "MessageDialog"; }, 20)) << TopScreen();
     SettleScreens();
     const auto dialog = Screens().GetComponentOnScreen<MessageDialog>("MessageDialog");
     EXPECT_EQ(dialog->GetComponent<UIDataDictionary>()->GetVariable("message"), "TEXT_PackNotFetched");

@@ -398,7 +398,9 @@ TEST_F(Shop, APackKnownByItsDefinitionIsSoldWhereThePlayerCanBuyIt) {
 }
 
 TEST_F(Shop, APackWhoseFetchIsLostSaysSoAndOpensNothing) {
-    m_server.Control("delay", {{"match", "getPackData"}, {"seconds", 1000}});
+    // Every attempt is held: the transaction sends the fetch again once one has waited its time limit on the wall
+    // clock, which a loaded machine reaches before the shop's own patience on the game's clock.
+    m_server.Control("delay", {{"match", "getPackData"}, {"seconds", 1000}, {"count", 100}});
     const auto payload = Make<PackInfoStateData>("pro_pack", "ShopScreen", true);
     ASSERT_FALSE(payload->TrySetCachedPack());
     const Object owner;

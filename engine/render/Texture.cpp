@@ -177,6 +177,7 @@ void Texture::WriteRegion(const Gpu::PixelRect& region, std::span<const std::uin
     for (int row = 0; row < height; ++row)
         std::memcpy(&m_data[((y + row) * m_width + x) * pixelSize], &rows[row * rowSize], rowSize);
 
+    m_cells.reset();
     m_firstChangedRow = m_endChangedRow > 0 ? std::min(m_firstChangedRow, y) : y;
     m_endChangedRow = std::max(m_endChangedRow, y + height);
     m_mipsStale = m_mipCount > 1;
@@ -213,6 +214,57 @@ void Texture::OnDestroy() {
     std::string().swap(m_data);
     m_drawing = nullptr;
     std::vector<PendingRegion>().swap(m_pendingRegions);
+    m_cells.reset();
+}
+
+const Texture::Cells& Texture::VisibleCells() const {
+    if (m_cells) return *m_cells;
+    m_cells.emplace();
+    if (m_format != eTextureFormat::RGBA32 || !m_readable || m_writeOnly || !m_pendingRegions.empty() ||
+        m_width < 2 * Cells::Side || m_height < 2 * Cells::Side)
+        return *m_cells;
+    Realise();
+    const std::size_t pixels = static_cast<std::size_t>(m_width) * m_height;
+    if (m_data.size() < pixels * sizeof(Pixel)) return *m_cells;
+
+    // A filtered sample reaches a few texels around it, more on a smaller level: a cell shows if anything lies that
+    // near it, so that nothing drawn in its neighbours' cells is lost at their edges.
+    constexpr int kReach = 4;
+    Cells cells{.columns = (m_width + Cells::Side - 1) / Cells::Side,
+                .rows = (m_height + Cells::Side - 1) / Cells::Side};
+    // For each row of texels, whether each column of cells, widened by the reach, holds anything there.
+    std::vector<bool> rowShows(static_cast<std::size_t>(m_height) * cells.columns);
+    const auto* words = reinterpret_cast<const std::uint32_t*>(m_data.data());
+    for (int y = 0; y < m_height; ++y) {
+        const std::uint32_t* row = words + static_cast<std::size_t>(y) * m_width;
+        for (int column = 0; column < cells.columns; ++column) {
+            const int first = std::max(column * Cells::Side - kReach, 0);
+            const int end = std::min((column + 1) * Cells::Side + kReach, m_width);
+            std::uint32_t alpha = 0;
+            for (int x = first; x < end; ++x) {
+                std::uint32_t word;
+                std::memcpy(&word, row + x, sizeof(word));
+                alpha |= word;
+            }
+            // The alpha is the fourth byte of each pixel.
+            rowShows[static_cast<std::size_t>(y) * cells.columns + column] = (alpha & 0xff000000u) != 0;
+        }
+    }
+    cells.shows.resize(static_cast<std::size_t>(cells.columns) * cells.rows);
+    std::size_t shown = 0;
+    for (int cellRow = 0; cellRow < cells.rows; ++cellRow) {
+        const int first = std::max(cellRow * Cells::Side - kReach, 0);
+        const int end = std::min((cellRow + 1) * Cells::Side + kReach, m_height);
+        for (int column = 0; column < cells.columns; ++column) {
+            bool shows = false;
+            for (int y = first; y < end && !shows; ++y)
+                shows = rowShows[static_cast<std::size_t>(y) * cells.columns + column];
+            cells.shows[static_cast<std::size_t>(cellRow) * cells.columns + column] = shows;
+            shown += shows;
+        }
+    }
+    if (4 * shown <= 3 * cells.shows.size()) *m_cells = std::move(cells);
+    return *m_cells;
 }
 
 void Texture::Upload() {
@@ -291,6 +343,7 @@ void Texture::Allocate(int width, int height, eTextureFormat format, bool mipCha
     m_mipCount = mipChain ? FullMipCount(width, height) : 1;
     m_data.assign(*size, '\0');
     m_pendingRegions.clear();
+    m_cells.reset();
     m_texture = {};
 }
 

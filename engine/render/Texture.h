@@ -17,6 +17,18 @@
 
 namespace Engine {
 
+/// The picture in square cells, each marked when sampling may show something of it: a pixel in it, or within a
+/// few texels of it, that is not wholly clear. A picture mostly clear, such as a skin's confetti over a whole
+/// screen, need only be drawn where its cells show.
+struct TextureCells {
+    static constexpr int Side = 32;  ///< Texels.
+    int columns = 0;
+    int rows = 0;
+    std::vector<bool> shows;  ///< Row by row from the bottom; empty when every cell shows or it is not known.
+
+    bool Shows(int column, int row) const { return shows.empty() || shows[row * columns + column]; }
+};
+
 /// A picture that can be drawn. Rows and texture coordinates start at the bottom left. Changes
 /// reach the GPU at the next draw, so a texture needs no GL context; it belongs to the main thread.
 class Texture : public Object {
@@ -46,6 +58,11 @@ public:
     /// Whether every pixel that the GPU was last sent is wholly opaque; false until the texture is first drawn, and
     /// whenever that cannot be known.
     bool IsOpaque() const { return m_opaque; }
+
+    using Cells = TextureCells;
+    /// Known for an RGBA32 picture of at least two cells a side whose pixels are in memory, and left empty where more
+    /// than three quarters of the cells show.
+    const Cells& VisibleCells() const;
 
     /// Lets the copy in memory go once the GPU has it. Reading and writing throw from here on.
     void MakeUnreadable() { m_readable = false; }
@@ -130,6 +147,7 @@ private:
     Sampling m_sampling;
     bool m_opaque = false;
     std::optional<Sampling> m_appliedSampling;
+    mutable std::optional<Cells> m_cells;  ///< Worked out when first asked for, and again after the pixels change.
 };
 
 }  // namespace Engine

@@ -158,14 +158,95 @@ void UiBatcher::Add(const UiMesh& mesh, const Placement& placement) {
     }
 
     std::vector<UiVertex> polygon;
-    for (const UiQuad& quad : mesh) {
+    std::vector<UiQuad> pieces;
+    for (const UiQuad& whole : mesh) {
+        pieces.clear();
+        if (!SplitIntoVisibleCells(whole, toClipSpace, placement.pixelScale, pieces)) pieces.push_back(whole);
+        for (const UiQuad& quad : pieces) AddQuad(quad, clips, mask, toClipSpace, placement, polygon);
+    }
+}
+
+bool UiBatcher::SplitIntoVisibleCells(const UiQuad& quad, const Matrix4& toClipSpace, float pixelScale,
+                                      std::vector<UiQuad>& pieces) {
+    // Only a plain picture on a rectangle, whose texture coordinates run along its sides and whose colour is even: a
+    // shape's border shows where the picture is clear, and a gradient would change as it is cut. Turned or seen in
+    // perspective, the pieces' edges would meet where one's corner lies on another's side, which may leave a crack.
+    if (!quad.texture || quad.shape.softness > 0) return false;
+    if (toClipSpace[0][1] != 0 || toClipSpace[1][0] != 0 || toClipSpace[0][3] != 0 || toClipSpace[1][3] != 0)
+        return false;
+    const Texture::Cells& cells = quad.texture->VisibleCells();
+    if (cells.shows.empty()) return false;
+    Vector2 low = quad.corners[0].position, high = low;
+    for (const UiVertex& corner : quad.corners) {
+        low = glm::min(low, corner.position);
+        high = glm::max(high, corner.position);
+    }
+    if (high.x <= low.x || high.y <= low.y) return false;
+    // The texture coordinates at the low and the high side of each axis.
+    Vector2 uvLow{}, uvHigh{};
+    for (int axis = 0; axis < 2; ++axis) {
+        bool lowSet = false, highSet = false;
+        for (const UiVertex& corner : quad.corners) {
+            const bool atLow = corner.position[axis] == low[axis];
+            if (!atLow && corner.position[axis] != high[axis]) return false;
+            float& uv = atLow ? uvLow[axis] : uvHigh[axis];
+            bool& set = atLow ? lowSet : highSet;
+            if (set && uv != corner.uv[axis]) return false;
+            uv = corner.uv[axis];
+            set = true;
+        }
+        if (!lowSet || !highSet || uvLow[axis] == uvHigh[axis]) return false;
+    }
+    for (const UiVertex& corner : quad.corners) {
+        if (corner.color != quad.corners[0].color) return false;
+        if (corner.uv.x < 0 || corner.uv.x > 1 || corner.uv.y < 0 || corner.uv.y > 1) return false;
+    }
+    // Far smaller than its texels, a smaller level's samples would reach beyond what a cell takes in around it.
+    const Vector2 texels(quad.texture->Width(), quad.texture->Height());
+    const Vector2 pixelsPerTexel = (high - low) * pixelScale / (glm::abs(uvHigh - uvLow) * texels);
+    if (pixelsPerTexel.x < 0.5f || pixelsPerTexel.y < 0.5f) return false;
+
+    const Vector2 uvMin = glm::min(uvLow, uvHigh), uvMax = glm::max(uvLow, uvHigh);
+    const float cellU = Texture::Cells::Side / texels.x, cellV = Texture::Cells::Side / texels.y;
+    const int firstColumn = std::clamp(static_cast<int>(uvMin.x / cellU), 0, cells.columns - 1);
+    const int lastColumn = std::clamp(static_cast<int>(std::ceil(uvMax.x / cellU)) - 1, firstColumn, cells.columns - 1);
+    const int firstRow = std::clamp(static_cast<int>(uvMin.y / cellV), 0, cells.rows - 1);
+    const int lastRow = std::clamp(static_cast<int>(std::ceil(uvMax.y / cellV)) - 1, firstRow, cells.rows - 1);
+    const auto at = [&](Vector2 uv) { return low + (uv - uvLow) / (uvHigh - uvLow) * (high - low); };
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            if (!cells.Shows(column, row)) continue;
+            // The cells that show side by side in the row are drawn as one.
+            int end = column + 1;
+            while (end <= lastColumn && cells.Shows(end, row)) ++end;
+            const Vector2 from = glm::max(uvMin, Vector2(column * cellU, row * cellV));
+            const Vector2 to = glm::min(uvMax, Vector2(end * cellU, (row + 1) * cellV));
+            UiQuad piece = quad;
+            for (UiVertex& corner : piece.corners) {
+                for (int axis = 0; axis < 2; ++axis) {
+                    const bool atLow = corner.position[axis] == low[axis];
+                    const bool towardsMin = (uvLow[axis] < uvHigh[axis]) == atLow;
+                    corner.uv[axis] = towardsMin ? from[axis] : to[axis];
+                }
+                corner.position = at(corner.uv);
+            }
+            pieces.push_back(std::move(piece));
+            column = end;
+        }
+    }
+    return true;
+}
+
+void UiBatcher::AddQuad(const UiQuad& quad, std::span<const LocalClip> clips, const LocalClip* mask,
+                        const Matrix4& toClipSpace, const Placement& placement, std::vector<UiVertex>& polygon) {
+    {
         const std::array corners{quad.corners[0].position, quad.corners[1].position, quad.corners[2].position,
                                  quad.corners[3].position};
         polygon.assign(quad.corners.begin(), quad.corners.end());
         for (const LocalClip& clip : clips) {
             if (&clip != mask && clip.OverlapOf(corners) != eOverlap::Inside) clip.Cut(polygon);
         }
-        if (polygon.size() < 3) continue;
+        if (polygon.size() < 3) return;
 
         if (CoversView(polygon, quad, mask != nullptr, toClipSpace, placement.tint)) {
             // Nothing added before it would show.

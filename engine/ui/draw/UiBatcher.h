@@ -49,6 +49,12 @@ private:
     Vector2 ToPixels(const glm::vec4& clipSpace) const;
     bool CoversView(std::span<const UiVertex> polygon, const UiQuad& quad, bool rounded, const Matrix4& toClipSpace,
                     const Color& tint) const;
+    /// Cuts a plain picture down to the cells of its texture that show, when it is mostly clear; false to draw it
+    /// whole.
+    static bool SplitIntoVisibleCells(const UiQuad& quad, const Matrix4& toClipSpace, float pixelScale,
+                                      std::vector<UiQuad>& pieces);
+    void AddQuad(const UiQuad& quad, std::span<const LocalClip> clips, const LocalClip* mask,
+                 const Matrix4& toClipSpace, const Placement& placement, std::vector<UiVertex>& polygon);
     void JoinBatch(const UiQuad& quad, UiFeatures features, float pixels);
     void AddPolygon(std::span<const UiVertex> polygon, const UiShape& shape, bool textured, const LocalClip* mask,
                     const Matrix4& toClipSpace, const Placement& placement);

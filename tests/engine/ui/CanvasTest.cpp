@@ -1,5 +1,9 @@
 #include "engine/ui/Canvas.h"
 
+#include <fmt/format.h>
+
+#include <tuple>
+
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gpu.h"
@@ -425,6 +429,38 @@ TEST_F(CanvasDrawingTest, TextIsDrawnAgainAfterTheAtlasOverflows) {
     const int meshes = Graphic::MeshesBuilt();
     EXPECT_TRUE(Capture().pixels == before.pixels);
     EXPECT_GT(Graphic::MeshesBuilt(), meshes);
+}
+
+TEST_F(CanvasDrawingTest, AMostlyClearPictureDrawnOnlyWhereItShowsLooksAsWhenDrawnWhole) {
+    // A few dots, some on the edges of the cells that the picture is drawn in, where filtering reaches across.
+    constexpr int kSide = 256;
+    Bitmap sparse = Bitmap::Filled(kSide, kSide, Pixel(0, 0, 0, 0));
+    for (const auto& [x, y, pixel] : {std::tuple{40, 40, Pixel(255, 255, 255, 255)},
+                                      {31, 100, Pixel(255, 0, 0, 255)},
+                                      {32, 160, Pixel(0, 255, 0, 255)},
+                                      {95, 96, Pixel(0, 0, 255, 255)},
+                                      {200, 230, Pixel(255, 255, 0, 128)},
+                                      {255, 255, Pixel(255, 255, 255, 255)}})
+        sparse.At(x, y) = pixel;
+    // The same with an invisible speck in every cell, so that all of it is drawn.
+    Bitmap dusted = sparse;
+    for (int y = 16; y < kSide; y += TextureCells::Side)
+        for (int x = 16; x < kSide; x += TextureCells::Side) dusted.At(x, y) = Pixel(0, 0, 0, 1);
+    Tests::WriteAsset("Sparse.png", sparse.EncodePng());
+    Tests::WriteAsset("Dusted.png", dusted.EncodePng());
+
+    for (const std::string placement :
+         {R"(anchor="bottom-left" size="256")", R"(anchor="bottom-left" size="333")",
+          R"(anchor="bottom-left" size="300 200" at="10.4 20.7")", R"(anchor="bottom-left" size="140")"}) {
+        const auto draw = [&](std::string_view picture) {
+            Draw(fmt::format(R"(<Picture sprite="{}" {}/>)", picture, placement));
+            return std::pair(Capture(), Gpu::Stats().triangles);
+        };
+        const auto [whole, wholeTriangles] = draw("Dusted");
+        const auto [cut, cutTriangles] = draw("Sparse");
+        EXPECT_EQ(cut.pixels, whole.pixels) << placement;
+        EXPECT_GT(cutTriangles, wholeTriangles) << "drawn in pieces where it shows: " << placement;
+    }
 }
 
 /// A screen that covers the whole screen with opaque pixels, over every camera, hides what those cameras would draw

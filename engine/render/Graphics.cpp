@@ -219,6 +219,20 @@ void Blit(Texture& source, RenderTexture& target, const Material& material) {
     Cover(Whole(target), source, material);
 }
 
+void Blit(Texture& source, RenderTexture& target, const Material& material, const Gpu::PixelRect& part) {
+    if (!IsStarted()) return;
+    const Gpu::FramebufferScope scope;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
+    // Scissored, the driver shades only the part: a small decal costs its own pixels, not the whole target's.
+    const bool wasScissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    Gpu::SetScissor(part);
+    Cover(Whole(target), source, material);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!wasScissored) Gpu::DisableScissor();
+}
+
 bool DeviceInfo::HasExtension(std::string_view extension) const {
     const std::vector<std::string> all = Split(extensions, ' ');
     return std::ranges::find(all, extension) != all.end();

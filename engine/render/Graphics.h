@@ -46,6 +46,9 @@ void Clear(RenderTexture& target);
 void Blit(Texture& source, RenderTexture& target);
 /// Draws over the whole target with the material, which sees the source as its main texture.
 void Blit(Texture& source, RenderTexture& target, const Material& material);
+/// The same, with the pixels outside the part left as they were: where the material would leave them so anyway, the
+/// driver then shades only the part.
+void Blit(Texture& source, RenderTexture& target, const Material& material, const Gpu::PixelRect& part);
 
 /// What the driver says of itself; empty when headless.
 struct DeviceInfo {

@@ -1,5 +1,8 @@
 #include "game/match/figure/kits/LiveryCustomizer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
@@ -111,6 +114,22 @@ bool LiveryCustomizer::RenderNumber(const std::string& text, const TeamParams::P
     return true;
 }
 
+Gpu::PixelRect DecalFootprint(const TeamParams::PlayerNumberDecal& decal, int size) {
+    // The shader turns the kit's coordinates about the decal's middle and scales them by its size; the rectangle that
+    // it prints into, turned back, reaches this far from the middle.
+    const float turn = glm::radians(decal.m_rot);
+    const float c = std::abs(std::cos(turn));
+    const float s = std::abs(std::sin(turn));
+    const Vector2 scale = glm::abs(decal.m_scale);
+    const Vector2 reach = Vector2(c * scale.x + s * scale.y, s * scale.x + c * scale.y) / 2.0f;
+    const auto inside = [size](float at) { return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(size))); };
+    const int left = inside(std::floor((decal.m_pos.x - reach.x) * size) - 1);
+    const int bottom = inside(std::floor((decal.m_pos.y - reach.y) * size) - 1);
+    const int right = inside(std::ceil((decal.m_pos.x + reach.x) * size) + 1);
+    const int top = inside(std::ceil((decal.m_pos.y + reach.y) * size) + 1);
+    return {.x = left, .y = bottom, .width = right - left, .height = top - bottom};
+}
+
 void LiveryCustomizer::BakePlayerNumber(RenderTexture& target, const Ref<Texture>& tintMap, const std::string& text,
                                         const TeamParams::PlayerNumber* numberDef) {
     if (tintMap) Graphics::Blit(*tintMap, target);
@@ -120,7 +139,8 @@ void LiveryCustomizer::BakePlayerNumber(RenderTexture& target, const Ref<Texture
         m_bakeMaterial->SetFloat("_PlayerNumberPosY", decal.m_pos.y);
         m_bakeMaterial->SetFloat("_PlayerNumberRot", decal.m_rot);
         m_bakeMaterial->SetVector("_PlayerNumberScale", {decal.m_scale, 0, 0});
-        Graphics::Blit(*m_renderTexture, target, *m_bakeMaterial);
+        // A decal covers a tenth of the kit or so: shading only its part spares most of a bake.
+        Graphics::Blit(*m_renderTexture, target, *m_bakeMaterial, DecalFootprint(decal, target.Width()));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Gpu.h"
 #include "framework/core/SingletonComponent.h"
 #include "game/config/cards/TeamParams.h"
 
@@ -15,6 +16,10 @@ class Texture;
 }  // namespace Engine
 
 namespace Brim {
+
+/// The pixels of a square kit texture of that size that a number's decal can reach: the bounds of its turned rectangle,
+/// a pixel wider each way. The decal leaves every pixel outside it as it was.
+Engine::Gpu::PixelRect DecalFootprint(const TeamParams::PlayerNumberDecal& decal, int size);
 
 /// Makes the material for a club's kit with a number printed on it, and keeps it for the next who wears the same.
 class LiveryCustomizer : public KW::SingletonComponent<LiveryCustomizer> {

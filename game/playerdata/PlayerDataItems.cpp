@@ -34,7 +34,9 @@ bool PlayerData::HasNFT() const {
     const auto isOnChain = [](const auto& card) {
         return card->ItemType() == BrimItem::eItemType::le || card->ItemType() == BrimItem::eItemType::blueprint;
     };
-    return !m_charterLeagueData->OwnedRarityIds().empty() || std::ranges::any_of(GetRoster()->Items(), isOnChain);
+    // Blueprints are kept apart from the roster, in an inventory of their own.
+    return !m_charterLeagueData->OwnedRarityIds().empty() || std::ranges::any_of(GetRoster()->Items(), isOnChain) ||
+           (m_blueprints && !m_blueprints->Items().empty());
 }
 
 bool PlayerData::IsOwnedItem(const std::string& itemId) {

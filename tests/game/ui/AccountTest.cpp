@@ -247,7 +247,8 @@ TEST_F(Account, ANewAccountSendsARealBirthDateAndLinksTheCareer) {
     const Dictionary credentials = SentCredentials(sent.at(0));
     EXPECT_EQ(credentials.Get("b"), "2001-02-28");
     EXPECT_EQ(credentials.Get("e"), "coach@example.com");
-    EXPECT_EQ(TakeMessage(), "TEXT_AccountLinkSuccess");
+    // A new player's starting blueprint goes with the career.
+    EXPECT_EQ(TakeMessage(), "TEXT_AccountLinkSuccessWithNFTs");
     EXPECT_TRUE(Player()->IsLinked());
     EXPECT_EQ(TopScreen(), "SettingsScreen");
     EXPECT_FALSE(RequestsTo("api/linkAccount").at(0).fields.Has("merge_policy"));

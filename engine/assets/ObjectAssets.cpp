@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,24 +17,39 @@ namespace {
 
 using Drafts = std::vector<ObjectDraft>;
 
-/// What the parsed files expand to, which is most of the cost of building their objects. The store keeps the parsed
-/// files across restarts of the game, as it does the roots given here, so their expansions are kept by the root as
-/// long.
-std::map<std::pair<const XmlNode*, Drafts (*)(const XmlNode&)>, Drafts>& Expansions() {
-    static std::uint64_t generation = 0;
-    static std::map<std::pair<const XmlNode*, Drafts (*)(const XmlNode&)>, Drafts> kept;
-    if (generation != Assets::XmlGeneration()) {
-        kept.clear();
-        generation = Assets::XmlGeneration();
+/// What the parsed files expand to, which is most of the cost of building their objects: by the parsed root, and each
+/// scene's by its name as well, so that it outlasts its parsed file. The store keeps the parsed files across restarts
+/// of the game, as it does the roots given here, so their expansions are kept as long.
+struct KeptExpansions {
+    std::uint64_t generation = 0;
+    std::map<std::pair<const XmlNode*, Drafts (*)(const XmlNode&)>, Drafts> byRoot;
+    std::map<std::string, Drafts, std::less<>> byScene;
+};
+
+KeptExpansions& Expansions() {
+    static KeptExpansions kept;
+    if (kept.generation != Assets::XmlGeneration()) {
+        kept = {.generation = Assets::XmlGeneration()};
     }
     return kept;
 }
 
 const Drafts& Expanded(const XmlNode& root, Drafts (*expand)(const XmlNode&)) {
-    auto& kept = Expansions();
+    auto& kept = Expansions().byRoot;
     const auto key = std::pair(&root, expand);
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
     return kept.emplace(key, expand(root)).first->second;
+}
+
+/// The drafts of a scene hold all that building it reads, so a scene is built again from them even once its parsed
+/// file has been let go of.
+const Drafts& ExpandedScene(const std::string& name) {
+    auto& kept = Expansions().byScene;
+    if (const auto found = kept.find(name); found != kept.end()) return found->second;
+    const auto root = Assets::LoadXml("Scenes/" + name);
+    if (!root) throw AssetError(fmt::format("Scenes/{}: there is no such scene", name));
+    if (root->name != "Scene") root->Fail("expected <Scene>");
+    return kept.emplace(name, ExpandSceneFile(*root)).first->second;
 }
 
 Drafts ExpandObject(const XmlNode& root) { return {ExpandObjectFile(root)}; }
@@ -48,19 +65,15 @@ Ref<Object> CheckScene(const XmlNode& root) {
     return Make<Object>();
 }
 
-void FillScene(Scene& scene) {
-    const auto root = Assets::LoadXml("Scenes/" + scene.Name());
-    if (!root) throw AssetError(fmt::format("Scenes/{}: there is no such scene", scene.Name()));
-    if (root->name != "Scene") root->Fail("expected <Scene>");
-    BuildObjects(Expanded(*root, &ExpandSceneFile), scene);
-}
+void FillScene(Scene& scene) { BuildObjects(ExpandedScene(scene.Name()), scene); }
 
-/// Drops the scene's expansion before its parsed file, whose address could otherwise be taken by another file's.
+/// Lets go of the scene's parsed file, and of what was expanded from that root alone (a check of the scene), whose key
+/// could otherwise be taken by another file's root. The scene's own drafts stay, so building it again costs no reading.
 void ReleaseScene(const std::string& name) {
     const std::string path = "Scenes/" + name;
     if (!Assets::IsXmlLoaded(path)) return;
     const auto root = Assets::LoadXml(path);
-    std::erase_if(Expansions(), [&](const auto& kept) { return kept.first.first == root.get(); });
+    std::erase_if(Expansions().byRoot, [&](const auto& kept) { return kept.first.first == root.get(); });
     Assets::ForgetXml(path);
 }
 

@@ -55,7 +55,8 @@ enum class eLoadMode {
 
 enum class eUnloadOptions {
     None,
-    /// Also lets go of what was made from the scene's file to build it, which a later load of the scene makes again.
+    /// Also lets go of the scene's parsed file. What the file expanded to stays, and a later load of the scene builds
+    /// from that without reading the file again.
     UnloadEmbeddedSceneObjects,
 };
 

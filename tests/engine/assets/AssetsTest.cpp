@@ -378,12 +378,14 @@ TEST_F(AssetsTest, SceneFilesLoadBesideEachOther) {
     EXPECT_EQ(TakeErrors("Scenes/Broken.xml:2"), 1);
 }
 
-TEST_F(AssetsTest, AScenesFileIsLetGoOfOnlyByAnUnloadThatAsks) {
+TEST_F(AssetsTest, AScenesFileIsLetGoOfOnlyByAnUnloadThatAsksAndItsExpansionBuildsItAgain) {
+    WriteAsset("Parts/Row.xml", R"(<Object><ProbeTag name="Cell"/></Object>)");
     const auto load = [this](std::string_view child) {
-        WriteAsset("Scenes/Pitch.xml", fmt::format(R"(<Scene><Object name="{}"/></Scene>)", child));
+        WriteAsset("Scenes/Pitch.xml", fmt::format(R"(<Scene><Instance name="{}" of="Parts/Row"/></Scene>)", child));
         const auto operation = Scenes::Load("Pitch");
         EXPECT_TRUE(StepUntil([&] { return operation->IsDone(); }));
-        return SceneObject::Find(child) != nullptr;
+        const Handle<SceneObject> built = SceneObject::Find(child);
+        return built && built->GetTransform()->Find("Cell");
     };
     const auto unload = [this](eUnloadOptions options) {
         const auto operation = Scenes::Unload("Pitch", options);
@@ -393,10 +395,14 @@ TEST_F(AssetsTest, AScenesFileIsLetGoOfOnlyByAnUnloadThatAsks) {
     unload(eUnloadOptions::None);
     EXPECT_TRUE(Assets::IsXmlLoaded("Scenes/Pitch"));
     EXPECT_FALSE(load("Goal")) << "built again from the file as it was first read";
-    unload(eUnloadOptions::UnloadEmbeddedSceneObjects);
-    EXPECT_FALSE(Assets::IsXmlLoaded("Scenes/Pitch"));
-    EXPECT_FALSE(SceneObject::Find("Ball"));
-    EXPECT_TRUE(load("Goal"));
+    for (int round = 0; round < 2; ++round) {
+        unload(eUnloadOptions::UnloadEmbeddedSceneObjects);
+        EXPECT_FALSE(Assets::IsXmlLoaded("Scenes/Pitch"));
+        EXPECT_FALSE(SceneObject::Find("Ball"));
+        EXPECT_FALSE(load("Goal")) << "built whole from what the first reading expanded to";
+        EXPECT_TRUE(SceneObject::Find("Ball")->GetTransform()->Find("Cell"));
+        EXPECT_FALSE(Assets::IsXmlLoaded("Scenes/Pitch")) << "without reading the file again";
+    }
 }
 
 TEST_F(AssetsTest, EachInstanceOfAFileIsBuiltAsWrittenWhereverAndHoweverOftenItIsUsed) {
@@ -405,8 +411,8 @@ TEST_F(AssetsTest, EachInstanceOfAFileIsBuiltAsWrittenWhereverAndHoweverOftenItI
         <Instance name="Changed" of="Parts/Row"><Probe count="3"/><Modify path="Cell" text="changed"/></Instance>
         <Instance name="Plain" of="Parts/Row"/>
     </Scene>)");
-    // Built, let go of with its file, and built again: what one instance changes reaches neither the other nor the
-    // next build.
+    // Built, unloaded with its file let go of, and built again: what one instance changes reaches neither the other
+    // nor the next build.
     for (int build = 0; build < 2; ++build) {
         const auto load = Scenes::Load("Pitch");
         ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));

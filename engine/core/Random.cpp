@@ -41,7 +41,7 @@ void Random::Seed(std::uint64_t seed) { m_state = seed; }
 
 // SplitMix64: neighbouring seeds give unrelated streams, and the standard distributions differ between libraries.
 std::uint32_t Random::NextBits() {
-    std::uint64_t mixed = m_state += 0x9E3779B97F4A7C15;
+    std::uint64_t mixed = m_state += kStep;
     mixed = (mixed ^ mixed >> 30) * 0xBF58476D1CE4E5B9;
     mixed = (mixed ^ mixed >> 27) * 0x94D049BB133111EB;
     return static_cast<std::uint32_t>((mixed ^ mixed >> 31) >> 32);

@@ -22,6 +22,8 @@ public:
 
     void Seed(std::uint64_t seed);
     std::uint32_t NextBits();
+    /// Moves on as that many draws would, without making them.
+    void Skip(int draws) { m_state += static_cast<std::uint64_t>(draws) * kStep; }
     /// From 0 up to, but not including, 1.
     float NextFloat();
     /// From `min` up to, but not including, `max`; `min` when they are equal.
@@ -31,6 +33,9 @@ public:
     Vector3 InsideUnitSphere();
 
 private:
+    /// What each draw adds to the state.
+    static constexpr std::uint64_t kStep = 0x9E3779B97F4A7C15;
+
     std::uint64_t m_state = 0;
 };
 

@@ -23,7 +23,8 @@ constexpr int PrewarmSteps = 30;
 /// enabled. Most of a match's systems are idle at any time (the players' effects wait for a dive or a sprint), so one
 /// leaves the list once it has nothing left to do, and joins it again as it plays.
 struct AwakeSystems {
-    std::vector<Handle<ParticleSystem>> systems;
+    /// A system leaves the list as it is disabled, which it is before it is destroyed.
+    std::vector<ParticleSystem*> systems;
     std::uint64_t enabledSoFar = 0;
 };
 
@@ -115,16 +116,15 @@ Bounds ParticleSystem::WorldBounds() {
 
 void ParticleSystem::SimulateAwake() {
     // Nothing that a system does as it moves wakes, disables or destroys another.
-    std::vector<Handle<ParticleSystem>>& awake = g_awake->systems;
+    std::vector<ParticleSystem*>& awake = g_awake->systems;
     const float seconds = Time::DeltaTime();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < awake.size(); ++i) {
-        ParticleSystem& system = *awake[i];
-        system.Simulate(seconds);
-        if (system.IsIdle()) {
-            system.m_awake = false;
-        } else if (kept++ != i) {
-            awake[kept - 1] = std::move(awake[i]);
+    for (ParticleSystem* system : awake) {
+        system->Simulate(seconds);
+        if (system->IsIdle()) {
+            system->m_awake = false;
+        } else {
+            awake[kept++] = system;
         }
     }
     awake.resize(kept);
@@ -151,11 +151,11 @@ void ParticleSystem::Wake() {
     if (m_awake || m_enabledOrder == 0) return;
     m_awake = true;
     // Looked for from the last, since a system that wakes as it is enabled comes after every other.
-    std::vector<Handle<ParticleSystem>>& awake = g_awake->systems;
-    const auto earlier = std::ranges::find_if(
-        awake | std::views::reverse,
-        [this](const Handle<ParticleSystem>& system) { return (*system).m_enabledOrder < m_enabledOrder; });
-    awake.emplace(earlier.base(), this);
+    std::vector<ParticleSystem*>& awake = g_awake->systems;
+    const auto earlier = std::ranges::find_if(awake | std::views::reverse, [this](const ParticleSystem* system) {
+        return system->m_enabledOrder < m_enabledOrder;
+    });
+    awake.insert(earlier.base(), this);
 }
 
 Ref<Mesh> ParticleSystem::MeshFor(const View& view) {
@@ -205,8 +205,12 @@ void ParticleSystem::Begin() {
 
 void ParticleSystem::Move(float seconds) {
     // A life ends as a drawn particle's does, once the frames' times added to its age reach its lifetime.
-    for (Life& life : m_unseen) life.age += seconds;
-    std::erase_if(m_unseen, [](const Life& life) { return life.age >= life.lifetime; });
+    std::size_t living = 0;
+    for (Life life : m_unseen) {
+        life.age += seconds;
+        if (life.age < life.lifetime) m_unseen[living++] = life;
+    }
+    m_unseen.resize(living);
     if (m_particles.empty()) return;
 
     // Read once: the particles' floats could otherwise be taken for the settings and make each turn read them again.
@@ -256,8 +260,8 @@ Vector3 ParticleSystem::WayBack() {
 
 void ParticleSystem::EmitOne(Vector3 worldOffset) {
     if (ParticleCount() >= maxParticles) return;
+    if (!Graphics::IsStarted()) return m_unseen.push_back({.lifetime = RandomLifetime()});
     Particle particle = RandomParticle();
-    if (!Graphics::IsStarted()) return m_unseen.push_back({.lifetime = particle.lifetime});
     if (space == eSpace::World) {
         const Transform& transform = *GetTransform();
         particle.position = transform.TransformPoint(particle.position) + worldOffset;
@@ -277,6 +281,20 @@ ParticleSystem::Particle ParticleSystem::RandomParticle() const {
             .roll = Pick(random, startRoll) + (facing == eFacing::Up ? startYaw : 0),
             .spin = Pick(random, spin),
             .lifetime = std::max(Pick(random, lifetime), 1e-3f)};
+}
+
+float ParticleSystem::RandomLifetime() const {
+    // The draws of RandomParticle, of which a particle that is never drawn needs only the last: the start's, which only
+    // a rejected point makes more of, then speed, colour, size, roll and spin.
+    Random& random = Random::Cosmetic();
+    switch (shape) {
+        case eShape::Cone:
+        case eShape::Circle: random.InsideUnitCircle(); break;
+        case eShape::Sphere: random.InsideUnitSphere(); break;
+        case eShape::Box: random.Skip(3); break;
+    }
+    random.Skip(5);
+    return std::max(Pick(random, lifetime), 1e-3f);
 }
 
 Ray ParticleSystem::RandomStart() const {

@@ -121,6 +121,8 @@ private:
     void EmitOne(Vector3 worldOffset);
     /// A new particle in the system's shape, before it is placed in its space.
     Particle RandomParticle() const;
+    /// The lifetime that RandomParticle would give, after the same draws.
+    float RandomLifetime() const;
     Ray RandomStart() const;
     Matrix4 SpaceToWorld() const;
     Vector3 DriftInSpace() const;

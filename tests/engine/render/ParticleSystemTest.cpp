@@ -89,14 +89,16 @@ TEST_F(DrawnParticleSystemTest, WorldParticlesAreLeftAlongTheWayWithoutTouchingT
 }
 
 TEST_F(DrawnParticleSystemTest, SystemsPlayAndGoIdleAtTheSameFramesHeadless) {
-    // A one-shot with a delay, a cap and lives of random length that plays again, a stream over distance, and a
-    // prewarmed loop that is stopped: all that the game can read of them, in each frame, and the stream after them.
+    // A one-shot with a delay, a cap and lives of random length that plays again, a stream over distance, a prewarmed
+    // loop that is stopped, and a capped ring: all that the game can read of them, in each frame, and the stream after
+    // them.
     const auto timeline = [this] {
         const std::array systems{
             MakeSystem(R"(looping="false" startDelay="0.2" duration="0.5" burst="8" rate="30" maxParticles="12"
                           lifetime="0.1 0.9")"),
             MakeSystem(R"(space="World" rateOverDistance="4" shape="Sphere" radius="1" lifetime="0.2 0.6")"),
-            MakeSystem(R"(prewarm="true" rate="20" shape="Box" lifetime="0.3 0.7")")};
+            MakeSystem(R"(prewarm="true" rate="20" shape="Box" lifetime="0.3 0.7")"),
+            MakeSystem(R"(rate="25" shape="Circle" radius="2" maxParticles="9" lifetime="0.2 0.5")")};
         std::vector<std::tuple<bool, bool, int>> states;
         for (int frame = 0; frame < 120; ++frame) {
             if (frame == 30) systems[2]->Stop();

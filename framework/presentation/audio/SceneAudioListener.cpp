@@ -1,5 +1,6 @@
 #include "framework/presentation/audio/SceneAudioListener.h"
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Global.h"
 #include "engine/core/Type.h"
 
@@ -19,6 +20,11 @@ void SceneAudioListener::Describe(Engine::Type<SceneAudioListener>& type) {
 Engine::Handle<SceneAudioListener> SceneAudioListener::Instance() { return *g_instance; }
 
 void SceneAudioListener::OnEnable() { *g_instance = this; }
+
+void SceneAudioListener::LateUpdate() {
+    // Where the match is heard from matters only while a device can sound it.
+    if (Engine::AudioOutput::IsOpen()) ForceUpdate();
+}
 
 void SceneAudioListener::ForceUpdate() {
     if (m_target) GetTransform()->SetPosition(m_target->Position());

@@ -16,7 +16,7 @@ public:
 
 private:
     void OnEnable() override;
-    void LateUpdate() override { ForceUpdate(); }
+    void LateUpdate() override;
 
     Engine::Handle<Engine::Transform> m_target;
 };

@@ -1,7 +1,9 @@
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/graph/StateMachine.h"
 #include "framework/presentation/audio/AudioMixerManager.h"
 #include "framework/presentation/audio/MusicManager.h"
+#include "framework/presentation/audio/SceneAudioListener.h"
 #include "framework/presentation/audio/SoundManager2D.h"
 #include "tests/support/engine/TestAssets.h"
 #include "tests/support/framework/FrameworkTest.h"
@@ -226,6 +228,30 @@ TEST_F(AudioManagersTest, TheVolumesReachTheMixerAndOutlastTheManager) {
               2u);
     EXPECT_NEAR(*mixer->GetFloat("SFXVolume"), -6.02f, 0.01f);
     EXPECT_EQ(*mixer->GetFloat("MusicVolume"), 0);
+}
+
+using ListenerTest = FrameworkTest;
+
+TEST_F(ListenerTest, TheListeningPointKeepsToItsTargetLevelWhileADeviceCanSoundTheMatch) {
+    const Handle<SceneObject> root = InstantiateXml(R"(<Object>
+        <Object name="Eye" position="1 2 3" rotation="0 90 0"/>
+        <Object name="Rig" position="10 0 0"><Object name="Ear"><SceneAudioListener target="Eye"/></Object></Object>
+    </Object>)");
+    const Handle<Engine::Transform> target = root->GetTransform()->Find("Eye");
+    const Handle<SceneAudioListener> listener = root->GetComponentInChildren<SceneAudioListener>();
+    const Engine::Transform& ear = *listener->GetTransform();
+    EXPECT_TRUE(SceneAudioListener::Instance() == listener);
+    // Silent, it stays where it was until asked.
+    Step();
+    EXPECT_EQ(ear.Position(), Vector3(10, 0, 0));
+    listener->ForceUpdate();
+    EXPECT_NEAR(Engine::Distance(ear.Position(), Vector3(1, 2, 3)), 0, 1e-5f);
+
+    ASSERT_TRUE(AudioOutput::OpenLoopback());
+    target->SetPosition({4, 5, 6});
+    Step();
+    EXPECT_NEAR(Engine::Distance(ear.Position(), Vector3(4, 5, 6)), 0, 1e-5f);
+    EXPECT_EQ(ear.Rotation(), Engine::Quaternion(1, 0, 0, 0)) << "it does not turn with its target";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Frame.h"
 #include "game/config/match/GameplayConfiguration.h"
 #include "game/match/players/Player.h"
 #include "game/match/presentation/markers/GameUI.h"
@@ -121,12 +122,14 @@ void GameUI::DrawDefenderLineTo(const std::vector<Vector3>& route, Engine::Color
 Engine::Handle<GroundLine> GameUI::TakeLine() { return m_groundLinePool.GetFreeGO<GroundLine>(GetTransform()); }
 
 void GameUI::ShortenRoutes() {
+    // What is left of a route is worked out again in each frame from where its runner is, and only drawing reads it.
+    const bool isDrawn = Engine::Frame::IsDrawing();
     for (RouteLine& drawn : m_playerLines) {
         const Player& player = *drawn.player;
         if (player.Role == eRole::qb && m_game->IsManualMoving) {
             drawn.line->Clear();
             drawn.player = nullptr;
-        } else if (player.OffensivePlay->m_routeEnd != eRouteEndBehaviour::Loop) {
+        } else if (isDrawn && player.OffensivePlay->m_routeEnd != eRouteEndBehaviour::Loop) {
             drawn.line->Init(player.GetRemainingRoute(), eLine::Inactive, player.Role, false);
             if (drawn.cap) drawn.cap->Clear();
         }

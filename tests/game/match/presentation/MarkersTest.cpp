@@ -1,5 +1,6 @@
 #include "engine/assets/LayerNames.h"
 #include "engine/render/effects/LineRenderer.h"
+#include "engine/scene/Frame.h"
 #include "framework/core/utils/SceneObjectUtils.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "game/config/match/GameplayConfiguration.h"
@@ -114,6 +115,37 @@ TEST_F(Markers, AReceiversRouteIsPaleUntilHisFirstCatchAndBarredAcrossWhereHeSto
     }
     std::tie(part.m_minCatchIndex, part.m_routeEnd) = saved;
     config.m_enableMinRouteCatchIndex = wasEnabled;
+}
+
+TEST_F(Markers, ADrawnFrameShortensEachRouteToWhatIsLeftOfIt) {
+    SetPassingDown();
+    PlayerHandle receiver;
+    for (const PlayerHandle& player : Match().FriendlyPlayers()) {
+        if (player->Role != eRole::qb && player->VisualRoute().size() >= 3 &&
+            player->OffensivePlay->m_routeEnd != eRouteEndBehaviour::Loop)
+            receiver = player;
+    }
+    ASSERT_TRUE(receiver);
+    const Vector3 start = receiver->VisualRoute().front();
+    const auto lineFrom = [](Vector3 point) -> std::vector<Vector3> {
+        for (const auto& line : GameUI::Instance()->GetComponentsInChildren<Engine::LineRenderer>()) {
+            if (line->GetComponent<GroundLine>() && !line->positions.empty() &&
+                Engine::Distance(line->positions.front(), point + GroundLine::HEIGHT_OFFSET) < 1e-3f)
+                return line->positions;
+        }
+        return {};
+    };
+    Match().StartSnap();
+    ASSERT_TRUE(StepUntil([&] { return Engine::Distance(receiver->CurrentPos, start) > 2; }, 3));
+    Engine::Frame::SetDrawing(true);
+    Step();
+    Engine::Frame::SetDrawing(false);
+    const std::vector<Vector3> left = receiver->GetRemainingRoute();
+    ASSERT_GE(left.size(), 2u);
+    EXPECT_TRUE(lineFrom(start).empty());
+    const std::vector<Vector3> drawn = lineFrom(left.front());
+    ASSERT_EQ(drawn.size(), left.size());
+    EXPECT_EQ(drawn.back(), left.back() + GroundLine::HEIGHT_OFFSET);
 }
 
 TEST_F(Markers, AFreeLineKeepsItsOwnColoursAfterATypedLineAndTakesAtMostItsPoints) {

@@ -272,6 +272,13 @@ bool EveryCanvasUp(const Canvas& canvas, Visit&& visit) {
 
 Handle<Canvas> Canvas::RootCanvas() const { return Handle<Canvas>(const_cast<Canvas*>(Root())); }
 
+bool Canvas::IsUpright() const {
+    const auto* const rect = CachedCast<RectTransform>(Root()->GetTransform().Get());
+    if (!rect) return false;
+    const Vector2 units = rect->GetRect().Size();
+    return units.y > units.x;
+}
+
 const Canvas* Canvas::Root() const {
     // Only a running canvas hears of every move above it: one that is off or in an inactive object may be moved
     // without a word.

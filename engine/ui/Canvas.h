@@ -53,6 +53,8 @@ public:
     Handle<Canvas> RootCanvas() const;
     /// The root's mode.
     eRenderMode RenderMode() const;
+    /// Whether the root is taller than wide, as on a phone held upright.
+    bool IsUpright() const;
     /// The camera for converting screen points: empty on an overlay, and the main one for a world canvas without any.
     Handle<Camera> EventCamera() const;
     /// Pixels to one unit; 1 for a world canvas.

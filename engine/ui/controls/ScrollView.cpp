@@ -1,9 +1,11 @@
 #include "engine/ui/controls/ScrollView.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Scrollbar.h"
 #include "engine/ui/events/UiEvents.h"
@@ -33,6 +35,7 @@ void ScrollView::Describe(Type<ScrollView>& type) {
         .Field("viewport", &ScrollView::viewport)
         .Field("horizontal", &ScrollView::horizontal)
         .Field("vertical", &ScrollView::vertical)
+        .Field("turnsUpright", &ScrollView::turnsUpright)
         .Field("movementType", &ScrollView::movementType)
         .Field("elasticity", &ScrollView::elasticity)
         .Field("inertia", &ScrollView::inertia)
@@ -66,9 +69,23 @@ void ScrollView::SetNormalizedPosition(Vector2 position) {
     for (int axis : {0, 1}) SetNormalizedPositionAlong(axis, position[axis]);
 }
 
+void ScrollView::FollowUpright() {
+    if (!turnsUpright && !m_turned) return;
+    const Handle<Canvas> canvas = GetComponentInParent<Canvas>();
+    const bool upright = turnsUpright && canvas && canvas->IsUpright();
+    if (upright == m_turned) return;
+    m_turned = upright;
+    std::swap(horizontal, vertical);
+    std::swap(horizontalScrollbarVisibility, verticalScrollbarVisibility);
+    StopMovement();
+    // Content of a fixed size is laid out again only if told: its row has turned with the canvas.
+    if (content) LayoutRebuilder::MarkForRebuild(*content);
+}
+
 void ScrollView::OnInitializePotentialDrag(PointerEventData&) { StopMovement(); }
 
 void ScrollView::OnBeginDrag(PointerEventData& event) {
+    FollowUpright();
     // A drag across the way that this view scrolls belongs to a view that holds it, such as a row of panels each with
     // a list of its own: the rest of the drag goes there.
     const Vector2 travel = event.position - event.pressPosition;
@@ -109,6 +126,7 @@ void ScrollView::OnEndDrag(PointerEventData& event) {
 
 void ScrollView::OnScroll(PointerEventData& event) {
     if (!IsActive()) return;
+    FollowUpright();
     Vector2 move = Vector2(event.scrollDelta.x, -event.scrollDelta.y) * scrollSensitivity;
     // A view that scrolls one way answers to whichever way the wheel turned most.
     if (horizontal && !vertical && std::abs(move.y) > std::abs(move.x)) move.x = -move.y;
@@ -134,6 +152,7 @@ void ScrollView::OnDisable() {
 
 void ScrollView::LateUpdate() {
     if (!content) return;
+    FollowUpright();
     LayoutRebuilder::RebuildMarked();
     const float deltaTime = Time::UnscaledDeltaTime();
     if (deltaTime <= 0) return;
@@ -200,6 +219,7 @@ void ScrollView::MoveContentTo(Vector2 position) {
 
 void ScrollView::SetNormalizedPositionAlong(int axis, float position) {
     if (!content) return;
+    FollowUpright();
     LayoutRebuilder::RebuildMarked();
     const Rect view = ViewRect().GetRect();
     const Rect bounds = ContentBounds();

@@ -40,6 +40,8 @@ public:
     void SetVerticalNormalizedPosition(float position) { SetNormalizedPositionAlong(1, position); }
 
     void StopMovement() { velocity = {}; }
+    /// Turns the way it scrolls to the canvas's shape, if it turns upright. Every frame does this before moving.
+    void FollowUpright();
 
     void OnInitializePotentialDrag(PointerEventData& event) override;
     void OnBeginDrag(PointerEventData& event) override;
@@ -51,6 +53,9 @@ public:
     Handle<RectTransform> viewport;
     bool horizontal = false;
     bool vertical = true;
+    /// Whether the view scrolls the other way while its canvas is taller than wide, as the row or column of its content
+    /// turns there: `horizontal` and `vertical` trade places.
+    bool turnsUpright = false;
     eMovementType movementType = eMovementType::Elastic;
     float elasticity = 0.1f;  ///< The spring's smoothing time, in seconds.
     bool inertia = true;
@@ -95,6 +100,7 @@ private:
     Vector2 m_lastPosition{0};
     Rect m_lastContentBounds;
     Rect m_lastViewBounds;
+    bool m_turned = false;
 };
 
 }  // namespace Engine

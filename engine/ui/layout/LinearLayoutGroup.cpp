@@ -31,11 +31,7 @@ void LinearLayoutGroup::Describe(Type<LinearLayoutGroup>& type) {
 int LinearLayoutGroup::MainAxis() const {
     if (!m_turnsUpright) return m_mainAxis;
     const Handle<Canvas> canvas = GetComponentInParent<Canvas>();
-    if (!canvas) return m_mainAxis;
-    const auto* const rect = CachedCast<RectTransform>(canvas->RootCanvas()->GetTransform().Get());
-    if (!rect) return m_mainAxis;
-    const Vector2 units = rect->GetRect().Size();
-    return units.y > units.x ? 1 - m_mainAxis : m_mainAxis;
+    return canvas && canvas->IsUpright() ? 1 - m_mainAxis : m_mainAxis;
 }
 
 void LinearLayoutGroup::CalculateLayoutInputHorizontal() {

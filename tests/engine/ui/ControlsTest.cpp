@@ -1,6 +1,7 @@
 #include "engine/assets/Shorthands.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
@@ -298,6 +299,45 @@ TEST_F(ControlsTest, AScrollRowFollowsASidewaysDragFromAnyOfItsPanels) {
     EXPECT_GT(inner->content->AnchoredPosition().y, 40);
     EXPECT_EQ(row->content->AnchoredPosition().x, 0);
     Release({102, 80});
+}
+
+// Upright, a row that turns stands its panels one over another and scrolls them up and down; held sideways again, it
+// scrolls across as before.
+TEST_F(ControlsTest, AScrollRowThatTurnsUprightScrollsTheWayItsPanelsStand) {
+    const Handle<ScrollView> row = Show<ScrollView>(R"(<ScrollRow turnsUpright="true"><Box size="200 100"/>
+        <Box name="Second" size="200 100"/><Box size="200 100"/></ScrollRow>)",
+                                                    150);
+    const auto second = [&] { return row->content->Find("Second").As<RectTransform>()->ScreenRect({}); };
+    const auto first = [&] { return row->content->GetChild(0).As<RectTransform>()->ScreenRect({}); };
+    struct Case {
+        glm::ivec2 screen;
+        Vector2 drag;  ///< In pixels, from the row's bottom left corner.
+        bool upright;
+    };
+    for (const Case& shape :
+         {Case{{1280, 720}, {-60, 0}, false}, Case{{720, 1560}, {0, 60}, true}, Case{{1280, 720}, {-60, 0}, false}}) {
+        const std::string size = std::to_string(shape.screen.x) + "x" + std::to_string(shape.screen.y);
+        Screen::SetSize(shape.screen.x, shape.screen.y);
+        Step();
+        row->SetNormalizedPosition({0, 1});
+        Step();
+        EXPECT_EQ(row->horizontal, !shape.upright) << size;
+        EXPECT_EQ(row->vertical, shape.upright) << size;
+        if (shape.upright) {
+            EXPECT_LT(second().Max().y, first().Min().y + 0.5f) << size;
+        } else {
+            EXPECT_GT(second().Min().x, first().Max().x - 0.5f) << size;
+        }
+
+        const Vector2 before = row->content->AnchoredPosition();
+        const Vector2 start{100, 20};
+        Press(start);
+        for (int frame = 1; frame <= 5; ++frame) Move(start + shape.drag * (frame / 5.0f));
+        const Vector2 moved = row->content->AnchoredPosition() - before;
+        Release(start + shape.drag);
+        EXPECT_GT(shape.upright ? moved.y : -moved.x, 20) << size;
+        EXPECT_EQ(shape.upright ? moved.x : moved.y, 0) << size;
+    }
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ void ModeSelectScreen::OnScreenActivated() {
          {"solo_type", CampaignParams::Instance()->m_enableQuickMatch ? "QuickMatch" : "Campaign"}});
     StartDueLessons();
     RefreshPrograms();
-    if (std::exchange(ResetOnActivate, false)) m_scroll->SetHorizontalNormalizedPosition(0);
+    if (std::exchange(ResetOnActivate, false)) m_scroll->SetNormalizedPosition({0, 1});
     m_rewardsAvailableFsm->SendEvent("ON_ENTER");
 }
 

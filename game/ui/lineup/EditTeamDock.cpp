@@ -6,6 +6,7 @@
 #include "engine/platform/Culture.h"
 #include "engine/platform/StackTrace.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/GridLayoutGroup.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/presentation/audio/SoundManager2D.h"
 #include "framework/presentation/localisation/Localization.h"
@@ -65,7 +66,7 @@ bool RegularOrder(const PlayerRef& a, const PlayerRef& b) {
 }  // namespace
 
 void EditTeamScreen::LateUpdate() {
-    if (!m_dock || !m_stateData || m_dock->GetRect().width == m_dockWidth) return;
+    if (!m_dock || !m_stateData || m_dock->GetRect().Size() == m_dockSize) return;
     const int pageSize = m_pageSize;
     SetupPopulator();
     if (m_pageSize != pageSize) RefreshPlayerList(false);
@@ -74,9 +75,13 @@ void EditTeamScreen::LateUpdate() {
 void EditTeamScreen::SetupPopulator() {
     m_pageSize = 8;
     if (!m_dock) return;
-    const float width = m_dockWidth = m_dock->GetRect().width;
-    if (width > m_cardWidth)
-        m_pageSize = std::max(1, static_cast<int>((width - m_cardWidth) / (m_cardWidth + m_dockSpacing)));
+    m_dockSize = m_dock->GetRect().Size();
+    if (m_dockSize.x <= m_cardWidth) return;
+    // As many cards as fit across, in as many rows as the dock is tall enough for: one sideways, several upright.
+    const int columns = std::max(1, static_cast<int>((m_dockSize.x - m_cardWidth) / (m_cardWidth + m_dockSpacing)));
+    const int rows = std::max(1, static_cast<int>((m_dockSize.y + m_dockSpacing) / (m_cardHeight + m_dockSpacing)));
+    m_pageSize = columns * rows;
+    if (const Handle<GridLayoutGroup> grid = m_dock->GetComponent<GridLayoutGroup>()) grid->SetConstraintCount(columns);
 }
 
 void EditTeamScreen::RefreshPlayerList(bool resetPage) {

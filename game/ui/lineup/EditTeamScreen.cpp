@@ -66,6 +66,7 @@ void EditTeamScreen::Describe(Type<EditTeamScreen>& type) {
     type.Field("m_draggedPlayerWidget", &EditTeamScreen::m_draggedPlayerWidget)
         .Field("m_dock", &EditTeamScreen::m_dock)
         .Field("m_cardWidth", &EditTeamScreen::m_cardWidth)
+        .Field("m_cardHeight", &EditTeamScreen::m_cardHeight)
         .Field("m_dockSpacing", &EditTeamScreen::m_dockSpacing)
         .Field("m_thumb", &EditTeamScreen::m_thumb)
         .Handler("OnOffenseTab", &EditTeamScreen::OnOffenseTab)

@@ -236,8 +236,9 @@ private:
     int m_highlightIndex = -1;
     int m_page = 0;
     int m_pageSize = 8;
-    float m_cardWidth = 124;  ///< Of a dock card, for the page size.
-    float m_dockWidth = 0;    ///< As the page size was last worked out for.
+    float m_cardWidth = 124;        ///< Of a dock card, for the page size.
+    float m_cardHeight = 165;       ///< Of a dock card, for the rows that a tall dock holds.
+    Engine::Vector2 m_dockSize{0};  ///< As the page size was last worked out for.
     float m_dockSpacing = 8;
     Engine::Handle<Engine::RectTransform> m_dock;
     Engine::Handle<Engine::CanvasGroup> m_thumb;

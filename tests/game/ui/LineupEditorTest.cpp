@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 
 #include "engine/core/Json.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/DictSerialiser.h"
@@ -128,6 +131,39 @@ TEST_F(LineupEditor, TheBestTeamFillsTheSectionAgainAndTheDockKeepsOnlyCardsThat
     for (const auto& slot : Editor().Slots())
         if (slot->TeamSection() == eTeamSection::Offense) EXPECT_TRUE(slot->Player()) << slot->RoleId();
     for (const auto& [positionId, cardId] : others) EXPECT_EQ(InWorking(positionId), cardId) << positionId;
+}
+
+// Held sideways the dock shows one row of cards a page; upright, as many rows as its height takes, each card whole.
+TEST_F(LineupEditor, TheDocksPageHoldsAsManyRowsOfCardsAsTheDockIsTallFor) {
+    OpenMainLineup();
+    Editor().ResetTeam();  // The offence's cards go to the dock, more than a row of them.
+    for (const auto& [screen, upright] :
+         {std::pair{glm::ivec2{1280, 720}, false}, {glm::ivec2{720, 1560}, true}, {glm::ivec2{1280, 720}, false}}) {
+        const std::string size = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+        Screen::SetSize(screen.x, screen.y);
+        Step(3);
+        const Handle<SceneObject> dock = SceneObject::Find("DockCards");
+        ASSERT_TRUE(dock) << size;
+        const Rect area = dock->GetComponent<RectTransform>()->ScreenRect({});
+        std::set<float> rows;
+        int shown = 0;
+        for (int i = 0; i < dock->GetTransform()->ChildCount(); ++i) {
+            const auto card = dock->GetTransform()->GetChild(i).As<RectTransform>();
+            if (!card->GetSceneObject()->ActiveSelf()) continue;
+            const Rect rect = card->ScreenRect({});
+            EXPECT_TRUE(rect.Min().y >= area.Min().y - 0.5f && rect.Max().y <= area.Max().y + 0.5f &&
+                        rect.Max().x <= area.Max().x + 0.5f)
+                << size << ": a card stands outside the dock";
+            rows.insert(std::round(rect.y));
+            ++shown;
+        }
+        EXPECT_EQ(shown, std::min<int>(Editor().PageSize(), Editor().DockPlayers().size())) << size;
+        if (upright) {
+            EXPECT_GT(rows.size(), 1u) << size;
+        } else {
+            EXPECT_EQ(rows.size(), 1u) << size;
+        }
+    }
 }
 
 TEST_F(LineupEditor, ADropPlacesSwapsOrBenchesByTheRolesOfCardAndPosition) {

@@ -512,9 +512,13 @@ TEST_F(Running, LeavingALevelLetsGoOfItsScenesFilesUnlessTheTweaksKeepThem) {
         ClientTweakParams::Instance()->m_unloadEmbeddedSceneObjects = unload;
         Screens().ClearScreenStack("Frontend");
         SettleScreens();
+        // A scene is built again from what its file expanded to, without reading the file, so each file is read
+        // here to be sure that the level left holds it.
+        Assets::LoadXml("Scenes/Frontend");
         Manager()->LoadGameState(eGameState::InGame);
         ASSERT_TRUE(StepUntil([] { return !Manager()->IsLoading(); }));
         EXPECT_NE(Assets::IsXmlLoaded("Scenes/Frontend"), unload);
+        Assets::LoadXml("Scenes/Sandlot");
         Manager()->LoadGameState(eGameState::Frontend);
         ASSERT_TRUE(StepUntil([] { return !Manager()->IsLoading(); }));
         EXPECT_NE(Assets::IsXmlLoaded("Scenes/Sandlot"), unload);

@@ -182,7 +182,8 @@ TEST_F(Hub, TheHubFeaturesTheFirstRunningOffersByPriorityAndFewerToANewPlayer) {
     const auto featured = [&hub] {
         hub.Refresh();
         std::vector<std::string> ids;
-        for (const Value& entry : hub.GetComponent<UIDataDictionary>()->GetVariable("featured_offers").AsList())
+        const Value offers = hub.GetComponent<UIDataDictionary>()->GetVariable("featured_offers");
+        for (const Value& entry : offers.AsList())
             if (const auto pack = entry.AsDictionary().Get("offer").AsRef<PackData>()) ids.push_back(pack->m_id);
         return ids;
     };

@@ -15,6 +15,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/scene/Component.h"
+#include "framework/core/Assert.h"
 #include "framework/core/Breadcrumbs.h"
 #include "framework/core/JsonLines.h"
 #include "framework/core/PerPlayerPrefs.h"
@@ -382,13 +383,17 @@ TEST_F(BootTest, TheCrashServicesKeyIsNotSentInTheClearToAnotherHost) {
     EXPECT_FALSE(ICrashReporter::Instance()->GetStanding().keyInTheClear);
 }
 
-TEST_F(Services, ErrorsAreLoggedOnceEachAndSpreadOut) {
+TEST_F(Services, ErrorsAndFailedChecksAreLoggedOnceEachAndSpreadOut) {
     for (const char* text : {"Oops 1", "Oops 1", "Oops ECONNRESET", "Oops 2"}) Log::Error(text);
+    for (int check = 0; check < 2; ++check) KW::Assert::Test(false, "Oops 3");
     TakeErrors("Oops");
+    EXPECT_EQ(TakeAssertions("Oops 3"), 2);
     StepSeconds(4);
     EXPECT_EQ(Column(TakeLogged("error"), "error_message"), Texts{"Oops 1"});
     StepSeconds(12);
-    EXPECT_EQ(Column(TakeLogged("error"), "error_message"), Texts{"Oops 2"});
+    const std::vector<Dictionary> later = TakeLogged("error");
+    EXPECT_EQ(Column(later, "error_message"), (Texts{"Oops 2", "Oops 3"}));
+    EXPECT_EQ(Column(later, "log_type"), (Texts{"Error", "Assert"}));
 }
 
 TEST_F(Services, OnlyALongPauseStartsANewSession) {

@@ -27,6 +27,7 @@ void EngineErrorTracker::LogError(const std::string& message) {
 
 void EngineErrorTracker::Start() {
     Engine::Log::OnMessage().Add(this, &EngineErrorTracker::HandleLog);
+    Assert::OnFailed().Add(this, &EngineErrorTracker::HandleAssert);
     CoreAnalytics::RegisterSchema("error", CoreAnalytics::FrameworkSchema("error", "1-0-2"), true);
     StartRoutine(ReportCrashesToBI());
 }
@@ -58,6 +59,10 @@ void EngineErrorTracker::Update() {
 void EngineErrorTracker::HandleLog(const Engine::LogMessage& message) {
     if (message.level != Engine::eLogLevel::Error || !IsWanted(message.text)) return;
     m_logQueue.push_back(Entry(message.text, Engine::StackTrace(), message.isException ? "Exception" : "Error"));
+}
+
+void EngineErrorTracker::HandleAssert(const Assert::Failure& failure) {
+    if (IsWanted(failure.message)) m_logQueue.push_back(Entry(failure.message, Engine::StackTrace(), "Assert"));
 }
 
 Engine::Dictionary EngineErrorTracker::Entry(const std::string& message, const std::string& stack,

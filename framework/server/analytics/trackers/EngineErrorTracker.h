@@ -7,11 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Value.h"
+#include "framework/core/Assert.h"
 #include "framework/core/SingletonComponent.h"
 
 namespace KW {
 
-/// Turns logged errors into "error" events: each distinct message once a run, and at most one every five seconds.
+/// Turns logged errors and failed assertions into "error" events: each distinct message once a run, and at most one
+/// every five seconds.
 class EngineErrorTracker : public SingletonComponent<EngineErrorTracker> {
 public:
     /// Reports an error that is not in the log.
@@ -24,6 +26,7 @@ private:
     void Start() override;
     void Update() override;
     void HandleLog(const Engine::LogMessage& message);
+    void HandleAssert(const Assert::Failure& failure);
     bool IsWanted(const std::string& message);
     Engine::Dictionary Entry(const std::string& message, const std::string& stack, const char* logType) const;
 

@@ -234,6 +234,24 @@ TEST_F(Crafting, NoCardServesTwoIngredients) {
     EXPECT_FALSE(recipe->IsNew);
 }
 
+TEST_F(Crafting, TheIngredientWithFewestCardsChoosesFirstAndEachFeeIsMetAlone) {
+    Command("clearAllBlueprintItems", "{}");
+    Command("setPlayerResources", R"({"cash": 150})");
+    Command("setCraftingEvent", R"({"id": "pair", "start_ts": 0, "finish_ts": 4e9, "ingredients": [
+        {"id": "x", "type": "player_sql", "sql": "{\"AND\": []}",
+         "mp_config": {"active_groups": [{"type": "Position", "values": ["qb", "rb"]}]}},
+        {"id": "y", "type": "player_sql", "sql": "{\"AND\": []}",
+         "mp_config": {"active_groups": [{"type": "Position", "values": ["qb"]}]}},
+        {"id": "fee", "type": "resource", "resource_type": "cash", "num": 100},
+        {"id": "tip", "type": "resource", "resource_type": "cash", "num": 100}]})");
+    const Ref<CraftingEvent> recipe = crafting.GetEventData("pair");
+    AddCard("quarterback", "QB", 70);
+    EXPECT_EQ(recipe->GetAvailableIngredientCount(), 3) << "one card for two ingredients";
+    // Taken in order, the first ingredient would claim the quarterback that the second needs.
+    AddCard("runner", "RB", 70);
+    EXPECT_EQ(recipe->GetAvailableIngredientCount(), 4);
+}
+
 TEST_F(Crafting, ChosenCardsAreTidiedAndSentByIngredient) {
     Command("setCraftingEvent", kRecipe);
     AddCard("owned", "QB", 70);

@@ -40,6 +40,7 @@ TEST_F(BindersTest, TransformsFollowNumbersVectorsAndStates) {
     const auto size = [](RectTransform& rect) { return Vector3(rect.SizeDelta(), 0); };
     const auto angles = [](RectTransform& rect) { return rect.LocalEulerAngles(); };
     const auto anchor = [](RectTransform& rect) { return Vector3(rect.AnchorMax(), 0); };
+    const auto insets = [](RectTransform& rect) { return Vector3(rect.OffsetMin().x, -rect.OffsetMax().x, 0); };
     const struct {
         std::string binder;
         Value value;
@@ -54,6 +55,8 @@ TEST_F(BindersTest, TransformsFollowNumbersVectorsAndStates) {
         {"DD_SetRectSize scale='10 0'", 2, size, {120, 100, 0}},
         {"DD_SetRectSizeByState default='30 40' controlY='false'", "Any", size, {30, 100, 0}},
         {"DD_SetNormalisedPosition capToBounds='true'", Vector2(1.5f, -0.2f), anchor, {1, 0, 0}},
+        {"DD_SetRectLeftRightByState default='20 30'", "Any", insets, {20, 30, 0}},
+        {"DD_SetRelativeRectSize relativeTo='.'", 0.5f, size, {50, 50, 0}},
     };
     for (const auto& [binder, value, read, expected] : cases) {
         Load("<Box size='100'><" + binder + " variableName='v'/></Box>");

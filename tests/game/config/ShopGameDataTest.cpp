@@ -73,6 +73,36 @@ TEST_F(ShopGameData, ChainNodesKnowTheirPlaceAndProduct) {
     EXPECT_ANY_THROW(ChainedOffersParams::Instance()->WriteGameData());
 }
 
+TEST_F(ShopGameData, AChainsNodesAreBehindAtOrAheadOfItsPlaceAndANewReadReplacesEveryChain) {
+    using Node = ChainedOffersParams::ChainedOfferNodeDefinition;
+    SetGameData("chained_offers", R"({"offers": {"trio": {"id": "trio", "offers": [
+        {"index": 0, "chain_id": "trio"}, {"index": 1, "chain_id": "trio", "purchase_type": "free"},
+        {"index": 2, "chain_id": "lost"}]}}})");
+    const auto params = ChainedOffersParams::Instance();
+    ASSERT_EQ(params->Offers().size(), 1u);
+    const auto& nodes = params->GetOfferDefinition("trio")->Chain();
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0]->PurchaseType(), PackData::ePurchaseType::iap);
+    Ref<PackData> pack;
+    EXPECT_FALSE(nodes[0]->TryGetPackData(pack));
+
+    const std::pair<int, std::vector<Node::eState>> places[] = {
+        {1, {Node::eState::COLLECTED, Node::eState::CURRENT, Node::eState::FUTURE}},
+        {3, {Node::eState::COLLECTED, Node::eState::COLLECTED, Node::eState::COLLECTED}}};
+    for (const auto& [current, states] : places)
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(nodes[i]->GetState(current), states[i]) << current << " " << i;
+
+    EXPECT_FALSE(nodes[1]->IsLast());
+    EXPECT_FALSE(nodes[2]->IsLast()) << "its chain is unknown";
+    EXPECT_EQ(TakeErrors("This should not fail"), 1);
+
+    SetGameData("chained_offers",
+                R"({"offers": {"solo": {"id": "solo", "offers": [{"index": 0, "chain_id": "solo"}]}}})");
+    EXPECT_FALSE(params->GetOfferDefinition("trio"));
+    EXPECT_TRUE(params->GetNodeAtIndex(0, "solo")->IsLast());
+    EXPECT_FALSE(params->GetNodeAtIndex(1, "solo"));
+}
+
 TEST_F(ShopGameData, ConfiguresTheStoreOnceItExistsAndAfterEveryUpdate) {
     const auto gems = ShopParams::Instance()->FindItem("gems_small");
     gems->Init();

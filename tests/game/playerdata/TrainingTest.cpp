@@ -9,6 +9,7 @@
 #include "game/playerdata/training/TrainPlayerInventoryBuilder.h"
 #include "game/playerdata/training/TrainPlayerSettingsFilter.h"
 #include "game/playerdata/training/TrainPlayerUpgradeCache.h"
+#include "game/playerdata/training/TrainingRequests.h"
 #include "tests/support/model/RosterTest.h"
 
 namespace Brim {
@@ -147,6 +148,41 @@ TEST_F(Training, ARefusedTrainingIsUndoneAndSaysWhy) {
     EXPECT_TRUE(training.PlayersInTraining().empty()) << "the slot is as it was";
     EXPECT_EQ(training.GetFreeSlotCount(), 1);
     EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::cash), 100) << "and the price is given back";
+}
+
+TEST_F(Training, ATrainingNamesItsCardAsItsKindAsksAndSpendsAtOnceOnlyARealPrice) {
+    m_server.Control("handler", {{"id", "startTraining"}, {"reply", Dictionary{{"status", "Busy"}}}});
+    const Ref<BrimPlayerItem> card = AddNat("rookie", 70);
+    card->m_defId = "rookie_def";
+    ResourceCollection nothing;
+    nothing.SetResource(eResourceType::cash, 0);
+
+    const struct {
+        Ref<BrimPlayerItem> target;
+        eTrainingType type;
+        Engine::Value targetId;
+    } cases[] = {{card, eTrainingType::Mint, "rookie_def"},
+                 {card, eTrainingType::LevelUp, "rookie"},
+                 {nullptr, eTrainingType::LevelUp, {}}};
+    for (const auto& [target, type, targetId] : cases) {
+        const auto request = Engine::Make<StartTrainingLogic>(0, target, 2, TrainingIngredients{}, type, nothing);
+        request->Submit({});
+        EXPECT_EQ(PlayerData::GetResources()->GetResource(eResourceType::cash), 100) << "a price of nothing";
+        Settle();
+        const Dictionary sent = RequestsTo("api/startTraining").back().fields;
+        EXPECT_EQ(sent.Get("upgrade_type"), Engine::Value(Engine::EnumName(type)));
+        EXPECT_EQ(sent.Get("target_id"), targetId) << Engine::EnumName(type);
+        EXPECT_EQ(sent.Get("levels_to_train"), target ? Engine::Value(2) : Engine::Value()) << Engine::EnumName(type);
+        EXPECT_EQ(request->GetErrorMessage(), "TEXT_TrainingError_Busy");
+    }
+
+    m_server.Control("handler", {{"id", "startTraining"},
+                                 {"reply", Dictionary{{"status", "Busy"}, {"error_message", "The slot is taken"}}}});
+    const auto request =
+        Engine::Make<StartTrainingLogic>(0, card, 1, TrainingIngredients{}, eTrainingType::LevelUp, nothing);
+    request->Submit({});
+    Settle();
+    EXPECT_EQ(request->GetErrorMessage(), "The slot is taken");
 }
 
 TEST_F(Training, TheSlotForSaleIsTheOneAfterTheHighestUnlocked) {

@@ -1,11 +1,16 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "framework/presentation/audio/SoundManager2D.h"
 #include "game/match/audio/CrowdSoundManager2D.h"
 #include "game/match/audio/EnvironmentalSounds.h"
+#include "game/match/flow/InGameSlowMo.h"
+#include "game/match/hud/GameScreen.h"
+#include "game/match/hud/PauseDialog.h"
 #include "game/match/players/Player.h"
+#include "game/match/presentation/stadium/CrowdManager.h"
 #include "tests/support/client/MatchTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -21,7 +26,15 @@ protected:
 
     static bool IsPlaying(const char* soundId) { return KW::Audio::SoundManager2D::Instance()->IsPlaying(soundId); }
     static void Announce(ePlayState state) { Match().m_onPlayStateChanged.Raise(ePlayState::Runner, state); }
+    /// Each snapshot muffles the crowd by its own amount: not at all in the main mix.
+    static float CrowdCutOff() { return Assets::Load<AudioMixerGroup>("Audio/Mixer/Crowd")->Output().lowPass; }
+    [[nodiscard]] bool StepUntilCrowdCutOff(float hertz) {
+        return StepUntil([hertz] { return CrowdCutOff() == hertz; }, 2);
+    }
 };
+
+constexpr float kSlowMotionCutOff = 700;
+constexpr float kPauseCutOff = 500;
 
 TEST_F(MatchAudio, ATouchdownSilencesTheSwellsAndFadesAtTheNextPlay) {
     SetDown({});
@@ -43,6 +56,40 @@ TEST_F(MatchAudio, OnlyAStopOnTheLastDownSoundsLikeATurnover) {
         EXPECT_TRUE(IsPlaying("Whistle"));
         EXPECT_EQ(IsPlaying("Turnover"), down == 3);
     }
+}
+
+TEST_F(MatchAudio, APauseDuringTheAimGoesBackToTheSlowMotionMixWhichTheThrowEnds) {
+    SetDown({.scrimmage = -20, .target = -10});
+    Match().RunningPlayHandoff = false;
+    Match().StartSnap();
+    ASSERT_TRUE(StepUntil([] { return Match().BallHolder() == Match().SnapReceiver(); }, 3));
+    const Vector3 target = Match().SnapReceiver()->CurrentPos + Match().PlayDirection * 15.0f;
+    Match().SetAim({.player = Match().SnapReceiver(), .targetPos = target, .aimCentre = target});
+    EXPECT_TRUE(IsPlaying("SloMo"));
+    ASSERT_TRUE(StepUntilCrowdCutOff(kSlowMotionCutOff));
+
+    GameScreen::Instance()->m_onGamePaused.Raise();
+    ASSERT_TRUE(StepUntilCrowdCutOff(kPauseCutOff));
+    PauseDialog::Instance()->m_onGameUnpaused.Raise();
+    ASSERT_TRUE(StepUntilCrowdCutOff(kSlowMotionCutOff));
+    Step(10);
+    EXPECT_EQ(CrowdCutOff(), kSlowMotionCutOff) << "the passer still holds the ball";
+
+    Match().PassToAngle(Match().AimPos, 0.6f, Match().m_gravity, false, eSpecialPlayerType::None);
+    EXPECT_TRUE(StepUntilCrowdCutOff(MixLevels::NoLowPass));
+    EXPECT_TRUE(StepUntil([] { return !IsPlaying("SloMo"); }, 2));
+}
+
+TEST_F(MatchAudio, ADiveMuffledUntilThePlayEndsLeavesTheCrowdAsItWas) {
+    SetDown({});
+    Match().GetComponent<InGameSlowMo>()->m_slowmoDive.Raise();
+    ASSERT_TRUE(StepUntilCrowdCutOff(kSlowMotionCutOff));
+    Step(10);
+    EXPECT_EQ(CrowdCutOff(), kSlowMotionCutOff) << "nothing has happened yet";
+
+    Match().StartSnap();
+    EXPECT_TRUE(StepUntilCrowdCutOff(MixLevels::NoLowPass));
+    EXPECT_EQ(CrowdManager::Instance()->CrowdLevelOverrideModifier, 1);
 }
 
 TEST_F(MatchAudio, TheSprintLoopEndsWhenItsPlayerLeavesTheField) {

@@ -65,6 +65,19 @@ TEST_F(BindersTest, TransformsFollowNumbersVectorsAndStates) {
     }
 }
 
+TEST_F(BindersTest, AStateIsTheValuesTextMatchedExactlyByTheFirstEntryOfThatName) {
+    Load(R"(<Box size='100'><DD_SetScaleByState variableName='v'><states>
+              <State state='Locked' value='0.5'/><State state='Open' value='2'/><State state='Open' value='9'/>
+              <State state='True' value='4'/><State state='7' value='7'/><State state='' value='3'/>
+            </states></DD_SetScaleByState></Box>)");
+    const std::pair<Value, float> cases[] = {{"Open", 2}, {"open", 1},  {true, 4},       {false, 1},
+                                             {7, 7},      {Value(), 3}, {"Locked", 0.5f}};
+    for (const auto& [value, scale] : cases) {
+        Set("v", value);
+        EXPECT_EQ(First<RectTransform>()->LocalScale(), Vector3(scale)) << value.ToString();
+    }
+}
+
 TEST_F(BindersTest, PointPicksOneOfNineStates) {
     Load(R"(<Box><SimpleStateMachine/><DD_SetStateIfPositionOutOfRange variableName="v" states="0,1,2,3,4,5,6,7,8"/>
               <Box name="0"/><Box name="4"/><Box name="5"/><Box name="7"/></Box>)");

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "framework/presentation/audio/MusicManager.h"
 #include "framework/presentation/audio/SoundManager2D.h"
 #include "game/match/audio/CrowdSoundManager2D.h"
 #include "game/match/audio/EnvironmentalSounds.h"
@@ -90,6 +91,28 @@ TEST_F(MatchAudio, ADiveMuffledUntilThePlayEndsLeavesTheCrowdAsItWas) {
     Match().StartSnap();
     EXPECT_TRUE(StepUntilCrowdCutOff(MixLevels::NoLowPass));
     EXPECT_EQ(CrowdManager::Instance()->CrowdLevelOverrideModifier, 1);
+}
+
+TEST_F(MatchAudio, TheBreaksMusicWaitsForTheTouchdownToFallSilentAndOnlyForABreakThatGoesOn) {
+    SetDown({});
+    const KW::Audio::MusicManager& music = *KW::Audio::MusicManager::Instance();
+    const auto silenceTouchdown = [] { KW::Audio::SoundManager2D::Instance()->StopSound("Touchdown"); };
+
+    Announce(ePlayState::Touchdown);
+    Announce(ePlayState::EndOfQuarter);
+    Step(5);
+    silenceTouchdown();
+    Step(5);
+    EXPECT_FALSE(music.IsPlaying("Passive_Gameplay")) << "the match itself never stopped";
+
+    Announce(ePlayState::Touchdown);
+    Match().ChangeState(ePlayState::EndOfQuarter);
+    Step(5);
+    ASSERT_TRUE(IsPlaying("Touchdown"));
+    EXPECT_FALSE(music.IsPlaying("Passive_Gameplay"));
+    silenceTouchdown();
+    EXPECT_TRUE(StepUntil([&music] { return music.IsPlaying("Passive_Gameplay"); }, 1));
+    EXPECT_TRUE(music.MusicSource()->loop);
 }
 
 TEST_F(MatchAudio, TheSprintLoopEndsWhenItsPlayerLeavesTheField) {

@@ -94,6 +94,21 @@ TEST_F(RosterFilters, ChangingACloneLeavesTheOriginal) {
     EXPECT_EQ(Passing(filter), "star");
 }
 
+TEST_F(RosterFilters, VisitANodesOwnTestsBeforeThoseOfItsChildren) {
+    const RosterFilter filter(R"({"AND": [{"=": ["team", "bastions"]},
+        {"OR": [{">=": ["level", 9]}, {"=": ["pack", "gold"]}]}, {"=": ["rarity", "epic"]}]})");
+    std::string order;
+    filter.IterateTests([&order](const RosterFilterTest& test) {
+        const std::type_info& type = typeid(test);
+        order += type == typeid(TeamFilter)     ? "team "
+                 : type == typeid(RarityFilter) ? "rarity "
+                 : type == typeid(LevelFilter)  ? "level "
+                 : type == typeid(PackFilter)   ? "pack "
+                                                : "other ";
+    });
+    EXPECT_EQ(order, "team rarity level pack ");
+}
+
 TEST_F(RosterFilters, BecomeMarketplaceSearches) {
     SetGameData("marketplace", R"({"use_level_greater_than_filter": true})");
     const std::pair<std::string, std::string> cases[] = {

@@ -53,6 +53,32 @@ TEST_F(ProgramGameData, AProgramWearsItsLatestSkinThatHasBegun) {
     }
 }
 
+TEST_F(ProgramGameData, TheLongerRoadLeadsAndATierWithoutALookOfItsOwnWearsItsRoadsDefault) {
+    SetGameData("seasonal_programs", R"({"programs": {"p": {"id": "p",
+        "default_premium_gradient_overlay_color": "#0000FF",
+        "reward_road": [{"points": 0}, {"points": 100, "background": "gold", "gradient_overlay_color": "#FF0000"}],
+        "premium_reward_road": [{"points": 0}, {"points": 50}, {"points": 150}]}}})");
+    const auto program = SeasonalProgramsParams::Instance()->GetProgram("p");
+    EXPECT_EQ(&program->GetLongestRewardRoad(), &program->m_premiumRewardRoad);
+    EXPECT_EQ(program->GetTierCount(), 3);
+    EXPECT_EQ(program->GetMaxPoints(), 150);
+    EXPECT_FLOAT_EQ(program->GetNextProgress(0, 25), 0.5f);
+    EXPECT_EQ(program->GetNextProgress(2, 1000), 0) << "the last tier leads nowhere";
+    EXPECT_EQ(program->GetPointsToComplete(7), 150);
+
+    EXPECT_EQ(program->GetBackgroundImage(0, false), "p/program_popup_rewardroad_background_free");
+    EXPECT_EQ(program->GetBackgroundImage(1, false), "p/gold");
+    EXPECT_EQ(program->GetBackgroundImage(5, true), "p/program_popup_rewardroad_background_premium");
+    EXPECT_EQ(program->GetGradientOverlayColor(1, false), (Engine::Color{1, 0, 0, 1}));
+    EXPECT_FALSE(program->GetGradientOverlayColor(0, false)) << "the free road has no colour of its own";
+    EXPECT_EQ(program->GetGradientOverlayColor(2, true), (Engine::Color{0, 0, 1, 1}));
+
+    SetGameData("seasonal_programs", R"({"programs": {"p": {"id": "p",
+        "reward_road": [{"points": 0}, {"points": 10}, {"points": 20}], "premium_reward_road": [{"points": 0}]}}})");
+    const auto longerFree = SeasonalProgramsParams::Instance()->GetProgram("p");
+    EXPECT_EQ(&longerFree->GetLongestRewardRoad(), &longerFree->m_rewardRoad);
+}
+
 TEST_F(ProgramGameData, APartnersPromotionIsCurrentOnlyInsideItsWindowAndNextOnlyBeforeIt) {
     const double now = KW::SyncedTime::GetCurrentTimeInSeconds();
     SetGameData("primegaming", fmt::format(R"({{"promos": [

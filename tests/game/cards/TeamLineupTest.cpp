@@ -110,6 +110,21 @@ TEST_F(Lineups, FindTheBestPlaceForOneCard) {
     EXPECT_TRUE(m_lineup.IsSameAs(*PlayerData::GetTeamData()->FindLineup("default")));
 }
 
+TEST_F(Lineups, ACardTakesANewPlaceBeforeTheWeakestAndAnEmptyPlaceOnlyWhenThatIsTheWeakest) {
+    AddCard("wr50", "WR", 50);
+    AddCard("wr60", "WR", 60);
+    Read(R"({"wr_0": "wr50", "wr_1": "wr60"})");
+    m_lineup.ReplaceWeakest(*AddCard("wr55", "WR", 55));
+    EXPECT_EQ(Placed(), "wr50 wr60 wr55") << "a receiver's third place was open";
+
+    AddCard("cb40", "CB", 40);
+    Read(R"({"cb_1": "cb40"})");
+    m_lineup.SetPosition(eRole::cb, 0, std::nullopt);
+    m_lineup.ReplaceWeakest(*AddCard("cb45", "CB", 45));
+    EXPECT_EQ(m_lineup.FindPositionByID("cb_1")->PlayerId, "cb45") << "40 is weaker than the shadow player's 50";
+    EXPECT_FALSE(m_lineup.FindPositionByID("cb_0")->IsFilled());
+}
+
 TEST_F(Lineups, RestrictionsGiveTheirRangeAndForgetAnAbsentRule) {
     TeamLineupRestrictions rules;
     const auto read = [&](const std::string& json) {

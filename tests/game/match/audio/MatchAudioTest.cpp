@@ -7,6 +7,8 @@
 #include "framework/presentation/audio/SoundManager2D.h"
 #include "game/match/audio/CrowdSoundManager2D.h"
 #include "game/match/audio/EnvironmentalSounds.h"
+#include "game/match/ball/Ball.h"
+#include "game/match/controls/KickControls.h"
 #include "game/match/flow/InGameSlowMo.h"
 #include "game/match/hud/GameScreen.h"
 #include "game/match/hud/PauseDialog.h"
@@ -57,6 +59,34 @@ TEST_F(MatchAudio, OnlyAStopOnTheLastDownSoundsLikeATurnover) {
         EXPECT_TRUE(IsPlaying("Whistle"));
         EXPECT_EQ(IsPlaying("Turnover"), down == 3);
     }
+}
+
+TEST_F(MatchAudio, EachMomentOfPlayHasItsCueAndTwoRunsOfTenYardsCloseTogetherOne) {
+    SetDown({});
+    KW::Audio::SoundManager2D& sounds = *KW::Audio::SoundManager2D::Instance();
+    GameScreen& screen = *GameScreen::Instance();
+    const std::pair<std::function<void()>, const char*> moments[] = {
+        {[] { Match().m_onPlayerCatch.Raise("Catch"); }, "Catch"},
+        {[] { Match().m_onPlayerCatch.Raise("Swat"); }, "BallHit"},
+        {[] { Match().m_ball->m_onJumpCatchEffect.Raise(); }, "GreatCatch"},
+        {[] { Match().m_ball->m_onShockwave.Raise(); }, "Nice"},
+        {[&screen] { screen.KickControls()->m_onKickArrowLocked.Raise(); }, "KickArrowSelect"},
+        {[&screen] { screen.KickControls()->m_onGoalKick.Raise(true); }, "GoodKick"},
+        {[&screen] { screen.KickControls()->m_onGoalKick.Raise(false); }, "BadKick"},
+        {[&screen] { screen.m_onActiveYardImprovement.Raise(false); }, "YardageNegative"},
+    };
+    for (const auto& [moment, cue] : moments) {
+        moment();
+        EXPECT_TRUE(IsPlaying(cue)) << cue;
+        sounds.StopSound(cue);
+    }
+    Match().m_onPlayerCatch.Raise("Drop");
+    EXPECT_FALSE(IsPlaying("Catch") || IsPlaying("BallHit"));
+
+    screen.m_onActiveYardImprovement.Raise(true);
+    screen.m_onActiveYardImprovement.Raise(false);
+    EXPECT_TRUE(IsPlaying("YardagePositive"));
+    EXPECT_FALSE(IsPlaying("YardageNegative")) << "one yardage cue at a time";
 }
 
 TEST_F(MatchAudio, APauseDuringTheAimGoesBackToTheSlowMotionMixWhichTheThrowEnds) {

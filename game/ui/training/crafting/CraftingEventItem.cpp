@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Global.h"
 #include "engine/core/Type.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -44,6 +45,10 @@ namespace {
 constexpr double kBusyOverlaySeconds = 1;
 constexpr double kSettleSeconds = 0.5;
 
+/// The recipes that were new when they came into view. They keep their badge until the list is opened again, though
+/// they count as seen at once and the list is drawn again when the server's answer comes.
+Global<std::unordered_set<std::string>> g_shownAsNew;
+
 double Now() { return KW::SyncedTime::GetCurrentTimeInSeconds(); }
 
 bool IsCraftingLessonRunning() {
@@ -71,6 +76,8 @@ void CraftingEventItem::Describe(Type<CraftingEventItem>& type) {
         .Handler("OnOpenRecipe", &CraftingEventItem::OnOpenRecipe);
 }
 
+void CraftingEventItem::ForgetNewBadges() { g_shownAsNew->clear(); }
+
 void CraftingEventItem::OnInitItem(int index, const Value& data) {
     m_craftingEvent = data.AsRef<CraftingEvent>();
     m_craftingProgress = nullptr;
@@ -85,8 +92,11 @@ void CraftingEventItem::Refresh() {
     Subscribe();
     m_dd->SetVariable("event_id", m_craftingEvent->Id);
     if (m_craftingProgress) m_craftingProgress->SanitiseIngredients(*m_craftingEvent);
-    m_dd->SetVariable("first_view", m_craftingEvent->IsNew);
-    if (m_craftingEvent->IsNew) m_craftingEvent->SetSeen();
+    if (m_craftingEvent->IsNew) {
+        g_shownAsNew->insert(m_craftingEvent->Id);
+        m_craftingEvent->SetSeen();
+    }
+    m_dd->SetVariable("first_view", g_shownAsNew->contains(m_craftingEvent->Id));
     if (m_craftingIngredientsPopulator) {
         std::vector<Value> rows;
         for (const auto& ingredient : m_craftingEvent->Ingredients) rows.push_back(Value::From(ingredient));

@@ -21,6 +21,9 @@ class CraftingEventItem final : public Engine::Component, public KW::Frontend::I
 public:
     static void Describe(Engine::Type<CraftingEventItem>& type);
 
+    /// A list that opens anew shows as new only the recipes that have not been seen yet.
+    static void ForgetNewBadges();
+
     void OnInitItem(int index, const Engine::Value& data) override;
     void Refresh();
     /// Makes a completed recipe ready to fill again, while the player may still make it; the callback runs when the

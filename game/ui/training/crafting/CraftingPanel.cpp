@@ -50,6 +50,7 @@ void CraftingPanel::Awake() { m_dd = GetComponent<UIDataDictionary>(); }
 
 void CraftingPanel::Init(bool showPreviousCrafting) {
     if (!m_dd || !PlayerData::Instance()) return;
+    CraftingEventItem::ForgetNewBadges();
     PublishCraftingUnlock(*m_dd);
     const auto crafting = PlayerData::GetCraftingData();
     m_availableEvents = crafting->GetEvents(m_program, m_includeEmptyPrograms);

@@ -84,6 +84,7 @@ void CraftingOverviewScreen::Describe(Type<CraftingOverviewScreen>& type) {
 void CraftingOverviewScreen::OnScreenActivated() {
     m_stateData = FEFlowController::Instance()->FindFlowStateData<CraftingStateData>();
     TitleBar::Instance()->SetTitle("TEXT_Crafting", TitleBar::eCurrencyState::Currency, true);
+    CraftingEventItem::ForgetNewBadges();
     RefreshOverview(true);
     if (!PlayerData::Instance()) return;
     // The recipes of a window that opened since the list came are asked for, and listed as soon as they arrive.

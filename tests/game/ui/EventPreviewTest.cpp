@@ -5,6 +5,7 @@
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/lists/UIBasePopulator.h"
 #include "framework/frontend/screens/FELayer.h"
+#include "game/playerdata/events/PlayerEventsData.h"
 #include "tests/support/client/ClientTest.h"
 
 namespace Tests {
@@ -41,6 +42,18 @@ protected:
                 if (above->GetSceneObject()->Name() == "Rewards") return list;
         return {};
     }
+
+    /// The events list's rows whose badge says "New", by name.
+    static std::vector<std::string> NewRows() {
+        std::vector<std::string> names;
+        for (const auto& list : Screens().GetCurrentScreen()->GetComponentsInChildren<UIBasePopulator>())
+            list->IterateActiveItems([&](int, const Handle<RectTransform>& row) {
+                const auto dd = row->GetComponent<UIDataDictionary>();
+                if (dd->GetVariable("cta_state").ToString() == "New")
+                    names.push_back(dd->GetVariable("name").ToString());
+            });
+        return names;
+    }
 };
 
 TEST_F(EventPreview, ItsTiersAskNothingOfTheEventOnceBackHasEndedItsFlow) {
@@ -70,6 +83,24 @@ TEST_F(EventPreview, ItsTiersAskNothingOfTheEventOnceBackHasEndedItsFlow) {
     });
     EXPECT_GT(shown, 0);
     Screen::SetSize(1280, 720);
+}
+
+TEST_F(EventPreview, AnEventNewToThePlayerKeepsItsBadgeUntilTheListIsOpenedAgain) {
+    TapObject("Events");
+    ASSERT_EQ(TopScreen(), "EventsScreen");
+    const std::vector<std::string> shownAsNew = NewRows();
+    ASSERT_GE(shownAsNew.size(), 2u);
+
+    // The server's news of the events draws every row again, once for each event, though the player has seen them.
+    PlayerData::GetEventsData()->FetchEvents();
+    Settle();
+    Step(2);
+    EXPECT_EQ(NewRows(), shownAsNew);
+
+    PressBack();
+    TapObject("Events");
+    ASSERT_EQ(TopScreen(), "EventsScreen");
+    EXPECT_TRUE(NewRows().empty());
 }
 
 }  // namespace

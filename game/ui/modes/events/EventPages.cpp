@@ -3,6 +3,9 @@
 
 #include "game/ui/modes/events/EventPages.h"
 
+#include <unordered_set>
+
+#include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/core/Type.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -106,23 +109,38 @@ Dictionary TopRewardVariables(const EventParams::EventDefinition& definition) {
             {"top_rewards", Value::From(*best)}};
 }
 
+namespace {
+
+/// The events that were new when they came into view. They keep their badge until their screen is opened again,
+/// though they count as seen at once and the server's news of any event draws the list again.
+Global<std::unordered_set<std::string>> g_shownAsNew;
+
+/// Marks the event seen when it is new to the player now.
+bool TakeNewness(EventData& event) {
+    const bool open = event.State() == EventData::eState::ACTIVE;
+    switch (event.SeenState()) {
+        case EventData::eSeenState::New:
+            if (!open && event.State() != EventData::eState::LEAD_UP) return false;
+            break;
+        case EventData::eSeenState::WaitForStart:
+            if (!open) return false;
+            break;
+        case EventData::eSeenState::None: return false;
+    }
+    event.SetSeen();
+    return true;
+}
+
+}  // namespace
+
+void ForgetNewBadges() { g_shownAsNew->clear(); }
+
 std::string CtaState(EventData& event) {
     const auto tutorial = TutorialManager::Instance();
     if (tutorial && tutorial->CurrentLesson() != TutorialManager::eLesson::None) return "None";
     if (event.State() == EventData::eState::REWARDS) return "Rewards";
-    const bool open = event.State() == EventData::eState::ACTIVE;
-    switch (event.SeenState()) {
-        case EventData::eSeenState::New:
-            if (!open && event.State() != EventData::eState::LEAD_UP) return "None";
-            event.SetSeen();
-            return "New";
-        case EventData::eSeenState::WaitForStart:
-            if (!open) return "None";
-            event.SetSeen();
-            return "New";
-        case EventData::eSeenState::None: return "None";
-    }
-    return "None";
+    if (TakeNewness(event)) g_shownAsNew->insert(event.Id());
+    return g_shownAsNew->contains(event.Id()) ? "New" : "None";
 }
 
 namespace {

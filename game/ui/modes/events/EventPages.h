@@ -21,8 +21,10 @@ std::string GetRewardTierPrefabId(const RankedRewardsDefinition::RewardTier& tie
 /// The best tier's prize: "top_reward_state" (Player or PlayerPlus for a card alone or with more, else how many items,
 /// at most 4) and "top_rewards".
 Engine::Dictionary TopRewardVariables(const EventParams::EventDefinition& definition);
-/// "New" the first time that the player sees the event open (which marks it seen), "Rewards" while its prize waits,
-/// else "None"; "None" too during a lesson.
+/// "New" the first time that the player sees the event open (which marks it seen) and until its screen opens again,
+/// "Rewards" while its prize waits, else "None"; "None" too during a lesson.
 std::string CtaState(EventData& event);
+/// A screen that opens anew shows as new only the events that have not been seen yet.
+void ForgetNewBadges();
 
 }  // namespace Brim

@@ -40,6 +40,7 @@ public:
         }
         TitleBar::Instance()->SetTitle(m_stateData->Event()->Definition().GetFormattedName(true),
                                        TitleBar::eCurrencyState::Currency, true);
+        ForgetNewBadges();
         SetDifficultyTabs();
         SetData(true);
     }

@@ -54,6 +54,7 @@ int SortScore(const EventData& event) {
 void EventsScreen::OnScreenActivated() {
     FEFlowController::Instance()->GetFlowStateData<EventsStateData>();
     TitleBar::Instance()->SetTitle("TEXT_Events", TitleBar::eCurrencyState::Currency, true);
+    ForgetNewBadges();
     const auto events = PlayerData::GetEventsData();
     events->EventUpdatedEvents.Remove(this);
     events->EventUpdatedEvents.Add(this, &EventsScreen::EventUpdated);

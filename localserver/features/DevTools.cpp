@@ -124,6 +124,12 @@ void PushConnectionCommand(Request& request) {
     PushCommand(request, kCommands, "connection");
 }
 
+/// Has the client log an analytics event of the server's, as the game server does for what only it sees.
+void PushAnalyticsCommand(Request& request) {
+    static const std::set<std::string> kCommands = {"sendSnowplowLog"};
+    PushCommand(request, kCommands, "analytics");
+}
+
 /// Sends the player one of the commands by which the server refreshes what the client holds of him. The league's table
 /// goes stale and is fetched again; the clan league's is that of his own clan unless "clan_id" names another; a message
 /// of the day needs its "id"; the stadiums come as the server keeps them, whatever the data.
@@ -244,6 +250,7 @@ void DevelopmentHack(Request& request) {
         {"set_level", SetLevel},
         {"frontend_command", PushFrontendCommand},
         {"connection_command", PushConnectionCommand},
+        {"analytics_command", PushAnalyticsCommand},
         {"player_data_command", PushPlayerDataCommand},
         {"set_game_data_switch", SetGameDataSwitch},
         {"card_definition", ChangeCardDefinition},

@@ -46,6 +46,7 @@ TEST_F(ServerDevTools, WithoutItsTestControlsTheServerDeclinesEveryDebugRequestA
         {"developmentHack", {{"hack_type", "set_resource"}, {"resource", "cash"}, {"amount", 1}}},
         {"developmentHack", {{"hack_type", "set_level"}, {"level", 30}}},
         {"developmentHack", {{"hack_type", "frontend_command"}, {"command", "sendFlowEvent"}}},
+        {"developmentHack", {{"hack_type", "analytics_command"}, {"command", "sendSnowplowLog"}}},
         {"developmentHack",
          {{"hack_type", "schedule_request"}, {"id", "a"}, {"action", "getEventsData"}, {"seconds", 5}}},
         {"developmentHack", {{"hack_type", "game_data_segment"}, {"segment", 2}}},
@@ -152,6 +153,17 @@ TEST_F(ServerDevTools, SendsTheFrontEndEachOfItsCommandsWithItsPayloadAndNoOther
     }
     for (const char* other : {"rebootPlayer", "setPlayerLevel", "sendflowevent", ""}) {
         const Dictionary bad{{"hack_type", "frontend_command"}, {"command", other}};
+        EXPECT_NE(Fetch(Prepare("developmentHack", bad)).status, 200) << other;
+    }
+}
+
+TEST_F(ServerDevTools, HasTheClientLogAnEventOfItsOwnAndSendsNoOtherCommandThatWay) {
+    const Dictionary data{{"event_id", "probe"}, {"event_dict", Dictionary{{"n", 7}}}, {"send_to_es", true}};
+    const Dictionary reply = Hack("analytics_command", {{"command", "sendSnowplowLog"}, {"data", data}});
+    ASSERT_TRUE(reply.Has("sendSnowplowLog"));
+    EXPECT_EQ(Engine::Json::Write(reply.At("sendSnowplowLog")), Engine::Json::Write(data));
+    for (const char* other : {"sendFlowEvent", "setPlayerPref", "sendsnowplowlog", ""}) {
+        const Dictionary bad{{"hack_type", "analytics_command"}, {"command", other}};
         EXPECT_NE(Fetch(Prepare("developmentHack", bad)).status, 200) << other;
     }
 }

@@ -1,5 +1,5 @@
-// The debug menu's page of analytics events: their schemas, the parameters that each was last logged with, and a first
-// draft of a schema for an event that has none.
+// The debug menu's page of analytics events: their schemas, the parameters that each was last logged with, a first
+// draft of a schema for an event that has none, and an event that the server has the client log.
 
 #include <imgui.h>
 
@@ -13,6 +13,7 @@
 #include "framework/core/values/ConversionUtils.h"
 #include "framework/server/analytics/AnalyticsUtils.h"
 #include "framework/server/analytics/CoreAnalytics.h"
+#include "game/devtools/frontend/DevelopmentRequests.h"
 #include "game/devtools/menu/DebugMenu.h"
 #include "game/devtools/menu/DebugMenuPage.h"
 
@@ -75,11 +76,14 @@ private:
     void OnDestroy() override;
     void OnDebugGUI() override;
     void ListEvent(const std::string& eventId, const std::string& note);
+    void DrawServerLog();
 
     std::map<std::string, Engine::Dictionary> m_lastLogged;
     std::string m_picked;
     bool m_scrollToDraft = false;
     bool m_showParameters = false;
+    std::string m_serverEvent = "server_probe";
+    bool m_serverEventToCollector = false;
 };
 
 ENGINE_REGISTER(DebugMenuAnalytics);
@@ -132,8 +136,24 @@ void DebugMenuAnalytics::OnDebugGUI() {
         }
     }
     if (!any) DebugMenu::Label("None");
+    DrawServerLog();
     DebugMenu::BoldLabel("Events with a schema");
     for (const std::string& eventId : registered) ListEvent(eventId, CoreAnalytics::GetSchema(eventId));
+}
+
+/// The server sends the event back as the game server sends those that only it sees; without the collector, it goes to
+/// the event stream alone.
+void DebugMenuAnalytics::DrawServerLog() {
+    DebugMenu::BoldLabel("Logged by the server");
+    DebugMenu::TextField(m_serverEvent, "Event");
+    DebugMenu::Toggle("To the log collector too", m_serverEventToCollector);
+    if (DebugMenu::Button("Have the server log it"))
+        Brim::DevelopmentRequests::Hack(
+            "analytics_command", {{"command", "sendSnowplowLog"},
+                                  {"data", Engine::Dictionary{{"event_id", m_serverEvent},
+                                                              {"event_dict", Engine::Dictionary{{"source", "server"}}},
+                                                              {"send_to_es", m_serverEventToCollector}}}});
+    Brim::DevelopmentRequests::DrawOutcome();
 }
 
 void DebugMenuAnalytics::ListEvent(const std::string& eventId, const std::string& note) {

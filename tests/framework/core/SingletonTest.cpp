@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/core/TimeUtils.h"
 #include "framework/core/TrackedObject.h"
@@ -46,9 +47,21 @@ TEST_F(SingletonTest, TrackedListsFollowTheLifecycle) {
 
 TEST(TimeUtils, ConvertsBetweenEpochsAndDates) {
     using namespace TimeUtils;
+    EXPECT_EQ(ConvertUnixToKWTime(UNIX_TO_KW_TIME), 0.0f);
+    EXPECT_EQ(ConvertKWToUnixTime(0), UNIX_TO_KW_TIME);
+    // In September 2025 a float holds the framework's time to the nearest 32 seconds.
+    constexpr double september2025 = 1757000000;
+    for (auto [past, expected] : {std::pair{10.0, 400001600.0f}, {17.0, 400001632.0f}})
+        EXPECT_EQ(ConvertUnixToKWTime(september2025 + past), expected) << past;
     EXPECT_EQ(ConvertToUnixTime(START_OF_KW_TIME), UNIX_TO_KW_TIME);
     EXPECT_EQ(ConvertToUnixTime(UnixTimeStampToDateTime(1750000000.5)), 1750000000.5);
     EXPECT_THROW(UnixTimeStampToDateTime(1e300), std::out_of_range);
+}
+
+TEST_F(SingletonTest, TheDevicesTimestampIsTheWholeSecond) {
+    Engine::Time::Skip(0.999);
+    EXPECT_EQ(TimeUtils::GetCurrentTimestamp(), StartUtc);
+    EXPECT_EQ(SyncedTime::GetCurrentTimeInSeconds(), StartUtc + 0.999) << "the clock itself keeps its milliseconds";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "framework/server/analytics/trackers/FramerateTracker.h"
 #include "game/app/account/AccountLogic.h"
 #include "game/app/analytics/AeoEvents.h"
+#include "game/app/analytics/Analytics.h"
 #include "game/app/analytics/TradeTrackers.h"
 #include "game/app/crashes/CrashReporterManager.h"
 #include "game/app/notifications/AppServices.h"
@@ -409,6 +410,34 @@ TEST_F(Services, OnlyALongPauseStartsANewSession) {
     EXPECT_EQ(end.At("resume_count"), 1);
     EXPECT_NEAR(end.At("elapsed_duration").ToFloat() - end.At("playtime_duration").ToFloat(), 200, 0.1);
     EXPECT_EQ(Column(TakeLogged("game_start"), "session_count"), Texts{"1"});
+}
+
+TEST_F(BootTest, TheNextStartOnTheDeviceCountsTheDaysSinceInstallAndSinceTheSessionBefore) {
+    StartGame();
+    WaitForFrontend();
+    EXPECT_EQ(Analytics::DaysSinceInstall(), 0);
+    EXPECT_EQ(TakeLogged("game_start").at(0).At("first_boot"), true);
+    const std::string device = Preferences::GetString("DeviceIdentifier");
+    EXPECT_FALSE(device.empty());
+
+    Preferences::Save();
+    Time::Skip(2 * 24 * 3600 + 60);
+    RestartEngine();
+    StartGame();
+    WaitForFrontend();
+    EXPECT_EQ(Analytics::DaysSinceInstall(), 2);
+    EXPECT_EQ(Analytics::DaysSinceLastSession(), "2");
+    EXPECT_EQ(TakeLogged("game_start").at(0).At("first_boot"), false);
+    EXPECT_EQ(Preferences::GetString("DeviceIdentifier"), device);
+
+    // A session a day later counts from this one, while the install stays where it was.
+    Preferences::Save();
+    Time::Skip(24 * 3600);
+    RestartEngine();
+    StartGame();
+    WaitForFrontend();
+    EXPECT_EQ(Analytics::DaysSinceInstall(), 3);
+    EXPECT_EQ(Analytics::DaysSinceLastSession(), "1");
 }
 
 TEST_F(BootTest, AStoredFrameRateBracketThatNamesNoneIsNotKnownYet) {

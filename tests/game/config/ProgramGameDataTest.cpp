@@ -2,6 +2,7 @@
 #include "framework/core/SyncedTime.h"
 #include "framework/presentation/localisation/Localization.h"
 #include "framework/presentation/localisation/LocalizationInit.h"
+#include "framework/presentation/textures/TextureManager.h"
 #include "game/config/client/TutorialParams.h"
 #include "game/config/modes/ClanParams.h"
 #include "game/config/programs/AchievementParams.h"
@@ -38,6 +39,17 @@ TEST_F(ProgramGameData, RoadsRiseAndEveryTextExists) {
     for (const eAchievementType type : Engine::EnumValues<eAchievementType>()) {
         if (type == eAchievementType::NUM) continue;
         ExpectText("TEXT_" + AchievementParams::Instance()->GetAchievementDefinition(type).m_description);
+    }
+}
+
+TEST_F(ProgramGameData, EveryTileOfTheShippedRoadsWearsAPictureThatExists) {
+    for (const auto& program : SeasonalProgramsParams::Instance()->m_programs) {
+        for (const bool premium : {false, true}) {
+            for (int tier = 0; tier < program->GetTierCount(); ++tier) {
+                const std::string image = program->GetBackgroundImage(tier, premium);
+                EXPECT_TRUE(KW::Frontend::TextureManager::IsKnownName(image)) << image;
+            }
+        }
     }
 }
 

@@ -75,7 +75,11 @@ Handle<SceneObject> SceneObjectPoolController::Instantiate(const std::string& id
 }
 
 void SceneObjectPoolController::Destroy(const Handle<SceneObject>& go) {
-    if (go) go->GetComponent<PooledSceneObject>()->ReturnToPool();
+    if (!go) return;
+    const auto marker = go->GetComponent<PooledSceneObject>();
+    // An object that no pool made is left as it is rather than lost.
+    Assert::Test(marker != nullptr, "Only a pool's copy can be given back: " + go->Name());
+    if (marker) marker->ReturnToPool();
 }
 
 void SceneObjectPoolController::Awake() {

@@ -69,6 +69,10 @@ TEST_F(PoolsTest, ControllerServesPoolsByIdAndDestroysTheirCopies) {
     const auto copy = SceneObjectPoolController::Instance()->Instantiate("dust");
     controller->Destroy(copy);
     EXPECT_EQ(controller->Instantiate("dust"), copy);
+    const auto stranger = SceneObject::Create("Stranger");
+    controller->Destroy(stranger);
+    EXPECT_EQ(TakeAssertions("Only a pool's copy"), 1);
+    EXPECT_TRUE(stranger->ActiveSelf());
     EXPECT_FALSE(controller->Instantiate("smoke"));
     EXPECT_EQ(TakeErrors("smoke"), 1);
     EXPECT_FALSE(controller->EnsurePool("lost", "No/Such/Template", 2, true)->Instantiate());

@@ -50,6 +50,7 @@ public:
         m_running.insert(later, &canvas);
     }
     void Stop(const Canvas& canvas) { std::erase(m_running, &canvas); }
+    const std::vector<Canvas*>& Running() const { return m_running; }
 
     /// Those that are shown and sorted by themselves, with the camera that their events go through; valid until the
     /// next call.
@@ -216,14 +217,10 @@ std::vector<Handle<Graphic>> Canvas::ShownGraphics() {
 }
 
 void Canvas::FitAllToScreen() {
-    // Most canvases stand in objects that are not active, and are passed over without a call. Their objects are read
-    // without being held, since a read destroys nothing.
-    const std::vector<Handle<Canvas>>& canvases = g_canvases->All();
-    for (const Handle<Canvas>& live : canvases) __builtin_prefetch(live.Get());
-    for (const Handle<Canvas>& live : canvases) {
-        Canvas& canvas = *live.Get();
-        if ((*canvas.GetSceneObject()).ActiveInHierarchy()) canvas.FitToScreen();
-    }
+    // Only the few that run: most stand in objects that are not active, and a screen's layer is switched off while
+    // another shows. One that is switched on again is fitted at once, before anything lays it out or draws it.
+    const std::vector<Canvas*>& running = g_canvases->Running();
+    for (size_t i = 0; i < running.size(); ++i) running[i]->FitToScreen();
 }
 
 Canvas::Canvas() = default;

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <tuple>
+#include <utility>
 
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -65,6 +67,30 @@ TEST_F(CanvasTest, StaysAsWideAsATabletOnANarrowerScreen) {
         Step();
         EXPECT_EQ(rect->GetRect().Size(), shape.units) << shape.screen.x << "x" << shape.screen.y;
         EXPECT_EQ(corner->ScreenRect({}), shape.corner) << shape.screen.x << "x" << shape.screen.y;
+    }
+}
+
+TEST_F(CanvasTest, OneSwitchedOffWhileTheScreenTurnsIsFittedAgainAsItComesBack) {
+    const auto canvas = InstantiateXml(R"(<Canvas><Box name="Corner" anchor="top-right" size="100"/></Canvas>)");
+    const Handle<RectTransform> rect = canvas->GetComponent<RectTransform>();
+    const Handle<RectTransform> corner = canvas->GetTransform()->Find("Corner").As<RectTransform>();
+    const Handle<Canvas> own = canvas->GetComponent<Canvas>();
+    const std::pair<const char*, std::function<void(bool)>> ways[] = {
+        {"the canvas", [&](bool on) { own->SetEnabled(on); }}, {"its object", [&](bool on) { canvas->SetActive(on); }}};
+    for (const auto& [name, switchOn] : ways) {
+        Screen::SetSize(960, 720);
+        Step();
+        switchOn(false);
+        Screen::SetSize(2340, 1080);
+        Step();
+        switchOn(true);
+        // Before anything of the frame lays it out or draws it.
+        EXPECT_EQ(rect->GetRect().Size(), Vector2(1560, 720)) << name;
+        Step();
+        EXPECT_EQ(corner->ScreenRect({}), (Rect{2190, 930, 150, 150})) << name;
+        Screen::SetSize(720, 1560);
+        Step();
+        EXPECT_EQ(rect->GetRect().Size(), Vector2(960, 2080)) << name << ", running";
     }
 }
 

@@ -64,6 +64,7 @@ void PlayerCardPoolManager::ReturnToPool(const Handle<SceneObject>& instance, bo
     pool.m_available.push_back(*used);
     pool.m_inUse.erase(used);
     instance->SetActive(false);
+    ResumeUpdates(Late);
 
     const int limit = std::max(ClientTweakParams::Instance()->m_maximumAvailableCardsInCardPool, 0);
     for (; std::ssize(pool.m_available) > limit; pool.m_available.pop_front())
@@ -71,12 +72,14 @@ void PlayerCardPoolManager::ReturnToPool(const Handle<SceneObject>& instance, bo
 }
 
 void PlayerCardPoolManager::LateUpdate() {
-    // Not at once, since a card is often returned from inside a change to the hierarchy that it is in.
+    // Not at once, since a card is often returned from inside a change to the hierarchy that it is in. The frames in
+    // which none is returned have nothing to move.
     for (const Pool& pool : m_pools) {
         for (const PooledCard& card : pool.m_available) {
             if (card.m_instance) card.m_instance->GetTransform()->SetParent(GetTransform(), false);
         }
     }
+    PauseUpdates(Late);
 }
 
 void PlayerCardPoolManager::OnPreloadingNewLevel() {

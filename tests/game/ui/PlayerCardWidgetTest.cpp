@@ -231,6 +231,23 @@ TEST_F(CardWidget, ThePoolReusesLayoutsByPathAndKeepsOnlyTheNewestIdleOnes) {
     EXPECT_EQ(again->LocalRotation(), NoRotation);
 }
 
+TEST_F(CardWidget, AnIdleLayoutLeavesItsLastHolderAfterFramesInWhichNoneCameBack) {
+    PlayerCardPoolManager& pool = *PlayerCardPoolManager::Instance();
+    const Handle<Transform> holder = Widget("<PlayerCard/>")->GetTransform();
+    Handle<SceneObject> card;
+    for (const int idleFrames : {0, 3}) {
+        card = pool.FindOrInstantiate("CardLayouts/standard", holder, false);
+        Step(idleFrames);
+        pool.ReturnToPool(card, false);
+        EXPECT_TRUE(card->GetTransform()->Parent() == holder) << "not from inside a change";
+        Step();
+        EXPECT_TRUE(card->GetTransform()->Parent() == pool.GetTransform()) << idleFrames;
+    }
+    holder->GetSceneObject()->Destroy();
+    Step();
+    EXPECT_TRUE(card) << "an idle layout outlives its last holder";
+}
+
 TEST_F(CardWidget, TheCarouselPutsTheFirstPlayerInTheMiddleAndShowsNoMoreThanItsCards) {
     const auto carousel = Tests::InstantiateXml(R"(<Canvas><Box>
         <PlayerCarouselWidget/>

@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Type.h"
 #include "engine/render/effects/LineRenderer.h"
+#include "engine/scene/Frame.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/screens/FEScreenManager.h"
 #include "framework/frontend/tweeners/Tweeners.h"
@@ -175,7 +176,8 @@ void GameUI::PostUpdate() {
     UpdateAimPulse();
     UpdateSteeringLine();
     if (m_game->PlayState() == ePlayState::Snap) ShortenRoutes();
-    UpdateControllerWidget();
+    // The ring and the badge are only seen: a frame that is drawn puts them on their players again.
+    if (Engine::Frame::IsDrawing()) UpdateControllerWidget();
     UpdateTutorialArcs();
     if (m_game->PlayState() == ePlayState::Prep) ShowTimeRemaining();
     ExpireRoutes();

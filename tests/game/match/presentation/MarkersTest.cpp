@@ -33,6 +33,13 @@ protected:
         return player->DataDictionary()->GetVariable("is_active");
     }
 
+    /// The ring and the badge follow their players in frames that are drawn.
+    void StepDrawn() {
+        Engine::Frame::SetDrawing(true);
+        Step();
+        Engine::Frame::SetDrawing(false);
+    }
+
     void SetPassingDown() {
         PlayManager& plays = *PlayManager::Instance();
         do SetDown({.target = 10});
@@ -193,11 +200,12 @@ TEST_F(Markers, AShadowPlayersBadgeBearsNoNameOrStars) {
     for (const bool isShadow : {false, true}) {
         carrier->Stats->IsShadowPlayer = isShadow;
         HandTo(carrier, ePlayState::Runner);
-        Step(1);
+        StepDrawn();
         EXPECT_EQ(badge->GetVariable("name") == Engine::Value(std::string()), isShadow) << isShadow;
         EXPECT_EQ(badge->GetVariable("stars") == Engine::Value(0), isShadow) << isShadow;
+        EXPECT_LT(Engine::Distance(badge->GetTransform()->Position(), carrier->Position()), 1e-3f) << isShadow;
         HandTo(Match().GetPlayer(eRole::qb), ePlayState::Runner);
-        Step(1);
+        StepDrawn();
     }
     carrier->Stats->IsShadowPlayer = false;
 }
@@ -257,7 +265,9 @@ TEST_F(Markers, TheCarriersRingAndARunnersPathShowThroughThePlayers) {
     Match().StartSnap();
     ASSERT_TRUE(StepUntil([] { return Match().SnapReceiver()->HasBall; }, 3));
     (void)StepUntil([] { return false; }, 0.05);
+    StepDrawn();
     EXPECT_EQ(layerOf("ControllerRing/Ring"), "Outline");
+    EXPECT_LT(Engine::Distance(Marker("ControllerRing")->Position(), Match().SnapReceiver()->Position()), 1e-3f);
     EXPECT_EQ(layerOf("Steering"), "Default");
 
     HandTo(Match().SnapReceiver(), ePlayState::Runner);

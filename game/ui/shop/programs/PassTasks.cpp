@@ -1,7 +1,9 @@
 #include "game/ui/shop/programs/PassTasks.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "engine/core/Global.h"
 #include "engine/core/Type.h"
 #include "framework/core/SyncedTime.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
@@ -45,6 +47,10 @@ std::pair<bool, double> Upcoming(const Ref<Task>& next) {
     if (!next || next->Id().empty()) return {false, 0};
     return {true, next->ExpireTs() - next->DaysDuration() * kSecondsPerDay};
 }
+
+/// The tasks that were new when they came into view. They keep their mark while their tab stays chosen, though they
+/// count as seen at once, and a collected task's answer or a scroll draws their rows again.
+Engine::Global<std::unordered_set<std::string>> g_shownAsNew;
 
 void MarkNewTasks(const TaskList& list) {
     for (const Ref<Task>& task : list.Tasks()) task->IsNew = list.IsNewTask(task->Id());
@@ -120,6 +126,8 @@ int PassTaskItem::DisplayOrder(eState state) {
     return 4;
 }
 
+void PassTaskItem::ForgetNewBadges() { g_shownAsNew->clear(); }
+
 PassTaskItem::eState PassTaskItem::StateOf(const Task& task) {
     if (task.IsCollected()) return eState::Collected;
     if (task.CanCollect()) return eState::Finished;
@@ -136,6 +144,7 @@ void PassTaskItem::OnInitItem(int, const Value& data) {
 
 void PassTaskItem::Refresh() {
     Task& task = *m_task;
+    if (task.IsNew) g_shownAsNew->insert(task.Id());
     m_dd->SetVariable(COLLECTABLE_KEY, task.CanCollect());
     // A task that pays nothing shows no reward, rather than the one that its row showed for another task.
     const auto& items = task.Rewards().m_items;
@@ -151,7 +160,7 @@ void PassTaskItem::Refresh() {
                         {"name", name},
                         {"progress_string", progress},
                         {"progress_float", std::min(fraction, 1.0f)},
-                        {"is_new", task.IsNew},
+                        {"is_new", g_shownAsNew->contains(task.Id())},
                         {"id", task.Id()}});
     AddAdditionalDataOnRefresh();
     task.IsNew = false;

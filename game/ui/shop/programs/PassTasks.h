@@ -51,6 +51,8 @@ public:
     /// Finished first, then Active, Collected and Expired.
     static int DisplayOrder(eState state);
     static eState StateOf(const PeriodicTasks::Task& task);
+    /// A tab that is chosen anew marks as new only the tasks that have not been shown yet.
+    static void ForgetNewBadges();
 
     void OnInitItem(int index, const Engine::Value& data) override;
     void Collect();

@@ -205,6 +205,7 @@ void ProgramLiveHubScreen::SetTab(eTabs tab) {
         "user_app_navigation",
         {{"action", "tab"}, {"app_location", "live_hub"}, {"app_destination", ToLower(EnumName(tab))}},
         KW::CoreAnalytics::EVENT_STREAM);
+    PassTaskItem::ForgetNewBadges();
     TabPrevious = TabCurrent;
     TabCurrent = tab;
     Refresh();

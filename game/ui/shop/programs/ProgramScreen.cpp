@@ -187,6 +187,7 @@ void ProgramScreen::SetTab(eTabs tab) {
                             {"app_location", "ProgramHub_" + EnumName(TabCurrent)},
                             {"app_destination", "ProgramHub_" + EnumName(tab)}},
                            KW::CoreAnalytics::EVENT_STREAM);
+    PassTaskItem::ForgetNewBadges();
     TabCurrent = tab;
     if (tab == eTabs::None) Log::Error(Format("{0} refresh not implemented", EnumName(tab)), this);
     Refresh();

@@ -88,6 +88,18 @@ TEST_F(Services, EventsReachTheCollectorOnceEvenIfItFailsAtFirst) {
     EXPECT_TRUE(Records("crashes/reports.jsonl").empty());
 }
 
+TEST_F(Services, AnEventThatTheServerHasLoggedReachesTheLogCollectorOnlyWhenItAsks) {
+    Push("sendSnowplowLog", {{"event_id", "probe_both"}, {"schema", "iglu:probe_both"}, {"send_to_es", true}});
+    Push("sendSnowplowLog", {{"event_id", "probe_stream"}, {"schema", "iglu:probe_stream"}});
+    StepSeconds(10);
+    const std::string events = Required(ReadFile(m_server.DataDir() / "analytics-events.jsonl"), "the events");
+    const std::string tables = Required(ReadFile(m_server.DataDir() / "analytics-log.jsonl"), "the tables");
+    EXPECT_TRUE(Contains(events, "iglu:probe_both"));
+    EXPECT_TRUE(Contains(events, "iglu:probe_stream"));
+    EXPECT_TRUE(Contains(tables, R"("table_name":"probe_both")"));
+    EXPECT_FALSE(Contains(tables, "probe_stream"));
+}
+
 TEST_F(Services, AFailedRequestIsReportedUnlessABadGatewayWasToBlame) {
     std::vector<Ref<KW::HttpRequest>> requests;
     for (const int status : {500, 501, 502, 503, 599}) {

@@ -39,6 +39,28 @@ TEST_F(TweenersTest, WhereAPassStandsAfterNineFrames) {
     }
 }
 
+TEST_F(TweenersTest, ASampleBeyondThePassWrapsByTheEndBehaviourAndAFrameWrapsAtMostOnce) {
+    const std::tuple<const char*, float, float> samples[] = {
+        {"Loop", 1.25f, 0.25f}, {"PingPong", 1.25f, 0.75f}, {"Stop", 1.25f, 1}, {"Loop", 2, 0}, {"PingPong", 2, 0},
+    };
+    for (const auto& [behaviour, t, scale] : samples) {
+        LoadTween(std::string("enabled='false' endBehaviour='") + behaviour + "'");
+        First<BaseTweener>()->Sample(t, true);
+        EXPECT_NEAR(Scale(), scale, 1e-5f) << behaviour << " at " << t;
+    }
+
+    // One frame of two and a half passes wraps once and stops at the end of the new pass; the next wraps again.
+    LoadTween(fmt::format("duration='{}' endBehaviour='Loop'", FrameTime / 2.5));
+    const auto tweener = First<BaseTweener>();
+    int loops = 0;
+    tweener->m_onLoop.Add(tweener, [&] { ++loops; });
+    Step();
+    EXPECT_EQ(loops, 1);
+    EXPECT_EQ(Scale(), 1);
+    Step();
+    EXPECT_EQ(loops, 2);
+}
+
 TEST_F(TweenersTest, BackwardsItFinishesOnceOnItsStartAndOnlyRealTimeRunsWhilePaused) {
     LoadTween("duration='0.1' enabled='false'");
     const auto tweener = First<BaseTweener>();

@@ -48,8 +48,8 @@ private:
     static constexpr std::string_view Folder = "GalleryPages/";
 
     void OnDebugGUI() override {
-        DebugMenu::Label("The binders, tweeners, actions and scroll views of the framework and the match, at work on "
-                         "sample values.");
+        DebugMenu::Label("The binders, tweeners, actions, scroll views and texture tools of the framework and the "
+                         "match, at work on sample values, and the synergy grids of the player's own cards.");
         for (const std::string& path : Assets::List(Folder)) {
             if (DebugMenu::Button(path.substr(Folder.size()))) Open(path);
         }

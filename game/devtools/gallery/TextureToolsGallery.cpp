@@ -5,6 +5,8 @@
 #include "engine/core/Type.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RawImage.h"
@@ -127,12 +129,33 @@ class TextureToolsGallery final : public GalleryPage {
         } catch (const std::exception& error) {
             return variables.SetVariable("raw_state", Format("Could not write the files: {0}", error.what()));
         }
+        ReadBackRendered(texture, variables);
         const std::optional<std::string> written = ReadFile(*png);
         const std::optional<Bitmap> decoded = written ? Bitmap::Decode(*written) : std::nullopt;
         if (decoded) Show("FromPng", Texture::FromBitmap(*decoded, false));
         variables.SetVariable("png_state",
                               decoded ? Format("{0} bytes of PNG", written->size()) : "The PNG is unreadable.");
         m_job = RawTextureLoader::LoadTexture(*raw);
+    }
+
+    /// Drawn into a render texture of the 16-bit format that the device offers, then read back from it.
+    void ReadBackRendered(const Ref<Texture>& texture, UIDataDictionary& variables) const {
+        const auto format = TextureUtils::GetRenderTexFormat16();
+        const auto rendered = Make<RenderTexture>(kWidth, kHeight, 24, format);
+        Graphics::Blit(*texture, *rendered);
+        Show("Rendered", TextureUtils::ToTexture2D(*rendered));
+        variables.SetVariable("render_format", format == eTextureFormat::RGB565     ? "5-6-5"
+                                               : format == eTextureFormat::ARGB1555 ? "1-5-5-5"
+                                                                                    : "full-colour");
+
+        const auto png = KW::Frontend::TextureCache::PathOf(std::string(kSampleName) + "_rendered", ".png");
+        if (!png) return;
+        TextureUtils::SaveToPNG(*rendered, *png);
+        const std::optional<std::string> written = ReadFile(*png);
+        const std::optional<Bitmap> decoded = written ? Bitmap::Decode(*written) : std::nullopt;
+        if (decoded) Show("RenderedPng", Texture::FromBitmap(*decoded, false));
+        variables.SetVariable("render_png", decoded ? Format("{0} bytes", written->size()) : "unreadable");
+        rendered->Release();
     }
 
     void Update() override {

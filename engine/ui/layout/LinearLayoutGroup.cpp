@@ -1,12 +1,16 @@
 #include "engine/ui/layout/LinearLayoutGroup.h"
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "engine/core/Cast.h"
 #include "engine/core/Type.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutInterfaces.h"
+#include "engine/ui/layout/LayoutUtility.h"
 
 namespace Engine {
 
@@ -56,7 +60,14 @@ LayoutSize LinearLayoutGroup::ChildSize(const RectTransform& child, int axis) co
 }
 
 float LinearLayoutGroup::MaxSize(const RectTransform& child, int axis) {
-    const Handle<LayoutElement> element = child.GetComponent<LayoutElement>();
+    // A layout element is the only kind that can ignore the layout, so the first of those that the layouts keep for
+    // the object is its first layout element, found without a search through its components.
+    using namespace LayoutUtility::Detail;
+    const SceneObject::ComponentMemo& memo = LayoutComponentsOf(*child.GetSceneObject());
+    const std::uint32_t first = memo.kindEnds[kKindOf<ILayoutIgnorer> - 1];
+    const LayoutElement* element = first < memo.kindEnds[kKindOf<ILayoutIgnorer>]
+                                       ? CachedCast<LayoutElement>(memo.ofKinds[first].component)
+                                       : nullptr;
     const float most = !element ? -1 : axis == 0 ? element->MaxWidth() : element->MaxHeight();
     return most < 0 ? std::numeric_limits<float>::infinity() : most;
 }

@@ -104,6 +104,24 @@ TEST_F(LayoutTest, AChildKeepsToItsMaximumAndTheOthersShareWhatItLeaves) {
     EXPECT_EQ(PlaceOf(other), (std::array{140, 20, 40, 10}));
 }
 
+TEST_F(LayoutTest, AMaximumComesAndGoesWithItsElement) {
+    const Handle<RectTransform> row = AddArea("Row", {0, 0, 200, 50});
+    Add<HorizontalLayoutGroup>(row);
+    const Handle<RectTransform> cell = AddCell(row, {0, 20, 1});
+    Step();
+    EXPECT_EQ(PlaceOf(cell)[2], 200);
+
+    for (const float most : {50.0f, -1.0f}) {
+        cell->GetComponent<LayoutElement>()->DestroyImmediate();
+        const Handle<LayoutElement> element = Add<LayoutElement>(cell);
+        element->SetPreferredWidth(20);
+        element->SetFlexibleWidth(1);
+        element->SetMaxWidth(most);
+        Step();
+        EXPECT_EQ(PlaceOf(cell)[2], most < 0 ? 200 : 50) << most;
+    }
+}
+
 TEST_F(LayoutTest, NestedGroupsFollowTheirChildrenAndThenRest) {
     const Handle<RectTransform> column = AddArea("Column", {0, 0, 200, 0});
     column->SetPivot({0.5f, 0});

@@ -45,7 +45,7 @@ TEST_F(ProgramGameData, RoadsRiseAndEveryTextExists) {
 TEST_F(ProgramGameData, EveryTileOfTheShippedRoadsAndEverySeasonsScreensWearAPictureThatExists) {
     for (const auto& program : SeasonalProgramsParams::Instance()->m_programs) {
         for (const char* screen : {"program_popup_background", "livehub_background_image", "program_popup_foreground",
-                                   "livehub_about_image"})
+                                   "livehub_about_image", "livehub_feature_image"})
             EXPECT_TRUE(KW::Frontend::TextureManager::IsKnownName(program->m_id + "/" + screen)) << screen;
         for (const bool premium : {false, true}) {
             for (int tier = 0; tier < program->GetTierCount(); ++tier) {

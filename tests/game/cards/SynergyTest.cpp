@@ -163,6 +163,20 @@ TEST_F(Synergy, TheGridViewSaysWhoCountsAndWhoCould) {
     EXPECT_TRUE(view.IsUpdateRequired());
 }
 
+TEST_F(Synergy, TheGridsColumnsBeginAtTheFirstOnlyWhileEveryRowHasOne) {
+    BrimPlayerSynergyHelper whole(m_card);
+    whole.StoreFirstActiveColumn();
+    EXPECT_EQ(whole.FirstActiveColumn, 0);
+
+    std::string grid(kGrid);
+    const std::string lastRow = R"({"condition_id": "club_{0}", "cost": {"cash": 100}, "columns": [)";
+    grid.replace(grid.find(lastRow), lastRow.size(), R"({"condition_id": "club_{0}", "columns": []}, )" + lastRow);
+    SetGameData("synergy", grid);
+    BrimPlayerSynergyHelper gapped(m_card);
+    gapped.StoreFirstActiveColumn();
+    EXPECT_EQ(gapped.FirstActiveColumn, -1) << "a row without a column of its own";
+}
+
 using BuiltInSynergy = Tests::GameDataTest;
 
 TEST_F(BuiltInSynergy, EveryCardsGridIsWhole) {

@@ -42,11 +42,17 @@ TEST_F(ProgramGameData, RoadsRiseAndEveryTextExists) {
     }
 }
 
-TEST_F(ProgramGameData, EveryTileOfTheShippedRoadsAndEverySeasonsScreensWearAPictureThatExists) {
+TEST_F(ProgramGameData, EveryTileOfTheShippedRoadsAndEveryProgramsScreensWearAPictureThatExists) {
+    const auto expectPictures = [](const std::string& id, std::initializer_list<const char*> pictures) {
+        for (const char* picture : pictures)
+            EXPECT_TRUE(KW::Frontend::TextureManager::IsKnownName(id + "/" + picture)) << id << "/" << picture;
+    };
+    for (const auto& program : SeasonalProgramsParams::Instance()->m_secondaryPrograms)
+        expectPictures(program->m_id, {"activity_about_image", "activity_feature_image"});
     for (const auto& program : SeasonalProgramsParams::Instance()->m_programs) {
-        for (const char* screen : {"program_popup_background", "livehub_background_image", "program_popup_foreground",
-                                   "livehub_about_image", "livehub_feature_image"})
-            EXPECT_TRUE(KW::Frontend::TextureManager::IsKnownName(program->m_id + "/" + screen)) << screen;
+        expectPictures(program->m_id, {"program_popup_background", "livehub_background_image",
+                                       "program_popup_foreground", "livehub_about_image", "livehub_feature_image",
+                                       "activity_about_image", "activity_feature_image"});
         for (const bool premium : {false, true}) {
             for (int tier = 0; tier < program->GetTierCount(); ++tier) {
                 const std::string image = program->GetBackgroundImage(tier, premium);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -290,9 +291,20 @@ Database::Transaction::Transaction(Database& database) : m_database(database) {
 Database::Transaction::~Transaction() {
     sqlite3* connection = m_database.m_connection.get();
     if (!sqlite3_get_autocommit(connection)) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_database.m_whenCommitted.clear();
 }
 
-void Database::Transaction::Commit() { m_database.Run("COMMIT"); }
+void Database::Transaction::Commit() {
+    m_database.Run("COMMIT");
+    for (const auto& effect : std::exchange(m_database.m_whenCommitted, {})) effect();
+}
+
+void Database::WhenCommitted(std::function<void()> effect) {
+    if (sqlite3_get_autocommit(m_connection.get()))
+        effect();
+    else
+        m_whenCommitted.push_back(std::move(effect));
+}
 
 Database::Database(const std::filesystem::path& file) : m_file(file), m_connection(nullptr, sqlite3_close) {
     namespace fs = std::filesystem;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -50,6 +51,9 @@ public:
     std::vector<Row> Run(const char* sql, Arguments arguments = {});
     /// The first column of the first row.
     std::optional<std::string> Find(const char* sql, Arguments arguments = {});
+    /// Calls `effect` once what has been written stands: when the open transaction commits, or at once outside one. A
+    /// transaction that is undone drops what waited for it.
+    void WhenCommitted(std::function<void()> effect);
 
 private:
     using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
@@ -68,6 +72,7 @@ private:
     std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> m_statements;
     std::string m_cannotWrite;
     bool m_inMemory = false;
+    std::vector<std::function<void()>> m_whenCommitted;
     /// Of the file's log, while the store is in the file. It ends before the connection that it watches.
     std::unique_ptr<Checkpoints> m_checkpoints;
 };

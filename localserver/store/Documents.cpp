@@ -41,6 +41,12 @@ uint64_t NextVersion() {
     return ++last;
 }
 
+Dictionary Parsed(const std::string& name, const std::string& stored) {
+    const std::optional<Value> parsed = Engine::Json::Parse(stored);
+    if (!parsed) throw std::runtime_error("The stored document \"" + name + "\" is not JSON");
+    return parsed->AsDictionary();
+}
+
 }  // namespace
 
 Documents::Documents(Database& database, std::string owner, Kept* kept)
@@ -53,10 +59,11 @@ void Documents::Replace(const std::string& name, const Dictionary& data) {
 
 void Documents::Save() {
     for (auto& [name, document] : m_open) {
-        const std::string json = Engine::Json::Write(document.writeState ? document.writeState() : document.data);
+        std::string json = Engine::Json::Write(document.writeState ? document.writeState() : document.data);
         if (json == document.stored) continue;
         if (json.size() > kMostDocumentBytes) Reject("The document \"" + name + "\" would grow too large");
-        // Forgotten before it is written, so that a transaction that fails leaves nothing stale behind.
+        // Forgotten before it is written, and kept again only once the write stands, so that a transaction that fails
+        // leaves nothing stale behind.
         if (m_kept) m_kept->erase(name);
         if (json == kEmpty) {
             m_database.Run("DELETE FROM documents WHERE owner = ? AND name = ?", {m_owner, name});
@@ -66,6 +73,10 @@ void Documents::Save() {
                                                                                    Engine::eDeflateEffort::Quickest);
             m_database.Run("REPLACE INTO documents VALUES (?, ?, ?)", {m_owner, name, stored});
         }
+        if (m_kept)
+            m_database.WhenCommitted([kept = m_kept, name, json = std::move(json)]() mutable {
+                kept->insert_or_assign(name, Kept::Document{std::move(json), {}, NextVersion(), false});
+            });
     }
 }
 
@@ -90,7 +101,14 @@ Documents::OpenDocument& Documents::Open(const std::string& name) {
 }
 
 const Documents::Kept::Document& Documents::Load(const std::string& name) {
-    if (const auto kept = m_kept->find(name); kept != m_kept->end()) return kept->second;
+    if (const auto found = m_kept->find(name); found != m_kept->end()) {
+        Kept::Document& kept = found->second;
+        if (!kept.parsed) {
+            kept.data = Parsed(name, kept.stored);
+            kept.parsed = true;
+        }
+        return kept;
+    }
     // Documents are written only when a request saves them, after it has read all that it reads: what is read here
     // is what the store holds outside this transaction too.
     return m_kept->insert_or_assign(name, Read(name)).first->second;
@@ -99,9 +117,8 @@ const Documents::Kept::Document& Documents::Load(const std::string& name) {
 Documents::Kept::Document Documents::Read(const std::string& name) const {
     std::string stored = Unpacked(
         m_database.Find("SELECT json FROM documents WHERE owner = ? AND name = ?", {m_owner, name}).value_or(kEmpty));
-    const std::optional<Value> parsed = Engine::Json::Parse(stored);
-    if (!parsed) throw std::runtime_error("The stored document \"" + name + "\" is not JSON");
-    return {std::move(stored), parsed->AsDictionary(), NextVersion()};
+    Dictionary data = Parsed(name, stored);
+    return {std::move(stored), std::move(data), NextVersion()};
 }
 
 }  // namespace Brim::LocalServer

@@ -17,15 +17,17 @@ class Database;
 /// handler returns is stored.
 class Documents {
 public:
-    /// Every owner's documents as the store last gave them, parsed, for all requests to share: a document that has not
-    /// been written since is copied rather than read and parsed again. Only Documents writes the documents.
+    /// Every owner's documents as the store last gave them or was last given them, for all requests to share: a
+    /// document is copied rather than read and parsed again. Only Documents writes the documents.
     class Kept {
     private:
         friend class Documents;
         struct Document {
-            std::string stored;
-            Dictionary data;  ///< Never handed out: each request changes a copy of its own.
+            std::string stored;  ///< The text, unpacked.
+            Dictionary data;     ///< Never handed out: each request changes a copy of its own.
             uint64_t version = 0;
+            /// A document that a request wrote keeps its text, and is parsed only when it is next needed.
+            bool parsed = true;
         };
         std::unordered_map<std::string, std::unordered_map<std::string, Document>> m_byOwner;
     };

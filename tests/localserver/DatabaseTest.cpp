@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -93,6 +94,28 @@ TEST(Database, AStatementRunsAgainWithNewArgumentsAfterFailingOrStoppingEarly) {
     EXPECT_EQ(database.Find(after, {"ann"}), "bob");
     EXPECT_EQ(database.Run(after, {"bob"}), std::vector<Database::Row>{{"cy"}});
     EXPECT_EQ(database.Find("SELECT count(*) FROM players"), "3");
+}
+
+TEST(Database, CallsWhatWaitsForACommitOnlyOnceItStandsAndDropsItWhenUndone) {
+    const Engine::TemporaryFolder folder;
+    Database database(folder.Path() / "server.sqlite");
+    std::vector<std::string> called;
+    const auto effect = [&](std::string name) { return [&called, name] { called.push_back(name); }; };
+
+    database.WhenCommitted(effect("outside"));
+    EXPECT_EQ(called, std::vector<std::string>{"outside"});
+    {
+        Database::Transaction undone(database);
+        database.WhenCommitted(effect("undone"));
+    }
+    {
+        Database::Transaction transaction(database);
+        database.WhenCommitted(effect("first"));
+        database.WhenCommitted(effect("second"));
+        EXPECT_EQ(called.size(), 1u);
+        transaction.Commit();
+    }
+    EXPECT_EQ(called, (std::vector<std::string>{"outside", "first", "second"}));
 }
 
 TEST(Database, AStopLeavesTheLogForTheNextStartWhichReadsAllThatWasCommitted) {

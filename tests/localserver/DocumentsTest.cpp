@@ -87,6 +87,45 @@ TEST(Documents, KeepOnlyWhatTheStoreHoldsWhateverBecomesOfATransaction) {
     }
 }
 
+TEST(Documents, WrittenAreKeptAsWrittenOnceTheWriteStands) {
+    const Engine::TemporaryFolder folder;
+    Database database(folder.Path() / "server.sqlite");
+    Documents::Kept kept;
+    const List cards;
+    for (int card = 0; card < 40; ++card) cards.Add(Dictionary{{"id", card}, {"speed_rating", 63}});
+    const Dictionary roster{{"items", cards}};
+    const auto write = [&](const std::string& name, const Dictionary& data) {
+        Database::Transaction transaction(database);
+        Documents documents(database, "player", &kept);
+        documents.Replace(name, data);
+        documents.Save();
+        transaction.Commit();
+    };
+    const auto version = [&](const std::string& name) {
+        const Database::Transaction transaction(database);
+        return Documents(database, "player", &kept).Version(name);
+    };
+    write("roster", {});
+    const uint64_t before = version("roster");
+    write("roster", roster);
+    write("wallet", {{"coins", 5}});
+    write("bag", {{"keys", 1}});
+    write("bag", {});
+    const uint64_t after = version("roster");
+    EXPECT_NE(after, 0u);
+    EXPECT_NE(after, before);
+
+    // The store is emptied behind their back: what the kept documents give is what was written, packed or not.
+    database.Run("DELETE FROM documents");
+    EXPECT_TRUE(Documents(database, "player").Peek("roster").IsEmpty());
+    const Database::Transaction transaction(database);
+    Documents documents(database, "player", &kept);
+    EXPECT_EQ(Value(documents.Peek("roster")), Value(roster));
+    EXPECT_EQ(Value(documents.Document("wallet")), Value(Dictionary{{"coins", 5}}));
+    EXPECT_TRUE(documents.Document("bag").IsEmpty());
+    EXPECT_EQ(Documents(database, "player", &kept).Version("roster"), after);
+}
+
 TEST(Documents, ShareAVersionOnlyWhileTheStoreHoldsTheSameText) {
     const Engine::TemporaryFolder folder;
     Database database(folder.Path() / "server.sqlite");

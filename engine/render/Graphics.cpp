@@ -9,6 +9,7 @@
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/Camera.h"
@@ -19,6 +20,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/mesh/Primitives.h"
 #include "engine/scene/Frame.h"
+#include "engine/scene/Scene.h"
 
 namespace Engine::Graphics {
 namespace {
@@ -29,6 +31,11 @@ struct State {
     Ref<RenderTexture> screenCopy;
     /// The shaders that each collection warmed up, held so that the programs compiled for them stay.
     std::map<std::string, std::vector<Ref<Shader>>, std::less<>> warmed;
+    /// The scenes loaded when the cameras last drew or were rehearsed under a cover; those loaded in the last frame
+    /// drawn, and the frame in which they last changed.
+    std::vector<Handle<Scene>> scenesDrawn;
+    std::vector<Handle<Scene>> scenesSeen;
+    int scenesChangedAt = -1;
 };
 
 const FrameSystem g_drawSystem(ePhase::Draw, &DrawFrame);
@@ -76,6 +83,34 @@ void PostProcess() {
                       GL_NEAREST);
     g_state->screen.Bind();
     Cover(screen, *copy, Material(Shader::Find("PostProcess")));
+}
+
+/// Draws the camera's view as it would be drawn, into a single pixel of the screen, which the overlay then covers. The
+/// driver makes what each of its draws needs, such as its shading programs for the states it draws in, and the textures
+/// their pixels, so that the first frame that shows the view does not stall. It counts no camera drawn.
+void Rehearse(Camera& camera) {
+    const View view = camera.GetView();
+    if (view.viewport.width <= 0 || view.viewport.height <= 0) return;
+    g_state->screen.Bind();
+    DrawQueue queue;
+    Collecting().Raise(view, queue);
+    SetViewport({view.viewport.x, view.viewport.y, 1, 1});
+    queue.Run();
+}
+
+/// Whether the cameras that a cover hides should be rehearsed in this frame: once the scenes loaded differ from those
+/// that they last drew or rehearsed, in the first frame in which no scene came or went, so that scenes that load one
+/// after another are rehearsed once, together.
+bool IsRehearsalDue(bool covered) {
+    State& state = *g_state;
+    std::vector<Handle<Scene>> loaded = Scenes::Loaded();
+    if (loaded != state.scenesSeen) {
+        state.scenesSeen = loaded;
+        state.scenesChangedAt = Time::FrameCount();
+    }
+    if (loaded == state.scenesDrawn || (covered && state.scenesChangedAt == Time::FrameCount())) return false;
+    state.scenesDrawn = std::move(loaded);
+    return covered;
 }
 
 void ClearFor(const Camera& camera, const Gpu::PixelRect& rect) {
@@ -134,8 +169,16 @@ void DrawFrame() {
     const View overlayView = OverlayView();
     DrawQueue overlay;
     Guarded(nullptr, [&] { Collecting().Raise(overlayView, overlay); });
-    for (const Handle<Camera>& camera : CamerasInOrder())
-        if (camera && (camera->targetTexture || !overlay.IsCovered())) Guarded(camera.Get(), [&] { Draw(*camera); });
+    const bool covered = overlay.IsCovered();
+    const bool rehearse = IsRehearsalDue(covered);
+    for (const Handle<Camera>& camera : CamerasInOrder()) {
+        if (!camera) continue;
+        if (camera->targetTexture || !covered) {
+            Guarded(camera.Get(), [&] { Draw(*camera); });
+        } else if (rehearse) {
+            Guarded(camera.Get(), [&] { Rehearse(*camera); });
+        }
+    }
     Guarded(nullptr, [&] {
         g_state->screen.Bind();
         SetViewport(overlayView.viewport);

@@ -24,7 +24,8 @@ bool IsStarted();
 
 /// Draws the enabled cameras, those with a target texture first and then by depth, and then the
 /// overlay. While the overlay covers the whole screen with opaque pixels, the cameras that draw on
-/// the screen are left out.
+/// the screen are left out; once the scenes loaded have changed under the cover, they are drawn
+/// into a single pixel that it covers, which prepares their first frame in view.
 void DrawFrame();
 
 /// Draws one camera now, enabled or not.

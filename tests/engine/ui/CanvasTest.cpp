@@ -11,6 +11,7 @@
 #include "engine/render/Gpu.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -550,6 +551,39 @@ TEST_F(CoveringOverlayTest, TheFirstFrameOfAFadeShowsTheCamerasAgain) {
     cover->GetComponentInChildren<CanvasGroup>()->alpha = 0.5f;
     EXPECT_THAT(Capture().At(2, 2), IsPixel(255, 128, 128));
     EXPECT_EQ(Gpu::Stats().cameras, 2);
+}
+
+/// A level that loads under the cover is drawn once, out of sight, when its scenes have stopped coming: its first frame
+/// in view then finds its textures made.
+TEST_F(CoveringOverlayTest, ALevelLoadedUnderTheCoverIsPreparedOnceTheScenesStopComing) {
+    Tests::WriteAsset("Green.svg", R"(<svg width="16" height="16"><rect width="16" height="16" fill="#0f0"/></svg>)");
+    Tests::WriteAsset("Green.xml", R"(<Material shader="Unlit" _MainTexture="Green"/>)");
+    const Handle<SceneObject> cover = InstantiateXml(R"(<Canvas><Shape/></Canvas>)");
+    ASSERT_TRUE(HidesTheCamera());
+    // Only the camera that draws on the screen sees the level.
+    for (const Handle<Camera>& camera : Camera::Enabled())
+        if (camera->targetTexture) camera->SetEnabled(false);
+    Capture();
+    const int coverAlone = Gpu::Stats().drawCalls;
+
+    Scenes::SetActive(Scenes::Create("Level"));
+    InstantiateXml(R"(<Object position="0 0 5"><MeshRenderer primitive="Quad" material="Green"/></Object>)");
+    Capture();
+    Scenes::Create("LevelLights");
+    Capture();
+    EXPECT_EQ(Gpu::Stats().textureUploads, 0) << "a scene came in this frame";
+    const Bitmap covered = Capture();
+    EXPECT_EQ(Gpu::Stats().textureUploads, 1);
+    EXPECT_EQ(Gpu::Stats().cameras, 0);
+    EXPECT_THAT(covered.At(0, 0), IsPixel(255, 255, 255)) << "what was drawn for it lies under the cover";
+    Capture();
+    EXPECT_EQ(Gpu::Stats().drawCalls, coverAlone) << "prepared once";
+
+    cover->DestroyImmediate();
+    const Bitmap shown = Capture();
+    EXPECT_EQ(Gpu::Stats().textureUploads, 0);
+    EXPECT_THAT(shown.At(640, 360), IsPixel(0, 255, 0));
+    EXPECT_THAT(shown.At(2, 2), IsPixel(255, 0, 0));
 }
 
 TEST_F(CoveringOverlayTest, WhatLiesBehindTheCoverIsLeftOutAndWhatLiesInFrontIsDrawn) {

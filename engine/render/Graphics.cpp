@@ -72,17 +72,23 @@ void Cover(const Gpu::PixelRect& rect, Texture& source, Material material) {
         PrimitiveMesh(ePrimitive::Quad)->Draw();
 }
 
-void PostProcess() {
+/// Draws the part of the screen again through the post-processing material, from a copy of what the cameras drew.
+void PostProcess(const Gpu::PixelRect& part) {
     const Gpu::PixelRect screen = WholeScreen();
     Ref<RenderTexture>& copy = g_state->screenCopy;
     if (!copy || Whole(*copy) != screen) copy = Make<RenderTexture>(screen.width, screen.height, 0);
 
     g_state->screen.Resolve();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy->Framebuffer());
-    glBlitFramebuffer(0, 0, screen.width, screen.height, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    const int right = part.x + part.width;
+    const int top = part.y + part.height;
+    glBlitFramebuffer(part.x, part.y, right, top, part.x, part.y, right, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     g_state->screen.Bind();
-    Cover(screen, *copy, Material(Shader::Find("PostProcess")));
+    Cover(part, *copy, Material(Shader::Find("PostProcess")));
+}
+
+bool IsPostProcessed(const Camera& camera, const View& view) {
+    return camera.postProcessing && !camera.targetTexture && view.viewport == WholeScreen();
 }
 
 /// Draws the camera's view as it would be drawn, into a single pixel of the screen, which the overlay then covers. The
@@ -94,8 +100,10 @@ void Rehearse(Camera& camera) {
     g_state->screen.Bind();
     DrawQueue queue;
     Collecting().Raise(view, queue);
-    SetViewport({view.viewport.x, view.viewport.y, 1, 1});
+    const Gpu::PixelRect pixel{view.viewport.x, view.viewport.y, 1, 1};
+    SetViewport(pixel);
     queue.Run();
+    if (IsPostProcessed(camera, view)) PostProcess(pixel);
 }
 
 /// Whether the cameras that a cover hides should be rehearsed in this frame: once the scenes loaded differ from those
@@ -200,7 +208,7 @@ void Draw(Camera& camera) {
     }
     ClearFor(camera, view.viewport);
     DrawView(view);
-    if (camera.postProcessing && !camera.targetTexture && view.viewport == WholeScreen()) PostProcess();
+    if (IsPostProcessed(camera, view)) PostProcess(view.viewport);
     ++Gpu::Stats().cameras;
 }
 

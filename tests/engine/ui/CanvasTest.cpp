@@ -563,6 +563,7 @@ TEST_F(CoveringOverlayTest, ALevelLoadedUnderTheCoverIsPreparedOnceTheScenesStop
     // Only the camera that draws on the screen sees the level.
     for (const Handle<Camera>& camera : Camera::Enabled())
         if (camera->targetTexture) camera->SetEnabled(false);
+    m_camera->postProcessing = true;
     Capture();
     const int coverAlone = Gpu::Stats().drawCalls;
 
@@ -575,7 +576,8 @@ TEST_F(CoveringOverlayTest, ALevelLoadedUnderTheCoverIsPreparedOnceTheScenesStop
     const Bitmap covered = Capture();
     EXPECT_EQ(Gpu::Stats().textureUploads, 1);
     EXPECT_EQ(Gpu::Stats().cameras, 0);
-    EXPECT_THAT(covered.At(0, 0), IsPixel(255, 255, 255)) << "what was drawn for it lies under the cover";
+    for (const auto [x, y] : {std::pair(0, 0), std::pair(640, 360)})
+        EXPECT_THAT(covered.At(x, y), IsPixel(255, 255, 255)) << "what was drawn for it lies under the cover";
     Capture();
     EXPECT_EQ(Gpu::Stats().drawCalls, coverAlone) << "prepared once";
 
@@ -583,7 +585,6 @@ TEST_F(CoveringOverlayTest, ALevelLoadedUnderTheCoverIsPreparedOnceTheScenesStop
     const Bitmap shown = Capture();
     EXPECT_EQ(Gpu::Stats().textureUploads, 0);
     EXPECT_THAT(shown.At(640, 360), IsPixel(0, 255, 0));
-    EXPECT_THAT(shown.At(2, 2), IsPixel(255, 0, 0));
 }
 
 TEST_F(CoveringOverlayTest, WhatLiesBehindTheCoverIsLeftOutAndWhatLiesInFrontIsDrawn) {

@@ -107,10 +107,32 @@ Ref<Texture> Texture::FromRawData(int width, int height, eTextureFormat format, 
     const std::optional<std::size_t> size = TextureDataSize(width, height, format, mipChain);
     if (!size || data.size() < *size) return nullptr;
 
-    Ref<Texture> texture = Make<Texture>(width, height, format, mipChain);
+    // The bytes become its storage as they are: a large picture is not filled with zeros first, then copied over.
+    struct Raw final : Texture {
+        Raw(int width, int height, eTextureFormat format) : Texture(width, height, format, NoPixels()) {}
+    };
+    Ref<Texture> texture = Make<Raw>(width, height, format);
+    texture->m_readable = true;
+    texture->m_mipCount = mipChain ? FullMipCount(width, height) : 1;
     data.resize(*size);
     texture->m_data = std::move(data);
+    g_memoryInUse += MemorySize(*texture);
     return texture;
+}
+
+std::string Texture::MipChainOf(const Bitmap& bitmap) {
+    constexpr int channels = sizeof(Pixel);
+    std::string data(TextureDataSize(bitmap.width, bitmap.height, eTextureFormat::RGBA32, true).value_or(0), '\0');
+    if (data.empty() || bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * bitmap.height) return {};
+    std::memcpy(data.data(), bitmap.pixels.data(), bitmap.pixels.size() * sizeof(Pixel));
+    char* source = data.data();
+    for (int level = 0; level + 1 < FullMipCount(bitmap.width, bitmap.height); ++level) {
+        const int width = LevelSide(bitmap.width, level), height = LevelSide(bitmap.height, level);
+        char* target = source + static_cast<std::size_t>(width) * height * channels;
+        Halve(source, width, height, channels, target);
+        source = target;
+    }
+    return data;
 }
 
 bool Texture::HasPixels() const {

@@ -48,6 +48,9 @@ public:
     static Ref<Texture> FromSvg(std::string svg, int width, int height, bool mipChain = true);
     /// From all levels, largest first; empty when there are too few bytes. Spare ones are dropped.
     static Ref<Texture> FromRawData(int width, int height, eTextureFormat format, bool mipChain, std::string data);
+    /// The bitmap's pixels followed by each smaller level, as `FromRawData` takes an RGBA32 picture with a mip chain.
+    /// Safe on any thread, so that a large picture can be readied away from the frames.
+    static std::string MipChainOf(const Bitmap& bitmap);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

@@ -115,8 +115,16 @@ Engine::Dictionary SkinningParams::GetSkins(double timestamp) const {
 
 Engine::Routine SkinningParams::PrecacheSkinTextures() {
     while (!TextureManager::Instance()) co_await Engine::NextFrame();
+    const double now = CurrentTime();
     for (const Skin& skin : m_textureSkins) {
-        if (const auto name = TextureNameOf(skin)) TextureManager::Instance()->PrefetchTexture(*name);
+        const auto name = TextureNameOf(skin);
+        if (!name) continue;
+        // A skin that shows now is on the next menu: it is decoded while the game starts, not as the menu comes in.
+        if (GetSkin(skin.m_id, now, m_textureSkins) == skin.m_value) {
+            TextureManager::Instance()->PrepareTexture(*name);
+        } else {
+            TextureManager::Instance()->PrefetchTexture(*name);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <future>
 #include <unordered_map>
 
 #include "engine/assets/Assets.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Type.h"
+#include "engine/net/Workers.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/RasterCache.h"
@@ -69,6 +71,24 @@ Ref<Engine::Texture> Decode(std::string_view fileName, std::string_view bytes) {
     return bitmap ? Engine::Texture::FromBitmap(*bitmap) : nullptr;
 }
 
+/// A picture decoded with its smaller levels, ready to be a texture.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::string levels;
+};
+
+/// The file as `Decode` would make a texture of it, with its mip chain: the work of a load but its upload. Runs on a
+/// worker.
+std::optional<DecodedPicture> DecodeWithLevels(const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = Engine::ReadFile(file);
+    const std::optional<Engine::Bitmap> bitmap = bytes ? Engine::RasterCache::Instance().Decode(*bytes) : std::nullopt;
+    if (!bitmap) return std::nullopt;
+    std::string levels = Engine::Texture::MipChainOf(*bitmap);
+    if (levels.empty()) return std::nullopt;
+    return DecodedPicture{bitmap->width, bitmap->height, std::move(levels)};
+}
+
 /// A search's result is dropped if the name was blocked or given a texture meanwhile.
 void Locate(CatalogEntry& def, TextureManager::eLocation location, std::string uri = {}) {
     if (def.m_location != UNKNOWN) return;
@@ -79,6 +99,7 @@ void Locate(CatalogEntry& def, TextureManager::eLocation location, std::string u
 void DropCachedFile(CatalogEntry& def) {
     std::error_code ignored;
     std::filesystem::remove(def.m_locationUri, ignored);
+    def.m_decoded = nullptr;
     def.m_location = MISSING;
     def.m_wasCorrupt = true;
 }
@@ -95,6 +116,10 @@ bool HasLoadedTexture(CatalogEntry& def) {
 }
 
 }  // namespace
+
+struct TextureManager::DecodedAhead {
+    std::future<std::optional<DecodedPicture>> picture;
+};
 
 ENGINE_REGISTER(TextureManager);
 
@@ -198,6 +223,21 @@ void TextureManager::PrefetchTexture(const std::string& texture, const std::stri
     } else {
         GetDefinition(texture, cdnId);
     }
+}
+
+void TextureManager::PrepareTexture(const std::string& texture) {
+    const Entry def = GetDefinition(texture);
+    def->m_decodeAhead = true;
+    StartDecodingAhead(*def);
+}
+
+void TextureManager::StartDecodingAhead(TextureCatalogEntry& def) {
+    const std::string& file = def.m_locationUri;
+    if (!def.m_decodeAhead || def.m_decoded || def.m_location != CACHE || def.m_loadState != UNLOADED ||
+        !m_cdnTexturesEnabled || file.ends_with(".etc2") || file.ends_with(".pvr"))
+        return;
+    def.m_decoded = std::make_shared<DecodedAhead>(
+        DecodedAhead{Engine::Workers::Run([file = std::filesystem::path(file)] { return DecodeWithLevels(file); })});
 }
 
 void TextureManager::AddCriticalTexture(const std::string& texture) {
@@ -313,6 +353,7 @@ void TextureManager::StartSearch(const Entry& def) {
     def->m_location = UNKNOWN;
     def->m_locationUri.clear();
     def->m_wasCorrupt = false;
+    def->m_decoded = nullptr;
     StartRoutine(FindTexture(def));
 }
 
@@ -321,6 +362,7 @@ Routine TextureManager::FindTexture(Entry def) {
     FindLocally(*def);
     if (def->m_location == UNKNOWN) co_await FindOnServer(def);
     Locate(*def, MISSING);
+    StartDecodingAhead(*def);
 }
 
 void TextureManager::FindLocally(TextureCatalogEntry& def) {
@@ -448,6 +490,11 @@ Routine TextureManager::LoadFromCache(Entry def) {
             co_return;
         }
         texture = job->Texture;
+    } else if (const std::shared_ptr<DecodedAhead> decoded = std::exchange(def->m_decoded, nullptr)) {
+        // Waiting for what is left of the worker's decoding takes no longer than decoding here would.
+        if (std::optional<DecodedPicture> picture = decoded->picture.get())
+            texture = Engine::Texture::FromRawData(picture->width, picture->height, Engine::eTextureFormat::RGBA32,
+                                                   true, std::move(picture->levels));
     } else if (const auto bytes = Engine::ReadFile(file)) {
         texture = Decode(file, *bytes);
     }
@@ -472,6 +519,7 @@ void TextureManager::SetTexture(TextureCatalogEntry& def, TextureRef texture) {
     def.m_realMemSize = texture && Debug::IsDebugBuild() ? Engine::MemorySize(*texture) : 0;
     m_totalMemory += def.m_realMemSize;
 
+    if (texture) def.m_decoded = nullptr;
     def.m_estMemSize = TextureUtils::EstimateMemorySize(texture);
     def.m_loadState = texture ? LOADED : UNLOADED;
     def.m_isBuiltIn = def.m_location == RESOURCES;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
         bool m_isRefCounted;
     };
 
+    /// Pixels decoded on a worker thread, ahead of their load.
+    struct DecodedAhead;
+
     struct TextureCatalogEntry : Engine::Object {
         eLocation m_location = eLocation::UNKNOWN;
         eLoadState m_loadState = eLoadState::UNLOADED;
@@ -54,7 +58,9 @@ public:
         std::string m_cdnId;
         std::string m_locationUri;  ///< An asset's path, a file or a URL.
         double m_debugFutureLoadTime = 0;
-        bool m_wasCorrupt = false;  ///< Its file was dropped, so the next request looks for it again.
+        bool m_wasCorrupt = false;   ///< Its file was dropped, so the next request looks for it again.
+        bool m_decodeAhead = false;  ///< Its file is decoded on a worker as soon as it is found.
+        std::shared_ptr<DecodedAhead> m_decoded;
     };
 
     using OnTextureLoaded = Engine::Callback<Engine::Ref<ManagedTexture>>;
@@ -83,6 +89,9 @@ public:
     Engine::Ref<TextureCatalogEntry> GetDefinition(const std::string& textureName, const std::string& cdnId = {});
     /// Downloads without loading.
     void PrefetchTexture(const std::string& texture, const std::string& cdnId = {});
+    /// Downloads, and decodes a downloaded picture on a worker thread as soon as its file is there, so that a load
+    /// soon after has little left to do. For what the next screens show: the pixels are kept until it is loaded.
+    void PrepareTexture(const std::string& texture);
     /// A critical texture is spared by UnloadAllTextures.
     void AddCriticalTexture(const std::string& texture);
     /// Starts the download of one that is not.
@@ -145,6 +154,7 @@ private:
     Engine::Routine LoadTexture(Entry def, Engine::Ref<ManagedTexture> managedTexture, OnTextureLoaded callback);
     Engine::Routine LoadFromResources(Entry def);
     Engine::Routine LoadFromCache(Entry def);
+    void StartDecodingAhead(TextureCatalogEntry& def);
     Engine::Routine LoadFromWeb(Entry def);
     void FinishLoading(TextureCatalogEntry& def, TextureRef texture);
     void SetTexture(TextureCatalogEntry& def, TextureRef texture);

@@ -237,6 +237,30 @@ TEST_F(TextureManagerTest, SkinTexturesAreFetchedAhead) {
     EXPECT_EQ(m_manager->GetBusyTextureSummary(), "Programs/winter/Snow:UNKNOWN:UNLOADED,Skins/Snow:UNKNOWN:UNLOADED,");
 }
 
+TEST_F(TextureManagerTest, APreparedPictureIsDecodedAheadAndLoadsAsItsFileWould) {
+    m_manager->Init({{"default", m_cdn.Url()}});
+    Bitmap ramp = Bitmap::Filled(12, 6, Pixel(0));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) ramp.At(x, y) = Pixel(20 * x, 40 * y, 7, 255 - 9 * x);
+    m_cdn.Answer(404);
+    m_cdn.Answer(404);
+    m_cdn.Answer(200, ramp.EncodePng());
+    m_manager->PrepareTexture("Skins/Ramp");
+    ASSERT_TRUE(StepUntil([&] { return !m_manager->IsBusy(); }));
+    ASSERT_TRUE(exists(Cached("Skins/Ramp.png")));
+    // Decoded while nothing asked for it: the file is not read again.
+    Workers::WaitForAll();
+    std::filesystem::remove(Cached("Skins/Ramp.png"));
+    const Ref<Texture> loaded = Fetch("Skins/Ramp")->Texture;
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->RawData(), Texture::FromBitmap(ramp)->RawData()) << "the pixels and every smaller level";
+
+    Cache("Skins/Torn.png", ramp.EncodePng().substr(0, 50));
+    m_manager->PrepareTexture("Skins/Torn");
+    EXPECT_FALSE(Fetch("Skins/Torn")->Texture);
+    EXPECT_FALSE(exists(Cached("Skins/Torn.png"))) << "a damaged file is dropped, to be fetched again";
+}
+
 TEST_F(TextureManagerTest, AManagedImageShowsItsDefaultUntilTheTextureIsReady) {
     Tests::WriteAsset("Art/Default.png", Png(2));
     Tests::WriteAsset("Content/Textures/Late.png", Png(6));

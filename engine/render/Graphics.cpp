@@ -18,6 +18,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenTarget.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/render/mesh/Primitives.h"
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
@@ -169,14 +170,17 @@ bool IsStarted() { return Gpu::HasContext(); }
 void DrawFrame() {
     if (!IsStarted()) return;
     Gpu::Stats() = {};
-    g_state->screen.Bind();
-    Gpu::Clear(WholeScreen(), Vector4(0, 0, 0, 1));
     // The overlay is gathered first, as it decides this frame's own state: where it fills the whole screen with opaque
     // pixels, nothing that the cameras draw on the screen would show, and they are left out. Those that fill a texture
     // still draw, since the overlay may show it.
     const View overlayView = OverlayView();
     DrawQueue overlay;
     Guarded(nullptr, [&] { Collecting().Raise(overlayView, overlay); });
+    // Such as the glyphs that the overlay's new texts added: sent before anything of this frame is drawn, the driver
+    // has only the frames before it to finish first.
+    Texture::SendChanges();
+    g_state->screen.Bind();
+    Gpu::Clear(WholeScreen(), Vector4(0, 0, 0, 1));
     const bool covered = overlay.IsCovered();
     const bool rehearse = IsRehearsalDue(covered);
     for (const Handle<Camera>& camera : CamerasInOrder()) {

@@ -23,6 +23,12 @@ constexpr float MaxAnisotropy = 4;
 // Not a Global: a texture may outlive a reset, and takes its share back when it goes.
 std::int64_t g_memoryInUse = 0;
 
+/// Textures whose GPU copy is behind their changes, for the next frame to send before it draws.
+std::vector<Handle<Texture>>& Changed() {
+    static std::vector<Handle<Texture>> changed;
+    return changed;
+}
+
 int LevelSide(int side, int level) { return std::max(side >> level, 1); }
 
 /// Writes the next level of an image of one byte a channel, each pixel the mean of four.
@@ -190,6 +196,7 @@ void Texture::WriteRegion(const Gpu::PixelRect& region, std::span<const std::uin
     const std::size_t rowSize = width * pixelSize;
     if (x < 0 || y < 0 || width > m_width - x || height > m_height - y || rows.size() < rowSize * height)
         throw std::out_of_range("The region does not fit " + DebugName());
+    if (m_texture && !std::exchange(m_awaitsSending, true)) Changed().emplace_back(this);
     if (m_writeOnly && m_data.empty()) {
         // The GPU holds the rest; this waits for the next draw.
         m_pendingRegions.push_back(
@@ -225,6 +232,12 @@ void Texture::Bind(int unit) {
     UploadPendingRegions();
     if (!m_readable || m_writeOnly || m_drawing) std::string().swap(m_data);
     ApplySampling();
+    m_awaitsSending = false;
+}
+
+void Texture::SendChanges() {
+    for (const Handle<Texture>& texture : std::exchange(Changed(), {}))
+        if (texture && texture->m_awaitsSending && texture->m_texture) texture->Bind(0);
 }
 
 std::string Texture::DebugName() const { return fmt::format("texture '{}'", name); }

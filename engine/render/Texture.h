@@ -94,6 +94,9 @@ public:
 
     /// Needs a GL context.
     void Bind(int unit);
+    /// Sends the GPU what has changed in each texture that it holds. A software driver lets a texture be written only
+    /// once it has drawn all that it was given that reads it, so changes are best sent before a frame draws anything.
+    static void SendChanges();
 
     std::string DebugName() const override;
 
@@ -150,6 +153,7 @@ private:
     Sampling m_sampling;
     bool m_opaque = false;
     std::optional<Sampling> m_appliedSampling;
+    bool m_awaitsSending = false;          ///< Changed since the GPU was last sent its pixels.
     mutable std::optional<Cells> m_cells;  ///< Worked out when first asked for, and again after the pixels change.
 };
 

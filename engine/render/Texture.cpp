@@ -313,15 +313,17 @@ void Texture::Upload() {
     // format and for sides that are not powers of two: far longer than working the levels out here.
     if (m_mipsStale && Graphics::Device().isSoftware) RebuildMips();
     const TextureLayout& layout = *TextureLayout::Of(m_format);
+    // Room for every level at once: sent a level at a time, a driver may make room for the first alone and move it
+    // when the second comes.
+    glTexStorage2D(GL_TEXTURE_2D, m_mipCount, layout.glInternalFormat, m_width, m_height);
     const char* data = m_data.data();
     for (int level = 0; level < (m_mipsStale ? 1 : m_mipCount); ++level) {
         const int width = LevelSide(m_width, level), height = LevelSide(m_height, level);
         const auto size = static_cast<GLsizei>(layout.LevelSize(width, height));
         if (layout.IsCompressed()) {
-            glCompressedTexImage2D(GL_TEXTURE_2D, level, layout.glInternalFormat, width, height, 0, size, data);
+            glCompressedTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, layout.glInternalFormat, size, data);
         } else {
-            glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(layout.glInternalFormat), width, height, 0,
-                         layout.glFormat, layout.glType, data);
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, layout.glFormat, layout.glType, data);
         }
         data += size;
     }

@@ -15,6 +15,7 @@
 #include "engine/net/Workers.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/TextureMemory.h"
 #include "framework/core/Debug.h"
@@ -233,8 +234,9 @@ void TextureManager::PrepareTexture(const std::string& texture) {
 
 void TextureManager::StartDecodingAhead(TextureCatalogEntry& def) {
     const std::string& file = def.m_locationUri;
+    // A game without a screen never draws it, and takes no smaller levels: it decodes it as it loads it.
     if (!def.m_decodeAhead || def.m_decoded || def.m_location != CACHE || def.m_loadState != UNLOADED ||
-        !m_cdnTexturesEnabled || file.ends_with(".etc2") || file.ends_with(".pvr"))
+        !m_cdnTexturesEnabled || !Engine::Graphics::IsStarted() || file.ends_with(".etc2") || file.ends_with(".pvr"))
         return;
     def.m_decoded = std::make_shared<DecodedAhead>(
         DecodedAhead{Engine::Workers::Run([file = std::filesystem::path(file)] { return DecodeWithLevels(file); })});

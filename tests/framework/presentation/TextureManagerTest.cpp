@@ -1,8 +1,11 @@
 #include "framework/presentation/textures/TextureManager.h"
 
+#include "engine/core/ScopeGuard.h"
 #include "engine/core/Time.h"
 #include "engine/net/Workers.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/layout/AspectRatioFitter.h"
 #include "framework/core/device/DeviceSettings.h"
@@ -238,6 +241,13 @@ TEST_F(TextureManagerTest, SkinTexturesAreFetchedAhead) {
 }
 
 TEST_F(TextureManagerTest, APreparedPictureIsDecodedAheadAndLoadsAsItsFileWould) {
+    // Only a game that draws decodes ahead.
+    static Window window({.offscreen = true});
+    Graphics::Start();
+    const ScopeGuard stop([this] {
+        RestartEngine();
+        Graphics::Stop();
+    });
     m_manager->Init({{"default", m_cdn.Url()}});
     Bitmap ramp = Bitmap::Filled(12, 6, Pixel(0));
     for (int y = 0; y < 6; ++y)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,8 @@ struct Settings {
     std::string bucketKeyId;   ///< The storage service's one access key; with no secret, it serves nobody.
     std::string bucketSecret;  ///< Never logged.
     bool testControls = false;
+    /// With the test controls only: the seed of the server's draws, in place of the one stored with its data.
+    std::optional<std::uint64_t> randomSeed;
 };
 
 /// What the server tells clients about itself. Only the test controls change it.

@@ -1,8 +1,10 @@
 #include "localserver/Request.h"
 
-#include <bit>
+#include <charconv>
+#include <random>
 
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
 
@@ -10,10 +12,29 @@ namespace Brim::LocalServer {
 namespace {
 
 constexpr const char* kWaitingPushes = "waiting_pushes";
+/// The shared document of the server's draws: "seed", as 16 hexadecimal digits, and "count", the streams drawn so far.
+constexpr const char* kDraws = "random";
 constexpr int kMostWaitingPushes = 100;
 
 Dictionary MakeEntry(const std::string& id, const Dictionary& data) {
     return {{"ID", id}, {"data", Engine::Json::Write(data)}};
+}
+
+uint64_t SeedOfDraws(const Dictionary& streams, const Settings& settings) {
+    if (!streams.Get("seed").IsText()) {
+        std::optional<uint64_t> made = settings.randomSeed;
+        if (!made) {
+            std::random_device entropy;
+            made = uint64_t{entropy()} << 32 | entropy();
+        }
+        streams.Set("seed", fmt::format("{:016x}", *made));
+    }
+    const std::string text = streams.Get("seed").AsText();
+    uint64_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed, 16);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw std::runtime_error("The seed of the server's draws is malformed: " + text);
+    return seed;
 }
 
 }  // namespace
@@ -43,12 +64,31 @@ Dictionary Request::Params(const std::string& id) const { return m_backend.gameD
 
 Engine::Random& Request::Random() {
     if (!m_random) {
-        const Dictionary streams = Shared().Document("random");
+        const Dictionary streams = Shared().Document(kDraws);
         const int64_t count = streams.Get("count").ToLong() + 1;
         streams.Set("count", count);
-        m_random.emplace(std::bit_cast<uint64_t>(m_now) ^ (static_cast<uint64_t>(count) << 32));
+        // Neighbouring counts give unrelated streams.
+        Engine::Random seeds(SeedOfDraws(streams, m_backend.settings) + static_cast<uint64_t>(count));
+        const uint64_t high = seeds.NextBits();
+        m_random.emplace(high << 32 | seeds.NextBits());
     }
     return *m_random;
+}
+
+void Request::SeedDraws(Backend& backend) {
+    try {
+        Request start(backend, "start", {});
+        const Dictionary streams = start.Shared().Document(kDraws);
+        const std::optional<uint64_t> fixed = backend.settings.randomSeed;
+        if (fixed && streams.Get("seed") != fmt::format("{:016x}", *fixed)) streams.Remove("seed");
+        // Data kept from before the seed was, and data whose seed the settings replace, take a new one.
+        if (streams.Get("seed").IsText()) return;
+        SeedOfDraws(streams, backend.settings);
+        start.Commit();
+    } catch (const std::exception& error) {
+        // The store carries on in memory from the next request, whose first draw makes the seed there.
+        Engine::Log::Warning(std::string("Cannot store the seed of the server's draws: ") + error.what());
+    }
 }
 
 void Request::Reply(const Dictionary& fields) {

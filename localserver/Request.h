@@ -50,8 +50,12 @@ public:
     Dictionary Params(const std::string& id) const;
     /// Seconds since 1970. It stands still during the request.
     double Now() const { return m_now; }
-    /// Differs from request to request, and repeats when a test repeats its steps on a frozen clock.
+    /// Differs from request to request. The streams follow from the server's own seed and from how many requests drew
+    /// before, never from the clock: the same requests in the same order draw the same at any time.
     Engine::Random& Random();
+    /// Gives the server's draws their seed, once for all: from the settings where they fix one, and otherwise from
+    /// the machine's entropy at the data's first start, kept with the data from then on.
+    static void SeedDraws(Backend& backend);
 
     // The reply. The client applies the commands in order, then the request's own entry, then the later commands.
 

@@ -4,6 +4,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "localserver/Feature.h"
+#include "localserver/Request.h"
 #include "localserver/TestControls.h"
 #include "localserver/live/LiveSessions.h"
 
@@ -37,6 +38,9 @@ int PortOf(const std::string& authority) { return std::stoi(authority.substr(aut
 }  // namespace
 
 Server::Server(Settings settings) : m_backend(std::move(settings)) {
+    if (m_backend.settings.randomSeed && !m_backend.settings.testControls)
+        throw std::invalid_argument("Only a server with test controls takes a seed for its draws");
+    Request::SeedDraws(m_backend);
     // Live sessions take the same port number, on UDP, so that a client needs to be told of one address only.
     m_liveSessions = std::make_unique<LiveSessions>(m_backend, PortOf(m_backend.settings.authority));
     m_backend.liveSessions = m_liveSessions.get();

@@ -53,6 +53,8 @@ int main(int argc, char** argv) try {
     options.add_option("--port", port, "The port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
     options.add_option("--data-dir", settings.dataDir, "Where accounts and analytics are kept");
     options.add_flag("--test-controls", settings.testControls, "Lets tests steer the server");
+    options.add_option("--random-seed", settings.randomSeed,
+                       "With --test-controls: the seed of the server's draws, in place of the one kept with its data");
     options.add_flag("--verbose", verbose, "Says why requests are refused");
     CLI11_PARSE(options, argc, argv);
 

@@ -33,7 +33,8 @@ constexpr double kReadWait = 0.005;          ///< Seconds that each look at a cl
 
 class LocalServer {
 public:
-    explicit LocalServer(const std::filesystem::path& folder) : m_process({.dataDir = folder, .testControls = true}) {}
+    explicit LocalServer(const std::filesystem::path& folder)
+        : m_process({.dataDir = folder, .testControls = true, .randomSeed = kTestDrawsSeed}) {}
 
     const std::string& Url() const { return m_process.Url(); }
 

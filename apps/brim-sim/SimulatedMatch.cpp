@@ -41,7 +41,7 @@ int CountResultsSent(Driver& driver) {
 
 MatchBatch::MatchBatch(SimOptions options)
     : m_options(std::move(options)),
-      m_server({.dataDir = m_serverFolder.Path(), .testControls = true}),
+      m_server({.dataDir = m_serverFolder.Path(), .testControls = true, .randomSeed = kTestDrawsSeed}),
       m_nextUtc(FirstDriveUtc) {}
 
 Dictionary MatchBatch::Play(std::uint64_t seed) {

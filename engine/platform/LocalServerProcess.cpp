@@ -12,6 +12,7 @@ constexpr double kStartTimeoutSeconds = 60;
 std::vector<std::string> Arguments(const LocalServerProcess::Options& options) {
     std::vector<std::string> arguments{"--port", std::to_string(options.port), "--data-dir", options.dataDir.string()};
     if (options.testControls) arguments.emplace_back("--test-controls");
+    if (options.randomSeed) arguments.insert(arguments.end(), {"--random-seed", std::to_string(*options.randomSeed)});
     return arguments;
 }
 

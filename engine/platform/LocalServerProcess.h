@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/platform/ChildProcess.h"
@@ -12,6 +14,9 @@ namespace Engine {
 inline constexpr const char* kLocalAppSecret = "brim-local-secret";
 inline constexpr const char* kLocalDevToken = "brim-local";
 
+/// What tests fix the local server's draws with, so that each run draws as the last one did.
+inline constexpr std::uint64_t kTestDrawsSeed = 1;
+
 /// The brim-server that lies beside this program, running for as long as this object lives.
 class LocalServerProcess {
 public:
@@ -19,6 +24,8 @@ public:
         std::filesystem::path dataDir;
         int port = 0;  ///< 0 picks a free one.
         bool testControls = false;
+        /// With the test controls: fixes the server's draws, which otherwise follow a seed made with its data.
+        std::optional<std::uint64_t> randomSeed;
     };
 
     /// Returns once the server is listening, and throws if it does not get that far.

@@ -50,14 +50,20 @@ ClientHost::ClientHost(LaunchOptions options) : m_options(std::move(options)) {
         m_window.emplace(
             WindowOptions{BuildInfo::Get().productName, m_options.width, m_options.height, m_options.forTesting});
     if (m_options.serverUrl.empty()) {
-        m_server.emplace(LocalServerProcess::Options{.dataDir = m_options.dataFolder / "server",
-                                                     .testControls = m_options.forTesting || m_options.testControls});
+        m_server.emplace(ServerOptions());
         m_options.serverUrl = m_server->Url();
     }
     if (!m_options.serverUrl.ends_with('/')) m_options.serverUrl += '/';
 }
 
 ClientHost::~ClientHost() { StopGame(); }
+
+LocalServerProcess::Options ClientHost::ServerOptions() const {
+    // A test draws as its last run did; a developer's game with the debug menu's controls draws as a player's would.
+    return {.dataDir = m_options.dataFolder / "server",
+            .testControls = m_options.forTesting || m_options.testControls,
+            .randomSeed = m_options.forTesting ? std::optional(kTestDrawsSeed) : std::nullopt};
+}
 
 std::string ClientHost::LastUrlOpened() { return *g_lastUrlOpened; }
 
@@ -107,9 +113,9 @@ void ClientHost::CrashServer(const std::function<void()>& whileDown) {
     m_server->Kill();
     m_server.reset();
     whileDown();
-    m_server.emplace(LocalServerProcess::Options{.dataDir = m_options.dataFolder / "server",
-                                                 .port = port,
-                                                 .testControls = m_options.forTesting || m_options.testControls});
+    LocalServerProcess::Options options = ServerOptions();
+    options.port = port;
+    m_server.emplace(options);
 }
 
 void ClientHost::FindFirstScene() const {

@@ -37,6 +37,7 @@ public:
     static std::string LastUrlOpened();
 
 private:
+    Engine::LocalServerProcess::Options ServerOptions() const;
     void FindFirstScene() const;
 
     LaunchOptions m_options;

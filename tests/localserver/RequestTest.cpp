@@ -1,5 +1,7 @@
 #include "localserver/Request.h"
 
+#include <set>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "framework/core/SyncedTime.h"
@@ -121,6 +123,61 @@ TEST_F(FeatureInterface, ADeviceThatDrawsWithoutAGraphicsProcessorIsToldToBakeSm
     EXPECT_THAT(answer("llvmpipe (llvm 15.0.6, 256 bits)"), testing::HasSubstr(R"({\"KIT_TEX_SIZE\":512})"));
     EXPECT_THAT(answer("softpipe"), testing::HasSubstr("KIT_TEX_SIZE"));
     EXPECT_THAT(answer("adreno (tm) 740"), testing::Not(testing::HasSubstr("overrides")));
+}
+
+/// Two draws each of three requests in turn, on a new server whose clock starts at `now` and moves a day a request.
+std::vector<uint32_t> DrawsOfThreeRequests(std::optional<uint64_t> seed, double now) {
+    const Engine::TemporaryFolder folder;
+    Backend backend{{.dataDir = folder.Path(), .authority = "127.0.0.1:1", .randomSeed = seed}};
+    backend.clock.SetFrozen(true);
+    Request::SeedDraws(backend);
+    std::vector<uint32_t> draws;
+    for (int day = 0; day < 3; ++day) {
+        backend.clock.Set(now + day * 86400.0);
+        Request request(backend, "test", {});
+        draws.push_back(request.Random().NextBits());
+        draws.push_back(request.Random().NextBits());
+        request.Commit();
+    }
+    return draws;
+}
+
+TEST_F(FeatureInterface, TheServersDrawsFollowItsSeedAndTheOrderOfRequestsNeverItsClock) {
+    const std::vector<uint32_t> draws = DrawsOfThreeRequests(7, 5000);
+    EXPECT_EQ(DrawsOfThreeRequests(7, 1'800'000'000.25), draws);
+    EXPECT_EQ(std::set(draws.begin(), draws.end()).size(), draws.size()) << "each request draws a stream of its own";
+    EXPECT_NE(DrawsOfThreeRequests(8, 5000), draws);
+    // Unless the settings fix it, each new server's data has a seed of its own.
+    EXPECT_NE(DrawsOfThreeRequests(std::nullopt, 5000), DrawsOfThreeRequests(std::nullopt, 5000));
+}
+
+TEST_F(FeatureInterface, DataKeptFromBeforeTheServerHadASeedGetsOneThatStaysWithIt) {
+    const auto start = [&] {
+        auto backend = std::make_unique<Backend>(Settings{.dataDir = m_folder.Path(), .authority = "127.0.0.1:1"});
+        Request::SeedDraws(*backend);
+        return backend;
+    };
+    // After a draw.
+    const auto streams = [](Backend& backend) {
+        Request request(backend, "test", {});
+        request.Random();
+        const Dictionary kept = request.Shared().Document("random").Copy();
+        request.Commit();
+        return kept;
+    };
+    {
+        // As such data was kept: a count of the streams drawn, and no seed.
+        Request request(m_backend, "test", {});
+        request.Shared().Document("random").Set("count", 41);
+        request.Commit();
+    }
+    const Dictionary first = streams(*start());
+    const std::string seed = first.Get("seed").ToString();
+    EXPECT_EQ(seed.size(), 16u);
+    EXPECT_EQ(first.Get("count"), 42);
+    const Dictionary again = streams(*start());
+    EXPECT_EQ(again.Get("seed"), seed);
+    EXPECT_EQ(again.Get("count"), 43);
 }
 
 }  // namespace

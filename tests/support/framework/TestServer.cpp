@@ -32,7 +32,8 @@ void TestServer::Kill() {
 }
 
 void TestServer::Restart(bool testControls) {
-    m_process.emplace(Engine::LocalServerProcess::Options{DataDir(), m_port, testControls});
+    m_process.emplace(Engine::LocalServerProcess::Options{
+        DataDir(), m_port, testControls, testControls ? std::optional(Engine::kTestDrawsSeed) : std::nullopt});
     m_url = m_process->Url();
     m_port = m_process->Port();
 }

@@ -54,12 +54,14 @@ protected:
 
     /// The first cards on show of that kind, picked as a tap on their tiles would; with `benched`, only cards that
     /// play in no lineup.
-    std::vector<Ref<BrimItem>> Pick(BrimItem::eItemType type, int count, bool benched = false) const {
+    enum class eWhere { Anywhere, Benched, Fielded };
+
+    std::vector<Ref<BrimItem>> Pick(BrimItem::eItemType type, int count, eWhere where = eWhere::Anywhere) const {
         std::vector<Ref<BrimItem>> picked;
         const auto& fielded = PlayerData::GetTeamData()->PlayerInLineups();
         for (const auto& card : Screen().FilteredInventory())
             if (card->ItemType() == type && static_cast<int>(picked.size()) < count &&
-                !(benched && fielded.contains(card->m_id)))
+                (where == eWhere::Anywhere || fielded.contains(card->m_id) == (where == eWhere::Fielded)))
                 picked.push_back(card);
         for (const auto& card : picked) Payload().m_inventorySelecter->ToggleSelection(card, true);
         Screen().SetDDSelectedPlayers();
@@ -199,15 +201,15 @@ TEST_F(Inventory, OnlyStandardCardsThatAreFreeCanBeSold) {
     // Each selection holds a card that may be sold, and one other.
     const std::vector<std::pair<const char*, std::function<void(BrimItem&)>>> cases{
         {"a NAT card", [this](BrimItem&) { Pick(BrimItem::eItemType::nat, 1); }},
-        {"a card of the lineup", [this](BrimItem&) { Pick(BrimItem::eItemType::base_card, 1); }},
+        {"a card of the lineup",
+         [this](BrimItem&) { ASSERT_EQ(Pick(BrimItem::eItemType::base_card, 1, eWhere::Fielded).size(), 1u); }},
         {"a locked card", [](BrimItem& free) { free.m_lockedByPlayer = true; }},
     };
-    ASSERT_TRUE(PlayerData::GetTeamData()->PlayerInLineups().contains(Screen().FilteredInventory().front()->m_id));
     for (const auto& [what, pick] : cases) {
         SCOPED_TRACE(what);
         Payload().m_inventorySelecter->OnClear();
         if (!Screen().SelectionModeActive()) TapObject("Select");
-        pick(*Pick(BrimItem::eItemType::base_card, 1, true).front());
+        pick(*Pick(BrimItem::eItemType::base_card, 1, eWhere::Benched).front());
         TapObject("Sell");
         ASSERT_EQ(TopScreen(), "MessageDialog");
         EXPECT_EQ(Screens().GetCurrentScreen()->GetComponent<UIDataDictionary>()->GetString("message"),
@@ -220,7 +222,7 @@ TEST_F(Inventory, OnlyStandardCardsThatAreFreeCanBeSold) {
 
 TEST_F(Inventory, ACardInTrainingIsKeptOutOfASaleAndTheMessageSaysWhy) {
     TapObject("Select");
-    const auto picked = Pick(BrimItem::eItemType::base_card, 1, true).front().As<BrimPlayerItem>();
+    const auto picked = Pick(BrimItem::eItemType::base_card, 1, eWhere::Benched).front().As<BrimPlayerItem>();
     TrainingIngredients ingredients;
     ingredients.m_resources[eResourceType::training_wild] = 100;
     PlayerData::GetTrainingData()->TrainPlayer(0, picked, 1, ingredients, {}, 60, eTrainingType::LevelUp);
@@ -236,7 +238,7 @@ TEST_F(Inventory, ACardInTrainingIsKeptOutOfASaleAndTheMessageSaysWhy) {
 
 TEST_F(Inventory, ASaleThatIsConfirmedPaysTheQuickSellValueAndTakesTheCardsAway) {
     TapObject("Select");
-    const auto picked = Pick(BrimItem::eItemType::base_card, 2, true);
+    const auto picked = Pick(BrimItem::eItemType::base_card, 2, eWhere::Benched);
     const std::vector roles{UpgradePlayerParams::RoleToTrainingResource(picked[0]->Role),
                             UpgradePlayerParams::RoleToTrainingResource(picked[1]->Role)};
     const int before = Balance(roles);

@@ -16,7 +16,7 @@ wait-screen InventoryMarketplaceScreen
 wait 1
 )";
 
-constexpr const char* kFirstListing = R"(tap 350 300
+constexpr const char* kFirstListing = R"(tap 142 320
 wait-screen MarketplacePurchaseDialog
 wait 1
 )";
@@ -93,8 +93,8 @@ using TradesAcrossKillsTest = AcrossKillsTest;
 
 TEST_F(TradesAcrossKillsTest, AListingIsBoughtOnceWhereverThePurchaseIsCutShort) {
     const std::string bought =
-        std::string(kRareListings) + kFirstListing + "expect-text 360\n" + Collection(32) + Found("Dallund", 1, 32);
-    const std::string unbought = std::string(kRareListings) + "expect-text 5 of 5 cards\n" + kFirstListing +
+        std::string(kRareListings) + kFirstListing + "expect-text 360\n" + Collection(32) + Found("Garbourne", 1, 32);
+    const std::string unbought = std::string(kRareListings) + "expect-text 8 of 8 cards\n" + kFirstListing +
                                  "expect-text 500\ntap BuyListing\ntap ConfirmBuy\nexpect-text The card is yours\n"
                                  "expect-text 360\n";
     const std::string toConfirm = std::string(kRareListings) + kFirstListing + "tap BuyListing\n";
@@ -105,9 +105,9 @@ TEST_F(TradesAcrossKillsTest, AListingIsBoughtOnceWhereverThePurchaseIsCutShort)
 
 TEST_F(TradesAcrossKillsTest, AQuickTradeIsSettledOnceWhereverItIsCutShort) {
     const std::string traded = std::string(kRareListings) + kFirstListing + "expect-text 454\n" + Collection(31) +
-                               Found("Dallund", 1, 31) + Found("Keluro", 0, 31);
+                               Found("Garbourne", 1, 31) + Found("Oakstead", 0, 31);
     const std::string untraded =
-        std::string(kRareListings) + "expect-text 5 of 5 cards\n" + kFirstListing + "expect-text 500\n";
+        std::string(kRareListings) + "expect-text 8 of 8 cards\n" + kFirstListing + "expect-text 500\n";
     const std::string toReview = std::string(kRareListings) + kFirstListing + kQuickTradeReview;
     KillThenCheck("quoting",
                   std::string(kRareListings) + kFirstListing + Held("startQuickTrade") + kQuickTradeReview + "wait 1\n",

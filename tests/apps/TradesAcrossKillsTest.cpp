@@ -4,7 +4,8 @@
 
 namespace {
 
-/// The rare cards for sale, the first of which costs 140 credits; the player has 500.
+/// The rare cards for sale, the first of which costs 140 credits; the player has 500. It is Garbourne, whose standard
+/// card the player's squad already holds, so that a bought one makes two of that name.
 constexpr const char* kRareListings = R"(tap Market
 wait-screen InventoryMarketplaceScreen
 tap Filter
@@ -21,7 +22,8 @@ wait-screen MarketplacePurchaseDialog
 wait 1
 )";
 
-/// From the first listing to the review of a trade of the player's blueprint, worth 94 credits, and 46 credits.
+/// From the first listing to the review of a trade of the player's blueprint, Oakstead, worth 94 credits, and 46
+/// credits.
 constexpr const char* kQuickTradeReview = R"(tap QuickTrade
 wait-screen InventoryMarketplaceScreen
 wait 3
@@ -93,7 +95,7 @@ using TradesAcrossKillsTest = AcrossKillsTest;
 
 TEST_F(TradesAcrossKillsTest, AListingIsBoughtOnceWhereverThePurchaseIsCutShort) {
     const std::string bought =
-        std::string(kRareListings) + kFirstListing + "expect-text 360\n" + Collection(32) + Found("Garbourne", 1, 32);
+        std::string(kRareListings) + kFirstListing + "expect-text 360\n" + Collection(32) + Found("Garbourne", 2, 32);
     const std::string unbought = std::string(kRareListings) + "expect-text 8 of 8 cards\n" + kFirstListing +
                                  "expect-text 500\ntap BuyListing\ntap ConfirmBuy\nexpect-text The card is yours\n"
                                  "expect-text 360\n";
@@ -105,7 +107,7 @@ TEST_F(TradesAcrossKillsTest, AListingIsBoughtOnceWhereverThePurchaseIsCutShort)
 
 TEST_F(TradesAcrossKillsTest, AQuickTradeIsSettledOnceWhereverItIsCutShort) {
     const std::string traded = std::string(kRareListings) + kFirstListing + "expect-text 454\n" + Collection(31) +
-                               Found("Garbourne", 1, 31) + Found("Oakstead", 0, 31);
+                               Found("Garbourne", 2, 31) + Found("Oakstead", 0, 31);
     const std::string untraded =
         std::string(kRareListings) + "expect-text 8 of 8 cards\n" + kFirstListing + "expect-text 500\n";
     const std::string toReview = std::string(kRareListings) + kFirstListing + kQuickTradeReview;

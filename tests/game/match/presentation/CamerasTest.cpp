@@ -299,9 +299,9 @@ TEST_F(Presentation, MovingOnFromATouchdownEndsItsCelebration) {
         ASSERT_EQ(Next(), play.next);
         // As the results do.
         if (play.isLastPlay) Match().HidePlayers();
-        Pass(2.5);
+        // The shot that follows is cut to, though the results may move the camera on from it soon after.
+        EXPECT_TRUE(StepUntil([&] { return shown() == play.camera; }, 2.5)) << shown();
         EXPECT_TRUE(team->IsIdle());
-        EXPECT_EQ(shown(), play.camera);
     }
 }
 

@@ -20,21 +20,30 @@ Dictionary MakeEntry(const std::string& id, const Dictionary& data) {
     return {{"ID", id}, {"data", Engine::Json::Write(data)}};
 }
 
-uint64_t SeedOfDraws(const Dictionary& streams, const Settings& settings) {
-    if (!streams.Get("seed").IsText()) {
-        std::optional<uint64_t> made = settings.randomSeed;
-        if (!made) {
-            std::random_device entropy;
-            made = uint64_t{entropy()} << 32 | entropy();
-        }
-        streams.Set("seed", fmt::format("{:016x}", *made));
-    }
-    const std::string text = streams.Get("seed").AsText();
+std::optional<uint64_t> ReadSeed(const Engine::Value& kept) {
+    if (!kept.IsText()) return std::nullopt;
+    const std::string& text = kept.AsText();
     uint64_t seed = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed, 16);
-    if (error != std::errc() || end != text.data() + text.size())
-        throw std::runtime_error("The seed of the server's draws is malformed: " + text);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return seed;
+}
+
+/// The seed kept in `streams`, which takes a new one where it has none or the one it has cannot be read.
+uint64_t SeedOfDraws(const Dictionary& streams, const Settings& settings) {
+    const Engine::Value kept = streams.Get("seed");
+    if (const std::optional<uint64_t> seed = ReadSeed(kept)) return *seed;
+    std::optional<uint64_t> made = settings.randomSeed;
+    if (!made) {
+        std::random_device entropy;
+        made = uint64_t{entropy()} << 32 | entropy();
+    }
+    // The new seed is kept in place of the old one, so that this is said once.
+    if (!kept.IsNull())
+        Engine::Log::Warning("The seed of the server's draws cannot be read (" + kept.ToString() +
+                             "); its draws follow a new one");
+    streams.Set("seed", fmt::format("{:016x}", *made));
+    return *made;
 }
 
 }  // namespace
@@ -81,8 +90,9 @@ void Request::SeedDraws(Backend& backend) {
         const Dictionary streams = start.Shared().Document(kDraws);
         const std::optional<uint64_t> fixed = backend.settings.randomSeed;
         if (fixed && streams.Get("seed") != fmt::format("{:016x}", *fixed)) streams.Remove("seed");
-        // Data kept from before the seed was, and data whose seed the settings replace, take a new one.
-        if (streams.Get("seed").IsText()) return;
+        // Data kept from before the seed was, data whose seed cannot be read and data whose seed the settings
+        // replace take a new one.
+        if (ReadSeed(streams.Get("seed"))) return;
         SeedOfDraws(streams, backend.settings);
         start.Commit();
     } catch (const std::exception& error) {

@@ -151,33 +151,64 @@ TEST_F(FeatureInterface, TheServersDrawsFollowItsSeedAndTheOrderOfRequestsNeverI
     EXPECT_NE(DrawsOfThreeRequests(std::nullopt, 5000), DrawsOfThreeRequests(std::nullopt, 5000));
 }
 
+/// A server started on the data in `folder`, its draws seeded.
+std::unique_ptr<Backend> StartOn(const std::filesystem::path& folder) {
+    auto backend = std::make_unique<Backend>(Settings{.dataDir = folder, .authority = "127.0.0.1:1"});
+    Request::SeedDraws(*backend);
+    return backend;
+}
+
+/// The document of the server's draws after one more draw.
+Dictionary DrawsAfterADraw(Backend& backend) {
+    Request request(backend, "test", {});
+    request.Random();
+    const Dictionary kept = request.Shared().Document("random").Copy();
+    request.Commit();
+    return kept;
+}
+
+void KeepInDraws(Backend& backend, const std::string& key, const Engine::Value& value) {
+    Request request(backend, "test", {});
+    request.Shared().Document("random").Set(key, value);
+    request.Commit();
+}
+
 TEST_F(FeatureInterface, DataKeptFromBeforeTheServerHadASeedGetsOneThatStaysWithIt) {
-    const auto start = [&] {
-        auto backend = std::make_unique<Backend>(Settings{.dataDir = m_folder.Path(), .authority = "127.0.0.1:1"});
-        Request::SeedDraws(*backend);
-        return backend;
-    };
-    // After a draw.
-    const auto streams = [](Backend& backend) {
-        Request request(backend, "test", {});
-        request.Random();
-        const Dictionary kept = request.Shared().Document("random").Copy();
-        request.Commit();
-        return kept;
-    };
-    {
-        // As such data was kept: a count of the streams drawn, and no seed.
-        Request request(m_backend, "test", {});
-        request.Shared().Document("random").Set("count", 41);
-        request.Commit();
-    }
-    const Dictionary first = streams(*start());
+    // As such data was kept: a count of the streams drawn, and no seed.
+    KeepInDraws(m_backend, "count", 41);
+    const Dictionary first = DrawsAfterADraw(*StartOn(m_folder.Path()));
     const std::string seed = first.Get("seed").ToString();
     EXPECT_EQ(seed.size(), 16u);
     EXPECT_EQ(first.Get("count"), 42);
-    const Dictionary again = streams(*start());
+    const Dictionary again = DrawsAfterADraw(*StartOn(m_folder.Path()));
     EXPECT_EQ(again.Get("seed"), seed);
     EXPECT_EQ(again.Get("count"), 43);
+}
+
+TEST_F(FeatureInterface, ASeedThatCannotBeReadIsMadeAnewAndSaidOnce) {
+    std::vector<std::string> logged;
+    Engine::Object listener;
+    Engine::Log::OnMessage().Add(&listener, [&](const Engine::LogMessage& message) {
+        if (message.level != Engine::eLogLevel::Info) logged.push_back(message.text);
+    });
+    const Engine::Value unreadable[] = {"", "seed", "0x1f", "-1", "1f 2e", "1234567890abcdef0", 42};
+    for (const Engine::Value& seed : unreadable) {
+        SCOPED_TRACE(seed.ToString());
+        logged.clear();
+        KeepInDraws(m_backend, "seed", seed);
+        const Dictionary first = DrawsAfterADraw(*StartOn(m_folder.Path()));
+        EXPECT_EQ(first.Get("seed").ToString().size(), 16u);
+        EXPECT_EQ(DrawsAfterADraw(*StartOn(m_folder.Path())).Get("seed"), first.Get("seed"));
+        EXPECT_EQ(logged.size(), 1u) << testing::PrintToString(logged);
+    }
+    // Spoilt while the server runs: the next draw makes it anew, and the draws after it keep that one.
+    logged.clear();
+    KeepInDraws(m_backend, "seed", "spoilt");
+    const Dictionary made = DrawsAfterADraw(m_backend);
+    EXPECT_EQ(DrawsAfterADraw(m_backend).Get("seed"), made.Get("seed"));
+    EXPECT_NE(made.Get("seed"), "spoilt");
+    EXPECT_EQ(logged.size(), 1u) << testing::PrintToString(logged);
+    Engine::Log::OnMessage().Remove(&listener);
 }
 
 }  // namespace

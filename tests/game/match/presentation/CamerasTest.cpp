@@ -1,4 +1,6 @@
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Timeline.h"
@@ -273,11 +275,13 @@ TEST_F(Presentation, MovingOnFromATouchdownEndsItsCelebration) {
     const auto cameras = KW::CameraManager::CameraManager::Instance();
     const auto timelines = KW::CameraManager::TimelineManager::Instance();
     const auto shown = [&] { return cameras->GetActiveCameras().back()->Id(); };
+    // After the last play, the results open in the next frame and call for their outro, which takes over as the flight
+    // to the stadium's shot lands, two seconds on.
     const struct {
         bool isLastPlay;
         ePlayState next;
-        const char* camera;
-    } cases[] = {{false, Prep, "Prep"}, {true, EndOfGame, "Stadium"}};
+        std::vector<std::string> shots;
+    } cases[] = {{false, Prep, {"Prep"}}, {true, EndOfGame, {"Stadium", "Outro"}}};
     for (const auto& play : cases) {
         SCOPED_TRACE(Engine::EnumName(play.next));
         if (play.isLastPlay) Match().State().SetTimeRemaining(0);
@@ -299,8 +303,13 @@ TEST_F(Presentation, MovingOnFromATouchdownEndsItsCelebration) {
         ASSERT_EQ(Next(), play.next);
         // As the results do.
         if (play.isLastPlay) Match().HidePlayers();
-        // The shot that follows is cut to, though the results may move the camera on from it soon after.
-        EXPECT_TRUE(StepUntil([&] { return shown() == play.camera; }, 2.5)) << shown();
+        // The shot that follows is cut to at once, and the celebration never takes the camera back.
+        std::vector<std::string> shots{shown()};
+        for (double time = 0; time < 2.5; time += FrameTime) {
+            Step();
+            if (shown() != shots.back()) shots.push_back(shown());
+        }
+        EXPECT_EQ(shots, play.shots);
         EXPECT_TRUE(team->IsIdle());
     }
 }

@@ -128,7 +128,7 @@ void ServerTransactionController::ClearTransactions() {
 
 void ServerTransactionController::Awake() { *g_instance = this; }
 
-void ServerTransactionController::Update() {
+void ServerTransactionController::LateUpdate() {
     m_hasConnected = m_hasConnected || IsConnected();
     if (!m_hasConnected || IsQueueStalled() || m_sendingOrderDependent) return;
     if (!m_waitingTransactions.empty())

@@ -79,7 +79,9 @@ private:
     };
 
     void Awake() override;
-    void Update() override;
+    /// The pump runs after the frame's updates and routines, so that a request made in them leaves in the same frame,
+    /// and a reply that came in as the frame began is applied in it, rather than each a frame later.
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine/core/Time.h"
 #include "engine/platform/Crypto.h"
 #include "engine/scene/Frame.h"
@@ -113,6 +115,34 @@ TEST_F(Transactions, WaitForTheFirstConnectionButApplyAtOnce) {
     EXPECT_FALSE(Controller::Instance()->IsWaitingForResponse(typeid(TransactionLogic)));
     Settle();
     EXPECT_THAT(m_journal, testing::IsSupersetOf({"a finished", "b finished"}));
+}
+
+/// Makes its requests in its first update, where the game makes most of them.
+class Requester final : public Component {
+public:
+    explicit Requester(std::function<void()> request) : m_request(std::move(request)) {}
+
+private:
+    void Update() override {
+        if (m_request) std::exchange(m_request, {})();
+    }
+
+    std::function<void()> m_request;
+};
+
+TEST_F(Transactions, ARequestMadeInAFrameLeavesInItAndItsReplyIsAppliedInTheNext) {
+    Connect();
+    SceneObject::Create("Requester")->AddComponent<Requester>([this] {
+        Submit("a", ORDER_DEPENDENT);
+        Submit("c", NONE);
+    });
+    Step();
+    EXPECT_EQ(RequestsTo("api/a").size(), 1u);
+    EXPECT_EQ(RequestsTo("api/c").size(), 1u);
+    EXPECT_THAT(m_journal, IsEmpty());
+
+    Step();
+    EXPECT_THAT(m_journal, testing::UnorderedElementsAre("a read {}", "a finished", "c read {}", "c finished"));
 }
 
 TEST_F(Transactions, OrderedRequestsGoOneAtATimeAndHoldBackEveryReply) {

@@ -257,9 +257,9 @@ TEST_F(GamerCards, ACoachsLevelReadsCountedFromOne) {
     Brim::GamerCardDialog::Show(other);
     ASSERT_TRUE(StepUntil([] { return TopScreen() == "GamerCardDialog"; }));
     const auto card = Brim::PlayerData::GetPlayerProfileCache();
-    ASSERT_TRUE(StepUntil([&] { return card->HasPlayer(other); }));
-    Settle();
     const auto dd = Screens().GetCurrentScreen()->GetComponent<KW::Frontend::UIDataDictionary>();
+    // The dialog fills in from the cache, and stops showing that it is busy, once the reply is in it.
+    ASSERT_TRUE(StepUntil([&] { return card->HasPlayer(other) && dd->GetVariable("busy") == Engine::Value(false); }));
     EXPECT_EQ(dd->GetVariable("level").ToInt(), 7);
 }
 

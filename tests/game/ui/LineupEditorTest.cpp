@@ -173,9 +173,12 @@ TEST_F(LineupEditor, ADropPlacesSwapsOrBenchesByTheRolesOfCardAndPosition) {
         return std::ranges::count(Editor().DockPlayers(), entry) > 0;
     };
 
-    // From the dock to a position of another role: nothing changes.
-    const auto spare = Editor().DockPlayers().front();
-    ASSERT_NE(spare->CardRole, eRole::qb);
+    // From the dock to a position of another role: nothing changes. Whatever the new squad drew, its dock holds more
+    // than quarterbacks.
+    const auto& dock = Editor().DockPlayers();
+    const auto found = std::ranges::find_if(dock, [](const auto& entry) { return entry->CardRole != eRole::qb; });
+    ASSERT_NE(found, dock.end());
+    const auto spare = *found;
     Drop(spare, Slot("qb_0"));
     EXPECT_FALSE(Editor().RosterUpdated());
     EXPECT_TRUE(inDock(spare));

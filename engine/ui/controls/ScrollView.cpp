@@ -26,6 +26,12 @@ float RubberBand(float pull, float viewSize) {
     return viewSize > 0 ? Sign(pull) * viewSize * (1 - 1 / (std::abs(pull) * give / viewSize + 1)) : 0;
 }
 
+/// How far a speed that decays from one value to the other within the frame carries the content.
+float CoastedDistance(float from, float to, float deltaTime) {
+    const float decay = std::log(to / from);
+    return std::abs(decay) > 1e-6f ? (to - from) * deltaTime / decay : from * deltaTime;
+}
+
 }  // namespace
 
 ENGINE_REGISTER(ScrollView);
@@ -161,7 +167,7 @@ void ScrollView::LateUpdate() {
         Coast(deltaTime);
     } else if (inertia) {
         const Vector2 dragVelocity = (content->AnchoredPosition() - m_lastPosition) / deltaTime;
-        velocity = Lerp(velocity, dragVelocity, deltaTime * DragSpeedResponse);
+        velocity = Lerp(velocity, dragVelocity, 1 - std::exp(-deltaTime * DragSpeedResponse));
     }
     ReportChanges();
 }
@@ -241,8 +247,11 @@ void ScrollView::Coast(float deltaTime) {
         if (movementType == eMovementType::Elastic && overshoot[axis] != 0) {
             MoveContentAlong(axis, SmoothDamp(0.0f, -overshoot[axis], speed, elasticity, deltaTime));
         } else {
+            // The distance is the decaying speed's integral over the frame, so that a fling carries as far in a few
+            // long frames as in many short ones.
+            const float start = speed;
             speed = inertia ? speed * std::pow(decelerationRate, deltaTime) : 0;
-            if (std::abs(speed) >= RestSpeed) MoveContentAlong(axis, speed * deltaTime);
+            if (std::abs(speed) >= RestSpeed) MoveContentAlong(axis, CoastedDistance(start, speed, deltaTime));
         }
         if (std::abs(speed) < RestSpeed) speed = 0;
     }

@@ -1,7 +1,10 @@
+#include <cmath>
+
 #include "engine/assets/Shorthands.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/Frame.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
@@ -247,6 +250,18 @@ TEST_F(ScrollViewTest, CoastsAfterAFlickAndThenFallsSilent) {
     Record(m_scroll->onValueChanged, changes);
     Step(5);
     EXPECT_TRUE(changes.empty());
+}
+
+// A slow device draws a few long frames where a fast one draws many short ones: a fling carries as far on both, the
+// whole way that its decaying speed covers.
+TEST_F(ScrollViewTest, AFlingCarriesAsFarInLongFramesAsInShortOnes) {
+    const float speed = 600;
+    for (double frameTime : {1.0 / 60, 0.25}) {
+        m_scroll->content->SetAnchoredPosition({0, 0});
+        m_scroll->velocity = {0, speed};
+        for (int frame = 0; frame < RoundToInt(4 / frameTime); ++frame) Frame::Run(frameTime);
+        EXPECT_NEAR(Scrolled(), speed / -std::log(m_scroll->decelerationRate), 2) << "in frames of " << frameTime;
+    }
 }
 
 TEST_F(ScrollViewTest, ResistsAPullPastItsEndAndSpringsBack) {

@@ -4,9 +4,15 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/ScopeGuard.h"
+#include "engine/platform/LoadedLibrary.h"
 
 namespace Engine {
 namespace {
+
+// SDL is called through the loaded library, so that a program that never opens a window never loads it.
+BRIM_LOADED_FUNCTION(Sdl, SDL_FreeWAV);
+BRIM_LOADED_FUNCTION(Sdl, SDL_LoadWAV_RW);
+BRIM_LOADED_FUNCTION(Sdl, SDL_RWFromConstMem);
 
 Ref<AudioClip> DecodeWave(const AssetFile& file) {
     SDL_AudioSpec format;

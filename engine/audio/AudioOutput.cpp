@@ -12,9 +12,42 @@
 
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
+#include "engine/platform/LoadedLibrary.h"
 
 namespace Engine {
 namespace {
+
+// OpenAL is called through the loaded library, so that a program that plays no sound never loads it.
+BRIM_LOADED_FUNCTION(OpenAl, alAuxiliaryEffectSlotf);
+BRIM_LOADED_FUNCTION(OpenAl, alAuxiliaryEffectSloti);
+BRIM_LOADED_FUNCTION(OpenAl, alBufferData);
+BRIM_LOADED_FUNCTION(OpenAl, alDeleteAuxiliaryEffectSlots);
+BRIM_LOADED_FUNCTION(OpenAl, alDeleteBuffers);
+BRIM_LOADED_FUNCTION(OpenAl, alDeleteEffects);
+BRIM_LOADED_FUNCTION(OpenAl, alDeleteFilters);
+BRIM_LOADED_FUNCTION(OpenAl, alDeleteSources);
+BRIM_LOADED_FUNCTION(OpenAl, alEffectf);
+BRIM_LOADED_FUNCTION(OpenAl, alEffecti);
+BRIM_LOADED_FUNCTION(OpenAl, alFilterf);
+BRIM_LOADED_FUNCTION(OpenAl, alFilteri);
+BRIM_LOADED_FUNCTION(OpenAl, alGenAuxiliaryEffectSlots);
+BRIM_LOADED_FUNCTION(OpenAl, alGenBuffers);
+BRIM_LOADED_FUNCTION(OpenAl, alGenEffects);
+BRIM_LOADED_FUNCTION(OpenAl, alGenFilters);
+BRIM_LOADED_FUNCTION(OpenAl, alGenSources);
+BRIM_LOADED_FUNCTION(OpenAl, alIsSource);
+BRIM_LOADED_FUNCTION(OpenAl, alSource3i);
+BRIM_LOADED_FUNCTION(OpenAl, alSourcePlay);
+BRIM_LOADED_FUNCTION(OpenAl, alSourcef);
+BRIM_LOADED_FUNCTION(OpenAl, alSourcei);
+BRIM_LOADED_FUNCTION(OpenAl, alcCloseDevice);
+BRIM_LOADED_FUNCTION(OpenAl, alcCreateContext);
+BRIM_LOADED_FUNCTION(OpenAl, alcDestroyContext);
+BRIM_LOADED_FUNCTION(OpenAl, alcIsExtensionPresent);
+BRIM_LOADED_FUNCTION(OpenAl, alcLoopbackOpenDeviceSOFT);
+BRIM_LOADED_FUNCTION(OpenAl, alcMakeContextCurrent);
+BRIM_LOADED_FUNCTION(OpenAl, alcOpenDevice);
+BRIM_LOADED_FUNCTION(OpenAl, alcRenderSamplesSOFT);
 
 class Device {
 public:

@@ -8,9 +8,28 @@
 
 #include "engine/core/Text.h"
 #include "engine/net/BeforeSending.h"
+#include "engine/platform/LoadedLibrary.h"
 
 namespace Engine {
 namespace {
+
+// curl is called through the loaded library, so that a program that sends no request of its own never loads it.
+BRIM_LOADED_FUNCTION(Curl, curl_easy_cleanup);
+BRIM_LOADED_FUNCTION(Curl, curl_easy_getinfo);
+BRIM_LOADED_FUNCTION(Curl, curl_easy_init);
+BRIM_LOADED_FUNCTION(Curl, curl_easy_nextheader);
+BRIM_LOADED_FUNCTION(Curl, curl_easy_setopt);
+BRIM_LOADED_FUNCTION(Curl, curl_easy_strerror);
+BRIM_LOADED_FUNCTION(Curl, curl_global_init);
+BRIM_LOADED_FUNCTION(Curl, curl_multi_add_handle);
+BRIM_LOADED_FUNCTION(Curl, curl_multi_cleanup);
+BRIM_LOADED_FUNCTION(Curl, curl_multi_info_read);
+BRIM_LOADED_FUNCTION(Curl, curl_multi_init);
+BRIM_LOADED_FUNCTION(Curl, curl_multi_perform);
+BRIM_LOADED_FUNCTION(Curl, curl_multi_poll);
+BRIM_LOADED_FUNCTION(Curl, curl_multi_remove_handle);
+BRIM_LOADED_FUNCTION(Curl, curl_slist_append);
+BRIM_LOADED_FUNCTION(Curl, curl_slist_free_all);
 
 constexpr long kMaxRedirects = 8;
 constexpr int kWaitSliceMs = 100;
@@ -159,8 +178,8 @@ private:
     std::shared_ptr<Transport> m_transport = Transport::Get();
     HttpCall m_call;
     HttpReply m_reply;
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> m_headerLines{nullptr, &curl_slist_free_all};
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> m_easy{nullptr, &curl_easy_cleanup};
+    std::unique_ptr<curl_slist, decltype(&::curl_slist_free_all)> m_headerLines{nullptr, curl_slist_free_all};
+    std::unique_ptr<CURL, decltype(&::curl_easy_cleanup)> m_easy{nullptr, curl_easy_cleanup};
 };
 
 void HttpExchange::Transport::Pump() {

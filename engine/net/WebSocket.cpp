@@ -19,9 +19,17 @@
 #include <variant>
 
 #include "engine/net/BeforeSending.h"
+#include "engine/platform/LoadedLibrary.h"
 
 namespace Engine {
 namespace {
+
+// curl is called through the loaded library, so that a program that sends no request of its own never loads it.
+BRIM_LOADED_FUNCTION(Curl, curl_free);
+BRIM_LOADED_FUNCTION(Curl, curl_url);
+BRIM_LOADED_FUNCTION(Curl, curl_url_cleanup);
+BRIM_LOADED_FUNCTION(Curl, curl_url_get);
+BRIM_LOADED_FUNCTION(Curl, curl_url_set);
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -47,11 +55,11 @@ struct Address {
 };
 
 Address ParseAddress(const std::string& text) {
-    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+    const std::unique_ptr<CURLU, decltype(&::curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
     const auto part = [&](CURLUPart which, const char* absent) {
         char* value = nullptr;
         curl_url_get(url.get(), which, &value, 0);
-        const std::unique_ptr<char, decltype(&curl_free)> owner(value, curl_free);
+        const std::unique_ptr<char, decltype(&::curl_free)> owner(value, curl_free);
         return std::string(value ? value : absent);
     };
 

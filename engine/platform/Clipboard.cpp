@@ -5,9 +5,16 @@
 #include <memory>
 
 #include "engine/core/Global.h"
+#include "engine/platform/LoadedLibrary.h"
 
 namespace Engine::Clipboard {
 namespace {
+
+// SDL is called through the loaded library, so that a program that never opens a window never loads it.
+BRIM_LOADED_FUNCTION(Sdl, SDL_GetClipboardText);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GetCurrentVideoDriver);
+BRIM_LOADED_FUNCTION(Sdl, SDL_SetClipboardText);
+BRIM_LOADED_FUNCTION(Sdl, SDL_free);
 
 struct PrivateClipboard {
     std::string text;

@@ -5,10 +5,15 @@
 
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
+#include "engine/platform/LoadedLibrary.h"
 #include "engine/platform/Regex.h"
 
 namespace Engine {
 namespace {
+
+// SDL is called through the loaded library, so that a program that never opens a window never loads it.
+BRIM_LOADED_FUNCTION(Sdl, SDL_GetError);
+BRIM_LOADED_FUNCTION(Sdl, SDL_OpenURL);
 
 bool OpenWithSystem(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "engine/platform/LoadedLibrary.h"
+
 #if __has_feature(address_sanitizer)
 #include <sanitizer/lsan_interface.h>
 
@@ -13,6 +15,24 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.s
 
 namespace Engine {
 namespace {
+
+// SDL is called through the loaded library, so that a program that never opens a window never loads it.
+BRIM_LOADED_FUNCTION(Sdl, SDL_CreateWindow);
+BRIM_LOADED_FUNCTION(Sdl, SDL_DestroyWindow);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GL_CreateContext);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GL_DeleteContext);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GL_GetDrawableSize);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GL_SetAttribute);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GL_SetSwapInterval);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GL_SwapWindow);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GetCurrentDisplayMode);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GetError);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GetWindowDisplayIndex);
+BRIM_LOADED_FUNCTION(Sdl, SDL_InitSubSystem);
+BRIM_LOADED_FUNCTION(Sdl, SDL_Quit);
+BRIM_LOADED_FUNCTION(Sdl, SDL_SetHint);
+BRIM_LOADED_FUNCTION(Sdl, SDL_SetHintWithPriority);
+BRIM_LOADED_FUNCTION(Sdl, SDL_SetWindowMinimumSize);
 
 constexpr int MinimumWidth = 480;
 constexpr int MinimumHeight = 270;

@@ -4,10 +4,17 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/LoadedLibrary.h"
 #include "engine/platform/Screen.h"
 
 namespace Engine {
 namespace {
+
+// SDL is called through the loaded library, so that a program that never opens a window never loads it.
+BRIM_LOADED_FUNCTION(Sdl, SDL_GetTouchDeviceType);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GetWindowFromID);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GetWindowSize);
+BRIM_LOADED_FUNCTION(Sdl, SDL_PollEvent);
 
 constexpr int MouseFingerId = 0;
 

@@ -10,12 +10,30 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/platform/LoadedLibrary.h"
+
 namespace Engine {
 namespace {
 
+// SDL and its image library are called through the loaded library, so that a program that never reads a picture
+// never loads them.
+BRIM_LOADED_FUNCTION(SdlImage, IMG_Init);
+BRIM_LOADED_FUNCTION(SdlImage, IMG_LoadJPG_RW);
+BRIM_LOADED_FUNCTION(SdlImage, IMG_LoadPNG_RW);
+BRIM_LOADED_FUNCTION(SdlImage, IMG_LoadSizedSVG_RW);
+BRIM_LOADED_FUNCTION(SdlImage, IMG_SaveJPG_RW);
+BRIM_LOADED_FUNCTION(SdlImage, IMG_SavePNG_RW);
+BRIM_LOADED_FUNCTION(SdlImage, IMG_isSVG);
+BRIM_LOADED_FUNCTION(Sdl, SDL_ConvertSurfaceFormat);
+BRIM_LOADED_FUNCTION(Sdl, SDL_CreateRGBSurfaceWithFormat);
+BRIM_LOADED_FUNCTION(Sdl, SDL_FreeSurface);
+BRIM_LOADED_FUNCTION(Sdl, SDL_GetError);
+BRIM_LOADED_FUNCTION(Sdl, SDL_RWFromConstMem);
+BRIM_LOADED_FUNCTION(Sdl, SDL_RWclose);
+
 using namespace std::string_view_literals;
-using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-using Stream = std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)>;
+using Surface = std::unique_ptr<SDL_Surface, decltype(&::SDL_FreeSurface)>;
+using Stream = std::unique_ptr<SDL_RWops, decltype(&::SDL_RWclose)>;
 
 /// A small file can claim any size, so the claim is checked before memory is spent on it.
 constexpr std::int64_t MaxPixels = std::int64_t{8192} * 8192;

@@ -1,21 +1,10 @@
 #include "localserver/web/Http.h"
 
-#include <curl/curl.h>
-
-#include <memory>
-
 #include "engine/core/Text.h"
+#include "framework/core/http/HttpEncoder.h"
 
 namespace Brim::LocalServer {
 namespace {
-
-std::string Unescape(std::string_view text) {
-    if (text.empty()) return {};
-    int length = 0;
-    const std::unique_ptr<char, decltype(&curl_free)> plain(
-        curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length), curl_free);
-    return {plain.get(), static_cast<size_t>(length)};
-}
 
 /// Removes and returns what comes before the separator, which is everything when there is none.
 std::string_view TakeUntil(std::string_view& text, char separator) {
@@ -28,11 +17,11 @@ std::string_view TakeUntil(std::string_view& text, char separator) {
 
 void HttpRequest::SetTarget(std::string_view target) {
     if (target.starts_with('/')) target.remove_prefix(1);
-    path = Unescape(TakeUntil(target, '?'));
+    path = KW::HttpEncoder::PercentDecode(TakeUntil(target, '?'));
     while (!target.empty()) {
         std::string_view value = TakeUntil(target, '&');
         const std::string_view name = TakeUntil(value, '=');
-        query.emplace_back(Unescape(name), Unescape(value));
+        query.emplace_back(KW::HttpEncoder::PercentDecode(name), KW::HttpEncoder::PercentDecode(value));
     }
 }
 

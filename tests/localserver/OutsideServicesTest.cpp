@@ -1,4 +1,5 @@
 #include "engine/core/Text.h"
+#include "engine/platform/LoadedLibrary.h"
 #include "tests/localserver/LocalServerTest.h"
 
 namespace Brim::LocalServer {
@@ -8,7 +9,9 @@ using OutsideServices = LocalServerTest;
 
 TEST_F(OutsideServices, ServeContentButNothingOutsideItsFolder) {
     ASSERT_TRUE(Engine::WriteFileAtomically(m_server.DataDir() / "Content/Art/a b.png", "pixels"));
+    ASSERT_TRUE(Engine::WriteFileAtomically(m_server.DataDir() / "Content/Art/a+b.png", "plus"));
     EXPECT_EQ(Get("content/Art/a%20b.png").body, "pixels");
+    EXPECT_EQ(Get("content/Art/a+b.png").body, "plus");
     EXPECT_EQ(Get("content/Art/missing.png").status, 404);
     EXPECT_EQ(Get("content/Art").status, 404);
 
@@ -50,6 +53,17 @@ TEST(LocalServerProcess, HasNoTestControlsUnlessAsked) {
     EXPECT_EQ(
         Engine::HttpExchange::Fetch({.url = server.Url() + "test/account", .method = "POST", .body = "{}"}).status,
         404);
+}
+
+TEST(LocalServerProcess, AnswersWithoutLoadingTheLibrariesOfTheDesktop) {
+    const Engine::TemporaryFolder folder;
+    const Engine::LocalServerProcess server({.dataDir = folder.Path()});
+    ASSERT_EQ(Engine::HttpExchange::Fetch({.url = server.Url() + "reachability"}).status, 200);
+    const std::string loaded =
+        Engine::ReadFile(fmt::format("/proc/{}/maps", server.ProcessId())).value_or("unreadable");
+    for (const Engine::LoadedLibrary* library : {&Engine::SystemLibrary::Sdl, &Engine::SystemLibrary::SdlImage,
+                                                 &Engine::SystemLibrary::OpenAl, &Engine::SystemLibrary::Curl})
+        EXPECT_EQ(loaded.find(library->Soname()), std::string::npos) << library->Soname();
 }
 
 }  // namespace

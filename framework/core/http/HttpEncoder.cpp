@@ -18,12 +18,14 @@ std::string UrlEncode(std::string_view data, bool isPath) {
     return encoded;
 }
 
-std::string UrlDecode(std::string_view text) {
+namespace {
+
+std::string Decode(std::string_view text, bool plusIsBlank) {
     std::string decoded;
     for (size_t i = 0; i < text.size(); ++i) {
         const std::string escaped = text[i] == '%' ? Engine::FromHex(text.substr(i + 1, 2)).value_or("") : "";
         if (escaped.empty()) {
-            decoded += text[i] == '+' ? ' ' : text[i];
+            decoded += plusIsBlank && text[i] == '+' ? ' ' : text[i];
         } else {
             decoded += escaped;
             i += 2;
@@ -31,5 +33,11 @@ std::string UrlDecode(std::string_view text) {
     }
     return decoded;
 }
+
+}  // namespace
+
+std::string UrlDecode(std::string_view text) { return Decode(text, true); }
+
+std::string PercentDecode(std::string_view text) { return Decode(text, false); }
 
 }  // namespace KW::HttpEncoder

@@ -25,4 +25,8 @@ struct Rejected : std::runtime_error {
     throw Rejected(reason, status);
 }
 
+/// The answer that `Reject` leads to, logged as it is, for a page that refuses often enough to answer without
+/// throwing. `what` names the request in the log.
+HttpResponse Refusal(const std::string& what, const std::string& reason, eHttpStatus status);
+
 }  // namespace Brim::LocalServer

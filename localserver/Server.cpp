@@ -11,21 +11,16 @@
 namespace Brim::LocalServer {
 namespace {
 
-HttpResponse ErrorResponse(int status, const char* reason) {
-    return {status, Engine::Json::Write(Dictionary{{"error", reason}})};
-}
-
 /// Runs the work, and gives the answer for whatever it throws.
 std::optional<HttpResponse> FailureOf(const std::string& what, Engine::FunctionRef<void()> work) {
     try {
         work();
         return std::nullopt;
     } catch (const Rejected& rejected) {
-        Engine::Log::Info("Refused " + what + ": " + rejected.what());
-        return ErrorResponse(rejected.status, rejected.what());
+        return Refusal(what, rejected.what(), rejected.status);
     } catch (const std::exception& error) {
         Engine::Log::Error("The server failed at " + what + ": " + error.what());
-        return ErrorResponse(SERVER_ERROR, error.what());
+        return HttpResponse{SERVER_ERROR, Engine::Json::Write(Dictionary{{"error", error.what()}})};
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/platform/Files.h"
 #include "localserver/Backend.h"
 #include "localserver/Feature.h"
+#include "localserver/Refusal.h"
 
 namespace Brim::LocalServer {
 namespace {
@@ -20,18 +21,19 @@ const std::vector<std::filesystem::path>& AssetContent(bool withTestAssets) {
     return withTestAssets ? kAll : kShipped;
 }
 
+/// The client asks for each picture in each of its formats until one is here, so most requests find nothing: they are
+/// answered without throwing.
 HttpResponse SendFile(Backend& backend, const HttpRequest& http) {
     const std::string_view wanted = std::string_view(http.path).substr(kContentPath.size());
-    const auto send = [&](const std::filesystem::path& folder) -> std::optional<HttpResponse> {
+    std::vector<std::filesystem::path> folders{backend.settings.dataDir / "Content"};
+    const auto& assets = AssetContent(backend.settings.testControls);
+    folders.insert(folders.end(), assets.begin(), assets.end());
+    for (const std::filesystem::path& folder : folders) {
         const auto file = Engine::ResolveInside(folder, wanted);
-        if (!file) Reject("The path leaves the content folder", FORBIDDEN);
+        if (!file) return Refusal(http.path, "The path leaves the content folder", FORBIDDEN);
         if (const auto bytes = Engine::ReadFile(*file)) return HttpResponse{OK, *bytes, "application/octet-stream"};
-        return std::nullopt;
-    };
-    if (auto sent = send(backend.settings.dataDir / "Content")) return std::move(*sent);
-    for (const std::filesystem::path& folder : AssetContent(backend.settings.testControls))
-        if (auto sent = send(folder)) return std::move(*sent);
-    Reject("There is no such file", NOT_FOUND);
+    }
+    return Refusal(http.path, "There is no such file", NOT_FOUND);
 }
 
 void PointTexturesHere(Dictionary entry, const std::string& url) {

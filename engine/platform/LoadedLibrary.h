@@ -77,7 +77,8 @@ private:
 /// Declares, in the namespace where it stands, an object named as the library's `function` that calls it through
 /// `Engine::SystemLibrary::library`. Calls written in that namespace (or one inside it) find the object before the
 /// declaration in the library's header, so they read as direct calls, and the program keeps no link to the library.
-#define BRIM_LOADED_FUNCTION(library, function)                               \
-    constinit const ::Engine::LoadedFunction<decltype(::function)> function { \
-        ::Engine::SystemLibrary::library, #function                           \
-    }
+#define BRIM_LOADED_FUNCTION(library, function) BRIM_LOADED_FUNCTION_OF(::Engine::SystemLibrary::library, function)
+
+/// The same through a `LoadedLibrary` of a higher layer's own.
+#define BRIM_LOADED_FUNCTION_OF(library, function) \
+    constinit const ::Engine::LoadedFunction<decltype(::function)> function { library, #function }

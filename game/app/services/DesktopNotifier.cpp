@@ -5,9 +5,21 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/LoadedLibrary.h"
 
 namespace Brim::DesktopNotifier {
 namespace {
+
+// Opened at the first notification, which few sessions show, so that the game starts without the eight libraries that
+// these bring.
+constinit Engine::LoadedLibrary g_libnotify("libnotify.so.4");
+constinit Engine::LoadedLibrary g_gobject("libgobject-2.0.so.0");
+BRIM_LOADED_FUNCTION_OF(g_libnotify, notify_get_server_caps);
+BRIM_LOADED_FUNCTION_OF(g_libnotify, notify_init);
+BRIM_LOADED_FUNCTION_OF(g_libnotify, notify_notification_new);
+BRIM_LOADED_FUNCTION_OF(g_libnotify, notify_notification_show);
+BRIM_LOADED_FUNCTION_OF(g_gobject, g_object_unref);
+BRIM_LOADED_FUNCTION_OF(g_gobject, g_type_check_instance_cast);
 
 constexpr const char* kAppName = "Brim";
 

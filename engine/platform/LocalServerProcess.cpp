@@ -18,9 +18,14 @@ std::vector<std::string> Arguments(const LocalServerProcess::Options& options) {
 
 }  // namespace
 
-LocalServerProcess::LocalServerProcess(const Options& options)
-    : m_process(ProgramFolder() / "brim-server", Arguments(options)),
-      m_url(m_process.ReadLine(kStartTimeoutSeconds).value_or("")) {
+LocalServerProcess::LocalServerProcess(const Options& options, eUntil until)
+    : m_process(ProgramFolder() / "brim-server", Arguments(options)) {
+    if (until == eUntil::Listening) WaitUntilListening();
+}
+
+void LocalServerProcess::WaitUntilListening() {
+    // Whoever started the server waits for the first line that it prints.
+    if (m_url.empty()) m_url = m_process.ReadLine(kStartTimeoutSeconds).value_or("");
     if (!m_url.starts_with("http://")) throw std::runtime_error("brim-server did not start");
 }
 

@@ -28,8 +28,15 @@ public:
         std::optional<std::uint64_t> randomSeed;
     };
 
+    /// How far the constructor waits: until the server listens, or only until it is started, so that the caller's own
+    /// start runs beside the server's.
+    enum class eUntil { Listening, Started };
+
+    /// Throws if the server does not get as far as `until` says.
+    explicit LocalServerProcess(const Options& options, eUntil until = eUntil::Listening);
+
     /// Returns once the server is listening, and throws if it does not get that far.
-    explicit LocalServerProcess(const Options& options);
+    void WaitUntilListening();
 
     /// Ends with "/".
     const std::string& Url() const { return m_url; }

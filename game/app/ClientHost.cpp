@@ -46,11 +46,13 @@ ClientHost::ClientHost(LaunchOptions options) : m_options(std::move(options)) {
     // speed, so they keep them, and let the allocator keep large blocks in the heap once such blocks come and go.
     if (!m_options.headless) KeepLargeBlocksOutOfHeap();
     KeepFreeHeap(m_options.headless);
+    // The server starts while the window opens: each takes tens of milliseconds, mostly the system's.
+    if (m_options.serverUrl.empty()) m_server.emplace(ServerOptions(), LocalServerProcess::eUntil::Started);
     if (!m_options.headless)
         m_window.emplace(
             WindowOptions{BuildInfo::Get().productName, m_options.width, m_options.height, m_options.forTesting});
-    if (m_options.serverUrl.empty()) {
-        m_server.emplace(ServerOptions());
+    if (m_server) {
+        m_server->WaitUntilListening();
         m_options.serverUrl = m_server->Url();
     }
     if (!m_options.serverUrl.ends_with('/')) m_options.serverUrl += '/';

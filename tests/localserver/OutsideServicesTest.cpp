@@ -55,6 +55,20 @@ TEST(LocalServerProcess, HasNoTestControlsUnlessAsked) {
         404);
 }
 
+TEST(LocalServerProcess, StartedAsideSaysOnlyOnceWaitedForWhetherItListens) {
+    const Engine::TemporaryFolder folder;
+    Engine::LocalServerProcess server({.dataDir = folder.Path() / "first"},
+                                      Engine::LocalServerProcess::eUntil::Started);
+    server.WaitUntilListening();
+    server.WaitUntilListening();
+    EXPECT_EQ(Engine::HttpExchange::Fetch({.url = server.Url() + "reachability"}).status, 200);
+
+    // A second server on the same port cannot listen, which only the wait finds.
+    Engine::LocalServerProcess taken({.dataDir = folder.Path() / "second", .port = server.Port()},
+                                     Engine::LocalServerProcess::eUntil::Started);
+    EXPECT_THROW(taken.WaitUntilListening(), std::runtime_error);
+}
+
 TEST(LocalServerProcess, AnswersWithoutLoadingTheLibrariesOfTheDesktop) {
     const Engine::TemporaryFolder folder;
     const Engine::LocalServerProcess server({.dataDir = folder.Path()});

@@ -60,23 +60,47 @@ bool ReadWhole(int descriptor, void* to, std::size_t size) {
     return true;
 }
 
-/// The pixels are read straight into the bitmap: a full-screen picture is megabytes, which a text read first and
-/// copied after would take and fill twice over.
-std::optional<Bitmap> ReadRaster(const fs::path& file) {
-    const FileDescriptor opened(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+/// A kept file whose header is sound, open at its pixels.
+struct KeptRaster {
+    FileDescriptor file;
+    Header header;
+    std::size_t pixelBytes;
+
+    /// Reads the pixels into `to`, which holds `pixelBytes`; false when they are cut short or damaged.
+    bool ReadPixels(char* to) const {
+        return ReadWhole(file.Get(), to, pixelBytes) && header.sum == Sum({to, pixelBytes});
+    }
+};
+
+std::optional<KeptRaster> OpenRaster(const fs::path& file) {
+    FileDescriptor opened(open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!opened) return std::nullopt;
-    const int descriptor = opened.Get();
     Header header;
     struct stat status{};
-    if (!ReadWhole(descriptor, &header, sizeof(Header)) || fstat(descriptor, &status) != 0 ||
+    if (!ReadWhole(opened.Get(), &header, sizeof(Header)) || fstat(opened.Get(), &status) != 0 ||
         std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 || !Bitmap::IsValidSize(header.width, header.height))
         return std::nullopt;
     const std::size_t pixelBytes = static_cast<std::size_t>(header.width) * header.height * sizeof(Pixel);
     if (static_cast<std::uintmax_t>(status.st_size) != sizeof(Header) + pixelBytes) return std::nullopt;
-    Bitmap bitmap{header.width, header.height, std::vector<Pixel>(pixelBytes / sizeof(Pixel))};
-    if (!ReadWhole(descriptor, bitmap.pixels.data(), pixelBytes) || header.sum != Sum(BytesOf(bitmap)))
-        return std::nullopt;
+    return KeptRaster{std::move(opened), header, pixelBytes};
+}
+
+/// The pixels are read straight into the bitmap: a full-screen picture is megabytes, which a text read first and
+/// copied after would take and fill twice over.
+std::optional<Bitmap> ReadRaster(const fs::path& file) {
+    const std::optional<KeptRaster> kept = OpenRaster(file);
+    if (!kept) return std::nullopt;
+    Bitmap bitmap{kept->header.width, kept->header.height, std::vector<Pixel>(kept->pixelBytes / sizeof(Pixel))};
+    if (!kept->ReadPixels(reinterpret_cast<char*>(bitmap.pixels.data()))) return std::nullopt;
     return bitmap;
+}
+
+std::optional<RasterCache::Raw> ReadRawRaster(const fs::path& file) {
+    const std::optional<KeptRaster> kept = OpenRaster(file);
+    if (!kept) return std::nullopt;
+    RasterCache::Raw raw{kept->header.width, kept->header.height, std::string(kept->pixelBytes, '\0')};
+    if (!kept->ReadPixels(raw.bytes.data())) return std::nullopt;
+    return raw;
 }
 
 /// Written beside its place and moved there, so that a reader never meets half a file. It is not waited for: a file
@@ -126,41 +150,69 @@ std::string RasterCache::NameFor(std::string_view svg, int width, int height, st
 
 Bitmap RasterCache::Rasterise(std::string_view svg, int width, int height, const std::function<Bitmap()>& rasterise,
                               std::string_view form) {
+    const std::optional<fs::path> file = FileFor(svg, width, height, form);
+    if (!file) return rasterise();
+    if (std::optional<Bitmap> kept = ReadRaster(*file)) {
+        MarkUsed(*file);
+        return std::move(*kept);
+    }
+    Bitmap bitmap = rasterise();
+    Keep(*file, bitmap);
+    return bitmap;
+}
+
+RasterCache::Raw RasterCache::RasteriseRaw(std::string_view svg, int width, int height,
+                                           const std::function<Bitmap()>& rasterise, std::string_view form) {
+    const auto rawOf = [](const Bitmap& bitmap) {
+        return Raw{bitmap.width, bitmap.height, std::string(BytesOf(bitmap))};
+    };
+    const std::optional<fs::path> file = FileFor(svg, width, height, form);
+    if (!file) return rawOf(rasterise());
+    if (std::optional<Raw> kept = ReadRawRaster(*file)) {
+        MarkUsed(*file);
+        return std::move(*kept);
+    }
+    const Bitmap bitmap = rasterise();
+    Keep(*file, bitmap);
+    return rawOf(bitmap);
+}
+
+std::optional<fs::path> RasterCache::FileFor(std::string_view svg, int width, int height, std::string_view form) {
     fs::path folder;
     {
         const std::lock_guard lock(m_mutex);
         folder = m_folder;
     }
-    if (folder.empty() || static_cast<long long>(width) * height < MinPixels) return rasterise();
-    const fs::path file = folder / NameFor(svg, width, height, form);
-    if (std::optional<Bitmap> kept = ReadRaster(file)) {
-        // Its time tells how lately it was used, so that the files dropped to make room are those least read.
-        std::error_code ignored;
-        fs::last_write_time(file, fs::file_time_type::clock::now(), ignored);
-        return std::move(*kept);
-    }
+    if (folder.empty() || static_cast<long long>(width) * height < MinPixels) return std::nullopt;
+    return folder / NameFor(svg, width, height, form);
+}
 
-    Bitmap bitmap = rasterise();
-    if (static_cast<long long>(bitmap.width) * bitmap.height < MinPixels) return bitmap;
+void RasterCache::MarkUsed(const fs::path& file) {
+    // Its time tells how lately it was used, so that the files dropped to make room are those least read.
+    std::error_code ignored;
+    fs::last_write_time(file, fs::file_time_type::clock::now(), ignored);
+}
+
+void RasterCache::Keep(const fs::path& file, const Bitmap& bitmap) {
+    if (static_cast<long long>(bitmap.width) * bitmap.height < MinPixels) return;
     {
         const std::lock_guard lock(m_mutex);
         std::error_code error;
         if (m_written < 0) {
             if (!CreateFolders(m_folder, error)) {
                 m_folder.clear();
-                return bitmap;
+                return;
             }
             Count();
         }
         const std::uintmax_t size = sizeof(Header) + BytesOf(bitmap).size();
-        if (size > m_mostBytes) return bitmap;
+        if (size > m_mostBytes) return;
         if (m_written >= MostFiles || m_bytes + size > m_mostBytes) MakeRoom(size);
-        if (m_written >= MostFiles || m_bytes + size > m_mostBytes) return bitmap;
+        if (m_written >= MostFiles || m_bytes + size > m_mostBytes) return;
         ++m_written;
         m_bytes += size;
     }
     WriteRaster(file, bitmap);
-    return bitmap;
 }
 
 void RasterCache::Count() {

@@ -38,11 +38,27 @@ public:
     Bitmap Rasterise(std::string_view svg, int width, int height, const std::function<Bitmap()>& rasterise,
                      std::string_view form = {});
 
+    /// Pixels as bytes, RGBA row by row, as a texture of one level stores them.
+    struct Raw {
+        int width = 0;
+        int height = 0;
+        std::string bytes;
+    };
+    /// As Rasterise, for pixels that become a texture's store as they are: a kept raster is read straight into the
+    /// bytes, so that a large picture fills fresh memory once, not once for a bitmap and again for its texture.
+    Raw RasteriseRaw(std::string_view svg, int width, int height, const std::function<Bitmap()>& rasterise,
+                     std::string_view form = {});
+
     /// The picture as `Bitmap::Decode` gives it, read from the folder when it is a large PNG that an earlier run kept.
     std::optional<Bitmap> Decode(std::string_view picture);
 
 private:
     static std::string NameFor(std::string_view svg, int width, int height, std::string_view form);
+    /// Where a drawing of this size is kept; none when it is too small to keep or no folder is.
+    std::optional<std::filesystem::path> FileFor(std::string_view svg, int width, int height, std::string_view form);
+    static void MarkUsed(const std::filesystem::path& file);
+    /// Writes a rasterised drawing to its file, if it is large enough and there is room.
+    void Keep(const std::filesystem::path& file, const Bitmap& bitmap);
     /// Counts the files in the folder and their bytes. Called with the lock held.
     void Count();
     /// Drops the files least lately used until one of `size` bytes fits, and counts again. Called with the lock held.

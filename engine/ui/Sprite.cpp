@@ -31,15 +31,20 @@ Bitmap TopLeft(Bitmap source, int width, int height) {
     return part;
 }
 
+int WidthAt(Vector2 size, int height) { return std::max(RoundToInt(size.x * static_cast<float>(height) / size.y), 1); }
+
 /// The drawing at this height, cut to the width that its size gives it, its colours multiplied by their alpha.
+Bitmap DrawAt(std::string_view svg, int width, int height) {
+    Bitmap bitmap = Bitmap::DecodeSvg(svg, 0, height).value_or(Bitmap{1, 1, {Pixel(0)}});
+    bitmap = TopLeft(std::move(bitmap), width, height);
+    Premultiply(bitmap);
+    return bitmap;
+}
+
+/// DrawAt, as an earlier run may have kept it.
 Bitmap RasteriseAt(std::string_view svg, Vector2 size, int height) {
-    const int width = std::max(RoundToInt(size.x * static_cast<float>(height) / size.y), 1);
-    return RasterCache::Instance().Rasterise(svg, width, height, [&] {
-        Bitmap bitmap = Bitmap::DecodeSvg(svg, 0, height).value_or(Bitmap{1, 1, {Pixel(0)}});
-        bitmap = TopLeft(std::move(bitmap), width, height);
-        Premultiply(bitmap);
-        return bitmap;
-    });
+    const int width = WidthAt(size, height);
+    return RasterCache::Instance().Rasterise(svg, width, height, [&] { return DrawAt(svg, width, height); });
 }
 
 /// Most drawings state their size, which saves rasterising one that may never be shown.
@@ -114,10 +119,14 @@ TextureRegion Sprite::Region(float pixelScale) {
 }
 
 Sprite::Raster Sprite::Rasterise(int height) const {
-    const Bitmap bitmap = RasteriseAt(m_svg, m_size, height);
-    if (std::max(bitmap.width, bitmap.height) <= UiAtlas::kMaxSide)
-        return {height, UiAtlas::Instance().Add(bitmap), false};
-    const Ref<Texture> texture = Texture::FromBitmap(bitmap, false);
+    const int width = WidthAt(m_size, height);
+    if (std::max(width, height) <= UiAtlas::kMaxSide)
+        return {height, UiAtlas::Instance().Add(RasteriseAt(m_svg, m_size, height)), false};
+    // Too large for the atlas, it becomes a texture of its own, whose store a kept raster is read into.
+    RasterCache::Raw raw =
+        RasterCache::Instance().RasteriseRaw(m_svg, width, height, [&] { return DrawAt(m_svg, width, height); });
+    const Ref<Texture> texture =
+        Texture::FromRawData(raw.width, raw.height, eTextureFormat::RGBA32, false, std::move(raw.bytes));
     texture->RedrawWith([svg = m_svg, size = m_size, height] { return std::optional(RasteriseAt(svg, size, height)); });
     return {height, {texture, {0, 0, 1, 1}, true}, true};
 }

@@ -32,6 +32,21 @@ struct Rasteriser {
     int shift = 0;
 };
 
+std::string BytesOf(const Bitmap& bitmap) {
+    return {reinterpret_cast<const char*>(bitmap.pixels.data()), bitmap.pixels.size() * sizeof(Pixel)};
+}
+
+/// The drawing's pixels read as a bitmap, or as the bytes of a texture's store.
+enum class eForm { Bitmap, Raw };
+
+std::string Read(RasterCache&& cache, eForm form, Rasteriser& rasteriser) {
+    if (form == eForm::Bitmap) return BytesOf(cache.Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser)));
+    RasterCache::Raw raw = cache.RasteriseRaw(kDrawing, kSide, kSide, std::ref(rasteriser));
+    EXPECT_EQ(raw.width, kSide);
+    EXPECT_EQ(raw.height, kSide);
+    return std::move(raw.bytes);
+}
+
 std::vector<fs::path> FilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
@@ -39,23 +54,27 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 }
 
 TEST(RasterCacheTest, ALaterRunReadsThePixelsThatAnEarlierRasterised) {
-    const TemporaryFolder folder;
-    Rasteriser rasteriser;
-    EXPECT_EQ(RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser)).pixels,
-              Gradient(0).pixels);
+    // Either form of reading keeps a raster that the other reads.
+    for (const auto [first, later] : {std::pair{eForm::Bitmap, eForm::Bitmap},
+                                      {eForm::Bitmap, eForm::Raw},
+                                      {eForm::Raw, eForm::Bitmap},
+                                      {eForm::Raw, eForm::Raw}}) {
+        SCOPED_TRACE(static_cast<int>(first) * 2 + static_cast<int>(later));
+        const TemporaryFolder folder;
+        Rasteriser rasteriser;
+        EXPECT_EQ(Read(RasterCache(folder.Path()), first, rasteriser), BytesOf(Gradient(0)));
 
-    // A new process, whose rasteriser would now draw otherwise: what it shows is what was kept.
-    rasteriser.shift = 1;
-    const Bitmap read = RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser));
-    EXPECT_EQ(rasteriser.runs, 1);
-    EXPECT_EQ(read.width, kSide);
-    EXPECT_EQ(read.pixels, Gradient(0).pixels);
+        // A new process, whose rasteriser would now draw otherwise: what it shows is what was kept.
+        rasteriser.shift = 1;
+        EXPECT_EQ(Read(RasterCache(folder.Path()), later, rasteriser), BytesOf(Gradient(0)));
+        EXPECT_EQ(rasteriser.runs, 1);
 
-    // Another drawing, or the same at another size, has a file of its own.
-    RasterCache(folder.Path()).Rasterise("<svg width=\"3\"></svg>", kSide, kSide, std::ref(rasteriser));
-    RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide - 1, std::ref(rasteriser));
-    EXPECT_EQ(rasteriser.runs, 3);
-    EXPECT_EQ(FilesIn(folder.Path()).size(), 3u);
+        // Another drawing, or the same at another size, has a file of its own.
+        RasterCache(folder.Path()).Rasterise("<svg width=\"3\"></svg>", kSide, kSide, std::ref(rasteriser));
+        RasterCache(folder.Path()).RasteriseRaw(kDrawing, kSide, kSide - 1, std::ref(rasteriser));
+        EXPECT_EQ(rasteriser.runs, 3);
+        EXPECT_EQ(FilesIn(folder.Path()).size(), 3u);
+    }
 }
 
 TEST(RasterCacheTest, EachFormOfADrawingHasAFileOfItsOwn) {
@@ -74,29 +93,29 @@ TEST(RasterCacheTest, EachFormOfADrawingHasAFileOfItsOwn) {
 }
 
 TEST(RasterCacheTest, AFileCutShortDamagedOrGrownIsRasterisedAgainAndReplaced) {
-    for (const std::string_view fault : {"cut short", "damaged", "grown"}) {
-        const TemporaryFolder folder;
-        Rasteriser rasteriser;
-        RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser));
-        const fs::path file = FilesIn(folder.Path()).front();
-        if (fault == "cut short") {
-            fs::resize_file(file, fs::file_size(file) / 2);
-        } else if (fault == "damaged") {
-            std::fstream damaged(file, std::ios::in | std::ios::out | std::ios::binary);
-            damaged.seekp(static_cast<std::streamoff>(fs::file_size(file) - 7));
-            damaged.put('\x5a');
-        } else {
-            std::ofstream(file, std::ios::binary | std::ios::app).put('\0');
+    for (const eForm form : {eForm::Bitmap, eForm::Raw}) {
+        for (const std::string_view fault : {"cut short", "damaged", "grown"}) {
+            SCOPED_TRACE(fault);
+            const TemporaryFolder folder;
+            Rasteriser rasteriser;
+            RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser));
+            const fs::path file = FilesIn(folder.Path()).front();
+            if (fault == "cut short") {
+                fs::resize_file(file, fs::file_size(file) / 2);
+            } else if (fault == "damaged") {
+                std::fstream damaged(file, std::ios::in | std::ios::out | std::ios::binary);
+                damaged.seekp(static_cast<std::streamoff>(fs::file_size(file) - 7));
+                damaged.put('\x5a');
+            } else {
+                std::ofstream(file, std::ios::binary | std::ios::app).put('\0');
+            }
+            rasteriser.shift = 2;
+            EXPECT_EQ(Read(RasterCache(folder.Path()), form, rasteriser), BytesOf(Gradient(2)));
+            rasteriser.shift = 3;
+            EXPECT_EQ(Read(RasterCache(folder.Path()), form, rasteriser), BytesOf(Gradient(2)))
+                << "the new file is read from then on";
+            EXPECT_EQ(rasteriser.runs, 2);
         }
-        rasteriser.shift = 2;
-        EXPECT_EQ(RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser)).pixels,
-                  Gradient(2).pixels)
-            << fault;
-        rasteriser.shift = 3;
-        EXPECT_EQ(RasterCache(folder.Path()).Rasterise(kDrawing, kSide, kSide, std::ref(rasteriser)).pixels,
-                  Gradient(2).pixels)
-            << "the new file is read from then on";
-        EXPECT_EQ(rasteriser.runs, 2);
     }
 }
 

@@ -5,10 +5,13 @@
 #include <algorithm>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Json.h"
 #include "engine/core/Text.h"
+#include "engine/net/Workers.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Instantiate.h"
 #include "framework/core/Debug.h"
+#include "framework/server/GameDataAhead.h"
 #include "framework/server/ServerGameParamsEntry.h"
 #include "framework/server/ServerTransactionController.h"
 
@@ -33,6 +36,24 @@ Engine::Handle<ServerGameParams> ServerGameParams::LoadBuiltIn() {
     owner->ReadEveryEntry(false);
     owner->FinishFirstLoad();
     return owner;
+}
+
+void GameDataAhead::PrepareStartUp() {
+    const int segment = Engine::Preferences::GetInt(kSegmentKey);
+    const Engine::Value versions =
+        Engine::Json::Parse(Engine::Assets::LoadText("Params/versions").value_or("")).value_or(Engine::Value());
+    if (!versions.IsDictionary()) return;
+    std::vector<std::string> texts;
+    for (const auto& [id, version] : versions.AsDictionary()) {
+        const int builtIn = DictReader(version).Read("v", -1);
+        if (std::optional<std::string> data = GameDataAhead::StartUpData(id, segment, builtIn))
+            texts.push_back(std::move(*data));
+    }
+    // The largest first: the read may then have to decode a small one itself, but waits on no large one.
+    std::ranges::sort(texts, std::ranges::greater(), &std::string::size);
+    Engine::Workers::Post([texts = std::move(texts)] {
+        for (const std::string& text : texts) GameDataAhead::Prepare(text);
+    });
 }
 
 Engine::Handle<ServerGameParamsEntry> ServerGameParams::GetParams(const std::string& id) const {

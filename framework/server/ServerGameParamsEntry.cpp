@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "framework/core/Debug.h"
 #include "framework/core/encoding/Encryption.h"
 #include "framework/core/encoding/SubstitutionCipher.h"
+#include "framework/server/GameDataAhead.h"
 #include "framework/server/ServerGameParams.h"
 
 namespace KW {
@@ -24,6 +26,11 @@ namespace {
 std::atomic<std::uint64_t> g_reads = 0;
 
 enum eFormat { Packed, PackedAndScrambled };
+
+std::vector<GameDataAhead::Preparation::Prepare>& Preparations() {
+    static std::vector<GameDataAhead::Preparation::Prepare> preparations;
+    return preparations;
+}
 
 std::vector<const Engine::TypeInfo& (*)()>& RegisteredTypes() {
     static std::vector<const Engine::TypeInfo& (*)()> types;
@@ -51,28 +58,74 @@ struct TextHash {
 
 /// What an envelope's data reads as. Every start of the game reads the same built-in envelopes again, and decoding and
 /// parsing them is most of what that costs, so the trees outlast the restart, by format and text: other data is other
-/// text, read anew. Each reader gets a copy of its own, since an entry may keep and change what it reads, unless it is
-/// one that does neither.
-Engine::Dictionary DecodedData(const std::string& data, int format, bool isShared) {
-    constexpr size_t kMostKept = 256;
-    using Kept = std::unordered_map<std::string, Engine::Dictionary, TextHash, std::equal_to<>>;
-    static std::mutex guard;
-    static std::array<Kept, 2> keptByFormat;
-    if (format != Packed && format != PackedAndScrambled) return ParseOrThrow(Decode(data, format)).AsDictionary();
-
-    Kept& kept = keptByFormat[format];
-    {
-        const std::scoped_lock lock(guard);
-        if (const auto found = kept.find(std::string_view(data)); found != kept.end())
-            return isShared ? found->second : Engine::Value(found->second).DeepCopy().AsDictionary();
+/// text, read anew. A tree may be decoded ahead on a worker; a reader that comes while that is under way waits for it
+/// rather than decoding the same text again.
+class DecodedTrees {
+public:
+    static DecodedTrees& Instance() {
+        static DecodedTrees trees;
+        return trees;
     }
-    const Engine::Dictionary tree = ParseOrThrow(Decode(data, format)).AsDictionary();
-    const Engine::Dictionary copy = isShared ? tree : Engine::Value(tree).DeepCopy().AsDictionary();
-    const std::scoped_lock lock(guard);
-    if (kept.size() >= kMostKept) kept.clear();
-    kept.emplace(data, tree);
-    return copy;
-}
+
+    /// Each reader gets a copy of its own, since an entry may keep and change what it reads, unless it is one that does
+    /// neither. Throws what decoding or parsing threw; a failure is not kept.
+    Engine::Dictionary Get(const std::string& data, int format, bool isShared) {
+        if (format != Packed && format != PackedAndScrambled) return ParseOrThrow(Decode(data, format)).AsDictionary();
+        const Engine::Dictionary& tree = Find(data, format, false).get();
+        return isShared ? tree : Engine::Value(tree).DeepCopy().AsDictionary();
+    }
+
+    /// Decodes the data, unless it is known already, so that its first reader finds the tree. Any thread.
+    void Prepare(const std::string& data) {
+        try {
+            Find(data, Packed, true).get();
+        } catch (const std::exception&) {
+            // Its reader meets the failure again, and reports it.
+        }
+    }
+
+private:
+    using Tree = std::shared_future<Engine::Dictionary>;
+    using Kept = std::unordered_map<std::string, Tree, TextHash, std::equal_to<>>;
+    static constexpr size_t kMostKept = 256;
+
+    /// The tree, decoded here when nobody has begun it; one decoded ahead is given out once it is prepared.
+    Tree Find(const std::string& data, int format, bool isAhead) {
+        std::promise<Engine::Dictionary> decoding;
+        Tree tree;
+        {
+            const std::scoped_lock lock(m_guard);
+            Kept& kept = m_keptByFormat[format];
+            if (const auto found = kept.find(std::string_view(data)); found != kept.end()) return found->second;
+            if (kept.size() >= kMostKept) kept.clear();
+            tree = decoding.get_future().share();
+            kept.emplace(data, tree);
+        }
+        try {
+            const Engine::Dictionary decoded = ParseOrThrow(Decode(data, format)).AsDictionary();
+            if (isAhead) RunPreparations(decoded);
+            decoding.set_value(decoded);
+        } catch (...) {
+            decoding.set_exception(std::current_exception());
+            const std::scoped_lock lock(m_guard);
+            m_keptByFormat[format].erase(data);
+        }
+        return tree;
+    }
+
+    static void RunPreparations(const Engine::Dictionary& tree) {
+        for (const GameDataAhead::Preparation::Prepare prepare : GameDataAhead::Preparation::All()) {
+            try {
+                prepare(tree);
+            } catch (const std::exception&) {
+                // What it would have made, the read makes itself.
+            }
+        }
+    }
+
+    std::mutex m_guard;
+    std::array<Kept, 2> m_keptByFormat;
+};
 
 /// The envelopes of a built-in file, one for each segment, and the text that the cache is given for each. Every start
 /// of the game reads the same files again, so they outlast the restart, kept by the file's text: other text is read
@@ -101,6 +154,8 @@ std::shared_ptr<const BuiltInEnvelopes> BuiltInEnvelopesOf(const std::string& te
     kept.emplace(text, envelopes);
     return envelopes;
 }
+
+std::string CacheKeyOf(const std::string& id) { return "GameData:" + id; }
 
 /// A cache too damaged to tell its version counts as none, so that the built-in data takes its place.
 int VersionOf(const Engine::Value& envelope) {
@@ -180,7 +235,7 @@ void ServerGameParamsEntry::ClearCache() {
 
 void ServerGameParamsEntry::ReadEnvelope(const Engine::Dictionary& envelope) {
     const Engine::Dictionary data =
-        DecodedData(envelope.At("data").AsText(), envelope.Get("format").ToInt(), ReadsSharedData());
+        DecodedTrees::Instance().Get(envelope.At("data").AsText(), envelope.Get("format").ToInt(), ReadsSharedData());
     ReadGameData(data);
 
     m_segment = data.At("segment").ToInt();
@@ -189,5 +244,41 @@ void ServerGameParamsEntry::ReadEnvelope(const Engine::Dictionary& envelope) {
     m_cohort = cohort.IsText() ? cohort.AsText() : std::string();
     if (const auto owner = ServerGameParams::Instance()) owner->SetCohort(GetGameDataId(), m_cohort);
 }
+
+namespace GameDataAhead {
+
+std::optional<std::string> StartUpData(const std::string& id, int segment, int resourceVersion) {
+    try {
+        const Engine::Value cached =
+            Engine::Json::Parse(Preferences::GetString(CacheKeyOf(id))).value_or(Engine::Value());
+        const int cacheVersion = cached.IsNull() ? -1 : VersionOf(cached);
+        Engine::Value envelope;
+        if (cacheVersion >= 1 && cacheVersion >= resourceVersion) {
+            envelope = cached;
+        } else if (resourceVersion >= 1) {
+            const std::optional<std::string> text = Engine::Assets::LoadText("Params/" + id);
+            if (!text) return std::nullopt;
+            const std::shared_ptr<const BuiltInEnvelopes> envelopes = BuiltInEnvelopesOf(*text);
+            envelope = envelopes->bySegment.At(segment % envelopes->bySegment.Count());
+        } else {
+            return std::nullopt;
+        }
+        // A scrambled envelope needs the cipher's component, which may not be there yet.
+        const Engine::Dictionary& fields = envelope.AsDictionary();
+        if (fields.Get("format").ToInt() != Packed) return std::nullopt;
+        return fields.At("data").AsText();
+    } catch (const std::exception&) {
+        // The read itself meets the failure, and reports it.
+        return std::nullopt;
+    }
+}
+
+void Prepare(const std::string& data) { DecodedTrees::Instance().Prepare(data); }
+
+Preparation::Preparation(Prepare prepare) { Preparations().push_back(prepare); }
+
+const std::vector<Preparation::Prepare>& Preparation::All() { return Preparations(); }
+
+}  // namespace GameDataAhead
 
 }  // namespace KW

@@ -20,6 +20,7 @@
 #include "engine/scene/Frame.h"
 #include "engine/scene/Scene.h"
 #include "framework/core/location/LocationServices.h"
+#include "framework/server/GameDataAhead.h"
 #include "framework/server/ServerSettings.h"
 
 namespace Brim {
@@ -100,6 +101,9 @@ void ClientHost::StartGame() {
                                             : eWebView::Window);
     SetToolQuitsWhenDone(!m_options.forTesting);
     FindFirstScene();
+    // The boot reads every entry of game data in its first frame; their decoding goes ahead while the scene opens. A
+    // game without a screen, such as a batch of matches, starts again and again on the trees it made at its first.
+    if (m_window) KW::GameDataAhead::PrepareStartUp();
     Scenes::Load(m_options.scene);
 }
 

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/Json.h"
+#include "engine/net/Workers.h"
 #include "engine/platform/Preferences.h"
 #include "framework/core/encoding/Encryption.h"
 #include "framework/core/encoding/SubstitutionCipher.h"
+#include "framework/server/GameDataAhead.h"
 #include "framework/server/GenericServerTransactionLogic.h"
 #include "framework/server/LinearKeyValueGraph.h"
 #include "framework/server/ServerGameParams.h"
@@ -101,33 +103,44 @@ TEST_F(GameData, PushedDataIsCachedAndReadAgainAfterARestart) {
     EXPECT_EQ(AskForGameData().At("server_settings"), Value(-1));
 }
 
-TEST_F(GameData, TheNewerOfCacheAndBuiltInWins) {
+TEST_F(GameData, TheNewerOfCacheAndBuiltInWinsWhetherItsDataWasDecodedAheadOrNot) {
     struct Case {
         std::string cache;
         int builtIn, segment;
         std::string text;
         int version, errors = 0;
+        /// What the decoding ahead takes: the data of the envelope that the read takes first.
+        std::optional<std::string> ahead;
     };
     const auto cached = [](int version) { return Json::Write(Envelope(version, "cached")); };
-    for (const Case& c : {Case{"", 5, 0, "even", 5},
-                          {"", 5, 3, "odd", 5},
-                          {"", 0, 0, "default", -1},
-                          {cached(7), 5, 0, "cached", 7},
-                          {cached(5), 5, 0, "cached", 5},
-                          {cached(5), 6, 0, "even", 6},
-                          {"{cut off", 5, 0, "even", 5},
-                          {R"({"version":9,"data":"damaged"})", 5, 0, "even", 5, 1}}) {
-        SCOPED_TRACE(c.cache);
-        RestartEngine();
-        BuildIn(c.builtIn);
-        Preferences::SetString(kCacheKey, c.cache);
-        Preferences::SetInt("GameDataSegment", c.segment);
-        Boot();
+    const auto data = [](const std::string& text) { return Envelope(1, text).At("data").AsText(); };
+    const std::vector<Case> cases{{"", 5, 0, "even", 5, 0, data("even")},
+                                  {"", 5, 3, "odd", 5, 0, data("odd")},
+                                  {"", 0, 0, "default", -1, 0, std::nullopt},
+                                  {cached(7), 5, 0, "cached", 7, 0, data("cached")},
+                                  {cached(5), 5, 0, "cached", 5, 0, data("cached")},
+                                  {cached(5), 6, 0, "even", 6, 0, data("even")},
+                                  {"{cut off", 5, 0, "even", 5, 0, data("even")},
+                                  {R"({"version":9,"data":"damaged"})", 5, 0, "even", 5, 1, "damaged"}};
+    // Decoded ahead while the boot reads (first, while no tree of these texts is kept), decoded ahead and finished
+    // before it reads, or not at all.
+    for (const std::string ahead : {"racing", "finished", "none"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(ahead + " " + c.cache);
+            RestartEngine();
+            BuildIn(c.builtIn);
+            Preferences::SetString(kCacheKey, c.cache);
+            Preferences::SetInt("GameDataSegment", c.segment);
+            EXPECT_EQ(GameDataAhead::StartUpData("sample", c.segment, c.builtIn), c.ahead);
+            if (ahead != "none") GameDataAhead::PrepareStartUp();
+            if (ahead == "finished") Workers::WaitForAll();
+            Boot();
 
-        EXPECT_EQ(SampleParams::Instance()->text, c.text);
-        EXPECT_EQ(SampleParams::Instance()->GetGameDataVersion(), c.version);
-        EXPECT_EQ(DictReader(Preferences::GetString(kCacheKey)).Read("version", -1), c.version);
-        EXPECT_EQ(TakeErrors("Exception reading game data sample - "), c.errors);
+            EXPECT_EQ(SampleParams::Instance()->text, c.text);
+            EXPECT_EQ(SampleParams::Instance()->GetGameDataVersion(), c.version);
+            EXPECT_EQ(DictReader(Preferences::GetString(kCacheKey)).Read("version", -1), c.version);
+            EXPECT_EQ(TakeErrors("Exception reading game data sample - "), c.errors);
+        }
     }
 }
 

@@ -79,7 +79,9 @@ void ReleaseScene(const std::string& name) {
 
 const XmlAssetLoader<SceneObject> g_objectLoader(std::string(kAnyObjectElement), &LoadObject);
 const XmlAssetLoader<Object> g_sceneCheck("Scene", &CheckScene);
-const Scenes::Filler g_sceneFiller(&FillScene, &ReleaseScene);
+void PrepareScene(const std::string& name) { ExpandedScene(name); }
+
+const Scenes::Filler g_sceneFiller(&FillScene, &ReleaseScene, &PrepareScene);
 
 }  // namespace
 

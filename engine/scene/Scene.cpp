@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
 namespace Engine {
@@ -70,9 +71,14 @@ Event<Handle<Scene>>& Scenes::OnLoaded() { return World::Instance().onLoaded; }
 
 Event<std::string>& Scenes::OnUnloaded() { return World::Instance().onUnloaded; }
 
-Scenes::Filler::Filler(void (*fill)(Scene&), void (*release)(const std::string&)) {
+void Scenes::Prepare(const std::string& name) {
+    if (World::g_prepareScene) Guarded(nullptr, [&] { World::g_prepareScene(name); });
+}
+
+Scenes::Filler::Filler(void (*fill)(Scene&), void (*release)(const std::string&), void (*prepare)(const std::string&)) {
     World::g_fillScene = fill;
     World::g_releaseScene = release;
+    World::g_prepareScene = prepare;
 }
 
 }  // namespace Engine

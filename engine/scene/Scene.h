@@ -86,10 +86,16 @@ Handle<Scene> Templates();
 Event<Handle<Scene>>& OnLoaded();
 Event<std::string>& OnUnloaded();
 
-/// Names, at start-up, the function that fills a scene by its name, which throws when it cannot, and the one that lets
-/// go of what the first kept from the scene's file.
+/// Reads and expands a scene's file ahead of its load, so that the load only builds its objects: a scene that is
+/// likely to come next can be readied while the game has time to spare. A scene that cannot be read logs an error
+/// and is read again, with the same fault, when it loads.
+void Prepare(const std::string& name);
+
+/// Names, at start-up, the function that fills a scene by its name, which throws when it cannot, the one that lets go
+/// of what the first kept from the scene's file, and the one that reads and expands the file without building it.
 struct Filler {
-    Filler(void (*fill)(Scene& scene), void (*release)(const std::string& name));
+    Filler(void (*fill)(Scene& scene), void (*release)(const std::string& name),
+           void (*prepare)(const std::string& name));
 };
 
 }  // namespace Scenes

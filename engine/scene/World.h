@@ -53,6 +53,7 @@ public:
 
     static inline void (*g_fillScene)(Scene&) = nullptr;
     static inline void (*g_releaseScene)(const std::string&) = nullptr;
+    static inline void (*g_prepareScene)(const std::string&) = nullptr;
 
     Ref<Scene> persistent;
     Ref<Scene> templates;

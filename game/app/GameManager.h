@@ -17,6 +17,9 @@ public:
     /// These two are about the stadium that was loaded last.
     bool IsStadiumScene(std::string_view sceneName) const;
     bool AllStadiumScenesLoaded() const;
+    /// Reads the files of the next match's scenes, so that its loading only builds them: for a screen that comes just
+    /// before a match to call while the player looks at it.
+    static void PrepareMatch();
 
     /// Starts the first compulsory lesson that is not done, or else sends "ON_LOGGED_IN".
     void ResumeTutorial();

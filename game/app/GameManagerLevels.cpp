@@ -23,6 +23,9 @@ using namespace Engine;
 
 namespace {
 
+/// What every match loads before its stadium.
+constexpr const char* kCommonScene = "GameCommon";
+
 bool IsShortOfMemory() { return KW::Device::Instance().IsLowMemoryDevice(); }
 
 std::vector<std::string> ScenesOf(const InGameModeSetup::StadiumSetup& stadium) {
@@ -42,6 +45,12 @@ bool GameManager::IsStadiumScene(std::string_view sceneName) const {
 }
 
 bool GameManager::AllStadiumScenesLoaded() const { return std::ranges::all_of(m_stadiumSceneNames, Scenes::IsLoaded); }
+
+void GameManager::PrepareMatch() {
+    Scenes::Prepare(kCommonScene);
+    for (const std::string& scene : ScenesOf(InGameModeSetup::Current().m_stadiumSetup))
+        if (!scene.empty()) Scenes::Prepare(scene);
+}
 
 Engine::eUnloadOptions GameManager::GetUnloadSceneOptions() const {
     const auto tweaks = ClientTweakParams::Instance();
@@ -75,7 +84,7 @@ Routine GameManager::LoadMatch() {
     if (const auto clanChat = ClanChatController::Instance()) clanChat->LeaveClanChat();
     KW::Server::ClientSocketController::Instance()->Disconnect();
     if (!IsShortOfMemory()) Graphics::WarmUp("ShaderVariants/InGame");
-    co_await LoadScene("GameCommon");
+    co_await LoadScene(kCommonScene);
     co_await LoadStadium();
     KW::DeviceSettings::Instance()->ApplyTargetFramerate(false);
 }

@@ -405,6 +405,30 @@ TEST_F(AssetsTest, AScenesFileIsLetGoOfOnlyByAnUnloadThatAsksAndItsExpansionBuil
     }
 }
 
+TEST_F(AssetsTest, APreparedSceneIsReadAtOnceAndBuiltOnlyWhenItLoads) {
+    WriteAsset("Parts/Row.xml", R"(<Object><ProbeTag name="Cell" caption="first"/></Object>)");
+    WriteAsset("Scenes/Pitch.xml", R"(<Scene><Instance name="Ball" of="Parts/Row"/></Scene>)");
+    Scenes::Prepare("Pitch");
+    EXPECT_FALSE(SceneObject::Find("Ball")) << "nothing is built ahead";
+    EXPECT_FALSE(Scenes::IsLoaded("Pitch"));
+    // What the files say by the time of the load is not read again: the scene and its instance were read at once.
+    WriteAsset("Parts/Row.xml", R"(<Object><ProbeTag name="Cell" caption="second"/></Object>)");
+    WriteAsset("Scenes/Pitch.xml", R"(<Scene><Object name="Goal"/></Scene>)");
+    const auto load = Scenes::Load("Pitch");
+    ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
+    EXPECT_FALSE(SceneObject::Find("Goal"));
+    ASSERT_TRUE(SceneObject::Find("Ball"));
+    EXPECT_EQ(ProbeAt(SceneObject::Find("Ball"), "Cell")->text, "first");
+
+    // A scene that cannot be read says so when prepared, and its load still ends, saying so again.
+    Scenes::Prepare("Nowhere");
+    EXPECT_EQ(TakeErrors("Scenes/Nowhere"), 1);
+    const auto missing = Scenes::Load("Nowhere");
+    ASSERT_TRUE(StepUntil([&] { return missing->IsDone(); }));
+    EXPECT_FALSE(Scenes::IsLoaded("Nowhere"));
+    EXPECT_EQ(TakeErrors("Scenes/Nowhere"), 1);
+}
+
 TEST_F(AssetsTest, EachInstanceOfAFileIsBuiltAsWrittenWhereverAndHoweverOftenItIsUsed) {
     WriteAsset("Parts/Row.xml", R"(<Object><ProbeTag name="Cell" caption="plain"/></Object>)");
     WriteAsset("Scenes/Pitch.xml", R"(<Scene>

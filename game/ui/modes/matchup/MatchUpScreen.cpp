@@ -7,6 +7,7 @@
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/presentation/textures/TextureManager.h"
 #include "framework/server/ServerTransactionController.h"
+#include "game/app/GameManager.h"
 #include "game/config/modes/TieredLeagueParams.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/matchsetup/teams/PlayerStats.h"
@@ -35,6 +36,9 @@ using namespace KW::Server;
 namespace {
 
 using eContinueState = QuickNav::eContinueState;
+
+/// Seconds after the teams show before the match's scenes are read: once the panels have come in, on a still screen.
+constexpr float kPrepareDelay = 0.2f;
 
 void Send(const std::string& eventName) { FEFlowController::Instance()->SendFlowEvent(eventName); }
 
@@ -104,6 +108,12 @@ Routine MatchUpScreen::WaitForData() {
     const float deadline = Time::Now() + MatchUpPanels::kLongestTextureWait;
     while (TextureManager::Instance()->IsBusy() && Time::Now() < deadline) co_await NextFrame();
     m_dd->SetVariable("is_busy", false);
+
+    // The match's scenes are read once the teams have come in and the player is looking at them, so that the kick-off
+    // only builds them.
+    const float restAt = Time::Now() + kPrepareDelay;
+    while (Time::Now() < restAt) co_await NextFrame();
+    GameManager::PrepareMatch();
 }
 
 void MatchUpScreen::RefreshAutowin() {

@@ -227,7 +227,7 @@ Bitmap CaptureScreen() {
 }
 
 void WarmUp(std::string_view collection) {
-    if (!IsStarted()) return;
+    if (!IsStarted() || g_state->warmed.contains(collection)) return;
     const std::optional<std::string> list = Assets::LoadText(collection);
     if (!list) return Log::Error(fmt::format("There is no shader-variant collection {}", collection));
     const Vector4 restingBone[] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};

@@ -38,7 +38,8 @@ Event<const View&, DrawQueue&>& Collecting();
 Bitmap CaptureScreen();
 
 /// Compiles what the materials of a shader-variant collection need, so that their first draw does not stall. The
-/// collection is a text asset whose lines each name a material or a folder of them.
+/// collection is a text asset whose lines each name a material or a folder of them. Its programs stay compiled, so a
+/// collection already warmed is not read again until the engine restarts.
 void WarmUp(std::string_view collection);
 
 /// Fills the target with transparent black.

@@ -25,6 +25,7 @@ namespace {
 
 /// What every match loads before its stadium.
 constexpr const char* kCommonScene = "GameCommon";
+constexpr const char* kMatchShaders = "ShaderVariants/InGame";
 
 bool IsShortOfMemory() { return KW::Device::Instance().IsLowMemoryDevice(); }
 
@@ -46,10 +47,13 @@ bool GameManager::IsStadiumScene(std::string_view sceneName) const {
 
 bool GameManager::AllStadiumScenesLoaded() const { return std::ranges::all_of(m_stadiumSceneNames, Scenes::IsLoaded); }
 
-void GameManager::PrepareMatch() {
+Routine GameManager::PrepareMatch() {
     Scenes::Prepare(kCommonScene);
     for (const std::string& scene : ScenesOf(InGameModeSetup::Current().m_stadiumSetup))
         if (!scene.empty()) Scenes::Prepare(scene);
+    if (IsShortOfMemory()) co_return;
+    co_await NextFrame();
+    Graphics::WarmUp(kMatchShaders);
 }
 
 Engine::eUnloadOptions GameManager::GetUnloadSceneOptions() const {
@@ -83,7 +87,7 @@ Routine GameManager::LoadFrontend() {
 Routine GameManager::LoadMatch() {
     if (const auto clanChat = ClanChatController::Instance()) clanChat->LeaveClanChat();
     KW::Server::ClientSocketController::Instance()->Disconnect();
-    if (!IsShortOfMemory()) Graphics::WarmUp("ShaderVariants/InGame");
+    if (!IsShortOfMemory()) Graphics::WarmUp(kMatchShaders);
     co_await LoadScene(kCommonScene);
     co_await LoadStadium();
     KW::DeviceSettings::Instance()->ApplyTargetFramerate(false);

@@ -164,6 +164,12 @@ TEST_F(Drawing, AWarmUpNamesWhatItCannotFind) {
     EXPECT_EQ(TakeErrors("ShaderVariants/Menu: there is no material or folder Materials/Nothing"), 1);
     Graphics::WarmUp("ShaderVariants/Match");
     EXPECT_EQ(TakeErrors("There is no shader-variant collection ShaderVariants/Match"), 1);
+    // Its programs are compiled already: a warmed collection is not read again, as each match would otherwise.
+    Tests::WriteAsset("ShaderVariants/Menu.txt", "Flat\nMaterials/Elsewhere\n");
+    Graphics::WarmUp("ShaderVariants/Menu");
+    EXPECT_EQ(TakeErrors(""), 0);
+    Graphics::WarmUp("ShaderVariants/Match");
+    EXPECT_EQ(TakeErrors("There is no shader-variant collection ShaderVariants/Match"), 1) << "nor warmed";
 }
 
 TEST_F(Drawing, AWarmUpKeepsTheShadersItCompiledForLaterMaterials) {

@@ -112,8 +112,8 @@ Routine MatchUpScreen::WaitForData() {
     // The match's scenes are read once the teams have come in and the player is looking at them, so that the kick-off
     // only builds them.
     const float restAt = Time::Now() + kPrepareDelay;
-    while (Time::Now() < restAt) co_await NextFrame();
-    GameManager::PrepareMatch();
+    while (Time::Now() < restAt && !m_isCommitted) co_await NextFrame();
+    if (!m_isCommitted) co_await GameManager::PrepareMatch();
 }
 
 void MatchUpScreen::RefreshAutowin() {

@@ -70,6 +70,9 @@ TEST(LocalServerProcess, StartedAsideSaysOnlyOnceWaitedForWhetherItListens) {
 }
 
 TEST(LocalServerProcess, AnswersWithoutLoadingTheLibrariesOfTheDesktop) {
+    // A build of shared layers links every library into every program (see cmake/Layers.cmake).
+    if (Engine::ReadFile("/proc/self/maps").value_or("").find("libbrim-engine.so") != std::string::npos)
+        GTEST_SKIP() << "The layers are shared libraries, which load every library";
     const Engine::TemporaryFolder folder;
     const Engine::LocalServerProcess server({.dataDir = folder.Path()});
     ASSERT_EQ(Engine::HttpExchange::Fetch({.url = server.Url() + "reachability"}).status, 200);

@@ -256,17 +256,25 @@ bool IsAtKickOff() {
            !screens->IsTransitioning();
 }
 
-/// Processor time in seconds of every thread of a process, from the kernel's counts in nanoseconds. 0 once it is gone.
-double ProcessSeconds(const std::filesystem::path& process) {
+/// Processor time in seconds of the threads of a process whose names start so (all by default), from the kernel's
+/// counts in nanoseconds. 0 once it is gone.
+double ProcessSeconds(const std::filesystem::path& process, std::string_view threadName = {}) {
     double seconds = 0;
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator(process / "task", error)) {
+        std::string name;
+        if (!threadName.empty() &&
+            !(std::getline(std::ifstream(task.path() / "comm"), name) && name.starts_with(threadName)))
+            continue;
         std::ifstream schedule(task.path() / "schedstat");
         double nanoseconds = 0;
         if (schedule >> nanoseconds) seconds += nanoseconds / 1e9;
     }
     return seconds;
 }
+
+/// The names of the threads with which the software driver fills what is drawn.
+constexpr std::string_view kDriverThreads = "llvmpipe";
 
 /// The local server's processor time: that of this process's children.
 double ChildrenSeconds() {
@@ -281,8 +289,9 @@ double ChildrenSeconds() {
 
 /// One line a frame of what shows and loads, for `--loading_trace`: the steady clock (to match a profile's times), its
 /// wall and game time since the start, what the frame before it took on the wall clock and of the processor (the main
-/// thread, all of the client, the server), its draw calls and cameras drawn, the top screen, the layers that move,
-/// whether a request is unanswered, the scenes in, and the requests sent and answered since the line before.
+/// thread, all of the client, the software driver's threads in it, the server), its draw calls and cameras drawn, the
+/// top screen, the layers that move, whether a request is unanswered, the scenes in, and the requests sent and answered
+/// since the line before.
 class LoadingTrace {
 public:
     explicit LoadingTrace(bool on) : m_on(on) {
@@ -306,12 +315,14 @@ public:
         const double virtualNow = Time::RealtimeSinceStartup();
         const double mainNow = ThreadSeconds();
         const double clientNow = ProcessSeconds("/proc/self");
+        const double driverNow = ProcessSeconds("/proc/self", kDriverThreads);
         const double serverNow = ChildrenSeconds();
         if (m_frame == 0) {
             m_start = m_last = now;
             m_virtualStart = virtualNow;
             m_main = mainNow;
             m_client = clientNow;
+            m_driver = driverNow;
             m_server = serverNow;
         }
         const auto screens = KW::Frontend::FEScreenManager::Instance();
@@ -328,21 +339,22 @@ public:
         }
         const auto current = screens ? screens->GetCurrentScreen() : nullptr;
         const auto transactions = KW::Server::ServerTransactionController::Instance();
-        fmt::print(stderr,
-                   "frame {:3} at {:.4f} s wall {:7.1f} ms (+{:6.1f}; busy {:5.1f} {:5.1f} {:5.1f}) game {:6.1f} ms "
-                   "draws {:3} cameras {} top {} loading {} {}{}{}{} scenes {} play {}{}\n",
-                   m_frame, std::chrono::duration<double>(now.time_since_epoch()).count(),
-                   1000 * std::chrono::duration<double>(now - m_start).count(),
-                   1000 * std::chrono::duration<double>(now - m_last).count(),
-                   1000 * (mainNow - std::exchange(m_main, mainNow)),
-                   1000 * (clientNow - std::exchange(m_client, clientNow)),
-                   1000 * (serverNow - std::exchange(m_server, serverNow)), 1000 * (virtualNow - m_virtualStart),
-                   Gpu::Stats().drawCalls, Gpu::Stats().cameras, current ? current->GetSceneObject()->Name() : "-",
-                   screens && screens->IsScreenOnDirtyStack("LoadingScreen") ? "shown" : "gone",
-                   manager && manager->IsLoading() ? "level" : "-", moving,
-                   screens && screens->IsTransitioningOut() ? " (one leaves)" : "",
-                   transactions && transactions->IsBusy(true) ? " (asks the server)" : "", Scenes::Loaded().size(),
-                   game ? EnumName(game->PlayState()) : "-", std::exchange(m_requests, {}));
+        fmt::print(
+            stderr,
+            "frame {:3} at {:.4f} s wall {:7.1f} ms (+{:6.1f}; busy {:5.1f} {:5.1f} {:5.1f} {:5.1f}) game {:6.1f} ms "
+            "draws {:3} cameras {} top {} loading {} {}{}{}{} scenes {} play {}{}\n",
+            m_frame, std::chrono::duration<double>(now.time_since_epoch()).count(),
+            1000 * std::chrono::duration<double>(now - m_start).count(),
+            1000 * std::chrono::duration<double>(now - m_last).count(),
+            1000 * (mainNow - std::exchange(m_main, mainNow)), 1000 * (clientNow - std::exchange(m_client, clientNow)),
+            1000 * (driverNow - std::exchange(m_driver, driverNow)),
+            1000 * (serverNow - std::exchange(m_server, serverNow)), 1000 * (virtualNow - m_virtualStart),
+            Gpu::Stats().drawCalls, Gpu::Stats().cameras, current ? current->GetSceneObject()->Name() : "-",
+            screens && screens->IsScreenOnDirtyStack("LoadingScreen") ? "shown" : "gone",
+            manager && manager->IsLoading() ? "level" : "-", moving,
+            screens && screens->IsTransitioningOut() ? " (one leaves)" : "",
+            transactions && transactions->IsBusy(true) ? " (asks the server)" : "", Scenes::Loaded().size(),
+            game ? EnumName(game->PlayState()) : "-", std::exchange(m_requests, {}));
         m_last = now;
         ++m_frame;
     }
@@ -354,7 +366,8 @@ private:
     Clock::time_point m_last;
     double m_virtualStart = 0;
     double m_main = 0;       ///< Processor seconds of the main thread,
-    double m_client = 0;     ///< of the whole client
+    double m_client = 0;     ///< of the whole client,
+    double m_driver = 0;     ///< of the software driver's threads in it
     double m_server = 0;     ///< and of the server, at the line before.
     std::string m_requests;  ///< Those sent (>) and answered (<) since the last line.
 };

@@ -21,6 +21,13 @@ if(BRIM_PROFILE)
     list(APPEND BRIM_FLAGS -fprofile-use=${BRIM_PROFILE} -Wno-profile-instr-out-of-date -Wno-profile-instr-unprofiled
          -Wno-backend-plugin)
 endif()
+# A function private to its file is counted under its file's name, which by default is the path that the compiler was
+# given, and so the checkout's own folder: counted in one checkout, such a function would have no counts in a build of
+# any other. By the file's name alone, counts taken anywhere serve every checkout; two such functions of one name in
+# files of one name are told apart by their shape, or else share their counts, which costs speed, never correctness.
+if(BRIM_PROFILE OR CMAKE_CXX_FLAGS MATCHES "-fprofile-generate")
+    list(APPEND BRIM_FLAGS -mllvm -static-func-full-module-prefix=false)
+endif()
 add_compile_options(${BRIM_FLAGS})
 include_directories(${PROJECT_SOURCE_DIR})
 include_directories(SYSTEM ${THIRD_PARTY_INCLUDE_DIRS})

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Value.h"
-
 /// Game data decoded ahead. A start of the game reads every entry in its first frame, and decoding and parsing their
 /// envelopes is much of what that costs: a worker can do it while the first scene opens. The read itself, its order,
 /// its events and what a failure does stay as they are; it only finds a tree made, or waits for the one being made.
@@ -19,19 +17,8 @@ void PrepareStartUp();
 /// none where that read would fail first or the data is scrambled. It changes nothing.
 std::optional<std::string> StartUpData(const std::string& id, int segment, int resourceVersion);
 
-/// Decodes and parses packed data, on any thread, unless its tree is made or being made, and offers the tree to every
-/// preparation before it is handed on. A failure is left for the read to report.
-void Prepare(const std::string& data);
-
-/// Work that reading some entry's data will need and that the data alone decides, done on the worker that decodes the
-/// data ahead, before the tree is handed on. It is offered every tree decoded ahead, touches no engine object, and may
-/// make nothing of a tree that is not its entry's: the read must tell for itself whether what was made fits what it
-/// reads. Define one at namespace scope.
-struct Preparation {
-    using Prepare = void (*)(const Engine::Dictionary& data);
-    explicit Preparation(Prepare prepare);
-
-    static const std::vector<Prepare>& All();
-};
+/// Decodes and parses each text of packed data, on any thread, unless its tree is made or being made. A failure is left
+/// for the read to report.
+void Prepare(const std::vector<std::string>& texts);
 
 }  // namespace KW::GameDataAhead

@@ -51,9 +51,7 @@ void GameDataAhead::PrepareStartUp() {
     }
     // The largest first: the read may then have to decode a small one itself, but waits on no large one.
     std::ranges::sort(texts, std::ranges::greater(), &std::string::size);
-    Engine::Workers::Post([texts = std::move(texts)] {
-        for (const std::string& text : texts) GameDataAhead::Prepare(text);
-    });
+    Engine::Workers::Post([texts = std::move(texts)] { GameDataAhead::Prepare(texts); });
 }
 
 Engine::Handle<ServerGameParamsEntry> ServerGameParams::GetParams(const std::string& id) const {

@@ -27,11 +27,6 @@ std::atomic<std::uint64_t> g_reads = 0;
 
 enum eFormat { Packed, PackedAndScrambled };
 
-std::vector<GameDataAhead::Preparation::Prepare>& Preparations() {
-    static std::vector<GameDataAhead::Preparation::Prepare> preparations;
-    return preparations;
-}
-
 std::vector<const Engine::TypeInfo& (*)()>& RegisteredTypes() {
     static std::vector<const Engine::TypeInfo& (*)()> types;
     return types;
@@ -71,16 +66,18 @@ public:
     /// neither. Throws what decoding or parsing threw; a failure is not kept.
     Engine::Dictionary Get(const std::string& data, int format, bool isShared) {
         if (format != Packed && format != PackedAndScrambled) return ParseOrThrow(Decode(data, format)).AsDictionary();
-        const Engine::Dictionary& tree = Find(data, format, false).get();
+        const Engine::Dictionary& tree = Find(data, format).get();
         return isShared ? tree : Engine::Value(tree).DeepCopy().AsDictionary();
     }
 
-    /// Decodes the data, unless it is known already, so that its first reader finds the tree. Any thread.
-    void Prepare(const std::string& data) {
-        try {
-            Find(data, Packed, true).get();
-        } catch (const std::exception&) {
-            // Its reader meets the failure again, and reports it.
+    /// Decodes each text, unless its tree is made or being made, so that its first reader finds the tree. Any thread.
+    void Prepare(const std::vector<std::string>& texts) {
+        for (const std::string& data : texts) {
+            try {
+                Find(data, Packed).get();
+            } catch (const std::exception&) {
+                // Its reader meets the failure again, and reports it.
+            }
         }
     }
 
@@ -89,8 +86,8 @@ private:
     using Kept = std::unordered_map<std::string, Tree, TextHash, std::equal_to<>>;
     static constexpr size_t kMostKept = 256;
 
-    /// The tree, decoded here when nobody has begun it; one decoded ahead is given out once it is prepared.
-    Tree Find(const std::string& data, int format, bool isAhead) {
+    /// The tree, decoded here when nobody has begun it.
+    Tree Find(const std::string& data, int format) {
         std::promise<Engine::Dictionary> decoding;
         Tree tree;
         {
@@ -102,25 +99,13 @@ private:
             kept.emplace(data, tree);
         }
         try {
-            const Engine::Dictionary decoded = ParseOrThrow(Decode(data, format)).AsDictionary();
-            if (isAhead) RunPreparations(decoded);
-            decoding.set_value(decoded);
+            decoding.set_value(ParseOrThrow(Decode(data, format)).AsDictionary());
         } catch (...) {
             decoding.set_exception(std::current_exception());
             const std::scoped_lock lock(m_guard);
             m_keptByFormat[format].erase(data);
         }
         return tree;
-    }
-
-    static void RunPreparations(const Engine::Dictionary& tree) {
-        for (const GameDataAhead::Preparation::Prepare prepare : GameDataAhead::Preparation::All()) {
-            try {
-                prepare(tree);
-            } catch (const std::exception&) {
-                // What it would have made, the read makes itself.
-            }
-        }
     }
 
     std::mutex m_guard;
@@ -273,11 +258,7 @@ std::optional<std::string> StartUpData(const std::string& id, int segment, int r
     }
 }
 
-void Prepare(const std::string& data) { DecodedTrees::Instance().Prepare(data); }
-
-Preparation::Preparation(Prepare prepare) { Preparations().push_back(prepare); }
-
-const std::vector<Preparation::Prepare>& Preparation::All() { return Preparations(); }
+void Prepare(const std::vector<std::string>& texts) { DecodedTrees::Instance().Prepare(texts); }
 
 }  // namespace GameDataAhead
 

@@ -4,13 +4,11 @@
 #include <bit>
 #include <memory>
 #include <mutex>
-#include <unordered_set>
 
 #include "engine/core/ScopeGuard.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/Assert.h"
 #include "framework/core/Debug.h"
-#include "framework/server/GameDataAhead.h"
 #include "game/cards/items/BrimItem.h"
 #include "game/config/cards/BrimPlayerDefinitionLibrary.h"
 
@@ -112,45 +110,6 @@ struct KeptRows {
 std::mutex g_keptGuard;
 KeptRows g_kept;
 
-/// Makes a row's dictionary: the column names, each with its cell.
-Engine::Dictionary RowOf(const std::vector<std::string>& columns, const Engine::List& values) {
-    const Engine::Dictionary definition;
-    definition.Reserve(static_cast<int>(columns.size()));
-    for (int i = 0; i < std::ssize(columns); ++i) {
-        const Engine::Value& cell = values.At(i);
-        definition.Set(columns[i], cell.IsList() || cell.IsDictionary() ? cell.DeepCopy() : cell);
-    }
-    return definition;
-}
-
-/// The rows of a table decoded ahead, made while the boot opens its first scene, for the entry that reads it to take as
-/// kept rows: that entry then reads only the cards. Data that is not a table with its own columns, or whose rows the
-/// entry would not keep, is left alone.
-void PrepareRows(const Engine::Dictionary& data) {
-    const Engine::Value* names = data.Find("variables");
-    const Engine::Value* table = data.Find("definitions");
-    if (!names || !names->IsList() || !table || !table->IsList()) return;
-    KeptRows made;
-    for (const Engine::Value& name : names->AsList()) made.columns.push_back(name.AsText());
-    const int width = static_cast<int>(made.columns.size());
-    if (width == 0) return;
-    std::unordered_set<std::string> ids;
-    for (const Engine::Value& row : table->AsList()) {
-        const Engine::List& values = row.AsList();
-        const std::string& id = values.At(0).AsText();
-        if (!ids.insert(id).second) return;
-        made.ids.push_back(id);
-        made.rows.push_back(RowOf(made.columns, values));
-        // Columns named twice make rows that cannot be matched.
-        if (made.rows.back().Count() != width) return;
-    }
-    if (made.rows.empty()) return;
-    const std::scoped_lock lock(g_keptGuard);
-    g_kept = std::move(made);
-}
-
-const KW::GameDataAhead::Preparation g_preparation(&PrepareRows);
-
 }  // namespace
 
 void BrimPlayerDatabaseParams::Describe(Engine::Type<BrimPlayerDatabaseParams>& type) {
@@ -167,9 +126,6 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
     const Engine::List& definitions = table.Read<Engine::List>("definitions");
 
     const auto library = BrimPlayerDefinitionLibrary::Instance();
-    int failedChecks = 0;
-    KW::Assert::OnFailed().Add(this, [&failedChecks](const KW::Assert::Failure&) { ++failedChecks; });
-    const Engine::ScopeGuard stopCounting([this] { KW::Assert::OnFailed().Remove(this); });
     const bool isFirstTable = m_definitions.empty();
     if (isFirstTable) {
         std::vector<Engine::Dictionary> rows;
@@ -185,23 +141,13 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
         }
         if (!rows.empty()) {
             m_definitions.reserve(rows.size());
-            // Rows made ahead come without their cards, which are read here and kept with them.
-            std::vector<Engine::Ref<BrimItem>> madeCards;
             for (size_t i = 0; i < rows.size(); ++i) {
                 m_definitions.emplace(ids[i], rows[i]);
-                KW::DictReader reader(rows[i]);
-                if (!cards) {
-                    madeCards.push_back(library->SerialiseItemKeepingKeys(reader));
-                    continue;
-                }
-                const BrimItem* keys = (*cards)[i].Get();
+                const BrimItem* keys = cards ? (*cards)[i].Get() : nullptr;
                 if (keys && library->AddCopy(*keys, rows[i])) continue;
+                KW::DictReader reader(rows[i]);
                 library->SerialiseItem(reader);
             }
-            if (cards || failedChecks > 0) return;
-            const std::scoped_lock lock(g_keptGuard);
-            if (g_kept.ids == ids && !g_kept.cards)
-                g_kept.cards = std::make_shared<const std::vector<Engine::Ref<BrimItem>>>(std::move(madeCards));
             return;
         }
     }
@@ -210,6 +156,9 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
     KeptRows made;
     std::vector<Engine::Ref<BrimItem>> madeCards;
     bool isKept = isFirstTable;
+    int failedChecks = 0;
+    KW::Assert::OnFailed().Add(this, [&failedChecks](const KW::Assert::Failure&) { ++failedChecks; });
+    const Engine::ScopeGuard stopCounting([this] { KW::Assert::OnFailed().Remove(this); });
     for (const Engine::Value& row : definitions) {
         const Engine::List& values = row.AsList();
         const std::string& id = values.At(0).AsText();

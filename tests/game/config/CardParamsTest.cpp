@@ -7,7 +7,6 @@
 #include "engine/core/Json.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/core/encoding/Encryption.h"
-#include "framework/server/GameDataAhead.h"
 #include "framework/server/ServerGameParams.h"
 #include "game/cards/items/BrimBlueprintItem.h"
 #include "game/cards/items/BrimPlayerItem.h"
@@ -254,52 +253,6 @@ TEST_F(CardData, ARowChangedBeforeARestartReadsAsTheTableHasItAfterIt) {
         RestartEngine();
         KW::ServerGameParams::LoadBuiltIn();
         EXPECT_EQ(Json::Write(Value(BrimPlayerDefinitionLibrary::Instance()->GetDefinition("anvils_qb_0")->Data)), row);
-    }
-}
-
-TEST_F(CardData, ATableDecodedAheadReadsAsItWouldAtOnceAndKeepsItsCardsForTheNextStart) {
-    // Its rows are made on the worker that decodes it ahead, its cards at the read. A new text is decoded ahead; the
-    // same text at a later start finds its tree, rows and cards kept.
-    const auto envelope = [](std::string_view cohort, std::string_view firstName) {
-        return Dictionary{{"version", 1},
-                          {"data", KW::Encryption::Compress(fmt::format(
-                                       R"({{"segment": 0, "cohort": "{}",
-            "variables": ["def_id", "position", "first_name", "event_tags"],
-            "definitions": [["anvils_qb_0", "QB", {}, ["rookie"]], ["anvils_qb_1", "QB", "Ann", []]]}})",
-                                       cohort, firstName))}};
-    };
-    const struct {
-        std::string cohort, firstName;
-        std::string name;
-        int assertions;
-    } kStarts[] = {
-        {"ahead", "\"Obi\"", "Obi", 0},
-        {"ahead", "\"Obi\"", "Obi", 0},
-        {"failing", "7", "", 1},
-        {"failing", "7", "", 1},
-    };
-    for (const auto& start : kStarts) {
-        SCOPED_TRACE(start.cohort + " " + start.firstName);
-        RestartEngine();
-        const Dictionary read = envelope(start.cohort, start.firstName);
-        KW::GameDataAhead::Prepare(read.At("data").AsText());
-        SceneObject::Create("Upgrades")->AddComponent<UpgradePlayerParams>();
-        SceneObject::Create("CardParams")->AddComponent<CardParams>();
-        SceneObject::Create("Tweaks")->AddComponent<ClientTweakParams>();
-        const auto entry = SceneObject::Create("Cards")->AddComponent<BrimPlayerDatabaseParams>();
-        entry->ReadEncryptedGameData(read, false);
-        EXPECT_EQ(TakeAssertions("first_name is not a string"), start.assertions);
-        EXPECT_EQ(entry->GetGameDataVersion(), 1);
-
-        const auto library = BrimPlayerDefinitionLibrary::Instance();
-        const auto card = library->GetDefinition("anvils_qb_0");
-        ASSERT_TRUE(card);
-        EXPECT_EQ(card->m_firstName, start.name);
-        EXPECT_THAT(card->m_eventTags, testing::ElementsAre("rookie", "player_anvils_qb_0"));
-        EXPECT_TRUE(card->Data.IsSameAs(entry->Definitions().at("anvils_qb_0")));
-        EXPECT_EQ(library->GetDefinition("anvils_qb_1")->m_firstName, "Ann");
-        card->m_eventTags.push_back("changed");
-        card->m_firstName = "changed";
     }
 }
 

@@ -57,16 +57,19 @@ struct TextHash {
 /// rather than decoding the same text again.
 class DecodedTrees {
 public:
+    /// Never destroyed: a decoding job on a worker may still be running while the program exits.
     static DecodedTrees& Instance() {
-        static DecodedTrees trees;
-        return trees;
+        static DecodedTrees* const trees = new DecodedTrees;
+        return *trees;
     }
 
     /// Each reader gets a copy of its own, since an entry may keep and change what it reads, unless it is one that does
     /// neither. Throws what decoding or parsing threw; a failure is not kept.
     Engine::Dictionary Get(const std::string& data, int format, bool isShared) {
         if (format != Packed && format != PackedAndScrambled) return ParseOrThrow(Decode(data, format)).AsDictionary();
-        const Engine::Dictionary& tree = Find(data, format).get();
+        // The future is held while the tree is copied: a decoding on another thread may drop the kept trees meanwhile.
+        const Tree found = Find(data, format);
+        const Engine::Dictionary& tree = found.get();
         return isShared ? tree : Engine::Value(tree).DeepCopy().AsDictionary();
     }
 

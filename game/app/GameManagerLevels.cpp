@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Time.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/core/device/Device.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "framework/server/analytics/CoreAnalytics.h"
@@ -26,6 +28,8 @@ namespace {
 /// What every match loads before its stadium.
 constexpr const char* kCommonScene = "GameCommon";
 constexpr const char* kMatchShaders = "ShaderVariants/InGame";
+/// The template that the common scene's pool copies for every player: reading his model is much of its building.
+constexpr const char* kFootballer = "Match/Player";
 
 bool IsShortOfMemory() { return KW::Device::Instance().IsLowMemoryDevice(); }
 
@@ -54,6 +58,10 @@ Routine GameManager::PrepareMatch() {
     if (IsShortOfMemory()) co_return;
     co_await NextFrame();
     Graphics::WarmUp(kMatchShaders);
+    co_await NextFrame();
+    Assets::Load<SceneObject>(kFootballer);
+    co_await NextFrame();
+    if (const auto kits = LiveryCustomizer::Instance()) co_await kits->GenerateMatchKits();
 }
 
 Engine::eUnloadOptions GameManager::GetUnloadSceneOptions() const {

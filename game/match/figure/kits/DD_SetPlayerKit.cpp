@@ -4,7 +4,6 @@
 #include "framework/core/Debug.h"
 #include "framework/frontend/binding/UIDataDictionaryListener.h"
 #include "game/match/figure/kits/LiveryCustomizer.h"
-#include "game/matchsetup/InGameModeSetup.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 
 using namespace Engine;
@@ -24,18 +23,9 @@ private:
     void OnVariableUpdated(const Value& val) override {
         const Handle<PlayerStats> stats = val.AsHandle<PlayerStats>();
         if (!stats) return KW::Debug::LogErrorFormat("Trying to apply kit from non-stat object {0}", val);
-        const int number = stats->IsShadowPlayer ? LiveryCustomizer::NO_NUMBER : stats->m_playerNumber;
-        const Ref<Material> kit =
-            LiveryCustomizer::Instance()->GenerateKit(number, stats->m_team, KitTypeOf(*stats), stats->m_isPlayerTeam);
+        const Ref<Material> kit = LiveryCustomizer::Instance()->GenerateKit(*stats);
         for (const Handle<SkinnedMeshRenderer>& renderer : m_renderers)
             renderer->SetSharedMaterial(kit, m_materialIndex);
-    }
-
-    static TeamParams::eKitType KitTypeOf(const PlayerStats& stats) {
-        const InGameModeSetup& setup = InGameModeSetup::Current();
-        if (setup.AreKitsOverridden) return stats.m_isPlayerTeam ? setup.OverridePlayerKit : setup.OverrideOpponentKit;
-        const bool isHome = setup.HomeTeam == setup.AwayTeam ? stats.m_isPlayerTeam : stats.m_team == setup.HomeTeam;
-        return TeamParams::Instance()->GetKitType(setup.HomeTeam, setup.AwayTeam, isHome);
     }
 
     std::vector<Handle<SkinnedMeshRenderer>> m_renderers;

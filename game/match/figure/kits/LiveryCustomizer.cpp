@@ -14,12 +14,18 @@
 #include "engine/scene/Instantiate.h"
 #include "framework/core/device/DeviceSettings.h"
 #include "game/match/figure/kits/PlayerNumberWidget.h"
+#include "game/matchsetup/InGameModeSetup.h"
+#include "game/matchsetup/teams/PlayerStats.h"
+#include "game/matchsetup/teams/TeamData.h"
 
 namespace Brim {
 
 using namespace Engine;
 
 namespace {
+
+/// Made ahead of a match, on a still screen. Each costs a software driver some 2.5 ms of filling, mostly its number.
+constexpr int kKitsAheadPerFrame = 3;
 
 /// This club's lettering has a second set of digits, for the first of two.
 constexpr int TEAM_WITH_LEADING_DIGITS = 22;
@@ -35,6 +41,28 @@ const TeamParams::PlayerNumber* NumberStyle(BrimStructure::eTeam team, TeamParam
     if (!club) return nullptr;
     if (kitType == TeamParams::eKitType::home) return &club->m_homeNumber;
     return kitType == TeamParams::eKitType::away ? &club->m_awayNumber : &club->m_altNumber;
+}
+
+/// Both sides' players, one of each in turn, each side in the order in which plays take them: those who start first.
+std::vector<Ref<PlayerStats>> InTurnToPlay() {
+    const InGameModeSetup& setup = InGameModeSetup::Current();
+    const TeamData* sides[] = {setup.PlayerTeam().Get(), setup.OpponentTeam().Get()};
+    std::vector<Ref<PlayerStats>> players;
+    for (std::size_t turn = 0;; ++turn) {
+        const std::size_t before = players.size();
+        for (const TeamData* side : sides) {
+            if (turn < side->m_allocationOrder.size())
+                players.push_back(side->m_players.at(side->m_allocationOrder[turn]));
+        }
+        if (players.size() == before) return players;
+    }
+}
+
+TeamParams::eKitType KitTypeOf(const PlayerStats& player) {
+    const InGameModeSetup& setup = InGameModeSetup::Current();
+    if (setup.AreKitsOverridden) return player.m_isPlayerTeam ? setup.OverridePlayerKit : setup.OverrideOpponentKit;
+    const bool isHome = setup.HomeTeam == setup.AwayTeam ? player.m_isPlayerTeam : player.m_team == setup.HomeTeam;
+    return TeamParams::Instance()->GetKitType(setup.HomeTeam, setup.AwayTeam, isHome);
 }
 
 }  // namespace
@@ -77,6 +105,31 @@ Ref<Material> LiveryCustomizer::GenerateKit(int playerNumber, eTeam team, TeamPa
     BakePlayerNumber(*texture, kit->MainTexture(), NumberText(playerNumber, team), NumberStyle(team, kitType));
     kit->SetMainTexture(texture);
     return kit;
+}
+
+Ref<Material> LiveryCustomizer::GenerateKit(const PlayerStats& player) {
+    const int number = player.IsShadowPlayer ? NO_NUMBER : player.m_playerNumber;
+    return GenerateKit(number, player.m_team, KitTypeOf(player), player.m_isPlayerTeam);
+}
+
+Routine LiveryCustomizer::GenerateMatchKits() {
+    if (m_editMode) co_return;
+    int madeThisFrame = 0;
+    for (const Ref<PlayerStats>& player : InTurnToPlay()) {
+        const std::size_t made = m_generatedKits.size();
+        const Ref<Material> kit = GenerateKit(*player);
+        if (m_generatedKits.size() == made) continue;
+        m_madeAhead.insert(kit->name);
+        if (++madeThisFrame < kKitsAheadPerFrame) continue;
+        madeThisFrame = 0;
+        co_await NextFrame();
+    }
+}
+
+void LiveryCustomizer::FreeKitsMadeAhead() {
+    for (const std::string& key : std::exchange(m_madeAhead, {})) {
+        if (const auto kit = m_generatedKits.extract(key)) Release(kit.mapped());
+    }
 }
 
 void LiveryCustomizer::TakeTextureSize() {
@@ -144,9 +197,13 @@ void LiveryCustomizer::BakePlayerNumber(RenderTexture& target, const Ref<Texture
     }
 }
 
+void LiveryCustomizer::Release(const Ref<Material>& kit) {
+    if (const auto texture = kit ? kit->MainTexture().As<RenderTexture>() : nullptr) texture->Release();
+}
+
 void LiveryCustomizer::FreeKitTextures() {
-    for (const auto& [key, kit] : std::exchange(m_generatedKits, {}))
-        if (const auto texture = kit ? kit->MainTexture().As<RenderTexture>() : nullptr) texture->Release();
+    m_madeAhead.clear();
+    for (const auto& [key, kit] : std::exchange(m_generatedKits, {})) Release(kit);
 }
 
 }  // namespace Brim

@@ -17,6 +17,8 @@ class Texture;
 
 namespace Brim {
 
+class PlayerStats;
+
 /// The pixels of a square kit texture of that size that a number's decal can reach: the bounds of its turned rectangle,
 /// a pixel wider each way. The decal leaves every pixel outside it as it was.
 Engine::Gpu::PixelRect DecalFootprint(const TeamParams::PlayerNumberDecal& decal, int size);
@@ -35,6 +37,12 @@ public:
     /// A club without that kit plays in the plain one of its side.
     Engine::Ref<Engine::Material> GenerateKit(int playerNumber, eTeam team, TeamParams::eKitType kitType,
                                               bool isPlayerTeam);
+    /// The kit that he wears in the match that is set up.
+    Engine::Ref<Engine::Material> GenerateKit(const PlayerStats& player);
+    /// Makes the kits of both sides of the match that is set up, a few a frame, so that the match finds them made.
+    Engine::Routine GenerateMatchKits();
+    /// Lets go of the kits made ahead for a match that is not played after all.
+    void FreeKitsMadeAhead();
     void FreeKitTextures();
 
 private:
@@ -45,6 +53,7 @@ private:
     Engine::Ref<Engine::Material> LoadKit(eTeam team, TeamParams::eKitType kitType, bool isPlayerTeam);
     /// False when there is no style to print it in.
     bool RenderNumber(const std::string& text, const TeamParams::PlayerNumber* numberDef);
+    static void Release(const Engine::Ref<Engine::Material>& kit);
     void BakePlayerNumber(Engine::RenderTexture& target, const Engine::Ref<Engine::Texture>& tintMap,
                           const std::string& text, const TeamParams::PlayerNumber* numberDef);
 
@@ -56,6 +65,7 @@ private:
     std::vector<Engine::Handle<Engine::SceneObject>> m_canvasObjects;
     Engine::Ref<Engine::Material> m_bakeMaterial;
     std::map<std::string, Engine::Ref<Engine::Material>> m_generatedKits;
+    std::set<std::string> m_madeAhead;  ///< Keys of the kits that GenerateMatchKits made.
     std::set<eTeam> m_teamWarnings;
 };
 

@@ -9,6 +9,7 @@
 #include "framework/server/ServerTransactionController.h"
 #include "game/app/GameManager.h"
 #include "game/config/modes/TieredLeagueParams.h"
+#include "game/match/figure/kits/LiveryCustomizer.h"
 #include "game/matchsetup/InGameModeSetup.h"
 #include "game/matchsetup/teams/PlayerStats.h"
 #include "game/playerdata/PlayerData.h"
@@ -62,7 +63,7 @@ void MatchUpScreen::Describe(Type<MatchUpScreen>& type) {
 }
 
 void MatchUpScreen::OnScreenActivated() {
-    m_isCommitted = false;
+    m_isCommitted = m_isStartingMatch = false;
     m_dd = GetComponent<UIDataDictionary>();
     m_dd->SetVariable("is_busy", true);
     StartRoutine(WaitForData());
@@ -75,6 +76,8 @@ void MatchUpScreen::OnScreenActivated() {
 
 void MatchUpScreen::OnScreenDisabled() {
     StopAllRoutines();
+    const auto kits = LiveryCustomizer::Instance();
+    if (kits && !m_isStartingMatch) kits->FreeKitsMadeAhead();
     if (const auto quickNav = QuickNav::Instance()) quickNav->SetFlowToExecute(nullptr);
 }
 
@@ -137,7 +140,9 @@ void MatchUpScreen::RefreshAutowin() {
 
 void MatchUpScreen::StartMatch() {
     if (m_isCommitted || !AnnounceMatchStart(InGameModeSetup::Current().Mode)) return;
-    m_isCommitted = true;
+    m_isCommitted = m_isStartingMatch = true;
+    // What is not made ahead yet is made with the match, rather than in the frames that lead to it.
+    StopAllRoutines();
     Send("ON_GAME");
 }
 

@@ -52,6 +52,7 @@ private:
     Engine::Handle<PlayerCarouselWidget> m_homeCarousel;  ///< Either carousel may be absent.
     Engine::Handle<PlayerCarouselWidget> m_awayCarousel;
     bool m_isCommitted = false;  ///< A start or an autowin has been sent, so further presses do nothing.
+    bool m_isStartingMatch = false;
 };
 
 }  // namespace Brim

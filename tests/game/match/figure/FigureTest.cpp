@@ -5,6 +5,7 @@
 #include "engine/graph/StateMachine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/mesh/LodGroup.h"
@@ -30,6 +31,7 @@
 #include "game/match/presentation/cameras/CameraEffects.h"
 #include "game/match/presentation/cameras/TouchdownTimeline.h"
 #include "game/matchsetup/teams/PlayerStats.h"
+#include "game/matchsetup/teams/TeamData.h"
 #include "tests/game/match/rules/StagedMatchTest.h"
 #include "tests/support/engine/TestAssets.h"
 
@@ -898,6 +900,44 @@ TEST_F(Figure, KitsDifferBetweenTheSidesAndAreSharedByNumber) {
 
     EXPECT_EQ(LiveryCustomizer::NumberText(LiveryCustomizer::NO_NUMBER, BrimStructure::eTeam::anvils), "00");
     EXPECT_EQ(LiveryCustomizer::NumberText(81, static_cast<BrimStructure::eTeam>(22)), "h1");
+}
+
+using KitsAhead = MatchTest;
+
+TEST_F(KitsAhead, AreThoseThatThePlayersThenWearAndGoAloneIfTheMatchIsNotPlayed) {
+    LiveryCustomizer& kits = *LiveryCustomizer::Instance();
+    const auto makeAhead = [&] {
+        const RoutineHandle making = kits.StartRoutine(kits.GenerateMatchKits());
+        int frames = 1;
+        for (; making.IsRunning() && frames < 100; ++frames) Step();
+        return frames;
+    };
+    std::vector<Ref<PlayerStats>> players = MatchSetup().PlayerTeam()->m_players;
+    std::ranges::copy(MatchSetup().OpponentTeam()->m_players, std::back_inserter(players));
+    const auto kitsOf = [&] {
+        std::map<const PlayerStats*, Ref<Material>> worn;
+        for (const Ref<PlayerStats>& player : players) worn.emplace(player.Get(), kits.GenerateKit(*player));
+        return worn;
+    };
+
+    const Ref<Material> onDemand = kits.GenerateKit(99, BrimStructure::eTeam::anvils, TeamParams::eKitType::alt, true);
+    EXPECT_GT(makeAhead(), 2) << "a frame makes a few, not the whole of both sides";
+    const auto madeAhead = kitsOf();
+    kits.FreeKitsMadeAhead();
+    EXPECT_EQ(kits.GenerateKit(99, BrimStructure::eTeam::anvils, TeamParams::eKitType::alt, true), onDemand);
+    for (const auto& [player, kit] : madeAhead) {
+        EXPECT_TRUE(kit->MainTexture().As<RenderTexture>()->IsBlank()) << player->m_name;
+        EXPECT_NE(kits.GenerateKit(*player), kit) << player->m_name;
+    }
+
+    kits.FreeKitTextures();
+    makeAhead();
+    const auto worn = kitsOf();
+    StartMatch();
+    ASSERT_FALSE(Match().Players().empty());
+    for (const PlayerHandle& player : Match().Players())
+        EXPECT_EQ(player->GetComponentInChildren<SkinnedMeshRenderer>()->SharedMaterial(), worn.at(player->Stats.Get()))
+            << player->Stats->m_name;
 }
 
 TEST_F(Figure, AKitIsPrintedInTheFirstNumberStyleWhenTheGameDataNamesOneThatIsMissing) {

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/core/FunctionRef.h"
 #include "engine/core/Global.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Preferences.h"
@@ -70,6 +71,29 @@ std::string ToUtf8(std::string_view bytes) {
     return std::string(bytes);
 }
 
+/// Calls `visit` with each piece of `text` between line breaks, "\r" or "\n", that is not empty.
+void ForEachLine(std::string_view text, Engine::FunctionRef<void(std::string_view)> visit) {
+    const char* const end = text.data() + text.size();
+    for (const char* start = text.data(); start < end;) {
+        const char* lineEnd = start;
+        while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+        if (lineEnd > start) visit(std::string_view(start, lineEnd));
+        start = lineEnd + 1;
+    }
+}
+
+/// The text with each "\\n" in it written as a line break.
+std::string WithLineBreaks(std::string_view text) {
+    constexpr std::string_view kEscaped = "\\n";
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t found = text.find(kEscaped); found != std::string_view::npos; found = text.find(kEscaped)) {
+        result.append(text.substr(0, found)).push_back('\n');
+        text.remove_prefix(found + kEscaped.size());
+    }
+    return result.append(text);
+}
+
 /// Assets are checked against English, whatever the language and before any is loaded.
 struct EnglishTable {
     Engine::Dictionary texts = GetDictionaryFromReader(Engine::Assets::LoadText("Localisation/en").value_or(""));
@@ -121,13 +145,15 @@ std::string FormatValues(std::string_view key, std::span<const Engine::Value> pa
 }
 
 Engine::Dictionary GetDictionaryFromReader(std::string_view bytes) {
+    const std::string text = ToUtf8(bytes);
     Engine::Dictionary texts;
-    for (const std::string& line : Engine::SplitNonEmpty(ToUtf8(bytes), "\r\n")) {
+    // A table has thousands of lines, read at every start: each is taken where it lies, and copied only as its texts.
+    ForEachLine(text, [&texts](std::string_view line) {
         const std::size_t separator = line.find(kSeparator);
-        if (separator == std::string::npos) continue;
-        texts.Set(Engine::Trim(line.substr(0, separator)),
-                  Engine::Replace(Engine::Trim(line.substr(separator + kSeparator.size())), "\\n", "\n"));
-    }
+        if (separator == std::string_view::npos) return;
+        texts.Set(Engine::Trimmed(line.substr(0, separator)),
+                  WithLineBreaks(Engine::Trimmed(line.substr(separator + kSeparator.size()))));
+    });
     return texts;
 }
 

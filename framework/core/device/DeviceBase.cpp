@@ -6,7 +6,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Text.h"
 #include "engine/platform/BuildInfo.h"
-#include "engine/platform/Regex.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemInfo.h"
 #include "framework/core/device/DeviceSettings.h"
@@ -31,8 +30,12 @@ std::string DeviceBase::GetDeviceModel() const { return SystemInfo::Get().device
 std::string DeviceBase::GetDeviceManufacturer() const { return "unknown"; }
 
 int DeviceBase::GetGlesVersion() const {
-    static const Engine::Regex majorVersion(R"(^OpenGL ES (\d))");
-    return Engine::ParseInt(majorVersion.Find(SystemInfo::Get().graphics.version, 1).value_or("")).value_or(-1);
+    // Read by hand: the first regular expression of a run sets up tables that cost a frame's worth of time.
+    constexpr std::string_view kPrefix = "OpenGL ES ";
+    const std::string_view version = SystemInfo::Get().graphics.version;
+    if (!version.starts_with(kPrefix) || version.size() == kPrefix.size()) return -1;
+    const char major = version[kPrefix.size()];
+    return major >= '0' && major <= '9' ? major - '0' : -1;
 }
 
 std::string DeviceBase::GetBundleIdentifier() const { return Engine::BuildInfo::Get().identifier; }

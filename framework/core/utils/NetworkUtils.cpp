@@ -4,7 +4,6 @@
 
 #include "engine/core/Global.h"
 #include "engine/core/Text.h"
-#include "engine/platform/Regex.h"
 #include "engine/platform/SystemInfo.h"
 #include "framework/core/TaskManager.h"
 #include "framework/core/http/HttpRequest.h"
@@ -16,11 +15,34 @@ namespace {
 Engine::Global<std::string> g_publicIP;
 Engine::Global<bool> g_askingPublicIP;  ///< One question to the echo service at a time.
 
-/// The answer goes on into URLs and requests, and a captive portal answers with a web page.
-bool LooksLikeAddress(std::string_view text) {
-    static const Engine::Regex address(R"(\A([0-9]{1,3}(\.[0-9]{1,3}){3}|[0-9A-Fa-f]{0,4}:[0-9A-Fa-f:.]{1,43})\z)");
-    return address.IsMatch(text);
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+/// Four numbers of one to three digits, between dots.
+bool IsDottedQuad(std::string_view text) {
+    for (int part = 1;; ++part) {
+        const size_t digits = std::ranges::find_if_not(text, IsDigit) - text.begin();
+        if (digits < 1 || digits > 3) return false;
+        text.remove_prefix(digits);
+        if (part == 4) return text.empty();
+        if (!text.starts_with('.')) return false;
+        text.remove_prefix(1);
+    }
 }
+
+/// Up to four hexadecimal digits and a colon, then up to 43 more of hexadecimal digits, colons and dots.
+bool IsColonForm(std::string_view text) {
+    constexpr size_t kMostAfterColon = 43;
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon > 4) return false;
+    const std::string_view rest = text.substr(colon + 1);
+    return std::ranges::all_of(text.substr(0, colon), IsHexDigit) && !rest.empty() && rest.size() <= kMostAfterColon &&
+           std::ranges::all_of(rest, [](char c) { return IsHexDigit(c) || c == ':' || c == '.'; });
+}
+
+/// The answer goes on into URLs and requests, and a captive portal answers with a web page. Checked by hand: the
+/// first regular expression of a run sets up tables that cost more than the rest of the start's frame.
+bool LooksLikeAddress(std::string_view text) { return IsDottedQuad(text) || IsColonForm(text); }
 
 /// Keeps the echo service's answer; a caller that asks while it is on its way waits for this one.
 Engine::Routine AskForPublicIP() {

@@ -46,6 +46,18 @@ TEST_F(DeviceTest, TheDesktopHasALastingIdentityAndRealMemory) {
     EXPECT_EQ(Device::Instance().GetAdvertisingID(), vendorId);
 }
 
+TEST_F(DeviceTest, ReadsTheMajorVersionOfOpenGlEs) {
+    for (auto [version, major] : {std::pair{"OpenGL ES 3.2 Mesa 22.3.6", 3},
+                                  {"OpenGL ES 2.0", 2},
+                                  {"OpenGL ES ", -1},
+                                  {"OpenGL ES x", -1},
+                                  {" OpenGL ES 3.0", -1},
+                                  {"4.6 (Core Profile) Mesa", -1}}) {
+        SystemInfo::Get().graphics.version = version;
+        EXPECT_EQ(Device::Instance().GetGlesVersion(), major) << version;
+    }
+}
+
 TEST_F(DeviceTest, UnloadsAssetsMoreOftenWithLessMemory) {
     FakeAndroid::Install();
     for (auto [megabytes, period] : {std::pair{2100, 1}, {2101, 5}, {5000, 5}, {5001, 10}}) {

@@ -95,6 +95,29 @@ TEST_F(LocationTest, LearnsThePublicAddressInTheBackground) {
     EXPECT_THAT(Asked(), ElementsAre("/ip"));
 }
 
+TEST_F(LocationTest, TakesOnlyAnAddressForThePublicOne) {
+    const std::string colonForm = "fe80:" + std::string(43, '0');
+    for (const auto& [answer, isAddress] : {std::pair<std::string, bool>{"203.0.113.9", true},
+                                            {"2001:db8::1", true},
+                                            {"::ffff:192.0.2.1", true},
+                                            {colonForm, true},
+                                            {colonForm + "0", false},
+                                            {"1.2.3", false},
+                                            {"1.2.3.4.5", false},
+                                            {"1234.1.1.1", false},
+                                            {"12345::1", false},
+                                            {"2001:", false},
+                                            {"fe80::1%eth0", false},
+                                            {"<html>Sign in</html>", false}}) {
+        m_services.Answer(200, answer);
+        std::string taken;
+        TaskManager::RunOnMainThread(NetworkUtils::FetchPublicIP(
+            Engine::Callback<std::string>::Unowned([out = &taken](const std::string& address) { *out = address; })));
+        Step(5);
+        EXPECT_EQ(taken, isAddress ? answer : "") << answer;
+    }
+}
+
 TEST_F(LocationTest, AsksForThePublicAddressOnceAtATimeAndAgainAfterAFailure) {
     // A page that shows the address asks on every frame while it is unknown.
     m_services.Answer(500, "");

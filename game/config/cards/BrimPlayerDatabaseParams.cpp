@@ -79,8 +79,9 @@ bool IsHeldByItsTreeAlone(const Engine::Dictionary& entries) {
 ///
 /// Reading each card's keys by name is most of the rest, and what they read as hangs on the row alone, so the cards
 /// are kept too, as they stood once they had read their keys, and a start copies them, each copy then taking the rest
-/// of the game data as that start has it. They are kept only from a table whose reading reported no failed check, which
-/// reading it again would report again.
+/// of the game data as that start has it. They are kept by the first start that finds the rows kept, not by the one
+/// that makes them: a process's first start, which a player waits for, may be its only one. They are kept only from a
+/// table whose reading reported no failed check, which reading it again would report again.
 struct KeptRows {
     std::vector<std::string> columns;
     std::vector<std::string> ids;
@@ -88,6 +89,15 @@ struct KeptRows {
     /// One for each row, null where the row updated a definition that was there before it. Shared, since a Ref counts
     /// without atomics, and each start only reads them.
     std::shared_ptr<const std::vector<Engine::Ref<BrimItem>>> cards;
+    bool failedACheck = false;
+
+    /// Keeps the cards that a start made from these rows, or, after a failed check, that none will be kept.
+    void KeepCards(const std::vector<Engine::Dictionary>& readRows, std::vector<Engine::Ref<BrimItem>> made,
+                   bool failed) {
+        if (readRows.size() != rows.size() || rows.empty() || !readRows.front().IsSameAs(rows.front())) return;
+        failedACheck = failed;
+        if (!failed) cards = std::make_shared<const std::vector<Engine::Ref<BrimItem>>>(std::move(made));
+    }
 
     bool Match(const std::vector<std::string>& names, const Engine::List& table) const {
         const int width = static_cast<int>(columns.size());
@@ -126,27 +136,40 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
     const Engine::List& definitions = table.Read<Engine::List>("definitions");
 
     const auto library = BrimPlayerDefinitionLibrary::Instance();
+    int failedChecks = 0;
+    KW::Assert::OnFailed().Add(this, [&failedChecks](const KW::Assert::Failure&) { ++failedChecks; });
+    const Engine::ScopeGuard stopCounting([this] { KW::Assert::OnFailed().Remove(this); });
     const bool isFirstTable = m_definitions.empty();
     if (isFirstTable) {
         std::vector<Engine::Dictionary> rows;
         std::vector<std::string> ids;
         std::shared_ptr<const std::vector<Engine::Ref<BrimItem>>> cards;
+        bool keepsCards = false;
         {
             const std::scoped_lock lock(g_keptGuard);
             if (g_kept.Match(m_variableNames, definitions)) {
                 ids = g_kept.ids;
                 rows = g_kept.rows;
                 cards = g_kept.cards;
+                keepsCards = !cards && !g_kept.failedACheck;
             }
         }
         if (!rows.empty()) {
             m_definitions.reserve(rows.size());
+            std::vector<Engine::Ref<BrimItem>> madeCards;
             for (size_t i = 0; i < rows.size(); ++i) {
                 m_definitions.emplace(ids[i], rows[i]);
                 const BrimItem* keys = cards ? (*cards)[i].Get() : nullptr;
                 if (keys && library->AddCopy(*keys, rows[i])) continue;
                 KW::DictReader reader(rows[i]);
-                library->SerialiseItem(reader);
+                if (keepsCards)
+                    madeCards.push_back(library->SerialiseItemKeepingKeys(reader));
+                else
+                    library->SerialiseItem(reader);
+            }
+            if (keepsCards) {
+                const std::scoped_lock lock(g_keptGuard);
+                g_kept.KeepCards(rows, std::move(madeCards), failedChecks > 0);
             }
             return;
         }
@@ -154,11 +177,7 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
 
     const int numColumns = static_cast<int>(m_variableNames.size());
     KeptRows made;
-    std::vector<Engine::Ref<BrimItem>> madeCards;
     bool isKept = isFirstTable;
-    int failedChecks = 0;
-    KW::Assert::OnFailed().Add(this, [&failedChecks](const KW::Assert::Failure&) { ++failedChecks; });
-    const Engine::ScopeGuard stopCounting([this] { KW::Assert::OnFailed().Remove(this); });
     for (const Engine::Value& row : definitions) {
         const Engine::List& values = row.AsList();
         const std::string& id = values.At(0).AsText();
@@ -171,19 +190,16 @@ void BrimPlayerDatabaseParams::ReadGameData(const Engine::Dictionary& data) {
         }
         // Columns named twice make rows that cannot be matched.
         isKept = isKept && definition.Count() == numColumns;
-        KW::DictReader reader(definition);
         if (isKept) {
             made.ids.push_back(id);
             made.rows.push_back(definition);
-            madeCards.push_back(library->SerialiseItemKeepingKeys(reader));
-        } else {
-            library->SerialiseItem(reader);
         }
+        KW::DictReader reader(definition);
+        library->SerialiseItem(reader);
     }
     if (!isKept || made.rows.empty()) return;
     made.columns = m_variableNames;
-    if (failedChecks == 0)
-        made.cards = std::make_shared<const std::vector<Engine::Ref<BrimItem>>>(std::move(madeCards));
+    made.failedACheck = failedChecks > 0;
     const std::scoped_lock lock(g_keptGuard);
     g_kept = std::move(made);
 }

@@ -26,11 +26,6 @@
 /// Written at exit by a build that counts where it runs (`-fprofile-generate`); absent from any other build.
 extern "C" int __llvm_profile_write_file(void) __attribute__((weak));
 
-/// The settings that the allocator of the headless programs (see cmake/Programs.cmake) reads as it starts; the C
-/// library's heap never reads them. Its heap is backed by huge pages: a batch of matches then faults in a quarter as
-/// many pages, and its scenes, trees and rows miss the address cache less, for a few more megabytes resident.
-extern "C" const char* const malloc_conf = "thp:always,metadata_thp:always";
-
 namespace Engine {
 namespace {
 

@@ -48,11 +48,20 @@ TEST_F(ProgramGameData, EveryTileOfTheShippedRoadsAndEveryProgramsScreensWearAPi
             EXPECT_TRUE(KW::Frontend::TextureManager::IsKnownName(id + "/" + picture)) << id << "/" << picture;
     };
     for (const auto& program : SeasonalProgramsParams::Instance()->m_secondaryPrograms)
-        expectPictures(program->m_id, {"activity_about_image", "activity_feature_image"});
+        expectPictures(program->m_id, {"activity_about_image", "activity_feature_image", "panel_secondary_background",
+                                       "panel_secondary_icon"});
     for (const auto& program : SeasonalProgramsParams::Instance()->m_programs) {
-        expectPictures(program->m_id, {"program_popup_background", "livehub_background_image",
-                                       "program_popup_foreground", "livehub_about_image", "livehub_feature_image",
-                                       "activity_about_image", "activity_feature_image"});
+        expectPictures(
+            program->m_id,
+            {"program_popup_background", "livehub_background_image", "program_popup_foreground", "livehub_about_image",
+             "livehub_feature_image", "activity_about_image", "activity_feature_image",
+             "panel_gamehub_program_background", "panel_gamehub_program_icon", "panel_gamehub_shop_background",
+             "panel_primary_background", "panel_primary_icon", "program_popup_info_foreground",
+             "program_popup_info_background_free", "program_popup_info_background_premium"});
+        // The program's page has a backdrop only where its skin names one.
+        const auto* backdrop = program->GetActiveSkin("activity_background_image", 0);
+        ASSERT_TRUE(backdrop) << program->m_id;
+        expectPictures(program->m_id, {backdrop->m_value.c_str()});
         for (const bool premium : {false, true}) {
             for (int tier = 0; tier < program->GetTierCount(); ++tier) {
                 const std::string image = program->GetBackgroundImage(tier, premium);

@@ -1,4 +1,6 @@
 #include "engine/core/Value.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "framework/frontend/binding/UIDataDictionary.h"
 #include "framework/frontend/flow/FEFlowController.h"
 #include "framework/frontend/lists/UIMultiGridTypePopulator.h"
@@ -60,6 +62,20 @@ TEST_F(ExchangeStore, APopulatorTakesTilesByTheirNumberOfOffersAndEachFillsItsSl
                                      {Value(List()), "small"},
                                      {Value("resources"), ""}})
         EXPECT_EQ(ExchangeStorePanel::GetDictionaryPrefabId(tile), type) << tile.ToString();
+}
+
+TEST_F(ExchangeStore, ANewOffersPipShowsWholeUnderTheTopOfTheStoresView) {
+    ASSERT_EQ(TopScreen(), "ExchangeStoreScreen");
+    Step(2);
+    int shown = 0;
+    for (const auto& rect : Screens().GetCurrentScreen()->GetComponentsInChildren<RectTransform>()) {
+        if (rect->GetSceneObject()->Name() != "NewPip" || !rect->GetSceneObject()->ActiveInHierarchy()) continue;
+        ++shown;
+        const Handle<ScrollView> view = rect->GetComponentInParent<ScrollView>();
+        ASSERT_TRUE(view);
+        EXPECT_LE(rect->ScreenRect(nullptr).Max().y, view->ViewRect().ScreenRect(nullptr).Max().y + 0.5f);
+    }
+    EXPECT_GE(shown, 1) << "a new player has not seen the store's offers";
 }
 
 TEST_F(ExchangeStore, AColumnSaysWhenItIsGivenSomethingElseOrMoreOffersThanItHasSlots) {

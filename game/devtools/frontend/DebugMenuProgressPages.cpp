@@ -51,7 +51,6 @@ void DebugMenuFtueTasks::OnDebugGUI() {
     DebugMenu::Label("Tasks");
     if (list->Tasks().empty()) DebugMenu::Label("No tasks found");
     for (const Ref<PeriodicTasks::Task>& task : std::vector(list->Tasks())) DrawTask(list, task);
-    list->UpdateProgress();
 
     DebugMenu::Label("\nRewards");
     const auto road = PlayerData::GetFtueTaskData();
@@ -92,9 +91,8 @@ void DebugMenuFtueTasks::DrawTask(const Ref<PeriodicTasks::TaskList>& list, cons
                 if (!PlayerData::Instance()->TryReward(task->Rewards())) BusyDialog::Show("TEXT_Busy");
             }
         } else if (progress < target) {
-            // Counted as the client counts its own progress, and sent with the others' once the page is drawn.
-            if (button("+1")) task->AddProgress(1);
-            if (button("+10")) task->AddProgress(10);
+            if (button("+1")) wanted = std::min(progress + 1, target);
+            if (button("+10")) wanted = std::min(progress + 10, target);
             if (button("Complete")) wanted = target;
         }
     }

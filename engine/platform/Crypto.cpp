@@ -112,6 +112,16 @@ EVP_MAC_CTX& HmacContext(eHash hash) {
 
 }  // namespace
 
+void FetchAlgorithms() {
+    try {
+        Aes256Cbc();
+        Algorithm(eHash::SHA256);
+        HmacContext(eHash::SHA256);
+    } catch (const std::exception&) {
+        // The first use meets the failure again, and reports it.
+    }
+}
+
 std::string Hmac(eHash hash, std::string_view key, std::string_view data) {
     EVP_MAC_CTX& context = HmacContext(hash);
     std::string digest(EVP_MD_get_size(Algorithm(hash)), '\0');

@@ -252,6 +252,12 @@ void WarmUp(std::string_view collection) {
     g_state->warmed.insert_or_assign(std::string(collection), std::move(shaders));
 }
 
+void WarmUpPostProcessing() {
+    if (!IsStarted()) return;
+    const Gpu::FramebufferScope scope;
+    PostProcess({0, 0, 1, 1});
+}
+
 void Clear(RenderTexture& target) {
     if (!IsStarted()) return;
     const Gpu::FramebufferScope scope;

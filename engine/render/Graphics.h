@@ -41,6 +41,9 @@ Bitmap CaptureScreen();
 /// collection is a text asset whose lines each name a material or a folder of them. Its programs stay compiled, so a
 /// collection already warmed is not read again until the engine restarts.
 void WarmUp(std::string_view collection);
+/// Post-processes one pixel of the screen, as a camera that post-processes draws, so that the driver makes what that
+/// needs before the first such camera. The next frame draws over it.
+void WarmUpPostProcessing();
 
 /// Fills the target with transparent black.
 void Clear(RenderTexture& target);

@@ -18,8 +18,8 @@ public:
     bool IsStadiumScene(std::string_view sceneName) const;
     bool AllStadiumScenesLoaded() const;
     /// Reads the files of the next match's scenes and, in the frames after, compiles its materials' programs, reads the
-    /// footballer and makes the kits, so that its loading only builds: for a screen that comes just before a match to
-    /// run while the player looks at it.
+    /// footballer, readies the post-processing and makes the kits, so that its loading only builds: for a screen that
+    /// comes just before a match to run while the player looks at it.
     static Engine::Routine PrepareMatch();
 
     /// Starts the first compulsory lesson that is not done, or else sends "ON_LOGGED_IN".

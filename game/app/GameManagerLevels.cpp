@@ -33,6 +33,13 @@ constexpr const char* kFootballer = "Match/Player";
 
 bool IsShortOfMemory() { return KW::Device::Instance().IsLowMemoryDevice(); }
 
+/// Whether the match's camera post-processes what it draws, as the device's settings have it.
+bool IsPostProcessing() {
+    bool isOn = false;
+    const auto settings = KW::DeviceSettings::Instance();
+    return settings && settings->GetSetting(KW::DeviceSettings::eSetting::POST_PROCESSING, isOn) && isOn;
+}
+
 std::vector<std::string> ScenesOf(const InGameModeSetup::StadiumSetup& stadium) {
     const std::string& smallStadium = ClientTweakParams::Instance()->m_lowMemoryStadiumSceneAndroid;
     std::vector<std::string> scenes{IsShortOfMemory() && !smallStadium.empty() ? smallStadium : stadium.m_scene};
@@ -59,7 +66,10 @@ Routine GameManager::PrepareMatch() {
     co_await NextFrame();
     Graphics::WarmUp(kMatchShaders);
     co_await NextFrame();
+    // Together, they cost a frame about what each frame before costs, and the kits, which the kick-off waits for, start
+    // a frame sooner.
     Assets::Load<SceneObject>(kFootballer);
+    if (IsPostProcessing()) Graphics::WarmUpPostProcessing();
     co_await NextFrame();
     if (const auto kits = LiveryCustomizer::Instance()) co_await kits->GenerateMatchKits();
 }

@@ -154,6 +154,16 @@ TEST_F(Drawing, EdgesAreSmoothedByEitherMeans) {
     EXPECT_GT(blendedPixels(), 100);
 }
 
+TEST_F(Drawing, APostProcessingWarmUpLeavesTheFramesAfterItAsTheyWere) {
+    AddQuad(R"(rotation="0 0 20")");
+    for (const bool postProcessed : {false, true}) {
+        m_camera->postProcessing = postProcessed;
+        const Bitmap expected = Graphics::CaptureScreen();
+        Graphics::WarmUpPostProcessing();
+        EXPECT_TRUE(Graphics::CaptureScreen().pixels == expected.pixels) << postProcessed;
+    }
+}
+
 TEST_F(Drawing, AWarmUpNamesWhatItCannotFind) {
     for (const char* collection : {"ShaderVariants/Frontend", "ShaderVariants/InGame"}) {
         Graphics::WarmUp(collection);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -43,19 +45,29 @@ const TeamParams::PlayerNumber* NumberStyle(BrimStructure::eTeam team, TeamParam
     return kitType == TeamParams::eKitType::away ? &club->m_awayNumber : &club->m_altNumber;
 }
 
-/// Both sides' players, one of each in turn, each side in the order in which plays take them: those who start first.
+/// Both sides' players in the order in which plays take them, the first of each role before the second of any, so that
+/// those who start the match come first.
 std::vector<Ref<PlayerStats>> InTurnToPlay() {
     const InGameModeSetup& setup = InGameModeSetup::Current();
-    const TeamData* sides[] = {setup.PlayerTeam().Get(), setup.OpponentTeam().Get()};
-    std::vector<Ref<PlayerStats>> players;
-    for (std::size_t turn = 0;; ++turn) {
-        const std::size_t before = players.size();
-        for (const TeamData* side : sides) {
-            if (turn < side->m_allocationOrder.size())
-                players.push_back(side->m_players.at(side->m_allocationOrder[turn]));
+    const Ref<TeamData> sides[] = {setup.PlayerTeam(), setup.OpponentTeam()};
+    struct Turn {
+        int rank;  ///< Among the players of his role on his side.
+        std::size_t place;
+        int side;
+        Ref<PlayerStats> player;
+    };
+    std::vector<Turn> turns;
+    for (int side = 0; side < 2; ++side) {
+        std::map<eRole, int> ofRole;
+        for (std::size_t place = 0; place < sides[side]->m_allocationOrder.size(); ++place) {
+            const Ref<PlayerStats>& player = sides[side]->m_players.at(sides[side]->m_allocationOrder[place]);
+            turns.push_back({ofRole[player->m_role]++, place, side, player});
         }
-        if (players.size() == before) return players;
     }
+    std::ranges::sort(turns, {}, [](const Turn& turn) { return std::tuple(turn.rank, turn.place, turn.side); });
+    std::vector<Ref<PlayerStats>> players;
+    for (const Turn& turn : turns) players.push_back(turn.player);
+    return players;
 }
 
 TeamParams::eKitType KitTypeOf(const PlayerStats& player) {

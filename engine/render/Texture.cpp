@@ -197,6 +197,7 @@ void Texture::WriteRegion(const Gpu::PixelRect& region, std::span<const std::uin
     if (x < 0 || y < 0 || width > m_width - x || height > m_height - y || rows.size() < rowSize * height)
         throw std::out_of_range("The region does not fit " + DebugName());
     if (m_texture && !std::exchange(m_awaitsSending, true)) Changed().emplace_back(this);
+    ++m_version;
     if (m_writeOnly && m_data.empty()) {
         // The GPU holds the rest; this waits for the next draw.
         m_pendingRegions.push_back(
@@ -379,6 +380,7 @@ void Texture::Allocate(int width, int height, eTextureFormat format, bool mipCha
     m_format = format;
     m_mipCount = mipChain ? FullMipCount(width, height) : 1;
     m_data.assign(*size, '\0');
+    ++m_version;
     m_pendingRegions.clear();
     m_cells.reset();
     m_texture = {};

@@ -89,8 +89,17 @@ public:
     /// Replaces a rectangle of a texture that has pixels, with tightly packed rows in its own format.
     void WriteRegion(const Gpu::PixelRect& region, std::span<const std::uint8_t> rows);
 
-    void SetFilter(eFilter filter) { m_sampling.filter = filter; }
-    void SetWrap(eWrap wrap) { m_sampling.wrap = wrap; }
+    void SetFilter(eFilter filter) {
+        m_sampling.filter = filter;
+        ++m_version;
+    }
+    void SetWrap(eWrap wrap) {
+        m_sampling.wrap = wrap;
+        ++m_version;
+    }
+    /// Counts the changes to its pixels, its size and the way it is sampled, so that whoever keeps what was drawn with
+    /// it can tell whether that still holds. A render texture's pixels change without it.
+    std::uint64_t Version() const { return m_version; }
 
     /// Needs a GL context.
     void Bind(int unit);
@@ -153,7 +162,8 @@ private:
     Sampling m_sampling;
     bool m_opaque = false;
     std::optional<Sampling> m_appliedSampling;
-    bool m_awaitsSending = false;          ///< Changed since the GPU was last sent its pixels.
+    bool m_awaitsSending = false;  ///< Changed since the GPU was last sent its pixels.
+    std::uint64_t m_version = 0;
     mutable std::optional<Cells> m_cells;  ///< Worked out when first asked for, and again after the pixels change.
 };
 

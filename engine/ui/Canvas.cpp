@@ -240,6 +240,8 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     g_canvases->Stop(*this);
     m_rootAsOf = 0;
+    // A screen's layer is switched off while another shows, and its picture would only hold memory.
+    if (m_batcher) m_batcher->Forget();
 }
 
 void Canvas::OnDestroy() {

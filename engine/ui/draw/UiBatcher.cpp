@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -70,17 +72,21 @@ void UiBatcher::Begin(const View& view) {
     m_indices.clear();
     m_batches.clear();
     m_covers = false;
+    m_geometrySet = false;
 }
 
-bool UiBatcher::CoversView(std::span<const UiVertex> polygon, const UiQuad& quad, bool rounded,
-                           const Matrix4& toClipSpace, const Color& tint) const {
-    // Only the overlay: a camera's canvas may lie behind what its depth test keeps.
-    if (m_view.camera || rounded || quad.shape.softness > 0) return false;
+bool UiBatcher::IsOpaque(std::span<const UiVertex> polygon, const UiQuad& quad, bool rounded, const Color& tint) {
+    if (rounded || quad.shape.softness > 0) return false;
     if (quad.texture && !quad.texture->IsOpaque()) return false;
+    return std::ranges::all_of(polygon, [&](const UiVertex& vertex) { return ToPixel(vertex.color * tint).a == 255; });
+}
+
+bool UiBatcher::CoversView(std::span<const UiVertex> polygon, const Matrix4& toClipSpace) const {
+    // Only the overlay: a camera's canvas may lie behind what its depth test keeps.
+    if (m_view.camera) return false;
     std::vector<Vector2> corners;
     corners.reserve(polygon.size());
     for (const UiVertex& vertex : polygon) {
-        if (ToPixel(vertex.color * tint).a < 255) return false;
         const glm::vec4 point = Apply(toClipSpace, vertex.position);
         if (point.w <= 0) return false;
         corners.push_back(Vector2(point) / point.w);
@@ -248,7 +254,8 @@ void UiBatcher::AddQuad(const UiQuad& quad, std::span<const LocalClip> clips, co
         }
         if (polygon.size() < 3) return;
 
-        if (CoversView(polygon, quad, mask != nullptr, toClipSpace, placement.tint)) {
+        const bool opaque = IsOpaque(polygon, quad, mask != nullptr, placement.tint);
+        if (opaque && CoversView(polygon, toClipSpace)) {
             // Nothing added before it would show.
             m_vertices.clear();
             m_indices.clear();
@@ -257,12 +264,12 @@ void UiBatcher::AddQuad(const UiQuad& quad, std::span<const LocalClip> clips, co
         }
         const Vector2 diagonal = (corners[2] - corners[0]) * placement.pixelScale;
         const UiFeatures features{static_cast<bool>(quad.texture), quad.shape.softness > 0, mask != nullptr};
-        JoinBatch(quad, features, std::abs(diagonal.x * diagonal.y));
+        JoinBatch(quad, features, std::abs(diagonal.x * diagonal.y), opaque);
         AddPolygon(polygon, quad.shape, features.texture, mask, toClipSpace, placement);
     }
 }
 
-void UiBatcher::JoinBatch(const UiQuad& quad, UiFeatures features, float pixels) {
+void UiBatcher::JoinBatch(const UiQuad& quad, UiFeatures features, float pixels, bool opaque) {
     const auto accepts = [&](const Batch& batch) {
         if (features.texture && batch.features.texture && batch.texture != quad.texture) return false;
         const UiFeatures both = batch.features | features;
@@ -270,11 +277,13 @@ void UiBatcher::JoinBatch(const UiQuad& quad, UiFeatures features, float pixels)
         return wasted < kPixelsWorthADraw;
     };
     if (m_batches.empty() || !accepts(m_batches.back()))
-        m_batches.push_back({.firstIndex = static_cast<int>(m_indices.size())});
+        m_batches.push_back(
+            {.firstIndex = static_cast<int>(m_indices.size()), .firstVertex = static_cast<int>(m_vertices.size())});
 
     Batch& batch = m_batches.back();
     batch.features = batch.features | features;
     batch.pixels += pixels;
+    batch.opaque = batch.opaque && opaque;
     if (!features.texture) return;
     batch.texture = quad.texture;
     batch.premultiplied = quad.premultiplied;
@@ -310,18 +319,111 @@ void UiBatcher::AddPolygon(std::span<const UiVertex> polygon, const UiShape& sha
 
 void UiBatcher::Draw(bool depthTest) {
     if (m_batches.empty()) return;
-    m_geometry.Set(m_vertices, m_indices);
-    Gpu::SetState({.blend = Gpu::eBlend::Premultiplied, .depthTest = depthTest});
-    for (std::size_t i = 0; i < m_batches.size(); ++i) {
+    if (!CanKeepPicture()) {
+        Forget();
+        return DrawBatches(0, m_batches.size(), depthTest);
+    }
+    const std::size_t same = BatchesAsBefore();
+    // Taking a picture waits for the driver to draw all that came before it, and its first copies make programs of
+    // their own: it pays only for what stays for a while.
+    std::size_t stable = same;
+    for (const std::size_t before : m_sameBefore) stable = std::min(stable, before);
+    std::ranges::rotate(m_sameBefore, m_sameBefore.end() - 1);
+    m_sameBefore.front() = same;
+    if (m_kept > same || !m_picture.Holds(m_view.viewport)) m_kept = 0;
+    if (same < m_batches.size() || m_batches.size() != m_drawn.batches.size()) Remember();
+    std::size_t first = 0;
+    if (stable > m_kept) {
+        // Taken from what is drawn for the view, so that the picture is that to the last bit.
+        DrawBatches(0, stable, depthTest);
+        m_picture.Take(m_view.viewport);
+        m_kept = first = stable;
+    } else if (m_kept > 0) {
+        m_picture.PutBack();
+        first = m_kept;
+    }
+    DrawBatches(first, m_batches.size(), depthTest);
+}
+
+void UiBatcher::Forget() {
+    m_drawn = {};
+    m_sameBefore = {};
+    m_kept = 0;
+    m_picture.Release();
+}
+
+bool UiBatcher::CanKeepPicture() const {
+    // What covers the view is opaque, so the picture holds all that shows of what it was drawn from, whatever lay
+    // under it.
+    if (!m_covers || m_view.camera || !Gpu::KeptPicture::CanKeepBound()) return false;
+    return std::ranges::none_of(m_batches, [](const Batch& batch) {
+        return batch.texture && dynamic_cast<const RenderTexture*>(batch.texture.Get());
+    });
+}
+
+std::size_t UiBatcher::BatchesAsBefore() const {
+    const RenderSettings& settings = RenderSettings::Get();
+    if (m_view.viewport != m_drawn.viewport || settings.textureMipmapLimit != m_drawn.mipmapLimit ||
+        settings.anisotropicFiltering != m_drawn.anisotropicFiltering)
+        return 0;
+    const auto end = [](const auto& batches, std::size_t i, auto member, std::size_t size) {
+        return i + 1 < batches.size() ? static_cast<std::size_t>(batches[i + 1].*member) : size;
+    };
+    const auto sameRange = [](const auto& now, const auto& before, std::size_t first, std::size_t nowEnd,
+                              std::size_t beforeEnd) {
+        return nowEnd == beforeEnd &&
+               std::memcmp(now.data() + first, before.data() + first, (nowEnd - first) * sizeof(now[0])) == 0;
+    };
+    const std::size_t count = std::min(m_batches.size(), m_drawn.batches.size());
+    for (std::size_t i = 0; i < count; ++i) {
         const Batch& batch = m_batches[i];
+        const Batch& before = m_drawn.batches[i];
+        if (batch.texture != before.texture || batch.premultiplied != before.premultiplied ||
+            batch.features != before.features || batch.opaque != before.opaque ||
+            batch.firstIndex != before.firstIndex || batch.firstVertex != before.firstVertex ||
+            (batch.texture && batch.texture->Version() != m_drawn.textureVersions[i]))
+            return i;
+        if (!sameRange(m_indices, m_drawn.indices, batch.firstIndex,
+                       end(m_batches, i, &Batch::firstIndex, m_indices.size()),
+                       end(m_drawn.batches, i, &Batch::firstIndex, m_drawn.indices.size())) ||
+            !sameRange(m_vertices, m_drawn.vertices, batch.firstVertex,
+                       end(m_batches, i, &Batch::firstVertex, m_vertices.size()),
+                       end(m_drawn.batches, i, &Batch::firstVertex, m_drawn.vertices.size())))
+            return i;
+    }
+    return count;
+}
+
+void UiBatcher::Remember() {
+    const RenderSettings& settings = RenderSettings::Get();
+    m_drawn.vertices = m_vertices;
+    m_drawn.indices = m_indices;
+    m_drawn.batches = m_batches;
+    m_drawn.textureVersions.clear();
+    for (const Batch& batch : m_batches)
+        m_drawn.textureVersions.push_back(batch.texture ? batch.texture->Version() : 0);
+    m_drawn.viewport = m_view.viewport;
+    m_drawn.mipmapLimit = settings.textureMipmapLimit;
+    m_drawn.anisotropicFiltering = settings.anisotropicFiltering;
+}
+
+void UiBatcher::DrawBatches(std::size_t first, std::size_t end, bool depthTest) {
+    if (first >= end) return;
+    if (!m_geometrySet) m_geometry.Set(m_vertices, m_indices);
+    m_geometrySet = true;
+    for (std::size_t i = first; i < end; ++i) {
+        const Batch& batch = m_batches[i];
+        // Blending a wholly opaque colour over what is there gives that colour, and the driver need not read it.
+        Gpu::SetState(
+            {.blend = batch.opaque ? Gpu::eBlend::Opaque : Gpu::eBlend::Premultiplied, .depthTest = depthTest});
         Gpu::Program& program = UiProgram(batch.features);
         if (!program.Use()) continue;
         if (batch.features.texture) {
             program.SetTexture("u_texture", 0, batch.texture.Get());
             program.Set("u_premultiplied", batch.premultiplied ? 1.0f : 0.0f);
         }
-        const int end = i + 1 < m_batches.size() ? m_batches[i + 1].firstIndex : static_cast<int>(m_indices.size());
-        m_geometry.Draw(batch.firstIndex, end - batch.firstIndex);
+        const int last = i + 1 < m_batches.size() ? m_batches[i + 1].firstIndex : static_cast<int>(m_indices.size());
+        m_geometry.Draw(batch.firstIndex, last - batch.firstIndex);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/draw/UiAtlas.h"
@@ -564,7 +565,8 @@ TEST_F(CoveringOverlayTest, ALevelLoadedUnderTheCoverIsPreparedOnceTheScenesStop
     for (const Handle<Camera>& camera : Camera::Enabled())
         if (camera->targetTexture) camera->SetEnabled(false);
     m_camera->postProcessing = true;
-    Capture();
+    // By then a cover at rest is copied from its kept picture.
+    for (int frame = 0; frame < 10; ++frame) Capture();
     const int coverAlone = Gpu::Stats().drawCalls;
 
     Scenes::SetActive(Scenes::Create("Level"));
@@ -601,6 +603,71 @@ TEST_F(CoveringOverlayTest, WhatLiesBehindTheCoverIsLeftOutAndWhatLiesInFrontIsD
     const std::string behind = R"(<Box><Engine.Canvas overrideSorting="true" sortingOrder="-1"/>
         <Shape sprite="Holed" radius="3"/><Label text="Kick-off"/></Box>)";
     EXPECT_EQ(drawsOf(behind + R"(<Shape sprite="Holed" radius="3"/><Shape/>)" + front), alone);
+}
+
+/// A cover at rest is copied from a picture kept of it, and whatever changes in it shows in the very next frame, as
+/// drawn afresh; what changes every frame over a still back is drawn alone over the copy.
+TEST_F(CoveringOverlayTest, ACoverAtRestIsCopiedFromItsPictureAndEachChangeShowsAtOnce) {
+    const std::string cover = R"(<Canvas><Shape color="#102030"/>
+        <Box name="Swatch" anchor="bottom-left" size="64"/>
+        <Label name="Words" anchor="center" size="600 100" fontSize="40" text="Third down"/>
+        <Shape name="Spot" color="#FF000080" anchor="bottom-left" at="100 0" size="40" radius="8"/></Canvas>)";
+    const Ref<Texture> swatch = Texture::FromBitmap(Bitmap::Filled(64, 64, Pixel(255, 255, 255, 255)));
+    const auto build = [&] {
+        const Handle<SceneObject> canvas = InstantiateXml(cover);
+        canvas->GetTransform()->Find("Swatch")->GetSceneObject()->AddComponent<RawImage>()->SetTexture(swatch);
+        return canvas;
+    };
+    const auto part = [](const Handle<SceneObject>& canvas, std::string_view name) {
+        return canvas->GetTransform()->Find(name)->GetSceneObject();
+    };
+    const Handle<SceneObject> canvas = build();
+    const Bitmap fresh = Capture();
+    for (int frame = 0; frame < 10; ++frame) Capture();
+    EXPECT_EQ(Capture().pixels, fresh.pixels);
+    EXPECT_EQ(Gpu::Stats().drawCalls, 0) << "copied from its picture";
+
+    const struct {
+        std::string change;
+        std::function<void(const Handle<SceneObject>&)> apply;
+    } changes[] = {
+        {"new words",
+         [&](const auto& in) { part(in, "Words")->template GetComponent<Text>()->SetText("Fourth down"); }},
+        {"a tint",
+         [&](const auto& in) { part(in, "Spot")->template GetComponent<Graphic>()->SetTint(Color(0, 0, 1, 0.5f)); }},
+        {"a move", [&](const auto& in) { part(in, "Spot")->GetTransform()->SetLocalPosition({300, 200, 0}); }},
+        // The texture is shared, so the cover drawn afresh finds it changed already.
+        {"new pixels",
+         [&, green = Bitmap::Filled(64, 64, Pixel(0, 255, 0, 255))](const auto&) {
+             if (swatch->Pixels().pixels != green.pixels) swatch->SetPixels(green);
+         }},
+    };
+    std::vector<const std::function<void(const Handle<SceneObject>&)>*> applied;
+    for (const auto& [change, apply] : changes) {
+        apply(canvas);
+        applied.push_back(&apply);
+        const Bitmap shown = Capture();
+        // The same changes, to a cover of its own drawn over it in its first frame.
+        const Handle<SceneObject> again = build();
+        for (const auto* earlier : applied) (*earlier)(again);
+        const Bitmap afresh = Capture();
+        again->DestroyImmediate();
+        EXPECT_EQ(shown.pixels, afresh.pixels) << change;
+    }
+    EXPECT_THAT(Capture().At(10, 10), IsPixel(0, 255, 0));
+
+    // A spot that moves every frame is drawn alone over the copy of what stays.
+    for (int frame = 0; frame < 12; ++frame) {
+        part(canvas, "Spot")->GetTransform()->SetLocalPosition({300.0f + frame, 200, 0});
+        const Bitmap moving = Capture();
+        if (frame > 9) EXPECT_EQ(Gpu::Stats().drawCalls, 1) << "the spot alone, frame " << frame;
+        const Handle<SceneObject> again = build();
+        for (const auto* earlier : applied) (*earlier)(again);
+        part(again, "Spot")->GetTransform()->SetLocalPosition({300.0f + frame, 200, 0});
+        const Bitmap afresh = Capture();
+        again->DestroyImmediate();
+        EXPECT_EQ(moving.pixels, afresh.pixels) << "frame " << frame;
+    }
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ namespace {
 
 /// Made ahead of a match, on a still screen. Each costs a software driver some 2.5 ms of filling, mostly its number.
 constexpr int kKitsAheadPerFrame = 3;
+/// About as many as a match wears: both sides' starters, then those first to come on. The rest are made when they are
+/// first worn, as they would be without any made ahead, so that the squads' benches add nothing to a match's memory.
+constexpr std::size_t kKitsAhead = 24;
 
 /// This club's lettering has a second set of digits, for the first of two.
 constexpr int TEAM_WITH_LEADING_DIGITS = 22;
@@ -128,6 +131,7 @@ Routine LiveryCustomizer::GenerateMatchKits() {
     if (m_editMode) co_return;
     int madeThisFrame = 0;
     for (const Ref<PlayerStats>& player : InTurnToPlay()) {
+        if (m_madeAhead.size() >= kKitsAhead) break;
         const std::size_t made = m_generatedKits.size();
         const Ref<Material> kit = GenerateKit(*player);
         if (m_generatedKits.size() == made) continue;

@@ -39,7 +39,8 @@ public:
                                               bool isPlayerTeam);
     /// The kit that he wears in the match that is set up.
     Engine::Ref<Engine::Material> GenerateKit(const PlayerStats& player);
-    /// Makes the kits of both sides of the match that is set up, a few a frame, so that the match finds them made.
+    /// Makes the kits of both sides of the match that is set up, a few a frame and starters first, up to about as many
+    /// as a match wears, so that the match finds them made.
     Engine::Routine GenerateMatchKits();
     /// Lets go of the kits made ahead for a match that is not played after all.
     void FreeKitsMadeAhead();

@@ -925,10 +925,16 @@ TEST_F(KitsAhead, AreThoseThatThePlayersThenWearAndGoAloneIfTheMatchIsNotPlayed)
     const auto madeAhead = kitsOf();
     kits.FreeKitsMadeAhead();
     EXPECT_EQ(kits.GenerateKit(99, BrimStructure::eTeam::anvils, TeamParams::eKitType::alt, true), onDemand);
+    std::set<const Material*> kitsMade;
+    std::set<const Material*> kitsFreed;
     for (const auto& [player, kit] : madeAhead) {
+        kitsMade.insert(kit.Get());
+        if (kits.GenerateKit(*player) == kit) continue;
+        kitsFreed.insert(kit.Get());
         EXPECT_TRUE(kit->MainTexture().As<RenderTexture>()->IsBlank()) << player->m_name;
-        EXPECT_NE(kits.GenerateKit(*player), kit) << player->m_name;
     }
+    ASSERT_GT(kitsMade.size(), 24u) << "the squads should have more kits than a match wears";
+    EXPECT_EQ(kitsFreed.size(), 24u) << "about as many as a match wears are made ahead, the benches' when worn";
 
     kits.FreeKitTextures();
     makeAhead();

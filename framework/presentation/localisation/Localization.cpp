@@ -78,6 +78,7 @@ void ForEachLine(std::string_view text, Engine::FunctionRef<void(std::string_vie
         const char* lineEnd = start;
         while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
         if (lineEnd > start) visit(std::string_view(start, lineEnd));
+        if (lineEnd == end) break;
         start = lineEnd + 1;
     }
 }

@@ -90,21 +90,16 @@ using MacContext = std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)>;
 
 /// Finding the algorithm by name costs more than signing a short request, so each thread keeps one context a hash,
 /// which each key then initialises afresh.
-EVP_MAC* HmacAlgorithm() {
+EVP_MAC_CTX& HmacContext(eHash hash) {
     static const std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr),
                                                                        EVP_MAC_free);
     if (!mac) ThrowLibraryFailed();
-    return mac.get();
-}
-
-EVP_MAC_CTX& HmacContext(eHash hash) {
-    EVP_MAC* const mac = HmacAlgorithm();
     thread_local std::array<MacContext, 3> contexts{MacContext(nullptr, EVP_MAC_CTX_free),
                                                     MacContext(nullptr, EVP_MAC_CTX_free),
                                                     MacContext(nullptr, EVP_MAC_CTX_free)};
     MacContext& context = contexts.at(static_cast<size_t>(hash));
     if (!context) {
-        MacContext made(EVP_MAC_CTX_new(mac), EVP_MAC_CTX_free);
+        MacContext made(EVP_MAC_CTX_new(mac.get()), EVP_MAC_CTX_free);
         Require(made != nullptr);
         std::string name = EVP_MD_get0_name(Algorithm(hash));
         const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, name.data(), 0),
@@ -116,18 +111,6 @@ EVP_MAC_CTX& HmacContext(eHash hash) {
 }
 
 }  // namespace
-
-void FetchAlgorithms() {
-    try {
-        Aes256Cbc();
-        Algorithm(eHash::SHA256);
-        HmacAlgorithm();
-    } catch (const std::exception&) {
-        // The first use meets the failure again, and reports it.
-    }
-    // The thread may outlive the library's own clean-up at exit, so it gives back what the library keeps for it now.
-    OPENSSL_thread_stop();
-}
 
 std::string Hmac(eHash hash, std::string_view key, std::string_view data) {
     EVP_MAC_CTX& context = HmacContext(hash);

@@ -29,10 +29,6 @@ private:
     std::unique_ptr<Context> m_context;
     eHash m_hash;
 };
-/// Fetches from the library the cipher, the digests and the HMAC that the functions here use, which their first use
-/// would otherwise do: the first fetch sets up the library's tables of algorithms, some milliseconds. A program calls
-/// it on a worker while it starts, so that its first stored preference or signed request finds them ready.
-void FetchAlgorithms();
 /// Compares secrets in a time that does not tell where they differ.
 bool SecureEquals(std::string_view a, std::string_view b);
 /// Unpredictable bytes for keys and tokens. Play draws from the seeded streams instead.

@@ -7,11 +7,9 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Global.h"
 #include "engine/core/Log.h"
-#include "engine/net/Workers.h"
 #include "engine/platform/AppLinks.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/BuildInfo.h"
-#include "engine/platform/Crypto.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/MainLoop.h"
@@ -49,7 +47,6 @@ ClientHost::ClientHost(LaunchOptions options) : m_options(std::move(options)) {
     // speed, so they keep them, and let the allocator keep large blocks in the heap once such blocks come and go.
     if (!m_options.headless) KeepLargeBlocksOutOfHeap();
     KeepFreeHeap(m_options.headless);
-    if (!m_options.headless) Workers::Post(FetchAlgorithms);
     // The server starts while the window opens: each takes tens of milliseconds, mostly the system's.
     if (m_options.serverUrl.empty()) m_server.emplace(ServerOptions(), LocalServerProcess::eUntil::Started);
     if (!m_options.headless)
